@@ -14,8 +14,9 @@ endfunction()
 
 # quorvel_tests(NAME <target> [SOURCES ...] DEPS ...)
 # The tests of one library, from its tests/ folder (every .cpp there when no
-# SOURCES are given). Tests find the repository and the shared fixtures
-# through the two definitions below.
+# SOURCES are given). Tests find the repository's data through
+# QUORVEL_SOURCE_DIR in their environment (testing/source_tree.h); no path is
+# compiled in, so clones share one build cache.
 function(quorvel_tests)
   cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT Q_SOURCES)
@@ -23,18 +24,14 @@ function(quorvel_tests)
   endif()
   add_executable(${Q_NAME} ${Q_SOURCES})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
-  # Every test file parses GoogleTest and the automation core: parse them once.
-  target_precompile_headers(${Q_NAME} PRIVATE <gtest/gtest.h> <functional> <memory> <string> <vector>
-    ${PROJECT_SOURCE_DIR}/platform/automation/object.h)
-  target_compile_definitions(${Q_NAME} PRIVATE
-    QUORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    QUORVEL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
     # program once, all its tests together, instead of one process per test.
     add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
-    set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200)
+    set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200
+      ENVIRONMENT "QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   else()
-    gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120 ENVIRONMENT "QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()
 endfunction()

@@ -18,6 +18,7 @@
 #include "platform/script/script_control.h"
 #include "platform/script/windows_ui.h"
 #include "platform/windows/service.h"
+#include "testing/source_tree.h"
 #include "testing/test_environment.h"
 
 namespace qv {
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ScriptFixture(const std::string& name) {
-  return fs::path(QUORVEL_SOURCE_DIR) / "addin" / "parameters" / "tests" / "scripts" / name;
+  return fs::path(qv::testing::SourcePath("addin")) / "parameters" / "tests" / "scripts" / name;
 }
 
 std::string ReadFixture(const std::string& name) {

@@ -16,6 +16,7 @@
 #include "platform/automation/collection.h"
 #include "platform/script/script_control.h"
 #include "platform/windows/service.h"
+#include "testing/source_tree.h"
 #include "testing/test_environment.h"
 
 namespace qv {
@@ -132,7 +133,7 @@ TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   EXPECT_EQ(Texts(client->Call("ExtractDelimited", extract)), (std::vector<std::string>{"a", "b"}));
 
   const std::filesystem::path script =
-      std::filesystem::path(QUORVEL_SOURCE_DIR) / "addin/parameters/tests/scripts/describe_arguments.vbs";
+      std::filesystem::path(qv::testing::SourcePath("addin/parameters/tests/scripts/describe_arguments.vbs"));
   Args run{Variant(script.string()),
            contactItem, Variant(std::string("in"))};
   EXPECT_EQ(client->Call("ExecuteScript", run).ToString(), "Collection|ClientObject|Nothing|in");

@@ -19,7 +19,7 @@ using testing::Raised;
 using testing::RaisedAdo;
 
 std::string Fixture() {
-  std::string path = std::string(QUORVEL_FIXTURES_DIR) + "/access/DateTestDatabase.mdb";
+  std::string path = testing::DataFile("DateTestDatabase.mdb");
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << "missing fixture " << path;
   return path;

@@ -9,6 +9,7 @@
 
 #include "platform/ado/errors.h"
 #include "platform/ado/recordset.h"
+#include "testing/source_tree.h"
 
 namespace qv::ado::testing {
 
@@ -56,7 +57,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 }
 
 inline std::string DataFile(const std::string& name) {
-  return std::string(QUORVEL_SOURCE_DIR) + "/platform/ado/tests/data/" + name;
+  return qv::testing::SourcePath("platform/ado/tests/data/" + name);
 }
 
 }  // namespace qv::ado::testing
