@@ -3,7 +3,7 @@
 // message filters, MAPI tables, and the mail client's Find/Restrict which
 // parse into it).
 //
-// Rules (see docs/platform.md, the message store):
+// Rules (see docs/platform/mapi.md, "Restriction rules"):
 // - Property (relop) on text compares without regard to case; on binary byte
 //   by byte (shorter first when one is a prefix); numbers and times by value.
 // - A property the row does not have makes a Property or Content test false
