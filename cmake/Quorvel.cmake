@@ -12,26 +12,48 @@ function(quorvel_library)
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quorvel_tests(NAME <target> [SOURCES ...] DEPS ...)
+# quorvel_test_support(NAME <target> SOURCES ... DEPS ...)
+# A library of fixtures and fakes that the tests of its layer and the layers
+# above share, compiled once; built only with the tests (QUORVEL_TESTS).
+function(quorvel_test_support)
+  if(NOT QUORVEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${Q_NAME} STATIC ${Q_SOURCES})
+  target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
+endfunction()
+
+# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target])
 # The tests of one library, from its tests/ folder (every .cpp there when no
 # SOURCES are given). Tests find the repository's data through
 # QUORVEL_SOURCE_DIR in their environment (testing/source_tree.h); no path is
-# compiled in, so clones share one build cache.
+# compiled in, so clones share one build cache. The program the tests run,
+# if any, is built before them and found through QUORVEL_PROGRAM_<TARGET>
+# (upper case) in their environment. Nothing is built without QUORVEL_TESTS.
 function(quorvel_tests)
-  cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT QUORVEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Q "" "NAME;PROGRAM" "SOURCES;DEPS" ${ARGN})
   if(NOT Q_SOURCES)
     file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
   add_executable(${Q_NAME} ${Q_SOURCES})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set(properties ENVIRONMENT "QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(Q_PROGRAM)
+    add_dependencies(${Q_NAME} ${Q_PROGRAM})
+    string(TOUPPER "${Q_PROGRAM}" upper)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "QUORVEL_PROGRAM_${upper}=set:$<TARGET_FILE:${Q_PROGRAM}>")
+  endif()
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
     # program once, all its tests together, instead of one process per test.
     add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
-    set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200
-      ENVIRONMENT "QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200 ${properties})
   else()
-    gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 120 ENVIRONMENT "QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${properties})
   endif()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "host/session_host.h"
 
+#include "addin/session/ol2000_connect.h"
 #include "platform/ado/print_command.h"
 #include "platform/ado/progids.h"
 #include "platform/script/run_command.h"
@@ -35,6 +36,8 @@ void RegisterComponents() {
     ado::RegisterProgIds();
     script::RegisterProgIds();
     script::UseWindowsUi();
+    // The add-in, as its installation registers it with the mail client.
+    session::RegisterAddIn();
     return true;
   }();
   (void)registered;

@@ -21,6 +21,7 @@
 #include "platform/outlook/misc_objects.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/userprops.h"
+#include "platform/script/script_control.h"
 
 namespace qv::host {
 
@@ -123,9 +124,18 @@ void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
 
 }  // namespace
 
+script::ScriptControl& Driver::Script() {
+  if (!script_) {
+    script_ = script::ScriptControl::Create();
+    script_->AddObject("Application", session_.App(), false);
+  }
+  return *script_;
+}
+
 bool Driver::Run(const std::string& line) {
   auto words = SplitCommandLine(line);
   if (words.empty() || words[0].rfind("#", 0) == 0) return true;
+  line_ = line;
   try {
     Dispatch(words);
   } catch (const AutomationError& e) {
@@ -150,7 +160,15 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     out_ << "folders | folder NAME | explorer NAME | items | select N... | open N | new [CLASS]\n"
          << "get FIELD | set FIELD VALUE | fields | to ADDRESS | save | send | delete\n"
          << "close [save|discard|prompt] | windows | activate N | bars | click TEXT | properties | actions\n"
-         << "echo TEXT | quit\n";
+         << "eval EXPRESSION | echo TEXT | quit\n";
+  } else if (cmd == "eval") {
+    need(1, "eval EXPRESSION");
+    // The expression as typed: its quotes are the script's own.
+    std::size_t start = line_.find_first_not_of(" \t");
+    std::string expression = line_.substr(start + w[0].size());
+    Variant value = Script().Eval(expression);
+    out_ << "= " << (value.IsObject() ? (value.AsObject() ? value.AsObject()->TypeName() : "Nothing") : value.Text())
+         << "\n";
   } else if (cmd == "echo") {
     out_ << Rest(w, 1) << "\n";
   } else if (cmd == "quit" || cmd == "exit") {

@@ -1,7 +1,7 @@
 #pragma once
 // The commands a person (or a script) drives the client with, one line each.
 // Words are separated by blanks; "double quotes" keep blanks in a word ("" is
-// a quote inside). The current folder is the active explorer's, the current
+// a quote inside). `eval` takes the rest of its line as it is. The current folder is the active explorer's, the current
 // item the active item window's.
 //
 //   help                      the list below
@@ -26,14 +26,23 @@
 //   properties                opens the current folder's Properties (the
 //                             pages add-ins add through OptionsPagesAdd)
 //   actions                   what the client recorded doing
+//   eval EXPRESSION           the value of a script expression, which
+//                             may name the client's Application (and
+//                             through it what the add-ins publish there:
+//                             Application.ClientObject.GetParameter("X"))
 //   echo TEXT                 prints the text
 //   quit | exit               ends the session
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace qv::outlook {
 class Session;
+}
+
+namespace qv::script {
+class ScriptControl;
 }
 
 namespace qv::host {
@@ -52,12 +61,17 @@ class Driver {
 
  private:
   void Dispatch(const std::vector<std::string>& words);
+  // The script engine of `eval`, made on first use; its variables last for
+  // the session.
+  script::ScriptControl& Script();
 
   outlook::Session& session_;
   std::ostream& out_;
   bool scripted_;
   bool failed_ = false;
   bool quit_ = false;
+  std::string line_;  // the line being run, as typed
+  std::shared_ptr<script::ScriptControl> script_;
 };
 
 }  // namespace qv::host

@@ -6,17 +6,19 @@
 #include <iostream>
 #include <memory>
 
-#include "host/session_addins.h"
 #include "host/session_console.h"
 #include "host/session_driver.h"
+#include "platform/cdo/cdo.h"
 #include "platform/forms/console_presenter.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/profile.h"
+#include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/service.h"
 
@@ -61,6 +63,9 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
 
 namespace {
 
+using outlook::AddIn;
+using outlook::RegisteredAddIns;
+
 struct LoadedAddIn {
   std::string progId;
   std::unique_ptr<AddIn> addIn;
@@ -100,6 +105,13 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     return 2;
   }
 
+  // The store's other faces, as their libraries register themselves on a
+  // desktop with the client: the CDO session and the safe-item library log
+  // on to the profile this session runs on.
+  std::weak_ptr<mapi::Profile> running = profile;
+  cdo::RegisterProgIds(cdo::ProfileProvider([running] { return running.lock(); }));
+  redemption::RegisterProgIds(redemption::ProfileProvider([running] { return running.lock(); }));
+
   bool scripted = !settings.scriptFile.empty();
   win::EventLoop loop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
@@ -132,7 +144,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     Notify(loaded, "OnConnection", err, [&](AddIn& a) {
       Variant custom;
       try {
-        a.OnConnection(Variant(app), kConnectStartup, Variant::Nothing(), custom);
+        a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
       } catch (...) {
         connected = false;
         throw;
@@ -169,7 +181,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   if (!session->HasQuit()) session->Quit();
   for (auto& a : addIns) Notify(a, "OnDisconnection", err, [](AddIn& x) {
     Variant custom;
-    x.OnDisconnection(kDisconnectHostShutdown, custom);
+    x.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
   });
   addIns.clear();
   return scripted && driver.Failed() ? 1 : 0;

@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "host/commands.h"
-#include "host/session_addins.h"
 #include "host/session_driver.h"
 #include "host/session_host.h"
 #include "platform/automation/events.h"
+#include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/inspector.h"
@@ -21,6 +21,10 @@
 
 namespace qv::host {
 namespace {
+
+using outlook::AddIn;
+using outlook::RegisterAddIn;
+using outlook::UnregisterAddIn;
 
 class SessionProgram : public ::testing::Test {
  protected:

@@ -51,7 +51,7 @@ TEST_F(FieldAccessSessionTest, GuardedFieldsGoThroughTheLinksSafeItem) {
 
 TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearchKey) {
   env.Settings().SaveSetting("Quorvel", "Startup", "FieldPrefix", "crm");
-  session::LoadFieldPrefix();
+  shell::LoadFieldPrefix();
   auto contact = SavedContact("Counted");
   Variant item(contact);
   std::string own = GetSearchKey(item);

@@ -17,8 +17,8 @@
 #include "addin/runtime/item_field_services.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/session/shell_services.h"
-#include "addin/session/shell_session.h"
+#include "addin/shell/shell_services.h"
+#include "addin/shell/shell_session.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/store_services.h"
 #include "platform/automation/progid.h"
@@ -42,13 +42,13 @@ class LinksSessionTest : public ::testing::Test {
     client = outlook::Session::Create(store.profile);
 
     stores::InstallStoreServices(fields);
-    session::InstallShellServices(fields, clientSession);
+    shell::InstallShellServices(fields, clientSession);
     inspectors::InstallInspectorServices(fields);
     InstallLinkServices(fields);
     RegisterClientObjectMembers();
 
     stores::GlobalCDO().Logon();
-    session::CreateExplorerList();
+    shell::CreateExplorerList();
     global = ClientObject::Create();
     client_object::SetGlobalClientObject(Variant(global));
   }
@@ -81,8 +81,8 @@ class LinksSessionTest : public ::testing::Test {
   win::ScopedCurrent<client_object::ClientSession> installClient{clientSession};
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  session::ShellSession shell;
-  win::ScopedCurrent<session::ShellSession> installShell{shell};
+  shell::ShellSession shell;
+  win::ScopedCurrent<shell::ShellSession> installShell{shell};
   inspectors::InspectorSession inspectorSession;
   win::ScopedCurrent<inspectors::InspectorSession> installInspectors{inspectorSession};
 

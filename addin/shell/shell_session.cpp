@@ -1,9 +1,9 @@
-#include "addin/session/shell_session.h"
+#include "addin/shell/shell_session.h"
 
 #include "platform/automation/collection.h"
 #include "platform/windows/settings.h"
 
-namespace qv::session {
+namespace qv::shell {
 
 ShellSession& Shell() { return win::Current<ShellSession>::Get(); }
 
@@ -21,4 +21,4 @@ void LoadFieldPrefix() {
       win::CurrentSettings().GetSetting(kSettingsApp, kStartupSection, kFieldPrefixKey, kDefaultFieldPrefix);
 }
 
-}  // namespace qv::session
+}  // namespace qv::shell

@@ -1,12 +1,12 @@
-#include "addin/session/shell_services.h"
+#include "addin/shell/shell_services.h"
 
-#include "addin/session/shell_session.h"
+#include "addin/shell/shell_session.h"
 
-namespace qv::session {
+namespace qv::shell {
 
 void InstallShellServices(runtime::ItemFieldServices& fields, client_object::ClientSession& client) {
   fields.fieldPrefix = [] { return Shell().FieldPrefix; };
   client.explorerListExists = [] { return ExplorerListExists(); };
 }
 
-}  // namespace qv::session
+}  // namespace qv::shell

@@ -10,7 +10,7 @@
 #include "platform/automation/variant.h"
 #include "platform/windows/service.h"
 
-namespace qv::session {
+namespace qv::shell {
 
 // Where the per-user settings of the add-in live.
 inline constexpr const char* kSettingsApp = "Quorvel";
@@ -39,4 +39,4 @@ bool ExplorerListExists();
 // setting "FieldPrefix" of section "Startup" (default "qv").
 void LoadFieldPrefix();
 
-}  // namespace qv::session
+}  // namespace qv::shell

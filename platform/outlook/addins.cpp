@@ -1,10 +1,10 @@
-#include "host/session_addins.h"
+#include "platform/outlook/addins.h"
 
 #include <algorithm>
 
 #include "platform/automation/object.h"
 
-namespace qv::host {
+namespace qv::outlook {
 
 namespace {
 std::vector<AddInRegistration>& List() {
@@ -32,4 +32,4 @@ void UnregisterAddIn(const std::string& progId) {
 
 const std::vector<AddInRegistration>& RegisteredAddIns() { return List(); }
 
-}  // namespace qv::host
+}  // namespace qv::outlook

@@ -1,7 +1,7 @@
 #pragma once
-// Add-ins the program loads into a session of the mail client: the
-// connection interface a COM add-in implements for the client
-// (IDTExtensibility2) and the list of add-ins registered with the program.
+// The client's add-ins: the connection interface a COM add-in implements for
+// the mail client (IDTExtensibility2), and the add-ins registered with the
+// client, which it loads into each session by their load behaviour.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,16 +10,19 @@
 
 #include "platform/automation/variant.h"
 
-namespace qv::host {
+namespace qv::outlook {
 
 // ext_ConnectMode / ext_DisconnectMode values.
 constexpr std::int32_t kConnectAfterStartup = 0;
 constexpr std::int32_t kConnectStartup = 1;
 constexpr std::int32_t kDisconnectHostShutdown = 0;
+constexpr std::int32_t kDisconnectUserClosed = 1;
 
 class AddIn {
  public:
   virtual ~AddIn() = default;
+  // `application`: the client's Application object; `addInInst`: the
+  // COMAddIn object of the add-in (Nothing where the client has none).
   virtual void OnConnection(const Variant& application, std::int32_t connectMode, const Variant& addInInst,
                             Variant& custom) = 0;
   virtual void OnDisconnection(std::int32_t removeMode, Variant& custom) = 0;
@@ -42,4 +45,4 @@ void RegisterAddIn(AddInRegistration registration);
 void UnregisterAddIn(const std::string& progId);
 const std::vector<AddInRegistration>& RegisteredAddIns();
 
-}  // namespace qv::host
+}  // namespace qv::outlook

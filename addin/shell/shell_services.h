@@ -5,9 +5,9 @@
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/item_field_services.h"
 
-namespace qv::session {
+namespace qv::shell {
 
 void InstallShellServices(runtime::ItemFieldServices& fields = runtime::FieldServices(),
                           client_object::ClientSession& client = client_object::Session());
 
-}  // namespace qv::session
+}  // namespace qv::shell

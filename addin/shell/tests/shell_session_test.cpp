@@ -7,11 +7,11 @@
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/item_field_services.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/session/shell_services.h"
-#include "addin/session/shell_session.h"
+#include "addin/shell/shell_services.h"
+#include "addin/shell/shell_session.h"
 #include "testing/test_environment.h"
 
-namespace qv::session {
+namespace qv::shell {
 namespace {
 
 class ShellSessionTest : public testing::EnvironmentTest {
@@ -61,4 +61,4 @@ TEST_F(ShellSessionTest, TheGlobalClientObjectLivesWhileTheExplorerListDoes) {
 }
 
 }  // namespace
-}  // namespace qv::session
+}  // namespace qv::shell

@@ -1,0 +1,93 @@
+#include "addin/session/addin_session.h"
+
+#include "addin/dialogs/frm_status.h"
+#include "addin/dialogs/status_window_service.h"
+#include "addin/inspectors/open_wrappers.h"
+#include "addin/links/item_identity.h"
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/client_session.h"
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_members.h"
+#include "addin/parameters/parameter_store.h"
+#include "addin/parameters/script_runner.h"
+#include "addin/parameters/translate.h"
+#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
+#include "addin/shell/shell_services.h"
+#include "addin/shell/shell_session.h"
+#include "addin/stores/store_services.h"
+#include "platform/automation/error.h"
+#include "platform/outlook/application.h"
+#include "platform/windows/service.h"
+
+namespace qv::session {
+
+namespace {
+
+// A subsystem's state owned by the session and made current while it lives.
+template <class T>
+struct Owned {
+  T value;
+  win::ScopedCurrent<T> current{value};
+  explicit Owned(T initial = T()) : value(std::move(initial)) {}
+};
+
+}  // namespace
+
+struct AddinSession::Wiring {
+  Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
+  Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
+  Owned<runtime::SessionState> state;
+  Owned<runtime::ItemFieldServices> fields;
+  Owned<client_object::ClientSession> client;
+  Owned<modLanguage::LanguageSession> language;
+  Owned<parameters::ParameterSession> parameters;
+  Owned<shell::ShellSession> shell;
+  Owned<inspectors::InspectorSession> inspectors;
+  Owned<dialogs::StatusModuleState> statusModule;
+  dialogs::StatusWindowService statusWindow;
+  runtime::ScopedStatusWindow currentStatusWindow{statusWindow};
+};
+
+AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
+    : application_(std::move(application)) {
+  if (!application_) Raise(err::InvalidCall, "Quorvel", "The add-in's session needs the client's Application");
+  wiring_ = std::make_unique<Wiring>();
+  Wiring& w = *wiring_;
+
+  std::weak_ptr<outlook::Application> app = application_;
+  w.runtimeServices.value.application = [app] {
+    auto live = app.lock();
+    return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
+  };
+  modLanguage::InstallTranslation(w.runtimeServices.value);
+  modQVL::InstallPropertyExists(w.runtimeServices.value);
+
+  stores::InstallStoreServices(w.fields.value);
+  shell::InstallShellServices(w.fields.value, w.client.value);
+  inspectors::InstallInspectorServices(w.fields.value);
+  links::InstallLinkServices(w.fields.value);
+
+  parameters::RegisterParameterMembers();
+  scripts::RegisterScriptMembers();
+  links::RegisterClientObjectMembers();
+
+  shell::LoadFieldPrefix();
+  shell::CreateExplorerList();
+  client_ = ClientObject::Create();
+  client_object::SetGlobalClientObject(Variant(ObjectPtr(client_)));
+  application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
+}
+
+AddinSession::~AddinSession() {
+  application_->Publish(kClientObjectName, Variant());
+  client_object::SetGlobalClientObject(Variant::Nothing());
+  shell::ReleaseExplorerList();
+  client_.reset();
+  wiring_.reset();
+}
+
+}  // namespace qv::session

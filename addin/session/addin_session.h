@@ -1,0 +1,50 @@
+#pragma once
+// The add-in's session: the one place where the add-in's subsystems are
+// built and joined, made by the connection when the mail client loads the
+// add-in and dropped when it unloads it. Each subsystem gets what it needs of
+// its neighbours from here; nothing else in the add-in keeps a neighbour of
+// its own.
+//
+// What a session does when it is built (the full start-up sequence follows
+// later): the ClientObject class and its member families are registered, the
+// explorer list and the user's field prefix are set up, and the global
+// ClientObject is created and published on the client's Application object,
+// where forms, scripts and other programs read it by name.
+#include <memory>
+
+#include "platform/automation/variant.h"
+
+namespace qv {
+class ClientObject;
+}
+
+namespace qv::outlook {
+class Application;
+}
+
+namespace qv::session {
+
+// The name under which the global ClientObject is published on Application.
+inline constexpr const char* kClientObjectName = "ClientObject";
+
+class AddinSession {
+ public:
+  // Raises 5 (invalid call) without an Application.
+  explicit AddinSession(std::shared_ptr<outlook::Application> application);
+  // Withdraws the published ClientObject and releases the session's objects.
+  ~AddinSession();
+  AddinSession(const AddinSession&) = delete;
+  AddinSession& operator=(const AddinSession&) = delete;
+
+  outlook::Application& Application() const { return *application_; }
+  const std::shared_ptr<ClientObject>& Client() const { return client_; }
+
+ private:
+  struct Wiring;
+
+  std::shared_ptr<outlook::Application> application_;
+  std::unique_ptr<Wiring> wiring_;
+  std::shared_ptr<ClientObject> client_;
+};
+
+}  // namespace qv::session

@@ -1,0 +1,103 @@
+// The connection class as the mail client drives it: connecting builds the
+// add-in's session and publishes ClientObject on Application, disconnecting
+// withdraws it and leaves no session behind.
+#include <gtest/gtest.h>
+
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/client_session.h"
+#include "addin/runtime/runtime_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "platform/automation/progid.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/addins.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/session.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+class ConnectTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    client = outlook::Session::Create(store.profile);
+  }
+  void TearDown() override { client.reset(); }
+
+  Variant App() const { return Variant(ObjectPtr(client->App())); }
+  Variant Published() const {
+    Args none;
+    return client->App()->PropertyExists(kClientObjectName) ? client->App()->Get(kClientObjectName, none)
+                                                           : Variant::Nothing();
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  Variant custom;
+};
+
+TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWithdrawsIt) {
+  OL2000Connect connect;
+  EXPECT_FALSE(client_object::SessionRuns());
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  Variant published = Published();
+  ASSERT_TRUE(published.IsObject());
+  EXPECT_EQ(published.AsObject(), connect.Session()->Client());
+  EXPECT_TRUE(client_object::SessionRuns());
+  EXPECT_EQ(runtime::OutlookApplication().AsObject(), client->App())
+      << "the runtime reaches the client's Application through the session";
+  EXPECT_EQ(CallMember(published, "SortDelimitedString", {Variant("b;a")}).ToString(), "a;b");
+  EXPECT_EQ(CallMember(published, "GetParameter", {Variant("Nothing Stored"), Variant("kept")}).ToString(), "kept");
+
+  connect.OnStartupComplete(custom);
+  connect.OnBeginShutdown(custom);
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+  EXPECT_EQ(connect.Session(), nullptr);
+  EXPECT_FALSE(client->App()->PropertyExists(kClientObjectName));
+  EXPECT_FALSE(client_object::SessionRuns());
+  EXPECT_TRUE(runtime::OutlookApplication().IsNothing()) << "no Application outlives the session";
+}
+
+TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {
+  OL2000Connect connect;
+  for (const Variant& wrong : {Variant::Nothing(), Variant("Application"), Variant(ObjectPtr(client->Namespace()))}) {
+    try {
+      connect.OnConnection(wrong, outlook::kConnectStartup, Variant::Nothing(), custom);
+      ADD_FAILURE() << "connected to " << wrong.Text();
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), err::InvalidCall);
+    }
+    EXPECT_EQ(connect.Session(), nullptr);
+  }
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  AddinSession* first = connect.Session();
+  EXPECT_THROW(connect.OnConnection(App(), outlook::kConnectAfterStartup, Variant::Nothing(), custom),
+               AutomationError);
+  EXPECT_EQ(connect.Session(), first) << "the running session is kept";
+  connect.OnDisconnection(outlook::kDisconnectUserClosed, custom);
+}
+
+TEST(AddInRegistration, InstallingRegistersTheConnectionAndClientObject) {
+  RegisterAddIn();
+  RegisterAddIn();
+  int found = 0;
+  for (const auto& r : outlook::RegisteredAddIns()) {
+    if (r.progId != kConnectProgId) continue;
+    ++found;
+    EXPECT_EQ(r.friendlyName, "Quorvel Addin");
+    EXPECT_EQ(r.loadBehavior & 1, 1) << "loaded when the client starts";
+    auto addIn = r.factory();
+    EXPECT_NE(dynamic_cast<OL2000Connect*>(addIn.get()), nullptr);
+  }
+  EXPECT_EQ(found, 1);
+  auto created = CreateObject(kClientObjectProgId);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->TypeName(), "ClientObject");
+  outlook::UnregisterAddIn(kConnectProgId);
+  ProgIdRegistry::Instance().Unregister(kClientObjectProgId);
+}
+
+}  // namespace
+}  // namespace qv::session
