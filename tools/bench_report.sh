@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark program in BUILD_DIR/bench (default: build/bench, as
-# ./run.sh builds it) and records what they print: docs/bench/<name>.json is
+# tools/build.sh builds it) and records what they print: docs/bench/<name>.json is
 # each program's own JSON output, docs/bench/README.md a summary with the
 # machine and the date of the run. Figures in the docs come from here, never
 # from prose written by hand.
