@@ -671,14 +671,9 @@ void Recordset::Delete(long affect) {
     dirty_.clear();
   }
   if (!BatchMode() && store_->sink) {
-    store_->sink->Begin();
-    try {
-      for (const RowPtr& r : targets) store_->sink->Delete(*store_, *r);
-      store_->sink->Commit();
-    } catch (...) {
-      store_->sink->Rollback();
-      throw;
-    }
+    auto batch = store_->sink->Begin();
+    for (const RowPtr& r : targets) store_->sink->Delete(*store_, *r);
+    batch->Commit();
   }
   for (const RowPtr& r : targets) {
     if (BatchMode() && r->state != RowState::New) {
@@ -723,26 +718,21 @@ void Recordset::UpdateBatch(long affect) {
     }
   }
   if (store_->sink) {
-    store_->sink->Begin();
-    try {
-      for (const RowPtr& r : targets) {
-        switch (r->state) {
-          case RowState::New: store_->sink->Insert(*store_, *r); break;
-          case RowState::Modified: {
-            std::vector<bool> changed(r->values.size(), false);
-            for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = !SameStored(r->values[i], r->original[i]);
-            store_->sink->Update(*store_, *r, r->values, changed);
-            break;
-          }
-          case RowState::Deleted: store_->sink->Delete(*store_, *r); break;
-          case RowState::Unmodified: break;
+    auto batch = store_->sink->Begin();
+    for (const RowPtr& r : targets) {
+      switch (r->state) {
+        case RowState::New: store_->sink->Insert(*store_, *r); break;
+        case RowState::Modified: {
+          std::vector<bool> changed(r->values.size(), false);
+          for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = !SameStored(r->values[i], r->original[i]);
+          store_->sink->Update(*store_, *r, r->values, changed);
+          break;
         }
+        case RowState::Deleted: store_->sink->Delete(*store_, *r); break;
+        case RowState::Unmodified: break;
       }
-      store_->sink->Commit();
-    } catch (...) {
-      store_->sink->Rollback();
-      throw;
     }
+    batch->Commit();
   }
   for (const RowPtr& r : targets) {
     if (r->state == RowState::Deleted) {

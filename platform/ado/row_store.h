@@ -28,13 +28,19 @@ using RowPtr = std::shared_ptr<Row>;
 struct RowStore;
 
 // Where committed changes of a table go (a database table). Each call
-// applies one change or raises; Begin/Commit/Rollback bracket a batch.
+// applies one change or raises.
 class TableSink {
  public:
+  // A batch of changes: it lands whole when committed and is undone when it
+  // is dropped uncommitted (an error part-way through).
+  class Batch {
+   public:
+    virtual ~Batch() = default;
+    virtual void Commit() = 0;
+  };
+
   virtual ~TableSink() = default;
-  virtual void Begin() = 0;
-  virtual void Commit() = 0;
-  virtual void Rollback() = 0;
+  virtual std::unique_ptr<Batch> Begin() = 0;
   virtual void Insert(const RowStore& store, Row& row) = 0;
   // `changed[i]` tells which fields differ from the row's stored values.
   virtual void Update(const RowStore& store, const Row& row, const std::vector<Variant>& newValues,

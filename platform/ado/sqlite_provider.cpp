@@ -1,18 +1,17 @@
 // SQLite databases for the databases the system creates itself. Table and
 // column names are only ever taken from the database's own catalogue and
 // written as quoted identifiers; every value is a bound parameter.
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-
-#include <sqlite3.h>
+#include <optional>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/errors.h"
 #include "platform/ado/value_text.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/sqlite/identifier.h"
+#include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::ado {
 
@@ -21,41 +20,8 @@ namespace {
 const std::string kSource = "SQLite";
 constexpr std::int32_t kNoTable = qv::err::Hresult(0x80040E37);
 
-std::string QuoteIdent(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-struct StmtDeleter {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
-
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-  RaiseAdo(err::Fail, kSource, what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-Stmt Prepare(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(s);
-    Fail(db, "Statement failed");
-  }
-  return Stmt(s);
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* msg = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-    std::string m = msg ? msg : "";
-    sqlite3_free(msg);
-    RaiseAdo(err::Fail, kSource, std::string(sql) + " failed: " + m);
-  }
-}
+using sql::QuoteIdentifier;
+using sql::Stmt;
 
 // Declared column types: the names CreateTable writes and the common SQL names.
 std::string DeclaredType(const FieldDef& f) {
@@ -135,23 +101,15 @@ void TypeFromDeclared(const std::string& declared, ColumnInfo& c) {
   c.definedSize = sized ? (a > 0 ? a : 255) : 0;
 }
 
-Variant FromColumn(sqlite3_stmt* s, int col, const FieldDef& def) {
-  int kind = sqlite3_column_type(s, col);
-  if (kind == SQLITE_NULL) return Variant::Null();
-  if (IsBinaryType(def.type)) {
-    const void* p = sqlite3_column_blob(s, col);
-    int n = sqlite3_column_bytes(s, col);
-    return BytesToVariant(std::string(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n)));
-  }
+Variant FromColumn(const Stmt& s, int col, const FieldDef& def) {
+  sql::ColumnKind kind = s.Kind(col);
+  if (kind == sql::ColumnKind::Null) return Variant::Null();
+  if (IsBinaryType(def.type)) return BytesToVariant(s.BlobString(col));
   Variant raw;
   switch (kind) {
-    case SQLITE_INTEGER: raw = Variant(static_cast<std::int64_t>(sqlite3_column_int64(s, col))); break;
-    case SQLITE_FLOAT: raw = Variant(sqlite3_column_double(s, col)); break;
-    default: {
-      const unsigned char* t = sqlite3_column_text(s, col);
-      raw = Variant(std::string(reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")),
-                                static_cast<std::size_t>(sqlite3_column_bytes(s, col))));
-    }
+    case sql::ColumnKind::Integer: raw = Variant(s.Int(col)); break;
+    case sql::ColumnKind::Real: raw = Variant(s.Real(col)); break;
+    default: raw = Variant(s.Text(col));
   }
   if (IsTextType(def.type)) return raw.IsString() ? raw : Variant(raw.Text());
   if (raw.IsString()) {
@@ -170,52 +128,53 @@ Variant FromColumn(sqlite3_stmt* s, int col, const FieldDef& def) {
   }
 }
 
-void Bind(sqlite3* db, sqlite3_stmt* s, int index, const FieldDef& def, const Variant& v) {
-  int rc = SQLITE_OK;
+void Bind(Stmt& s, int index, const FieldDef& def, const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) {
-    rc = sqlite3_bind_null(s, index);
+    s.BindNull(index);
   } else if (IsBinaryType(def.type)) {
     std::string bytes;
     if (!VariantToBytes(v, bytes)) bytes = v.Text();
-    rc = sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    s.BindBlob(index, bytes);
   } else if (IsTextType(def.type) || def.type == adVariant) {
-    std::string t = v.Text();
-    rc = sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    s.Bind(index, std::string_view(v.Text()));
   } else if (def.type == adBoolean) {
-    rc = sqlite3_bind_int(s, index, v.ToBool() ? 1 : 0);
+    s.Bind(index, std::int64_t{v.ToBool() ? 1 : 0});
   } else if (def.type == adSingle || def.type == adDouble || def.type == adNumeric || def.type == adDecimal) {
-    rc = sqlite3_bind_double(s, index, v.ToDouble());
+    s.Bind(index, v.ToDouble());
   } else if (IsNumberType(def.type) && def.type != adCurrency) {
-    rc = sqlite3_bind_int64(s, index, v.ToLongLong());
+    s.Bind(index, std::int64_t{v.ToLongLong()});
   } else {
-    std::string t = ValueToText(def, v);
-    rc = sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    s.Bind(index, std::string_view(ValueToText(def, v)));
   }
-  if (rc != SQLITE_OK) Fail(db, "Binding a value failed");
 }
 
-void Step(sqlite3* db, sqlite3_stmt* s, const std::string& what) {
-  if (sqlite3_step(s) != SQLITE_DONE) Fail(db, what);
-}
+class SqliteBatch final : public TableSink::Batch {
+ public:
+  explicit SqliteBatch(sql::Db& db) : tx_(db) {}
+  void Commit() override { tx_.Commit(); }
 
+ private:
+  sql::Transaction tx_;
+};
+
+// Shares the connection with the store it came from, so rows written after
+// the Connection was closed still reach an open database.
 class SqliteSink final : public TableSink {
  public:
-  SqliteSink(sqlite3* db, std::string table) : db_(db), table_(std::move(table)) {}
+  SqliteSink(std::shared_ptr<sql::Db> db, std::string table) : db_(std::move(db)), table_(std::move(table)) {}
 
-  void Begin() override { Exec(db_, "BEGIN IMMEDIATE"); }
-  void Commit() override { Exec(db_, "COMMIT"); }
-  void Rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  std::unique_ptr<Batch> Begin() override { return std::make_unique<SqliteBatch>(*db_); }
 
   void Insert(const RowStore& store, Row& row) override {
     std::string cols, params;
     for (std::size_t i = 0; i < store.fields.size(); ++i) {
-      cols += (i ? ", " : "") + QuoteIdent(store.fields[i].name);
+      cols += (i ? ", " : "") + QuoteIdentifier(store.fields[i].name);
       params += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
-    Stmt s = Prepare(db_, "INSERT INTO " + QuoteIdent(table_) + " (" + cols + ") VALUES (" + params + ")");
-    for (std::size_t i = 0; i < store.fields.size(); ++i) Bind(db_, s.get(), static_cast<int>(i + 1), store.fields[i], row.values[i]);
-    Step(db_, s.get(), "Adding a row to " + table_ + " failed");
-    row.key = sqlite3_last_insert_rowid(db_);
+    Stmt s(*db_, "INSERT INTO " + QuoteIdentifier(table_) + " (" + cols + ") VALUES (" + params + ")");
+    for (std::size_t i = 0; i < store.fields.size(); ++i) Bind(s, static_cast<int>(i + 1), store.fields[i], row.values[i]);
+    s.Run("Adding a row to " + table_ + " failed");
+    row.key = db_->LastInsertId();
     row.hasKey = true;
   }
 
@@ -226,25 +185,26 @@ class SqliteSink final : public TableSink {
     std::vector<std::size_t> which;
     for (std::size_t i = 0; i < changed.size(); ++i) {
       if (!changed[i]) continue;
-      sets += (which.empty() ? "" : ", ") + QuoteIdent(store.fields[i].name) + " = ?" + std::to_string(which.size() + 1);
+      sets += (which.empty() ? "" : ", ") + QuoteIdentifier(store.fields[i].name) + " = ?" + std::to_string(which.size() + 1);
       which.push_back(i);
     }
     if (which.empty()) return;
-    Stmt s = Prepare(db_, "UPDATE " + QuoteIdent(table_) + " SET " + sets + " WHERE rowid = ?" + std::to_string(which.size() + 1));
-    for (std::size_t k = 0; k < which.size(); ++k) Bind(db_, s.get(), static_cast<int>(k + 1), store.fields[which[k]], values[which[k]]);
-    sqlite3_bind_int64(s.get(), static_cast<int>(which.size() + 1), row.key);
-    Step(db_, s.get(), "Changing a row of " + table_ + " failed");
+    Stmt s(*db_, "UPDATE " + QuoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?" + std::to_string(which.size() + 1),
+           Stmt::Reuse::Once);
+    for (std::size_t k = 0; k < which.size(); ++k) Bind(s, static_cast<int>(k + 1), store.fields[which[k]], values[which[k]]);
+    s.Bind(static_cast<int>(which.size() + 1), row.key);
+    s.Run("Changing a row of " + table_ + " failed");
   }
 
   void Delete(const RowStore&, const Row& row) override {
     if (!row.hasKey) RaiseAdo(err::FeatureNotAvailable, kSource, "The row cannot be identified in " + table_ + ".");
-    Stmt s = Prepare(db_, "DELETE FROM " + QuoteIdent(table_) + " WHERE rowid = ?1");
-    sqlite3_bind_int64(s.get(), 1, row.key);
-    Step(db_, s.get(), "Deleting a row of " + table_ + " failed");
+    Stmt s(*db_, "DELETE FROM " + QuoteIdentifier(table_) + " WHERE rowid = ?1");
+    s.Bind(1, row.key);
+    s.Run("Deleting a row of " + table_ + " failed");
   }
 
  private:
-  sqlite3* db_;
+  std::shared_ptr<sql::Db> db_;
   std::string table_;
 };
 
@@ -252,20 +212,17 @@ class SqliteSink final : public TableSink {
 
 class SqliteStore final : public DataProvider {
  public:
-  SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-  ~SqliteStore() override { sqlite3_close_v2(db_); }
-  SqliteStore(const SqliteStore&) = delete;
-  SqliteStore& operator=(const SqliteStore&) = delete;
+  explicit SqliteStore(std::shared_ptr<sql::Db> db) : db_(std::move(db)) {}
 
   std::string Name() const override { return "SQLite"; }
-  sqlite3* Handle() { return db_; }
+  sql::Db& Db() { return *db_; }
 
   std::vector<TableInfo> Tables() override {
     std::vector<TableInfo> out;
-    Stmt s = Prepare(db_, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name COLLATE NOCASE");
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
-      std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-      std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+    Stmt s(*db_, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name COLLATE NOCASE");
+    while (s.Step("Reading the tables failed")) {
+      std::string name = s.Text(0);
+      std::string type = s.Text(1);
       if (name.rfind("sqlite_", 0) == 0) type = "SYSTEM TABLE";
       else type = type == "view" ? "VIEW" : "TABLE";
       out.push_back({name, type});
@@ -275,27 +232,24 @@ class SqliteStore final : public DataProvider {
 
   // The catalogue's spelling of a table name and whether it is a view.
   std::pair<std::string, bool> Resolve(const std::string& table) {
-    Stmt s = Prepare(db_, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
-    sqlite3_bind_text(s.get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s.get()) != SQLITE_ROW) {
-      RaiseAdo(kNoTable, kSource, "The table or view '" + table + "' does not exist in " + path_ + ".");
+    Stmt s(*db_, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
+    s.Bind(1, table);
+    if (!s.Step("Reading the tables failed")) {
+      RaiseAdo(kNoTable, kSource, "The table or view '" + table + "' does not exist in " + db_->Path() + ".");
     }
-    std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    bool view = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1)), "view") == 0;
-    return {name, view};
+    return {s.Text(0), s.Text(1) == "view"};
   }
 
   std::vector<ColumnInfo> Columns(const std::string& table) override {
     std::string name = Resolve(table).first;
     std::vector<ColumnInfo> out;
-    Stmt s = Prepare(db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
-    sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    Stmt s(*db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1) ORDER BY cid");
+    s.Bind(1, name);
+    while (s.Step("Reading the columns of " + name + " failed")) {
       ColumnInfo c;
-      c.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-      const unsigned char* declared = sqlite3_column_text(s.get(), 1);
-      TypeFromDeclared(declared ? reinterpret_cast<const char*>(declared) : "", c);
-      c.attributes = (IsFixedSizeType(c.type) ? 1 : 0) | (sqlite3_column_int(s.get(), 2) ? 0 : 2);
+      c.name = s.Text(0);
+      TypeFromDeclared(s.Text(1), c);
+      c.attributes = (IsFixedSizeType(c.type) ? 1 : 0) | (s.Int(2) ? 0 : 2);
       out.push_back(c);
     }
     return out;
@@ -319,64 +273,48 @@ class SqliteStore final : public DataProvider {
       store->fields.push_back(def);
     }
     std::string select;
-    for (std::size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + QuoteIdent(columns[i].name);
-    bool keyed = !view;
-    sqlite3_stmt* raw = nullptr;
-    std::string sql = "SELECT rowid, " + select + " FROM " + QuoteIdent(name);
-    if (!keyed || sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(raw);
-      raw = nullptr;
-      keyed = false;
-    }
-    Stmt s = raw ? Stmt(raw) : Prepare(db_, "SELECT " + select + " FROM " + QuoteIdent(name));
-    int offset = keyed ? 1 : 0;
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    for (std::size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + QuoteIdentifier(columns[i].name);
+    // A view, or a table made WITHOUT ROWID, has no key to write rows back by.
+    std::optional<Stmt> s =
+        view ? std::nullopt : Stmt::TryPrepare(*db_, "SELECT rowid, " + select + " FROM " + QuoteIdentifier(name));
+    const bool keyed = s.has_value();
+    if (!keyed) s.emplace(*db_, "SELECT " + select + " FROM " + QuoteIdentifier(name), Stmt::Reuse::Once);
+    const int offset = keyed ? 1 : 0;
+    while (s->Step("Reading " + name + " failed")) {
       RowPtr row = store->NewRow();
       if (keyed) {
-        row->key = sqlite3_column_int64(s.get(), 0);
+        row->key = s->Int(0);
         row->hasKey = true;
       }
       for (std::size_t i = 0; i < columns.size(); ++i) {
-        row->values[i] = FromColumn(s.get(), static_cast<int>(i) + offset, store->fields[i]);
+        row->values[i] = FromColumn(*s, static_cast<int>(i) + offset, store->fields[i]);
       }
       store->rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) Fail(db_, "Reading " + name + " failed");
     store->readOnly = !(writable && keyed);
     if (!store->readOnly) store->sink = std::make_shared<SqliteSink>(db_, name);
     return store;
   }
 
  private:
-  sqlite3* db_;
-  std::string path_;
+  std::shared_ptr<sql::Db> db_;
 };
 
-bool IsSqliteFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char header[16] = {};
-  in.read(header, 16);
-  return in.gcount() == 16 && std::memcmp(header, "SQLite format 3\0", 16) == 0;
-}
+bool IsSqliteFile(const std::string& path) { return sql::Db::IsDatabaseFile(path); }
 
 std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source) {
-  if (path.find('\0') != std::string::npos) RaiseAdo(err::Fail, source, "Could not open '" + path + "'.");
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close_v2(db);
-    RaiseAdo(err::Fail, source, "Could not open '" + path + "': " + msg);
-  }
-  auto store = std::make_unique<SqliteStore>(db, path);
+  // Opening failures come from the Connection; later ones from SQLite.
+  auto db = std::make_shared<sql::Db>(path, sql::Db::Mode::Create, sql::Failure{err::Fail, source});
+  db->ReportFailuresAs({err::Fail, kSource});
   // Reading the catalogue tells a database from any other file.
-  sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  sqlite3_finalize(s);
-  if (rc != SQLITE_ROW) RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
-  return store;
+  std::optional<Stmt> probe = Stmt::TryPrepare(*db, "SELECT count(*) FROM sqlite_master");
+  bool readable = false;
+  try {
+    readable = probe && probe->Step();
+  } catch (const AutomationError&) {
+  }
+  if (!readable) RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
+  return std::make_unique<SqliteStore>(std::move(db));
 }
 
 void CreateSqliteTable(DataProvider& provider, const std::string& name, const std::vector<FieldDef>& fields) {
@@ -386,14 +324,13 @@ void CreateSqliteTable(DataProvider& provider, const std::string& name, const st
   bool nul = name.find('\0') != std::string::npos;
   for (const FieldDef& f : fields) nul = nul || f.name.empty() || f.name.find('\0') != std::string::npos;
   if (nul) RaiseAdo(err::InvalidArgument, kSource, "Names may not be empty or hold NUL characters.");
-  std::string sql = "CREATE TABLE " + QuoteIdent(name) + " (";
+  std::string sql = "CREATE TABLE " + QuoteIdentifier(name) + " (";
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    sql += (i ? ", " : "") + QuoteIdent(fields[i].name) + " " + DeclaredType(fields[i]);
+    sql += (i ? ", " : "") + QuoteIdentifier(fields[i].name) + " " + DeclaredType(fields[i]);
     if (!fields[i].Nullable()) sql += " NOT NULL";
   }
   sql += ")";
-  Stmt s = Prepare(store->Handle(), sql);
-  Step(store->Handle(), s.get(), "Creating table " + name + " failed");
+  Stmt(store->Db(), sql, Stmt::Reuse::Once).Run("Creating table " + name + " failed");
 }
 
 }  // namespace qv::ado

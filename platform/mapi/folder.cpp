@@ -3,9 +3,10 @@
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/message.h"
-#include "platform/mapi/sqlite.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/text.h"
+#include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 

@@ -8,8 +8,9 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
-#include "platform/mapi/sqlite.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 

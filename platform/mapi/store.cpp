@@ -2,14 +2,14 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
-#include "platform/mapi/sqlite.h"
 #include "platform/mapi/text.h"
+#include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 
@@ -175,6 +175,9 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   }
 }
 
+// The database's failures surface as the disk error MAPI reports.
+sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI"}; }
+
 Bytes RandomBytes(std::size_t n) {
   Bytes out;
   while (out.size() < n) {
@@ -183,13 +186,6 @@ Bytes RandomBytes(std::size_t n) {
   }
   out.resize(n);
   return out;
-}
-
-bool HasSqliteHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[16] = {};
-  in.read(head, 16);
-  return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
 }  // namespace
@@ -222,7 +218,7 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
     Fail(err::COLLISION, "a file \"" + path + "\" already exists");
   }
   StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create);
+  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure());
   s->path_ = path;
   s->kind_ = kind;
   s->InitSchema();
@@ -310,9 +306,9 @@ StorePtr Store::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";
   // Checked before SQLite sees the file, so a foreign file is never touched.
-  if (!HasSqliteHeader(path)) Fail(err::CORRUPT_DATA, refusal);
+  if (!sql::Db::IsDatabaseFile(path)) Fail(err::CORRUPT_DATA, refusal);
   {
-    sql::Db probe(path, sql::Db::Mode::ReadOnly);
+    sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
     bool ours = false;
     try {
       sql::Stmt st(probe, "SELECT value FROM meta WHERE key='format'");
@@ -323,7 +319,7 @@ StorePtr Store::Open(const std::string& path) {
     if (!ours) Fail(err::CORRUPT_DATA, refusal);
   }
   StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite);
+  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure());
   s->path_ = path;
   s->db_->Exec("PRAGMA synchronous=NORMAL");
   s->LoadMeta();

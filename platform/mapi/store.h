@@ -15,12 +15,12 @@
 #include "platform/mapi/propmap.h"
 #include "platform/mapi/propvalue.h"
 
-namespace qv::mapi {
-
-namespace sql {
+namespace qv::sql {
 class Db;
 class Stmt;
-}
+}  // namespace qv::sql
+
+namespace qv::mapi {
 
 enum class DefaultFolder {
   Inbox,

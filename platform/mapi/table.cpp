@@ -6,8 +6,8 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
-#include "platform/mapi/sqlite.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/statement.h"
 
 namespace qv::mapi {
 

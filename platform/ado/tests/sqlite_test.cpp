@@ -9,6 +9,7 @@
 #include "platform/ado/fields.h"
 #include "platform/ado/tests/people.h"
 #include "platform/ado/tests/test_util.h"
+#include "platform/sqlite/database.h"
 
 namespace qv::ado {
 namespace {
@@ -154,6 +155,60 @@ TEST(Sqlite, RefusesTablesOfOtherProvidersAndBadNames) {
   testing::WriteFile(dir.File("text.db"), "plain text, no database");
   auto bad = Connection::Create();
   EXPECT_EQ(testing::Raised([&] { bad->Open("Provider=SQLite;Data Source=" + dir.File("text.db")); }), qv::err::E_FAIL);
+}
+
+TEST(Sqlite, ABatchThatFailsPartWayWritesNothing) {
+  TempDir dir;
+  std::string path = dir.File("atomic.db");
+  {
+    sql::Db db(path, sql::Db::Mode::Create, {qv::err::E_FAIL, "test"});
+    db.Exec("CREATE TABLE T(K INTEGER NOT NULL UNIQUE)");
+  }
+  auto rs = Recordset::Create();
+  rs->SetLockType(adLockBatchOptimistic);
+  rs->OpenTable(OpenDb(path), "T");
+  rs->AddNew(Variant("K"), Variant(1));
+  rs->AddNew(Variant("K"), Variant(1));  // UNIQUE in the table: the second insert fails
+  EXPECT_EQ(testing::Raised([&] { rs->UpdateBatch(); }), qv::err::E_FAIL);
+  EXPECT_EQ(OpenDb(path)->Database().ReadTable("T", false)->rows.size(), 0u);
+  // The database is usable afterwards: no transaction was left open.
+  rs->MoveFirst();
+  rs->MoveNext();
+  rs->Field("K").SetValue(2);
+  rs->UpdateBatch();
+  EXPECT_EQ(OpenDb(path)->Database().ReadTable("T", false)->rows.size(), 2u);
+}
+
+TEST(Sqlite, ARecordsetOutlivingItsConnectionStillWritesToAnOpenDatabase) {
+  TempDir dir;
+  std::string path = dir.File("kept.db");
+  auto c = OpenDb(path);
+  c->CreateTable("T", {MakeAppendedField("K", adInteger, 0, adFldUnspecified)});
+  auto rs = Recordset::Create();
+  rs->SetLockType(adLockOptimistic);
+  rs->OpenTable(c, "T");
+  c->Close();
+  c.reset();
+  rs->AddNew(Variant("K"), Variant(7));
+  auto check = Recordset::Create();
+  check->OpenTable(OpenDb(path), "T");
+  EXPECT_EQ(testing::Ids(*check), std::vector<int>{7});
+}
+
+TEST(Sqlite, ATableWithoutRowIdsIsReadButNotWritten) {
+  TempDir dir;
+  std::string path = dir.File("norowid.db");
+  {
+    sql::Db db(path, sql::Db::Mode::Create, {qv::err::E_FAIL, "test"});
+    db.Exec("CREATE TABLE T(K INTEGER PRIMARY KEY, V NVARCHAR(10)) WITHOUT ROWID");
+    db.Exec("INSERT INTO T VALUES(4, 'four')");
+  }
+  auto rs = Recordset::Create();
+  rs->SetLockType(adLockOptimistic);
+  rs->OpenTable(OpenDb(path), "T");
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->Field("V").Value().ToString(), "four");
+  EXPECT_EQ(RaisedAdo([&] { rs->Field("V").SetValue("x"); }), 3251);
 }
 
 }  // namespace

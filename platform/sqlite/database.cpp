@@ -1,0 +1,95 @@
+#include "platform/sqlite/database.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/automation/error.h"
+
+namespace qv::sql {
+
+Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failure_(std::move(failure)) {
+  if (path.find('\0') != std::string::npos) RaiseText("Could not open '" + path + "'.");
+  int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+              : mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                                     : SQLITE_OPEN_READWRITE;
+  flags |= SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    RaiseText("Could not open '" + path + "': " + reason);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+}
+
+Db::~Db() {
+  for (auto& [sql, c] : cache_) sqlite3_finalize(c.st);
+  sqlite3_close_v2(db_);
+}
+
+bool Db::IsDatabaseFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0;
+}
+
+void Db::RaiseText(std::string description) const {
+  throw AutomationError(failure_.number, failure_.source, std::move(description));
+}
+
+void Db::Raise(std::string_view what) const {
+  RaiseText(std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+}
+
+sqlite3_stmt* Db::TryPrepare(std::string_view sql) const {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  return st;
+}
+
+sqlite3_stmt* Db::Acquire(std::string_view sql, bool cache, Cached*& slot) {
+  slot = nullptr;
+  auto it = cache ? cache_.find(sql) : cache_.end();
+  if (it != cache_.end() && !it->second.busy) {
+    it->second.busy = true;
+    slot = &it->second;
+    return it->second.st;
+  }
+  sqlite3_stmt* st = TryPrepare(sql);
+  if (!st) Raise("Statement failed");
+  if (cache && it == cache_.end()) {
+    slot = &cache_.emplace(std::string(sql), Cached{st, true}).first->second;
+  }
+  return st;
+}
+
+void Db::Exec(std::string_view sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    std::string reason = msg ? msg : sqlite3_errmsg(db_);
+    sqlite3_free(msg);
+    RaiseText(std::string(sql) + " failed: " + reason);
+  }
+}
+
+bool Db::TryExec(std::string_view sql) noexcept {
+  std::string text;
+  try {
+    text = sql;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::int64_t Db::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int Db::Changes() const { return sqlite3_changes(db_); }
+bool Db::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace qv::sql

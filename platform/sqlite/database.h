@@ -1,0 +1,79 @@
+#pragma once
+// One SQLite connection: opening, plain statements, and the cache of prepared
+// statements that Stmt draws on. Every failure is raised as an
+// AutomationError with the number and source its owner chose, so the store
+// reports MAPI's disk error and a recordset ADO's, from the same code.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv::sql {
+
+// How the failures of one connection are reported.
+struct Failure {
+  std::int32_t number = 0;
+  std::string source;
+};
+
+class Db {
+ public:
+  enum class Mode { Create, ReadWrite, ReadOnly };
+  // ":memory:" opens a private in-memory database. A file that cannot be
+  // opened raises "Could not open '<path>': <SQLite's reason>".
+  Db(const std::string& path, Mode mode, Failure failure);
+  ~Db();
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  // Whether the file starts with SQLite's header; nothing else is read, so a
+  // foreign file is never handed to SQLite.
+  static bool IsDatabaseFile(const std::string& path);
+
+  const std::string& Path() const { return path_; }
+  // Later failures are reported this way.
+  void ReportFailuresAs(Failure failure) { failure_ = std::move(failure); }
+
+  // Runs statements that take no parameters and return no rows (pragmas,
+  // schema, BEGIN ...).
+  void Exec(std::string_view sql);
+  // The same for clean-up, where nothing may be raised: whether it succeeded.
+  bool TryExec(std::string_view sql) noexcept;
+  std::int64_t LastInsertId() const;
+  int Changes() const;
+  // False while no transaction is open (SQLite's autocommit mode).
+  bool InTransaction() const;
+
+  // Raises "<what>: <SQLite's last message>".
+  [[noreturn]] void Raise(std::string_view what) const;
+  [[noreturn]] void RaiseText(std::string description) const;
+
+ private:
+  friend class Stmt;
+  struct Cached {
+    sqlite3_stmt* st = nullptr;
+    bool busy = false;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // A prepared statement for `sql`: the cached one when it is free, else a
+  // new one (cached when the text has none yet). `slot` is null for one that
+  // is the caller's to finalize.
+  sqlite3_stmt* Acquire(std::string_view sql, bool cache, Cached*& slot);
+  // A statement SQLite refuses gives null instead of raising.
+  sqlite3_stmt* TryPrepare(std::string_view sql) const;
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  Failure failure_;
+  // Node-based, so a slot's address stays put while statements hold it.
+  std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
+};
+
+}  // namespace qv::sql

@@ -1,0 +1,296 @@
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/automation/error.h"
+#include "platform/sqlite/database.h"
+#include "platform/sqlite/identifier.h"
+#include "platform/sqlite/statement.h"
+#include "platform/sqlite/transaction.h"
+
+namespace qv::sql {
+namespace {
+
+const Failure kFailure{0x7001, "Test DB"};
+
+class SqliteTest : public ::testing::Test {
+ protected:
+  SqliteTest() { db.Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, value)"); }
+
+  void Insert(const std::string& name) { Stmt(db, "INSERT INTO t(name) VALUES(?)").Bind(1, name).Run(); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    Stmt st(db, "SELECT name FROM t ORDER BY id");
+    while (st.Step()) out.push_back(st.Text(0));
+    return out;
+  }
+
+  Db db{":memory:", Db::Mode::Create, kFailure};
+};
+
+// The error a call raised; fails the test when it raised none.
+AutomationError Raised(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const AutomationError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return AutomationError(0, "", "");
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-sqlite-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST_F(SqliteTest, SqlThatDoesNotPrepareRaisesTheOwnersNumberWithSqlitesReason) {
+  AutomationError e = Raised([&] { Stmt(db, "SELECT x FROM nowhere"); });
+  EXPECT_EQ(e.Number(), kFailure.number);
+  EXPECT_EQ(e.Source(), kFailure.source);
+  EXPECT_NE(e.Description().find("no such table: nowhere"), std::string::npos) << e.Description();
+}
+
+TEST_F(SqliteTest, AFailedStepNamesWhatFailedAndLeavesTheStatementUsable) {
+  Insert("a");
+  AutomationError e = Raised([&] { Stmt(db, "INSERT INTO t(name) VALUES(?)").Bind(1, "a").Run("Adding a row to t failed"); });
+  EXPECT_EQ(e.Number(), kFailure.number);
+  EXPECT_EQ(e.Description().rfind("Adding a row to t failed: UNIQUE constraint failed", 0), 0u) << e.Description();
+  // The cached statement went back reset: the same text runs again.
+  Insert("b");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SqliteTest, ExecRaisesWithTheStatementInTheDescription) {
+  AutomationError e = Raised([&] { db.Exec("DROP TABLE missing"); });
+  EXPECT_EQ(e.Number(), kFailure.number);
+  EXPECT_EQ(e.Description(), "DROP TABLE missing failed: no such table: missing");
+}
+
+TEST_F(SqliteTest, FailuresAreReportedAsTheOwnerSaysLast) {
+  db.ReportFailuresAs({0x7002, "Other"});
+  AutomationError e = Raised([&] { db.Exec("nonsense"); });
+  EXPECT_EQ(e.Number(), 0x7002);
+  EXPECT_EQ(e.Source(), "Other");
+}
+
+TEST_F(SqliteTest, TryPrepareGivesNothingForTextSqliteRefuses) {
+  EXPECT_FALSE(Stmt::TryPrepare(db, "SELECT rowid FROM missing").has_value());
+  std::optional<Stmt> st = Stmt::TryPrepare(db, "SELECT count(*) FROM t");
+  ASSERT_TRUE(st.has_value());
+  ASSERT_TRUE(st->Step());
+  EXPECT_EQ(st->Int(0), 0);
+}
+
+TEST_F(SqliteTest, BoundValuesComeBackWithTheirKinds) {
+  db.Exec("CREATE TABLE v(x)");
+  Stmt ins(db, "INSERT INTO v(x) VALUES(?)");
+  ins.Bind(1, std::int64_t{-9007199254740993}).Run();
+  ins.Bind(1, 2.5).Run();
+  ins.Bind(1, std::string_view("a\0b", 3)).Run();
+  ins.Bind(1, std::string_view()).Run();
+  ins.Bind(1, Bytes{0x00, 0xFF, 0x10}).Run();
+  ins.Bind(1, Bytes{}).Run();
+  ins.BindBlob(1, std::string_view("\x01\x02", 2)).Run();
+  ins.BindNull(1).Run();
+
+  Stmt st(db, "SELECT x FROM v ORDER BY rowid");
+  std::vector<ColumnKind> kinds;
+  while (st.Step()) kinds.push_back(st.Kind(0));
+  EXPECT_EQ(kinds, (std::vector<ColumnKind>{ColumnKind::Integer, ColumnKind::Real, ColumnKind::Text, ColumnKind::Text,
+                                            ColumnKind::Blob, ColumnKind::Blob, ColumnKind::Blob, ColumnKind::Null}));
+  st.Reset();
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Int(0), -9007199254740993);
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Real(0), 2.5);
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Text(0), std::string("a\0b", 3));
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Text(0), "");
+  EXPECT_FALSE(st.IsNull(0));
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Blob(0), (Bytes{0x00, 0xFF, 0x10}));
+  ASSERT_TRUE(st.Step());
+  EXPECT_TRUE(st.Blob(0).empty());
+  EXPECT_FALSE(st.IsNull(0));
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.BlobString(0), std::string("\x01\x02", 2));
+  ASSERT_TRUE(st.Step());
+  EXPECT_TRUE(st.IsNull(0));
+  EXPECT_FALSE(st.Step());
+}
+
+TEST_F(SqliteTest, AValueIsDataNeverSql) {
+  const std::string hostile = "x'); DROP TABLE t; --";
+  Insert(hostile);
+  EXPECT_EQ(Names(), std::vector<std::string>{hostile});
+  Stmt st(db, "SELECT count(*) FROM t WHERE name = ?");
+  st.Bind(1, hostile);
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Int(0), 1);
+}
+
+TEST_F(SqliteTest, ResetForgetsTheBoundParameters) {
+  Stmt st(db, "SELECT ? IS NULL");
+  st.Bind(1, std::int64_t{1});
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Int(0), 0);
+  st.Reset();
+  ASSERT_TRUE(st.Step());
+  EXPECT_EQ(st.Int(0), 1);
+}
+
+TEST_F(SqliteTest, TheSameTextUsedInsideItselfGetsAStatementOfItsOwn) {
+  Insert("a");
+  Insert("b");
+  std::vector<std::string> pairs;
+  Stmt outer(db, "SELECT name FROM t ORDER BY id");
+  while (outer.Step()) {
+    Stmt inner(db, "SELECT name FROM t ORDER BY id");
+    while (inner.Step()) pairs.push_back(outer.Text(0) + inner.Text(0));
+  }
+  EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ba", "bb"}));
+}
+
+TEST_F(SqliteTest, AStatementMovedAwayIsReleasedOnce) {
+  std::optional<Stmt> held;
+  {
+    Stmt st(db, "SELECT count(*) FROM t");
+    held.emplace(std::move(st));
+  }
+  ASSERT_TRUE(held->Step());
+  EXPECT_EQ(held->Int(0), 0);
+  held.reset();
+  Stmt again(db, "SELECT count(*) FROM t");
+  ASSERT_TRUE(again.Step());
+}
+
+TEST_F(SqliteTest, ATransactionLeftByAnExceptionRollsBack) {
+  EXPECT_THROW(
+      {
+        Transaction tx(db);
+        Insert("a");
+        EXPECT_TRUE(db.InTransaction());
+        throw std::runtime_error("interrupted");
+      },
+      std::runtime_error);
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(SqliteTest, ACommittedTransactionStays) {
+  {
+    Transaction tx(db);
+    Insert("a");
+    tx.Commit();
+    tx.Commit();  // a second commit changes nothing
+  }
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+}
+
+TEST_F(SqliteTest, ANestedTransactionThatFailsIsUndoneAloneAndTheOuterOneDecides) {
+  {
+    Transaction outer(db);
+    Insert("kept");
+    try {
+      Transaction inner(db);
+      Insert("undone");
+      Insert("kept");  // UNIQUE: fails half-way through the inner unit
+      inner.Commit();
+    } catch (const AutomationError&) {
+    }
+    EXPECT_TRUE(db.InTransaction());
+    outer.Commit();
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(SqliteTest, ANestedCommitIsUndoneWithTheOuterTransaction) {
+  {
+    Transaction outer(db);
+    {
+      Transaction inner(db);
+      Insert("inner");
+      inner.Commit();
+    }
+    Insert("outer");
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST(SqliteFile, OpeningAFileThatIsNotThereReadOnlyRaisesWithItsPath) {
+  TempDir dir;
+  std::string path = dir.File("missing.db");
+  AutomationError e = Raised([&] { Db(path, Db::Mode::ReadOnly, kFailure); });
+  EXPECT_EQ(e.Number(), kFailure.number);
+  EXPECT_EQ(e.Description().rfind("Could not open '" + path + "': ", 0), 0u) << e.Description();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SqliteFile, ACreatedDatabaseIsKnownByItsHeaderAndOtherFilesAreNot) {
+  TempDir dir;
+  std::string path = dir.File("made.db");
+  {
+    Db db(path, Db::Mode::Create, kFailure);
+    db.Exec("CREATE TABLE t(x)");
+  }
+  EXPECT_TRUE(Db::IsDatabaseFile(path));
+  std::string text = dir.File("text.db");
+  std::ofstream(text) << "SQLite format 2 is not this one";
+  EXPECT_FALSE(Db::IsDatabaseFile(text));
+  EXPECT_FALSE(Db::IsDatabaseFile(dir.File("absent.db")));
+}
+
+TEST(SqliteFile, ANameWithANulCharacterIsRefused) {
+  AutomationError e = Raised([&] { Db(std::string("a\0b", 3), Db::Mode::Create, kFailure); });
+  EXPECT_EQ(e.Number(), kFailure.number);
+}
+
+TEST(QuoteIdentifier, QuotesAndDoublesEmbeddedQuotes) {
+  struct Case {
+    std::string name, quoted;
+  };
+  const Case cases[] = {
+      {"Contacts", "\"Contacts\""},
+      {"", "\"\""},
+      {"a\"b", "\"a\"\"b\""},
+      {"\"", "\"\"\"\""},
+      {"x\"; DROP TABLE t; --", "\"x\"\"; DROP TABLE t; --\""},
+      {"it's", "\"it's\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteIdentifier(c.name), c.quoted) << c.name;
+}
+
+TEST_F(SqliteTest, AQuotedNameWithQuotesNamesTheTableItSays) {
+  const std::string name = "odd \"name\"; DROP TABLE t";
+  db.Exec("CREATE TABLE " + QuoteIdentifier(name) + " (" + QuoteIdentifier("a\"b") + ")");
+  Stmt(db, "INSERT INTO " + QuoteIdentifier(name) + " VALUES(?)", Stmt::Reuse::Once).Bind(1, std::int64_t{7}).Run();
+  Stmt st(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+  std::vector<std::string> tables;
+  while (st.Step()) tables.push_back(st.Text(0));
+  EXPECT_EQ(tables, (std::vector<std::string>{name, "t"}));
+}
+
+}  // namespace
+}  // namespace qv::sql

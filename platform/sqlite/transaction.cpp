@@ -1,0 +1,31 @@
+#include "platform/sqlite/transaction.h"
+
+namespace qv::sql {
+
+// Savepoints nest strictly (each Transaction lives in a scope), so one name,
+// qv_nested, serves every level: SQLite acts on the innermost one of a name.
+
+Transaction::Transaction(Db& db) : db_(db) {
+  outer_ = !db.InTransaction();
+  db.Exec(outer_ ? std::string("BEGIN IMMEDIATE") : std::string("SAVEPOINT qv_nested"));
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  // Errors cannot be raised from here; a rollback that fails leaves the
+  // outer transaction to fail or roll back in its turn.
+  if (outer_) {
+    db_.TryExec("ROLLBACK");
+  } else {
+    db_.TryExec("ROLLBACK TO qv_nested");
+    db_.TryExec("RELEASE qv_nested");
+  }
+}
+
+void Transaction::Commit() {
+  if (done_) return;
+  db_.Exec(outer_ ? std::string("COMMIT") : std::string("RELEASE qv_nested"));
+  done_ = true;
+}
+
+}  // namespace qv::sql
