@@ -50,6 +50,7 @@ enum class StmtKind {
   Call,        // call: a procedure or method call made as a statement
   Assign,      // target = value
   SetAssign,   // Set target = value
+  Dim,         // allocates the arrays a Dim declares (dims)
   ReDim,
   Erase,
   If,
@@ -140,6 +141,7 @@ struct ProcDecl {
   std::string name;
   bool isPublic = true;
   bool isDefault = false;
+  bool optionExplicit = false;  // the text declaring it has Option Explicit
   int line = 0;
   std::vector<Param> params;
   Declarations decls;

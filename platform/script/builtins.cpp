@@ -148,36 +148,87 @@ Variant InputBoxFn(Engine& e, Frame&, Args& a) {
 
 // ----- code at run time -----
 
-// Compile errors of text compiled while running are run-time errors of the
-// statement that asked for it.
+// Text that fails to compile while the script runs raises 1002 "Syntax
+// error" (whatever the compiler's own complaint) as an error of the statement
+// that asked for it, so On Error Resume Next sees it.
 template <class F>
 auto AsRuntime(Frame& f, F&& body) {
   try {
     return body();
   } catch (const ScriptError& e) {
     if (!e.IsCompileError()) throw;
-    throw ScriptError(e.Number(), e.Source(), e.Description(), f.line, 0, false);
+    throw ScriptError(cerr::SyntaxError, kCompileSource, "Syntax error", f.line, 0, false);
   }
 }
 
+// The code Execute and ExecuteGlobal take: text, or an object whose default
+// value is text (an object without one raises 438); anything else is 13.
+std::string CodeText(const Variant& v) {
+  if (v.IsObject()) {
+    if (!v.AsObject()) Raise(err::ObjectNotSet);
+    Variant value = v.Value();
+    if (!value.IsString()) Raise(err::TypeMismatch);
+    return value.AsString();
+  }
+  if (!v.IsString()) Raise(err::TypeMismatch);
+  return v.AsString();
+}
+
 Variant EvalFn(Engine& e, Frame& f, Args& a) {
-  std::string text = a[0].ToString();
+  // Eval of a value that is no text is that value.
+  if (!a[0].IsString() && !a[0].IsObject()) return a[0];
+  std::string text = CodeText(a[0]);
   auto expr = AsRuntime(f, [&] { return ParseExpression(text); });
   return e.Eval(f, *expr);
 }
 
 Variant ExecuteFn(Engine& e, Frame& f, Args& a) {
-  std::string text = a[0].ToString();
+  std::string text = CodeText(a[0]);
   auto program = AsRuntime(f, [&] { return ParseProgram(text); });
-  e.Install(program, f);
+  e.InstallExecuted(program, f);
   return Variant();
 }
 
 Variant ExecuteGlobalFn(Engine& e, Frame& f, Args& a) {
-  std::string text = a[0].ToString();
+  std::string text = CodeText(a[0]);
   auto program = AsRuntime(f, [&] { return ParseProgram(text); });
-  e.Install(program, e.globalFrame);
+  e.InstallExecuted(program, e.globalFrame);
   return Variant();
+}
+
+// What GetRef returns: an object whose default member calls a procedure of
+// the script.
+class ProcedureRef : public Object {
+ public:
+  ProcedureRef(std::weak_ptr<Engine> engine, ProcPtr proc) : engine_(std::move(engine)), proc_(std::move(proc)) {}
+  std::string TypeName() const override { return "Object"; }
+  Variant Get(std::string_view name, Args& args) override {
+    if (!name.empty()) Raise(err::NoSuchMember, "Object");
+    auto engine = engine_.lock();
+    if (!engine) Raise(445, "Object");  // the script that made it is gone
+    Engine::RunScope run(*engine);
+    return engine->CallProcWithArgs(*proc_, args, nullptr);
+  }
+  Variant Call(std::string_view name, Args& args) override { return Get(name, args); }
+  std::uint64_t ByRefMask(std::string_view name) const override {
+    if (!name.empty()) return 0;
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < proc_->params.size() && i < 64; ++i) {
+      if (!proc_->params[i].byVal) mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+  }
+
+ private:
+  std::weak_ptr<Engine> engine_;
+  ProcPtr proc_;
+};
+
+Variant GetRefFn(Engine& e, Frame&, Args& a) {
+  if (!a[0].IsString()) Raise(err::TypeMismatch);
+  auto it = e.procs.find(a[0].AsString());
+  if (it == e.procs.end()) Raise(err::InvalidCall);
+  return Variant(ObjectPtr(std::make_shared<ProcedureRef>(e.weak_from_this(), it->second)));
 }
 
 Variant ScriptEngineFn(Engine&, Frame&, Args&) { return Variant("VBScript"); }
@@ -226,6 +277,7 @@ void AddMiscBuiltins(BuiltinTable& t) {
       {"Eval", 1, 1, EvalFn},
       {"Execute", 1, 1, ExecuteFn},
       {"ExecuteGlobal", 1, 1, ExecuteGlobalFn},
+      {"GetRef", 1, 1, GetRefFn},
       {"ScriptEngine", 0, 0, ScriptEngineFn},
       {"ScriptEngineMajorVersion", 0, 0, MajorFn},
       {"ScriptEngineMinorVersion", 0, 0, MinorFn},

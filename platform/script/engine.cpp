@@ -23,7 +23,7 @@ constexpr std::uintptr_t kMaxStackBytes = 3u << 20;
 
 Variant NewArray(const std::vector<long>& upperBounds) {
   SafeArray a;
-  std::size_t total = 1;
+  std::size_t total = upperBounds.empty() ? 0 : 1;  // "Dim a()" holds nothing yet
   for (long ub : upperBounds) {
     if (ub < -1) Raise(err::SubscriptOutOfRange);
     a.lower.push_back(0);
@@ -75,9 +75,18 @@ void Engine::Install(const std::shared_ptr<Program>& program, Frame& frame) {
     procs[p->name] = p;
     globals.erase(p->name);
   }
-  if (program->optionExplicit) optionExplicit = true;
   DeclareVars(frame.global ? globals : frame.locals, program->decls);
   ExecBlock(frame, program->statements);
+}
+
+void Engine::InstallExecuted(const std::shared_ptr<Program>& program, Frame& frame) {
+  struct Restore {
+    bool& flag;
+    bool saved;
+    ~Restore() { flag = saved; }
+  } restore{frame.explicitNames, frame.explicitNames};
+  frame.explicitNames = program->optionExplicit;
+  Install(program, frame);
 }
 
 void Engine::AddCode(std::string_view code) {
@@ -85,6 +94,8 @@ void Engine::AddCode(std::string_view code) {
   RunScope run(*this);
   globalFrame.resumeNext = false;
   globalFrame.with.clear();
+  if (program->optionExplicit) optionExplicit = true;
+  globalFrame.explicitNames = optionExplicit;
   Install(program, globalFrame);
 }
 
@@ -146,6 +157,7 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
   frame.proc = &proc;
   frame.me = me;
   frame.line = proc.line;
+  frame.explicitNames = proc.optionExplicit || optionExplicit;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Param& p = proc.params[i];
     CellPtr cell = args[i].cell;
@@ -183,6 +195,11 @@ std::shared_ptr<ScriptObject> Engine::NewObject(const std::string& className) {
 }
 
 void Engine::Reset() {
+  // Objects released here may run Class_Terminate: let them go only once
+  // the engine is in its fresh state.
+  NameMap oldGlobals = std::move(globals);
+  Frame oldFrame = std::move(globalFrame);
+  std::vector<ObjectPtr> oldSources = std::move(memberSources);
   globals.clear();
   procs.clear();
   classes.clear();
@@ -193,6 +210,7 @@ void Engine::Reset() {
   globalFrame = Frame();
   globalFrame.global = true;
   err.Clear();
+  oldGlobals.clear();
 }
 
 void Engine::AddObject(const std::string& name, ObjectPtr object, bool addMembers) {

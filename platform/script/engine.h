@@ -40,6 +40,7 @@ struct ClassInfo {
   NoCaseMap<ProcPtr> setters;
   std::string defaultMember;  // "" when none
   ProcPtr initialize;
+  ProcPtr terminate;
 };
 
 // An argument on its way into a procedure. By-reference arguments share the
@@ -53,6 +54,10 @@ struct ArgSlot {
 // A Variant array with lower bounds 0 and the given upper bounds (-1: empty).
 Variant NewArray(const std::vector<long>& upperBounds);
 
+// A number or date written in the code (perhaps in parentheses), which
+// comparisons with text treat apart from computed numbers.
+bool IsNumericLiteral(const Expr& e);
+
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
 struct Frame {
@@ -63,6 +68,7 @@ struct Frame {
   bool resumeNext = false;
   std::vector<Variant> with;
   int line = 0;
+  bool explicitNames = false;  // Option Explicit holds for the code running in it
 };
 
 // A run stopped for good: On Error Resume Next does not catch it.
@@ -105,6 +111,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // Runs a parsed text: registers its procedures and classes, declares its
   // names in `frame` (or globally) and runs its statements there.
   void Install(const std::shared_ptr<Program>& program, Frame& frame);
+  // Runs a text given to Execute (in `frame`) or ExecuteGlobal (in the global
+  // frame): Option Explicit holds for that text alone.
+  void InstallExecuted(const std::shared_ptr<Program>& program, Frame& frame);
   Variant CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const std::shared_ptr<ScriptObject>& me);
   // Calls a procedure with plain arguments, writing by-reference results back.
   Variant CallProcWithArgs(const ProcDecl& proc, Args& args, const std::shared_ptr<ScriptObject>& me);
@@ -124,6 +133,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   Variant Eval(Frame& f, const Expr& e);
   Variant EvalCall(Frame& f, const Expr& e, bool statement);
   void Assign(Frame& f, const Expr& target, const Variant& value, bool isSet);
+  // Where an array element named by `e` (a(1), a(1)(2) ...) is stored; null
+  // when `e` names no element of an array held in a variable.
+  Variant* ElementSlot(Frame& f, const Expr& e);
   std::vector<ArgSlot> MakeSlots(Frame& f, const std::vector<ExprPtr>& args);
   Args SlotValues(const std::vector<ArgSlot>& slots);
   Variant WithObject(Frame& f);
@@ -155,7 +167,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::vector<ObjectPtr> memberSources;  // AddObject(..., addMembers = True)
   std::unordered_set<std::string, NoCaseHash, NoCaseEqual> namedObjects;
   std::vector<std::shared_ptr<Program>> programs;  // keeps the trees alive
-  bool optionExplicit = false;
+  bool optionExplicit = false;  // some text added with AddCode asked for it (holds until Reset)
   Frame globalFrame;
 
   std::int64_t steps = 0;

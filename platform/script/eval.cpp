@@ -22,6 +22,19 @@ const Variant& Element(const Variant& array, const std::vector<long>& subs) {
 
 }  // namespace
 
+// A number or date written in the code, perhaps in parentheses.
+bool IsNumericLiteral(const Expr& e) {
+  const Expr* x = &e;
+  while (x->kind == ExprKind::Paren) x = x->target.get();
+  if (x->kind != ExprKind::Literal) return false;
+  const Variant& v = x->value;
+  return !v.IsString() && !v.IsBoolean() && !v.IsNull() && !v.IsEmpty();
+}
+
+namespace {
+
+}  // namespace
+
 CellPtr Engine::LookupCell(Frame& f, std::string_view name) {
   std::string n(name);
   if (!f.global) {
@@ -49,7 +62,7 @@ bool Engine::IsCallable(Frame& f, std::string_view name) {
 
 CellPtr Engine::CellForWrite(Frame& f, std::string_view name) {
   if (CellPtr c = LookupCell(f, name)) return c;
-  if (optionExplicit) Raise(err::VariableUndefined);
+  if (f.explicitNames) Raise(err::VariableUndefined);
   if (FindProc(name) || FindBuiltin(name) || FindConstant(name)) Raise(rerr::IllegalAssignment);
   auto cell = std::make_shared<Cell>();
   (f.global ? globals : f.locals)[std::string(name)] = cell;
@@ -127,7 +140,13 @@ Variant Engine::Eval(Frame& f, const Expr& e) {
     case ExprKind::Me:
       if (!f.me) Raise(err::ObjectRequired);
       return Variant(ObjectPtr(f.me));
-    case ExprKind::New: return Variant(ObjectPtr(NewObject(e.name)));
+    case ExprKind::New:
+      if (!classes.count(e.name)) {
+        // The name is looked up as a variable first.
+        if (f.explicitNames && !LookupCell(f, e.name)) Raise(err::VariableUndefined);
+        Raise(rerr::ClassNotDefined);
+      }
+      return Variant(ObjectPtr(NewObject(e.name)));
     case ExprKind::Paren: return Eval(f, *e.target);
     case ExprKind::Unary: {
       Variant v = Eval(f, *e.target);
@@ -137,7 +156,7 @@ Variant Engine::Eval(Frame& f, const Expr& e) {
       Variant a = Eval(f, *e.target);
       Variant b = Eval(f, *e.right);
       if (e.op == Op::Is) return Variant(SameObject(a, b));
-      return BinaryOp(e.op, a, b);
+      return BinaryOp(e.op, a, b, IsNumericLiteral(*e.target), IsNumericLiteral(*e.right));
     }
     case ExprKind::Name:
     case ExprKind::Member:
@@ -158,9 +177,9 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
     case ExprKind::Name: {
       const std::string& name = target.name;
       CellPtr cell = LookupCell(f, name);
-      // Inside a function its name with arguments is a recursive call, not
+      // Inside a function its name with parentheses is a recursive call, not
       // its result variable.
-      if (cell && hasParens && !argExprs.empty() && !f.global && f.proc && EqualsNoCase(name, f.proc->name) &&
+      if (cell && hasParens && !f.global && f.proc && EqualsNoCase(name, f.proc->name) &&
           !cell->value.IsArray() && !cell->value.IsObject())
         cell = nullptr;
       if (cell) {
@@ -197,7 +216,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         return *c;
       }
       if (hasParens || statement) Raise(err::TypeMismatch);
-      if (optionExplicit) Raise(err::VariableUndefined);
+      if (f.explicitNames) Raise(err::VariableUndefined);
       // Without Option Explicit a name comes into being on first use.
       (f.global ? globals : f.locals)[name] = std::make_shared<Cell>();
       return Variant();
@@ -248,6 +267,19 @@ void Engine::MemberAssign(Frame& f, const Variant& target, const std::string& na
   Args args = SlotValues(slots);
   if (isSet) obj.Set(name, args, value);
   else obj.Let(name, args, value);
+}
+
+Variant* Engine::ElementSlot(Frame& f, const Expr& e) {
+  if (e.kind == ExprKind::Name) {
+    CellPtr cell = LookupCell(f, e.name);
+    return cell ? &cell->value : nullptr;
+  }
+  if (e.kind != ExprKind::Call) return nullptr;
+  Variant* container = ElementSlot(f, *e.target);
+  if (!container || !container->IsArray()) return nullptr;
+  std::vector<long> subs = Subscripts(f, e.args);
+  SafeArray& a = container->ArrayMut();
+  return &a.data[a.Offset(subs)];
 }
 
 void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isSet) {
@@ -303,7 +335,7 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
               return MemberAssign(f, Variant(source), base.name, slots, value, isSet);
             }
           }
-          if (optionExplicit && !FindProc(base.name) && !FindBuiltin(base.name)) Raise(err::VariableUndefined);
+          if (f.explicitNames && !FindProc(base.name) && !FindBuiltin(base.name)) Raise(err::VariableUndefined);
         }
         Raise(err::TypeMismatch);
       }
@@ -311,6 +343,32 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
         Variant object = base.target ? Eval(f, *base.target) : WithObject(f);
         auto slots = MakeSlots(f, target.args);
         return MemberAssign(f, object, base.name, slots, value, isSet);
+      }
+      if (base.kind == ExprKind::Call) {
+        // x(0)(1) = v: the element of an element, written in place. The
+        // arguments are read first, so a call among them cannot move it.
+        std::vector<ArgSlot> slots;
+        for (const auto& a : target.args) {
+          ArgSlot slot;
+          slot.cell = std::make_shared<Cell>();
+          slot.cell->value = a ? Eval(f, *a) : Variant::Missing();
+          slots.push_back(std::move(slot));
+        }
+        if (Variant* element = ElementSlot(f, base)) {
+          if (element->IsArray()) {
+            std::vector<long> subs;
+            for (const auto& slot : slots) {
+              if (slot.cell->value.IsMissing()) Raise(err::SubscriptOutOfRange);
+              subs.push_back(slot.cell->value.ToLong());
+            }
+            SafeArray& a = element->ArrayMut();
+            a.data[a.Offset(subs)] = isSet ? value : Plain(value);
+            return;
+          }
+          if (!element->IsObject() || !element->AsObject()) Raise(err::TypeMismatch);
+          Variant object = *element;
+          return MemberAssign(f, object, "", slots, value, isSet);
+        }
       }
       Variant object = Eval(f, base);
       if (!object.IsObject()) Raise(rerr::IllegalAssignment);

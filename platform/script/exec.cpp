@@ -116,13 +116,28 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       return Flow::Normal;
     }
 
+    case StmtKind::Dim:
+      for (const auto& item : s.dims) {
+        CellPtr cell = CellForWrite(f, item.name);
+        if (cell->value.IsArray()) continue;  // a loop running its Dim again keeps the array
+        cell->value = NewArray(item.fixedBounds);
+        cell->fixedArray = !item.fixedBounds.empty();
+      }
+      return Flow::Normal;
+
     case StmtKind::ReDim:
       for (const auto& item : s.dims) {
-        std::vector<long> upper;
-        for (const auto& b : item.bounds) upper.push_back(Eval(f, *b).ToLong());
-        CellPtr cell = CellForWrite(f, item.name);
+        // ReDim declares the name where nothing else did (Option Explicit
+        // or not); in a class's code a field of that name is the one resized.
+        CellPtr cell = LookupCell(f, item.name);
+        if (!cell) {
+          cell = std::make_shared<Cell>();
+          (f.global ? globals : f.locals)[item.name] = cell;
+        }
         if (cell->constant) Raise(rerr::IllegalAssignment);
         if (cell->fixedArray) Raise(err::ArrayFixedOrLocked);
+        std::vector<long> upper;
+        for (const auto& b : item.bounds) upper.push_back(Eval(f, *b).ToLong());
         Variant fresh = NewArray(upper);
         if (s.preserve) Preserve(cell->value, fresh);
         cell->value = std::move(fresh);
@@ -131,7 +146,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
 
     case StmtKind::Erase: {
       CellPtr cell = LookupCell(f, s.dims[0].name);
-      if (!cell) Raise(optionExplicit ? err::VariableUndefined : err::TypeMismatch);
+      if (!cell) Raise(f.explicitNames ? err::VariableUndefined : err::TypeMismatch);
       if (!cell->value.IsArray()) Raise(err::TypeMismatch);
       if (cell->fixedArray) {
         for (auto& v : cell->value.ArrayMut().data) v = Variant();
@@ -176,7 +191,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
             match = Compare(subject, v) != CompareResult::Less && Compare(subject, v) != CompareResult::Null &&
                     Compare(subject, hi) != CompareResult::Greater && Compare(subject, hi) != CompareResult::Null;
           } else {
-            match = Truth(BinaryOp(t.isIs ? t.isOp : Op::Eq, subject, v));
+            match = Truth(BinaryOp(t.isIs ? t.isOp : Op::Eq, subject, v, false, IsNumericLiteral(*t.value)));
           }
         }
         if (match) return ExecBlock(f, c.body);
@@ -197,6 +212,9 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         if (step.IsString() || step.IsEmpty() || step.IsBoolean()) step = BinaryOp(Op::Add, step, Variant(std::int16_t{0}));
       } catch (...) {
         if (!Swallow(f, std::current_exception())) throw;
+        // The loop never started: its Next finds it uninitialised.
+        SetErr(ScriptError(rerr::ForNotInitialized, kRuntimeSource, StandardDescription(rerr::ForNotInitialized),
+                           s.line, 0, false));
         return Flow::Normal;
       }
       if (start.IsNull() || limit.IsNull() || step.IsNull()) Raise(err::InvalidUseOfNull);

@@ -40,6 +40,8 @@ class Lexer {
       t.line = line_;
       t.column = Column();
       t.spaceBefore = space;
+      t.continued = continued_;
+      continued_ = false;
       if (c == '\'') {
         SkipToLineEnd();
         continue;
@@ -134,6 +136,7 @@ class Lexer {
           pos_ = p + 1;
           NewLine();
           any = true;
+          continued_ = true;
           continue;
         }
         if (p >= s_.size()) {
@@ -217,8 +220,12 @@ class Lexer {
     t.value = isFloat ? Variant(d) : IntegerLiteral(d);
   }
 
-  // &Hxxxx and &Oxxx (also &xxx, octal): up to 16 bits make an Integer, up to
-  // 32 a Long, both read as two's complement as VB does (&HFFFF is -1).
+  // &Hxxxx and &Oxxx (also &xxx, octal). A value of up to 16 bits is an
+  // Integer read as two's complement (&HFFFF is -1), a longer one a Long. With
+  // a trailing "&" the digits are read as 32 bits and the value takes the
+  // smallest of Integer and Long that holds it (&HFFFFFFFF& is the Integer -1,
+  // &HFFFF& the Long 65535). The number ends at the first character that is no
+  // digit of its base, so "&h01or&h02" reads as &h01 Or &h02.
   void RadixNumber(Token& t) {
     std::size_t start = pos_;
     ++pos_;
@@ -250,11 +257,12 @@ class Lexer {
       forceLong = true;
       ++pos_;
     }
-    if (pos_ < s_.size() && IsNameChar(static_cast<unsigned char>(s_[pos_]))) Fail(cerr::InvalidNumber);
     t.type = Tok::Literal;
     t.text = std::string(s_.substr(start, pos_ - start));
+    auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     if (!forceLong && v <= 0xFFFF) t.value = Variant(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-    else t.value = Variant(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    else if (forceLong && bits >= -32768 && bits <= 32767) t.value = Variant(static_cast<std::int16_t>(bits));
+    else t.value = Variant(bits);
   }
 
   // Returns true when the word was "Rem" and the rest of the line was skipped.
@@ -293,9 +301,16 @@ class Lexer {
         else sym = "<";
         break;
       case '>':
-        sym = next(1) == '=' ? ">=" : ">";
+        if (next(1) == '=') sym = ">=";
+        else if (next(1) == '<') sym = "><";
+        else sym = ">";
         break;
-      case '=': case '(': case ')': case ',': case '.': case '+': case '-': case '*':
+      case '=':
+        // "=>" and "=<" are other spellings of ">=" and "<=".
+        if (next(1) == '>' || next(1) == '<') sym = std::string{c, next(1)};
+        else sym = "=";
+        break;
+      case '(': case ')': case ',': case '.': case '+': case '-': case '*':
       case '/': case '\\': case '^': case '&':
         sym = std::string(1, c);
         break;
@@ -304,7 +319,8 @@ class Lexer {
     }
     pos_ += sym.size();
     t.type = Tok::Symbol;
-    t.text = t.lower = sym;
+    t.text = sym;
+    t.lower = sym == "=>" ? ">=" : sym == "=<" ? "<=" : sym == "><" ? "<>" : sym;
   }
 
   std::string_view s_;
@@ -312,6 +328,7 @@ class Lexer {
   std::size_t lineStart_ = 0;
   int line_;
   std::vector<Token> out_;
+  bool continued_ = false;
 };
 
 }  // namespace
@@ -322,7 +339,7 @@ bool IsReservedWord(std::string_view lower) {
       "each",  "else",   "elseif", "empty",   "end",    "eqv",    "erase",    "exit",    "false",
       "for",   "function", "goto", "if",      "imp",    "in",     "is",       "let",     "loop",
       "me",    "mod",    "new",    "next",    "not",    "nothing", "null",    "on",      "option",
-      "or",    "private", "property", "public", "redim", "resume", "select",  "set",     "sub",
+      "or",    "private", "public", "redim", "resume", "select",  "set",     "sub",
       "then",  "to",     "true",   "until",   "wend",   "while",  "with",     "xor",
   };
   return words.count(lower) != 0;

@@ -28,6 +28,7 @@ struct Token {
   int line = 1;
   int column = 1;
   bool spaceBefore = false;  // whitespace separates it from the token before
+  bool continued = false;    // first token after a line continuation
 
   bool Is(Tok t, std::string_view l) const { return type == t && lower == l; }
   bool IsKeyword(std::string_view l) const { return Is(Tok::Keyword, l); }

@@ -141,10 +141,18 @@ std::int32_t Bits(const Variant& v) {
   return v.ToLong();
 }
 
+// The logical operators read Empty as a Long 0 (arithmetic reads it as an
+// Integer), so Empty And Empty is a Long.
+Kind LogicKind(const Variant& v) {
+  if (v.IsBoolean()) return Kind::Integer;
+  if (v.IsEmpty()) return Kind::Long;
+  return KindOf(v);
+}
+
 Variant LogicResult(const Variant& a, const Variant& b, std::int32_t r) {
   if (a.IsBoolean() && b.IsBoolean()) return Variant(r != 0);
-  Kind ka = a.IsBoolean() ? Kind::Integer : KindOf(a);
-  Kind kb = b.IsBoolean() ? Kind::Integer : KindOf(b);
+  Kind ka = LogicKind(a);
+  Kind kb = LogicKind(b);
   if (ka == Kind::Byte && kb == Kind::Byte) return Variant(static_cast<std::uint8_t>(r));
   if (ka <= Kind::Integer && kb <= Kind::Integer) return Variant(static_cast<std::int16_t>(r));
   return Variant(r);
@@ -174,6 +182,8 @@ Variant Logic(Op op, const Variant& a, const Variant& b) {
         return o == -1 ? LogicResult(other, other, -1) : Variant::Null();
       case Op::Imp:
         if (an) return o == -1 ? LogicResult(other, other, -1) : Variant::Null();  // Null Imp x
+        // A Byte keeps its width: Not x, whatever Null would have been.
+        if (other.Type() == VarType::Byte) return Variant(static_cast<std::uint8_t>(~o));
         return o == 0 ? LogicResult(other, other, -1) : Variant::Null();             // x Imp Null
       default:
         return Variant::Null();
@@ -190,8 +200,60 @@ Variant ConcatOp(const Variant& a, const Variant& b) {
   return Variant(std::move(s));
 }
 
-Variant Comparison(Op op, const Variant& a, const Variant& b) {
-  CompareResult c = Compare(a, b);
+bool IsNumber(const Variant& v) {
+  switch (v.Type()) {
+    case VarType::Byte: case VarType::Integer: case VarType::Long: case VarType::LongLong:
+    case VarType::Single: case VarType::Double: case VarType::Currency: case VarType::Date:
+      return true;
+    default:
+      return false;
+  }
+}
+
+CompareResult Order(int c) {
+  return c < 0 ? CompareResult::Less : c > 0 ? CompareResult::Greater : CompareResult::Equal;
+}
+
+// Text against a number. A number written in the code asks the text to read
+// as a number (13 when it does not). A computed number (a variable, a
+// function's result, arithmetic) is less than any text that is no number,
+// greater than "", and compared as text with numeric text, so "010" is not
+// 10 but "5" is CInt(5).
+CompareResult TextAgainstNumber(const std::string& text, const Variant& number, bool literal) {
+  double d = 0;
+  bool numeric = vb::ParseNumber(text, d);
+  if (literal) {
+    if (!numeric && number.IsDate()) {
+      Date dt;
+      numeric = vb::ParseDate(text, dt);
+      d = dt.serial;
+    }
+    if (!numeric) Raise(err::TypeMismatch);
+    double n = number.ToDouble();
+    return d < n ? CompareResult::Less : d > n ? CompareResult::Greater : CompareResult::Equal;
+  }
+  if (text.empty()) return CompareResult::Less;
+  if (!numeric) return CompareResult::Greater;
+  return Order(text.compare(number.ToString()));
+}
+
+Variant Comparison(Op op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral) {
+  CompareResult c;
+  if (a.IsNull() || b.IsNull()) {
+    c = CompareResult::Null;
+  } else if (a.IsString() && IsNumber(b)) {
+    c = TextAgainstNumber(a.AsString(), b, bLiteral);
+  } else if (b.IsString() && IsNumber(a)) {
+    CompareResult r = TextAgainstNumber(b.AsString(), a, aLiteral);
+    c = r == CompareResult::Less ? CompareResult::Greater : r == CompareResult::Greater ? CompareResult::Less : r;
+  } else if (a.IsString() && b.IsBoolean()) {
+    // Text against a Boolean compares with its name, case and all.
+    c = Order(a.AsString().compare(b.ToString()));
+  } else if (b.IsString() && a.IsBoolean()) {
+    c = Order(a.ToString().compare(b.AsString()));
+  } else {
+    c = Compare(a, b);
+  }
   if (c == CompareResult::Null) return Variant::Null();
   switch (op) {
     case Op::Eq: return Variant(c == CompareResult::Equal);
@@ -205,13 +267,13 @@ Variant Comparison(Op op, const Variant& a, const Variant& b) {
 
 }  // namespace
 
-Variant BinaryOp(Op op, const Variant& left, const Variant& right) {
+Variant BinaryOp(Op op, const Variant& left, const Variant& right, bool aLiteral, bool bLiteral) {
   Variant a = Plain(left), b = Plain(right);
   if (a.IsArray() || b.IsArray()) Raise(err::TypeMismatch);
   switch (op) {
     case Op::Concat: return ConcatOp(a, b);
     case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
-      return Comparison(op, a, b);
+      return Comparison(op, a, b, aLiteral, bLiteral);
     case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp:
       return Logic(op, a, b);
     default: break;
@@ -253,6 +315,13 @@ Variant NotOp(const Variant& value) {
   if (v.IsNull()) return Variant::Null();
   if (v.IsArray()) Raise(err::TypeMismatch);
   if (auto b = v.Get<bool>()) return Variant(!*b);
+  if (v.IsEmpty()) return Variant(std::int32_t{-1});
+  if (v.IsString()) {
+    // Text reads as a number when it can, else as a Boolean ("#FALSE#").
+    double d = 0;
+    if (vb::ParseNumber(v.AsString(), d)) return Variant(static_cast<std::int32_t>(~Variant(d).ToLong()));
+    return Variant(!v.ToBool());
+  }
   std::int32_t r = ~v.ToLong();
   Kind k = KindOf(v);
   if (k == Kind::Byte) return Variant(static_cast<std::uint8_t>(r));

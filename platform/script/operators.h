@@ -7,8 +7,11 @@
 
 namespace qv::script {
 
-// Any binary operator except Is.
-Variant BinaryOp(Op op, const Variant& a, const Variant& b);
+// Any binary operator except Is. For comparisons, `aLiteral`/`bLiteral` say
+// that the side is a number written in the code (a numeric or date literal):
+// text compared with a literal must read as a number (else 13), while text
+// compared with a computed number compares as text.
+Variant BinaryOp(Op op, const Variant& a, const Variant& b, bool aLiteral = false, bool bLiteral = false);
 Variant Negate(const Variant& v);
 Variant NotOp(const Variant& v);
 // "a Is b": both must hold objects (Nothing included), else 424.

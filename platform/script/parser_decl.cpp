@@ -1,4 +1,6 @@
 // Declarations: Dim, Const, procedures and classes.
+#include <algorithm>
+
 #include "platform/script/parser_impl.h"
 #include "platform/script/script_error.h"
 
@@ -28,21 +30,41 @@ DimItem Parser::ParseDimItem() {
   return item;
 }
 
-void Parser::ParseDim(bool inClass, bool isPublic) {
+void Parser::ParseDim(Block* out, bool isPublic) {
+  bool inClass = out == nullptr;
+  StmtPtr arrays;
   while (true) {
     const Token& at = Peek();
     DimItem item = ParseDimItem();
     Declare(item.name, at);
+    if (!inClass && item.isArray) {
+      // The name exists from the start of its scope; the array itself
+      // only when the statement runs.
+      if (!arrays) {
+        arrays = std::make_unique<Stmt>();
+        arrays->kind = StmtKind::Dim;
+        arrays->line = item.line;
+      }
+      DimItem copy;
+      copy.name = item.name;
+      copy.line = item.line;
+      copy.isArray = true;
+      copy.fixedBounds = item.fixedBounds;
+      arrays->dims.push_back(std::move(copy));
+    }
     if (inClass) {
       FieldDecl f;
       f.isPublic = isPublic;
       f.item = std::move(item);
       class_->fields.push_back(std::move(f));
     } else {
+      item.isArray = false;
+      item.fixedBounds.clear();
       scope_->decls->vars.push_back(std::move(item));
     }
     if (!AcceptSymbol(",")) break;
   }
+  if (arrays) out->push_back(std::move(arrays));
 }
 
 Variant Parser::ParseConstValue() {
@@ -113,7 +135,9 @@ void Parser::ParseParams(ProcDecl& proc, std::unordered_set<std::string>& names)
 }
 
 void Parser::ParseProcedure(bool isPublic, bool isDefault) {
-  if (proc_ || blockDepth_ > 0) Fail(cerr::ExpectedStatement);
+  // A procedure may stand inside a block ("If False Then Sub S ... End Sub
+  // End If"): it exists from the start of the text all the same.
+  if (proc_) Fail(cerr::ExpectedStatement);
   auto decl = std::make_shared<ProcDecl>();
   decl->isPublic = isPublic;
   decl->isDefault = isDefault;
@@ -154,7 +178,9 @@ void Parser::ParseProcedure(bool isPublic, bool isDefault) {
     FailAt(cerr::PropertyNeedsArgument, nameTok);
   if (class_ && (lower == "class_initialize" || lower == "class_terminate") && !decl->params.empty())
     FailAt(cerr::ClassInitArgs, nameTok);
-  ExpectEndOfStatement();
+  // The body may start on the header's line ("Sub S() x = 1 End Sub"), but
+  // a VB type declaration there is no statement.
+  if (PeekWord("as")) Fail(cerr::ExpectedEndOfStatement);
 
   // Register the name: properties share theirs between Get, Let and Set.
   if (isProperty) {
@@ -165,8 +191,15 @@ void Parser::ParseProcedure(bool isPublic, bool isDefault) {
     for (const auto& f : class_->fields) fieldClash = fieldClash || EqualsNoCase(f.item.name, decl->name);
     if (fieldClash) FailAt(cerr::NameRedefined, nameTok);
     scope_->names.insert(lower);
+  } else if (!class_ && procNames_.count(lower)) {
+    // A global procedure declared again replaces the earlier one.
+    auto& procs = program_->procs;
+    procs.erase(std::remove_if(procs.begin(), procs.end(),
+                               [&](const ProcPtr& p) { return EqualsNoCase(p->name, decl->name); }),
+                procs.end());
   } else {
     Declare(decl->name, nameTok);
+    if (!class_) procNames_.insert(lower);
   }
 
   // The body, in a scope of its own holding the parameters and the
@@ -178,8 +211,14 @@ void Parser::ParseProcedure(bool isPublic, bool isDefault) {
   if (decl->kind == ProcKind::Function || decl->kind == ProcKind::PropertyGet) local_.names.insert(lower);
   scope_ = &local_;
   proc_ = decl.get();
+  // Loops around a procedure declared inside them do not enclose its body.
+  int blockDepth = blockDepth_, forDepth = forDepth_, doDepth = doDepth_;
+  blockDepth_ = forDepth_ = doDepth_ = 0;
   ParseBlock(decl->body);
   ExpectEnd(endWord, endError);
+  blockDepth_ = blockDepth;
+  forDepth_ = forDepth;
+  doDepth_ = doDepth;
   proc_ = nullptr;
   scope_ = outer;
 
@@ -223,12 +262,14 @@ void Parser::ParseClass() {
     } else if (PeekWord("default")) {
       FailAt(cerr::DefaultNeedsPublic, t);
     }
-    if (PeekWord("sub") || PeekWord("function") || PeekWord("property")) {
+    if (PeekWord("property") && Peek(1).type == Tok::Name && !PeekProcedureStart()) {
+      FailAt(cerr::ExpectedLetSetGet, Peek(1));
+    } else if (PeekProcedureStart()) {
       ParseProcedure(isPublic, isDefault);
     } else if (isDefault) {
       Fail(cerr::DefaultOnlyOnProcedure);
     } else if (AcceptKeyword("dim") || hasAccess) {
-      ParseDim(true, isPublic);
+      ParseDim(nullptr, isPublic);
     } else {
       Fail(cerr::ExpectedStatement);
     }

@@ -1,5 +1,7 @@
 // Expressions, with VBScript's operator precedence (highest first):
-// ^, unary -, * /, \, Mod, + -, &, comparisons and Is, Not, And, Or, Xor, Eqv, Imp.
+// unary - and +, ^, * /, \, Mod, + -, &, comparisons and Is, Not, And, Or,
+// Xor, Eqv, Imp. The sign binds tighter than "^" (-3^2 is 9), and "Not" may
+// also stand as an operand (a <> Not b).
 #include <algorithm>
 
 #include "platform/script/parser_impl.h"
@@ -114,26 +116,10 @@ ExprPtr Parser::ParseNot() {
   return ParseBinaryLevel(kNotLevel + 1);
 }
 
-ExprPtr Parser::ParseUnary() {
-  const Token& t = Peek();
-  if (t.IsSymbol("-") || t.IsSymbol("+")) {
-    bool neg = t.IsSymbol("-");
-    int line = Next().line;
-    if (++exprDepth_ > kMaxNesting) Fail(cerr::OutOfMemory);
-    ExprPtr operand = ParseUnary();
-    --exprDepth_;
-    if (!neg) return operand;
-    auto e = MakeExpr(ExprKind::Unary, line);
-    e->op = Op::Neg;
-    e->target = std::move(operand);
-    Seal(*e);
-    return e;
-  }
-  return ParsePow();
-}
+ExprPtr Parser::ParseUnary() { return ParsePow(); }
 
 ExprPtr Parser::ParsePow() {
-  ExprPtr left = ParsePostfix();
+  ExprPtr left = ParsePowOperand();
   while (Peek().IsSymbol("^")) {
     int line = Next().line;
     auto e = MakeExpr(ExprKind::Binary, line);
@@ -146,16 +132,18 @@ ExprPtr Parser::ParsePow() {
   return left;
 }
 
-// The right side of "^" may carry its own sign: 2 ^ -1.
+// An operand with its signs: -3 ^ 2 is (-3) ^ 2, 2 ^ -1 is 2 ^ (-1). A
+// "Not" here takes the rest of the comparison as its operand.
 ExprPtr Parser::ParsePowOperand() {
   const Token& t = Peek();
+  if (t.IsKeyword("not")) return ParseNot();
   if (t.IsSymbol("-") || t.IsSymbol("+")) {
     bool neg = t.IsSymbol("-");
     int line = Next().line;
     if (++exprDepth_ > kMaxNesting) Fail(cerr::OutOfMemory);
     ExprPtr operand = ParsePowOperand();
     --exprDepth_;
-    if (!neg) return operand;
+    if (!neg) return operand;  // "+" changes nothing, not even the subtype
     auto e = MakeExpr(ExprKind::Unary, line);
     e->op = Op::Neg;
     e->target = std::move(operand);
@@ -240,10 +228,13 @@ ExprPtr Parser::ParsePrimary(bool statementStart) {
 
 ExprPtr Parser::ParsePostfix(bool statementStart) {
   ExprPtr e = ParsePrimary(statementStart);
-  bool chainable = e->kind == ExprKind::Name || e->kind == ExprKind::Member || e->kind == ExprKind::Me;
+  bool chainable = e->kind == ExprKind::Name || e->kind == ExprKind::Member || e->kind == ExprKind::Me ||
+                   e->kind == ExprKind::Paren || e->kind == ExprKind::New;
   while (chainable) {
     const Token& t = Peek();
-    if (t.IsSymbol(".") && !t.spaceBefore) {
+    // A member follows without a space, or starts a continued line:
+    // obj.A() _ / .B()
+    if (t.IsSymbol(".") && (!t.spaceBefore || t.continued)) {
       Next();
       const Token& n = Peek();
       if (n.type != Tok::Name && n.type != Tok::Keyword) Fail(cerr::ExpectedIdentifier);
@@ -254,10 +245,24 @@ ExprPtr Parser::ParsePostfix(bool statementStart) {
       e = std::move(m);
       continue;
     }
-    if (t.IsSymbol("(") && e->kind != ExprKind::Me) {
+    if (t.IsSymbol("(")) {
+      // "WScript.Echo (New C).p": in a statement, a parenthesis after a
+      // space whose group goes on with a member or an index opens the first
+      // argument, not the callee's argument list.
+      if (statementStart && t.spaceBefore && (e->kind == ExprKind::Name || e->kind == ExprKind::Member)) {
+        std::size_t close = MatchingParen(pos_);
+        const Token& after = t_[close + 1 < t_.size() ? close + 1 : t_.size() - 1];
+        if (close < t_.size() && (after.IsSymbol(".") || after.IsSymbol("(")) && !after.spaceBefore) break;
+      }
       lastParen_ = pos_;
       Next();
       auto c = MakeExpr(ExprKind::Call, t.line);
+      // "(f)(x)" calls f with x, "((a))(0)" indexes a: the parentheses
+      // around a name only group it.
+      while (e->kind == ExprKind::Paren &&
+             (e->target->kind == ExprKind::Name || e->target->kind == ExprKind::Member ||
+              e->target->kind == ExprKind::Paren))
+        e = std::move(e->target);
       c->target = std::move(e);
       ParseArgList(c->args);
       Seal(*c);
@@ -267,6 +272,17 @@ ExprPtr Parser::ParsePostfix(bool statementStart) {
     break;
   }
   return e;
+}
+
+std::size_t Parser::MatchingParen(std::size_t open) const {
+  int depth = 0;
+  for (std::size_t i = open; i < t_.size(); ++i) {
+    const Token& t = t_[i];
+    if (t.type == Tok::NewLine || t.type == Tok::End || t.type == Tok::Colon) break;
+    if (t.IsSymbol("(")) ++depth;
+    if (t.IsSymbol(")") && --depth == 0) return i;
+  }
+  return t_.size();
 }
 
 void Parser::ParseArgList(std::vector<ExprPtr>& args) {
@@ -288,7 +304,7 @@ void Parser::ParseArgList(std::vector<ExprPtr>& args) {
 void Parser::ParseBareArgs(std::vector<ExprPtr>& args) {
   while (true) {
     if (Peek().IsSymbol(",")) args.push_back(nullptr);
-    else if (Peek().IsEndOfStatement() || Peek().IsKeyword("else")) args.push_back(nullptr);
+    else if (AtStatementEnd()) args.push_back(nullptr);
     else args.push_back(ParseExpr());
     if (AcceptSymbol(",")) continue;
     return;

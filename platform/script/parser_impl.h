@@ -37,7 +37,12 @@ class Parser {
   [[noreturn]] void Fail(std::int32_t error) const;
   [[noreturn]] void FailAt(std::int32_t error, const Token& t) const;
   void ExpectEndOfStatement();
+  // The end of a statement: a line end, ":", or an "End" (of the enclosing
+  // block) or "Else" (of a single-line If) on the same line.
+  bool AtStatementEnd() const;
   void SkipSeparators();
+  // Sub, Function or Property Get/Let/Set ("Property" alone is a name).
+  bool PeekProcedureStart() const;
 
   // ----- expressions (parser_expr.cpp) -----
   ExprPtr ParseExpr();
@@ -49,6 +54,8 @@ class Parser {
   ExprPtr ParsePostfix(bool statementStart = false);
   ExprPtr ParsePrimary(bool statementStart);
   void ParseArgList(std::vector<ExprPtr>& args);  // after "(", through ")"
+  // The ")" closing the "(" at token `open` on its line; t_.size() when none.
+  std::size_t MatchingParen(std::size_t open) const;
   void ParseBareArgs(std::vector<ExprPtr>& args);  // up to the end of the statement
   static ExprPtr MakeExpr(ExprKind kind, int line);
   // Records the height of a finished node; too deep a tree is refused (1001).
@@ -76,7 +83,8 @@ class Parser {
   void ExpectEnd(std::string_view keyword, std::int32_t expectedKeywordError);
 
   // ----- declarations (parser_decl.cpp) -----
-  void ParseDim(bool inClass, bool isPublic);
+  // `out` receives the statement that allocates the arrays; null in a class body.
+  void ParseDim(Block* out, bool isPublic);
   DimItem ParseDimItem();
   void ParseConst();
   Variant ParseConstValue();
@@ -106,6 +114,7 @@ class Parser {
   int stmtDepth_ = 0;
   std::size_t lastParen_ = 0;  // token index of the last "(" of a postfix chain
   std::unordered_set<std::string> classNames_;
+  std::unordered_set<std::string> procNames_;  // global procedures declared so far (lower case)
 };
 
 }  // namespace qv::script::detail

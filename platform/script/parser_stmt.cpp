@@ -47,7 +47,18 @@ void Parser::Fail(std::int32_t error) const { FailAt(error, Peek()); }
 void Parser::FailAt(std::int32_t error, const Token& t) const { CompileError(error, t.line, t.column); }
 
 void Parser::ExpectEndOfStatement() {
-  if (!Peek().IsEndOfStatement()) Fail(cerr::ExpectedEndOfStatement);
+  // "x = 1 End Sub": an End may close the block on the statement's own line.
+  if (!Peek().IsEndOfStatement() && !Peek().IsKeyword("end")) Fail(cerr::ExpectedEndOfStatement);
+}
+
+bool Parser::AtStatementEnd() const {
+  const Token& t = Peek();
+  return t.IsEndOfStatement() || t.IsKeyword("else") || t.IsKeyword("end");
+}
+
+bool Parser::PeekProcedureStart() const {
+  if (PeekWord("sub") || PeekWord("function")) return true;
+  return PeekWord("property") && (PeekWord("get", 1) || PeekWord("let", 1) || PeekWord("set", 1));
 }
 
 void Parser::SkipSeparators() {
@@ -65,6 +76,12 @@ std::shared_ptr<Program> Parser::ParseProgram() {
     if (t.IsKeyword("next")) FailAt(cerr::UnexpectedNext, t);
     if (t.IsKeyword("loop")) FailAt(cerr::LoopWithoutDo, t);
     FailAt(cerr::ExpectedStatement, t);
+  }
+  if (program_->optionExplicit) {
+    for (auto& p : program_->procs) std::const_pointer_cast<ProcDecl>(p)->optionExplicit = true;
+    for (auto& c : program_->classes) {
+      for (auto& p : c->procs) std::const_pointer_cast<ProcDecl>(p)->optionExplicit = true;
+    }
   }
   return program_;
 }
@@ -116,7 +133,7 @@ void Parser::ParseStatement(Block& out) {
     const std::string& k = t.lower;
     if (k == "dim") {
       Next();
-      ParseDim(false, true);
+      ParseDim(&out, true);
       return;
     }
     if (k == "public" || k == "private") {
@@ -128,7 +145,7 @@ void Parser::ParseStatement(Block& out) {
         ParseProcedure(true, true);
         return;
       }
-      if (PeekWord("sub") || PeekWord("function") || PeekWord("property")) {
+      if (PeekProcedureStart()) {
         ParseProcedure(isPublic, false);
         return;
       }
@@ -138,7 +155,7 @@ void Parser::ParseStatement(Block& out) {
         return;
       }
       if (proc_ || blockDepth_ > 0) Fail(cerr::ExpectedStatement);
-      ParseDim(false, isPublic);
+      ParseDim(&out, isPublic);
       return;
     }
     if (k == "const") {
@@ -146,7 +163,7 @@ void Parser::ParseStatement(Block& out) {
       ParseConst();
       return;
     }
-    if (k == "sub" || k == "function" || k == "property") {
+    if (k == "sub" || k == "function") {
       ParseProcedure(true, false);
       return;
     }
@@ -225,6 +242,10 @@ void Parser::ParseStatement(Block& out) {
     if (k == "loop") Fail(cerr::LoopWithoutDo);
     Fail(cerr::ExpectedStatement);
   }
+  if (t.type == Tok::Name && PeekProcedureStart()) {
+    ParseProcedure(true, false);
+    return;
+  }
   if (t.type == Tok::Name && t.lower == "stop" && Peek(1).IsEndOfStatement()) {
     // Stop breaks into a debugger; there is none, so it does nothing.
     Next();
@@ -245,7 +266,8 @@ StmtPtr Parser::ParseSimpleStatement(bool callKeyword) {
   s->line = Peek().line;
   s->callKeyword = callKeyword;
   lastParen_ = 0;
-  ExprPtr lhs = ParsePostfix(true);
+  // "Call (New C).m": after Call the target may start with a parenthesis.
+  ExprPtr lhs = ParsePostfix(!(callKeyword && Peek().IsSymbol("(")));
   if (!callKeyword && Peek().IsSymbol("=")) {
     Next();
     if (lhs->kind == ExprKind::Me) Fail(cerr::InvalidMe);
@@ -259,7 +281,7 @@ StmtPtr Parser::ParseSimpleStatement(bool callKeyword) {
     s->target = std::move(lhs);
     return s;
   }
-  if (Peek().IsEndOfStatement() || Peek().IsKeyword("else")) {
+  if (AtStatementEnd()) {
     if (lhs->kind == ExprKind::Call) {
       if (lhs->args.size() > 1) FailAt(cerr::ParenthesesOnSubCall, t_[lastParen_]);
       // "f (x)": the parentheses belong to the argument, which goes by value.
@@ -318,7 +340,11 @@ StmtPtr Parser::ParseIf() {
       ParseSingleLineBody(other.body);
       s->branches.push_back(std::move(other));
     }
-    AcceptKeyword("end") && AcceptKeyword("if");  // tolerated "End If" on the same line
+    // "If c Then a End If" on one line is still the single-line form.
+    if (Peek().IsKeyword("end") && PeekWord("if", 1)) {
+      Next();
+      Next();
+    }
     return s;
   }
   ++blockDepth_;
@@ -352,12 +378,16 @@ StmtPtr Parser::ParseIf() {
 
 void Parser::ParseSingleLineBody(Block& out) {
   ++blockDepth_;
+  auto atEnd = [this] {
+    const Token& t = Peek();
+    return t.type == Tok::NewLine || t.type == Tok::End || t.IsKeyword("else") || t.IsKeyword("end");
+  };
   while (true) {
     while (Peek().type == Tok::Colon) Next();
-    if (Peek().type == Tok::NewLine || Peek().type == Tok::End || Peek().IsKeyword("else")) break;
+    if (atEnd()) break;
     ParseStatement(out);
     if (Peek().type == Tok::Colon) continue;
-    if (Peek().type == Tok::NewLine || Peek().type == Tok::End || Peek().IsKeyword("else")) break;
+    if (atEnd()) break;
     Fail(cerr::ExpectedEndOfStatement);
   }
   --blockDepth_;
@@ -403,7 +433,7 @@ StmtPtr Parser::ParseSelect() {
         if (!AcceptSymbol(",")) break;
       }
     }
-    ExpectEndOfStatement();
+    // "Case 1 x = 2": the clause's first statement may follow on its line.
     ParseBlock(c.body);
     bool wasElse = c.isElse;
     s->cases.push_back(std::move(c));
@@ -546,7 +576,7 @@ StmtPtr Parser::ParseExit() {
   } else if (t.IsKeyword("function")) {
     if (!proc_ || proc_->kind != ProcKind::Function) Fail(cerr::InvalidExit);
     s->exit = ExitKind::Function;
-  } else if (t.IsKeyword("property")) {
+  } else if (PeekWord("property")) {
     if (!proc_ || (proc_->kind != ProcKind::PropertyGet && proc_->kind != ProcKind::PropertyLet &&
                    proc_->kind != ProcKind::PropertySet))
       Fail(cerr::InvalidExit);
@@ -575,9 +605,11 @@ StmtPtr Parser::ParseReDim() {
       ExpectSymbol(")", cerr::ExpectedRParen);
       break;
     }
-    // ReDim declares the name in its scope when nothing else did.
+    // ReDim declares the name in its scope when nothing else did; in a
+    // class's code a field of that name may be meant, which only the run
+    // can tell.
     std::string lower = LowerAscii(item.name);
-    if (!scope_->names.count(lower) && !global_.names.count(lower)) {
+    if (!class_ && !scope_->names.count(lower) && !global_.names.count(lower)) {
       scope_->names.insert(lower);
       DimItem decl;
       decl.name = item.name;

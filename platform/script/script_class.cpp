@@ -17,6 +17,7 @@ std::shared_ptr<const ClassInfo> MakeClassInfo(const ClassPtr& decl) {
     }
     if (p->isDefault) info->defaultMember = p->name;
     if (p->kind == ProcKind::Sub && EqualsNoCase(p->name, "Class_Initialize")) info->initialize = p;
+    if (p->kind == ProcKind::Sub && EqualsNoCase(p->name, "Class_Terminate")) info->terminate = p;
   }
   return info;
 }
@@ -28,6 +29,30 @@ ScriptObject::ScriptObject(std::weak_ptr<Engine> engine, std::shared_ptr<const C
     d.vars.push_back(DimItem{f.item.name, f.item.line, f.item.isArray, f.item.fixedBounds, {}});
     if (auto e = engine_.lock()) e->DeclareVars(fields_, d);
     fieldPublic_[f.item.name] = f.isPublic;
+  }
+}
+
+ScriptObject::ScriptObject(Terminating, ScriptObject& dying)
+    : engine_(dying.engine_),
+      cls_(dying.cls_),
+      fields_(std::move(dying.fields_)),
+      fieldPublic_(std::move(dying.fieldPublic_)),
+      terminated_(true) {}
+
+ScriptObject::~ScriptObject() {
+  if (terminated_ || !cls_->terminate) return;
+  auto engine = engine_.lock();
+  if (!engine) return;
+  // The last reference went away in the middle of some statement, or while
+  // C++ code released it: nothing can take an error from here, so one
+  // raised by Class_Terminate ends it quietly, as in VBScript.
+  try {
+    auto self = std::make_shared<ScriptObject>(Terminating{}, *this);
+    Engine::RunScope run(*engine);
+    std::vector<ArgSlot> none;
+    engine->CallProc(*cls_->terminate, none, self);
+  } catch (const AutomationError&) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -73,7 +98,7 @@ Variant ScriptObject::Invoke(Engine& engine, std::string_view name, std::vector<
       Args args = engine.SlotValues(slots);
       return cell->value.AsObject()->Get("", args);
     }
-    Raise(err::TypeMismatch, TypeName());
+    Raise(err::NoSuchMember, TypeName());  // a plain value takes no arguments
   }
   auto g = cls_->getters.find(n);
   if (g != cls_->getters.end() && Visible(*g->second, internal)) return engine.CallProc(*g->second, slots, self);
@@ -103,7 +128,7 @@ void ScriptObject::Assign(Engine& engine, std::string_view name, std::vector<Arg
       a.data[a.Offset(subs)] = std::move(v);
       return;
     }
-    Raise(err::TypeMismatch, TypeName());
+    Raise(err::NoSuchMember, TypeName());
   }
   const auto& table = isSet ? cls_->setters : cls_->letters;
   auto p = table.find(n);
@@ -114,7 +139,9 @@ void ScriptObject::Assign(Engine& engine, std::string_view name, std::vector<Arg
     engine.CallProc(*p->second, slots, self);
     return;
   }
-  if (HasProcedure(n, internal)) Raise(err::WrongArguments, TypeName());
+  // Set on a property with only a Let (or the other way round) finds no member.
+  if (HasProcedure(n, internal) && !cls_->getters.count(n) && !cls_->setters.count(n) && !cls_->letters.count(n))
+    Raise(err::WrongArguments, TypeName());
   Raise(err::NoSuchMember, TypeName());
 }
 

@@ -12,6 +12,15 @@ namespace qv::script {
 class ScriptObject : public Object {
  public:
   ScriptObject(std::weak_ptr<Engine> engine, std::shared_ptr<const ClassInfo> cls);
+  // Runs Class_Terminate when the class has one and its script is still there.
+  ~ScriptObject() override;
+  // The object Class_Terminate runs on: it takes over the fields of the one
+  // going away (whose own reference count is already spent) and runs no
+  // Class_Terminate of its own.
+  struct Terminating {};
+  ScriptObject(Terminating, ScriptObject& dying);
+  ScriptObject(const ScriptObject&) = delete;
+  ScriptObject& operator=(const ScriptObject&) = delete;
 
   std::string TypeName() const override { return cls_->decl->name; }
   // Outside callers reach the public members only.
@@ -41,6 +50,7 @@ class ScriptObject : public Object {
   std::shared_ptr<const ClassInfo> cls_;
   NameMap fields_;
   NoCaseMap<bool> fieldPublic_;
+  bool terminated_ = false;
 };
 
 // The script's Err object.

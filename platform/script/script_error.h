@@ -68,6 +68,7 @@ constexpr std::int32_t DefaultOnlyOnGet = 1058;
 // platform/automation/error.h.
 namespace rerr {
 constexpr std::int32_t SubNotDefined = 35;
+constexpr std::int32_t ForNotInitialized = 92;
 constexpr std::int32_t OutOfStack = 28;
 constexpr std::int32_t NotACollection = 451;
 constexpr std::int32_t IllegalAssignment = 501;

@@ -179,9 +179,9 @@ TEST(BuiltinExecute, CompileErrorsBecomeRunTimeErrorsOfTheCaller) {
 Function Main()
   On Error Resume Next
   Execute "If x"
-  Main = Err.Number
+  Main = Err.Number & " " & Err.Description & " / " & Err.Source
 End Function)");
-  EXPECT_EQ(o.result, "1017") << o;
+  EXPECT_EQ(o.result, "1002 Syntax error / Microsoft VBScript compilation error") << o;
 }
 
 TEST(BuiltinBoxes, RefusedWithoutAUserInterface) {

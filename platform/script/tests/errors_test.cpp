@@ -134,7 +134,7 @@ Function Main()
     n = n + 1
   Next
   Main = "n=" & n & " err=" & Err.Number
-End Function)", "n= err=13"},
+End Function)", "n= err=92"},
     {"FailingLoopBodyStatementContinuesTheLoop", R"(
 Function Main()
   On Error Resume Next

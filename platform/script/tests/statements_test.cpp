@@ -258,12 +258,12 @@ End Function)", {}, "no"},
     {"SelectCase", R"(
 Function Kind(v)
   Select Case v
+    Case "x"
+      Kind = "text"
     Case 1, 2
       Kind = "low"
     Case 3 To 5
       Kind = "mid"
-    Case "x"
-      Kind = "text"
     Case Is >= 100
       Kind = "huge"
     Case Else
@@ -434,7 +434,8 @@ TEST_P(Operators, Evaluate) {
 
 const OpCase kOperators[] = {
     // precedence
-    {"-2 ^ 2", "Double:-4"},
+    {"-2 ^ 2", "Double:4"},
+    {"-(2 ^ 2)", "Double:-4"},
     {"2 ^ -1", "Double:0.5"},
     {"2 ^ 3 ^ 2", "Double:64"},
     {"2 + 3 * 4", "Integer:14"},
@@ -448,7 +449,8 @@ const OpCase kOperators[] = {
     {"True Xor True Or True", "Boolean:False"},
     {"False Eqv False Xor True", "Boolean:False"},
     {"True Imp False Eqv False", "Boolean:True"},
-    {"\"x\" >= 100", "Boolean:True"},
+    {"\"x\" >= 100", "error 13"},
+    {"\"x\" >= CInt(100)", "Boolean:True"},
     // arithmetic and widening
     {"32767 + 1", "Long:32768"},
     {"2147483647 + 1", "Double:2147483648"},
