@@ -1,16 +1,18 @@
 #pragma once
-// Helpers for procedures that run "step by step, errors ignored": each step
-// that raises an automation error is skipped and the procedure goes on.
-#include <exception>
+// The one way to run a step "errors ignored": a step that raises an
+// automation error (the platform's run-time errors, script errors among them)
+// is skipped and the procedure goes on. Anything else - a logic_error,
+// bad_alloc, a fault of our own - is no run-time error and propagates.
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/automation/error.h"
-#include "platform/automation/variant.h"
 
 namespace qv {
 
 // Runs one step; returns true when it completed, false when it raised an
-// automation error (which is swallowed). Other exceptions propagate.
+// automation error (which is swallowed).
 template <class F>
 bool Try(F&& step) {
   try {
@@ -53,12 +55,33 @@ bool Holds(F&& condition) {
 
 // The value of an expression, or `fallback` when it raised.
 template <class F>
-auto ValueOr(F&& expr, decltype(expr()) fallback) -> decltype(expr()) {
+auto ValueOr(F&& expr, std::type_identity_t<std::invoke_result_t<F&>> fallback) -> std::invoke_result_t<F&> {
   try {
-    return std::forward<F>(expr)();
+    return expr();
   } catch (const AutomationError&) {
     return fallback;
   }
+}
+
+// The answer of an optional callback (a std::function that may be empty):
+// `fallback` when it is unset or raised.
+template <class F, class... A>
+auto CallOr(const F& callback, std::type_identity_t<std::invoke_result_t<const F&, A...>> fallback, A&&... args)
+    -> std::invoke_result_t<const F&, A...> {
+  if (!callback) return fallback;
+  try {
+    return std::invoke(callback, std::forward<A>(args)...);
+  } catch (const AutomationError&) {
+    return fallback;
+  }
+}
+
+// Runs an optional callback that answers nothing; false when it is unset or
+// raised.
+template <class F, class... A>
+bool TryCall(const F& callback, A&&... args) {
+  if (!callback) return false;
+  return Try([&] { std::invoke(callback, std::forward<A>(args)...); });
 }
 
 }  // namespace qv

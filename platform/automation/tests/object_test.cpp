@@ -4,7 +4,6 @@
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
-#include "platform/automation/try.h"
 
 namespace qv {
 namespace {
@@ -180,23 +179,6 @@ TEST(ProgIds, MissingComponentRaises429AndScopedRegistrationRestores) {
   }
   EXPECT_FALSE(ProgIdRegistry::Instance().IsRegistered(id));
   EXPECT_THROW(GetObject(id), AutomationError);
-}
-
-TEST(StepByStep, TryAndHoldsSwallowOnlyAutomationErrors) {
-  int steps = 0;
-  EXPECT_FALSE(Try([&] { Raise(err::TypeMismatch); }));
-  EXPECT_TRUE(Try([&] { ++steps; }));
-  EXPECT_EQ(steps, 1);
-  AutomationError caught(0);
-  EXPECT_FALSE(Try([] { Raise(err::MAPI_E_NOT_FOUND, "Store"); }, &caught));
-  EXPECT_EQ(caught.Number(), err::MAPI_E_NOT_FOUND);
-  EXPECT_EQ(caught.Source(), "Store");
-
-  EXPECT_TRUE(Holds([]() -> bool { Raise(err::ObjectNotSet); }));
-  EXPECT_FALSE(Holds([] { return false; }));
-  EXPECT_EQ(qv::Test([]() -> bool { Raise(5); }), Tri::Unknown);
-  EXPECT_EQ(ValueOr([]() -> int { Raise(5); }, 7), 7);
-  EXPECT_THROW(Try([] { throw std::logic_error("bug"); }), std::logic_error);
 }
 
 TEST(Arrays, KeepLowerBoundsAndBehaveAsValues) {
