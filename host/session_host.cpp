@@ -8,6 +8,7 @@
 
 #include "host/session_console.h"
 #include "host/session_driver.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
 #include "platform/forms/console_presenter.h"
 #include "platform/mapi/addressbook.h"
@@ -143,12 +144,8 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     bool connected = true;
     Notify(loaded, "OnConnection", err, [&](AddIn& a) {
       Variant custom;
-      try {
-        a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
-      } catch (...) {
-        connected = false;
-        throw;
-      }
+      UndoOnThrow notConnected([&] { connected = false; });
+      a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
     });
     if (connected) addIns.push_back(std::move(loaded));
   }

@@ -11,6 +11,7 @@
 #include "platform/ado/fields.h"
 #include "platform/ado/rowset_xml.h"
 #include "platform/ado/stream.h"
+#include "platform/automation/undo_on_throw.h"
 
 namespace qv::ado {
 
@@ -588,11 +589,9 @@ void Recordset::Update(const Variant& fieldList, const Variant& values) {
     if (!BatchMode() && store_->sink) {
       std::vector<Variant> before = row->values;
       row->values = buffer_;
-      try {
+      {
+        UndoOnThrow restore([&] { row->values = std::move(before); });
         store_->sink->Insert(*store_, *row);
-      } catch (...) {
-        row->values = std::move(before);
-        throw;
       }
       row->state = RowState::Unmodified;
     } else {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::vb {
@@ -160,7 +161,7 @@ bool IsNumeric(const Variant& value) {
   if (v.IsObject()) {
     try {
       v = v.Value();
-    } catch (...) {
+    } catch (const AutomationError&) {
       return false;
     }
   }

@@ -1,7 +1,10 @@
 #include "platform/mapi/store.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
@@ -450,7 +453,15 @@ std::optional<DefaultFolder> Store::DefaultFolderKind(ObjectId folder) const {
   sql::Stmt st(*db_, "SELECT key FROM meta WHERE key LIKE 'default.%' AND value=?");
   st.Bind(1, std::int64_t{folder});
   if (!st.Step()) return std::nullopt;
-  return static_cast<DefaultFolder>(std::stoi(st.Text(0).substr(8)));
+  // The key is "default.<number>"; anything else is a damaged store.
+  const std::string key = st.Text(0);
+  int number = 0;
+  const char* first = key.data() + std::min<std::size_t>(8, key.size());
+  const auto [end, ec] = std::from_chars(first, key.data() + key.size(), number);
+  if (ec != std::errc() || end != key.data() + key.size() || first == end) {
+    Fail(err::CORRUPT_DATA, "the store's default-folder entry '" + key + "' is damaged");
+  }
+  return static_cast<DefaultFolder>(number);
 }
 
 void Store::SetDefaultFolder(DefaultFolder which, const Folder& folder) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 
 #include "platform/office/args.h"
 #include "platform/office/constants.h"
@@ -68,12 +70,14 @@ void CommandBarButton::PasteFace() {
   auto picture = win::CurrentClipboard().GetPicture();
   if (!picture) Fail("PasteFace");
   if (picture->format == kBuiltInFaceFormat) {
-    try {
-      faceId_ = std::stoi(picture->bytes);
+    // Anything but a whole face number is kept as a picture.
+    const std::string& text = picture->bytes;
+    int face = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), face);
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
+      faceId_ = face;
       picture_.reset();
       return;
-    } catch (const std::exception&) {
-      // Not a face number after all: keep it as a picture.
     }
   }
   faceId_ = 0;

@@ -87,8 +87,9 @@ Flow Engine::ExecGuarded(Frame& f, const Stmt& s) {
     if (!f.resumeNext) throw se;
     SetErr(se);
   } catch (const std::exception&) {
-    // A fault below the script (an object's own failure that is no
-    // automation error) ends the statement as VB's "Internal error".
+    // The script engine's boundary: a fault below the script (an object's
+    // own failure that is no automation error) ends the statement as VB's
+    // "Internal error", which the script sees in Err.
     ScriptError se(51, kRuntimeSource, StandardDescription(51), s.line, 0, false);
     if (!f.resumeNext) throw se;
     SetErr(se);
@@ -163,7 +164,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
           f.line = b.line;
           try {
             take = Truth(Eval(f, *b.condition));
-          } catch (...) {
+          } catch (const AutomationError&) {
             if (!Swallow(f, std::current_exception())) throw;
           }
         }
@@ -176,7 +177,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       try {
         subject = Eval(f, *s.target);
         if (subject.IsObject()) subject = subject.Value();
-      } catch (...) {
+      } catch (const AutomationError&) {
         if (!Swallow(f, std::current_exception())) throw;
         return Flow::Normal;  // the whole Select is skipped
       }
@@ -210,7 +211,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         // Counting needs numbers: text and Empty become numbers here.
         if (start.IsString() || start.IsEmpty() || start.IsBoolean()) start = BinaryOp(Op::Add, start, Variant(std::int16_t{0}));
         if (step.IsString() || step.IsEmpty() || step.IsBoolean()) step = BinaryOp(Op::Add, step, Variant(std::int16_t{0}));
-      } catch (...) {
+      } catch (const AutomationError&) {
         if (!Swallow(f, std::current_exception())) throw;
         // The loop never started: its Next finds it uninitialised.
         SetErr(ScriptError(rerr::ForNotInitialized, kRuntimeSource, StandardDescription(rerr::ForNotInitialized),
@@ -247,7 +248,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         } else {
           Raise(rerr::NotACollection);
         }
-      } catch (...) {
+      } catch (const AutomationError&) {
         if (!Swallow(f, std::current_exception())) throw;
         return Flow::Normal;
       }
@@ -271,7 +272,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         try {
           bool c = Truth(Eval(f, *s.value));
           return test == LoopTest::While ? c : !c;
-        } catch (...) {
+        } catch (const AutomationError&) {
           if (!Swallow(f, std::current_exception())) throw;
           return onError;
         }
@@ -291,7 +292,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       Variant target;
       try {
         target = Eval(f, *s.target);
-      } catch (...) {
+      } catch (const AutomationError&) {
         if (!Swallow(f, std::current_exception())) throw;
         target = Variant::Nothing();
       }

@@ -41,7 +41,11 @@ Settings::Settings(fs::path directory) : directory_(std::move(directory)) {}
 fs::path Settings::DefaultDirectory() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "quorvel";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "quorvel";
-  return fs::temp_directory_path() / "quorvel-config";
+  // Without a home, the system's temporary folder; "/tmp" when even that
+  // cannot be told.
+  std::error_code ec;
+  fs::path temp = fs::temp_directory_path(ec);
+  return (ec ? fs::path("/tmp") : temp) / "quorvel-config";
 }
 
 void Settings::EnsureLoaded() const {
