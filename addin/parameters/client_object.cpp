@@ -11,6 +11,7 @@
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/shell.h"
@@ -83,7 +84,7 @@ bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys
     modArrays::SelectionSortText(sortedA, "descending");
     modArrays::SelectionSortText(sortedB, "descending");
     return vb::Join(TextsOf(sortedA), delimiter) != vb::Join(TextsOf(sortedB), delimiter);
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("CompareKeys", e);
     return false;
   }
@@ -96,7 +97,7 @@ Variant ClientObject::GetDelimiterValues(const std::string& text, const std::str
   try {
     if (text.empty()) return defaultValue;
     return modQVL::GetValueFromDelim(text, label, delimiter, splitChar, defaultValue);
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("GetDelimiterValues", e);
     return Variant();
   }
@@ -198,7 +199,7 @@ void AddSmallServices(MemberTable& t) {
           keys2 = a[1].ToString();
           Variant d = Arg(a, 2, Variant(";"));
           delimiter = d.ToString();
-        } catch (const std::exception& e) {
+        } catch (const AutomationError& e) {
           runtime::ShowStandardError("CompareKeys", e);
           return Variant(std::int16_t{0});
         }
@@ -216,7 +217,7 @@ void AddSmallServices(MemberTable& t) {
         try {
           text = a[0].ToString();
           label = a[1].ToString();
-        } catch (const std::exception& e) {
+        } catch (const AutomationError& e) {
           runtime::ShowStandardError("GetDelimiterValues", e);
           return Variant();
         }

@@ -24,7 +24,7 @@ bool ExplorerListExists() {
   if (!hook) return false;
   try {
     return hook();
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     return false;
   }
 }

@@ -41,7 +41,7 @@ void clsLanguage::Load() {
   try {
     rsDefault_ = OpenTableFile(DefaultsFilePath());
     if (!rsDefault_) rsDefault_ = NewTranslationTable(TableForm::Defaults);
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     rsDefault_.reset();
   }
 

@@ -1,5 +1,6 @@
 #include "addin/parameters/outlook_parameter_folder.h"
 
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
 namespace qv::parameters {
@@ -42,7 +43,7 @@ std::optional<std::string> OutlookParameterFolder::CreateItem(const std::string&
     CallMember(item, "Save");
     items_ = Variant();  // the count changed
     return GetMember(item, "Body").ToString();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return std::nullopt;
   }
 }

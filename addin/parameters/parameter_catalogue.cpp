@@ -4,6 +4,7 @@
 
 #include "addin/runtime/word_forms.h"
 #include "addin/parameters/parameter_values.h"
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/settings.h"
@@ -137,7 +138,7 @@ std::string ConnectionStringDefault() {
   try {
     return win::CurrentSettings().GetSetting("Quorvel", kAdministrationSection, kConnectionStringName,
                                              BuiltInConnectionString());
-  } catch (...) {
+  } catch (const AutomationError&) {
     return BuiltInConnectionString();
   }
 }

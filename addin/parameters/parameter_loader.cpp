@@ -11,6 +11,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/settings.h"
 
@@ -25,19 +26,9 @@ std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   try {
     return v.ToString();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return {};
   }
-}
-
-template <class F, class... A>
-auto Call(const F& hook, A&&... args) -> decltype(hook(std::forward<A>(args)...)) {
-  using R = decltype(hook(std::forward<A>(args)...));
-  try {
-    if (hook) return hook(std::forward<A>(args)...);
-  } catch (...) {
-  }
-  return R();
 }
 
 // One run of the loader.
@@ -50,9 +41,9 @@ class Loader {
  private:
   void Step() {
     ++progress_;
-    Call(hooks_.setProgress, std::min(progress_, max_), max_);
+    TryCall(hooks_.setProgress, std::min(progress_, max_), max_);
   }
-  void Status(const std::string& text) { Call(hooks_.setStatusText, modLanguage::Translate(text)); }
+  void Status(const std::string& text) { TryCall(hooks_.setStatusText, modLanguage::Translate(text)); }
   std::string Tr(const std::string& text) const {
     return modLanguage::Translate(text, false, false, {}, Session().MultiLanguage);
   }
@@ -105,14 +96,14 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
       default:
         break;
     }
-  } catch (...) {
+  } catch (const AutomationError&) {
     // A value that cannot be held leaves the previous one.
   }
 }
 
 void Loader::PerFolderReads(int after) {
   if (!Small()) return;
-  for (const auto& folder : Call(hooks_.folderSet)) {
+  for (const auto& folder : CallOr(hooks_.folderSet, {})) {
     if (!folder.resolves) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Contact*")) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Note*") && folder.alias != "E-Mail" && folder.alias != "Documents") {
@@ -137,7 +128,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
   switch (e.number) {
     case 3: out_.CheckPermissions = false; break;
     case 12:
-      if (Call(hooks_.rootInPersonalFile)) {
+      if (CallOr(hooks_.rootInPersonalFile, {})) {
         out_.held[e.name] = Variant(false);
         client_object::Session().CDOItemWrite = false;
         Step();
@@ -146,7 +137,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       break;
     case 14: out_.CreateMissingPickListItems = false; break;
     case 17:
-      if (!Call(hooks_.folderExists, std::string("Field Changes"))) {
+      if (!CallOr(hooks_.folderExists, {}, std::string("Field Changes"))) {
         Step();
         return;
       }
@@ -189,11 +180,11 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
     bool same = false;
     try {
       same = current != out_.held.end() && first.ToBool() == current->second.ToBool();
-    } catch (...) {
+    } catch (const AutomationError&) {
       same = false;
     }
     value = Read(name, def, e.flags);
-    if (!same && Call(hooks_.explorerExists)) rebuild_ = true;
+    if (!same && CallOr(hooks_.explorerExists, {})) rebuild_ = true;
   } else {
     value = Read(name, def, flags);
   }
@@ -201,7 +192,9 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
 
   switch (e.number) {
     case 2:
-      if (out_.Flag(e.name) || (value.Type() == VarType::Boolean && value.ToBool())) Call(hooks_.showAdvancedToolbar);
+      if (out_.Flag(e.name) || (value.Type() == VarType::Boolean && value.ToBool())) {
+        TryCall(hooks_.showAdvancedToolbar);
+      }
       break;
     case 4: out_.CheckPermissions = false; break;
     case 5: Step(); Step(); break;
@@ -253,16 +246,16 @@ void Loader::AliasMap() {
   const Variant value =
       Read("System Folder Aliases", Variant(DefaultSystemFolderAliases()), kWholeValue | kNoTranslate, &create);
   out_.SystemFolderAliases =
-      ParseSystemFolderAliases(TextOf(value), Call(hooks_.folderClassExists, std::string("E-Mail")));
+      ParseSystemFolderAliases(TextOf(value), CallOr(hooks_.folderClassExists, {}, std::string("E-Mail")));
   Step();
 }
 
 void Loader::Ripple() {
-  const std::string store = vb::UCase(Call(hooks_.setupAs));
+  const std::string store = vb::UCase(CallOr(hooks_.setupAs, {}));
   const bool ripple = out_.Flag("Ripple Field Changes");
   if ((vb::Like(store, "*PST*") || vb::Like(store, "*OFFLINE*")) && !out_.RippleComponent && ripple) {
     Status("Setting Up Quorvel Rippling... ");
-    out_.RippleComponent = Call(hooks_.startRipple);
+    out_.RippleComponent = CallOr(hooks_.startRipple, {});
     if (!out_.RippleComponent) out_.held["Ripple Field Changes"] = Variant(false);
   } else if (!ripple) {
     out_.RippleComponent = false;
@@ -272,30 +265,24 @@ void Loader::Ripple() {
 
 void Loader::Run() {
   auto& session = Session();
-  Call(hooks_.setCaption, modLanguage::Translate("Quorvel Parameters"));
+  TryCall(hooks_.setCaption, modLanguage::Translate("Quorvel Parameters"));
   Status(startup_ ? "Loading Default Quorvel Parameters... " : "Refreshing Quorvel Parameters... ");
-  Call(hooks_.setProgress, 0, max_);
+  TryCall(hooks_.setProgress, 0, max_);
 
   // The new parameter set replaces the old one only once it is complete.
-  if (auto folder = Call(session.parametersFolder)) {
+  if (auto folder = CallOr(session.parametersFolder, {})) {
     try {
       auto rs = GetAllParameters(*folder);
       session.recordset = rs;
       session.folder = folder;
       count_ = static_cast<std::int32_t>(rs->RecordCount());
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
   }
-  if (count_ <= 10 && vb::Like(Call(hooks_.setupAs), "Exch*")) {
-    bool cached = true;
-    try {
-      cached = !hooks_.parametersFolderIsCachedCopy || hooks_.parametersFolderIsCachedCopy();
-    } catch (...) {
-      cached = true;
-    }
-    if (cached) count_ = 999;
+  if (count_ <= 10 && vb::Like(CallOr(hooks_.setupAs, {}), "Exch*")) {
+    if (CallOr(hooks_.parametersFolderIsCachedCopy, true)) count_ = 999;
   }
-  if (!startup_) Call(hooks_.showStatus);
+  if (!startup_) TryCall(hooks_.showStatus);
   out_.FieldMaps = Variant();
 
   // The language of the parameter names.
@@ -303,14 +290,14 @@ void Loader::Run() {
   std::string stored;
   try {
     stored = settings.GetSetting("Quorvel", "Startup", "Parameters", "");
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
-  const std::string language = Call(session.currentLanguage);
+  const std::string language = CallOr(session.currentLanguage, {});
   if (stored.empty() && language != "English" && count_ == 0) session.MultiLanguage = true;
   if (stored == "English") session.MultiLanguage = true;
   try {
     settings.SaveSetting("Quorvel", "Startup", "Parameters", session.MultiLanguage ? "English" : language);
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   if (session.MultiLanguage) {
     modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Initialize");
@@ -319,7 +306,7 @@ void Loader::Run() {
   modLanguage::Translate(modLanguage::Translate("True"));
   modLanguage::Translate(modLanguage::Translate("False"));
 
-  catalogue_ = SystemParameters(Call(hooks_.outlookVersion));
+  catalogue_ = SystemParameters(CallOr(hooks_.outlookVersion, {}));
   for (const auto& entry : catalogue_) {
     if (entry.number >= 64) break;
     ReadEntry(entry);
@@ -330,30 +317,32 @@ void Loader::Run() {
   if (startup_) {
     Status("Generating CDO Field Mappings... ");
   }
-  if (Call(hooks_.folderClassExists, std::string("Field Mappings"))) out_.FieldMaps = Call(hooks_.buildFieldMaps);
+  if (CallOr(hooks_.folderClassExists, {}, std::string("Field Mappings"))) {
+    out_.FieldMaps = CallOr(hooks_.buildFieldMaps, {});
+  }
   if (startup_) {
     Status("Setting up Quorvel Personal Folder... ");
-    Call(hooks_.setupPersonalStore);
+    TryCall(hooks_.setupPersonalStore);
     const CatalogueEntry* bar = FindSystemParameter(catalogue_, "Setup Quorvel Outlook Bar ShortCuts");
     if (bar && Read(bar->name, bar->defaultValue, bar->flags).ToBool()) {
-      Call(hooks_.setCaption, modLanguage::Translate("Quorvel Bar"));
+      TryCall(hooks_.setCaption, modLanguage::Translate("Quorvel Bar"));
       Status("Setting Up Quorvel Bar... ");
-      Call(hooks_.setupOutlookBar);
+      TryCall(hooks_.setupOutlookBar);
     }
   }
   for (const auto& entry : catalogue_) {
     if (entry.number >= 66 && entry.number <= 68) ReadEntry(entry);
   }
   Ripple();
-  if ((rebuild_ || startup_) && Call(hooks_.explorerExists)) Call(hooks_.rebuildCommandBar);
+  if ((rebuild_ || startup_) && CallOr(hooks_.explorerExists, {})) TryCall(hooks_.rebuildCommandBar);
 
   Status("Loading Default Quorvel Parameters... ");
   const std::string oldCode = TextOf(out_.Value("Client Code"));
   if (const CatalogueEntry* code = FindSystemParameter(catalogue_, "Client Code")) ReadEntry(*code);
-  if (TextOf(out_.Value("Client Code")) != oldCode) Call(hooks_.clearValueCache);
+  if (TextOf(out_.Value("Client Code")) != oldCode) TryCall(hooks_.clearValueCache);
 
-  Call(hooks_.setCaption, modLanguage::Translate("Loading Quorvel") + " Version " + Call(hooks_.versionText));
-  if (!startup_) Call(hooks_.unloadStatus);
+  TryCall(hooks_.setCaption, modLanguage::Translate("Loading Quorvel") + " Version " + CallOr(hooks_.versionText, {}));
+  if (!startup_) TryCall(hooks_.unloadStatus);
 }
 
 }  // namespace
@@ -367,7 +356,7 @@ bool LoadedParameters::Flag(const std::string& name) const {
   try {
     const Variant v = Value(name);
     return v.Type() == VarType::Boolean && v.ToBool();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return false;
   }
 }
@@ -383,7 +372,7 @@ void Parameters(bool bStartup) {
     loaded.gsLinkIncomingEMail = TextOf(loaded.Value("Link Incoming E-Mail"));
     loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));
     loaded.gsCopyToEMailFolder = TextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));
-  } catch (...) {
+  } catch (const AutomationError&) {
     // The loader reports nothing to its caller.
   }
   modQVL::TraceExecution(kModule, kProcedure, "Terminate");

@@ -5,6 +5,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::parameters {
@@ -22,7 +23,7 @@ SessionRunsFn& RunsCheck() {
 bool SessionRuns() {
   try {
     return RunsCheck() ? RunsCheck()() : client_object::SessionRuns();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return false;
   }
 }
@@ -31,7 +32,7 @@ std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   try {
     return v.ToString();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return {};
   }
 }
@@ -41,7 +42,7 @@ std::string Tr(const std::string& text) { return modLanguage::Translate(text); }
 std::string CurrentLanguage(const ParameterSession& s) {
   try {
     return s.currentLanguage ? s.currentLanguage() : std::string("English");
-  } catch (...) {
+  } catch (const AutomationError&) {
     return "English";
   }
 }
@@ -49,7 +50,7 @@ std::string CurrentLanguage(const ParameterSession& s) {
 bool OfflineInPublicStore(const ParameterSession& s) {
   try {
     return s.offlineInPublicStore && s.offlineInPublicStore();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return false;
   }
 }
@@ -57,7 +58,7 @@ bool OfflineInPublicStore(const ParameterSession& s) {
 ParameterFolderPtr OpenParametersFolder(const ParameterSession& s) {
   try {
     return s.parametersFolder ? s.parametersFolder() : nullptr;
-  } catch (...) {
+  } catch (const AutomationError&) {
     return nullptr;
   }
 }
@@ -81,7 +82,7 @@ bool Lookup(ado::Recordset& rs, const std::string& name) {
   try {
     rs.SetFilter(Variant(ParameterCriteria(name)));
     return !rs.Eof();
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   try {
     rs.SetFilter(Variant(std::string()));
@@ -89,7 +90,7 @@ bool Lookup(ado::Recordset& rs, const std::string& name) {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       if (TextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
     }
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   return false;
 }
@@ -139,22 +140,22 @@ std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
   std::string folderId;
   try {
     folderId = folder.EntryIdHex();
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   std::int32_t count = 0;
   try {
     count = folder.Count();
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   for (std::int32_t i = 1; i <= count; ++i) {
     try {
       std::string subject, body;
       if (!folder.ReadItem(i, subject, body)) continue;
       AppendRow(*rs, subject, folderId, body);
-    } catch (...) {
+    } catch (const AutomationError&) {
       try {
         rs->CancelUpdate();
-      } catch (...) {
+      } catch (const AutomationError&) {
       }
     }
   }
@@ -183,7 +184,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (!read.useCachedRS) s.recordset.reset();
   try {
     if (s.recordset) s.recordset->SetFilter(Variant(std::string()));
-  } catch (...) {
+  } catch (const AutomationError&) {
   }
   ParameterFolderPtr folder;
   if (!s.recordset) {
@@ -196,7 +197,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
     long rows = 0;
     try {
       rows = s.recordset->RecordCount();
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
     folder = rows == 0 ? OpenParametersFolder(s) : s.folder;
     if (!folder) folder = OpenParametersFolder(s);
@@ -208,7 +209,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (s.recordset) {
     try {
       if (s.recordset->RecordCount() > 0) found = Lookup(*s.recordset, name);
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
   }
 
@@ -227,7 +228,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
       std::optional<std::string> saved;
       try {
         saved = folder->CreateItem(name, body);
-      } catch (...) {
+      } catch (const AutomationError&) {
         saved.reset();
       }
       if (saved) {
@@ -250,7 +251,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
     try {
       s.recordset->SetFilter(Variant(std::string()));
       AppendRow(*s.recordset, name, folder ? folder->EntryIdHex() : std::string(), TextOf(value));
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
   }
 

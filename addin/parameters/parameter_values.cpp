@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "addin/parameters/translation_table.h"
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
@@ -16,7 +17,7 @@ std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   try {
     return v.ToString();
-  } catch (...) {
+  } catch (const AutomationError&) {
     return {};
   }
 }

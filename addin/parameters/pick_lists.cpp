@@ -22,12 +22,6 @@ void Report(const std::string& procedure, const AutomationError& e) {
                            vbCritical, title);
 }
 
-void ReportUnknown(const std::string& procedure) {
-  std::string title;
-  modLanguage::ShowMessage(procedure + " - \r\n" + "51\tInternal error",
-                           vbCritical, title);
-}
-
 std::string PickListAlias() {
   const std::string alias = Loaded().SystemFolderAliases.Alias("PickLists");
   return alias.empty() ? std::string("PickLists") : alias;
@@ -48,7 +42,7 @@ std::string DisplayTextForCode(const std::string& pickValues, const std::string&
     if (!format.empty()) {
       try {
         match = code == vb::Format(Variant(vb::Trim(parts[1])), format);
-      } catch (...) {
+      } catch (const AutomationError&) {
         match = false;
       }
     } else {
@@ -87,8 +81,6 @@ void FillPickListFromFolder(Variant& control, const std::string& folderAlias, co
     }
   } catch (const AutomationError& e) {
     Report("FillPickListFromFolder", e);
-  } catch (...) {
-    ReportUnknown("FillPickListFromFolder");
   }
 }
 
@@ -100,8 +92,6 @@ void FillPickList(Variant& control, const std::string& pickList, bool sorted, co
     if (hooks.loadFromItem) hooks.loadFromItem(control, pickList, sorted, restriction);
   } catch (const AutomationError& e) {
     Report("FillPickList", e);
-  } catch (...) {
-    ReportUnknown("FillPickList");
   }
 }
 
@@ -116,8 +106,6 @@ bool PickListExistsByName(const std::string& pickList) {
     return values.has_value();
   } catch (const AutomationError& e) {
     Report("PickListExistsByName", e);
-  } catch (...) {
-    ReportUnknown("PickListExistsByName");
   }
   return false;
 }
@@ -135,7 +123,7 @@ std::string GetPickListItemByCode(const std::string& pickList, const std::string
     const auto values = PickValuesOf(folder, pickList, hooks.prefix);
     if (!values) return {};
     return DisplayTextForCode(*values, code, delimiter, format);
-  } catch (...) {
+  } catch (const AutomationError&) {
     return {};
   }
 }

@@ -20,8 +20,6 @@ namespace {
 using win::FileSystem;
 
 constexpr const char* kScriptControlProgId = "MSScriptControl.ScriptControl";
-// "Internal error": what a failure that is no automation error counts as.
-constexpr std::int32_t kInternalError = 51;
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -107,9 +105,6 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
   } catch (const AutomationError& e) {
     ShowCompileError(e.Description(), path);
     return Variant(static_cast<std::int32_t>(e.Number()));
-  } catch (const std::exception& e) {
-    ShowCompileError(e.what(), path);
-    return Variant(kInternalError);
   }
 
   Try([&] { control->Let("AllowUI", Variant(true)); });
@@ -125,7 +120,7 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
   if (withParameters) args.push_back(parameters);
   try {
     result = control->Call("Run", args);
-  } catch (...) {
+  } catch (const AutomationError&) {
     // A script without Main, or one that fails, leaves the result True.
   }
   // Run hands back what Main left in its by-reference parameters.

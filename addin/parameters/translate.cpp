@@ -15,6 +15,8 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/errors.h"
+#include "platform/automation/try.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modLanguage {
@@ -44,6 +46,14 @@ bool ReplaceFirstMarker(std::string& text, const std::string& replacement) {
   return true;
 }
 
+// Drops the row being edited or added, if any; a failure to do so is passed
+// over, for the error that led here is the one the caller hears of.
+void CancelPendingEdit(ado::Recordset& rs) {
+  Try([&] {
+    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+  });
+}
+
 // One call of Translate. Until a text has been learned, any error ends the
 // call through the error path (the text comes back unchanged), as does any
 // error in a call that found its text; after learning, errors are ignored
@@ -55,45 +65,33 @@ class TranslateCall {
       : input_(text), fromNative_(fromNative), addNativeKey_(addNativeKey), translation_(translation),
         keepText_(keepText), logText_(text) {}
 
-  std::string Run() noexcept {
+  std::string Run() {
     std::string result;
-    try {
-      result = Lookup();
-    } catch (const std::exception& e) {
-      result = ErrorPath(e);
-    } catch (...) {
-      result = ErrorPath(std::runtime_error("unknown error"));
-    }
+    AutomationError error(0);
+    if (!Try([&] { result = Lookup(); }, &error)) result = ErrorPath(error);
     LogTranslation(result);
     return result;
   }
 
  private:
-  std::string ErrorPath(const std::exception& e) noexcept {
-    try {
-      const auto* automation = dynamic_cast<const AutomationError*>(&e);
-      std::string description = automation ? automation->Description() : e.what();
-      std::string procedure = std::string(kProcedure) + " - Error: " + description + "\t" + input_;
-      modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kInitialize);
-      modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kTerminate);
-    } catch (...) {
-      // The execution log loses the lines.
-    }
+  std::string ErrorPath(const AutomationError& e) {
+    std::string procedure = std::string(kProcedure) + " - Error: " + e.Description() + "\t" + input_;
+    modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kInitialize);
+    modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kTerminate);
     return input_;
   }
 
   // While logging is on, the caller's module and procedure with the text
   // looked up and its result go to the system error log.
-  void LogTranslation(const std::string& result) noexcept {
-    try {
-      const modQVL::ExecutionLog& tracer = modQVL::Tracer();
-      if (!tracer.LoggingOn || tracer.CallStack.size() <= 1) return;
-      const auto& caller = tracer.CallStack[tracer.CallStack.size() - 2];
-      if (!caller) return;
+  void LogTranslation(const std::string& result) {
+    const modQVL::ExecutionLog& tracer = modQVL::Tracer();
+    if (!tracer.LoggingOn || tracer.CallStack.size() <= 1) return;
+    const auto& caller = tracer.CallStack[tracer.CallStack.size() - 2];
+    if (!caller) return;
+    // Nothing reaches the caller from the log.
+    Try([&] {
       modQVL::WriteErrorReport(caller->ModuleName() + "\t" + caller->ProcName() + "\t" + logText_ + " -> " + result);
-    } catch (...) {
-      // Nothing reaches the caller from the log.
-    }
+    });
   }
 
   // A step that may fail: before learning its error ends the call; after
@@ -104,13 +102,9 @@ class TranslateCall {
       step();
       return true;
     }
-    try {
-      step();
-      return true;
-    } catch (const std::exception&) {
-      errorPending_ = true;
-      return false;
-    }
+    if (Try(std::forward<F>(step))) return true;
+    errorPending_ = true;
+    return false;
   }
 
   std::string Lookup() {
@@ -214,12 +208,9 @@ class TranslateCall {
     return std::nullopt;
   }
 
-  static void PumpMessages() noexcept {
-    try {
-      modQVL::DoEvents();
-    } catch (...) {
-      // A handler's failure is its own; the scan goes on.
-    }
+  static void PumpMessages() {
+    // A handler's failure is its own; the scan goes on.
+    Try([] { modQVL::DoEvents(); });
   }
 
   // Makes sure a row exists whose NativeText is the text looked up.
@@ -270,7 +261,9 @@ class TranslateCall {
     entry.nativeText = Variant(nativeText);
     entry.defaultLanguage = Variant(kDefaultLanguage);
     entry.defaultText = Variant(defaultText);
-    try {
+    {
+      // A value that does not fit leaves no half row behind.
+      UndoOnThrow cancel([&] { CancelPendingEdit(rs); });
       rs.AddNew();
       rs.SetValue(at.native, entry.native);
       rs.SetValue(at.nativeText, entry.nativeText);
@@ -278,13 +271,6 @@ class TranslateCall {
       rs.SetValue(at.defaultText, entry.defaultText);
       rs.Update();
       entry.bookmark = rs.Bookmark().ToDouble();
-    } catch (...) {
-      // A value that does not fit leaves no half row behind.
-      try {
-        if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-      } catch (...) {
-      }
-      throw;
     }
     language_->Index().Add(std::move(entry));
   }
@@ -295,23 +281,16 @@ class TranslateCall {
     ado::Recordset& rs = *rs_;
     const double bookmark = language_->Index().At(id).bookmark;
     rs.SetFilter(Variant(""));
-    try {
-      rs.SetBookmark(Variant(bookmark));
-    } catch (...) {
+    {
       // The row is gone from the table: the index no longer holds its rows.
-      language_->Reindex();
-      throw;
+      UndoOnThrow reindex([&] { Try([&] { language_->Reindex(); }); });
+      rs.SetBookmark(Variant(bookmark));
     }
-    try {
+    {
+      UndoOnThrow cancel([&] { CancelPendingEdit(rs); });
       rs.SetValue(at.native, native);
       rs.SetValue(at.nativeText, nativeText);
       rs.Update();
-    } catch (...) {
-      try {
-        if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-      } catch (...) {
-      }
-      throw;
     }
     language_->Index().SetNative(id, native, nativeText);
   }
@@ -361,7 +340,7 @@ std::string LookupKey(std::string_view workingText) {
 }
 
 std::string Translate(const std::string& sText, bool bFromNative, bool bAddNativeKey, const std::string& sTranslation,
-                      bool bKeepText) noexcept {
+                      bool bKeepText) {
   modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kInitialize);
   std::string result = TranslateCall(sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
   modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kTerminate);

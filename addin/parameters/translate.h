@@ -41,9 +41,9 @@ std::string LookupKey(std::string_view workingText);
 //   bKeepText: return the text as passed in, without a lookup.
 // Returns the text unchanged when no working table exists, when it is a
 // number, or when a lookup fails (the failure goes to the execution log);
-// the empty text for an empty text. Never raises.
+// the empty text for an empty text. Raises no run-time error.
 std::string Translate(const std::string& sText, bool bFromNative = false, bool bAddNativeKey = false,
-                      const std::string& sTranslation = {}, bool bKeepText = false) noexcept;
+                      const std::string& sTranslation = {}, bool bKeepText = false);
 
 // Makes the runtime services translate through Translate (with the default
 // options) over the session's global table, whichever instance it is when a

@@ -4,6 +4,7 @@
 
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
@@ -40,7 +41,7 @@ void Collection2Array(const Variant& collection, Variant& output) {
       RedimPreserve(output, static_cast<long>(i));
       output.ArrayMut().data[i] = member;
     }
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("Collection2Array", e);
   }
 }

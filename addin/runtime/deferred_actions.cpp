@@ -29,7 +29,7 @@ void PumpWaitingMessages() {
 
 }  // namespace
 
-void clsTimer::CreateContactFromCustomData() noexcept {
+void clsTimer::CreateContactFromCustomData() {
   try {
     if (customData_.IsEmpty() || (customData_.Type() == VarType::String && customData_.AsString().empty())) return;
     SetEnabled(false);
@@ -85,12 +85,12 @@ void clsTimer::CreateContactFromCustomData() noexcept {
     }
     runtime::Session().ActivityState = Variant();
     customData_ = Variant();
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // Every error of a deferred action is passed over.
   }
 }
 
-void clsTimer::OpenDeferredItem() noexcept {
+void clsTimer::OpenDeferredItem() {
   try {
     if (!OpenItemSet()) return;
     SetEnabled(false);
@@ -110,7 +110,7 @@ void clsTimer::OpenDeferredItem() noexcept {
     Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
     PumpWaitingMessages();
     customData_ = Variant();
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // Every error of a deferred action is passed over.
   }
 }

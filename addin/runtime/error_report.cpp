@@ -1,5 +1,6 @@
 #include "addin/runtime/error_report.h"
 
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/environment.h"
@@ -9,14 +10,14 @@ namespace qv::modQVL {
 
 std::filesystem::path SystemErrorLogPath() { return win::ProgramFolder() / kSystemErrorLog; }
 
-void WriteErrorReport(const std::string& description) noexcept {
+void WriteErrorReport(const std::string& description) {
   try {
     std::string line = Variant(vb::Now()).ToString();
     line += '\t';
     line += description;
     line += "\r\n";
     win::FileSystem::AppendText(SystemErrorLogPath().string(), line, win::TextEncoding::Ansi);
-  } catch (...) {
+  } catch (const AutomationError&) {
     // A locked or read-only log loses the line; the caller never hears of it.
   }
 }

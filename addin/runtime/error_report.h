@@ -14,8 +14,8 @@ std::filesystem::path SystemErrorLogPath();
 // Appends one line: the current date and time as the general date text
 // ("3/15/2024 9:00:00 AM"; at midnight the date alone), a TAB, the
 // description, CR LF; in the ANSI code page. The file is made when missing
-// and only ever grows. A file that cannot be written loses the line; never
-// raises.
-void WriteErrorReport(const std::string& description) noexcept;
+// and only ever grows. A file that cannot be written loses the line; raises
+// no run-time error.
+void WriteErrorReport(const std::string& description);
 
 }  // namespace qv::modQVL

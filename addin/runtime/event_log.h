@@ -27,8 +27,8 @@ struct EventLog {
 
 // The session's log (a test installs its own with win::ScopedCurrent<EventLog>).
 EventLog& AppEventLog();
-// Records the event and passes it to the sink; a failing sink loses nothing
-// from the list and never reaches the caller.
-void LogEvent(const std::string& text, EventType type = EventType::Error) noexcept;
+// Records the event and passes it to the sink; a sink that raises a run-time
+// error loses nothing from the list and never reaches the caller.
+void LogEvent(const std::string& text, EventType type = EventType::Error);
 
 }  // namespace qv::runtime

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/file_system.h"
@@ -16,7 +17,7 @@ void DeleteExecutionLog() {
   try {
     std::string path = ExecutionLogPath().string();
     if (win::FileSystem::FileExists(path)) win::FileSystem::DeleteFile(path, true);
-  } catch (...) {
+  } catch (const AutomationError&) {
     // A locked or read-only log stays; the next lines are appended to it.
   }
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/runtime/session_state.h"
+#include "platform/automation/try.h"
 #include "platform/windows/message_box.h"
 
 namespace qv::mExtendedMsgBox {
@@ -25,11 +26,12 @@ std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std:
 }
 
 std::int32_t ShowExtendedMessageBox(const std::string& prompt, std::int32_t buttons, const std::string& title,
-                                    const std::optional<std::vector<std::string>>& buttonCaptions) noexcept {
+                                    const std::optional<std::vector<std::string>>& buttonCaptions) {
   std::int32_t result = 0;
   Variant* activity = nullptr;
   Variant previous;
-  try {
+  // A box that cannot be shown answers 0.
+  Try([&] {
     auto& list = Captions().entries;
     if (buttonCaptions) list = *buttonCaptions;
 
@@ -46,9 +48,7 @@ std::int32_t ShowExtendedMessageBox(const std::string& prompt, std::int32_t butt
     previous = *activity;
     *activity = Variant(runtime::kActivityMessageBox);
     result = win::ShowMessageBox(request);
-  } catch (...) {
-    result = 0;
-  }
+  });
   if (activity) *activity = std::move(previous);
   return result;
 }

@@ -70,7 +70,7 @@ std::vector<UserFieldDefinition> ParseUserFields(const std::string& hex) {
   return fields;
 }
 
-std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder) noexcept {
+std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder) {
   TraceScope trace("modQVL", "GetUserDefinedFields");
   try {
     Variant item = FindDefinitionsItem(cdoFolder);
@@ -85,25 +85,25 @@ std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder)
     });
     Try([&] { hex = GetMember(GetMember(message, "Fields", {Variant(kPrUserFields)}), "Value").ToString(); });
     return ParseUserFields(hex);
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     return {};
   }
 }
 
-std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix) noexcept {
+std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix) {
   std::string list;
   try {
     for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
       list += "|" + prefix + field.name;
       if (withTypes) list += ":" + std::to_string(field.type);
     }
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // The list built so far.
   }
   return list;
 }
 
-bool FolderFieldExists(const Variant& folder, const std::string& fieldName) noexcept {
+bool FolderFieldExists(const Variant& folder, const std::string& fieldName) {
   TraceScope trace("modQVL", "FolderFieldExists");
   try {
     Variant cdoFolder = folder;
@@ -117,7 +117,7 @@ bool FolderFieldExists(const Variant& folder, const std::string& fieldName) noex
     for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
       if (vb::LCase(field.name) == wanted) return true;
     }
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // No answer counts as no field.
   }
   return false;

@@ -39,17 +39,17 @@ std::vector<UserFieldDefinition> ParseUserFields(const std::string& hex);
 // folder) is bound to a safe-item MAPIFolder, its hidden item of the class
 // (as translated) is found, opened through the session's CDO session and
 // its PR_USERFIELDS read. Empty when any of that fails or there is no such
-// message. Never raises.
-std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder) noexcept;
+// message. Raises no run-time error.
+std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder);
 
 // The user field list: per record "|", the prefix, the name and, with the
 // type switch, ":" and the type code ("|Status:1|Due:5"). The empty text
 // when the folder has no definitions.
-std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix) noexcept;
+std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix);
 
 // Whether the folder (a CDO folder, or a mail-client folder, which is first
 // turned into its CDO folder through ClientObject) defines a field of that
 // name. Whole names are compared, without regard to case.
-bool FolderFieldExists(const Variant& folder, const std::string& fieldName) noexcept;
+bool FolderFieldExists(const Variant& folder, const std::string& fieldName);
 
 }  // namespace qv::modQVL

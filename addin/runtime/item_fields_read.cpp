@@ -239,7 +239,7 @@ bool MAPIFieldExists(const Variant& item, const std::string& name) {
       const auto& open = runtime::FieldServices().outlookMessage2MapiMessage;
       message = open ? open(item, storeId) : Variant::Nothing();
     }
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("MAPIFieldExists", e);
     return false;
   }

@@ -138,7 +138,7 @@ void WriteUserProperty(const Variant& item, const std::string& name, const Varia
     Variant property = LookUpUserProperty(item, name);
     if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
     WriteUserPropertyValue(item, name, value, type);
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }
 }

@@ -3,6 +3,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modQVL {
@@ -83,7 +84,7 @@ void SetLoggingFilter(const std::string& value) {
       if (piece.empty() || piece.front() == '\'') continue;
       log.LogFilter.push_back(vb::Trim(piece));
     }
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("SetLoggingFilter", e);
   }
 }

@@ -100,7 +100,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
       }
     }
     TraceExecution(kModule, kProcedure, kTerminate);
-  } catch (...) {
+  } catch (const AutomationError&) {
     // Every error here is ignored: the button and the switch stay as they are.
   }
 }

@@ -31,19 +31,19 @@ std::string ReadStyle() {
 
 }  // namespace
 
-std::string OutlookVersion() noexcept {
+std::string OutlookVersion() {
   try {
     std::string version;
     if (!Try([&] { version = GetMember(runtime::OutlookApplication(), "Version").ToString(); })) return kDefaultVersion;
     const auto parts = vb::Split(version, ".");
     if (version.empty() || parts.size() < 2) return kDefaultVersion;
     return parts[0] + "." + parts[1];
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     return kDefaultVersion;
   }
 }
 
-void SetNameParserStyle(const std::string& folderAlias) noexcept {
+void SetNameParserStyle(const std::string& folderAlias) {
   try {
     auto& module = Module();
     module.keyPrefix = "Software\\Microsoft\\Office\\" + OutlookVersion() + "\\Outlook\\";
@@ -55,7 +55,7 @@ void SetNameParserStyle(const std::string& folderAlias) noexcept {
     }
     if (ReadStyle() == module.keptStyle) return;
     SetAppRegValue(kContactKey, kNameParserStyle, REG_SZ, Variant(module.keptStyle));
-  } catch (const std::exception&) {
+  } catch (const AutomationError&) {
     // Outlook's value stays as it was.
   }
 }

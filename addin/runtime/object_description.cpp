@@ -1,6 +1,7 @@
 #include "addin/runtime/object_description.h"
 
 #include "addin/runtime/runtime_services.h"
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
@@ -82,7 +83,7 @@ std::string DescribeObject(const Variant& object) {
     if (IsLike(typeName, "cls*")) return DescribeProgramClass(object);
     if (typeName == "ClientObject") return {};
     return DescribeOther(object);
-  } catch (...) {
+  } catch (const AutomationError&) {
     return {};
   }
 }

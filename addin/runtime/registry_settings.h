@@ -68,10 +68,10 @@ std::shared_ptr<Collection> GetRegisteredFileTypes();
 // With the alias "Companies" (exactly) Outlook parses contact names as
 // companies ("S"); with any other alias, or none, the user's own style is
 // put back. Reports nothing; a step that fails is passed over.
-void SetNameParserStyle(const std::string& folderAlias) noexcept;
+void SetNameParserStyle(const std::string& folderAlias);
 
 // The first two parts of the mail client's version ("11.0" for
 // 11.0.5608.5606); "9.0" when it has fewer parts or cannot be read.
-std::string OutlookVersion() noexcept;
+std::string OutlookVersion();
 
 }  // namespace qv::modRegistry

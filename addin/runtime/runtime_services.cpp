@@ -1,9 +1,9 @@
 #include "addin/runtime/runtime_services.h"
 
-#include <exception>
 
 #include "addin/runtime/show_message.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 
 namespace qv::win {
 template <>
@@ -29,13 +29,7 @@ RuntimeServices RuntimeServices::Defaults() {
 RuntimeServices& Services() { return win::Current<RuntimeServices>::Get(); }
 
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title) {
-  try {
-    auto& hook = Services().showMessage;
-    if (!hook) return 0;
-    return hook(prompt, buttons, title);
-  } catch (...) {
-    return 0;  // a box that cannot be shown answers 0
-  }
+  return CallOr(Services().showMessage, 0, prompt, buttons, title);  // a box that cannot be shown answers 0
 }
 
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons) {
@@ -43,32 +37,15 @@ std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons) {
   return ShowMessage(prompt, buttons, title);
 }
 
-std::string Translate(const std::string& text) {
-  try {
-    auto& hook = Services().translate;
-    return hook ? hook(text) : text;
-  } catch (...) {
-    return text;
-  }
-}
+std::string Translate(const std::string& text) { return CallOr(Services().translate, text, text); }
 
 bool PropertyExists(const Variant& object, std::string_view name) {
-  try {
-    auto& hook = Services().propertyExists;
-    return hook ? hook(object, name) : qv::PropertyExists(object, name);
-  } catch (...) {
-    return false;
-  }
+  auto& hook = Services().propertyExists;
+  if (!hook) return ValueOr([&] { return qv::PropertyExists(object, name); }, false);
+  return CallOr(hook, false, object, name);
 }
 
-Variant OutlookApplication() {
-  try {
-    auto& hook = Services().application;
-    return hook ? hook() : Variant::Nothing();
-  } catch (...) {
-    return Variant::Nothing();
-  }
-}
+Variant OutlookApplication() { return CallOr(Services().application, Variant::Nothing()); }
 
 std::string StandardErrorText(std::string_view procedure, const AutomationError& error) {
   std::string text(procedure);

@@ -12,15 +12,6 @@ namespace qv::modLanguage {
 
 namespace {
 
-// One step of a routine that ignores every error and goes on.
-template <class F>
-void Step(F&& step) noexcept {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 // The active item window when it shows a mail message edited in Word under a
 // mail client later than version 9; Nothing otherwise, also when any of the
 // tests cannot be made.
@@ -41,44 +32,44 @@ Variant ActiveWordMailWindow() {
 }  // namespace
 
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title, const Variant&,
-                         const Variant&, const std::optional<std::vector<std::string>>& buttonCaptions) noexcept {
+                         const Variant&, const std::optional<std::vector<std::string>>& buttonCaptions) {
   std::string text = prompt;
-  Step([&] { text = runtime::Translate(prompt); });
+  Try([&] { text = runtime::Translate(prompt); });
   if (title.empty()) title = runtime::kProductTitle;
 
   runtime::StatusWindow* status = nullptr;
   bool statusLoaded = false;
-  Step([&] {
+  Try([&] {
     status = &runtime::CurrentStatusWindow();
     statusLoaded = status->Loaded();
   });
-  if (statusLoaded) Step([&] { status->Hide(); });
+  if (statusLoaded) Try([&] { status->Hide(); });
 
   Variant wordMail = Variant::Nothing();
   bool activated = false;
-  Step([&] { wordMail = ActiveWordMailWindow(); });
+  Try([&] { wordMail = ActiveWordMailWindow(); });
   if (!wordMail.IsNothing()) {
     // A failed activation is passed over like every other step: the box is
     // still brought to the front.
-    Step([&] { CallMember(wordMail, "Activate"); });
+    Try([&] { CallMember(wordMail, "Activate"); });
     activated = true;
     buttons |= win::mb::SystemModal | win::mb::SetForeground;
   }
 
   std::int32_t result = mExtendedMsgBox::ShowExtendedMessageBox(text, buttons, title, buttonCaptions);
 
-  if (statusLoaded) Step([&] { status->ShowModeless(); });
-  if (activated) Step([&] { CallMember(wordMail, "Activate"); });
+  if (statusLoaded) Try([&] { status->ShowModeless(); });
+  if (activated) Try([&] { CallMember(wordMail, "Activate"); });
   return result;
 }
 
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
-                         const std::vector<std::string>& buttonCaptions) noexcept {
+                         const std::vector<std::string>& buttonCaptions) {
   return ShowMessage(prompt, buttons, title, Variant::Missing(), Variant::Missing(), buttonCaptions);
 }
 
-void SetStatusText(const std::string& text) noexcept {
-  Step([&] { runtime::CurrentStatusWindow().SetStatusLine(runtime::Translate(text)); });
+void SetStatusText(const std::string& text) {
+  Try([&] { runtime::CurrentStatusWindow().SetStatusLine(runtime::Translate(text)); });
 }
 
 }  // namespace qv::modLanguage

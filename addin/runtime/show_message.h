@@ -23,18 +23,19 @@ namespace qv::modLanguage {
 //    item is a mail message ("IPM.Note*") edited in Word is activated before
 //    and after the box, and the box is made system-modal and foreground.
 //  - `buttonCaptions` rename the buttons (see extended_msg_box.h).
-// The help file and context are accepted and not used. Never raises.
+// The help file and context are accepted and not used. Raises no run-time
+// error; a fault of the program itself goes on to the caller.
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
                          const Variant& helpFile = Variant::Missing(), const Variant& helpContext = Variant::Missing(),
-                         const std::optional<std::vector<std::string>>& buttonCaptions = std::nullopt) noexcept;
+                         const std::optional<std::vector<std::string>>& buttonCaptions = std::nullopt);
 // The same with button captions and without the help arguments.
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
-                         const std::vector<std::string>& buttonCaptions) noexcept;
+                         const std::vector<std::string>& buttonCaptions);
 
 // Puts the translated text into the status line of the status window,
 // loading the window when it is not loaded. Neither shows nor repaints it
 // (callers that need the text on screen at once pump messages next). Never
-// raises; without a status window nothing happens.
-void SetStatusText(const std::string& text) noexcept;
+// raises a run-time error; without a status window nothing happens.
+void SetStatusText(const std::string& text);
 
 }  // namespace qv::modLanguage

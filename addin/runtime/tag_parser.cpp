@@ -42,7 +42,7 @@ Variant GetValueFromDelim(const std::string& text, const std::string& key, std::
       }
     }
     if (IsEmptyText(result) && IsOtherThanEmptyText(defaultValue)) result = defaultValue;
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("GetValueFromDelim", e);
   }
   return result;
@@ -79,7 +79,7 @@ bool ReturnFieldsFromTag(Variant& control, Variant& source, Variant& target) {
       });
     }
     return true;
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("ReturnFieldsFromTag", e);
     return false;
   }

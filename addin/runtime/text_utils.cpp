@@ -2,6 +2,7 @@
 
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modQVL {
@@ -15,7 +16,7 @@ std::string ReplaceAll(const std::string& text, const std::string& search, const
     if (vb::Len(replacement) >= vb::Len(search)) return result;
     while (vb::InStr(result, search, kText) > 0) result = vb::Replace(result, search, replacement, 1, -1, kText);
     return result;
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("ReplaceAll", e);
     return {};
   }

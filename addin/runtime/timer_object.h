@@ -54,8 +54,8 @@ class clsTimer : public Object {
   // that applies. Any error ends the tick's work quietly.
   void FireTimer(std::uint32_t eventId);
   // The deferred actions themselves; every error is passed over.
-  void CreateContactFromCustomData() noexcept;
-  void OpenDeferredItem() noexcept;
+  void CreateContactFromCustomData();
+  void OpenDeferredItem();
 
   // The thread timer's id, 0 while the timer does not run.
   std::uint32_t TimerId() const { return timerId_; }

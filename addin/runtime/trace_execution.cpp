@@ -43,7 +43,7 @@ void LogCall(ExecutionLog& log, std::string_view module, std::string_view proced
 
   try {
     win::FileSystem::AppendText(ExecutionLogPath().string(), FormatLogLine(line), win::TextEncoding::Ansi);
-  } catch (...) {
+  } catch (...) {  // boundary: the tracer
     // A log that cannot be written loses the line; the call stack above has
     // been kept up to date all the same.
   }
@@ -64,7 +64,7 @@ void Cleanup() noexcept {
   try {
     auto& cleanup = runtime::Services().mapiCleanup;
     if (cleanup) cleanup();
-  } catch (...) {
+  } catch (...) {  // boundary: the tracer
     // No MAPIUtils before the logon, or a failing one: ignored.
   }
 }
@@ -79,7 +79,7 @@ void TraceExecution(std::string_view module, std::string_view procedure, std::st
     if (log.LoggingOn) {
       try {
         LogCall(log, module, procedure, step, object);
-      } catch (...) {
+      } catch (...) {  // boundary: the tracer
         // The tracer reports nothing and never stops its caller.
       }
     }

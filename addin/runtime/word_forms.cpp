@@ -4,6 +4,7 @@
 
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modQVL {
@@ -32,7 +33,7 @@ std::string Singular(const std::string& text) {
     for (std::string& word : words) word = SingularWord(word);
     result = vb::Join(words, " ");
     if (vb::LCase(result) == "calendar") result = "Appointment";
-  } catch (const std::exception& e) {
+  } catch (const AutomationError& e) {
     runtime::ShowStandardError("Singular", e);
   }
   return result;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ TEST_F(ShowMessageTest, PromptIsTranslatedAndTitleDefaultsToTheProductTitle) {
     EXPECT_EQ(env.User().Boxes().back().request.style, mb::YesNo | mb::Question);
     env.User().Verify();
   }
+}
+
+// A translation that raises a run-time error leaves the prompt as it is; a
+// fault of the program itself is nobody's step to skip and reaches the caller.
+TEST_F(ShowMessageTest, AFailingTranslationKeepsThePromptButAProgramFaultGoesOn) {
+  services.translate = [](const std::string&) -> std::string { Raise(err::InvalidCall); };
+  env.User().ExpectBox("Save changes?").Answer(BoxResult::Yes);
+  std::string title;
+  EXPECT_EQ(modLanguage::ShowMessage("Save changes?", mb::YesNo, title), 6);
+  env.User().Verify();
+
+  services.translate = [](const std::string&) -> std::string { throw std::logic_error("bug"); };
+  EXPECT_THROW(modLanguage::ShowMessage("Save changes?", mb::YesNo, title), std::logic_error);
+  EXPECT_EQ(env.User().Boxes().size(), 1u);  // no box for the failed call
 }
 
 TEST_F(ShowMessageTest, AnUnexpectedBoxFailsTheTest) {
