@@ -28,9 +28,9 @@ constexpr const char* kGuardedParts[] = {"email",    "recipient",  "organizer", 
 // nothing to gain by adding the name to the store's map.
 std::int32_t ExistingStringPropertyTag(const Variant& item, const std::string& name) {
   std::int32_t tag = 0;
-  Variant utils = runtime::ProgramMAPIUtils();
   Try([&] {
-    tag = CallMember(utils, "GetIDsFromNames", {item, Variant(kPublicStrings), Variant(name), Variant(false)}).ToLong();
+    const auto utils = ProgramUtils();
+    tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), false));
     tag |= kPT_STRING8;
   });
   return tag;
@@ -91,16 +91,16 @@ bool SecureField(const std::string& name, const Variant& item) {
 }
 
 std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name) {
-  Variant utils = runtime::ProgramMAPIUtils();
+  std::shared_ptr<redemption::MAPIUtils> utils;
+  if (!Try([&] { utils = ProgramUtils(); })) return 0;
   std::int32_t tag = 0;
-  bool mapped = Try([&] {
-    tag = CallMember(utils, "GetIDsFromNames", {item, Variant(kPublicStrings), Variant(name), Variant(false)}).ToLong();
-  });
-  if (mapped) return tag | kPT_STRING8;
-  bool created = Try([&] {
-    tag = CallMember(utils, "GetIDsFromNames", {item, Variant(kPublicStrings), Variant(name), Variant(true)}).ToLong();
-  });
-  return created ? (tag | kPT_STRING8) : 0;
+  const auto idOf = [&](bool create) {
+    return Try([&] {
+      tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), create));
+    });
+  };
+  if (idOf(false)) return tag | kPT_STRING8;
+  return idOf(true) ? (tag | kPT_STRING8) : 0;
 }
 
 Variant SafeFieldValue(const Variant& item, const Variant& field) {
@@ -121,7 +121,7 @@ Variant SafeFieldValue(const Variant& item, const Variant& field) {
     Variant result("");
     Try([&] {
       if (value.AsArray().UBound() >= 1) {
-        result = CallMember(runtime::ProgramMAPIUtils(), "HrArrToString", {value});
+        result = Variant(ProgramUtils()->HrArrToString(value));
       }
     });
     return result;
@@ -159,7 +159,7 @@ Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiF
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {
-      Try([&] { named = CallMember(runtime::ProgramMAPIUtils(), "HrGetOneProp", {item, Variant(tag)}); });
+      Try([&] { named = ProgramUtils()->HrGetOneProp(item, TagOf(tag)); });
     }
     if (!named.IsEmpty()) {
       value = named;
@@ -199,7 +199,10 @@ Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string
   }
   if (!IsSet(message)) return Variant();
 
-  auto safeOf = [&message] { return IsSafeItem(message) ? message : NewSafeItem("SafeMailItem", message); };
+  auto safeOf = [&message] {
+    auto safe = SafeItemIn(message);
+    return safe ? safe : NewSafeItem("SafeMailItem", message);
+  };
   Variant result;
   if (vb::UCase(name) == "BODY") {
     Try([&] { result = FieldOf(message, Variant(kPR_BODY)); });
@@ -208,15 +211,15 @@ Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string
     std::int32_t tag = 0;
     Try([&] { tag = Variant(name).ToLong(); });
     Variant raw("");
-    Try([&] { raw = GetMember(safeOf(), "Fields", {Variant(tag)}); });
+    Try([&] { raw = safeOf()->Field(TagOf(tag)); });
     result = raw.IsArray() ? Variant(BinaryText(raw.AsArray())) : raw;
   } else if (!name.empty() && name.front() == '{') {
     result = Variant("");
     Try([&] { result = FieldOf(message, Variant(name)); });
   } else {
     Try([&] {
-      Variant safe = safeOf();
-      result = GetMember(safe, "Fields", {PublicStringsTag(safe, name)});
+      const auto safe = safeOf();
+      result = safe->Field(PublicStringsTag(*safe, name));
     });
     if (result.IsString() && vb::Trim(result.AsString()).empty()) result = Variant("");
   }
@@ -246,8 +249,8 @@ bool MAPIFieldExists(const Variant& item, const std::string& name) {
   if (!IsSet(message)) return false;
   bool exists = false;
   Try([&] {
-    Variant safe = NewSafeItem("SafeMailItem", message);
-    exists = !GetMember(safe, "Fields", {PublicStringsTag(safe, name)}).IsEmpty();
+    const auto safe = NewSafeItem("SafeMailItem", message);
+    exists = !safe->Field(PublicStringsTag(*safe, name)).IsEmpty();
   });
   return exists;
 }

@@ -1,5 +1,6 @@
 #include "addin/runtime/item_fields_support.h"
 
+#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
@@ -12,8 +13,10 @@ bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string TypeOf(const Variant& v) { return IsSet(v) ? v.AsObject()->TypeName() : std::string(); }
 
-bool IsSafeItem(const Variant& v) {
-  return IsSet(v) && dynamic_cast<const redemption::SafeItem*>(v.AsObject().get()) != nullptr;
+bool IsSafeItem(const Variant& v) { return SafeItemIn(v) != nullptr; }
+
+std::shared_ptr<redemption::SafeItem> SafeItemIn(const Variant& v) {
+  return IsSet(v) ? std::dynamic_pointer_cast<redemption::SafeItem>(v.AsObject()) : nullptr;
 }
 
 bool EqualsEmptyText(const Variant& v) {
@@ -35,14 +38,24 @@ Variant LookUpUserProperty(const Variant& item, const std::string& name) {
   return IsSet(found) ? found : Variant::Nothing();
 }
 
-Variant NewSafeItem(const char* className, const Variant& item) {
-  Variant safe(CreateObject(std::string("Redemption.") + className));
-  LetMember(safe, "Item", item);
+std::shared_ptr<redemption::SafeItem> NewSafeItem(const char* className, const Variant& item) {
+  const std::string progId = std::string("Redemption.") + className;
+  auto safe = std::dynamic_pointer_cast<redemption::SafeItem>(CreateObject(progId));
+  if (!safe) Raise(err::CannotCreateObject, progId, progId + " is no safe item class");
+  safe->SetItem(item);
   return safe;
 }
 
-Variant PublicStringsTag(const Variant& safeItem, const std::string& name) {
-  return CallMember(safeItem, "GetIDsFromNames", {Variant(kPublicStrings), Variant(name), Variant(false)});
+mapi::PropTag PublicStringsTag(const redemption::SafeItem& safeItem, const std::string& name) {
+  return safeItem.GetIDsFromNames(Variant(kPublicStrings), Variant(name), false);
+}
+
+std::shared_ptr<redemption::MAPIUtils> ProgramUtils() {
+  const Variant utils = runtime::ProgramMAPIUtils();
+  if (!IsSet(utils)) Raise(err::ObjectNotSet, "MAPIUtils");
+  auto typed = std::dynamic_pointer_cast<redemption::MAPIUtils>(utils.AsObject());
+  if (!typed) Raise(err::TypeMismatch, "MAPIUtils", "the session's MAPIUtils is no Redemption.MAPIUtils");
+  return typed;
 }
 
 Variant FieldOf(const Variant& object, const Variant& key) { return GetMember(object, "Fields", {key}).Value(); }

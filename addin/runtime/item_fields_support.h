@@ -5,6 +5,9 @@
 
 #include "platform/automation/object.h"
 #include "platform/automation/variant.h"
+#include "platform/mapi/proptags.h"
+#include "platform/redemption/mapiutils.h"
+#include "platform/redemption/safeitem.h"
 
 namespace qv::modQVL::fields {
 
@@ -27,11 +30,17 @@ Variant FindUserProperty(const Variant& item, const std::string& name);
 // neither gives one (their failures are passed over).
 Variant LookUpUserProperty(const Variant& item, const std::string& name);
 
+// The safe item the object is, or Nothing.
+std::shared_ptr<redemption::SafeItem> SafeItemIn(const Variant& v);
 // A new safe item of the given class ("SafeMailItem") bound to the object.
-Variant NewSafeItem(const char* className, const Variant& item);
+std::shared_ptr<redemption::SafeItem> NewSafeItem(const char* className, const Variant& item);
 // The named-property tag the safe item gives for a name of PS_PUBLIC_STRINGS
 // without mapping a name that is new (0 then: nothing can carry it).
-Variant PublicStringsTag(const Variant& safeItem, const std::string& name);
+mapi::PropTag PublicStringsTag(const redemption::SafeItem& safeItem, const std::string& name);
+// The program's MAPIUtils: raises 91 when the session has none.
+std::shared_ptr<redemption::MAPIUtils> ProgramUtils();
+// A tag as the add-in keeps it (a Long, negative for 0x8000xxxx and above).
+inline mapi::PropTag TagOf(std::int32_t tag) { return static_cast<mapi::PropTag>(static_cast<std::uint32_t>(tag)); }
 // The value of the field `key` of an object: a CDO message's Field gives its
 // Value, a safe item the value itself.
 Variant FieldOf(const Variant& object, const Variant& key);

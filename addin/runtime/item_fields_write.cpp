@@ -132,7 +132,7 @@ void WriteUserProperty(const Variant& item, const std::string& name, const Varia
     if (IsMailLike(item) && vb::LCase(name) != kMailIdField) {
       SubjectFromWordMailCaption(item);
       std::int32_t tag = GetStringPropertyTag(item, name);
-      CallMember(runtime::ProgramMAPIUtils(), "HrSetOneProp", {item, Variant(tag), value, Variant(false)});
+      ProgramUtils()->HrSetOneProp(item, TagOf(tag), value, false);
       if (!IsSet(FindUserProperty(item, name))) return;
     }
     Variant property = LookUpUserProperty(item, name);

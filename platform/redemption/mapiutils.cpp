@@ -38,6 +38,30 @@ std::string ArrToString(const Variant& v) {
 
 }  // namespace
 
+Variant MAPIUtils::HrGetOneProp(const Variant& object, mapi::PropTag tag) const {
+  auto target = TargetFromObject(object);
+  auto v = target->Read(tag);
+  if (!v) mapi::Fail(mapi::err::NOT_FOUND, "property " + mapi::TagText(tag) + " not found");
+  return mapi::ToVariant(*v, mapi::BinaryForm::ByteArray);
+}
+
+void MAPIUtils::HrSetOneProp(const Variant& object, mapi::PropTag tag, const Variant& value, bool save) const {
+  auto target = TargetFromObject(object);
+  WriteField(*target, tag, value);
+  if (save) {
+    if (auto m = mapi::MessageOf(object)) m->SaveChanges();
+  }
+}
+
+mapi::PropTag MAPIUtils::GetIDsFromNames(const Variant& object, const Variant& set, const Variant& name,
+                                         bool create) const {
+  mapi::PropTag tag = IdFromName(StoreOf(object), set, name, create);
+  if (!tag) mapi::Fail(mapi::err::NOT_FOUND, "no named property \"" + name.ToString() + "\"");
+  return tag;
+}
+
+std::string MAPIUtils::HrArrToString(const Variant& bytes) const { return ArrToString(bytes); }
+
 const MemberTable& MAPIUtils::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
@@ -48,32 +72,22 @@ const MemberTable& MAPIUtils::Members() const {
           if (!p) mapi::Fail(mapi::err::INVALID_PARAMETER, "MAPIOBJECT must be a session's MAPI object");
           u.bound_ = std::move(p);
         });
-    t.Method<MAPIUtils>("HrGetOneProp", [](MAPIUtils&, Args& a) {
+    t.Method<MAPIUtils>("HrGetOneProp", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 2, 2, "HrGetOneProp");
-      auto target = TargetFromObject(a[0]);
-      mapi::PropTag tag = TagArg(a[1]);
-      auto v = target->Read(tag);
-      if (!v) mapi::Fail(mapi::err::NOT_FOUND, "property " + mapi::TagText(tag) + " not found");
-      return mapi::ToVariant(*v, mapi::BinaryForm::ByteArray);
+      return u.HrGetOneProp(a[0], TagArg(a[1]));
     });
-    t.Method<MAPIUtils>("HrSetOneProp", [](MAPIUtils&, Args& a) {
+    t.Method<MAPIUtils>("HrSetOneProp", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 3, 4, "HrSetOneProp");
-      auto target = TargetFromObject(a[0]);
-      WriteField(*target, TagArg(a[1]), a[2]);
-      if (Arg(a, 3, Variant(true)).ToBool()) {
-        if (auto m = mapi::MessageOf(a[0])) m->SaveChanges();
-      }
+      u.HrSetOneProp(a[0], TagArg(a[1]), a[2], Arg(a, 3, Variant(true)).ToBool());
       return Variant();
     });
-    t.Method<MAPIUtils>("GetIDsFromNames", [](MAPIUtils&, Args& a) {
+    t.Method<MAPIUtils>("GetIDsFromNames", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 3, 4, "GetIDsFromNames");
-      mapi::PropTag tag = IdFromName(StoreOf(a[0]), a[1], a[2], Arg(a, 3, Variant(false)).ToBool());
-      if (!tag) mapi::Fail(mapi::err::NOT_FOUND, "no named property \"" + a[2].ToString() + "\"");
-      return Variant(static_cast<std::int32_t>(tag));
+      return Variant(static_cast<std::int32_t>(u.GetIDsFromNames(a[0], a[1], a[2], Arg(a, 3, Variant(false)).ToBool())));
     });
-    t.Method<MAPIUtils>("HrArrToString", [](MAPIUtils&, Args& a) {
+    t.Method<MAPIUtils>("HrArrToString", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 1, 1, "HrArrToString");
-      return Variant(ArrToString(a[0]));
+      return Variant(u.HrArrToString(a[0]));
     });
     t.Method<MAPIUtils>("HrStringToArr", [](MAPIUtils&, Args& a) {
       ArgCount(a, 1, 1, "HrStringToArr");
@@ -106,7 +120,7 @@ const MemberTable& MAPIUtils::Members() const {
     });
     t.Property<MAPIUtils>("Version", [](MAPIUtils&) { return Variant(kVersion); });
     t.Method<MAPIUtils>("Cleanup", [](MAPIUtils& u, Args&) {
-      u.bound_.reset();
+      u.Cleanup();
       return Variant();
     });
     return t;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/automation/object.h"
+#include "platform/mapi/proptags.h"
 #include "platform/redemption/redemption.h"
 
 namespace qv::redemption {
@@ -15,6 +16,20 @@ class MAPIUtils : public Object {
   std::string TypeName() const override { return "MAPIUtils"; }
   const MemberTable& Members() const override;
   std::shared_ptr<mapi::Profile> GetProfile() const { return ProfileFor(bound_, provider_); }
+
+  // The members C++ callers use; `object` is a message or folder of any face.
+  // The value of one property; MAPI_E_NOT_FOUND when the object has none.
+  Variant HrGetOneProp(const Variant& object, mapi::PropTag tag) const;
+  // Writes one property; a message is saved when `save` is set.
+  void HrSetOneProp(const Variant& object, mapi::PropTag tag, const Variant& value, bool save = true) const;
+  // The tag (type 0) of a name in a property set of the object's store;
+  // MAPI_E_NOT_FOUND for a name not mapped yet unless `create` maps it.
+  mapi::PropTag GetIDsFromNames(const Variant& object, const Variant& set, const Variant& name,
+                                bool create = false) const;
+  // A byte array (or hexadecimal text) as upper-case hexadecimal text.
+  std::string HrArrToString(const Variant& bytes) const;
+  // Drops the profile given through MAPIOBJECT.
+  void Cleanup() { bound_.reset(); }
 
  private:
   static std::shared_ptr<mapi::Profile> ProfileFor(const std::shared_ptr<mapi::Profile>& bound,

@@ -39,6 +39,12 @@ mapi::MessagePtr SafeItem::Msg() const {
 
 std::shared_ptr<mapi::Profile> SafeItem::GetProfile() const { return ProfileFor(nullptr, provider_); }
 
+mapi::PropTag SafeItem::GetIDsFromNames(const Variant& set, const Variant& name, bool create) const {
+  return IdFromName(*Msg()->GetStore(), set, name, create);
+}
+
+Variant SafeItem::Field(mapi::PropTag tag) const { return ReadField(*mapi::TargetOf(Msg()), tag); }
+
 const MemberTable& SafeItem::Members() const {
   static const MemberTable table = [] {
     MemberTable t;

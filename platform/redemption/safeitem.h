@@ -29,6 +29,13 @@ class SafeItem : public Object, public mapi::MessageSource {
   mapi::MessagePtr Msg() const;
   std::shared_ptr<mapi::Profile> GetProfile() const;
 
+  // The members C++ callers use.
+  // The tag (type 0) of a name in a property set of the bound message's
+  // store; 0 for a name not mapped yet unless `create` maps it.
+  mapi::PropTag GetIDsFromNames(const Variant& set, const Variant& name, bool create = true) const;
+  // Fields(tag): the value, Empty when the message has no such property.
+  Variant Field(mapi::PropTag tag) const;
+
   Variant Get(std::string_view name, Args& args) override;
   void Let(std::string_view name, Args& args, const Variant& value) override;
   void Set(std::string_view name, Args& args, const Variant& value) override;
