@@ -8,6 +8,13 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/message.h"
+#include "platform/cdo/session.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/source.h"
+#include "platform/mapi/target.h"
+#include "platform/redemption/mapifolder.h"
+#include "platform/redemption/values.h"
 
 namespace qv::modQVL {
 
@@ -24,24 +31,36 @@ std::int32_t Number(const std::string& hex, std::size_t at, std::size_t digits) 
   return ReverseHexToNum(hex.substr(at, digits)).ToLong();
 }
 
-// The folder's hidden definitions message as a safe item; Nothing when none.
-Variant FindDefinitionsItem(const Variant& cdoFolder) {
-  Variant safeFolder = Variant::Nothing(), hidden = Variant::Nothing();
-  Try([&] { safeFolder = Variant(CreateObject("Redemption.MAPIFolder")); });
-  Try([&] { safeFolder.ToObject()->Set("MAPIOBJECT", cdoFolder); });
-  Try([&] { hidden = GetMember(safeFolder, "HiddenItems"); });
+mapi::PropTag Tag(std::int32_t tag) { return static_cast<mapi::PropTag>(static_cast<std::uint32_t>(tag)); }
+
+// The folder's hidden definitions message, found through the safe-item
+// library's folder; none when there is none (or no library).
+mapi::MessagePtr FindDefinitions(const Variant& cdoFolder) {
+  std::shared_ptr<redemption::MAPIFolder> safeFolder;
+  Try([&] { safeFolder = std::dynamic_pointer_cast<redemption::MAPIFolder>(CreateObject("Redemption.MAPIFolder")); });
+  if (!safeFolder || !Try([&] { safeFolder->Bind(cdoFolder); })) return nullptr;
+  auto hidden = std::make_shared<redemption::FolderItems>(safeFolder->Folder(), redemption::FolderItems::Hidden);
   std::int32_t count = 0;
-  Try([&] { count = GetMember(hidden, "Count").ToLong(); });
-  if (count < 1) return Variant::Nothing();
+  Try([&] { count = static_cast<std::int32_t>(hidden->Ids().size()); });
+  if (count < 1) return nullptr;
   const std::string wanted = runtime::Translate(kUserFieldsMessageClass);
   std::string messageClass;
-  for (std::int32_t position = 0; position <= count; ++position) {
-    Variant item;
-    if (!Try([&] { item = CallMember(hidden, "Item", {Variant(position)}); })) continue;
-    Try([&] { messageClass = GetMember(item, "Fields", {Variant(kPrMessageClass)}).ToString(); });
-    if (messageClass == wanted) return item;
+  for (std::int32_t position = 1; position <= count; ++position) {
+    mapi::MessagePtr message;
+    if (!Try([&] { message = mapi::MessageOf(hidden->Item(Variant(position))); }) || !message) continue;
+    Try([&] { messageClass = redemption::ReadField(*mapi::TargetOf(message), Tag(kPrMessageClass)).ToString(); });
+    if (messageClass == wanted) return message;
   }
-  return Variant::Nothing();
+  return nullptr;
+}
+
+// The session's CDO session: clsCDO's Session (an object of the add-in's
+// stores, hence by name). Raises 91 before the logon.
+std::shared_ptr<cdo::Session> CdoSession() {
+  const Variant session = GetMember(runtime::Objects().CDO, "Session");
+  auto typed = session.IsObject() ? std::dynamic_pointer_cast<cdo::Session>(session.AsObject()) : nullptr;
+  if (!typed) Raise(err::ObjectNotSet, "clsCDO");
+  return typed;
 }
 
 }  // namespace
@@ -73,17 +92,18 @@ std::vector<UserFieldDefinition> ParseUserFields(const std::string& hex) {
 std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder) {
   TraceScope trace("modQVL", "GetUserDefinedFields");
   try {
-    Variant item = FindDefinitionsItem(cdoFolder);
-    if (item.IsNothing()) return {};
-    std::string entryId, storeId, hex;
-    Try([&] { entryId = GetMember(item, "EntryID").ToString(); });
-    Try([&] { storeId = GetMember(cdoFolder, "StoreID").ToString(); });
-    Variant message = Variant::Nothing();
+    const mapi::MessagePtr definitions = FindDefinitions(cdoFolder);
+    if (!definitions) return {};
+    // The value is read as the CDO session sees the message.
+    std::string hex;
     Try([&] {
-      message = CallMember(GetMember(runtime::Objects().CDO, "Session"), "GetMessage",
-                           {Variant(entryId), Variant(storeId)});
+      const mapi::FolderPtr folder = mapi::FolderOf(cdoFolder);
+      const mapi::Bytes storeId = folder ? folder->GetStore()->EntryId() : mapi::Bytes();
+      auto message = std::dynamic_pointer_cast<cdo::Message>(CdoSession()->GetMessage(definitions->EntryId(), storeId));
+      if (!message) return;
+      const auto value = mapi::TargetOf(message->Msg())->Read(Tag(kPrUserFields));
+      if (value) hex = mapi::ToVariant(*value, mapi::BinaryForm::HexText).ToString();
     });
-    Try([&] { hex = GetMember(GetMember(message, "Fields", {Variant(kPrUserFields)}), "Value").ToString(); });
     return ParseUserFields(hex);
   } catch (const AutomationError&) {
     return {};
