@@ -11,6 +11,9 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/fields.h"
+#include "platform/cdo/message.h"
+#include "platform/mapi/target.h"
 
 namespace qv::modQVL {
 
@@ -154,18 +157,24 @@ void WriteOutlookField(const Variant& item, const std::string& name, const Varia
 
 void WriteMapiField(const Variant& message, const std::string& name, const Variant& value, std::int32_t type) {
   TraceScope trace(kModule, "WriteMapiField", message);
+  // Only a CDO message has these fields; anything else is written nowhere.
+  const auto cdoMessage = IsSet(message) ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
+  if (!cdoMessage) return;
+  std::shared_ptr<cdo::Fields> fields;
+  if (!Try([&] { fields = std::make_shared<cdo::Fields>(mapi::TargetOf(cdoMessage->Msg())); })) return;
+  const auto fieldOf = [&](Args key) { return std::static_pointer_cast<cdo::Field>(fields->Item(key)); };
   if (IsNumericName(name)) {
     std::int32_t tag = 0;
     Try([&] { tag = Variant(name).ToLong(); });
-    Variant field = Variant::Nothing();
-    if (!Try([&] { field = GetMember(message, "Fields", {Variant(tag)}); })) {
-      Try([&] { field = CallMember(GetMember(message, "Fields"), "Add", {Variant(tag), value}); });
+    std::shared_ptr<cdo::Field> field;
+    if (!Try([&] { field = fieldOf({Variant(tag)}); })) {
+      Try([&] { field = std::static_pointer_cast<cdo::Field>(fields->Add({Variant(tag), value})); });
     }
-    Try([&] { LetMember(field, "Value", value); });
+    if (field) Try([&] { field->SetValue(value); });
     return;
   }
   if (!name.empty() && name.front() == '{') {
-    Try([&] { LetMember(GetMember(message, "Fields", {Variant(name)}), "Value", value); });
+    Try([&] { fieldOf({Variant(name)})->SetValue(value); });
     return;
   }
   Variant written = value;
@@ -176,14 +185,9 @@ void WriteMapiField(const Variant& message, const std::string& name, const Varia
       written.ArrayMut().data[0] = Variant("");
     }
   }
-  auto assign = [&] { LetMember(GetMember(message, "Fields", {Variant(name)}), "Value", written); };
+  auto assign = [&] { fieldOf({Variant(name)})->SetValue(written); };
   if (Try(assign)) return;
-  if (Try([&] {
-        CallMember(GetMember(message, "Fields"), "Add",
-                   {Variant(name), Variant(fieldType), written, Variant(kPublicStrings)});
-      })) {
-    return;
-  }
+  if (Try([&] { fields->Add({Variant(name), Variant(fieldType), written, Variant(kPublicStrings)}); })) return;
   Try(assign);
 }
 

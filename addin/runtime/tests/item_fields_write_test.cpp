@@ -136,6 +136,23 @@ TEST_F(WriteFieldsTest, WriteOutlookField) {
   EXPECT_NO_THROW(Stored(contact->EntryId()));
 }
 
+// The fields are a CDO message's: through any other face, or none, nothing
+// is written and nothing is raised.
+TEST_F(WriteFieldsTest, WriteMapiFieldWritesOnlyThroughACdoMessage) {
+  auto contact = SavedContact("Not Through CDO");
+  std::string id = contact->EntryId();
+  contact.reset();
+  Variant item = ClientItem(id);
+  for (const Variant& target : {item, SafeItem(id), Variant::Nothing(), Variant("text")}) {
+    EXPECT_NO_THROW(modQVL::WriteMapiField(target, "qvText", Variant("written"), 0));
+    EXPECT_NO_THROW(modQVL::WriteMapiField(target, "1728118815", Variant("by tag"), 0));
+  }
+  CallMember(item, "Save");
+  Variant stored = CdoMessage(id);
+  EXPECT_EQ(modQVL::MAPIFieldValue(stored, "qvText").Text(), "");
+  EXPECT_THROW(GetMember(stored, "Fields", {Variant(std::int32_t{0x6701001F})}), AutomationError);
+}
+
 TEST_F(WriteFieldsTest, WriteMapiField) {
   auto contact = SavedContact("Mapi Writer");
   std::string id = contact->EntryId();
