@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
+#include "platform/script/script_control.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/file_system.h"
 #include "platform/windows/message_box.h"
@@ -91,24 +92,24 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
 
   const std::string path = FindScriptFile(script);
   if (path.empty()) return Variant(false);
-  ObjectPtr control;
+  std::shared_ptr<script::ScriptControl> control;
   std::string code;
   const bool ready = Try([&] {
-    control = CreateObject(kScriptControlProgId);
+    control = std::dynamic_pointer_cast<script::ScriptControl>(CreateObject(kScriptControlProgId));
     code = FileSystem::ReadAllText(path, win::TextEncoding::Ansi);
   });
   if (!ready || !control || code.empty()) return Variant(false);
 
-  Try([&] { control->Let("Language", Variant(std::string("VBScript"))); });
+  Try([&] { control->SetLanguage("VBScript"); });
   try {
-    control->Call("AddCode", Args{Variant(code)});
+    control->AddCode(code);
   } catch (const AutomationError& e) {
     ShowCompileError(e.Description(), path);
     return Variant(static_cast<std::int32_t>(e.Number()));
   }
 
-  Try([&] { control->Let("AllowUI", Variant(true)); });
-  Try([&] { control->Let("TimeOut", Variant(std::int32_t{-1})); });
+  Try([&] { control->SetAllowUI(true); });
+  Try([&] { control->SetTimeOut(-1); });
   Variant result(true);
   const Variant application = runtime::OutlookApplication();
   const bool withParameters = !parameters.IsMissing();
@@ -119,7 +120,7 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
             CdoSession()};
   if (withParameters) args.push_back(parameters);
   try {
-    result = control->Call("Run", args);
+    result = control->Run("Main", args);
   } catch (const AutomationError&) {
     // A script without Main, or one that fails, leaves the result True.
   }
