@@ -43,7 +43,7 @@ const MemberTable& clsTimer::Members() const {
   return table;
 }
 
-void clsTimer::SetEnabled(bool on) noexcept {
+void clsTimer::SetEnabled(bool on) {
   Try([&] {
     if (on) {
       timerId_ = modTimer::StartTimer(*this, interval_, timerId_);
@@ -53,7 +53,7 @@ void clsTimer::SetEnabled(bool on) noexcept {
   });
 }
 
-void clsTimer::SetInterval(std::int32_t milliseconds) noexcept {
+void clsTimer::SetInterval(std::int32_t milliseconds) {
   Try([&] {
     if (milliseconds < 1) {
       interval_ = 0;

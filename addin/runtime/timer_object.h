@@ -27,16 +27,16 @@ class clsTimer : public Object {
   std::string TypeName() const override { return "clsTimer"; }
   const MemberTable& Members() const override;
 
-  // ----- public members (each swallows its errors) -----
+  // ----- public members (each passes over its run-time errors) -----
   // True while the timer runs. Setting True starts it with the current
   // interval unless it already runs (it is not restarted); False stops it.
   bool Enabled() const { return timerId_ != 0; }
-  void SetEnabled(bool on) noexcept;
+  void SetEnabled(bool on);
   // Milliseconds, 1000 for a new object. Below 1 the interval becomes 0 and
   // the timer stops (it cannot run with 0); any other value becomes the
   // interval and a running timer is stopped and started again with it.
   std::int32_t Interval() const { return interval_; }
-  void SetInterval(std::int32_t milliseconds) noexcept;
+  void SetInterval(std::int32_t milliseconds);
   // A text naming a deferred action, or data of the owner (an object such
   // as the mail timers' queue). Written as a value or assigned as an object.
   const Variant& CustomData() const { return customData_; }
