@@ -8,6 +8,7 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/folder.h"
 #include "platform/cdo/message.h"
 #include "platform/cdo/session.h"
 #include "platform/mapi/propvalue.h"
@@ -127,7 +128,8 @@ bool FolderFieldExists(const Variant& folder, const std::string& fieldName) {
   TraceScope trace("modQVL", "FolderFieldExists");
   try {
     Variant cdoFolder = folder;
-    if (TypeNameOf(folder) != "Folder") {
+    const bool isCdoFolder = folder.IsObject() && dynamic_cast<const cdo::Folder*>(folder.AsObject().get());
+    if (!isCdoFolder) {
       Try([&] {
         Variant session;
         cdoFolder = CallMember(runtime::Objects().ClientObject, "OutlookFolder2MapiFolder", {folder, session});

@@ -69,8 +69,9 @@ std::string BinaryText(const SafeArray& bytes) {
 // Step 2 of MAPIFieldValue: the item as something whose MAPI properties can
 // be read. Raises when the item cannot be looked at.
 Variant MapiObjectOf(const Variant& item, std::string& storeId) {
-  std::string type = TypeOf(item);
-  if (type == "Message" || IsSafeItem(item) || type == "MailItem") return item;
+  // The mail client's mail item (known by its type name: this layer does not
+  // see the client's classes) is read as it is too.
+  if (IsCdoMessage(item) || IsSafeItem(item) || TypeOf(item) == "MailItem") return item;
   std::string entryId = GetMember(item, "EntryID").ToString();
   if (entryId.empty()) return Variant::Nothing();
   return runtime::OutlookMessage2MapiMessage(item, storeId);
@@ -106,7 +107,7 @@ std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name) 
 Variant SafeFieldValue(const Variant& item, const Variant& field) {
   TraceScope trace(kModule, "SafeFieldValue", item);
   Variant safe = Variant::Nothing();
-  if (vb::Like(TypeOf(item), "Safe*")) {
+  if (IsSafeItem(item)) {
     safe = item;
   } else {
     bool save = false;
@@ -237,7 +238,7 @@ bool MAPIFieldExists(const Variant& item, const std::string& name) {
   if (!IsSet(item)) return false;
   Variant message = item;
   try {
-    if (TypeOf(item) != "Message") {
+    if (!IsCdoMessage(item)) {
       std::string storeId;
       const auto& open = runtime::FieldServices().outlookMessage2MapiMessage;
       message = open ? open(item, storeId) : Variant::Nothing();

@@ -5,6 +5,7 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/cdo/message.h"
 #include "platform/redemption/safeitem.h"
 
 namespace qv::modQVL::fields {
@@ -14,6 +15,10 @@ bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 std::string TypeOf(const Variant& v) { return IsSet(v) ? v.AsObject()->TypeName() : std::string(); }
 
 bool IsSafeItem(const Variant& v) { return SafeItemIn(v) != nullptr; }
+
+bool IsCdoMessage(const Variant& v) {
+  return IsSet(v) && dynamic_cast<const cdo::Message*>(v.AsObject().get()) != nullptr;
+}
 
 std::shared_ptr<redemption::SafeItem> SafeItemIn(const Variant& v) {
   return IsSet(v) ? std::dynamic_pointer_cast<redemption::SafeItem>(v.AsObject()) : nullptr;

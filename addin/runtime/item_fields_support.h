@@ -20,6 +20,8 @@ bool IsSet(const Variant& v);
 std::string TypeOf(const Variant& v);
 // An object of one of the safe item classes.
 bool IsSafeItem(const Variant& v);
+// A CDO message.
+bool IsCdoMessage(const Variant& v);
 // VB's `value = ""`: True for the empty text and Empty; False for Null, other
 // values and values that cannot be compared.
 bool EqualsEmptyText(const Variant& v);
