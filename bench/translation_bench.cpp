@@ -18,7 +18,9 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/runtime_services.h"
 #include "platform/ado/fields.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/service.h"
 
 namespace {
@@ -35,12 +37,13 @@ std::string TextOf(int i) { return "Status text number " + std::to_string(i) + "
 // working table, logging off, the tracer's cleanup hook set.
 struct Session {
   fs::path folder;
-  win::Environment environment;
+  win::EventLoop loop;
+  win::Environment& environment = loop.GetDesktop().Machine();
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   LanguageSession language;
   UserLocale locale{"fr_FR.UTF-8"};
-  win::ScopedCurrent<win::Environment> installEnvironment{environment};
+  win::ScopedCurrent<win::EventLoop> installLoop{loop};
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   win::ScopedCurrent<LanguageSession> installLanguage{language};

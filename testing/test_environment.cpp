@@ -9,12 +9,12 @@ TestEnvironment::TestEnvironment() : root_("env") {
   root_.Sub("settings");
   root_.Sub("temp");
   root_.Sub("windows/system");
-  environment_.SetProgramFolder(ProgramFolder());
-  environment_.SetUserName("testuser");
-  environment_.SetSpecialFolder(win::SpecialFolder::Windows, Root() / "windows");
-  environment_.SetSpecialFolder(win::SpecialFolder::System, Root() / "windows" / "system");
-  environment_.SetSpecialFolder(win::SpecialFolder::Temporary, TempDir());
   loop_ = win::EventLoop::WithVirtualClock();
+  Machine().SetProgramFolder(ProgramFolder());
+  Machine().SetUserName("testuser");
+  Machine().SetSpecialFolder(win::SpecialFolder::Windows, Root() / "windows");
+  Machine().SetSpecialFolder(win::SpecialFolder::System, Root() / "windows" / "system");
+  Machine().SetSpecialFolder(win::SpecialFolder::Temporary, TempDir());
   settings_ = std::make_unique<win::Settings>(SettingsFolder());
   installLoop_ = std::make_unique<win::ScopedCurrent<win::EventLoop>>(*loop_);
   installSettings_ = std::make_unique<win::ScopedCurrent<win::Settings>>(*settings_);

@@ -3,10 +3,11 @@
 // test and installed as the current services for its lifetime:
 //   - a temporary root folder with "program" (the program folder),
 //     "settings" (the settings store), "temp" and "windows" (special folders);
-//   - an event loop on a virtual clock (2024-03-15 09:00) that drives Now;
-//   - the scripted user as the presenter;
-//   - an empty window list, clipboard, keyboard, printers, process table and
-//     shell recorder; the user name "testuser".
+//   - an event loop on a virtual clock (2024-03-15 09:00) that drives Now,
+//     and with it a desktop of its own: an empty window list, clipboard,
+//     keyboard, printers, process table and shell recorder; the user name
+//     "testuser";
+//   - the scripted user as the presenter.
 // Everything is put back, and the folder removed, when it goes away.
 //
 //   class MyTest : public qv::testing::EnvironmentTest {};
@@ -17,15 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/clipboard.h"
-#include "platform/windows/environment.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
-#include "platform/windows/keyboard.h"
-#include "platform/windows/printers.h"
-#include "platform/windows/processes.h"
 #include "platform/windows/settings.h"
-#include "platform/windows/shell.h"
-#include "platform/windows/window_registry.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 
@@ -50,34 +45,21 @@ class TestEnvironment {
   win::VirtualClock& Clock() { return *loop_->Virtual(); }
   win::Settings& Settings() { return *settings_; }
   ScriptedUser& User() { return *user_; }
-  win::WindowRegistry& Windows() { return windows_; }
-  win::Clipboard& Clipboard() { return clipboard_; }
-  win::Keyboard& Keyboard() { return keyboard_; }
-  win::Printers& Printers() { return printers_; }
-  win::Processes& Processes() { return processes_; }
-  win::Shell& Shell() { return shell_; }
-  win::Environment& Machine() { return environment_; }
+  win::Desktop& Desktop() { return loop_->GetDesktop(); }
+  win::WindowRegistry& Windows() { return Desktop().Windows(); }
+  win::Clipboard& Clipboard() { return Desktop().GetClipboard(); }
+  win::Keyboard& Keyboard() { return Desktop().GetKeyboard(); }
+  win::Printers& Printers() { return Desktop().GetPrinters(); }
+  win::Processes& Processes() { return Desktop().GetProcesses(); }
+  win::Shell& Shell() { return Desktop().GetShell(); }
+  win::Environment& Machine() { return Desktop().Machine(); }
 
  private:
   TempFolder root_;
-  win::Environment environment_;
   std::unique_ptr<win::EventLoop> loop_;
   std::unique_ptr<win::Settings> settings_;
-  win::WindowRegistry windows_;
-  win::Clipboard clipboard_;
-  win::Keyboard keyboard_;
-  win::Printers printers_;
-  win::Processes processes_;
-  win::Shell shell_;
-  win::ScopedCurrent<win::Environment> installEnvironment_{environment_};
   std::unique_ptr<win::ScopedCurrent<win::EventLoop>> installLoop_;
   std::unique_ptr<win::ScopedCurrent<win::Settings>> installSettings_;
-  win::ScopedCurrent<win::WindowRegistry> installWindows_{windows_};
-  win::ScopedCurrent<win::Clipboard> installClipboard_{clipboard_};
-  win::ScopedCurrent<win::Keyboard> installKeyboard_{keyboard_};
-  win::ScopedCurrent<win::Printers> installPrinters_{printers_};
-  win::ScopedCurrent<win::Processes> installProcesses_{processes_};
-  win::ScopedCurrent<win::Shell> installShell_{shell_};
   // Last, so it goes first and reports unmet expectations while all else stands.
   std::unique_ptr<ScriptedUser> user_;
 };

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -92,6 +91,7 @@ class Clipboard {
   std::map<std::uint32_t, std::string> names_;
 };
 
-inline Clipboard& CurrentClipboard() { return Current<Clipboard>::Get(); }
+// The current desktop's (desktop.h).
+Clipboard& CurrentClipboard();
 
 }  // namespace qv::win

@@ -2,11 +2,10 @@
 // Facts of the session's machine that the product asks for: its program
 // folder (where the logs, language tables, scripts and views live), the
 // user's logon name, and the special folders. Each is set at start-up (or by
-// a test, which installs an Environment of its own) and has a default.
+// a test, on the desktop of the loop it installs) and has a default.
 #include <filesystem>
 #include <string>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -36,7 +35,8 @@ class Environment {
   std::filesystem::path special_[3];
 };
 
-inline Environment& CurrentEnvironment() { return Current<Environment>::Get(); }
+// The current desktop's (desktop.h).
+Environment& CurrentEnvironment();
 
 // Shorthands on the current environment.
 inline std::filesystem::path ProgramFolder() { return CurrentEnvironment().ProgramFolder(); }

@@ -5,6 +5,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/desktop.h"
 
 namespace qv::win {
 
@@ -22,11 +23,13 @@ std::int64_t ClampInterval(std::int64_t ms) { return std::max(ms, EventLoop::kMi
 
 EventLoop::EventLoop() : EventLoop(std::make_shared<SystemClock>()) {}
 
-EventLoop::EventLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+EventLoop::EventLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), desktop_(std::make_unique<Desktop>()) {
   if (!clock_) clock_ = std::make_shared<SystemClock>();
   virtual_ = dynamic_cast<VirtualClock*>(clock_.get());
   TieVbClockToLoop();
 }
+
+EventLoop::~EventLoop() = default;
 
 std::unique_ptr<EventLoop> EventLoop::WithVirtualClock(Date start) {
   return std::make_unique<EventLoop>(std::make_shared<VirtualClock>(start));

@@ -16,6 +16,8 @@
 
 namespace qv::win {
 
+class Desktop;
+
 class EventLoop {
  public:
   using TimerId = std::uint32_t;
@@ -30,8 +32,12 @@ class EventLoop {
   // A loop on a new virtual clock starting at `start`.
   static std::unique_ptr<EventLoop> WithVirtualClock(Date start = VirtualClock::DefaultStart());
 
+  ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
+
+  // The desktop the session runs on (desktop.h): each loop has its own.
+  Desktop& GetDesktop() const { return *desktop_; }
 
   Clock& GetClock() const { return *clock_; }
   // The virtual clock, or null when the loop runs on another clock.
@@ -103,6 +109,7 @@ class EventLoop {
 
   std::shared_ptr<Clock> clock_;
   VirtualClock* virtual_ = nullptr;
+  std::unique_ptr<Desktop> desktop_;
   std::map<TimerId, Timer> timers_;
   TimerId nextId_ = 1;
   struct Posted {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows/service.h"
 #include "platform/windows/window_registry.h"
 
 namespace qv::win {
@@ -91,6 +90,7 @@ class Keyboard {
   Point cursor_;
 };
 
-inline Keyboard& CurrentKeyboard() { return Current<Keyboard>::Get(); }
+// The current desktop's (desktop.h).
+Keyboard& CurrentKeyboard();
 
 }  // namespace qv::win

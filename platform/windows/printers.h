@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -33,6 +32,7 @@ class Printers {
   std::vector<std::string> history_;
 };
 
-inline Printers& CurrentPrinters() { return Current<Printers>::Get(); }
+// The current desktop's (desktop.h).
+Printers& CurrentPrinters();
 
 }  // namespace qv::win

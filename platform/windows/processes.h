@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -58,6 +57,7 @@ class Processes {
   std::int32_t nextId_ = 1000;
 };
 
-inline Processes& CurrentProcesses() { return Current<Processes>::Get(); }
+// The current desktop's (desktop.h).
+Processes& CurrentProcesses();
 
 }  // namespace qv::win

@@ -1,7 +1,8 @@
 #pragma once
-// Process-wide services of the simulated desktop (the event loop, the settings
-// store, the window list ...). Each has a default instance that lives for the
-// process; a session or a test installs its own for a scope.
+// Process-wide slots. The platform keeps three: the event loop (which also
+// carries the desktop's services), the settings store and the presenter.
+// Each has a default instance that lives for the process; a session or a
+// test installs its own for a scope.
 namespace qv::win {
 
 // The instance used while nothing is installed. Specialised for services

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -44,6 +43,7 @@ class Shell {
   std::function<void(const ShellRequest&)> handler_;
 };
 
-inline Shell& CurrentShell() { return Current<Shell>::Get(); }
+// The current desktop's (desktop.h).
+Shell& CurrentShell();
 
 }  // namespace qv::win

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows/service.h"
 
 namespace qv::win {
 
@@ -86,7 +85,8 @@ class WindowRegistry {
   WindowHandle next_ = 0x10010;
 };
 
-inline WindowRegistry& CurrentWindows() { return Current<WindowRegistry>::Get(); }
+// The current desktop's (desktop.h).
+WindowRegistry& CurrentWindows();
 
 // A dialog window (class "#32770") for as long as a box or dialog is up: it
 // takes the foreground, and on closing gives it back to the window that had it.

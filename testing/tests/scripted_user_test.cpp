@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/window_registry.h"
@@ -15,10 +16,9 @@ namespace mb = win::mb;
 
 class ScriptedUserTest : public ::testing::Test {
  protected:
-  win::WindowRegistry windows;
-  win::ScopedCurrent<win::WindowRegistry> installWindows{windows};
   std::unique_ptr<win::EventLoop> loop = win::EventLoop::WithVirtualClock();
   win::ScopedCurrent<win::EventLoop> installLoop{*loop};
+  win::WindowRegistry& windows = loop->GetDesktop().Windows();
 };
 
 struct AnswerCase {

@@ -12,6 +12,8 @@
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/window_registry.h"
 
 namespace qv::forms {
@@ -76,8 +78,9 @@ std::string RunThroughPipe(AliasDialog& dialog, const std::string& input) {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  win::WindowRegistry windows;
-  win::ScopedCurrent<win::WindowRegistry> windowScope{windows};
+  win::EventLoop loop;
+  win::ScopedCurrent<win::EventLoop> loopScope{loop};
+  win::WindowRegistry& windows = loop.GetDesktop().Windows();
   std::shared_ptr<AliasDialog> dialog = std::make_shared<AliasDialog>();
 };
 

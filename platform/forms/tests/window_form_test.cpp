@@ -10,6 +10,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/window_registry.h"
 #include "test_support.h"
@@ -88,8 +89,7 @@ class WindowFormTest : public ::testing::Test {
   }
   std::unique_ptr<win::EventLoop> loop = win::EventLoop::WithVirtualClock();
   win::ScopedCurrent<win::EventLoop> loopScope{*loop};
-  win::WindowRegistry windows;
-  win::ScopedCurrent<win::WindowRegistry> windowScope{windows};
+  win::WindowRegistry& windows = loop->GetDesktop().Windows();
   HeadlessFormPresenter presenter{loop.get()};
   ScopedFormPresenter presenterScope{presenter};
   std::vector<std::string> failures;

@@ -15,6 +15,8 @@
 #include "platform/office/office.h"
 #include "platform/office/popup.h"
 #include "platform/windows/clipboard.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/event_loop.h"
 
 namespace qv::office::testing {
 
@@ -83,8 +85,9 @@ class OfficeTest : public ::testing::Test {
   }
 
   Office office;
-  win::Clipboard clipboard;
-  win::ScopedCurrent<win::Clipboard> useClipboard{clipboard};
+  win::EventLoop loop;  // with a desktop, and its clipboard, of this test's own
+  win::ScopedCurrent<win::EventLoop> useLoop{loop};
+  win::Clipboard& clipboard = loop.GetDesktop().GetClipboard();
 
  private:
   std::vector<std::shared_ptr<FakeHost>> hosts_;

@@ -3,6 +3,8 @@
 
 #include "platform/automation/error.h"
 #include "platform/windows/clipboard.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/keyboard.h"
 #include "platform/windows/printers.h"
 #include "platform/windows/processes.h"
@@ -135,8 +137,9 @@ TEST(SendKeysTest, NotationIsParsed) {
 }
 
 TEST(KeyboardTest, SendKeysRecordedWithTheForegroundWindow) {
-  WindowRegistry w;
-  ScopedCurrent<WindowRegistry> install(w);
+  EventLoop loop;
+  ScopedCurrent<EventLoop> install(loop);
+  WindowRegistry& w = loop.GetDesktop().Windows();
   const auto mail = w.Create("rctrl_renwnd32", "Untitled - Message");
   w.SetForeground(mail);
   Keyboard k;
@@ -244,6 +247,29 @@ TEST(ShellTest, RequestsRecordedWithWindowsResults) {
   EXPECT_EQ(s.Requests().size(), 8u);
   EXPECT_EQ(handled, (std::vector<std::string>{"open " + doc, "print " + doc, "open http://example.com/x",
                                                "open mailto:someone@example.com"}));
+}
+
+TEST(DesktopTest, EachLoopBringsItsOwnDesktopAndTheCurrentOneFollowsTheInstalledLoop) {
+  EventLoop outer;
+  ScopedCurrent<EventLoop> installOuter(outer);
+  EXPECT_EQ(&CurrentDesktop(), &outer.GetDesktop());
+  CurrentWindows().Create("C", "outer window");
+  CurrentClipboard().SetText("outer text");
+  CurrentEnvironment().SetUserName("outer user");
+  {
+    EventLoop inner;
+    ScopedCurrent<EventLoop> installInner(inner);
+    EXPECT_EQ(&CurrentDesktop(), &inner.GetDesktop());
+    EXPECT_TRUE(CurrentWindows().TopLevel().empty());
+    EXPECT_FALSE(CurrentClipboard().GetText().has_value());
+    CurrentEnvironment().SetUserName("inner user");
+    CurrentPrinters().Add("Inner Printer");
+  }
+  EXPECT_EQ(&CurrentWindows(), &outer.GetDesktop().Windows());
+  EXPECT_EQ(CurrentWindows().TopLevel().size(), 1u);
+  EXPECT_EQ(CurrentClipboard().GetText(), std::optional<std::string>("outer text"));
+  EXPECT_EQ(CurrentEnvironment().UserName(), "outer user");
+  EXPECT_TRUE(CurrentPrinters().Names().empty());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/clock.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/event_loop.h"
 #include "temp_dir.h"
 
 namespace qv::win {
@@ -209,8 +211,9 @@ TEST_F(FileSystemTest, AttributesSizeAndDates) {
 }
 
 TEST(FileSystemSpecialTest, SpecialFoldersAndTempNames) {
-  Environment env;
-  ScopedCurrent<Environment> install(env);
+  EventLoop loop;
+  ScopedCurrent<EventLoop> install(loop);
+  Environment& env = loop.GetDesktop().Machine();
   env.SetSpecialFolder(SpecialFolder::Temporary, "/tmp/q-temp");
   env.SetSpecialFolder(SpecialFolder::Windows, "/opt/win");
   EXPECT_EQ(FS::GetSpecialFolder(2), "/tmp/q-temp");

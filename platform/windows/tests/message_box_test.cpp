@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/windows/desktop.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/presenter.h"
 #include "platform/windows/window_registry.h"
 
@@ -77,8 +79,9 @@ class RecordingPresenter : public NullPresenter {
 
 class ShowMessageBoxTest : public ::testing::Test {
  protected:
-  WindowRegistry windows;
-  ScopedCurrent<WindowRegistry> installWindows{windows};
+  EventLoop loop;
+  ScopedCurrent<EventLoop> installLoop{loop};
+  WindowRegistry& windows = loop.GetDesktop().Windows();
   RecordingPresenter presenter;
   ScopedPresenter installPresenter{presenter};
 };
@@ -115,8 +118,9 @@ TEST_F(ShowMessageBoxTest, UnknownButtonStyleShowsNothing) {
 }
 
 TEST(NullPresenterTest, NoUserMeansNoBoxAndCancelledDialogs) {
-  WindowRegistry windows;
-  ScopedCurrent<WindowRegistry> installWindows(windows);
+  EventLoop loop;
+  ScopedCurrent<EventLoop> installLoop(loop);
+  WindowRegistry& windows = loop.GetDesktop().Windows();
   EXPECT_EQ(ShowMessageBox("x", mb::OKOnly, "t"), 0);
   EXPECT_FALSE(InputBox({"prompt", "title", "default"}).has_value());
   EXPECT_FALSE(BrowseForFolder({"Select A Directory", "/tmp", 0}).has_value());
