@@ -119,7 +119,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   ConsolePresenter presenter(in, out, scripted);
   win::ScopedPresenter installPresenter(presenter);
   forms::ConsoleFormPresenter formPresenter(in, out);
-  win::ScopedCurrent<forms::FormPresenter> installForms(formPresenter);
+  forms::ScopedFormPresenter installForms(formPresenter);
 
   outlook::SessionOptions options;
   options.version = settings.clientVersion;

@@ -1,8 +1,10 @@
 #pragma once
 // The form presenter: what shows window forms and popup menus to a person
-// and brings the person's actions back. It stands beside the message-box
-// presenter of platform/windows (qv::win::Presenter) and is installed the
-// same way (qv::win::ScopedCurrent); a front end implements both.
+// and brings the person's actions back. It is the forms' face of the one
+// presenter of the process (qv::win::CurrentPresenter): the presenter in
+// place is asked for it, and ScopedFormPresenter pairs a form presenter with
+// the message-box presenter in place for a scope. A front end implements
+// both faces.
 //
 // Protocol:
 //  - A form is a toolkit-free model (WindowForm: state, controls, events).
@@ -21,7 +23,11 @@
 //  - PopupMenu::Track asks TrackPopupMenu, which measures and paints the
 //    owner-drawn items through the menu's requests and returns the chosen
 //    command (0 when the menu is dismissed).
-#include "platform/windows/service.h"
+#include <memory>
+#include <optional>
+
+#include "platform/forms/screen.h"
+#include "platform/windows/presenter.h"
 
 namespace qv::forms {
 
@@ -39,6 +45,12 @@ class FormPresenter {
   virtual void RunModal(WindowForm& form) = 0;
   // Shows a popup menu at a screen point (pixels); the chosen command, 0 for none.
   virtual int TrackPopupMenu(PopupMenu& menu, long x, long y) = 0;
+  // The screen the forms are shown on (VB's Screen object); each presenter
+  // has its own.
+  virtual Screen& GetScreen() { return screen_; }
+
+ private:
+  Screen screen_;
 };
 
 // Nobody at the screen: a modal form is closed at once through its close box
@@ -49,12 +61,23 @@ class AbsentPresenter : public FormPresenter {
   int TrackPopupMenu(PopupMenu& menu, long x, long y) override { return 0; }
 };
 
-inline FormPresenter& CurrentFormPresenter() { return win::Current<FormPresenter>::Get(); }
-using ScopedFormPresenter = win::ScopedCurrent<FormPresenter>;
+// The current presenter's form face; an AbsentPresenter when it has none.
+FormPresenter& CurrentFormPresenter();
+
+// Installs `forms` for the guard's lifetime, paired with the message-box
+// presenter in place (which keeps answering boxes and dialogs), and puts the
+// previous presenter back afterwards. Guards nest.
+class ScopedFormPresenter {
+ public:
+  explicit ScopedFormPresenter(FormPresenter& forms);
+  ~ScopedFormPresenter();
+  ScopedFormPresenter(const ScopedFormPresenter&) = delete;
+  ScopedFormPresenter& operator=(const ScopedFormPresenter&) = delete;
+
+ private:
+  class Pair;
+  std::unique_ptr<Pair> pair_;
+  std::optional<win::ScopedPresenter> install_;
+};
 
 }  // namespace qv::forms
-
-namespace qv::win {
-template <>
-forms::FormPresenter& DefaultInstance<forms::FormPresenter>();
-}  // namespace qv::win

@@ -1,12 +1,12 @@
 #pragma once
 // VB's Screen object: the desktop's size in twips, twips per pixel, the
 // program-wide mouse pointer and the active form. A test or the host sets
-// the size; the default is 1024 x 768 pixels at 15 twips per pixel.
+// the size on the presenter's screen; the default is 1024 x 768 pixels at
+// 15 twips per pixel.
 #include <memory>
 #include <string>
 
 #include "platform/automation/object.h"
-#include "platform/windows/service.h"
 
 namespace qv::forms {
 
@@ -36,6 +36,7 @@ class Screen : public Object {
   std::weak_ptr<WindowForm> activeForm_;
 };
 
-inline Screen& CurrentScreen() { return win::Current<Screen>::Get(); }
+// The screen of the current form presenter.
+Screen& CurrentScreen();
 
 }  // namespace qv::forms

@@ -30,8 +30,7 @@ class StatusWindowTest : public testing::EnvironmentTest {
  protected:
   forms::HeadlessFormPresenter presenter{&env.Loop()};
   forms::ScopedFormPresenter installPresenter{presenter};
-  forms::Screen screen;
-  win::ScopedCurrent<forms::Screen> installScreen{screen};
+  forms::Screen& screen = presenter.GetScreen();
   modQVL::ExecutionLog tracer;
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();

@@ -303,8 +303,8 @@ TEST_F(WindowFormTest, AModalWindowPumpsTheLoopBeforeEachStep) {
 }
 
 TEST_F(WindowFormTest, TheScreenGivesTheSizeToCentreOnAndKnowsTheActiveForm) {
-  Screen screen;
-  win::ScopedCurrent<Screen> scope(screen);
+  Screen& screen = presenter.GetScreen();
+  EXPECT_EQ(&CurrentScreen(), &screen);
   screen.SetSize(800, 600);
   EXPECT_EQ(screen.Get("Width").ToDouble(), 12000);
   // What the verifier does at start-up.
