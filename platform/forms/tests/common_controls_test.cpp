@@ -6,8 +6,9 @@
 #include "platform/forms/common_controls.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/list_view.h"
+#include "platform/forms/test_support/error_of.h"
+#include "platform/forms/test_support/event_log.h"
 #include "platform/forms/tree_view.h"
-#include "test_support.h"
 
 namespace qv::forms {
 namespace {

@@ -9,8 +9,9 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/multipage.h"
+#include "platform/forms/test_support/error_of.h"
+#include "platform/forms/test_support/event_log.h"
 #include "platform/forms/text_controls.h"
-#include "test_support.h"
 
 namespace qv::forms {
 namespace {

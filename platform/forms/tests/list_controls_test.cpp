@@ -4,7 +4,8 @@
 
 #include "platform/forms/form_page.h"
 #include "platform/forms/list_controls.h"
-#include "test_support.h"
+#include "platform/forms/test_support/error_of.h"
+#include "platform/forms/test_support/event_log.h"
 
 namespace qv::forms {
 namespace {

@@ -5,7 +5,6 @@
 #include "platform/forms/headless_presenter.h"
 #include "platform/forms/popup_menu.h"
 #include "platform/windows/event_loop.h"
-#include "test_support.h"
 
 namespace qv::forms {
 namespace {

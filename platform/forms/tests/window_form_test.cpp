@@ -8,12 +8,13 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/test_support/error_of.h"
+#include "platform/forms/test_support/event_log.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
 #include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/window_registry.h"
-#include "test_support.h"
 
 namespace qv::forms {
 namespace {

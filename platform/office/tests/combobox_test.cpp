@@ -1,6 +1,7 @@
 // Combo boxes: 1-based list positions, the chosen entry, and what each kind
 // of box takes.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/combobox.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

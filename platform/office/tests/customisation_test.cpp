@@ -1,6 +1,9 @@
 // Temporary controls and bars end with their window; permanent ones live on
 // in later windows of the same kind.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
+#include "platform/office/popup.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

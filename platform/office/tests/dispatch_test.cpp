@@ -1,6 +1,8 @@
 // The bars as late-bound callers reach them: by name, with optional
 // arguments left out, and with For Each.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/popup.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

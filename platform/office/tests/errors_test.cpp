@@ -1,5 +1,7 @@
 // Bad calls raise Office's errors and change nothing.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

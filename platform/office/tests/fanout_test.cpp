@@ -1,5 +1,8 @@
 // Click and Change reach every sink of the same command, in any window.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/combobox.h"
+#include "platform/office/popup.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

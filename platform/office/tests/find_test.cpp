@@ -1,6 +1,9 @@
 // FindControl on a bar (top level or recursive) and on the whole window;
 // menus reached by name; what the window's context shows.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/controls.h"
+#include "platform/office/popup.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

@@ -1,5 +1,7 @@
 // The built-in controls the product looks for by Id, and where each sits.
-#include "platform/office/tests/office_fixture.h"
+#include "platform/office/button.h"
+#include "platform/office/popup.h"
+#include "platform/office/test_support/office_fixture.h"
 
 namespace qv::office::testing {
 namespace {

@@ -1,6 +1,13 @@
 // Application and NameSpace: namespaces, components, templates, stores,
 // synchronisation and quitting.
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 
 #include "platform/automation/progid.h"
 #include "platform/outlook/misc_objects.h"

@@ -1,5 +1,12 @@
 // The order in which the client raises its events, as add-ins rely on it.
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 
 #include "platform/outlook/recipients.h"
 #include "platform/windows/window_registry.h"

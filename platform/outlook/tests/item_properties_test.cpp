@@ -1,6 +1,15 @@
 // Built-in properties by name, versions, the empty date, save failures and
 // what the other faces see of an item.
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 
 #include "platform/mapi/guid.h"
 #include "platform/mapi/source.h"

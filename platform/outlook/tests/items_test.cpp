@@ -1,6 +1,14 @@
 // Folder contents: Add, Item, Find/FindNext, Restrict, Sort, user fields in
 // filters, and the client's errors for bad filters and ids.
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 
 #include "platform/mapi/propvalue.h"
 #include "platform/outlook/userfields.h"

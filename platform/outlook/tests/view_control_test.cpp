@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "platform/forms/container.h"
+#include "platform/mapi/folder.h"
 #include "platform/outlook/attachments.h"
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 #include "platform/outlook/view_control.h"
 #include "platform/outlook/view_filter.h"
 #include "platform/outlook/views.h"

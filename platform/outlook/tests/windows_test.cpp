@@ -1,6 +1,14 @@
 // The windows' command bars (with platform/office), their built-in actions,
 // captions, custom form pages, views and the folder picker.
-#include "platform/outlook/tests/client_fixture.h"
+#include "platform/mapi/message.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userprops.h"
 
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/control.h"
