@@ -1,8 +1,10 @@
 // Filter, Find and Sort in ADO's criteria dialect, table-driven.
 #include <gtest/gtest.h>
 
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
 
 namespace qv::ado {
 namespace {

@@ -2,9 +2,11 @@
 // late-bound product code drive them.
 #include <gtest/gtest.h>
 
+#include "platform/ado/errors.h"
 #include "platform/ado/progids.h"
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
 #include "platform/automation/progid.h"
 
 namespace qv::ado {

@@ -5,8 +5,10 @@
 
 #include "platform/ado/fields.h"
 #include "platform/ado/print_command.h"
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
+#include "platform/ado/value_text.h"
 
 namespace qv::ado {
 namespace {

@@ -1,8 +1,11 @@
 // The in-memory recordset: fields, opening, navigation, editing, clones.
 #include <gtest/gtest.h>
 
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/errors.h"
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
 
 namespace qv::ado {
 namespace {

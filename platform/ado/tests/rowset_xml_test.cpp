@@ -1,11 +1,14 @@
 // adPersistXML: round trips, real-format samples, pending changes, refusals.
 #include <gtest/gtest.h>
 
+#include "platform/ado/errors.h"
 #include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
 #include "platform/ado/rowset_xml.h"
 #include "platform/ado/stream.h"
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
+#include "platform/ado/value_text.h"
 
 namespace qv::ado {
 namespace {

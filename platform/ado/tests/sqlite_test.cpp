@@ -6,9 +6,12 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/connection_string.h"
 #include "platform/ado/dao.h"
+#include "platform/ado/errors.h"
 #include "platform/ado/fields.h"
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/recordset.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
+#include "platform/ado/value_text.h"
 #include "platform/sqlite/database.h"
 
 namespace qv::ado {

@@ -1,9 +1,10 @@
 // ADODB.Stream: text in character sets, positions in bytes, files.
 #include <gtest/gtest.h>
 
+#include "platform/ado/recordset.h"
 #include "platform/ado/stream.h"
-#include "platform/ado/tests/people.h"
-#include "platform/ado/tests/test_util.h"
+#include "platform/ado/test_support/people.h"
+#include "platform/ado/test_support/test_util.h"
 
 namespace qv::ado {
 namespace {

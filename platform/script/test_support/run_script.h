@@ -1,11 +1,15 @@
 #pragma once
 // Runs a script text the way the table tests need it: top-level code, then
-// Main with the given arguments when the script has one.
+// Main with the given arguments when the script has one. The bodies are
+// compiled once, in platform_script_testsupport.
+#include <iosfwd>
 #include <string>
-#include <vector>
 
-#include "platform/script/interpreter.h"
-#include "platform/script/run_command.h"
+#include "platform/automation/object.h"
+
+namespace qv::script {
+class Interpreter;
+}  // namespace qv::script
 
 namespace qv::script::testing {
 
@@ -17,47 +21,13 @@ struct Outcome {
   std::string description;
   bool compile = false;
 
-  friend std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << "result=[" << o.result << "] output=[" << o.output << "] error=" << o.error << " line=" << o.line
-              << " (" << o.description << ")";
-  }
+  friend std::ostream& operator<<(std::ostream& os, const Outcome& o);
 };
 
 // Drops one leading newline so that line 1 is the first line of a raw string.
-inline std::string Code(const char* text) {
-  std::string s(text);
-  if (!s.empty() && s[0] == '\n') s.erase(0, 1);
-  return s;
-}
+std::string Code(const char* text);
 
-inline Outcome RunScript(Interpreter& in, const std::string& code, Args args = {}) {
-  Outcome o;
-  ScriptHost host;
-  host.msgBox = [&o](const std::string& prompt, int buttons, const std::string&) {
-    o.output += prompt + "\n";
-    return DefaultButton(buttons);
-  };
-  host.inputBox = [&o](const std::string& prompt, const std::string&,
-                       const std::string& fallback) -> std::optional<std::string> {
-    o.output += prompt + "\n";
-    return fallback;
-  };
-  in.SetHost(host);
-  try {
-    in.AddCode(Code(code.c_str()));
-    if (in.HasProcedure("Main")) o.result = ResultText(in.Run("Main", args));
-  } catch (const ScriptError& e) {
-    o.error = e.Number();
-    o.line = e.Line();
-    o.description = e.Description();
-    o.compile = e.IsCompileError();
-  }
-  return o;
-}
-
-inline Outcome RunScript(const std::string& code, Args args = {}) {
-  Interpreter in;
-  return RunScript(in, code, std::move(args));
-}
+Outcome RunScript(Interpreter& in, const std::string& code, Args args = {});
+Outcome RunScript(const std::string& code, Args args = {});
 
 }  // namespace qv::script::testing

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/vbruntime.h"
-#include "platform/script/tests/script_test_util.h"
+#include "platform/script/interpreter.h"
+#include "platform/script/test_support/run_script.h"
 
 namespace qv::script {
 namespace {

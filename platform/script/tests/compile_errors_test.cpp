@@ -2,9 +2,10 @@
 // VBScript's error number and the line it stands on; nothing of it runs.
 #include <gtest/gtest.h>
 
+#include "platform/script/interpreter.h"
 #include "platform/script/lexer.h"
 #include "platform/script/parser.h"
-#include "platform/script/tests/script_test_util.h"
+#include "platform/script/test_support/run_script.h"
 
 namespace qv::script {
 namespace {

@@ -8,7 +8,8 @@
 
 #include "platform/automation/collection.h"
 #include "platform/automation/progid.h"
-#include "platform/script/tests/script_test_util.h"
+#include "platform/script/interpreter.h"
+#include "platform/script/test_support/run_script.h"
 
 namespace qv::script {
 namespace {

@@ -3,8 +3,9 @@
 
 #include "platform/automation/collection.h"
 #include "platform/automation/progid.h"
+#include "platform/script/interpreter.h"
 #include "platform/script/script_control.h"
-#include "platform/script/tests/script_test_util.h"
+#include "platform/script/test_support/run_script.h"
 
 namespace qv::script {
 namespace {

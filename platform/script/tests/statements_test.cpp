@@ -2,7 +2,7 @@
 // (Main's result, MsgBox output, error number and line).
 #include <gtest/gtest.h>
 
-#include "platform/script/tests/script_test_util.h"
+#include "platform/script/test_support/run_script.h"
 
 namespace qv::script {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/windows/printers.h"
 #include "platform/windows/processes.h"
 #include "platform/windows/shell.h"
+#include "platform/windows/test_support/temp_dir.h"
 #include "platform/windows/window_registry.h"
-#include "temp_dir.h"
 
 namespace qv::win {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/event_loop.h"
-#include "temp_dir.h"
+#include "platform/windows/test_support/temp_dir.h"
 
 namespace qv::win {
 namespace {

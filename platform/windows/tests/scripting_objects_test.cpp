@@ -8,7 +8,7 @@
 #include "platform/automation/progid.h"
 #include "platform/windows/dictionary.h"
 #include "platform/windows/progids.h"
-#include "temp_dir.h"
+#include "platform/windows/test_support/temp_dir.h"
 
 namespace qv::win {
 namespace {

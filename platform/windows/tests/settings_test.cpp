@@ -4,7 +4,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/windows/registry_file.h"
-#include "temp_dir.h"
+#include "platform/windows/test_support/temp_dir.h"
 
 namespace qv::win {
 namespace {
