@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "host/session_console.h"
 #include "host/session_driver.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
+#include "platform/forms/console_box_presenter.h"
 #include "platform/forms/console_presenter.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/profile.h"
@@ -116,7 +116,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   bool scripted = !settings.scriptFile.empty();
   win::EventLoop loop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
-  ConsolePresenter presenter(in, out, scripted);
+  forms::ConsolePresenter presenter(in, out, scripted);
   win::ScopedPresenter installPresenter(presenter);
   forms::ConsoleFormPresenter formPresenter(in, out);
   forms::ScopedFormPresenter installForms(formPresenter);

@@ -1,138 +1,18 @@
 #pragma once
-// The user of a headless test: answers message boxes, the input box and the
-// common dialogs from a script the test writes beforehand, and acts at given
-// pumps of the event loop ("press Cancel at pump 3").
+// The user of a GoogleTest test: the headless presenter of platform/forms,
+// whose failures (an unexpected box, a script that does not fit the box, an
+// expectation not met) fail the running test.
 //
 //   ScriptedUser user;                       // becomes the current presenter
 //   user.ExpectBox("*waiting to be processed*").Press("&Snooze");
-//   user.ExpectBoxContaining("cannot be found").Answer(BoxResult::Ignore);
-//
-// A box that no expectation matches fails the test (its text is in the
-// message) and is answered with its default button, so the code under test
-// goes on. Expectations not met when the user goes away fail the test too.
-#include <cstdint>
-#include <functional>
-#include <list>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "platform/windows/presenter.h"
-
-namespace qv::win {
-class EventLoop;
-}
+#include "platform/forms/headless_box_presenter.h"
 
 namespace qv::testing {
 
-class ScriptedUser : public win::Presenter {
+class ScriptedUser : public forms::HeadlessPresenter {
  public:
-  struct Expectation;
-
-  // A handle on one expectation to say how it is answered.
-  class Expect {
-   public:
-    explicit Expect(Expectation& e) : e_(&e) {}
-    // The title must match too (Like pattern).
-    Expect& WithTitle(std::string likePattern);
-    // Matches `n` boxes (1 when not said); Always() any number, none included.
-    Expect& Times(int n);
-    Expect& Always();
-    // Runs while the box or dialog is up, before it is answered (let time
-    // pass, check what the status window shows ...).
-    Expect& WhileUp(std::function<void()> action);
-
-    // Message boxes. A code or caption the box does not have fails the test
-    // and the box's default button is pressed instead.
-    Expect& Answer(std::int32_t resultCode);
-    Expect& Answer(win::BoxResult result) { return Answer(static_cast<std::int32_t>(result)); }
-    Expect& Press(std::string caption);  // "&" and case do not matter
-    Expect& PressDefault();
-    Expect& Close();                     // Escape: Cancel, or OK on an OK-only box
-
-    // Input box and dialogs.
-    Expect& Enter(std::string text);                       // input box
-    Expect& Choose(std::vector<std::string> files, std::int32_t filterIndex = 1);  // file dialog
-    Expect& ChooseFolder(std::string folder);              // folder picker
-    Expect& ChoosePrinter(win::PrintDialogResult result);  // print dialog
-    Expect& Cancel();                                      // any dialog
-
-   private:
-    Expectation* e_;
-  };
-
-  struct ShownBox {
-    win::MessageBoxRequest request;
-    std::int32_t result = 0;
-    bool expected = false;
-  };
-
   // Installs itself as the current presenter unless `install` is false.
   explicit ScriptedUser(bool install = true);
-  ~ScriptedUser() override;
-  ScriptedUser(const ScriptedUser&) = delete;
-  ScriptedUser& operator=(const ScriptedUser&) = delete;
-
-  // A box whose text matches the VB Like pattern (case-sensitive).
-  Expect ExpectBox(std::string likePattern);
-  // A box whose text contains the text.
-  Expect ExpectBoxContaining(std::string text);
-  Expect ExpectInputBox(std::string promptLikePattern);
-  Expect ExpectFileDialog(std::string titleLikePattern = "*");
-  Expect ExpectFolderPicker(std::string titleLikePattern = "*");
-  Expect ExpectPrintDialog();
-
-  // Runs `action` at the k-th pass of the current event loop from now
-  // (k >= 1). The loop must outlive the user. A pass that never comes fails
-  // the test when the user goes away.
-  void AtPump(std::uint64_t k, std::function<void()> action);
-
-  const std::vector<ShownBox>& Boxes() const { return boxes_; }
-  std::vector<std::string> BoxTexts() const;
-  // Fails the test for every expectation not met and every action not run,
-  // then forgets them all.
-  void Verify();
-
-  // Presenter
-  std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override;
-  std::optional<std::string> InputBox(const win::InputBoxRequest& request) override;
-  std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& request) override;
-  std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& request) override;
-  std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& request) override;
-
-  enum class Kind { Box, InputBox, FileDialog, FolderPicker, PrintDialog };
-  enum class AnswerKind { Default, Code, Caption, Close, Value, Cancel };
-  struct Expectation {
-    Kind kind = Kind::Box;
-    std::string pattern;
-    bool substring = false;
-    std::optional<std::string> titlePattern;
-    int remaining = 1;
-    bool always = false;
-    std::function<void()> whileUp;
-    AnswerKind answer = AnswerKind::Default;
-    std::int32_t code = 0;
-    std::string text;  // caption, input text or folder
-    win::FileDialogResult files;
-    win::PrintDialogResult printer;
-    std::string Describe() const;
-  };
-
- private:
-  Expect Add(Kind kind, std::string pattern, bool substring);
-  Expectation* Match(Kind kind, const std::string& text, const std::string& title);
-  void Unexpected(const std::string& what);
-
-  std::list<Expectation> expectations_;
-  std::vector<ShownBox> boxes_;
-  struct PumpAction {
-    std::uint64_t hookId;
-    bool done = false;
-    std::uint64_t at;
-  };
-  std::list<PumpAction> actions_;
-  win::EventLoop* loop_ = nullptr;  // the loop the pump actions were hooked into
-  std::optional<win::ScopedPresenter> install_;
 };
 
 }  // namespace qv::testing

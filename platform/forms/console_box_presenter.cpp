@@ -1,11 +1,11 @@
-#include "host/session_console.h"
+#include "platform/forms/console_box_presenter.h"
 
 #include <string>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
-namespace qv::host {
+namespace qv::forms {
 
 std::optional<std::string> ConsolePresenter::Answer() {
   std::string line;
@@ -86,4 +86,4 @@ std::optional<win::PrintDialogResult> ConsolePresenter::ShowPrintDialog(const wi
   return r;
 }
 
-}  // namespace qv::host
+}  // namespace qv::forms

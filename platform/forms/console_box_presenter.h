@@ -1,6 +1,6 @@
 #pragma once
-// The presenter of the program's line mode: message boxes, the input box and
-// the common dialogs are printed and answered by the next input line. A box
+// The presenter of the program's line mode for message boxes, the input box
+// and the common dialogs (ConsoleFormPresenter shows the forms): they are printed and answered by the next input line. A box
 // takes a button's number or caption ("&" and case ignored); an empty line
 // presses the default button; at the end of the input a box closes as its
 // close box would (Cancel, or OK for an OK-only box) and dialogs cancel.
@@ -9,7 +9,7 @@
 
 #include "platform/windows/presenter.h"
 
-namespace qv::host {
+namespace qv::forms {
 
 class ConsolePresenter : public win::Presenter {
  public:
@@ -31,4 +31,4 @@ class ConsolePresenter : public win::Presenter {
   bool echo_;
 };
 
-}  // namespace qv::host
+}  // namespace qv::forms
