@@ -28,7 +28,7 @@ Variant ClassItemOf(const Variant& wrapper) {
 
 }  // namespace
 
-Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly) {
+Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity) {
   if (!IsSet(item)) return Variant::Nothing();
   Collection& open = OpenWrappers();
 
@@ -41,7 +41,13 @@ Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly) {
   }
   if (entryIdOnly) return Variant::Nothing();
 
-  std::string searchKey = runtime::SearchKeyOf(item);
+  // A search key that cannot be read is none.
+  auto searchKeyOf = [&identity](const Variant& of) {
+    std::string key;
+    Try([&] { key = identity.SearchKey(of); });
+    return key;
+  };
+  std::string searchKey = searchKeyOf(item);
   if (searchKey.empty()) return Variant::Nothing();
   for (std::int32_t i = 1; i <= open.Count();) {
     Variant wrapper = open.Item(Variant(i));
@@ -50,16 +56,10 @@ Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly) {
       open.Remove(Variant(i));
       continue;
     }
-    if (runtime::SearchKeyOf(openItem) == searchKey) return wrapper;
+    if (searchKeyOf(openItem) == searchKey) return wrapper;
     ++i;
   }
   return Variant::Nothing();
-}
-
-void InstallInspectorServices(runtime::ItemFieldServices& fields) {
-  fields.getItemClassFromItem = [](const Variant& item, bool& entryIdOnly) {
-    return GetItemClassFromItem(item, entryIdOnly);
-  };
 }
 
 }  // namespace qv::inspectors

@@ -5,7 +5,8 @@
 // win::ScopedCurrent<InspectorSession>.
 #include <memory>
 
-#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/open_items.h"
 #include "platform/automation/collection.h"
 #include "platform/windows/service.h"
 
@@ -21,10 +22,20 @@ Collection& OpenWrappers();
 // The live wrapper of the item: looked up by the item's EntryID and, unless
 // `entryIdOnly` is True, then by its search key among the open wrappers'
 // items. An entry whose wrapper no longer answers GetClassItem is removed on
-// the way. Nothing when the item is not open in a wrapper.
-Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly);
+// the way. Nothing when the item is not open in a wrapper. Search keys are
+// read through the links' item identity.
+Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity);
 
-// Lends GetItemClassFromItem to item field access.
-void InstallInspectorServices(runtime::ItemFieldServices& fields = runtime::FieldServices());
+// GetItemClassFromItem as the runtime asks it of the inspectors.
+class OpenItemLookup : public runtime::OpenItems {
+ public:
+  explicit OpenItemLookup(runtime::ItemIdentity& identity) : identity_(identity) {}
+  Variant WrapperOf(const Variant& item, bool& entryIdOnly) override {
+    return GetItemClassFromItem(item, entryIdOnly, identity_);
+  }
+
+ private:
+  runtime::ItemIdentity& identity_;
+};
 
 }  // namespace qv::inspectors

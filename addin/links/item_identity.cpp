@@ -90,9 +90,8 @@ void RegisterClientObjectMembers() {
   });
 }
 
-void InstallLinkServices(runtime::ItemFieldServices& fields) {
-  fields.safeItem = [](const Variant& item, bool& save) { return SafeItem(item, save); };
-  fields.getSearchKey = [](const Variant& item) { return GetSearchKey(item); };
-}
+Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(item, save); }
+
+std::string IdentityServices::SearchKey(const Variant& item) { return GetSearchKey(item); }
 
 }  // namespace qv::links

@@ -2,10 +2,10 @@
 // An item's identity as the links see it: its search key, and the safe item
 // through which its guarded fields are read. Both are ClientObject members
 // (family "links.identity", registered by RegisterClientObjectMembers) and
-// are lent to item field access (InstallLinkServices).
+// are lent to item field access (IdentityServices).
 #include <string>
 
-#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
@@ -30,7 +30,11 @@ std::string SafeItemClassFor(const std::string& itemTypeName);
 
 // Adds SafeItem and GetSearchKey to ClientObject.
 void RegisterClientObjectMembers();
-// Lends SafeItem and GetSearchKey to item field access.
-void InstallLinkServices(runtime::ItemFieldServices& fields = runtime::FieldServices());
+// SafeItem and GetSearchKey as item field access asks them of the links.
+class IdentityServices : public runtime::ItemIdentity {
+ public:
+  Variant SafeItem(const Variant& item, bool& save) override;
+  std::string SearchKey(const Variant& item) override;
+};
 
 }  // namespace qv::links

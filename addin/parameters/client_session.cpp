@@ -10,6 +10,12 @@ namespace qv::client_object {
 
 ClientSession& Session() { return win::Current<ClientSession>::Get(); }
 
+runtime::OpenItems& OpenItems() {
+  runtime::OpenItems* open = Session().openItems;
+  if (!open) Raise(err::ObjectNotSet, "ClientObject", "The session has no lookup of open items");
+  return *open;
+}
+
 Variant GlobalClientObject() { return runtime::Objects().ClientObject; }
 
 void SetGlobalClientObject(Variant instance) { runtime::Objects().ClientObject = std::move(instance); }

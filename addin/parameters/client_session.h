@@ -8,6 +8,7 @@
 // win::ScopedCurrent<ClientSession>.
 #include <functional>
 
+#include "addin/runtime/open_items.h"
 #include "platform/automation/variant.h"
 #include "platform/windows/service.h"
 
@@ -19,9 +20,17 @@ struct ClientSession {
   // Whether the add-in shell's explorer list exists (it is created just
   // before the global ClientObject).
   std::function<bool()> explorerListExists;
+  // The wrapper lookup of the item-window routing, which the members that
+  // keep values per open item need; the add-in's session sets it.
+  runtime::OpenItems* openItems = nullptr;
 };
 
 ClientSession& Session();
+
+// The session's wrapper lookup. Raises 91 when the session has none, so a
+// member that needs it fails plainly instead of acting as if no item were
+// open.
+runtime::OpenItems& OpenItems();
 
 // The global ClientObject (runtime::Objects().ClientObject), or Nothing.
 Variant GlobalClientObject();

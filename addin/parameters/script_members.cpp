@@ -1,6 +1,7 @@
 // The script members of ClientObject, registered as one family.
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
+#include "addin/parameters/client_session.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/script_services.h"
 
@@ -26,12 +27,12 @@ void AddScriptMembers(MemberTable& t) {
   });
   t.Method<ClientObject>("AddScriptGlobals", [](ClientObject&, Args& a) {
     ArgCount(a, 3, 3, "AddScriptGlobals");
-    AddScriptGlobals(a[0], a[1].ToString(), a[2]);
+    AddScriptGlobals(client_object::OpenItems(), a[0], a[1].ToString(), a[2]);
     return Variant();
   });
   t.Method<ClientObject>("GetScriptGlobals", [](ClientObject&, Args& a) {
     ArgCount(a, 2, 2, "GetScriptGlobals");
-    return GetScriptGlobals(a[0], a[1].ToString());
+    return GetScriptGlobals(client_object::OpenItems(), a[0], a[1].ToString());
   });
 }
 

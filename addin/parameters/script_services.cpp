@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -17,11 +16,11 @@ constexpr const char* kGlobalsProperty = "ScriptGlobals";
 
 // The wrapper's collection of script globals, given to it when it has none;
 // null when the item has no wrapper or its wrapper keeps none.
-std::shared_ptr<Collection> GlobalsOf(const Variant& item) {
+std::shared_ptr<Collection> GlobalsOf(runtime::OpenItems& open, const Variant& item) {
   std::shared_ptr<Collection> globals;
   Try([&] {
     bool entryIdOnly = false;
-    const Variant wrapper = runtime::GetItemClassFromItem(item, entryIdOnly);
+    const Variant wrapper = open.WrapperOf(item, entryIdOnly);
     if (!wrapper.IsObject() || wrapper.IsNothing() || !PropertyExists(wrapper, kGlobalsProperty)) return;
     Variant current = GetMember(wrapper, kGlobalsProperty);
     if (!current.IsObject() || current.IsNothing()) {
@@ -73,8 +72,9 @@ Variant ExtractDelimited(const std::string& text, const std::string& delimiters)
   return Variant::MakeArray(std::move(parts));
 }
 
-void AddScriptGlobals(const Variant& item, const std::string& variable, const Variant& value) {
-  const std::shared_ptr<Collection> globals = GlobalsOf(item);
+void AddScriptGlobals(runtime::OpenItems& open, const Variant& item, const std::string& variable,
+                      const Variant& value) {
+  const std::shared_ptr<Collection> globals = GlobalsOf(open, item);
   if (!globals) return;
   Try([&] {
     std::shared_ptr<ScriptGlobal> record;
@@ -89,8 +89,8 @@ void AddScriptGlobals(const Variant& item, const std::string& variable, const Va
   });
 }
 
-Variant GetScriptGlobals(const Variant& item, const std::string& variable) {
-  const std::shared_ptr<Collection> globals = GlobalsOf(item);
+Variant GetScriptGlobals(runtime::OpenItems& open, const Variant& item, const std::string& variable) {
+  const std::shared_ptr<Collection> globals = GlobalsOf(open, item);
   Variant value;
   if (!globals) return value;
   Try([&] {

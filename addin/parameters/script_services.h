@@ -4,6 +4,7 @@
 // the item wrapper's ScriptGlobals collection for as long as it lives.
 #include <string>
 
+#include "addin/runtime/open_items.h"
 #include "platform/automation/object.h"
 
 namespace qv::scripts {
@@ -24,11 +25,12 @@ class ScriptGlobal : public Object {
 // extract, gives a one-element array holding the remaining text. Traced.
 Variant ExtractDelimited(const std::string& text, const std::string& delimiters);
 
-// Keeps the value under the name (any case) in the open wrapper of the item;
-// nothing happens when the item has no wrapper or its wrapper keeps no
-// script globals. Never raises.
-void AddScriptGlobals(const Variant& item, const std::string& variable, const Variant& value);
+// Keeps the value under the name (any case) in the open wrapper of the item
+// (found through `open`); nothing happens when the item has no wrapper or its
+// wrapper keeps no script globals. Never raises.
+void AddScriptGlobals(runtime::OpenItems& open, const Variant& item, const std::string& variable,
+                      const Variant& value);
 // The value kept under the name, or Empty. Never raises.
-Variant GetScriptGlobals(const Variant& item, const std::string& variable);
+Variant GetScriptGlobals(runtime::OpenItems& open, const Variant& item, const std::string& variable);
 
 }  // namespace qv::scripts

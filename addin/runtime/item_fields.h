@@ -7,18 +7,28 @@
 // SafeFieldValue).
 //
 // Items are late-bound objects of any face of the store: mail-client items,
-// CDO messages ("Message") and safe items. The store session's MAPIUtils, the
-// CDO message of an item, the safe item, the search key and the open item
-// wrappers come through item_field_services.h.
+// CDO messages ("Message") and safe items. What field access needs of its
+// neighbours - the store session's MAPIUtils and the CDO message of an item
+// (StoreAccess), an item's safe item and search key (ItemIdentity), the
+// wrapper an item is open in (OpenItems) and the user-property prefix
+// (FieldPrefix) - is handed to ItemFields when the session builds it.
 //
 // Every operation but GetStringPropertyTag traces its entry and exit under
 // the module "modQVL". None of them raises: failed steps are passed over as
 // each operation describes.
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/open_items.h"
+#include "addin/runtime/store_access.h"
 #include "platform/automation/variant.h"
+
+namespace qv::redemption {
+class MAPIUtils;
+}
 
 namespace qv::modQVL {
 
@@ -35,15 +45,18 @@ inline constexpr std::int32_t kPT_STRING8 = 0x001E;
 inline constexpr std::int32_t olText = 1;
 inline constexpr std::int32_t olKeywords = 11;
 
-// The value of a field by name (Empty or the empty text when there is none).
-// A guarded field is read through a safe item; on a mail item a named
-// property of that name wins; then the user property, then the item's own
-// property. When `mapiFallback` is True and nothing was found, the message's
-// MAPI property is read (MAPIFieldValue). A mail item whose named property is
-// empty sets the caller's `mapiFallback` to False.
-Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback);
-// With a switch given as a value (the caller keeps no variable).
-Variant FormFieldValue(const Variant& item, const std::string& name, bool&& mapiFallback = true);
+// Whether the mail client's object-model guard watches the field (any case):
+// "owner", "to", "cc", "bcc", "receivedbyname", "sendername", "body",
+// "netmeetingalias", names containing "email", "recipient", "organizer",
+// "attendee", "resource", "referredby" or "contactnames", and "contacts" of a
+// task item.
+bool SecureField(const std::string& name, const Variant& item);
+
+// True when the item ID is exactly 32 characters long.
+bool IsItemIDNew(const std::string& itemId);
+
+// Always True.
+bool CanAddCommandBars(const Variant& item);
 
 // Whether the item has the user property; True at once for a mail-like item
 // (type name containing "Mail"). With `create` the property is added (to the
@@ -53,67 +66,86 @@ bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t 
 bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t type = olText, bool&& create = false,
                      bool&& itemOnly = false);
 
-// Writes a user property (type 0 is olText); on a mail item the value goes to
-// the named property first. Nothing is saved. An unexpected failure ends the
-// write quietly.
-void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type = 0);
-
-// Writes the item's own property of that name, else its user property.
-void WriteOutlookField(const Variant& item, const std::string& name, const Variant& value);
-
-// A MAPI property of an item or CDO message: "BODY" (any case) is PR_BODY
-// (`type` receives the Type of the message's field of that name), a numeric
-// name is a tag (binary values as upper-case hex text, empty for fewer than
-// two bytes), a name beginning with "{" a CDO field, any other name a named
-// property of PS_PUBLIC_STRINGS. A mail-client item other than a mail item
-// is read as its CDO message (`storeId`, when empty, receives its store).
-Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId, std::int32_t& type);
-Variant MAPIFieldValue(const Variant& item, const std::string& name);
-
-// Whether the message (a mail-client item is read as its CDO message) has a
-// value for the named property of PS_PUBLIC_STRINGS. An unexpected failure
-// before the read is reported with the standard error report.
-bool MAPIFieldExists(const Variant& item, const std::string& name);
-
 // Writes a CDO field of a CDO message: by tag (added when missing), by
 // "{set}name", or by name as a named property of PS_PUBLIC_STRINGS typed as
 // the value is (`type` does not change that). A one-element array whose only
 // element is Empty is written holding the empty text. Nothing is saved.
 void WriteMapiField(const Variant& message, const std::string& name, const Variant& value, std::int32_t type);
 
-// The tag of the PT_STRING8 named property of PS_PUBLIC_STRINGS that the
-// name maps to in the item's store, mapping the name when it is new; 0 when
-// it cannot be had. Not traced.
-std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name);
-
-// Whether the mail client's object-model guard watches the field (any case):
-// "owner", "to", "cc", "bcc", "receivedbyname", "sendername", "body",
-// "netmeetingalias", names containing "email", "recipient", "organizer",
-// "attendee", "resource", "referredby" or "contactnames", and "contacts" of a
-// task item.
-bool SecureField(const std::string& name, const Variant& item);
-
-// The field (a name or a tag) read through a safe item of the item (the item
-// itself when it is one); binary values as hexadecimal text.
-Variant SafeFieldValue(const Variant& item, const Variant& field);
-
-// Whether a late-bound object answers a member of that name (a guarded name
-// is asked of the item's safe item). The member is looked up, never read or
-// called.
-bool PropertyExists(const Variant& object, const std::string& name);
-
-// True when the item ID is exactly 32 characters long.
-bool IsItemIDNew(const std::string& itemId);
-
-// The number of links in the item's link list ("<prefix>Links"), leaving out
-// the item's own search key.
-std::int16_t CountOfQVLinks(const Variant& item);
-
-// Always True.
-bool CanAddCommandBars(const Variant& item);
-
-// Makes the runtime services' PropertyExists (used by the tracer) the one
-// above.
-void InstallPropertyExists(runtime::RuntimeServices& services = runtime::Services());
-
 }  // namespace qv::modQVL
+
+namespace qv::runtime {
+
+class ItemFields {
+ public:
+  ItemFields(StoreAccess& store, ItemIdentity& identity, OpenItems& openItems, FieldPrefix& prefix)
+      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix) {}
+
+  // The value of a field by name (Empty or the empty text when there is none).
+  // A guarded field is read through a safe item; on a mail item a named
+  // property of that name wins; then the user property, then the item's own
+  // property. When `mapiFallback` is True and nothing was found, the message's
+  // MAPI property is read (MAPIFieldValue). A mail item whose named property is
+  // empty sets the caller's `mapiFallback` to False.
+  Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback);
+  // With a switch given as a value (the caller keeps no variable).
+  Variant FormFieldValue(const Variant& item, const std::string& name, bool&& mapiFallback = true);
+
+  // Writes a user property (type 0 is olText); on a mail item the value goes to
+  // the named property first. Nothing is saved. An unexpected failure ends the
+  // write quietly.
+  void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type = 0);
+
+  // Writes the item's own property of that name, else its user property.
+  void WriteOutlookField(const Variant& item, const std::string& name, const Variant& value);
+
+  // A MAPI property of an item or CDO message: "BODY" (any case) is PR_BODY
+  // (`type` receives the Type of the message's field of that name), a numeric
+  // name is a tag (binary values as upper-case hex text, empty for fewer than
+  // two bytes), a name beginning with "{" a CDO field, any other name a named
+  // property of PS_PUBLIC_STRINGS. A mail-client item other than a mail item
+  // is read as its CDO message (`storeId`, when empty, receives its store).
+  Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId, std::int32_t& type);
+  Variant MAPIFieldValue(const Variant& item, const std::string& name);
+
+  // Whether the message (a mail-client item is read as its CDO message) has a
+  // value for the named property of PS_PUBLIC_STRINGS. An unexpected failure
+  // before the read is reported with the standard error report.
+  bool MAPIFieldExists(const Variant& item, const std::string& name);
+
+  // The tag of the PT_STRING8 named property of PS_PUBLIC_STRINGS that the
+  // name maps to in the item's store, mapping the name when it is new; 0 when
+  // it cannot be had. Not traced.
+  std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name);
+
+  // The field (a name or a tag) read through a safe item of the item (the item
+  // itself when it is one); binary values as hexadecimal text.
+  Variant SafeFieldValue(const Variant& item, const Variant& field);
+
+  // Whether a late-bound object answers a member of that name (a guarded name
+  // is asked of the item's safe item). The member is looked up, never read or
+  // called.
+  bool PropertyExists(const Variant& object, const std::string& name);
+
+  // The number of links in the item's link list ("<prefix>Links"), leaving out
+  // the item's own search key.
+  std::int16_t CountOfQVLinks(const Variant& item);
+
+ private:
+  // The neighbours' answers; a neighbour that fails gives Nothing or the
+  // empty text, as a step of field access that fails is passed over.
+  std::shared_ptr<redemption::MAPIUtils> Utils();
+  Variant MapiObjectOf(const Variant& item, std::string& storeId);
+  Variant SafeItemOf(const Variant& item, bool& save);
+  std::string SearchKeyOf(const Variant& item);
+  bool OpenInWrapper(const Variant& item);
+  std::int32_t ExistingStringPropertyTag(const Variant& item, const std::string& name);
+  void SubjectFromWordMailCaption(const Variant& item);
+
+  StoreAccess& store_;
+  ItemIdentity& identity_;
+  OpenItems& openItems_;
+  FieldPrefix& prefix_;
+};
+
+}  // namespace qv::runtime

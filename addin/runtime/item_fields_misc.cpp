@@ -1,23 +1,40 @@
 // PropertyExists, IsItemIDNew, CountOfQVLinks and CanAddCommandBars.
 #include <string>
 
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
 #include "addin/runtime/named_properties.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modQVL {
 
 using namespace fields;
 
-bool PropertyExists(const Variant& object, const std::string& name) {
+bool IsItemIDNew(const std::string& itemId) {
+  TraceScope trace(kModule, "IsItemIDNew");
+  return vb::Len(itemId) == 32;
+}
+
+bool CanAddCommandBars(const Variant& item) {
+  TraceScope trace(kModule, "CanAddCommandBars", item);
+  return true;
+}
+
+}  // namespace qv::modQVL
+
+namespace qv::runtime {
+
+using namespace modQVL;
+using namespace modQVL::fields;
+
+bool ItemFields::PropertyExists(const Variant& object, const std::string& name) {
   TraceScope trace(kModule, "PropertyExists", object);
   Variant probed = object;
   if (SecureField(name, object)) {
     bool save = false;
-    probed = runtime::SafeItemOf(object, save);
+    probed = SafeItemOf(object, save);
   }
   std::string procedure = "PropertyExists - " + name;
   TraceExecution(kModule, procedure, kInitialize);
@@ -25,20 +42,17 @@ bool PropertyExists(const Variant& object, const std::string& name) {
   // The member table answers; reading the member to see whether it raises
   // would run a method of that name, and assigning it would clear the
   // property.
-  return runtime::AnswersMember(probed, name);
+  return AnswersMember(probed, name);
 }
 
-bool IsItemIDNew(const std::string& itemId) {
-  TraceScope trace(kModule, "IsItemIDNew");
-  return vb::Len(itemId) == 32;
-}
-
-std::int16_t CountOfQVLinks(const Variant& item) {
+std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {
   TraceScope trace(kModule, "CountOfQVLinks", item);
   if (!IsSet(item)) return 0;
-  std::string links = FormFieldValue(item, runtime::FieldPrefix() + "Links", true).Text();
+  std::string prefix = kDefaultFieldPrefix;
+  Try([&] { prefix = prefix_.Prefix(); });
+  std::string links = FormFieldValue(item, prefix + "Links", true).Text();
   if (links.empty()) return 0;
-  std::string own = runtime::SearchKeyOf(item);
+  std::string own = SearchKeyOf(item);
   if (!own.empty()) links = vb::Replace(links, own, "");
   std::int32_t count = 0;
   for (const std::string& part : vb::Split(links, ";")) {
@@ -47,15 +61,4 @@ std::int16_t CountOfQVLinks(const Variant& item) {
   return static_cast<std::int16_t>(count);
 }
 
-bool CanAddCommandBars(const Variant& item) {
-  TraceScope trace(kModule, "CanAddCommandBars", item);
-  return true;
-}
-
-void InstallPropertyExists(runtime::RuntimeServices& services) {
-  services.propertyExists = [](const Variant& object, std::string_view name) {
-    return PropertyExists(object, std::string(name));
-  };
-}
-
-}  // namespace qv::modQVL
+}  // namespace qv::runtime

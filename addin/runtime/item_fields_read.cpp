@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
 #include "addin/runtime/named_properties.h"
@@ -22,19 +21,6 @@ constexpr const char* kGuardedNames[] = {"owner",      "to",         "cc",   "bc
                                          "sendername", "body",       "netmeetingalias"};
 constexpr const char* kGuardedParts[] = {"email",    "recipient",  "organizer",   "attendee",
                                          "resource", "referredby", "contactnames"};
-
-// The named-property tag of a name without mapping it when it is new: a read
-// cannot find a property whose name the store has never seen, so there is
-// nothing to gain by adding the name to the store's map.
-std::int32_t ExistingStringPropertyTag(const Variant& item, const std::string& name) {
-  std::int32_t tag = 0;
-  Try([&] {
-    const auto utils = ProgramUtils();
-    tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), false));
-    tag |= kPT_STRING8;
-  });
-  return tag;
-}
 
 // Two upper-case hexadecimal digits for one element of a binary value, as
 // VB's Hex with a leading zero for a single digit.
@@ -66,17 +52,6 @@ std::string BinaryText(const SafeArray& bytes) {
   return out;
 }
 
-// Step 2 of MAPIFieldValue: the item as something whose MAPI properties can
-// be read. Raises when the item cannot be looked at.
-Variant MapiObjectOf(const Variant& item, std::string& storeId) {
-  // The mail client's mail item (known by its type name: this layer does not
-  // see the client's classes) is read as it is too.
-  if (IsCdoMessage(item) || IsSafeItem(item) || TypeOf(item) == "MailItem") return item;
-  std::string entryId = GetMember(item, "EntryID").ToString();
-  if (entryId.empty()) return Variant::Nothing();
-  return runtime::OutlookMessage2MapiMessage(item, storeId);
-}
-
 }  // namespace
 
 bool SecureField(const std::string& name, const Variant& item) {
@@ -91,9 +66,42 @@ bool SecureField(const std::string& name, const Variant& item) {
   return TypeOf(item) == "TaskItem" && lower == "contacts";
 }
 
-std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name) {
+}  // namespace qv::modQVL
+
+namespace qv::runtime {
+
+using namespace modQVL;
+using namespace modQVL::fields;
+
+// The named-property tag of a name without mapping it when it is new: a read
+// cannot find a property whose name the store has never seen, so there is
+// nothing to gain by adding the name to the store's map.
+std::int32_t ItemFields::ExistingStringPropertyTag(const Variant& item, const std::string& name) {
+  std::int32_t tag = 0;
+  Try([&] {
+    const auto utils = Utils();
+    tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), false));
+    tag |= kPT_STRING8;
+  });
+  return tag;
+}
+
+// Step 2 of MAPIFieldValue: the item as something whose MAPI properties can
+// be read. Raises when the item cannot be looked at.
+Variant ItemFields::MapiObjectOf(const Variant& item, std::string& storeId) {
+  // The mail client's mail item (known by its type name: this layer does not
+  // see the client's classes) is read as it is too.
+  if (IsCdoMessage(item) || IsSafeItem(item) || TypeOf(item) == "MailItem") return item;
+  std::string entryId = GetMember(item, "EntryID").ToString();
+  if (entryId.empty()) return Variant::Nothing();
+  Variant message = Variant::Nothing();
+  Try([&] { message = store_.CdoMessageOf(item, storeId); });
+  return message;
+}
+
+std::int32_t ItemFields::GetStringPropertyTag(const Variant& item, const std::string& name) {
   std::shared_ptr<redemption::MAPIUtils> utils;
-  if (!Try([&] { utils = ProgramUtils(); })) return 0;
+  if (!Try([&] { utils = Utils(); })) return 0;
   std::int32_t tag = 0;
   const auto idOf = [&](bool create) {
     return Try([&] {
@@ -104,14 +112,14 @@ std::int32_t GetStringPropertyTag(const Variant& item, const std::string& name) 
   return idOf(true) ? (tag | kPT_STRING8) : 0;
 }
 
-Variant SafeFieldValue(const Variant& item, const Variant& field) {
+Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
   TraceScope trace(kModule, "SafeFieldValue", item);
   Variant safe = Variant::Nothing();
   if (IsSafeItem(item)) {
     safe = item;
   } else {
     bool save = false;
-    safe = runtime::SafeItemOf(item, save);
+    safe = SafeItemOf(item, save);
   }
   if (!IsSet(safe)) return Variant();
 
@@ -122,7 +130,7 @@ Variant SafeFieldValue(const Variant& item, const Variant& field) {
     Variant result("");
     Try([&] {
       if (value.AsArray().UBound() >= 1) {
-        result = Variant(ProgramUtils()->HrArrToString(value));
+        result = Variant(Utils()->HrArrToString(value));
       }
     });
     return result;
@@ -137,7 +145,7 @@ Variant SafeFieldValue(const Variant& item, const Variant& field) {
     } else if (vb::StrComp(name, kFileAsField, vb::CompareMode::Text) == 0) {
       result = GetMember(safe, "FileAs");
     } else {
-      result = runtime::ReadNamedProperty(safe, name);
+      result = ReadNamedProperty(safe, name);
     }
   });
   if (!byName && !SecureField(name, item)) {
@@ -149,7 +157,7 @@ Variant SafeFieldValue(const Variant& item, const Variant& field) {
   return result;
 }
 
-Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback) {
+Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback) {
   TraceScope trace(kModule, "FormFieldValue", item);
   Variant value;
   bool found = false;
@@ -160,7 +168,7 @@ Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiF
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {
-      Try([&] { named = ProgramUtils()->HrGetOneProp(item, TagOf(tag)); });
+      Try([&] { named = Utils()->HrGetOneProp(item, TagOf(tag)); });
     }
     if (!named.IsEmpty()) {
       value = named;
@@ -178,18 +186,19 @@ Variant FormFieldValue(const Variant& item, const std::string& name, bool& mapiF
   }
   if (!found) {
     value = Variant("");
-    Try([&] { value = runtime::ReadNamedProperty(item, name); });
+    Try([&] { value = ReadNamedProperty(item, name); });
   }
   if (mapiFallback && EqualsEmptyText(value)) value = MAPIFieldValue(item, name);
   return value;
 }
 
-Variant FormFieldValue(const Variant& item, const std::string& name, bool&& mapiFallback) {
+Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name, bool&& mapiFallback) {
   bool fallback = mapiFallback;
   return FormFieldValue(item, name, fallback);
 }
 
-Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId, std::int32_t& type) {
+Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId,
+                                   std::int32_t& type) {
   TraceScope trace(kModule, "MAPIFieldValue", item);
   if (!IsSet(item)) return Variant();
   Variant message;
@@ -227,24 +236,23 @@ Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string
   return result;
 }
 
-Variant MAPIFieldValue(const Variant& item, const std::string& name) {
+Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name) {
   std::string storeId;
   std::int32_t type = 0;
   return MAPIFieldValue(item, name, storeId, type);
 }
 
-bool MAPIFieldExists(const Variant& item, const std::string& name) {
+bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
   TraceScope trace(kModule, "MAPIFieldExists", item);
   if (!IsSet(item)) return false;
   Variant message = item;
   try {
     if (!IsCdoMessage(item)) {
       std::string storeId;
-      const auto& open = runtime::FieldServices().outlookMessage2MapiMessage;
-      message = open ? open(item, storeId) : Variant::Nothing();
+      message = store_.CdoMessageOf(item, storeId);
     }
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("MAPIFieldExists", e);
+    ShowStandardError("MAPIFieldExists", e);
     return false;
   }
   if (!IsSet(message)) return false;
@@ -256,4 +264,25 @@ bool MAPIFieldExists(const Variant& item, const std::string& name) {
   return exists;
 }
 
-}  // namespace qv::modQVL
+std::shared_ptr<redemption::MAPIUtils> ItemFields::Utils() { return ProgramUtils(store_.MAPIUtils()); }
+
+Variant ItemFields::SafeItemOf(const Variant& item, bool& save) {
+  Variant safe = Variant::Nothing();
+  Try([&] { safe = identity_.SafeItem(item, save); });
+  return safe;
+}
+
+std::string ItemFields::SearchKeyOf(const Variant& item) {
+  std::string key;
+  Try([&] { key = identity_.SearchKey(item); });
+  return key;
+}
+
+bool ItemFields::OpenInWrapper(const Variant& item) {
+  bool entryIdOnly = false;
+  Variant wrapper = Variant::Nothing();
+  Try([&] { wrapper = openItems_.WrapperOf(item, entryIdOnly); });
+  return IsSet(wrapper);
+}
+
+}  // namespace qv::runtime

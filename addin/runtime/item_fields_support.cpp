@@ -1,6 +1,5 @@
 #include "addin/runtime/item_fields_support.h"
 
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
@@ -55,8 +54,7 @@ mapi::PropTag PublicStringsTag(const redemption::SafeItem& safeItem, const std::
   return safeItem.GetIDsFromNames(Variant(kPublicStrings), Variant(name), false);
 }
 
-std::shared_ptr<redemption::MAPIUtils> ProgramUtils() {
-  const Variant utils = runtime::ProgramMAPIUtils();
+std::shared_ptr<redemption::MAPIUtils> ProgramUtils(const Variant& utils) {
   if (!IsSet(utils)) Raise(err::ObjectNotSet, "MAPIUtils");
   auto typed = std::dynamic_pointer_cast<redemption::MAPIUtils>(utils.AsObject());
   if (!typed) Raise(err::TypeMismatch, "MAPIUtils", "the session's MAPIUtils is no Redemption.MAPIUtils");

@@ -39,8 +39,9 @@ std::shared_ptr<redemption::SafeItem> NewSafeItem(const char* className, const V
 // The named-property tag the safe item gives for a name of PS_PUBLIC_STRINGS
 // without mapping a name that is new (0 then: nothing can carry it).
 mapi::PropTag PublicStringsTag(const redemption::SafeItem& safeItem, const std::string& name);
-// The program's MAPIUtils: raises 91 when the session has none.
-std::shared_ptr<redemption::MAPIUtils> ProgramUtils();
+// The program's MAPIUtils as the store session gives it: raises 91 when the
+// session has none (Nothing).
+std::shared_ptr<redemption::MAPIUtils> ProgramUtils(const Variant& utils);
 // A tag as the add-in keeps it (a Long, negative for 0x8000xxxx and above).
 inline mapi::PropTag TagOf(std::int32_t tag) { return static_cast<mapi::PropTag>(static_cast<std::uint32_t>(tag)); }
 // The value of the field `key` of an object: a CDO message's Field gives its

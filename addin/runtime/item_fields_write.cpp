@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
 #include "addin/runtime/named_properties.h"
@@ -24,25 +23,6 @@ namespace {
 bool IsMailLike(const Variant& item) { return vb::Like(TypeOf(item), "*Mail*"); }
 
 Variant UserPropertiesOf(const Variant& item) { return GetMember(item, "UserProperties"); }
-
-// A new Word-edited mail that is open in a wrapper takes its subject from
-// its window's caption ("Subject - Message"), so that the named property
-// written next lands on an item a person can recognise.
-void SubjectFromWordMailCaption(const Variant& item) {
-  if (!GetMember(item, "EntryID").ToString().empty()) return;
-  if (!GetMember(item, "Subject").ToString().empty()) return;
-  bool entryIdOnly = false;
-  if (!IsSet(runtime::GetItemClassFromItem(item, entryIdOnly))) return;
-  Variant inspector = GetMember(item, "GetInspector");
-  if (!CallMember(inspector, "IsWordMail").ToBool()) return;
-  std::string caption = GetMember(inspector, "Caption").ToString();
-  if (!vb::Like(caption, "* - *")) return;
-  std::vector<std::string> parts = vb::Split(caption, " - ", -1, vb::CompareMode::Text);
-  if (parts.size() < 2) return;
-  parts.back().clear();
-  std::string joined = vb::Join(parts, " ");
-  LetMember(item, "Subject", Variant(vb::Left(joined, vb::Len(joined) - 1)));
-}
 
 // VB's `If current <> value Then`: a comparison that gives Null does not
 // hold; one that cannot be made runs the assignment all the same.
@@ -128,33 +108,6 @@ bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t 
   return FormFieldExists(item, name, type, c, o);
 }
 
-void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type) {
-  TraceScope trace(kModule, "WriteUserProperty", item);
-  if (type == 0) type = olText;
-  try {
-    if (IsMailLike(item) && vb::LCase(name) != kMailIdField) {
-      SubjectFromWordMailCaption(item);
-      std::int32_t tag = GetStringPropertyTag(item, name);
-      ProgramUtils()->HrSetOneProp(item, TagOf(tag), value, false);
-      if (!IsSet(FindUserProperty(item, name))) return;
-    }
-    Variant property = LookUpUserProperty(item, name);
-    if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    WriteUserPropertyValue(item, name, value, type);
-  } catch (const AutomationError&) {
-    // The write ends quietly; nothing has been saved.
-  }
-}
-
-void WriteOutlookField(const Variant& item, const std::string& name, const Variant& value) {
-  TraceScope trace(kModule, "WriteOutlookField", item);
-  if (Try([&] { runtime::WriteNamedProperty(item, name, value); })) return;
-  std::int32_t type = olText;
-  Variant property = LookUpUserProperty(item, name);
-  if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
-  WriteUserProperty(item, name, value, type);
-}
-
 void WriteMapiField(const Variant& message, const std::string& name, const Variant& value, std::int32_t type) {
   TraceScope trace(kModule, "WriteMapiField", message);
   // Only a CDO message has these fields; anything else is written nowhere.
@@ -192,3 +145,55 @@ void WriteMapiField(const Variant& message, const std::string& name, const Varia
 }
 
 }  // namespace qv::modQVL
+
+namespace qv::runtime {
+
+using namespace modQVL;
+using namespace modQVL::fields;
+
+// A new Word-edited mail that is open in a wrapper takes its subject from
+// its window's caption ("Subject - Message"), so that the named property
+// written next lands on an item a person can recognise.
+void ItemFields::SubjectFromWordMailCaption(const Variant& item) {
+  if (!GetMember(item, "EntryID").ToString().empty()) return;
+  if (!GetMember(item, "Subject").ToString().empty()) return;
+  if (!OpenInWrapper(item)) return;
+  Variant inspector = GetMember(item, "GetInspector");
+  if (!CallMember(inspector, "IsWordMail").ToBool()) return;
+  std::string caption = GetMember(inspector, "Caption").ToString();
+  if (!vb::Like(caption, "* - *")) return;
+  std::vector<std::string> parts = vb::Split(caption, " - ", -1, vb::CompareMode::Text);
+  if (parts.size() < 2) return;
+  parts.back().clear();
+  std::string joined = vb::Join(parts, " ");
+  LetMember(item, "Subject", Variant(vb::Left(joined, vb::Len(joined) - 1)));
+}
+
+void ItemFields::WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type) {
+  TraceScope trace(kModule, "WriteUserProperty", item);
+  if (type == 0) type = olText;
+  try {
+    if (IsMailLike(item) && vb::LCase(name) != kMailIdField) {
+      SubjectFromWordMailCaption(item);
+      std::int32_t tag = GetStringPropertyTag(item, name);
+      Utils()->HrSetOneProp(item, TagOf(tag), value, false);
+      if (!IsSet(FindUserProperty(item, name))) return;
+    }
+    Variant property = LookUpUserProperty(item, name);
+    if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+    WriteUserPropertyValue(item, name, value, type);
+  } catch (const AutomationError&) {
+    // The write ends quietly; nothing has been saved.
+  }
+}
+
+void ItemFields::WriteOutlookField(const Variant& item, const std::string& name, const Variant& value) {
+  TraceScope trace(kModule, "WriteOutlookField", item);
+  if (Try([&] { WriteNamedProperty(item, name, value); })) return;
+  std::int32_t type = olText;
+  Variant property = LookUpUserProperty(item, name);
+  if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+  WriteUserProperty(item, name, value, type);
+}
+
+}  // namespace qv::runtime

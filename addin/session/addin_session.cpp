@@ -11,7 +11,6 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/translate.h"
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
@@ -41,7 +40,6 @@ struct AddinSession::Wiring {
   Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
   Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
   Owned<runtime::SessionState> state;
-  Owned<runtime::ItemFieldServices> fields;
   Owned<client_object::ClientSession> client;
   Owned<modLanguage::LanguageSession> language;
   Owned<parameters::ParameterSession> parameters;
@@ -50,6 +48,13 @@ struct AddinSession::Wiring {
   Owned<dialogs::StatusModuleState> statusModule;
   dialogs::StatusWindowService statusWindow;
   runtime::ScopedStatusWindow currentStatusWindow{statusWindow};
+
+  // Item field access and the neighbours it asks.
+  stores::StoreServices store;
+  links::IdentityServices identity;
+  inspectors::OpenItemLookup openItems{identity};
+  shell::ShellFieldPrefix prefix;
+  runtime::ItemFields fields{store, identity, openItems, prefix};
 };
 
 AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
@@ -64,12 +69,11 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
     return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
   };
   modLanguage::InstallTranslation(w.runtimeServices.value);
-  modQVL::InstallPropertyExists(w.runtimeServices.value);
-
-  stores::InstallStoreServices(w.fields.value);
-  shell::InstallShellServices(w.fields.value, w.client.value);
-  inspectors::InstallInspectorServices(w.fields.value);
-  links::InstallLinkServices(w.fields.value);
+  w.runtimeServices.value.propertyExists = [&fields = w.fields](const Variant& object, std::string_view name) {
+    return fields.PropertyExists(object, std::string(name));
+  };
+  shell::InstallShellServices(w.client.value);
+  w.client.value.openItems = &w.openItems;
 
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();
@@ -81,6 +85,8 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   client_object::SetGlobalClientObject(Variant(ObjectPtr(client_)));
   application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
 }
+
+runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

@@ -22,6 +22,10 @@ namespace qv::outlook {
 class Application;
 }
 
+namespace qv::runtime {
+class ItemFields;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -38,6 +42,7 @@ class AddinSession {
 
   outlook::Application& Application() const { return *application_; }
   const std::shared_ptr<ClientObject>& Client() const { return client_; }
+  runtime::ItemFields& Fields() const;
 
  private:
   struct Wiring;

@@ -4,8 +4,9 @@
 
 namespace qv::shell {
 
-void InstallShellServices(runtime::ItemFieldServices& fields, client_object::ClientSession& client) {
-  fields.fieldPrefix = [] { return Shell().FieldPrefix; };
+std::string ShellFieldPrefix::Prefix() { return Shell().FieldPrefix; }
+
+void InstallShellServices(client_object::ClientSession& client) {
   client.explorerListExists = [] { return ExplorerListExists(); };
 }
 

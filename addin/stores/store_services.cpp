@@ -5,11 +5,10 @@
 
 namespace qv::stores {
 
-void InstallStoreServices(runtime::ItemFieldServices& fields) {
-  fields.mapiUtils = [] { return MAPIUtils(); };
-  fields.outlookMessage2MapiMessage = [](const Variant& item, std::string& storeId) {
-    return OutlookMessage2MapiMessage(item, storeId);
-  };
+Variant StoreServices::MAPIUtils() { return stores::MAPIUtils(); }
+
+Variant StoreServices::CdoMessageOf(const Variant& item, std::string& storeId) {
+  return OutlookMessage2MapiMessage(item, storeId);
 }
 
 }  // namespace qv::stores

@@ -1,12 +1,15 @@
 #pragma once
-// What the store session lends to item field access: the program-wide
-// MAPIUtils and the CDO message of an item. (The CDO session itself is read
-// from clsCDO among the runtime's session objects.) The start-up installs
-// them once the session objects exist.
-#include "addin/runtime/item_field_services.h"
+// What the store session lends to item field access (runtime::StoreAccess):
+// the program-wide MAPIUtils of the global clsCDO and the CDO message of an
+// item. The add-in's session builds one and hands it to the runtime.
+#include "addin/runtime/store_access.h"
 
 namespace qv::stores {
 
-void InstallStoreServices(runtime::ItemFieldServices& fields = runtime::FieldServices());
+class StoreServices : public runtime::StoreAccess {
+ public:
+  Variant MAPIUtils() override;
+  Variant CdoMessageOf(const Variant& item, std::string& storeId) override;
+};
 
 }  // namespace qv::stores

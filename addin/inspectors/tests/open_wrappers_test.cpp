@@ -4,7 +4,6 @@
 #include <string>
 
 #include "addin/inspectors/open_wrappers.h"
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/tests/runtime_test_support.h"
 
 namespace qv::inspectors {
@@ -15,10 +14,11 @@ using runtime::test::FakePtr;
 
 class OpenWrappersTest : public runtime::test::RuntimeTest {
  protected:
-  void SetUp() override {
-    fields.getSearchKey = [](const Variant& item) { return GetMember(item, "SearchKey").ToString(); };
-    InstallInspectorServices(fields);
-  }
+  // Search keys as the fake items carry them.
+  struct KeysOfFakes : runtime::ItemIdentity {
+    Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
+    std::string SearchKey(const Variant& item) override { return GetMember(item, "SearchKey").ToString(); }
+  };
   static FakePtr Item(const std::string& entryId, const std::string& searchKey) {
     auto item = FakeObject::Make("ContactItem");
     item->With("EntryID", Variant(entryId)).With("SearchKey", Variant(searchKey));
@@ -35,11 +35,11 @@ class OpenWrappersTest : public runtime::test::RuntimeTest {
   // The wrapper has closed its item: GetClassItem no longer answers.
   static FakePtr Dead() { return FakeObject::Make("clsContactItem"); }
   Variant Lookup(const Variant& item, bool entryIdOnly = false) {
-    return fields.getItemClassFromItem(item, entryIdOnly);
+    return lookup.WrapperOf(item, entryIdOnly);
   }
 
-  runtime::ItemFieldServices fields;
-  win::ScopedCurrent<runtime::ItemFieldServices> installFields{fields};
+  KeysOfFakes keys;
+  OpenItemLookup lookup{keys};
   InspectorSession inspectors;
   win::ScopedCurrent<InspectorSession> installInspectors{inspectors};
 };
@@ -81,11 +81,14 @@ TEST_F(OpenWrappersTest, WrappersThatNoLongerAnswerAreRemovedOnTheWay) {
   EXPECT_FALSE(OpenWrappers().Contains("CC03")) << "removed by the EntryID look too";
 }
 
-TEST_F(OpenWrappersTest, ItemFieldAccessUsesTheLookup) {
+TEST_F(OpenWrappersTest, ItemFieldAccessAsksTheLookup) {
   auto item = Item("AA01", "KEY1");
   auto wrapper = Open(item);
   bool entryIdOnly = false;
-  EXPECT_EQ(runtime::GetItemClassFromItem(Variant(item), entryIdOnly).AsObject(), wrapper);
+  runtime::OpenItems& asked = lookup;
+  EXPECT_EQ(asked.WrapperOf(Variant(item), entryIdOnly).AsObject(), wrapper);
+  auto moved = Item("", "KEY1");
+  EXPECT_EQ(asked.WrapperOf(Variant(moved), entryIdOnly).AsObject(), wrapper) << "by search key, through the links";
 }
 
 }  // namespace

@@ -26,15 +26,15 @@ TEST_F(FieldAccessSessionTest, FieldsCrossTheFaces) {
   modQVL::WriteMapiField(message, "qvStatus", Variant("via CDO"), 8);
   CallMember(message, "Update");
   Variant item(client->Namespace()->GetItemFromID(id, ""));
-  EXPECT_EQ(modQVL::FormFieldValue(item, "qvStatus").Text(), "via CDO");
+  EXPECT_EQ(fields.FormFieldValue(item, "qvStatus").Text(), "via CDO");
 
-  modQVL::WriteUserProperty(item, "qvStatus", Variant("via the client"));
+  fields.WriteUserProperty(item, "qvStatus", Variant("via the client"));
   CallMember(item, "Save");
-  EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), "via the client");
-  EXPECT_TRUE(modQVL::MAPIFieldExists(item, "qvStatus"));
+  EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), "via the client");
+  EXPECT_TRUE(fields.MAPIFieldExists(item, "qvStatus"));
   std::string storeId;
   std::int32_t type = 0;
-  EXPECT_EQ(modQVL::MAPIFieldValue(item, "qvStatus", storeId, type).Text(), "via the client");
+  EXPECT_EQ(fields.MAPIFieldValue(item, "qvStatus", storeId, type).Text(), "via the client");
   EXPECT_FALSE(storeId.empty());
 }
 
@@ -44,8 +44,8 @@ TEST_F(FieldAccessSessionTest, GuardedFieldsGoThroughTheLinksSafeItem) {
   contact->SetField("Email1Address", "guarded@example.test");
   contact->Save();
   std::size_t guarded = client->GuardedAccesses().size();
-  EXPECT_EQ(modQVL::FormFieldValue(Variant(contact), "Email1Address").Text(), "guarded@example.test");
-  EXPECT_TRUE(modQVL::PropertyExists(Variant(contact), "Email1Address"));
+  EXPECT_EQ(fields.FormFieldValue(Variant(contact), "Email1Address").Text(), "guarded@example.test");
+  EXPECT_TRUE(fields.PropertyExists(Variant(contact), "Email1Address"));
   EXPECT_EQ(client->GuardedAccesses().size(), guarded);
 }
 
@@ -55,9 +55,9 @@ TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearch
   auto contact = SavedContact("Counted");
   Variant item(contact);
   std::string own = GetSearchKey(item);
-  modQVL::WriteUserProperty(item, "crmLinks", Variant("AAAA;" + own + ";BBBB;"));
-  modQVL::WriteUserProperty(item, "qvLinks", Variant("CCCC;"));
-  EXPECT_EQ(modQVL::CountOfQVLinks(item), 2);
+  fields.WriteUserProperty(item, "crmLinks", Variant("AAAA;" + own + ";BBBB;"));
+  fields.WriteUserProperty(item, "qvLinks", Variant("CCCC;"));
+  EXPECT_EQ(fields.CountOfQVLinks(item), 2);
 }
 
 TEST_F(FieldAccessSessionTest, AWordMailOpenInAWrapperGetsItsSubject) {
@@ -67,7 +67,7 @@ TEST_F(FieldAccessSessionTest, AWordMailOpenInAWrapperGetsItsSubject) {
   wrapper->With("GetClassItem", Variant(mail));
   // A new mail has no EntryID yet: the wrapper is found by its search key.
   inspectors::OpenWrappers().Add(Variant(wrapper), std::string("pending"));
-  modQVL::WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
+  fields.WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
   EXPECT_EQ(mail->Subject(), "Untitled");
 }
 

@@ -2,8 +2,8 @@
 // A session wired as the start-up wires it, for the links' tests: the store
 // builder's profile with a mail-client session on it, clsCDO logged on (so
 // the program-wide MAPIUtils exists), and the services of the store session,
-// the add-in shell, the inspectors and the links installed for item field
-// access and ClientObject, each in a fresh instance for the test.
+// the add-in shell, the inspectors and the links given to item field access
+// and ClientObject, each in a fresh instance for the test.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +14,7 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/item_fields.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_services.h"
@@ -41,10 +41,8 @@ class LinksSessionTest : public ::testing::Test {
     redemption::RegisterProgIds(store.profile);
     client = outlook::Session::Create(store.profile);
 
-    stores::InstallStoreServices(fields);
-    shell::InstallShellServices(fields, clientSession);
-    inspectors::InstallInspectorServices(fields);
-    InstallLinkServices(fields);
+    shell::InstallShellServices(clientSession);
+    clientSession.openItems = &openItems;
     RegisterClientObjectMembers();
 
     stores::GlobalCDO().Logon();
@@ -75,8 +73,12 @@ class LinksSessionTest : public ::testing::Test {
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  runtime::ItemFieldServices fields;
-  win::ScopedCurrent<runtime::ItemFieldServices> installFields{fields};
+  // Item field access with the neighbours the session gives it.
+  stores::StoreServices storeServices;
+  IdentityServices identity;
+  inspectors::OpenItemLookup openItems{identity};
+  shell::ShellFieldPrefix prefix;
+  runtime::ItemFields fields{storeServices, identity, openItems, prefix};
   client_object::ClientSession clientSession;
   win::ScopedCurrent<client_object::ClientSession> installClient{clientSession};
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();

@@ -11,7 +11,7 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/script_services.h"
-#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
 #include "platform/script/script_control.h"
@@ -73,43 +73,45 @@ class FakeWrapper : public Object {
 
 class ScriptGlobalsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fields.getItemClassFromItem = [this](const Variant& item, bool&) -> Variant {
-      if (item.IsObject() && item.ToObject() == contactItem.ToObject()) return Variant(ObjectPtr(contact));
-      if (item.IsObject() && item.ToObject() == mailItem.ToObject()) return Variant(ObjectPtr(mail));
+  // The wrappers of the test's two open items.
+  struct FakeOpenItems : runtime::OpenItems {
+    ScriptGlobalsTest& test;
+    explicit FakeOpenItems(ScriptGlobalsTest& t) : test(t) {}
+    Variant WrapperOf(const Variant& item, bool&) override {
+      if (item.IsObject() && item.ToObject() == test.contactItem.ToObject()) return Variant(ObjectPtr(test.contact));
+      if (item.IsObject() && item.ToObject() == test.mailItem.ToObject()) return Variant(ObjectPtr(test.mail));
       return Variant::Nothing();
-    };
-  }
+    }
+  };
   static Variant NewItem() { return Variant(ObjectPtr(Collection::Create())); }
 
   testing::TestEnvironment env;
-  runtime::ItemFieldServices fields;
-  win::ScopedCurrent<runtime::ItemFieldServices> installFields{fields};
+  FakeOpenItems open{*this};
   std::shared_ptr<FakeWrapper> contact = std::make_shared<FakeWrapper>(true);
   std::shared_ptr<FakeWrapper> mail = std::make_shared<FakeWrapper>(false);
   Variant contactItem = NewItem(), mailItem = NewItem(), closedItem = NewItem();
 };
 
 TEST_F(ScriptGlobalsTest, SameNameInAnotherCaseKeepsOneRecordWithTheSecondValue) {
-  scripts::AddScriptGlobals(contactItem, "Counter", Variant(1));
-  scripts::AddScriptGlobals(contactItem, "COUNTER", Variant(2));
+  scripts::AddScriptGlobals(open, contactItem, "Counter", Variant(1));
+  scripts::AddScriptGlobals(open, contactItem, "COUNTER", Variant(2));
   auto globals = std::dynamic_pointer_cast<Collection>(contact->globals.ToObject());
   ASSERT_TRUE(globals);
   EXPECT_EQ(globals->Count(), 1);
-  EXPECT_EQ(scripts::GetScriptGlobals(contactItem, "counter").ToLong(), 2);
-  EXPECT_TRUE(scripts::GetScriptGlobals(contactItem, "NeverSet").IsEmpty());
+  EXPECT_EQ(scripts::GetScriptGlobals(open, contactItem, "counter").ToLong(), 2);
+  EXPECT_TRUE(scripts::GetScriptGlobals(open, contactItem, "NeverSet").IsEmpty());
 }
 
 TEST_F(ScriptGlobalsTest, ObjectValuesAreKeptByReference) {
   const Variant value = NewItem();
-  scripts::AddScriptGlobals(contactItem, "Target", value);
-  EXPECT_EQ(scripts::GetScriptGlobals(contactItem, "Target").ToObject(), value.ToObject());
+  scripts::AddScriptGlobals(open, contactItem, "Target", value);
+  EXPECT_EQ(scripts::GetScriptGlobals(open, contactItem, "Target").ToObject(), value.ToObject());
 }
 
 TEST_F(ScriptGlobalsTest, ItemsWithoutAContactWrapperKeepNothing) {
   for (const Variant* item : {&mailItem, &closedItem}) {
-    scripts::AddScriptGlobals(*item, "Name", Variant(std::string("x")));
-    EXPECT_TRUE(scripts::GetScriptGlobals(*item, "Name").IsEmpty());
+    scripts::AddScriptGlobals(open, *item, "Name", Variant(std::string("x")));
+    EXPECT_TRUE(scripts::GetScriptGlobals(open, *item, "Name").IsEmpty());
   }
   EXPECT_TRUE(mail->globals.IsEmpty());
 }
@@ -120,6 +122,10 @@ TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   client_object::ClientSession session;
   session.explorerListExists = [] { return true; };
   win::ScopedCurrent<client_object::ClientSession> installSession{session};
+  Args before{contactItem, Variant(std::string("mode"))};
+  EXPECT_THROW(ClientObject::Create()->Call("GetScriptGlobals", before), AutomationError)
+      << "a session without the open-item lookup says so";
+  session.openItems = &open;
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
   auto client = ClientObject::Create();

@@ -29,7 +29,7 @@ class FieldFacesTest : public StoreFacesTest {
     switch (face) {
       case Face::Client: {
         Variant item = ClientItem(entryId);
-        modQVL::WriteUserProperty(item, name, Variant(value));
+        fields.WriteUserProperty(item, name, Variant(value));
         CallMember(item, "Save");
         break;
       }
@@ -41,7 +41,7 @@ class FieldFacesTest : public StoreFacesTest {
       }
       case Face::Safe: {
         Variant safe = SafeItem(entryId);
-        std::int32_t tag = modQVL::GetStringPropertyTag(safe, name);
+        std::int32_t tag = fields.GetStringPropertyTag(safe, name);
         Args index{Variant(tag)};
         safe.AsObject()->Let("Fields", index, Variant(value));
         CallMember(safe, "Save");
@@ -62,18 +62,18 @@ TEST_F(FieldFacesTest, WrittenThroughOneFaceReadThroughEveryOther) {
     Write(writer, id, "qvStatus", value);
     SCOPED_TRACE(std::string("written through the ") + Name(writer));
 
-    EXPECT_EQ(modQVL::FormFieldValue(ClientItem(id), "qvStatus").Text(), value) << "FormFieldValue of the client item";
-    EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), value) << "MAPIFieldValue of the CDO message";
-    EXPECT_EQ(modQVL::MAPIFieldValue(SafeItem(id), "qvStatus").Text(), value) << "MAPIFieldValue of the safe item";
-    EXPECT_EQ(modQVL::MAPIFieldValue(ClientItem(id), "qvStatus").Text(), value)
+    EXPECT_EQ(fields.FormFieldValue(ClientItem(id), "qvStatus").Text(), value) << "FormFieldValue of the client item";
+    EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), value) << "MAPIFieldValue of the CDO message";
+    EXPECT_EQ(fields.MAPIFieldValue(SafeItem(id), "qvStatus").Text(), value) << "MAPIFieldValue of the safe item";
+    EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), "qvStatus").Text(), value)
         << "MAPIFieldValue of the client item (read as its CDO message)";
-    EXPECT_EQ(modQVL::FormFieldValue(SafeItem(id), "qvStatus").Text(), value) << "FormFieldValue of the safe item";
-    EXPECT_TRUE(modQVL::MAPIFieldExists(ClientItem(id), "qvStatus"));
-    EXPECT_TRUE(modQVL::MAPIFieldExists(CdoMessage(id), "qvStatus"));
+    EXPECT_EQ(fields.FormFieldValue(SafeItem(id), "qvStatus").Text(), value) << "FormFieldValue of the safe item";
+    EXPECT_TRUE(fields.MAPIFieldExists(ClientItem(id), "qvStatus"));
+    EXPECT_TRUE(fields.MAPIFieldExists(CdoMessage(id), "qvStatus"));
     EXPECT_TRUE(modQVL::FormFieldExists(ClientItem(id), "qvStatus"));
     std::string storeId;
     std::int32_t type = 0;
-    EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), "{00020329-0000-0000-C000-000000000046}qvStatus", storeId, type)
+    EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "{00020329-0000-0000-C000-000000000046}qvStatus", storeId, type)
                   .Text(),
               value)
         << "the CDO name with its property set";
@@ -86,13 +86,13 @@ TEST_F(FieldFacesTest, AMailItemsFieldGoesToTheNamedPropertyWithoutASave) {
   mail->Save();
   std::string id = mail->EntryId();
 
-  modQVL::WriteUserProperty(Variant(mail), "qvStatus", Variant("Sent to customer"));
+  fields.WriteUserProperty(Variant(mail), "qvStatus", Variant("Sent to customer"));
 
-  EXPECT_EQ(modQVL::FormFieldValue(Variant(mail), "qvStatus").Text(), "Sent to customer");
-  EXPECT_FALSE(modQVL::MAPIFieldExists(CdoMessage(id), "qvStatus")) << "nothing saved";
+  EXPECT_EQ(fields.FormFieldValue(Variant(mail), "qvStatus").Text(), "Sent to customer");
+  EXPECT_FALSE(fields.MAPIFieldExists(CdoMessage(id), "qvStatus")) << "nothing saved";
   mail->Save();
-  EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), "Sent to customer");
-  EXPECT_EQ(modQVL::FormFieldValue(ClientItem(id), "qvStatus").Text(), "Sent to customer");
+  EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "qvStatus").Text(), "Sent to customer");
+  EXPECT_EQ(fields.FormFieldValue(ClientItem(id), "qvStatus").Text(), "Sent to customer");
 }
 
 TEST_F(FieldFacesTest, GuardedFieldsAreReadThroughTheSafeItem) {
@@ -104,7 +104,7 @@ TEST_F(FieldFacesTest, GuardedFieldsAreReadThroughTheSafeItem) {
   std::string id = contact->EntryId();
   std::size_t guardedBefore = client->GuardedAccesses().size();
 
-  EXPECT_EQ(modQVL::FormFieldValue(Variant(contact), "Email1Address").Text(), "ann@example.test");
+  EXPECT_EQ(fields.FormFieldValue(Variant(contact), "Email1Address").Text(), "ann@example.test");
   EXPECT_EQ(client->GuardedAccesses().size(), guardedBefore) << "the client's guard was not asked";
   EXPECT_EQ(calls["safeItem"], 1);
 
@@ -119,11 +119,11 @@ TEST_F(FieldFacesTest, GuardedFieldsAreReadThroughTheSafeItem) {
       {"FullName", "Ann Lee"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(modQVL::SafeFieldValue(SafeItem(id), Variant(c.field)).Text(), c.expected) << c.field;
-    EXPECT_EQ(modQVL::SafeFieldValue(Variant(contact), Variant(c.field)).Text(), c.expected) << c.field;
+    EXPECT_EQ(fields.SafeFieldValue(SafeItem(id), Variant(c.field)).Text(), c.expected) << c.field;
+    EXPECT_EQ(fields.SafeFieldValue(Variant(contact), Variant(c.field)).Text(), c.expected) << c.field;
   }
   // A CDO message has no safe item of its own.
-  EXPECT_TRUE(modQVL::SafeFieldValue(CdoMessage(id), Variant("Email1Address")).IsEmpty());
+  EXPECT_TRUE(fields.SafeFieldValue(CdoMessage(id), Variant("Email1Address")).IsEmpty());
 }
 
 }  // namespace

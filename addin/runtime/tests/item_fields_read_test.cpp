@@ -79,7 +79,7 @@ TEST_F(ReadFieldsTest, MailItemNamedPropertyWinsAndAnEmptyOneStopsTheFallback) {
   for (const auto& c : cases) {
     bool fallback = true;
     int cdoBefore = calls["outlookMessage2MapiMessage"];
-    Variant value = modQVL::FormFieldValue(item, c.name, fallback);
+    Variant value = fields.FormFieldValue(item, c.name, fallback);
     EXPECT_TRUE(VbEquals(value, c.expected)) << c.name << ": " << value.Text();
     EXPECT_EQ(fallback, c.fallbackAfter) << c.name;
     EXPECT_EQ(calls["outlookMessage2MapiMessage"], cdoBefore) << c.name;
@@ -94,19 +94,19 @@ TEST_F(ReadFieldsTest, FormFieldValueRoutes) {
 
   // "Body" always goes through the safe item.
   int safeBefore = calls["safeItem"];
-  EXPECT_EQ(modQVL::FormFieldValue(Variant(mail), "Body").Text(), "Dear Ann");
+  EXPECT_EQ(fields.FormFieldValue(Variant(mail), "Body").Text(), "Dear Ann");
   EXPECT_EQ(calls["safeItem"], safeBefore + 1);
 
   // "qve-mailid" skips the named-property read (no MAPIUtils asked) and is
   // found as the user property.
   int utilsBefore = calls["mapiUtils"];
   bool fallback = true;
-  EXPECT_EQ(modQVL::FormFieldValue(Variant(mail), "QVE-MailID", fallback).Text(), "M-1");
+  EXPECT_EQ(fields.FormFieldValue(Variant(mail), "QVE-MailID", fallback).Text(), "M-1");
   EXPECT_EQ(calls["mapiUtils"], utilsBefore);
   EXPECT_TRUE(fallback);
 
   // Another name of a mail item asks MAPIUtils.
-  modQVL::FormFieldValue(Variant(mail), "qvOther");
+  fields.FormFieldValue(Variant(mail), "qvOther");
   EXPECT_GT(calls["mapiUtils"], utilsBefore);
 }
 
@@ -117,16 +117,16 @@ TEST_F(ReadFieldsTest, FormFieldValueFallsBackToTheMapiProperty) {
   Variant item(contact);
   // No user property and no own property called "805371934": with the
   // fallback the tag is read (PR_DISPLAY_NAME); without it the empty text.
-  EXPECT_EQ(modQVL::FormFieldValue(item, "805371934", true).Text(), "Fallback Contact");
-  EXPECT_TRUE(VbEquals(modQVL::FormFieldValue(item, "805371934", false), Variant("")));
-  EXPECT_EQ(modQVL::FormFieldValue(item, "CompanyName", false).Text(), "Acme");
+  EXPECT_EQ(fields.FormFieldValue(item, "805371934", true).Text(), "Fallback Contact");
+  EXPECT_TRUE(VbEquals(fields.FormFieldValue(item, "805371934", false), Variant("")));
+  EXPECT_EQ(fields.FormFieldValue(item, "CompanyName", false).Text(), "Acme");
 }
 
 TEST_F(ReadFieldsTest, AFieldNamedLikeAMethodIsNeverRun) {
   auto contact = SavedContact("Keep Me");
   std::string id = contact->EntryId();
   for (const char* name : {"Delete", "Save", "Display", "PrintOut", "Copy", "Forward"}) {
-    EXPECT_TRUE(VbEquals(modQVL::FormFieldValue(Variant(contact), name, false), Variant(""))) << name;
+    EXPECT_TRUE(VbEquals(fields.FormFieldValue(Variant(contact), name, false), Variant(""))) << name;
   }
   EXPECT_FALSE(contact->Deleted());
   EXPECT_NO_THROW(Stored(id));
@@ -146,10 +146,10 @@ TEST_F(ReadFieldsTest, BinaryPropertiesAsHexText) {
   };
   for (const auto& c : cases) {
     std::string id = ContactWithBinary(c.bytes);
-    EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), kBinaryName).Text(), c.numericName);
-    EXPECT_EQ(modQVL::MAPIFieldValue(SafeItem(id), kBinaryName).Text(), c.numericName);
-    EXPECT_EQ(modQVL::MAPIFieldValue(ClientItem(id), kBinaryName).Text(), c.numericName);
-    EXPECT_EQ(modQVL::SafeFieldValue(SafeItem(id), Variant(static_cast<std::int32_t>(kBinaryTag))).Text(), c.safe);
+    EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), kBinaryName).Text(), c.numericName);
+    EXPECT_EQ(fields.MAPIFieldValue(SafeItem(id), kBinaryName).Text(), c.numericName);
+    EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), kBinaryName).Text(), c.numericName);
+    EXPECT_EQ(fields.SafeFieldValue(SafeItem(id), Variant(static_cast<std::int32_t>(kBinaryTag))).Text(), c.safe);
   }
 }
 
@@ -162,30 +162,30 @@ TEST_F(ReadFieldsTest, MapiFieldValueRules) {
   std::string id = contact->EntryId();
   Variant message = CdoMessage(id);
 
-  EXPECT_EQ(modQVL::MAPIFieldValue(message, "body").Text(), "Notes here");
-  EXPECT_EQ(modQVL::MAPIFieldValue(message, "BODY").Text(), "Notes here");
-  Variant blank = modQVL::MAPIFieldValue(message, "qvBlank");
+  EXPECT_EQ(fields.MAPIFieldValue(message, "body").Text(), "Notes here");
+  EXPECT_EQ(fields.MAPIFieldValue(message, "BODY").Text(), "Notes here");
+  Variant blank = fields.MAPIFieldValue(message, "qvBlank");
   EXPECT_TRUE(blank.IsString() && blank.AsString().empty()) << "[" << blank.Text() << "]";
-  EXPECT_EQ(modQVL::MAPIFieldValue(message, "qvPadded").Text(), " x ") << "only a text of blanks is emptied";
-  EXPECT_TRUE(modQVL::MAPIFieldValue(message, "qvNoSuchField").IsEmpty());
-  EXPECT_EQ(modQVL::MAPIFieldValue(message, "{00020329-0000-0000-C000-000000000046}qvNoSuchField").Text(), "");
-  EXPECT_TRUE(modQVL::MAPIFieldValue(Variant::Nothing(), "qvBlank").IsEmpty());
+  EXPECT_EQ(fields.MAPIFieldValue(message, "qvPadded").Text(), " x ") << "only a text of blanks is emptied";
+  EXPECT_TRUE(fields.MAPIFieldValue(message, "qvNoSuchField").IsEmpty());
+  EXPECT_EQ(fields.MAPIFieldValue(message, "{00020329-0000-0000-C000-000000000046}qvNoSuchField").Text(), "");
+  EXPECT_TRUE(fields.MAPIFieldValue(Variant::Nothing(), "qvBlank").IsEmpty());
 
   // The store ID is filled from the item's folder for the caller.
   std::string storeId;
   std::int32_t type = 0;
-  modQVL::MAPIFieldValue(Variant(contact), "qvPadded", storeId, type);
+  fields.MAPIFieldValue(Variant(contact), "qvPadded", storeId, type);
   EXPECT_EQ(storeId, StoreIdOf(id));
 
   // An item never saved has no CDO message.
   auto fresh = NewItem(outlook::olContactItem);
   fresh->UserProps()->Add("qvPadded", outlook::olText, false, 0)->SetValue(Variant("new"));
-  EXPECT_TRUE(modQVL::MAPIFieldValue(Variant(fresh), "qvPadded").IsEmpty());
+  EXPECT_TRUE(fields.MAPIFieldValue(Variant(fresh), "qvPadded").IsEmpty());
 
   // An object that cannot be looked at (no EntryID) is read as a form field.
   auto thing = FakeObject::Make("Thing");
   thing->With("Colour", Variant("red"));
-  EXPECT_EQ(modQVL::MAPIFieldValue(Variant(thing), "Colour").Text(), "red");
+  EXPECT_EQ(fields.MAPIFieldValue(Variant(thing), "Colour").Text(), "red");
 }
 
 TEST_F(ReadFieldsTest, MapiFieldExists) {
@@ -202,7 +202,7 @@ TEST_F(ReadFieldsTest, MapiFieldExists) {
       {CdoMessage(id), "qvHasNot", false}, {Variant::Nothing(), "qvHas", false},
       {Variant(NewItem(outlook::olContactItem)), "qvHas", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(modQVL::MAPIFieldExists(c.item, c.name), c.exists) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(fields.MAPIFieldExists(c.item, c.name), c.exists) << c.name;
 }
 
 TEST_F(ReadFieldsTest, MapiFieldExistsReportsAFailureBeforeTheRead) {
@@ -210,7 +210,7 @@ TEST_F(ReadFieldsTest, MapiFieldExistsReportsAFailureBeforeTheRead) {
     throw AutomationError(0x8004010F, "CDO", "The session is gone");
   };
   env.User().ExpectBoxContaining("MAPIFieldExists - CDO").Answer(win::BoxResult::OK);
-  EXPECT_FALSE(modQVL::MAPIFieldExists(Variant(SavedContact("Lost")), "qvHas"));
+  EXPECT_FALSE(fields.MAPIFieldExists(Variant(SavedContact("Lost")), "qvHas"));
 }
 
 TEST_F(ReadFieldsTest, SafeFieldValueOfAMissingFieldByName) {
@@ -219,32 +219,32 @@ TEST_F(ReadFieldsTest, SafeFieldValueOfAMissingFieldByName) {
   contact->UserProps()->Add("MyRecipientList", outlook::olText, false, 0)->SetValue(Variant("x"));
   contact->Save();
   // Not a property of the safe item: the user property answers ...
-  EXPECT_EQ(modQVL::SafeFieldValue(Variant(contact), Variant("qvColour")).Text(), "green");
+  EXPECT_EQ(fields.SafeFieldValue(Variant(contact), Variant("qvColour")).Text(), "green");
   // ... except for a guarded name.
-  EXPECT_TRUE(modQVL::SafeFieldValue(Variant(contact), Variant("MyRecipientList")).IsEmpty());
+  EXPECT_TRUE(fields.SafeFieldValue(Variant(contact), Variant("MyRecipientList")).IsEmpty());
   // A tag the message lacks is Empty.
-  EXPECT_TRUE(modQVL::SafeFieldValue(Variant(contact), Variant(std::int32_t{0x67010102})).IsEmpty());
+  EXPECT_TRUE(fields.SafeFieldValue(Variant(contact), Variant(std::int32_t{0x67010102})).IsEmpty());
   // No safe item for the object: Empty.
-  EXPECT_TRUE(modQVL::SafeFieldValue(Variant(FakeObject::Make("Thing")), Variant("qvColour")).IsEmpty());
+  EXPECT_TRUE(fields.SafeFieldValue(Variant(FakeObject::Make("Thing")), Variant("qvColour")).IsEmpty());
 }
 
 TEST_F(ReadFieldsTest, GetStringPropertyTagMapsTheNameAndReadsDoNot) {
   auto mail = NewItem(outlook::olMailItem);
   mail->Save();
   ASSERT_EQ(MailboxNameTag("qvNeverWritten"), 0U);
-  modQVL::FormFieldValue(Variant(mail), "qvNeverWritten");
-  modQVL::MAPIFieldValue(Variant(mail), "qvNeverWritten");
-  modQVL::MAPIFieldExists(Variant(mail), "qvNeverWritten");
+  fields.FormFieldValue(Variant(mail), "qvNeverWritten");
+  fields.MAPIFieldValue(Variant(mail), "qvNeverWritten");
+  fields.MAPIFieldExists(Variant(mail), "qvNeverWritten");
   EXPECT_EQ(MailboxNameTag("qvNeverWritten"), 0U) << "reading a field adds no name to the store's map";
 
-  std::int32_t tag = modQVL::GetStringPropertyTag(Variant(mail), "qvNewName");
+  std::int32_t tag = fields.GetStringPropertyTag(Variant(mail), "qvNewName");
   mapi::PropTag mapped = MailboxNameTag("qvNewName");
   ASSERT_NE(mapped, 0U);
   EXPECT_EQ(static_cast<mapi::PropTag>(tag), mapi::IdOf(mapped) << 16 | 0x001E);
-  EXPECT_EQ(modQVL::GetStringPropertyTag(Variant(mail), "qvNewName"), tag) << "the same tag again";
+  EXPECT_EQ(fields.GetStringPropertyTag(Variant(mail), "qvNewName"), tag) << "the same tag again";
 
   fieldServices.mapiUtils = [] { return Variant::Nothing(); };
-  EXPECT_EQ(modQVL::GetStringPropertyTag(Variant(mail), "qvOther"), 0);
+  EXPECT_EQ(fields.GetStringPropertyTag(Variant(mail), "qvOther"), 0);
 }
 
 }  // namespace

@@ -65,21 +65,21 @@ TEST_F(WriteFieldsTest, WriteUserPropertyOnAClientItem) {
   std::string id = contact->EntryId();
   Variant item(contact);
 
-  modQVL::WriteUserProperty(item, "qvNote", Variant("first"));  // type 0
+  fields.WriteUserProperty(item, "qvNote", Variant("first"));  // type 0
   auto note = contact->UserProps()->Find("qvNote");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->Type(), outlook::olText);
   EXPECT_EQ(note->Value().Text(), "first");
-  EXPECT_FALSE(modQVL::MAPIFieldExists(CdoMessage(id), "qvNote")) << "nothing saved";
+  EXPECT_FALSE(fields.MAPIFieldExists(CdoMessage(id), "qvNote")) << "nothing saved";
 
   // An existing property keeps its type.
   contact->UserProps()->Add("qvCount", outlook::olNumber, false, 0);
-  modQVL::WriteUserProperty(item, "qvCount", Variant("42"), outlook::olText);
+  fields.WriteUserProperty(item, "qvCount", Variant("42"), outlook::olText);
   EXPECT_EQ(contact->UserProps()->Find("qvCount")->Type(), outlook::olNumber);
   EXPECT_TRUE(VbEquals(contact->UserProps()->Find("qvCount")->Value(), Variant(42.0)));
 
   contact->Save();
-  EXPECT_EQ(modQVL::MAPIFieldValue(CdoMessage(id), "qvNote").Text(), "first");
+  EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "qvNote").Text(), "first");
 }
 
 TEST_F(WriteFieldsTest, WriteUserPropertyAssignsOnlyChangedValuesButAlwaysKeywords) {
@@ -100,7 +100,7 @@ TEST_F(WriteFieldsTest, WriteUserPropertyAssignsOnlyChangedValuesButAlwaysKeywor
     auto item = std::make_shared<FakeItem>("ContactItem", "IPM.Contact");
     auto property = std::make_shared<FakeProperty>("qvField", c.type, c.current);
     item->properties->list.push_back(property);
-    modQVL::WriteUserProperty(Variant(item), "qvField", c.written, outlook::olText);
+    fields.WriteUserProperty(Variant(item), "qvField", c.written, outlook::olText);
     EXPECT_EQ(property->assignments, c.assignments) << "type " << c.type << " " << c.current.Text();
     EXPECT_TRUE(item->properties->adds.empty());
   }
@@ -113,25 +113,25 @@ TEST_F(WriteFieldsTest, AWordMailTakesItsSubjectFromTheWindowCaption) {
     inspector->SetWordMail(true);
     wrappers.clear();
     if (openInWrapper) wrappers.emplace_back(mail, Variant(FakeObject::Make("clsMailItem")));
-    modQVL::WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
+    fields.WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
     EXPECT_EQ(mail->Subject(), openInWrapper ? "Untitled" : "") << inspector->Caption();
-    EXPECT_EQ(modQVL::FormFieldValue(Variant(mail), "qvStatus").Text(), "Draft");
+    EXPECT_EQ(fields.FormFieldValue(Variant(mail), "qvStatus").Text(), "Draft");
   }
 }
 
 TEST_F(WriteFieldsTest, WriteOutlookField) {
   auto contact = SavedContact("Outlook Field");
   Variant item(contact);
-  modQVL::WriteOutlookField(item, "CompanyName", Variant("Acme"));
+  fields.WriteOutlookField(item, "CompanyName", Variant("Acme"));
   EXPECT_EQ(contact->GetField("CompanyName").Text(), "Acme");
   EXPECT_EQ(contact->UserProps()->Find("CompanyName"), nullptr);
 
-  modQVL::WriteOutlookField(item, "qvRegion", Variant("North"));
+  fields.WriteOutlookField(item, "qvRegion", Variant("North"));
   ASSERT_NE(contact->UserProps()->Find("qvRegion"), nullptr);
   EXPECT_EQ(contact->UserProps()->Find("qvRegion")->Value().Text(), "North");
 
   // A method's name is never called.
-  modQVL::WriteOutlookField(item, "Delete", Variant("x"));
+  fields.WriteOutlookField(item, "Delete", Variant("x"));
   EXPECT_FALSE(contact->Deleted());
   EXPECT_NO_THROW(Stored(contact->EntryId()));
 }
@@ -149,7 +149,7 @@ TEST_F(WriteFieldsTest, WriteMapiFieldWritesOnlyThroughACdoMessage) {
   }
   CallMember(item, "Save");
   Variant stored = CdoMessage(id);
-  EXPECT_EQ(modQVL::MAPIFieldValue(stored, "qvText").Text(), "");
+  EXPECT_EQ(fields.MAPIFieldValue(stored, "qvText").Text(), "");
   EXPECT_THROW(GetMember(stored, "Fields", {Variant(std::int32_t{0x6701001F})}), AutomationError);
 }
 
@@ -169,7 +169,7 @@ TEST_F(WriteFieldsTest, WriteMapiField) {
   CallMember(message, "Update");
 
   Variant stored = CdoMessage(id);
-  EXPECT_EQ(modQVL::MAPIFieldValue(stored, "qvText").Text(), "by set");
+  EXPECT_EQ(fields.MAPIFieldValue(stored, "qvText").Text(), "by set");
   Variant keys = GetMember(stored, "Fields", {Variant("qvKeys")}).Value();
   ASSERT_TRUE(keys.IsArray());
   ASSERT_EQ(keys.AsArray().data.size(), 1U);
@@ -177,9 +177,9 @@ TEST_F(WriteFieldsTest, WriteMapiField) {
   EXPECT_EQ(keys.AsArray().data[0].Text(), "");
   Variant number = GetMember(stored, "Fields", {Variant("qvNumber")}).Value();
   EXPECT_EQ(number.Type(), VarType::Double);
-  EXPECT_EQ(modQVL::MAPIFieldValue(stored, "1728118815").Text(), "by tag");
-  EXPECT_FALSE(modQVL::MAPIFieldExists(stored, "qvAbsent")) << "a {set}name field is only written when it exists";
-  EXPECT_EQ(modQVL::FormFieldValue(ClientItem(id), "qvText").Text(), "by set");
+  EXPECT_EQ(fields.MAPIFieldValue(stored, "1728118815").Text(), "by tag");
+  EXPECT_FALSE(fields.MAPIFieldExists(stored, "qvAbsent")) << "a {set}name field is only written when it exists";
+  EXPECT_EQ(fields.FormFieldValue(ClientItem(id), "qvText").Text(), "by set");
 }
 
 TEST_F(WriteFieldsTest, PropertyExistsLooksAndNeverCalls) {
@@ -203,20 +203,22 @@ TEST_F(WriteFieldsTest, PropertyExistsLooksAndNeverCalls) {
       {Variant::Nothing(), "FullName", false},
       {Variant("text"), "Length", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(modQVL::PropertyExists(c.object, c.name), c.exists) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(fields.PropertyExists(c.object, c.name), c.exists) << c.name;
   EXPECT_FALSE(contact->Deleted());
   EXPECT_EQ(client->GuardedAccesses().size(), guarded);
   EXPECT_EQ(contact->GetField("Email1Address").Text(), "p@example.test");
 
   // The tracer's probe goes the same way once installed.
-  modQVL::InstallPropertyExists(services);
+  services.propertyExists = [this](const Variant& object, std::string_view name) {
+    return fields.PropertyExists(object, std::string(name));
+  };
   EXPECT_TRUE(runtime::PropertyExists(item, "Email1Address"));
   EXPECT_FALSE(runtime::PropertyExists(item, "Alias"));
 }
 
 TEST_F(WriteFieldsTest, PropertyExistsTracesTheProbe) {
   tracer.LoggingOn = true;
-  modQVL::PropertyExists(Variant(FakeObject::Make("Thing")), "Colour");
+  fields.PropertyExists(Variant(FakeObject::Make("Thing")), "Colour");
   std::vector<std::string> procedures;
   for (const auto& line : LogLines()) {
     auto fields = vb::Split(line, "\t");
@@ -255,15 +257,15 @@ TEST_F(WriteFieldsTest, CountOfQVLinks) {
       {"K1", 1},
   };
   for (const auto& c : cases) {
-    modQVL::WriteUserProperty(item, "qvLinks", Variant(c.list));
-    EXPECT_EQ(modQVL::CountOfQVLinks(item), c.count) << c.list;
+    fields.WriteUserProperty(item, "qvLinks", Variant(c.list));
+    EXPECT_EQ(fields.CountOfQVLinks(item), c.count) << c.list;
   }
   // The list's name follows the session's prefix.
   prefix = "xy";
-  EXPECT_EQ(modQVL::CountOfQVLinks(item), 0);
-  modQVL::WriteUserProperty(item, "xyLinks", Variant("A;B;"));
-  EXPECT_EQ(modQVL::CountOfQVLinks(item), 2);
-  EXPECT_EQ(modQVL::CountOfQVLinks(Variant::Nothing()), 0);
+  EXPECT_EQ(fields.CountOfQVLinks(item), 0);
+  fields.WriteUserProperty(item, "xyLinks", Variant("A;B;"));
+  EXPECT_EQ(fields.CountOfQVLinks(item), 2);
+  EXPECT_EQ(fields.CountOfQVLinks(Variant::Nothing()), 0);
 }
 
 TEST_F(WriteFieldsTest, CanAddCommandBars) {

@@ -1,20 +1,22 @@
 #pragma once
 // The three faces of one store for the field access tests: a profile built
 // by the store builder, a mail-client session on it, a logged-on CDO session
-// and a MAPIUtils bound to it. The field services stand in for the parts of
-// the add-in above the runtime: they open CDO messages through the CDO
+// and a MAPIUtils bound to it. Item field access gets fakes of its
+// neighbours above the runtime: they open CDO messages through the CDO
 // session, make safe items of the item's kind, read search keys through
-// MAPIUtils and know the item wrappers the test opens. Each hook counts its
-// calls.
+// MAPIUtils and know the item wrappers the test opens. Each answer counts its
+// calls, and a test may replace one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "addin/runtime/item_field_services.h"
+#include "addin/runtime/item_fields.h"
 #include "addin/runtime/tests/runtime_test_support.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
@@ -32,6 +34,36 @@
 #include "platform/redemption/redemption.h"
 
 namespace qv::runtime::test {
+
+// Every neighbour of item field access at once; each answer is a function
+// the fixture sets (one left unset fails the test's call plainly).
+class FakeFieldNeighbours : public StoreAccess, public ItemIdentity, public OpenItems, public FieldPrefix {
+ public:
+  std::function<Variant()> mapiUtils;
+  std::function<Variant(const Variant& item, std::string& storeId)> outlookMessage2MapiMessage;
+  std::function<Variant(const Variant& item, bool& entryIdOnly)> getItemClassFromItem;
+  std::function<Variant(const Variant& item, bool& save)> safeItem;
+  std::function<std::string(const Variant& item)> getSearchKey;
+  std::function<std::string()> fieldPrefix;
+
+  Variant MAPIUtils() override { return Need(mapiUtils, "MAPIUtils")(); }
+  Variant CdoMessageOf(const Variant& item, std::string& storeId) override {
+    return Need(outlookMessage2MapiMessage, "CdoMessageOf")(item, storeId);
+  }
+  Variant WrapperOf(const Variant& item, bool& entryIdOnly) override {
+    return Need(getItemClassFromItem, "WrapperOf")(item, entryIdOnly);
+  }
+  Variant SafeItem(const Variant& item, bool& save) override { return Need(safeItem, "SafeItem")(item, save); }
+  std::string SearchKey(const Variant& item) override { return Need(getSearchKey, "SearchKey")(item); }
+  std::string Prefix() override { return Need(fieldPrefix, "Prefix")(); }
+
+ private:
+  template <class F>
+  static F& Need(F& answer, const char* what) {
+    if (!answer) throw std::logic_error(std::string("the test gave no answer for ") + what);
+    return answer;
+  }
+};
 
 class StoreFacesTest : public RuntimeTest {
  protected:
@@ -137,8 +169,8 @@ class StoreFacesTest : public RuntimeTest {
   // Items the test has "open in a wrapper", with the wrapper.
   std::vector<std::pair<ObjectPtr, Variant>> wrappers;
   std::map<std::string, int> calls;
-  ItemFieldServices fieldServices;
-  win::ScopedCurrent<ItemFieldServices> installFieldServices{fieldServices};
+  FakeFieldNeighbours fieldServices;
+  ItemFields fields{fieldServices, fieldServices, fieldServices, fieldServices};
 };
 
 }  // namespace qv::runtime::test

@@ -5,7 +5,6 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
@@ -18,8 +17,6 @@ class ShellSessionTest : public testing::EnvironmentTest {
  protected:
   ShellSession shell;
   win::ScopedCurrent<ShellSession> installShell{shell};
-  runtime::ItemFieldServices fields;
-  win::ScopedCurrent<runtime::ItemFieldServices> installFields{fields};
   client_object::ClientSession client;
   win::ScopedCurrent<client_object::ClientSession> installClient{client};
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
@@ -36,9 +33,9 @@ TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {
     LoadFieldPrefix();
     EXPECT_EQ(shell.FieldPrefix, c.prefix);
   }
-  InstallShellServices();
+  ShellFieldPrefix lent;
   shell.FieldPrefix = "xy";
-  EXPECT_EQ(runtime::FieldPrefix(), "xy");
+  EXPECT_EQ(lent.Prefix(), "xy") << "field access reads the session's prefix when it asks";
 }
 
 TEST_F(ShellSessionTest, TheGlobalClientObjectLivesWhileTheExplorerListDoes) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/item_field_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/mapi_message.h"
@@ -109,18 +108,19 @@ TEST_F(StoresTest, OutlookMessage2MapiMessage) {
   EXPECT_TRUE(OutlookMessage2MapiMessage(Variant(unsaved), none).IsNothing());
 }
 
-TEST_F(StoresTest, InstalledServices) {
-  runtime::ItemFieldServices fields;
-  InstallStoreServices(fields);
-  EXPECT_TRUE(fields.mapiUtils().IsNothing());
+TEST_F(StoresTest, WhatTheStoreSessionLendsToFieldAccess) {
+  StoreServices services;
+  runtime::StoreAccess& fields = services;
+  EXPECT_TRUE(fields.MAPIUtils().IsNothing());
   EXPECT_TRUE(client_object::CdoSession().IsNothing());
 
   GlobalCDO().Logon();
-  EXPECT_EQ(fields.mapiUtils().AsObject(), MAPIUtils().AsObject());
+  EXPECT_EQ(fields.MAPIUtils().AsObject(), MAPIUtils().AsObject());
   EXPECT_EQ(client_object::CdoSession().AsObject(), CdoSession().AsObject()) << "what ClientObject.Session gives";
   auto contact = SavedContact("Hooked");
   std::string storeId;
-  EXPECT_EQ(TypeNameOf(fields.outlookMessage2MapiMessage(Variant(contact), storeId)), "Message");
+  EXPECT_EQ(TypeNameOf(fields.CdoMessageOf(Variant(contact), storeId)), "Message");
+  EXPECT_EQ(storeId, contact->StoreId());
 }
 
 }  // namespace
