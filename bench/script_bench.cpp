@@ -45,7 +45,7 @@ void BM_LoopStatements(benchmark::State& state) {
   in.AddCode(
       "Function Spin(n)\n  Dim i, s\n  For i = 1 To n\n    s = s + i * 2\n  Next\n  Spin = s\nEnd Function");
   for (auto _ : state) {
-    Args args{Variant(static_cast<std::int32_t>(state.range(0)))};
+    Args args{Variant::Long(state.range(0))};
     benchmark::DoNotOptimize(in.Run("Spin", args));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -55,7 +55,7 @@ BENCHMARK(BM_LoopStatements)->Arg(1000);
 void BM_ObjectCalls(benchmark::State& state) {
   qv::script::Interpreter in;
   auto items = qv::Collection::Create();
-  for (int i = 0; i < 100; ++i) items->Add(Variant(static_cast<std::int32_t>(i)));
+  for (int i = 0; i < 100; ++i) items->Add(Variant::Long(i));
   in.AddObject("Items", items);
   in.AddCode("Function Sum()\n  Dim v\n  For Each v In Items\n    Sum = Sum + Items(v + 1)\n  Next\nEnd Function");
   for (auto _ : state) {

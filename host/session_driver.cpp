@@ -207,12 +207,12 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     need(1, "select N...");
     auto items = FolderItems(s);
     std::vector<ItemPtr> chosen;
-    for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(items->Item(Variant(static_cast<std::int32_t>(Number(w[i])))));
+    for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(items->Item(Variant::Long(Number(w[i]))));
     NeedExplorer(s)->Select(chosen);
     out_ << "selected " << chosen.size() << "\n";
   } else if (cmd == "open") {
     need(1, "open N");
-    auto item = FolderItems(s)->Item(Variant(static_cast<std::int32_t>(Number(w[1]))));
+    auto item = FolderItems(s)->Item(Variant::Long(Number(w[1])));
     auto insp = item->Display();
     out_ << (insp ? "window: " + insp->Caption() : std::string("the item did not open")) << "\n";
   } else if (cmd == "new") {

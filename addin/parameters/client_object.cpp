@@ -201,11 +201,11 @@ void AddSmallServices(MemberTable& t) {
           delimiter = d.ToString();
         } catch (const AutomationError& e) {
           runtime::ShowStandardError("CompareKeys", e);
-          return Variant(std::int16_t{0});
+          return Variant::Integer(0);
         }
         bool differ = c.CompareKeys(keys1, keys2, delimiter);
         if (a.size() > 2 && !a[2].IsMissing()) a[2] = Variant(delimiter);
-        return Variant(static_cast<std::int16_t>(differ ? -1 : 0));
+        return Variant::Integer(differ ? -1 : 0);
       },
       1U << 2);
   t.Method<ClientObject>(

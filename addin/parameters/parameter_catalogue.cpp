@@ -50,7 +50,7 @@ std::vector<CatalogueEntry> SystemParameters(const std::string& outlookVersion) 
       {16, "Simulate ALT-N", Fa(), H, H_::Boolean},
       {17, "Synchronize Field Changes", Fa(), C, H_::Boolean},
       {18, "Synchronize Personal Contacts", Tx("Manual"), C, H_::Text},
-      {19, "Recent Items", Variant(std::int32_t{10}), C, H_::WholeNumber},
+      {19, "Recent Items", Variant::Long(10), C, H_::WholeNumber},
       {20, "Category PickList", Tx("Category"), C, H_::Text},
       {21, "Category PickList for {E-Mail}", Tx("Category"), C, H_::Nothing},
       {22, "Regarding PickList", Tx("Regarding"), C, H_::Text},

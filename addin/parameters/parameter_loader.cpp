@@ -91,7 +91,7 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
         out_.held[entry.name] = Variant(vb::LCase(TextOf(value)));
         break;
       case HeldAs::WholeNumber:
-        out_.held[entry.name] = Variant(static_cast<std::int32_t>(WholeNumber(TextOf(value))));
+        out_.held[entry.name] = Variant::Long(WholeNumber(TextOf(value)));
         break;
       default:
         break;

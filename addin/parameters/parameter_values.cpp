@@ -53,7 +53,7 @@ Variant ApplyDefaultRule(const Variant& value, const Variant& defaultValue, bool
     case VarType::Long: {
       double number = 0;
       if (vb::ParseNumber(valueText, number) && std::fabs(number) < 2147483647.5) {
-        return Variant(static_cast<std::int32_t>(std::nearbyint(number)));
+        return Variant::Long(std::nearbyint(number));
       }
       return Variant(valueText);
     }

@@ -105,7 +105,7 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
     control->AddCode(code);
   } catch (const AutomationError& e) {
     ShowCompileError(e.Description(), path);
-    return Variant(static_cast<std::int32_t>(e.Number()));
+    return Variant::Long(e.Number());
   }
 
   Try([&] { control->SetAllowUI(true); });

@@ -30,14 +30,14 @@ std::optional<std::uint32_t> HexValue(std::string_view digits) {
 Variant ReverseHexToNum(const std::string& hex) {
   TraceScope trace("modQVL", "ReverseHexToNum");
   constexpr std::size_t kMaxDigits = 8;  // four bytes
-  if (hex.size() > kMaxDigits) return Variant(std::int32_t{0});
+  if (hex.size() > kMaxDigits) return Variant::Long(0);
   // Pairs from the left (an odd digit at the end is a pair of its own),
   // joined again last pair first.
   std::string reversed;
   reversed.reserve(hex.size());
   for (std::size_t start = 0; start < hex.size(); start += 2) reversed.insert(0, hex.substr(start, 2));
   auto value = HexValue(reversed);
-  return Variant(static_cast<std::int32_t>(value.value_or(0)));
+  return Variant::Long(value.value_or(0));
 }
 
 std::string BinaryToText(const std::string& hex) {

@@ -77,7 +77,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
       if (log.LoggingOn) {
         log.CallStack = {};
         if (toggle) TraceExecution(kModule, kProcedure, kInitialize);
-        letOn(control, "State", Variant(std::int32_t{-1}));
+        letOn(control, "State", Variant::Long(-1));
         letOn(control, "Caption", Variant(runtime::Translate("Set Program Execution Logging OFF")));
         letOn(control, "TooltipText", Variant(runtime::Translate("Set Program Execution Logging On")));
         letOn(switchControl, "Enabled", Variant(true));
@@ -92,7 +92,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
           TraceExecution(kModule, kProcedure, kTerminate);
           log.LoggingOn = false;
         }
-        letOn(control, "State", Variant(std::int32_t{0}));
+        letOn(control, "State", Variant::Long(0));
         letOn(control, "Caption", Variant(runtime::Translate("Set Program Execution Logging On")));
         letOn(control, "TooltipText", Variant(runtime::Translate("Set Program Execution Logging Off")));
         letOn(switchControl, "Enabled", Variant(false));

@@ -17,7 +17,7 @@ bool IsLike(const std::string& text, std::string_view pattern) { return vb::Like
 std::string InspectorCaption(const Variant& application) {
   Variant inspectors = GetMember(application, "Inspectors");
   if (GetMember(inspectors, "Count").ToLong() < 1) return {};
-  return TextOf(GetMember(inspectors, "Item", {Variant(std::int32_t{1})}), "Caption");
+  return TextOf(GetMember(inspectors, "Item", {Variant::Long(1)}), "Caption");
 }
 
 // A class of the program ("cls*"): the company, person or subject of its item.
@@ -47,7 +47,7 @@ std::string DescribeActivity(const Variant& wrapper, const Variant& item) {
   }
   if (text.empty()) {
     Variant links = GetMember(item, "Links");
-    if (GetMember(links, "Count").ToLong() > 0) text = GetMember(links, "Item", {Variant(std::int32_t{1})}).Text();
+    if (GetMember(links, "Count").ToLong() > 0) text = GetMember(links, "Item", {Variant::Long(1)}).Text();
   }
   return text;
 }

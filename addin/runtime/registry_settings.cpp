@@ -48,7 +48,7 @@ Query QueryValue(const std::string& path, const std::string& valueName, std::siz
       if (bufferSize < 4) {
         q.code = ERROR_MORE_DATA;
       } else {
-        q.value = Variant(static_cast<std::int32_t>(stored->dword));
+        q.value = Variant::Long(stored->dword);
       }
       break;
     default:

@@ -7,7 +7,6 @@ namespace qv::ado {
 
 namespace {
 
-Variant L(long v) { return Variant(static_cast<std::int32_t>(v)); }
 
 template <class T, class NameOf>
 std::shared_ptr<T> Lookup(const std::vector<std::shared_ptr<T>>& items, const Variant& keyIn, NameOf nameOf,
@@ -90,11 +89,11 @@ const MemberTable& Column::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<Column>("Name", [](Column& c) { return Variant(c.Info().name); });
-    t.Property<Column>("Type", [](Column& c) { return L(c.Info().type); });
-    t.Property<Column>("DefinedSize", [](Column& c) { return L(c.Info().definedSize); });
-    t.Property<Column>("Attributes", [](Column& c) { return L(c.Info().attributes); });
-    t.Property<Column>("Precision", [](Column& c) { return L(c.Info().precision); });
-    t.Property<Column>("NumericScale", [](Column& c) { return Variant(static_cast<std::uint8_t>(c.Info().numericScale)); });
+    t.Property<Column>("Type", [](Column& c) { return Variant::Long(c.Info().type); });
+    t.Property<Column>("DefinedSize", [](Column& c) { return Variant::Long(c.Info().definedSize); });
+    t.Property<Column>("Attributes", [](Column& c) { return Variant::Long(c.Info().attributes); });
+    t.Property<Column>("Precision", [](Column& c) { return Variant::Long(c.Info().precision); });
+    t.Property<Column>("NumericScale", [](Column& c) { return Variant::Byte(c.Info().numericScale); });
     t.Default("Name");
     return t;
   }();
@@ -104,7 +103,7 @@ const MemberTable& Column::Members() const {
 const MemberTable& Columns::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Columns>("Count", [](Columns& c) { return L(c.Count()); });
+    t.Property<Columns>("Count", [](Columns& c) { return Variant::Long(c.Count()); });
     t.Method<Columns>("Item", [](Columns& c, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(c.Item(a[0])));
@@ -131,7 +130,7 @@ const MemberTable& Table::Members() const {
 const MemberTable& Tables::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Tables>("Count", [](Tables& x) { return L(x.Count()); });
+    t.Property<Tables>("Count", [](Tables& x) { return Variant::Long(x.Count()); });
     t.Method<Tables>("Item", [](Tables& x, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(x.Item(a[0])));

@@ -74,14 +74,14 @@ const MemberTable& Connection::Members() const {
     using C = Connection;
     t.Property<C>("ConnectionString", [](C& c) { return Variant(c.ConnectionString()); },
                   [](C& c, const Variant& v) { c.SetConnectionString(v.ToString()); });
-    t.Property<C>("State", [](C& c) { return Variant(static_cast<std::int32_t>(c.State())); });
+    t.Property<C>("State", [](C& c) { return Variant::Long(c.State()); });
     t.Property<C>("Provider", [](C& c) { return Variant(c.Provider()); });
     t.Property<C>("Version", [](C&) { return Variant("2.8"); });
-    t.Property<C>("Mode", [](C&) { return Variant(static_cast<std::int32_t>(adModeRead)); }, [](C&, const Variant&) {});
-    t.Property<C>("CursorLocation", [](C&) { return Variant(static_cast<std::int32_t>(adUseClient)); },
+    t.Property<C>("Mode", [](C&) { return Variant::Long(adModeRead); }, [](C&, const Variant&) {});
+    t.Property<C>("CursorLocation", [](C&) { return Variant::Long(adUseClient); },
                   [](C&, const Variant&) {});
-    t.Property<C>("ConnectionTimeout", [](C&) { return Variant(static_cast<std::int32_t>(15)); }, [](C&, const Variant&) {});
-    t.Property<C>("CommandTimeout", [](C&) { return Variant(static_cast<std::int32_t>(30)); }, [](C&, const Variant&) {});
+    t.Property<C>("ConnectionTimeout", [](C&) { return Variant::Long(15); }, [](C&, const Variant&) {});
+    t.Property<C>("CommandTimeout", [](C&) { return Variant::Long(30); }, [](C&, const Variant&) {});
     t.IndexedProperty<C>("Properties", [](C& c, Args& a) -> Variant {
       ArgCount(a, 0, 1, "Properties");
       if (c.State() != adStateOpen) RaiseAdo(err::ObjectClosed, kSource);

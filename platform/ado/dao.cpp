@@ -54,7 +54,6 @@ long DaoType(int adoType) {
   }
 }
 
-Variant L(long v) { return Variant(static_cast<std::int32_t>(v)); }
 
 }  // namespace
 
@@ -153,8 +152,8 @@ const MemberTable& Field::Members() const {
     MemberTable t;
     t.Property<Field>("Value", [](Field& f) { return f.Value(); });
     t.Property<Field>("Name", [](Field& f) { return Variant(f.Name()); });
-    t.Property<Field>("Type", [](Field& f) { return L(f.Type()); });
-    t.Property<Field>("Size", [](Field& f) { return L(f.Size()); });
+    t.Property<Field>("Type", [](Field& f) { return Variant::Long(f.Type()); });
+    t.Property<Field>("Size", [](Field& f) { return Variant::Long(f.Size()); });
     t.Default("Value");
     return t;
   }();
@@ -164,7 +163,7 @@ const MemberTable& Field::Members() const {
 const MemberTable& Fields::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Fields>("Count", [](Fields& f) { return L(f.Count()); });
+    t.Property<Fields>("Count", [](Fields& f) { return Variant::Long(f.Count()); });
     t.Method<Fields>("Item", [](Fields& f, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(f.Item(a[0])));
@@ -187,7 +186,7 @@ const MemberTable& Recordset::Members() const {
     t.Property<R>("Name", [](R& r) { return Variant(r.Name()); });
     t.Property<R>("EOF", [](R& r) { return Variant(r.Eof()); });
     t.Property<R>("BOF", [](R& r) { return Variant(r.Bof()); });
-    t.Property<R>("RecordCount", [](R& r) { return L(r.RecordCount()); });
+    t.Property<R>("RecordCount", [](R& r) { return Variant::Long(r.RecordCount()); });
     t.Method<R>("MoveFirst", [](R& r, Args&) { r.MoveFirst(); return Variant(); });
     t.Method<R>("MoveLast", [](R& r, Args&) { r.MoveLast(); return Variant(); });
     t.Method<R>("MoveNext", [](R& r, Args&) { r.MoveNext(); return Variant(); });

@@ -214,9 +214,9 @@ Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string&
       return Convert(def, source, [&] {
         std::int64_t i = v.ToLongLong();
         CheckRange(static_cast<double>(i), 0, 1.8446744073709552e19);
-        return Variant(i);
+        return Variant::LongLong(i);
       });
-    case adBigInt: return Convert(def, source, [&] { return Variant(v.ToLongLong()); });
+    case adBigInt: return Convert(def, source, [&] { return Variant::LongLong(v.ToLongLong()); });
     case adSingle:
       return Convert(def, source, [&] {
         double d = v.ToDouble();

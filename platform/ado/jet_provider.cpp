@@ -193,16 +193,16 @@ class JetStore final : public DataProvider {
     const unsigned char* p = mdb_->pg_buf + start;
     auto need = [&](int n) { return len >= n; };
     switch (c.col_type) {
-      case MDB_BYTE: return Variant(static_cast<std::uint8_t>(p[0]));
+      case MDB_BYTE: return Variant::Byte(p[0]);
       case MDB_INT:
         if (!need(2)) return Variant::Null();
-        return Variant(static_cast<std::int16_t>(LittleEndian(p, 2)));
+        return Variant::Integer(LittleEndian(p, 2));
       case MDB_LONGINT:
         if (!need(4)) return Variant::Null();
-        return Variant(static_cast<std::int32_t>(LittleEndian(p, 4)));
+        return Variant::Long(LittleEndian(p, 4));
       case 0x13:
         if (!need(8)) return Variant::Null();
-        return Variant(static_cast<std::int64_t>(LittleEndian(p, 8)));
+        return Variant::LongLong(LittleEndian(p, 8));
       case MDB_MONEY:
         if (!need(8)) return Variant::Null();
         return Variant(Currency{static_cast<std::int64_t>(LittleEndian(p, 8))});

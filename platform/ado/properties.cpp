@@ -41,7 +41,7 @@ const MemberTable& Property::Members() const {
 const MemberTable& Properties::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Properties>("Count", [](Properties& p) { return Variant(static_cast<std::int32_t>(p.Count())); });
+    t.Property<Properties>("Count", [](Properties& p) { return Variant::Long(p.Count()); });
     t.Method<Properties>("Item", [](Properties& p, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(p.Item(a[0])));

@@ -834,7 +834,7 @@ void Recordset::SetFilter(const Variant& filterIn) {
 }
 
 Variant Recordset::Filter() const {
-  if (filterKind_ == FilterKind::None) return Variant(static_cast<std::int32_t>(adFilterNone));
+  if (filterKind_ == FilterKind::None) return Variant::Long(adFilterNone);
   return filterValue_;
 }
 

@@ -8,7 +8,6 @@ namespace qv::ado {
 
 namespace {
 
-Variant L(long v) { return Variant(static_cast<std::int32_t>(v)); }
 
 long LongArg(const Args& a, std::size_t i, long fallback) {
   Variant v = Arg(a, i);
@@ -31,26 +30,26 @@ const MemberTable& Recordset::Members() const {
     t.IndexedProperty<R>(
         "Collect", [](R& r, Args& a) { ArgCount(a, 1, 1, "Collect"); return r.Value(r.FieldIndex(a[0])); },
         [](R& r, Args& a, const Variant& v) { ArgCount(a, 1, 1, "Collect"); r.SetValue(r.FieldIndex(a[0]), v); });
-    t.Property<R>("State", [](R& r) { return L(r.State()); });
+    t.Property<R>("State", [](R& r) { return Variant::Long(r.State()); });
     t.Property<R>("BOF", [](R& r) { return Variant(r.Bof()); });
     t.Property<R>("EOF", [](R& r) { return Variant(r.Eof()); });
-    t.Property<R>("RecordCount", [](R& r) { return L(r.RecordCount()); });
-    t.Property<R>("AbsolutePosition", [](R& r) { return L(r.AbsolutePosition()); },
+    t.Property<R>("RecordCount", [](R& r) { return Variant::Long(r.RecordCount()); });
+    t.Property<R>("AbsolutePosition", [](R& r) { return Variant::Long(r.AbsolutePosition()); },
                   [](R& r, const Variant& v) { r.SetAbsolutePosition(v.ToLong()); });
     t.Property<R>("Bookmark", [](R& r) { return r.Bookmark(); }, [](R& r, const Variant& v) { r.SetBookmark(v); });
     t.Property<R>("Filter", [](R& r) { return r.Filter(); }, [](R& r, const Variant& v) { r.SetFilter(v); });
     t.Property<R>("Sort", [](R& r) { return Variant(r.Sort()); }, [](R& r, const Variant& v) { r.SetSort(v.ToString()); });
-    t.Property<R>("EditMode", [](R& r) { return L(r.EditMode()); });
-    t.Property<R>("Status", [](R& r) { return L(r.Status()); });
-    t.Property<R>("LockType", [](R& r) { return L(r.LockType()); },
+    t.Property<R>("EditMode", [](R& r) { return Variant::Long(r.EditMode()); });
+    t.Property<R>("Status", [](R& r) { return Variant::Long(r.Status()); });
+    t.Property<R>("LockType", [](R& r) { return Variant::Long(r.LockType()); },
                   [](R& r, const Variant& v) { r.SetLockType(v.ToLong()); });
-    t.Property<R>("CursorType", [](R& r) { return L(r.CursorType()); },
+    t.Property<R>("CursorType", [](R& r) { return Variant::Long(r.CursorType()); },
                   [](R& r, const Variant& v) { r.SetCursorType(v.ToLong()); });
-    t.Property<R>("CursorLocation", [](R& r) { return L(r.CursorLocation()); },
+    t.Property<R>("CursorLocation", [](R& r) { return Variant::Long(r.CursorLocation()); },
                   [](R& r, const Variant& v) { r.SetCursorLocation(v.ToLong()); });
-    t.Property<R>("MaxRecords", [](R& r) { return L(r.MaxRecords()); },
+    t.Property<R>("MaxRecords", [](R& r) { return Variant::Long(r.MaxRecords()); },
                   [](R& r, const Variant& v) { r.SetMaxRecords(v.ToLong()); });
-    t.Property<R>("CacheSize", [](R&) { return L(1); }, [](R&, const Variant&) {});
+    t.Property<R>("CacheSize", [](R&) { return Variant::Long(1); }, [](R&, const Variant&) {});
     t.Property<R>("Source", [](R& r) { return Variant(r.Source()); });
     AddLetOrSetProperty<R>(t, "ActiveConnection", [](R& r) { return r.ActiveConnection(); },
                            [](R& r, const Variant& v) { r.SetActiveConnection(v); });
@@ -116,7 +115,7 @@ const MemberTable& Recordset::Members() const {
 const MemberTable& Fields::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Fields>("Count", [](Fields& f) { return L(f.Count()); });
+    t.Property<Fields>("Count", [](Fields& f) { return Variant::Long(f.Count()); });
     t.Method<Fields>("Item", [](Fields& f, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(f.ItemPtr(a[0])));
@@ -139,12 +138,12 @@ const MemberTable& Field::Members() const {
     MemberTable t;
     t.Property<Field>("Value", [](Field& f) { return f.Value(); }, [](Field& f, const Variant& v) { f.SetValue(v); });
     t.Property<Field>("Name", [](Field& f) { return Variant(f.Name()); });
-    t.Property<Field>("Type", [](Field& f) { return L(f.Type()); });
-    t.Property<Field>("DefinedSize", [](Field& f) { return L(f.DefinedSize()); });
-    t.Property<Field>("Attributes", [](Field& f) { return L(f.Attributes()); });
-    t.Property<Field>("Precision", [](Field& f) { return Variant(static_cast<std::uint8_t>(f.Precision())); });
-    t.Property<Field>("NumericScale", [](Field& f) { return Variant(static_cast<std::uint8_t>(f.NumericScale())); });
-    t.Property<Field>("ActualSize", [](Field& f) { return L(f.ActualSize()); });
+    t.Property<Field>("Type", [](Field& f) { return Variant::Long(f.Type()); });
+    t.Property<Field>("DefinedSize", [](Field& f) { return Variant::Long(f.DefinedSize()); });
+    t.Property<Field>("Attributes", [](Field& f) { return Variant::Long(f.Attributes()); });
+    t.Property<Field>("Precision", [](Field& f) { return Variant::Byte(f.Precision()); });
+    t.Property<Field>("NumericScale", [](Field& f) { return Variant::Byte(f.NumericScale()); });
+    t.Property<Field>("ActualSize", [](Field& f) { return Variant::Long(f.ActualSize()); });
     t.Property<Field>("OriginalValue", [](Field& f) { return f.OriginalValue(); });
     t.Property<Field>("UnderlyingValue", [](Field& f) { return f.UnderlyingValue(); });
     t.Default("Value");

@@ -107,7 +107,7 @@ Variant FromColumn(const Stmt& s, int col, const FieldDef& def) {
   if (IsBinaryType(def.type)) return BytesToVariant(s.BlobString(col));
   Variant raw;
   switch (kind) {
-    case sql::ColumnKind::Integer: raw = Variant(s.Int(col)); break;
+    case sql::ColumnKind::Integer: raw = Variant::LongLong(s.Int(col)); break;
     case sql::ColumnKind::Real: raw = Variant(s.Real(col)); break;
     default: raw = Variant(s.Text(col));
   }

@@ -7,7 +7,6 @@ namespace qv::ado {
 
 namespace {
 
-Variant L(long v) { return Variant(static_cast<std::int32_t>(v)); }
 
 long LongArg(const Args& a, std::size_t i, long fallback) {
   Variant v = Arg(a, i);
@@ -27,16 +26,16 @@ const MemberTable& Stream::Members() const {
       return Variant();
     });
     t.Method<S>("Close", [](S& s, Args& a) { ArgCount(a, 0, 0, "Close"); s.Close(); return Variant(); });
-    t.Property<S>("State", [](S& s) { return L(s.State()); });
-    t.Property<S>("Type", [](S& s) { return L(s.Type()); }, [](S& s, const Variant& v) { s.SetType(v.ToLong()); });
+    t.Property<S>("State", [](S& s) { return Variant::Long(s.State()); });
+    t.Property<S>("Type", [](S& s) { return Variant::Long(s.Type()); }, [](S& s, const Variant& v) { s.SetType(v.ToLong()); });
     t.Property<S>("Charset", [](S& s) { return Variant(s.Charset()); },
                   [](S& s, const Variant& v) { s.SetCharset(v.ToString()); });
-    t.Property<S>("LineSeparator", [](S& s) { return L(s.LineSeparator()); },
+    t.Property<S>("LineSeparator", [](S& s) { return Variant::Long(s.LineSeparator()); },
                   [](S& s, const Variant& v) { s.SetLineSeparator(v.ToLong()); });
-    t.Property<S>("Mode", [](S& s) { return L(s.Mode()); });
-    t.Property<S>("Position", [](S& s) { return L(s.Position()); },
+    t.Property<S>("Mode", [](S& s) { return Variant::Long(s.Mode()); });
+    t.Property<S>("Position", [](S& s) { return Variant::Long(s.Position()); },
                   [](S& s, const Variant& v) { s.SetPosition(v.ToLong()); });
-    t.Property<S>("Size", [](S& s) { return L(s.Size()); });
+    t.Property<S>("Size", [](S& s) { return Variant::Long(s.Size()); });
     t.Property<S>("EOS", [](S& s) { return Variant(s.EOS()); });
     t.Method<S>("SetEOS", [](S& s, Args& a) { ArgCount(a, 0, 0, "SetEOS"); s.SetEOS(); return Variant(); });
     t.Method<S>("WriteText", [](S& s, Args& a) {

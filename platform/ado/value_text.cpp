@@ -383,7 +383,7 @@ Variant ValueFromText(const FieldDef& def, std::string_view text) {
     case adUnsignedBigInt: {
       std::int64_t i = 0;
       if (!ParseInteger(text, i) || (def.type != adBigInt && i < 0)) BadText(def, text);
-      return Variant(i);
+      return Variant::LongLong(i);
     }
     case adSingle: {
       double d = 0;

@@ -25,7 +25,7 @@ const MemberTable& Collection::Members() const {
       c.Remove(a[0]);
       return Variant();
     });
-    t.Property<Collection>("Count", [](Collection& c) { return Variant(static_cast<std::int32_t>(c.Count())); });
+    t.Property<Collection>("Count", [](Collection& c) { return Variant::Long(c.Count()); });
     t.Default("Item");
     return t;
   }();

@@ -167,8 +167,8 @@ std::string Variant::ToString() const {
     case kByte: return std::to_string(std::get<std::uint8_t>(v_));
     case kFloat: return vb::NumberToString(std::get<float>(v_), 7);
     case kDouble: return vb::NumberToString(std::get<double>(v_), 15);
-    case kCurrency: return CurrencyText(std::get<Currency>(v_));
-    case kDate: return vb::DateToString(std::get<Date>(v_));
+    case kCurrency: return CurrencyText(std::get<qv::Currency>(v_));
+    case kDate: return vb::DateToString(std::get<qv::Date>(v_));
     case kString: return std::get<std::string>(v_);
     case kObject: return Value().ToString();
     case kError: return "Error " + std::to_string(std::get<ErrorValue>(v_).code);
@@ -193,8 +193,8 @@ double Variant::ToDouble() const {
     case kByte: return std::get<std::uint8_t>(v_);
     case kFloat: return std::get<float>(v_);
     case kDouble: return std::get<double>(v_);
-    case kCurrency: return std::get<Currency>(v_).ToDouble();
-    case kDate: return std::get<Date>(v_).serial;
+    case kCurrency: return std::get<qv::Currency>(v_).ToDouble();
+    case kDate: return std::get<qv::Date>(v_).serial;
     case kString: return ParseTextNumber(std::get<std::string>(v_));
     case kObject: return Value().ToDouble();
     default: Raise(err::TypeMismatch);
@@ -214,7 +214,7 @@ std::int16_t Variant::ToInteger() const {
 
 std::int64_t Variant::ToLongLong() const {
   if (auto p = std::get_if<std::int64_t>(&v_)) return *p;
-  if (auto p = std::get_if<Currency>(&v_)) return CheckedRound<std::int64_t>(p->ToDouble());
+  if (auto p = std::get_if<qv::Currency>(&v_)) return CheckedRound<std::int64_t>(p->ToDouble());
   return CheckedRound<std::int64_t>(ToDouble());
 }
 
@@ -237,31 +237,31 @@ bool Variant::ToBool() const {
   }
 }
 
-Date Variant::ToDate() const {
+qv::Date Variant::ToDate() const {
   switch (v_.index()) {
-    case kDate: return std::get<Date>(v_);
+    case kDate: return std::get<qv::Date>(v_);
     case kString: {
-      Date d;
+      qv::Date d;
       const auto& s = std::get<std::string>(v_);
       if (vb::ParseDate(s, d)) return d;
       double n = 0;
-      if (vb::ParseNumber(s, n)) return Date{n};
+      if (vb::ParseNumber(s, n)) return qv::Date{n};
       Raise(err::TypeMismatch);
     }
     case kObject: return Value().ToDate();
-    case kBool: return Date{std::get<bool>(v_) ? -1.0 : 0.0};
+    case kBool: return qv::Date{std::get<bool>(v_) ? -1.0 : 0.0};
     default: {
       double d = ToDouble();
       // OLE dates run from year 100 to 9999.
       if (d < -657434.0 || d >= 2958466.0) Raise(err::Overflow);
-      return Date{d};
+      return qv::Date{d};
     }
   }
 }
 
-Currency Variant::ToCurrency() const {
-  if (auto p = std::get_if<Currency>(&v_)) return *p;
-  return Currency::FromDouble(ToDouble());
+qv::Currency Variant::ToCurrency() const {
+  if (auto p = std::get_if<qv::Currency>(&v_)) return *p;
+  return qv::Currency::FromDouble(ToDouble());
 }
 
 ObjectPtr Variant::ToObject() const {

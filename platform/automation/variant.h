@@ -81,14 +81,13 @@ class Variant {
   Variant() = default;
   Variant(NullValue) : v_(NullValue{}) {}
   Variant(bool b) : v_(b) {}
-  Variant(std::int16_t i) : v_(i) {}
-  Variant(std::int32_t l) : v_(l) {}
-  Variant(std::int64_t l) : v_(l) {}
-  Variant(std::uint8_t b) : v_(b) {}
+  Variant(std::int16_t i) : v_(i) {}  // Integer
+  Variant(std::int32_t l) : v_(l) {}  // Long
+  Variant(std::uint8_t b) : v_(b) {}  // Byte
   Variant(float f) : v_(f) {}
   Variant(double d) : v_(d) {}
-  Variant(Currency c) : v_(c) {}
-  Variant(Date d) : v_(d) {}
+  Variant(qv::Currency c) : v_(c) {}
+  Variant(qv::Date d) : v_(d) {}
   Variant(ErrorValue e) : v_(e) {}
   Variant(std::string s) : v_(std::move(s)) {}
   Variant(std::string_view s) : v_(std::string(s)) {}
@@ -98,6 +97,32 @@ class Variant {
   Variant(std::shared_ptr<T> o) : v_(ObjectPtr(std::move(o))) {}
   Variant(std::nullptr_t) : v_(ObjectPtr{}) {}  // Nothing
   Variant(SafeArray a) : v_(std::make_shared<SafeArray>(std::move(a))) {}
+  // A C++ long is 64 bits here and 32 on Windows, so which VB type it should
+  // become is never obvious: VB code means Long where C++ code says long.
+  // Say which through a factory (Variant::Long, Variant::LongLong, ...).
+  Variant(long) = delete;
+  Variant(long long) = delete;
+  Variant(unsigned int) = delete;
+  Variant(unsigned long) = delete;
+  Variant(unsigned long long) = delete;
+
+  // One factory per VB type, so the type is never left to C++'s integer rules.
+  static Variant Integer(std::int16_t n) { return Variant(n); }
+  static Variant Long(std::int32_t n) { return Variant(n); }
+  static Variant LongLong(std::int64_t n) {
+    Variant v;
+    v.v_.emplace<std::int64_t>(n);
+    return v;
+  }
+  static Variant Byte(std::uint8_t n) { return Variant(n); }
+  static Variant Boolean(bool b) { return Variant(b); }
+  static Variant Single(float f) { return Variant(f); }
+  static Variant Double(double d) { return Variant(d); }
+  static Variant Currency(qv::Currency c) { return Variant(c); }
+  static Variant Currency(double amount) { return Variant(qv::Currency::FromDouble(amount)); }
+  static Variant Date(qv::Date d) { return Variant(d); }
+  static Variant Date(double serial) { return Variant(qv::Date{serial}); }
+  static Variant String(std::string s) { return Variant(std::move(s)); }
 
   static Variant Null() { return Variant(NullValue{}); }
   static Variant Nothing() { return Variant(ObjectPtr{}); }
@@ -116,7 +141,7 @@ class Variant {
   bool IsNumeric() const;  // holds a number type (not text that looks like one)
   bool IsMissing() const;
   bool IsBoolean() const { return std::holds_alternative<bool>(v_); }
-  bool IsDate() const { return std::holds_alternative<Date>(v_); }
+  bool IsDate() const { return std::holds_alternative<qv::Date>(v_); }
 
   // VB conversions. Each raises 13 (type mismatch) or 6 (overflow) as VB does.
   std::string ToString() const;      // CStr; Null raises 94
@@ -125,8 +150,8 @@ class Variant {
   std::int64_t ToLongLong() const;
   double ToDouble() const;           // CDbl
   bool ToBool() const;               // CBool
-  Date ToDate() const;               // CDate
-  Currency ToCurrency() const;       // CCur
+  qv::Date ToDate() const;           // CDate
+  qv::Currency ToCurrency() const;   // CCur
   std::uint8_t ToByte() const;       // CByte
   ObjectPtr ToObject() const;        // raises 424 when not an object
 
@@ -152,7 +177,7 @@ class Variant {
 
  private:
   std::variant<std::monostate, NullValue, bool, std::int16_t, std::int32_t, std::int64_t,
-               std::uint8_t, float, double, Currency, Date, std::string, ObjectPtr, ErrorValue,
+               std::uint8_t, float, double, qv::Currency, qv::Date, std::string, ObjectPtr, ErrorValue,
                std::shared_ptr<SafeArray>>
       v_;
 };

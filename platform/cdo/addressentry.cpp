@@ -19,7 +19,7 @@ const MemberTable& AddressEntry::Members() const {
     t.Property<AddressEntry>("Type", [](AddressEntry& e) { return Variant(e.entry_.type); });
     t.Property<AddressEntry>("ID", [](AddressEntry& e) { return Variant(mapi::ToHex(e.entry_.EntryId())); });
     t.Property<AddressEntry>("DisplayType",
-                             [](AddressEntry& e) { return Variant(std::int32_t{e.entry_.isList ? 1 : 0}); });
+                             [](AddressEntry& e) { return Variant::Long(e.entry_.isList ? 1 : 0); });
     t.IndexedProperty<AddressEntry>("Fields", [](AddressEntry& e, Args& a) {
       auto fields = std::make_shared<Fields>(mapi::ReadOnlyTarget(e.entry_.Props()));
       if (a.empty()) return Obj(fields);
@@ -34,7 +34,7 @@ const MemberTable& AddressEntry::Members() const {
       return Obj(std::make_shared<AddressEntries>(e.session_, members));
     });
     t.Property<AddressEntry>("Manager", [](AddressEntry&) { return Variant::Nothing(); });
-    t.Property<AddressEntry>("Class", [](AddressEntry&) { return Variant(std::int32_t{CdoAddressEntry}); });
+    t.Property<AddressEntry>("Class", [](AddressEntry&) { return Variant::Long(CdoAddressEntry); });
     t.Property<AddressEntry>("Session", [](AddressEntry& e) { return Obj(e.session_); });
     t.Default("Name");
     return t;
@@ -64,7 +64,7 @@ const MemberTable& AddressEntries::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<AddressEntries>("Count",
-                               [](AddressEntries& e) { return Variant(static_cast<std::int32_t>(e.entries_.size())); });
+                               [](AddressEntries& e) { return Variant::Long(e.entries_.size()); });
     t.Method<AddressEntries>("Item", [](AddressEntries& e, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Obj(e.Item(a[0]));
@@ -82,7 +82,7 @@ const MemberTable& AddressList::Members() const {
     t.Property<AddressList>("AddressEntries", [](AddressList& l) {
       return Obj(std::make_shared<AddressEntries>(l.session_, l.session_->Profile().Book().GlobalList()));
     });
-    t.Property<AddressList>("Class", [](AddressList&) { return Variant(std::int32_t{CdoAddressList}); });
+    t.Property<AddressList>("Class", [](AddressList&) { return Variant::Long(CdoAddressList); });
     return t;
   }();
   return table;
@@ -93,7 +93,7 @@ std::vector<Variant> AddressLists::Enumerate() { return {Variant(std::make_share
 const MemberTable& AddressLists::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<AddressLists>("Count", [](AddressLists&) { return Variant(std::int32_t{1}); });
+    t.Property<AddressLists>("Count", [](AddressLists&) { return Variant::Long(1); });
     t.Method<AddressLists>("Item", [](AddressLists& l, Args& a) -> Variant {
       ArgCount(a, 1, 1, "Item");
       auto list = l.Enumerate().front();

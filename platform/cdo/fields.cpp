@@ -114,10 +114,10 @@ const MemberTable& Field::Members() const {
     MemberTable t;
     t.Property<Field>("Value", [](Field& f) { return f.Value(); }, [](Field& f, const Variant& v) { f.SetValue(v); });
     t.Property<Field>("Name", [](Field& f) { return Variant(f.Name()); });
-    t.Property<Field>("ID", [](Field& f) { return Variant(static_cast<std::int32_t>(f.Tag())); });
-    t.Property<Field>("Type", [](Field& f) { return Variant(static_cast<std::int32_t>(f.Type())); });
-    t.Property<Field>("Index", [](Field& f) { return Variant(static_cast<std::int32_t>(f.index_)); });
-    t.Property<Field>("Class", [](Field&) { return Variant(std::int32_t{CdoField}); });
+    t.Property<Field>("ID", [](Field& f) { return Variant::Long(f.Tag()); });
+    t.Property<Field>("Type", [](Field& f) { return Variant::Long(f.Type()); });
+    t.Property<Field>("Index", [](Field& f) { return Variant::Long(f.index_); });
+    t.Property<Field>("Class", [](Field&) { return Variant::Long(CdoField); });
     t.Method<Field>("Delete", [](Field& f, Args&) {
       f.Delete();
       return Variant();
@@ -193,7 +193,7 @@ ObjectPtr Fields::Add(const Args& args) {
   }
   std::string name = args[0].ToString();
   Variant value = Arg(args, 2);
-  PropType type = TypeOfClass(Arg(args, 1, Variant(std::int32_t{8})).ToLong(), value);
+  PropType type = TypeOfClass(Arg(args, 1, Variant::Long(8)).ToLong(), value);
   PropTag tag = ResolveName(name, Arg(args, 3), type, true);
   // A field of another type under the same name is replaced.
   if (!value.IsEmpty()) target_->Write(tag, mapi::FromVariant(value, type));
@@ -213,14 +213,14 @@ void Fields::SetNamespace(const Variant& propset) {
 const MemberTable& Fields::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Fields>("Count", [](Fields& f) { return Variant(static_cast<std::int32_t>(f.Count())); });
+    t.Property<Fields>("Count", [](Fields& f) { return Variant::Long(f.Count()); });
     t.Method<Fields>("Item", [](Fields& f, Args& a) { return Variant(f.Item(a)); });
     t.Method<Fields>("Add", [](Fields& f, Args& a) { return Variant(f.Add(a)); });
     t.Method<Fields>("SetNamespace", [](Fields& f, Args& a) {
       f.SetNamespace(Arg(a, 0));
       return Variant();
     });
-    t.Property<Fields>("Class", [](Fields&) { return Variant(std::int32_t{22}); });
+    t.Property<Fields>("Class", [](Fields&) { return Variant::Long(22); });
     t.Default("Item");
     return t;
   }();

@@ -64,7 +64,7 @@ const MemberTable& Folder::Members() const {
       return Obj(f.shared_from_this());
     });
     t.Property<Folder>("MAPIOBJECT", [](Folder& f) { return Obj(f.shared_from_this()); });
-    t.Property<Folder>("Class", [](Folder&) { return Variant(std::int32_t{CdoFolder}); });
+    t.Property<Folder>("Class", [](Folder&) { return Variant::Long(CdoFolder); });
     t.Property<Folder>("Session", [](Folder& f) { return Obj(f.session_); });
     return t;
   }();
@@ -108,7 +108,7 @@ Variant Folders::Step(int where) {
 const MemberTable& Folders::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Folders>("Count", [](Folders& f) { return Variant(static_cast<std::int32_t>(f.parent_->Subfolders().size())); });
+    t.Property<Folders>("Count", [](Folders& f) { return Variant::Long(f.parent_->Subfolders().size()); });
     t.Method<Folders>("Item", [](Folders& f, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Obj(f.Item(a[0]));
@@ -121,7 +121,7 @@ const MemberTable& Folders::Members() const {
     t.Method<Folders>("GetNext", [](Folders& f, Args&) { return f.Step(1); });
     t.Method<Folders>("GetLast", [](Folders& f, Args&) { return f.Step(2); });
     t.Method<Folders>("GetPrevious", [](Folders& f, Args&) { return f.Step(3); });
-    t.Property<Folders>("Class", [](Folders&) { return Variant(std::int32_t{18}); });
+    t.Property<Folders>("Class", [](Folders&) { return Variant::Long(18); });
     t.Default("Item");
     return t;
   }();

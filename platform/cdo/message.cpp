@@ -88,7 +88,7 @@ const MemberTable& Message::Members() const {
         "Importance",
         [](Message& m) {
           auto v = m.Msg()->Get(tags::PR_IMPORTANCE);
-          return Variant(static_cast<std::int32_t>(v ? v->Int() : 1));
+          return Variant::Long(v ? v->Int() : 1);
         },
         [](Message& m, const Variant& v) { m.Msg()->Set(tags::PR_IMPORTANCE, PropValue::Long(v.ToLong())); });
     t.Property<Message>("TimeCreated", [](Message& m) { return TimeOf(*m.Msg(), tags::PR_CREATION_TIME); });
@@ -102,7 +102,7 @@ const MemberTable& Message::Members() const {
     });
     t.Property<Message>("Size", [](Message& m) {
       auto v = m.Msg()->Get(tags::PR_MESSAGE_SIZE);
-      return Variant(static_cast<std::int32_t>(v ? v->Int() : 0));
+      return Variant::Long(v ? v->Int() : 0);
     });
     t.Property<Message>("Sender", [](Message& m) -> Variant {
       auto name = m.Msg()->Get(tags::PR_SENDER_NAME);
@@ -142,7 +142,7 @@ const MemberTable& Message::Members() const {
     t.Method<Message>("CopyTo", [](Message& m, Args& a) { return Obj(m.CopyTo(IdArg(a, 0, true), IdArg(a, 1, false))); });
     t.Method<Message>("MoveTo", [](Message& m, Args& a) { return Obj(m.MoveTo(IdArg(a, 0, true), IdArg(a, 1, false))); });
     t.Property<Message>("MAPIOBJECT", [](Message& m) { return Obj(m.shared_from_this()); });
-    t.Property<Message>("Class", [](Message&) { return Variant(std::int32_t{CdoMsg}); });
+    t.Property<Message>("Class", [](Message&) { return Variant::Long(CdoMsg); });
     t.Property<Message>("Session", [](Message& m) { return Obj(m.GetSession()); });
     t.Property<Message>("Parent", [](Message& m) -> Variant {
       auto parent = m.Msg()->Parent();
@@ -189,13 +189,13 @@ const MemberTable& Attachment::Members() const {
         },
         [](Attachment& a, const Variant& v) { a.a_->Set(tags::PR_DISPLAY_NAME, PropValue::String(v.ToString())); });
     t.Property<Attachment>(
-        "Type", [](Attachment& a) { return Variant(static_cast<std::int32_t>(a.CdoType())); },
+        "Type", [](Attachment& a) { return Variant::Long(a.CdoType()); },
         [](Attachment& a, const Variant& v) { a.SetCdoType(v.ToLong()); });
     t.Property<Attachment>(
         "Position",
         [](Attachment& a) {
           auto v = a.a_->Get(tags::PR_RENDERING_POSITION);
-          return Variant(static_cast<std::int32_t>(v ? v->Int() : -1));
+          return Variant::Long(v ? v->Int() : -1);
         },
         [](Attachment& a, const Variant& v) { a.a_->Set(tags::PR_RENDERING_POSITION, PropValue::Long(v.ToLong())); });
     t.Property<Attachment>(
@@ -220,7 +220,7 @@ const MemberTable& Attachment::Members() const {
             a.a_->LoadFromFile(v.ToString());
           }
         });
-    t.Property<Attachment>("Index", [](Attachment& a) { return Variant(static_cast<std::int32_t>(a.index_)); });
+    t.Property<Attachment>("Index", [](Attachment& a) { return Variant::Long(a.index_); });
     t.IndexedProperty<Attachment>("Fields", [](Attachment& a, Args& args) {
       auto fields = std::make_shared<Fields>(mapi::TargetOf(a.a_, a.owner_));
       if (args.empty()) return Obj(fields);
@@ -241,7 +241,7 @@ const MemberTable& Attachment::Members() const {
       a.owner_->DeleteAttachment(a.a_->Number());
       return Variant();
     });
-    t.Property<Attachment>("Class", [](Attachment&) { return Variant(std::int32_t{CdoAttachment}); });
+    t.Property<Attachment>("Class", [](Attachment&) { return Variant::Long(CdoAttachment); });
     return t;
   }();
   return table;
@@ -276,7 +276,7 @@ const MemberTable& Attachments::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<Attachments>("Count",
-                            [](Attachments& a) { return Variant(static_cast<std::int32_t>(a.owner_->Attachments().size())); });
+                            [](Attachments& a) { return Variant::Long(a.owner_->Attachments().size()); });
     t.Method<Attachments>("Item", [](Attachments& a, Args& args) {
       ArgCount(args, 1, 1, "Item");
       return Obj(a.Item(args[0].ToLong()));
@@ -347,7 +347,7 @@ const MemberTable& Recipient::Members() const {
         "Type",
         [](Recipient& r) {
           auto v = r.Row().Get(tags::PR_RECIPIENT_TYPE);
-          return Variant(static_cast<std::int32_t>(v ? v->Int() : std::int64_t{CdoTo}));
+          return Variant::Long(v ? v->Int() : std::int64_t{CdoTo});
         },
         [](Recipient& r, const Variant& v) { r.Row().Set(tags::PR_RECIPIENT_TYPE, PropValue::Long(v.ToLong())); });
     t.Property<Recipient>("AddressEntry", [](Recipient& r) -> Variant {
@@ -373,13 +373,13 @@ const MemberTable& Recipient::Members() const {
       r.owner_->RemoveRecipient(r.row_);
       return Variant();
     });
-    t.Property<Recipient>("Index", [](Recipient& r) { return Variant(static_cast<std::int32_t>(r.row_ + 1)); });
+    t.Property<Recipient>("Index", [](Recipient& r) { return Variant::Long(r.row_ + 1); });
     t.IndexedProperty<Recipient>("Fields", [](Recipient& r, Args& a) {
       auto fields = std::make_shared<Fields>(mapi::TargetOf(&r.Row(), r.owner_));
       if (a.empty()) return Obj(fields);
       return Obj(fields->Item(a));
     });
-    t.Property<Recipient>("Class", [](Recipient&) { return Variant(std::int32_t{CdoRecipient}); });
+    t.Property<Recipient>("Class", [](Recipient&) { return Variant::Long(CdoRecipient); });
     t.Default("Name");
     return t;
   }();
@@ -424,7 +424,7 @@ const MemberTable& Recipients::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<Recipients>("Count",
-                           [](Recipients& r) { return Variant(static_cast<std::int32_t>(r.owner_->Recipients().size())); });
+                           [](Recipients& r) { return Variant::Long(r.owner_->Recipients().size()); });
     t.Method<Recipients>("Item", [](Recipients& r, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Obj(r.Item(a[0].ToLong()));

@@ -28,7 +28,7 @@ class FilterFields : public Object {
         f.Add(a);
         return Variant();
       });
-      t.Property<FilterFields>("Count", [](FilterFields& f) { return Variant(static_cast<std::int32_t>(f.count_)); });
+      t.Property<FilterFields>("Count", [](FilterFields& f) { return Variant::Long(f.count_); });
       return t;
     }();
     return table;
@@ -40,7 +40,7 @@ class FilterFields : public Object {
       owner_.AddCondition(TagOf(a[0]), a[1]);
     } else {
       Variant value = Arg(a, 2);
-      mapi::PropType type = TypeOfClass(Arg(a, 1, Variant(std::int32_t{8})).ToLong(), value);
+      mapi::PropType type = TypeOfClass(Arg(a, 1, Variant::Long(8)).ToLong(), value);
       Fields resolver(mapi::TargetOf(folder_));
       mapi::PropTag tag = resolver.ResolveName(a[0].ToString(), Arg(a, 3), mapi::PT_UNSPECIFIED, false);
       owner_.AddCondition(tag ? mapi::WithType(tag, type) : 0, value);
@@ -135,7 +135,7 @@ const MemberTable& MessageFilter::Members() const {
           f.or_ = v.ToBool();
           ++f.version_;
         });
-    t.Property<MessageFilter>("Class", [](MessageFilter&) { return Variant(std::int32_t{26}); });
+    t.Property<MessageFilter>("Class", [](MessageFilter&) { return Variant::Long(26); });
     return t;
   }();
   return table;
@@ -231,7 +231,7 @@ void Messages::DeleteAll() {
 const MemberTable& Messages::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<Messages>("Count", [](Messages& m) { return Variant(static_cast<std::int32_t>(m.Count())); });
+    t.Property<Messages>("Count", [](Messages& m) { return Variant::Long(m.Count()); });
     t.Method<Messages>("Item", [](Messages& m, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Obj(m.Item(a[0].ToLong()));
@@ -243,14 +243,14 @@ const MemberTable& Messages::Members() const {
     t.Method<Messages>("GetLast", [](Messages& m, Args&) { return m.Step(2); });
     t.Method<Messages>("GetPrevious", [](Messages& m, Args&) { return m.Step(3); });
     t.Method<Messages>("Sort", [](Messages& m, Args& a) {
-      m.Sort(Arg(a, 0, Variant(std::int32_t{1})).ToLong(), Arg(a, 1));
+      m.Sort(Arg(a, 0, Variant::Long(1)).ToLong(), Arg(a, 1));
       return Variant();
     });
     t.Method<Messages>("Delete", [](Messages& m, Args&) {
       m.DeleteAll();
       return Variant();
     });
-    t.Property<Messages>("Class", [](Messages&) { return Variant(std::int32_t{19}); });
+    t.Property<Messages>("Class", [](Messages&) { return Variant::Long(19); });
     t.Default("Item");
     return t;
   }();

@@ -129,7 +129,7 @@ const MemberTable& Session::Members() const {
       return Variant("Outlook");
     });
     t.Property<Session>("Version", [](Session&) { return Variant("1.21"); });
-    t.Property<Session>("Class", [](Session&) { return Variant(std::int32_t{CdoSession}); });
+    t.Property<Session>("Class", [](Session&) { return Variant::Long(CdoSession); });
     t.Property<Session>("Session", [](Session& s) { return Obj(s.Self()); });
     return t;
   }();
@@ -154,8 +154,8 @@ const MemberTable& InfoStore::Members() const {
       if (a.empty()) return Obj(fields);
       return Obj(fields->Item(a));
     });
-    t.Property<InfoStore>("Index", [](InfoStore& s) { return Variant(static_cast<std::int32_t>(s.index_)); });
-    t.Property<InfoStore>("Class", [](InfoStore&) { return Variant(std::int32_t{CdoInfoStore}); });
+    t.Property<InfoStore>("Index", [](InfoStore& s) { return Variant::Long(s.index_); });
+    t.Property<InfoStore>("Class", [](InfoStore&) { return Variant::Long(CdoInfoStore); });
     t.Property<InfoStore>("Session", [](InfoStore& s) { return Obj(s.session_); });
     t.Property<InfoStore>("Parent", [](InfoStore& s) { return Obj(s.session_->InfoStores()); });
     return t;
@@ -190,12 +190,12 @@ const MemberTable& InfoStores::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<InfoStores>("Count",
-                           [](InfoStores& s) { return Variant(static_cast<std::int32_t>(s.Enumerate().size())); });
+                           [](InfoStores& s) { return Variant::Long(s.Enumerate().size()); });
     t.Method<InfoStores>("Item", [](InfoStores& s, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Obj(s.Item(a[0]));
     });
-    t.Property<InfoStores>("Class", [](InfoStores&) { return Variant(std::int32_t{17}); });
+    t.Property<InfoStores>("Class", [](InfoStores&) { return Variant::Long(17); });
     t.Default("Item");
     return t;
   }();

@@ -6,7 +6,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 // Every command button of the window (or form page) that holds `c`.
 template <class F>
@@ -48,7 +47,7 @@ const MemberTable& CommandButton::Members() const {
                               [](CommandButton& c, const Variant& v) { c.SetCancel(ToBoolProperty(v, c, "Cancel")); });
     t.Property<CommandButton>("Picture", [](CommandButton& c) { return c.Picture(); },
                                     [](CommandButton& c, const Variant& v) { c.SetPicture(v); });
-    t.Property<CommandButton>("Style", [](CommandButton& c) { return Variant(I(c.Style())); },
+    t.Property<CommandButton>("Style", [](CommandButton& c) { return Variant::Long(c.Style()); },
                               [](CommandButton& c, const Variant& v) {
                                 c.SetStyle(static_cast<int>(ToLongProperty(v, c, "Style")));
                               });
@@ -67,7 +66,7 @@ void CheckBox::SetState(State s) {
 }
 
 Variant CheckBox::GetValue() const {
-  if (GetDialect() == Dialect::WindowForm) return Variant(static_cast<std::int16_t>(state_));
+  if (GetDialect() == Dialect::WindowForm) return Variant::Integer(static_cast<std::int16_t>(state_));
   if (state_ == State::Grey) return Variant::Null();
   return Variant(state_ == State::Checked);
 }
@@ -116,7 +115,7 @@ const MemberTable& CheckBox::Members() const {
                          [](CheckBox& c, const Variant& v) { c.SetCaption(v.Text()); });
     t.Property<CheckBox>("TripleState", [](CheckBox& c) { return Variant(c.TripleState()); },
                          [](CheckBox& c, const Variant& v) { c.SetTripleState(ToBoolProperty(v, c, "TripleState")); });
-    t.Property<CheckBox>("Alignment", [](CheckBox& c) { return Variant(I(c.Alignment())); },
+    t.Property<CheckBox>("Alignment", [](CheckBox& c) { return Variant::Long(c.Alignment()); },
                          [](CheckBox& c, const Variant& v) {
                            c.SetAlignment(static_cast<int>(ToLongProperty(v, c, "Alignment")));
                          });

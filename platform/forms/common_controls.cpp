@@ -8,7 +8,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 std::string TextArg(const Args& a, std::size_t i) {
   Variant v = OptionalArg(a, i);
@@ -40,7 +39,7 @@ class KeyedCollection : public Object {
     static const MemberTable table = [] {
       MemberTable t;
       t.Property<KeyedCollection>("Count", [](KeyedCollection& c) {
-        return Variant(I(static_cast<long>(c.items_(*c.owner_).size())));
+        return Variant::Long(static_cast<long>(c.items_(*c.owner_).size()));
       });
       t.IndexedProperty<KeyedCollection>("Item", [](KeyedCollection& c, Args& a) {
         ArgCount(a, 1, 1, "Item");
@@ -103,7 +102,7 @@ const MemberTable& Tab::Members() const {
                     [](Tab& x, const Variant& v) { x.SetToolTipText(v.Text()); });
     t.Property<Tab>("Image", [](Tab& x) { return x.Image(); },
                     [](Tab& x, const Variant& v) { x.SetImage(v); });
-    t.Property<Tab>("Index", [](Tab& x) { return Variant(I(x.Index())); });
+    t.Property<Tab>("Index", [](Tab& x) { return Variant::Long(x.Index()); });
     t.Property<Tab>("Selected", [](Tab& x) { return Variant(x.Selected()); },
                     [](Tab& x, const Variant& v) { x.SetSelected(v.ToBool()); });
     t.Default("Caption");
@@ -144,7 +143,7 @@ long TabStrip::IndexOf(const Tab& t) const {
 
 bool TabStrip::Select(const std::shared_ptr<Tab>& tab) {
   if (!tab || tab == selected_.lock()) return true;
-  Args before{Variant(static_cast<std::int16_t>(0))};
+  Args before{Variant::Integer(0)};
   Raise("BeforeClick", before);
   if (before[0].ToBool()) return false;
   selected_ = tab;
@@ -257,7 +256,7 @@ const MemberTable& StatusBar::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Inherit(CommonMembers());
-    t.Property<StatusBar>("Style", [](StatusBar& s) { return Variant(I(s.Style())); },
+    t.Property<StatusBar>("Style", [](StatusBar& s) { return Variant::Long(s.Style()); },
                           [](StatusBar& s, const Variant& v) { s.SetStyle(static_cast<int>(ToLongProperty(v, s, "Style"))); });
     t.Property<StatusBar>("SimpleText", [](StatusBar& s) { return Variant(s.SimpleText()); },
                           [](StatusBar& s, const Variant& v) { s.SetSimpleText(v.Text()); });
@@ -284,7 +283,7 @@ const MemberTable& ListImage::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<ListImage>("Key", [](ListImage& i) { return Variant(i.Key()); });
-    t.Property<ListImage>("Index", [](ListImage& i) { return Variant(I(i.Index())); });
+    t.Property<ListImage>("Index", [](ListImage& i) { return Variant::Long(i.Index()); });
     t.Property<ListImage>("Tag", [](ListImage& i) { return Variant(i.Tag()); },
                           [](ListImage& i, const Variant& v) { i.SetTag(v.Text()); });
     t.Property<ListImage>("Picture", [](ListImage& i) { return i.Picture(); });
@@ -347,9 +346,9 @@ const MemberTable& ImageList::Members() const {
           },
           [](ImageList& o, const Variant& k) { o.RemoveImage(k); }, [](ImageList& o) { o.ClearImages(); })));
     });
-    t.Property<ImageList>("ImageWidth", [](ImageList& s) { return Variant(I(s.ImageWidth())); },
+    t.Property<ImageList>("ImageWidth", [](ImageList& s) { return Variant::Long(s.ImageWidth()); },
                           [](ImageList& s, const Variant& v) { s.SetImageWidth(v.ToLong()); });
-    t.Property<ImageList>("ImageHeight", [](ImageList& s) { return Variant(I(s.ImageHeight())); },
+    t.Property<ImageList>("ImageHeight", [](ImageList& s) { return Variant::Long(s.ImageHeight()); },
                           [](ImageList& s, const Variant& v) { s.SetImageHeight(v.ToLong()); });
     t.Property<ImageList>("hImageList", [](ImageList& s) { return Variant(s.HImageList()); });
     return t;

@@ -138,7 +138,7 @@ std::vector<Variant> ControlList::Enumerate() {
 const MemberTable& ControlList::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<ControlList>("Count", [](ControlList& l) { return Variant(static_cast<std::int32_t>(l.Count())); });
+    t.Property<ControlList>("Count", [](ControlList& l) { return Variant::Long(l.Count()); });
     t.IndexedProperty<ControlList>("Item", [](ControlList& l, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(l.Item(a[0])));

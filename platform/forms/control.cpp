@@ -155,37 +155,37 @@ void Control::UserDblClick() {
 }
 
 void Control::UserMouseDown(int button, int shift, double x, double y) {
-  Args a{Variant(static_cast<std::int16_t>(button)), Variant(static_cast<std::int16_t>(shift)),
+  Args a{Variant::Integer(button), Variant::Integer(shift),
          Variant(static_cast<float>(x)), Variant(static_cast<float>(y))};
   Raise("MouseDown", a);
 }
 
 void Control::UserMouseUp(int button, int shift, double x, double y) {
-  Args a{Variant(static_cast<std::int16_t>(button)), Variant(static_cast<std::int16_t>(shift)),
+  Args a{Variant::Integer(button), Variant::Integer(shift),
          Variant(static_cast<float>(x)), Variant(static_cast<float>(y))};
   Raise("MouseUp", a);
 }
 
 void Control::UserMouseMove(int button, int shift, double x, double y) {
-  Args a{Variant(static_cast<std::int16_t>(button)), Variant(static_cast<std::int16_t>(shift)),
+  Args a{Variant::Integer(button), Variant::Integer(shift),
          Variant(static_cast<float>(x)), Variant(static_cast<float>(y))};
   Raise("MouseMove", a);
 }
 
 void Control::UserKey(int keyCode, int shift, int character) {
-  Args down{Variant(static_cast<std::int16_t>(keyCode)), Variant(static_cast<std::int16_t>(shift))};
+  Args down{Variant::Integer(keyCode), Variant::Integer(shift)};
   Raise("KeyDown", down);
   int code = static_cast<int>(down[0].ToLong());
   if (code == 0) return;  // the handler dropped the key
   if (character >= 0) {
-    Args press{Variant(static_cast<std::int16_t>(character))};
+    Args press{Variant::Integer(character)};
     Raise("KeyPress", press);
     int ch = static_cast<int>(press[0].ToLong());
     if (ch != 0) OnCharacter(ch);
   } else {
     OnKeyCode(code, shift);
   }
-  Args up{Variant(static_cast<std::int16_t>(code)), Variant(static_cast<std::int16_t>(shift))};
+  Args up{Variant::Integer(code), Variant::Integer(shift)};
   Raise("KeyUp", up);
 }
 
@@ -250,25 +250,25 @@ const MemberTable& Control::CommonMembers() {
                         [](Control& c, const Variant& v) { c.SetToolTipText(v.Text()); });
     t.Property<Control>("ToolTipText", [](Control& c) { return Variant(c.ToolTipText()); },
                         [](Control& c, const Variant& v) { c.SetToolTipText(v.Text()); });
-    t.Property<Control>("MousePointer", [](Control& c) { return Variant(static_cast<std::int32_t>(c.MousePointer())); },
+    t.Property<Control>("MousePointer", [](Control& c) { return Variant::Long(c.MousePointer()); },
                         [](Control& c, const Variant& v) {
                           c.SetMousePointer(static_cast<int>(ToLongProperty(v, c, "MousePointer")));
                         });
     t.Property<Control>("MouseIcon", [](Control& c) { return c.MouseIcon(); },
                               [](Control& c, const Variant& v) { c.SetMouseIcon(v); });
-    t.Property<Control>("ForeColor", [](Control& c) { return Variant(static_cast<std::int32_t>(c.ForeColor())); },
+    t.Property<Control>("ForeColor", [](Control& c) { return Variant::Long(c.ForeColor()); },
                         [](Control& c, const Variant& v) { c.SetForeColor(ToLongProperty(v, c, "ForeColor")); });
-    t.Property<Control>("BackColor", [](Control& c) { return Variant(static_cast<std::int32_t>(c.BackColor())); },
+    t.Property<Control>("BackColor", [](Control& c) { return Variant::Long(c.BackColor()); },
                         [](Control& c, const Variant& v) { c.SetBackColor(ToLongProperty(v, c, "BackColor")); });
     t.Property<Control>("FontBold", [](Control& c) { return Variant(c.FontBold()); },
                         [](Control& c, const Variant& v) { c.SetFontBold(ToBoolProperty(v, c, "FontBold")); });
-    t.Property<Control>("TabIndex", [](Control& c) { return Variant(static_cast<std::int32_t>(c.TabIndex())); },
+    t.Property<Control>("TabIndex", [](Control& c) { return Variant::Long(c.TabIndex()); },
                         [](Control& c, const Variant& v) {
                           c.SetTabIndex(static_cast<int>(ToLongProperty(v, c, "TabIndex")));
                         });
     t.Property<Control>("Index", [](Control& c) {
       if (c.Index() < 0) RaiseForms(ferr::ObjectNotArray, c.Name());
-      return Variant(static_cast<std::int16_t>(c.Index()));
+      return Variant::Integer(c.Index());
     });
     t.ObjectProperty<Control>("Parent", [](Control& c) { return Variant(c.Parent()); });
     t.ObjectProperty<Control>("Object", [](Control& c) { return Variant(c.HostedObject()); });

@@ -89,7 +89,7 @@ std::vector<Variant> FormPageList::Enumerate() {
 const MemberTable& FormPageList::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<FormPageList>("Count", [](FormPageList& l) { return Variant(static_cast<std::int32_t>(l.Count())); });
+    t.Property<FormPageList>("Count", [](FormPageList& l) { return Variant::Long(l.Count()); });
     t.IndexedProperty<FormPageList>("Item", [](FormPageList& l, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(ObjectPtr(l.Item(a[0])));

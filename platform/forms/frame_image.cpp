@@ -28,7 +28,7 @@ const MemberTable& Image::Members() const {
                             [](Image& c, const Variant& v) { c.SetPicture(v); });
     t.Property<Image>("Stretch", [](Image& c) { return Variant(c.Stretch()); },
                       [](Image& c, const Variant& v) { c.SetStretch(ToBoolProperty(v, c, "Stretch")); });
-    t.Property<Image>("BorderStyle", [](Image& c) { return Variant(static_cast<std::int32_t>(c.BorderStyle())); },
+    t.Property<Image>("BorderStyle", [](Image& c) { return Variant::Long(c.BorderStyle()); },
                       [](Image& c, const Variant& v) {
                         c.SetBorderStyle(static_cast<int>(ToLongProperty(v, c, "BorderStyle")));
                       });

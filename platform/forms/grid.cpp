@@ -5,7 +5,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 // ADO's "Item cannot be found in the collection corresponding to the requested name or ordinal."
 constexpr std::int32_t kFieldNotFound = 3265;
 }  // namespace
@@ -112,7 +111,7 @@ void Grid::MoveTo(long row, long col) {
   row_ = row;
   col_ = col;
   if (row != lastRow || col != lastCol) {
-    Args a{Variant(I(lastRow)), Variant(static_cast<std::int16_t>(lastCol))};
+    Args a{Variant::Long(lastRow), Variant::Integer(lastCol)};
     Raise("RowColChange", a);
   }
 }
@@ -153,7 +152,7 @@ Variant Grid::CellValue(long row, long col) const {
 
 bool Grid::DeleteCurrentRow() {
   if (!source_ || row_ < 1 || row_ > rowCount_) return false;
-  Args before{Variant(static_cast<std::int16_t>(0))};
+  Args before{Variant::Integer(0)};
   Raise("BeforeDelete", before);
   if (before[0].ToBool()) return false;
   source_->DeleteRow(row_ - 1);
@@ -163,7 +162,7 @@ bool Grid::DeleteCurrentRow() {
   long row = row_ > rowCount_ ? rowCount_ : row_;
   long last = row_;
   row_ = row;
-  Args a{Variant(I(last)), Variant(static_cast<std::int16_t>(col_))};
+  Args a{Variant::Long(last), Variant::Integer(col_)};
   Raise("RowColChange", a);
   return true;
 }
@@ -177,12 +176,12 @@ void Grid::UserSelectRow(long row) {
 bool Grid::UserEditCell(long row, long col, const Variant& value) {
   if (!allowEdit_ || !source_ || row < 1 || row > rowCount_ || col < 1 || col > ColumnCount()) return false;
   MoveTo(row, col);
-  Args before{Variant(static_cast<std::int16_t>(col)), Variant(static_cast<std::int16_t>(0))};
+  Args before{Variant::Integer(col), Variant::Integer(0)};
   Raise("BeforeColEdit", before);
   if (before[1].ToBool()) return false;
   source_->SetValue(row - 1, ColumnAt(col)->DataField(), value);
   Raise("Change");
-  Args after{Variant(static_cast<std::int16_t>(col))};
+  Args after{Variant::Integer(col)};
   Raise("AfterColEdit", after);
   return true;
 }
@@ -200,7 +199,7 @@ class GridColumnsObject : public Object {
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.Property<GridColumnsObject>("Count", [](GridColumnsObject& o) { return Variant(I(o.grid_->ColumnCount())); });
+      t.Property<GridColumnsObject>("Count", [](GridColumnsObject& o) { return Variant::Long(o.grid_->ColumnCount()); });
       t.IndexedProperty<GridColumnsObject>("Item", [](GridColumnsObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         Variant k = a[0].Value();
@@ -236,12 +235,12 @@ const MemberTable& Grid::Members() const {
     MemberTable t;
     t.Inherit(CommonMembers());
     t.ObjectProperty<Grid>("Columns", [](Grid& g) { return Variant(ObjectPtr(std::make_shared<GridColumnsObject>(g.Self<Grid>()))); });
-    t.Property<Grid>("Row", [](Grid& g) { return Variant(I(g.Row())); },
+    t.Property<Grid>("Row", [](Grid& g) { return Variant::Long(g.Row()); },
                      [](Grid& g, const Variant& v) { g.SetRow(ToLongProperty(v, g, "Row")); });
-    t.Property<Grid>("Col", [](Grid& g) { return Variant(I(g.Col())); },
+    t.Property<Grid>("Col", [](Grid& g) { return Variant::Long(g.Col()); },
                      [](Grid& g, const Variant& v) { g.SetCol(ToLongProperty(v, g, "Col")); });
-    t.Property<Grid>("RowCount", [](Grid& g) { return Variant(I(g.RowCount())); });
-    t.Property<Grid>("FirstRow", [](Grid& g) { return Variant(I(g.FirstRow())); },
+    t.Property<Grid>("RowCount", [](Grid& g) { return Variant::Long(g.RowCount()); });
+    t.Property<Grid>("FirstRow", [](Grid& g) { return Variant::Long(g.FirstRow()); },
                      [](Grid& g, const Variant& v) { g.SetFirstRow(ToLongProperty(v, g, "FirstRow")); });
     t.IndexedProperty<Grid>("RowBookmark", [](Grid& g, Args& a) {
       ArgCount(a, 1, 1, "RowBookmark");

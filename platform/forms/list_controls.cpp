@@ -12,7 +12,6 @@ namespace {
              "Could not get the " + std::string(property) + " property. Invalid property array index.");
 }
 
-std::int32_t L(long v) { return static_cast<std::int32_t>(v); }
 }  // namespace
 
 // ----- ListControl ----------------------------------------------------------------
@@ -150,7 +149,7 @@ void ListControl::SetTopIndex(long t) {
 }
 
 Variant ListControl::BoundValueOf(long row) const {
-  if (boundColumn_ == 0) return Variant(L(row));
+  if (boundColumn_ == 0) return Variant::Long(row);
   return rows_.Cell(row, boundColumn_ - 1);
 }
 
@@ -226,8 +225,8 @@ const MemberTable& ListControl::ListMembers() {
           long row = a.size() > 1 ? a[1].ToLong() : c.ListIndex();
           c.SetColumn(a[0].ToLong(), row, v);
         });
-    t.Property<ListControl>("ListCount", [](ListControl& c) { return Variant(L(c.ListCount())); });
-    t.Property<ListControl>("ListIndex", [](ListControl& c) { return Variant(L(c.ListIndex())); },
+    t.Property<ListControl>("ListCount", [](ListControl& c) { return Variant::Long(c.ListCount()); });
+    t.Property<ListControl>("ListIndex", [](ListControl& c) { return Variant::Long(c.ListIndex()); },
                             [](ListControl& c, const Variant& v) {
                               c.SetListIndex(ToLongProperty(v, c, "ListIndex"));
                             });
@@ -245,28 +244,28 @@ const MemberTable& ListControl::ListMembers() {
         "ItemData",
         [](ListControl& c, Args& a) {
           ArgCount(a, 1, 1, "ItemData");
-          return Variant(L(c.ItemData(a[0].ToLong())));
+          return Variant::Long(c.ItemData(a[0].ToLong()));
         },
         [](ListControl& c, Args& a, const Variant& v) {
           ArgCount(a, 1, 1, "ItemData");
           c.SetItemData(a[0].ToLong(), ToLongProperty(v, c, "ItemData"));
         });
-    t.Property<ListControl>("NewIndex", [](ListControl& c) { return Variant(L(c.NewIndex())); });
-    t.Property<ListControl>("ColumnCount", [](ListControl& c) { return Variant(L(c.ColumnCount())); },
+    t.Property<ListControl>("NewIndex", [](ListControl& c) { return Variant::Long(c.NewIndex()); });
+    t.Property<ListControl>("ColumnCount", [](ListControl& c) { return Variant::Long(c.ColumnCount()); },
                             [](ListControl& c, const Variant& v) {
                               c.SetColumnCount(static_cast<int>(ToLongProperty(v, c, "ColumnCount")));
                             });
     t.Property<ListControl>("ColumnWidths", [](ListControl& c) { return Variant(c.ColumnWidths()); },
                             [](ListControl& c, const Variant& v) { c.SetColumnWidths(v.Text()); });
-    t.Property<ListControl>("BoundColumn", [](ListControl& c) { return Variant(L(c.BoundColumn())); },
+    t.Property<ListControl>("BoundColumn", [](ListControl& c) { return Variant::Long(c.BoundColumn()); },
                             [](ListControl& c, const Variant& v) {
                               c.SetBoundColumn(static_cast<int>(ToLongProperty(v, c, "BoundColumn")));
                             });
-    t.Property<ListControl>("TextColumn", [](ListControl& c) { return Variant(L(c.TextColumn())); },
+    t.Property<ListControl>("TextColumn", [](ListControl& c) { return Variant::Long(c.TextColumn()); },
                             [](ListControl& c, const Variant& v) {
                               c.SetTextColumn(static_cast<int>(ToLongProperty(v, c, "TextColumn")));
                             });
-    auto styleGet = [](ListControl& c) { return Variant(L(c.Style())); };
+    auto styleGet = [](ListControl& c) { return Variant::Long(c.Style()); };
     auto styleLet = [](ListControl& c, const Variant& v) {
       c.SetStyle(static_cast<int>(ToLongProperty(v, c, "Style")));
     };
@@ -274,13 +273,13 @@ const MemberTable& ListControl::ListMembers() {
     t.Property<ListControl>("ListStyle", styleGet, styleLet);
     t.Property<ListControl>("Locked", [](ListControl& c) { return Variant(c.Locked()); },
                             [](ListControl& c, const Variant& v) { c.SetLocked(ToBoolProperty(v, c, "Locked")); });
-    t.Property<ListControl>("MultiSelect", [](ListControl& c) { return Variant(L(c.MultiSelect())); },
+    t.Property<ListControl>("MultiSelect", [](ListControl& c) { return Variant::Long(c.MultiSelect()); },
                             [](ListControl& c, const Variant& v) {
                               c.SetMultiSelect(static_cast<int>(ToLongProperty(v, c, "MultiSelect")));
                             });
     t.Property<ListControl>("Sorted", [](ListControl& c) { return Variant(c.Sorted()); },
                             [](ListControl& c, const Variant& v) { c.SetSorted(ToBoolProperty(v, c, "Sorted")); });
-    t.Property<ListControl>("TopIndex", [](ListControl& c) { return Variant(L(c.TopIndex())); },
+    t.Property<ListControl>("TopIndex", [](ListControl& c) { return Variant::Long(c.TopIndex()); },
                             [](ListControl& c, const Variant& v) { c.SetTopIndex(ToLongProperty(v, c, "TopIndex")); });
     t.Property<ListControl>("Text", [](ListControl& c) { return Variant(c.Text()); },
                             [](ListControl& c, const Variant& v) { c.SetText(v.Text()); });
@@ -328,7 +327,7 @@ void ListBox::SetSelected(long row, bool selected) {
   rows_.SetSelected(row, selected);
   // VB's check-box list tells each tick by ItemCheck; Forms lists raise Change.
   if (GetDialect() == Dialect::WindowForm && Style() == 1) {
-    Args a{Variant(static_cast<std::int16_t>(row))};
+    Args a{Variant::Integer(row)};
     Raise("ItemCheck", a);
   } else {
     Raise("Change");

@@ -9,7 +9,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 std::string KeyArg(const Args& a, std::size_t i) {
   Variant v = OptionalArg(a, i);
@@ -35,15 +34,15 @@ const MemberTable& ColumnHeader::Members() const {
                              [](ColumnHeader& c, const Variant& v) { c.SetKey(v.Text()); });
     t.Property<ColumnHeader>("Width", [](ColumnHeader& c) { return Variant(c.Width()); },
                              [](ColumnHeader& c, const Variant& v) { c.SetWidth(v.ToDouble()); });
-    t.Property<ColumnHeader>("Alignment", [](ColumnHeader& c) { return Variant(I(c.Alignment())); },
+    t.Property<ColumnHeader>("Alignment", [](ColumnHeader& c) { return Variant::Long(c.Alignment()); },
                              [](ColumnHeader& c, const Variant& v) { c.SetAlignment(static_cast<int>(v.ToLong())); });
     t.Property<ColumnHeader>("Icon", [](ColumnHeader& c) { return c.Icon(); },
                              [](ColumnHeader& c, const Variant& v) { c.SetIcon(v); });
     t.Property<ColumnHeader>("Tag", [](ColumnHeader& c) { return Variant(c.Tag()); },
                              [](ColumnHeader& c, const Variant& v) { c.SetTag(v.Text()); });
-    t.Property<ColumnHeader>("Index", [](ColumnHeader& c) { return Variant(I(c.Index())); });
-    t.Property<ColumnHeader>("SubItemIndex", [](ColumnHeader& c) { return Variant(I(c.Index() - 1)); });
-    t.Property<ColumnHeader>("Position", [](ColumnHeader& c) { return Variant(I(c.Index())); });
+    t.Property<ColumnHeader>("Index", [](ColumnHeader& c) { return Variant::Long(c.Index()); });
+    t.Property<ColumnHeader>("SubItemIndex", [](ColumnHeader& c) { return Variant::Long(c.Index() - 1); });
+    t.Property<ColumnHeader>("Position", [](ColumnHeader& c) { return Variant::Long(c.Index()); });
     t.Default("Text");
     return t;
   }();
@@ -84,7 +83,7 @@ class ListSubItemsObject : public Object {
     static const MemberTable table = [] {
       MemberTable t;
       t.Property<ListSubItemsObject>("Count", [](ListSubItemsObject& o) {
-        return Variant(I(static_cast<long>(o.item_->SubItems().size())));
+        return Variant::Long(static_cast<long>(o.item_->SubItems().size()));
       });
       t.IndexedProperty<ListSubItemsObject>("Item", [](ListSubItemsObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
@@ -207,7 +206,7 @@ const MemberTable& ListItem::Members() const {
                          [](ListItem& i, const Variant& v) { i.SetSelected(v.ToBool()); });
     t.Property<ListItem>("Checked", [](ListItem& i) { return Variant(i.Checked()); },
                          [](ListItem& i, const Variant& v) { i.SetChecked(v.ToBool()); });
-    t.Property<ListItem>("Index", [](ListItem& i) { return Variant(I(i.Index())); });
+    t.Property<ListItem>("Index", [](ListItem& i) { return Variant::Long(i.Index()); });
     t.IndexedProperty<ListItem>(
         "SubItems",
         [](ListItem& i, Args& a) {
@@ -242,7 +241,7 @@ class ColumnHeadersObject : public Object {
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.Property<ColumnHeadersObject>("Count", [](ColumnHeadersObject& o) { return Variant(I(o.view_->ColumnCount())); });
+      t.Property<ColumnHeadersObject>("Count", [](ColumnHeadersObject& o) { return Variant::Long(o.view_->ColumnCount()); });
       t.IndexedProperty<ColumnHeadersObject>("Item", [](ColumnHeadersObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         return Variant(ObjectPtr(o.view_->Column(a[0])));
@@ -288,7 +287,7 @@ class ListItemsObject : public Object {
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.Property<ListItemsObject>("Count", [](ListItemsObject& o) { return Variant(I(o.view_->ItemCount())); });
+      t.Property<ListItemsObject>("Count", [](ListItemsObject& o) { return Variant::Long(o.view_->ItemCount()); });
       t.IndexedProperty<ListItemsObject>("Item", [](ListItemsObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         return Variant(ObjectPtr(o.view_->Item(a[0])));
@@ -491,13 +490,13 @@ const MemberTable& ListView::Members() const {
         });
     t.Property<ListView>("Sorted", [](ListView& v) { return Variant(v.Sorted()); },
                          [](ListView& v, const Variant& x) { v.SetSorted(ToBoolProperty(x, v, "Sorted")); });
-    t.Property<ListView>("SortKey", [](ListView& v) { return Variant(static_cast<std::int16_t>(v.SortKey())); },
+    t.Property<ListView>("SortKey", [](ListView& v) { return Variant::Integer(v.SortKey()); },
                          [](ListView& v, const Variant& x) { v.SetSortKey(ToLongProperty(x, v, "SortKey")); });
-    t.Property<ListView>("SortOrder", [](ListView& v) { return Variant(I(v.SortOrder())); },
+    t.Property<ListView>("SortOrder", [](ListView& v) { return Variant::Long(v.SortOrder()); },
                          [](ListView& v, const Variant& x) {
                            v.SetSortOrder(static_cast<int>(ToLongProperty(x, v, "SortOrder")));
                          });
-    t.Property<ListView>("View", [](ListView& v) { return Variant(I(v.View())); },
+    t.Property<ListView>("View", [](ListView& v) { return Variant::Long(v.View()); },
                          [](ListView& v, const Variant& x) { v.SetView(static_cast<int>(ToLongProperty(x, v, "View"))); });
     t.Property<ListView>("MultiSelect", [](ListView& v) { return Variant(v.MultiSelect()); },
                          [](ListView& v, const Variant& x) { v.SetMultiSelect(ToBoolProperty(x, v, "MultiSelect")); });

@@ -48,7 +48,7 @@ class ColumnHeader : public Object {
   std::string key_, text_;
   double width_;
   int alignment_ = 0;
-  Variant icon_ = Variant(static_cast<std::int32_t>(0));
+  Variant icon_ = Variant::Long(0);
   std::string tag_;
 };
 

@@ -5,7 +5,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 }  // namespace
 
 // ----- Page -------------------------------------------------------------------------
@@ -71,7 +70,7 @@ const MemberTable& Page::Members() const {
                      [](Page& p, const Variant& v) { p.SetVisible(v.ToBool()); });
     t.Property<Page>("Enabled", [](Page& p) { return Variant(p.Enabled()); },
                      [](Page& p, const Variant& v) { p.SetEnabled(v.ToBool()); });
-    t.Property<Page>("Index", [](Page& p) { return Variant(I(p.Index())); });
+    t.Property<Page>("Index", [](Page& p) { return Variant::Long(p.Index()); });
     t.ObjectProperty<Page>("Parent", [](Page& p) { return Variant(ObjectPtr(p.Owner())); });
     t.ObjectProperty<Page>("Controls", [](Page& p) { return Variant(ObjectPtr(p.Controls())); });
     t.Default("Caption");
@@ -91,7 +90,7 @@ std::vector<Variant> TabPages::Enumerate() {
 const MemberTable& TabPages::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<TabPages>("Count", [](TabPages& p) { return Variant(I(p.owner_->PageCount())); });
+    t.Property<TabPages>("Count", [](TabPages& p) { return Variant::Long(p.owner_->PageCount()); });
     t.IndexedProperty<TabPages>("Item", [](TabPages& p, Args& a) {
       ArgCount(a, 1, 1, "Item");
       Variant key = a[0].Value();
@@ -190,12 +189,12 @@ void MultiPage::UserSelectPage(long index) {
   if (index < 0 || index >= PageCount()) return;
   if (!pages_[static_cast<std::size_t>(index)]->Visible()) return;
   SetValueIndex(index);
-  Args a{Variant(I(index))};
+  Args a{Variant::Long(index)};
   Raise("Click", a);
 }
 
 void MultiPage::ContainerResized() {
-  Args a{Variant(I(value_))};
+  Args a{Variant::Long(value_)};
   Raise("Layout", a);
 }
 
@@ -223,7 +222,7 @@ const MemberTable& MultiPage::Members() const {
     AddValueMember(t);
     t.ObjectProperty<MultiPage>("Pages", [](MultiPage& m) { return Variant(m.PagesObject()); });
     t.ObjectProperty<MultiPage>("SelectedItem", [](MultiPage& m) { return Variant(ObjectPtr(m.SelectedPage())); });
-    t.Property<MultiPage>("Style", [](MultiPage& m) { return Variant(I(m.Style())); },
+    t.Property<MultiPage>("Style", [](MultiPage& m) { return Variant::Long(m.Style()); },
                           [](MultiPage& m, const Variant& v) { m.SetStyle(static_cast<int>(v.ToLong())); });
     return t;
   }();

@@ -90,7 +90,7 @@ class MultiPage : public Control {
   // The page shown; -1 without pages.
   long Value() const { return value_; }
   void SetValueIndex(long index);  // 380 outside 0..PageCount-1
-  Variant GetValue() const override { return Variant(static_cast<std::int32_t>(value_)); }
+  Variant GetValue() const override { return Variant::Long(value_); }
   void SetValue(const Variant& v) override;
   std::shared_ptr<Page> SelectedPage() const { return value_ < 0 ? nullptr : pages_[static_cast<std::size_t>(value_)]; }
 

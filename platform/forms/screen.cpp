@@ -25,7 +25,7 @@ const MemberTable& Screen::Members() const {
     t.Property<Screen>("Height", [](Screen& s) { return Variant(s.Height()); });
     t.Property<Screen>("TwipsPerPixelX", [](Screen& s) { return Variant(static_cast<float>(s.TwipsPerPixel())); });
     t.Property<Screen>("TwipsPerPixelY", [](Screen& s) { return Variant(static_cast<float>(s.TwipsPerPixel())); });
-    t.Property<Screen>("MousePointer", [](Screen& s) { return Variant(static_cast<std::int32_t>(s.MousePointer())); },
+    t.Property<Screen>("MousePointer", [](Screen& s) { return Variant::Long(s.MousePointer()); },
                        [](Screen& s, const Variant& v) { s.SetMousePointer(static_cast<int>(v.ToLong())); });
     t.ObjectProperty<Screen>("ActiveForm", [](Screen& s) { return Variant(ObjectPtr(s.ActiveForm())); });
     t.ObjectProperty<Screen>("ActiveControl", [](Screen& s) {

@@ -6,7 +6,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 // Removes the last UTF-8 character.
 void DropLastCharacter(std::string& s) {
@@ -69,23 +68,23 @@ const MemberTable& TextBox::Members() const {
                         [](TextBox& c, const Variant& v) { c.SetLocked(ToBoolProperty(v, c, "Locked")); });
     t.Property<TextBox>("MultiLine", [](TextBox& c) { return Variant(c.MultiLine()); },
                         [](TextBox& c, const Variant& v) { c.SetMultiLine(ToBoolProperty(v, c, "MultiLine")); });
-    t.Property<TextBox>("MaxLength", [](TextBox& c) { return Variant(I(c.MaxLength())); },
+    t.Property<TextBox>("MaxLength", [](TextBox& c) { return Variant::Long(c.MaxLength()); },
                         [](TextBox& c, const Variant& v) { c.SetMaxLength(ToLongProperty(v, c, "MaxLength")); });
-    t.Property<TextBox>("TextAlign", [](TextBox& c) { return Variant(I(c.Alignment())); },
+    t.Property<TextBox>("TextAlign", [](TextBox& c) { return Variant::Long(c.Alignment()); },
                         [](TextBox& c, const Variant& v) {
                           c.SetAlignment(static_cast<int>(ToLongProperty(v, c, "TextAlign")));
                         });
-    t.Property<TextBox>("Alignment", [](TextBox& c) { return Variant(I(c.Alignment())); },
+    t.Property<TextBox>("Alignment", [](TextBox& c) { return Variant::Long(c.Alignment()); },
                         [](TextBox& c, const Variant& v) {
                           c.SetAlignment(static_cast<int>(ToLongProperty(v, c, "Alignment")));
                         });
-    t.Property<TextBox>("ScrollBars", [](TextBox& c) { return Variant(I(c.ScrollBars())); },
+    t.Property<TextBox>("ScrollBars", [](TextBox& c) { return Variant::Long(c.ScrollBars()); },
                         [](TextBox& c, const Variant& v) {
                           c.SetScrollBars(static_cast<int>(ToLongProperty(v, c, "ScrollBars")));
                         });
     t.Property<TextBox>("PasswordChar", [](TextBox& c) { return Variant(c.PasswordChar()); },
                         [](TextBox& c, const Variant& v) { c.SetPasswordChar(v.Text()); });
-    t.Property<TextBox>("TextLength", [](TextBox& c) { return Variant(I(vb::Len(c.Text()))); });
+    t.Property<TextBox>("TextLength", [](TextBox& c) { return Variant::Long(vb::Len(c.Text())); });
     return t;
   }();
   return table;
@@ -103,11 +102,11 @@ const MemberTable& Label::Members() const {
                       [](Label& c, const Variant& v) { c.SetWordWrap(ToBoolProperty(v, c, "WordWrap")); });
     t.Property<Label>("AutoSize", [](Label& c) { return Variant(c.AutoSize()); },
                       [](Label& c, const Variant& v) { c.SetAutoSize(ToBoolProperty(v, c, "AutoSize")); });
-    t.Property<Label>("Alignment", [](Label& c) { return Variant(I(c.Alignment())); },
+    t.Property<Label>("Alignment", [](Label& c) { return Variant::Long(c.Alignment()); },
                       [](Label& c, const Variant& v) {
                         c.SetAlignment(static_cast<int>(ToLongProperty(v, c, "Alignment")));
                       });
-    t.Property<Label>("TextAlign", [](Label& c) { return Variant(I(c.Alignment())); },
+    t.Property<Label>("TextAlign", [](Label& c) { return Variant::Long(c.Alignment()); },
                       [](Label& c, const Variant& v) {
                         c.SetAlignment(static_cast<int>(ToLongProperty(v, c, "TextAlign")));
                       });

@@ -8,7 +8,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 std::string TextArg(const Args& a, std::size_t i) {
   Variant v = OptionalArg(a, i);
@@ -118,8 +117,8 @@ const MemberTable& Node::Members() const {
                      [](Node& n, const Variant& v) { n.SetSelected(v.ToBool()); });
     t.Property<Node>("Checked", [](Node& n) { return Variant(n.Checked()); },
                      [](Node& n, const Variant& v) { n.SetChecked(v.ToBool()); });
-    t.Property<Node>("Index", [](Node& n) { return Variant(I(n.Index())); });
-    t.Property<Node>("Children", [](Node& n) { return Variant(static_cast<std::int16_t>(n.ChildNodes().size())); });
+    t.Property<Node>("Index", [](Node& n) { return Variant::Long(n.Index()); });
+    t.Property<Node>("Children", [](Node& n) { return Variant::Integer(n.ChildNodes().size()); });
     t.ObjectProperty<Node>("Child", [](Node& n) { return NodeOrNothing(n.FirstChild()); });
     t.ObjectProperty<Node>("Parent", [](Node& n) { return NodeOrNothing(n.ParentNode()); });
     t.ObjectProperty<Node>("Next", [](Node& n) { return NodeOrNothing(n.NextSibling()); });
@@ -150,7 +149,7 @@ class NodesObject : public Object {
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.Property<NodesObject>("Count", [](NodesObject& o) { return Variant(I(o.tree_->NodeCount())); });
+      t.Property<NodesObject>("Count", [](NodesObject& o) { return Variant::Long(o.tree_->NodeCount()); });
       t.IndexedProperty<NodesObject>("Item", [](NodesObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         return Variant(ObjectPtr(o.tree_->NodeAt(a[0])));

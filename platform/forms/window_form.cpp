@@ -9,7 +9,6 @@
 namespace qv::forms {
 
 namespace {
-std::int32_t I(long v) { return static_cast<std::int32_t>(v); }
 
 std::int32_t Px(double twips) { return static_cast<std::int32_t>(twips / 15.0); }
 }  // namespace
@@ -60,12 +59,12 @@ bool WindowForm::Unload(UnloadMode mode) {
   if (!loaded_) return true;
   bool cancel = false;
   OnQueryUnload(cancel, mode);
-  Args q{Variant(static_cast<std::int16_t>(cancel ? -1 : 0)), Variant(static_cast<std::int16_t>(mode))};
+  Args q{Variant::Integer(cancel ? -1 : 0), Variant::Integer(static_cast<std::int16_t>(mode))};
   events_.Raise("QueryUnload", q);
   if (cancel || q[0].ToBool()) return false;
   cancel = false;
   OnUnload(cancel);
-  Args u{Variant(static_cast<std::int16_t>(cancel ? -1 : 0))};
+  Args u{Variant::Integer(cancel ? -1 : 0)};
   events_.Raise("Unload", u);
   if (cancel || u[0].ToBool()) return false;
   if (!loaded_) return true;  // a handler unloaded it already
@@ -332,7 +331,7 @@ const MemberTable& WindowForm::FormMembers() {
                            [](WindowForm& f, const Variant& v) { f.SetTop(v.ToDouble()); });
     t.Property<WindowForm>("ScaleWidth", [](WindowForm& f) { return Variant(f.ScaleWidth()); });
     t.Property<WindowForm>("ScaleHeight", [](WindowForm& f) { return Variant(f.ScaleHeight()); });
-    t.Property<WindowForm>("MousePointer", [](WindowForm& f) { return Variant(I(f.MousePointer())); },
+    t.Property<WindowForm>("MousePointer", [](WindowForm& f) { return Variant::Long(f.MousePointer()); },
                            [](WindowForm& f, const Variant& v) { f.SetMousePointer(static_cast<int>(v.ToLong())); });
     t.Property<WindowForm>("Tag", [](WindowForm& f) { return Variant(f.Tag()); },
                            [](WindowForm& f, const Variant& v) { f.SetTag(v.Text()); });
@@ -343,7 +342,7 @@ const MemberTable& WindowForm::FormMembers() {
                              if (v.ToBool()) f.Show(false);
                              else f.Hide();
                            });
-    t.Property<WindowForm>("hWnd", [](WindowForm& f) { return Variant(static_cast<std::int32_t>(f.HWnd())); });
+    t.Property<WindowForm>("hWnd", [](WindowForm& f) { return Variant::Long(f.HWnd()); });
     t.ObjectProperty<WindowForm>("Controls", [](WindowForm& f) {
       f.BeforeControlAccess();
       return Variant(ObjectPtr(f.Controls()));

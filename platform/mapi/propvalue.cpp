@@ -134,9 +134,9 @@ Variant ToVariant(const PropValue& v, BinaryForm binary) {
     return Variant::MakeArray(std::move(items));
   }
   switch (v.Type()) {
-    case PT_I2: return Variant(static_cast<std::int16_t>(v.Int()));
-    case PT_LONG: return Variant(static_cast<std::int32_t>(v.Int()));
-    case PT_I8: return Variant(v.Int());
+    case PT_I2: return Variant::Integer(v.Int());
+    case PT_LONG: return Variant::Long(v.Int());
+    case PT_I8: return Variant::LongLong(v.Int());
     case PT_BOOLEAN: return Variant(v.Bool());
     case PT_R4: return Variant(static_cast<float>(v.Real()));
     case PT_DOUBLE: return Variant(v.Real());

@@ -160,7 +160,7 @@ namespace {
 MemberTable BuildApplicationTable(int version) {
   MemberTable m;
   m.Property<Application>("Application", [](Application& a) { return Variant(a.S().App()); });
-  m.Property<Application>("Class", [](Application&) { return Variant(std::int32_t{olApplication}); });
+  m.Property<Application>("Class", [](Application&) { return Variant::Long(olApplication); });
   m.Property<Application>("Session", [](Application& a) { return Variant(a.S().Namespace()); });
   m.Property<Application>("Parent", [](Application&) { return Variant::Nothing(); });
   m.Property<Application>("Name", [](Application&) { return Variant("Outlook"); });
@@ -289,7 +289,7 @@ namespace {
 MemberTable BuildNamespaceTable(int version) {
   MemberTable m;
   m.Property<NameSpace>("Application", [](NameSpace& n) { return Variant(n.S().App()); });
-  m.Property<NameSpace>("Class", [](NameSpace&) { return Variant(std::int32_t{olNamespace}); });
+  m.Property<NameSpace>("Class", [](NameSpace&) { return Variant::Long(olNamespace); });
   m.Property<NameSpace>("Session", [](NameSpace& n) { return Variant(n.S().Namespace()); });
   m.Property<NameSpace>("Parent", [](NameSpace& n) { return Variant(n.S().App()); });
   m.Property<NameSpace>("Type", [](NameSpace&) { return Variant("MAPI"); });
@@ -377,8 +377,8 @@ MemberTable BuildNamespaceTable(int version) {
   if (version >= 11) {
     m.Property<NameSpace>("ExchangeConnectionMode", [](NameSpace& n) {
       auto& p = n.S().Profile();
-      if (!p.PublicStore() && p.DefaultStore()->Kind() != mapi::StoreKind::Mailbox) return Variant(std::int32_t{olNoExchange});
-      return Variant(static_cast<std::int32_t>(p.ConnectionMode()));
+      if (!p.PublicStore() && p.DefaultStore()->Kind() != mapi::StoreKind::Mailbox) return Variant::Long(olNoExchange);
+      return Variant::Long(p.ConnectionMode());
     });
   }
   m.Default("Type");

@@ -95,12 +95,12 @@ const MemberTable& Attachment::Members() const {
     m.Property<Attachment>("FileName", [](Attachment& a) { return Variant(a.FileName()); });
     m.Property<Attachment>("PathName", [](Attachment& a) { return Variant(a.PathName()); });
     m.Property<Attachment>("Type", [](Attachment& a) { return Variant(a.Type()); });
-    m.Property<Attachment>("Index", [](Attachment& a) { return Variant(static_cast<std::int32_t>(a.Index())); });
+    m.Property<Attachment>("Index", [](Attachment& a) { return Variant::Long(a.Index()); });
     m.Property<Attachment>("Position", [](Attachment& a) {
       auto v = Find(*a.Owner(), a.Number())->Get(mapi::tags::PR_RENDERING_POSITION);
       return Variant(v ? static_cast<std::int32_t>(v->Int()) : std::int32_t{0});
     });
-    m.Property<Attachment>("Class", [](Attachment&) { return Variant(std::int32_t{olAttachment}); });
+    m.Property<Attachment>("Class", [](Attachment&) { return Variant::Long(olAttachment); });
     m.Method<Attachment>("SaveAsFile", [](Attachment& a, Args& args) {
       ArgCount(args, 1, 1, "SaveAsFile");
       a.SaveAsFile(args[0].ToString());
@@ -185,8 +185,8 @@ std::vector<Variant> Attachments::Enumerate() {
 const MemberTable& Attachments::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Attachments>("Count", [](Attachments& a) { return Variant(static_cast<std::int32_t>(a.Count())); });
-    m.Property<Attachments>("Class", [](Attachments&) { return Variant(std::int32_t{olAttachments}); });
+    m.Property<Attachments>("Count", [](Attachments& a) { return Variant::Long(a.Count()); });
+    m.Property<Attachments>("Class", [](Attachments&) { return Variant::Long(olAttachments); });
     m.Method<Attachments>("Item", [](Attachments& a, Args& args) {
       ArgCount(args, 1, 1, "Item");
       return Variant(a.Item(args[0].ToLong()));

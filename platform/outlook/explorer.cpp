@@ -162,7 +162,7 @@ namespace {
 MemberTable BuildExplorerTable(int version) {
   MemberTable m;
   m.Property<Explorer>("Application", [](Explorer& e) { return Variant(e.S().App()); });
-  m.Property<Explorer>("Class", [](Explorer&) { return Variant(std::int32_t{olExplorer}); });
+  m.Property<Explorer>("Class", [](Explorer&) { return Variant::Long(olExplorer); });
   m.Property<Explorer>("Session", [](Explorer& e) { return Variant(e.S().Namespace()); });
   m.Property<Explorer>("Parent", [](Explorer& e) { return Variant(e.S().App()); });
   m.Property<Explorer>("Caption", [](Explorer& e) { return Variant(e.Caption()); });
@@ -181,13 +181,13 @@ MemberTable BuildExplorerTable(int version) {
   m.ObjectProperty<Explorer>("Panes", [](Explorer& e) { return Variant(e.GetPanes()); });
   m.Property<Explorer>("WindowState", [](Explorer& e) { return Variant(e.WindowState()); },
                        [](Explorer& e, const Variant& v) { e.SetWindowState(v.ToLong()); });
-  m.Property<Explorer>("Left", [](Explorer& e) { return Variant(static_cast<std::int32_t>(e.Left())); },
+  m.Property<Explorer>("Left", [](Explorer& e) { return Variant::Long(e.Left()); },
                        [](Explorer& e, const Variant& v) { e.SetBounds(v.ToLong(), e.Top(), e.Width(), e.Height()); });
-  m.Property<Explorer>("Top", [](Explorer& e) { return Variant(static_cast<std::int32_t>(e.Top())); },
+  m.Property<Explorer>("Top", [](Explorer& e) { return Variant::Long(e.Top()); },
                        [](Explorer& e, const Variant& v) { e.SetBounds(e.Left(), v.ToLong(), e.Width(), e.Height()); });
-  m.Property<Explorer>("Width", [](Explorer& e) { return Variant(static_cast<std::int32_t>(e.Width())); },
+  m.Property<Explorer>("Width", [](Explorer& e) { return Variant::Long(e.Width()); },
                        [](Explorer& e, const Variant& v) { e.SetBounds(e.Left(), e.Top(), v.ToLong(), e.Height()); });
-  m.Property<Explorer>("Height", [](Explorer& e) { return Variant(static_cast<std::int32_t>(e.Height())); },
+  m.Property<Explorer>("Height", [](Explorer& e) { return Variant::Long(e.Height()); },
                        [](Explorer& e, const Variant& v) { e.SetBounds(e.Left(), e.Top(), e.Width(), v.ToLong()); });
   m.Method<Explorer>("Activate", [](Explorer& e, Args& a) {
     ArgCount(a, 0, 0, "Activate");
@@ -263,8 +263,8 @@ std::vector<Variant> Explorers::Enumerate() {
 const MemberTable& Explorers::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Explorers>("Count", [](Explorers& e) { return Variant(static_cast<std::int32_t>(e.Count())); });
-    m.Property<Explorers>("Class", [](Explorers&) { return Variant(std::int32_t{olExplorers}); });
+    m.Property<Explorers>("Count", [](Explorers& e) { return Variant::Long(e.Count()); });
+    m.Property<Explorers>("Class", [](Explorers&) { return Variant::Long(olExplorers); });
     m.Method<Explorers>("Item", [](Explorers& e, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(e.Item(a[0].ToLong()));

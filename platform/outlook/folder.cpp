@@ -157,7 +157,7 @@ MemberTable BuildFolderTable(int version) {
   MemberTable m;
   m.Property<MAPIFolder>("Application", [](MAPIFolder& f) { return Variant(f.S().App()); });
   m.Property<MAPIFolder>("Session", [](MAPIFolder& f) { return Variant(f.S().Namespace()); });
-  m.Property<MAPIFolder>("Class", [](MAPIFolder&) { return Variant(std::int32_t{olFolder}); });
+  m.Property<MAPIFolder>("Class", [](MAPIFolder&) { return Variant::Long(olFolder); });
   m.Property<MAPIFolder>("Parent", [](MAPIFolder& f) { return f.Parent(); });
   m.Property<MAPIFolder>("EntryID", [](MAPIFolder& f) { return Variant(f.EntryId()); });
   m.Property<MAPIFolder>("StoreID", [](MAPIFolder& f) { return Variant(f.StoreId()); });
@@ -336,8 +336,8 @@ std::vector<Variant> Folders::Enumerate() {
 const MemberTable& Folders::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Folders>("Count", [](Folders& f) { return Variant(static_cast<std::int32_t>(f.Count())); });
-    m.Property<Folders>("Class", [](Folders&) { return Variant(std::int32_t{olFolders}); });
+    m.Property<Folders>("Count", [](Folders& f) { return Variant::Long(f.Count()); });
+    m.Property<Folders>("Class", [](Folders&) { return Variant::Long(olFolders); });
     m.Method<Folders>("Item", [](Folders& f, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(f.Item(a[0]));

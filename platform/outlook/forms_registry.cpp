@@ -121,7 +121,7 @@ const MemberTable& FormDescription::Members() const {
     text("Comment", &FormDefinition::comment);
     text("Version", &FormDefinition::version);
     m.Property<FormDescription>("ScriptText", [](FormDescription& f) { return Variant(f.Definition().scriptText); });
-    m.Property<FormDescription>("Class", [](FormDescription&) { return Variant(std::int32_t{olFormDescription}); });
+    m.Property<FormDescription>("Class", [](FormDescription&) { return Variant::Long(olFormDescription); });
     auto flag = [&m](const char* name, bool FormDescription::*field) {
       m.Property<FormDescription>(name, [field](FormDescription& f) { return Variant(f.*field); },
                                   [field](FormDescription& f, const Variant& v) { f.*field = v.ToBool(); });

@@ -188,7 +188,7 @@ namespace {
 MemberTable BuildInspectorTable(int version) {
   MemberTable m;
   m.Property<Inspector>("Application", [](Inspector& i) { return Variant(i.S().App()); });
-  m.Property<Inspector>("Class", [](Inspector&) { return Variant(std::int32_t{olInspector}); });
+  m.Property<Inspector>("Class", [](Inspector&) { return Variant::Long(olInspector); });
   m.Property<Inspector>("Session", [](Inspector& i) { return Variant(i.S().Namespace()); });
   m.Property<Inspector>("Parent", [](Inspector& i) { return Variant(i.S().App()); });
   m.Property<Inspector>("Caption", [](Inspector& i) { return Variant(i.Caption()); });
@@ -205,13 +205,13 @@ MemberTable BuildInspectorTable(int version) {
   });
   m.Property<Inspector>("WindowState", [](Inspector& i) { return Variant(i.WindowState()); },
                         [](Inspector& i, const Variant& v) { i.SetWindowState(v.ToLong()); });
-  m.Property<Inspector>("Left", [](Inspector& i) { return Variant(static_cast<std::int32_t>(i.Left())); },
+  m.Property<Inspector>("Left", [](Inspector& i) { return Variant::Long(i.Left()); },
                         [](Inspector& i, const Variant& v) { i.SetBounds(v.ToLong(), i.Top(), i.Width(), i.Height()); });
-  m.Property<Inspector>("Top", [](Inspector& i) { return Variant(static_cast<std::int32_t>(i.Top())); },
+  m.Property<Inspector>("Top", [](Inspector& i) { return Variant::Long(i.Top()); },
                         [](Inspector& i, const Variant& v) { i.SetBounds(i.Left(), v.ToLong(), i.Width(), i.Height()); });
-  m.Property<Inspector>("Width", [](Inspector& i) { return Variant(static_cast<std::int32_t>(i.Width())); },
+  m.Property<Inspector>("Width", [](Inspector& i) { return Variant::Long(i.Width()); },
                         [](Inspector& i, const Variant& v) { i.SetBounds(i.Left(), i.Top(), v.ToLong(), i.Height()); });
-  m.Property<Inspector>("Height", [](Inspector& i) { return Variant(static_cast<std::int32_t>(i.Height())); },
+  m.Property<Inspector>("Height", [](Inspector& i) { return Variant::Long(i.Height()); },
                         [](Inspector& i, const Variant& v) { i.SetBounds(i.Left(), i.Top(), i.Width(), v.ToLong()); });
   m.Method<Inspector>("Activate", [](Inspector& i, Args& a) {
     ArgCount(a, 0, 0, "Activate");
@@ -287,8 +287,8 @@ std::vector<Variant> Inspectors::Enumerate() {
 const MemberTable& Inspectors::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Inspectors>("Count", [](Inspectors& i) { return Variant(static_cast<std::int32_t>(i.Count())); });
-    m.Property<Inspectors>("Class", [](Inspectors&) { return Variant(std::int32_t{olInspectors}); });
+    m.Property<Inspectors>("Count", [](Inspectors& i) { return Variant::Long(i.Count()); });
+    m.Property<Inspectors>("Class", [](Inspectors&) { return Variant::Long(olInspectors); });
     m.Method<Inspectors>("Item", [](Inspectors& i, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(i.Item(a[0].ToLong()));

@@ -187,7 +187,7 @@ void AddCommon(MemberTable& t, K kind, int version) {
     });
   }
   if (kind == K::DistList) {
-    t.Property<Item>("MemberCount", [](Item& i) { return Variant(static_cast<std::int32_t>(i.RecipientList()->Count())); });
+    t.Property<Item>("MemberCount", [](Item& i) { return Variant::Long(i.RecipientList()->Count()); });
     t.Method<Item>("GetMember", [](Item& i, Args& a) {
       ArgCount(a, 1, 1, "GetMember");
       return Variant(i.RecipientList()->Item(a[0]));

@@ -269,8 +269,8 @@ Variant OrNothing(const ItemPtr& p) { return p ? Variant(p) : Variant::Nothing()
 const MemberTable& Items::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Items>("Count", [](Items& i) { return Variant(static_cast<std::int32_t>(i.Count())); });
-    m.Property<Items>("Class", [](Items&) { return Variant(std::int32_t{olItems}); });
+    m.Property<Items>("Count", [](Items& i) { return Variant::Long(i.Count()); });
+    m.Property<Items>("Class", [](Items&) { return Variant::Long(olItems); });
     m.Property<Items>("Application", [](Items& i) { return Variant(i.S().App()); });
     m.Property<Items>("Session", [](Items& i) { return Variant(i.S().Namespace()); });
     m.Property<Items>("Parent", [](Items& i) { return Variant(i.S().WrapFolder(i.Folder())); });

@@ -42,8 +42,8 @@ const MemberTable& Link::Members() const {
     MemberTable m;
     m.Property<Link>("Name", [](Link& l) { return Variant(l.Entry().name); });
     m.ObjectProperty<Link>("Item", [](Link& l) { return l.LinkedItem(); });
-    m.Property<Link>("Type", [](Link&) { return Variant(std::int32_t{olContact}); });
-    m.Property<Link>("Class", [](Link&) { return Variant(std::int32_t{olLink}); });
+    m.Property<Link>("Type", [](Link&) { return Variant::Long(olContact); });
+    m.Property<Link>("Class", [](Link&) { return Variant::Long(olLink); });
     m.Default("Name");
     return m;
   }();
@@ -146,8 +146,8 @@ std::vector<Variant> Links::Enumerate() {
 const MemberTable& Links::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Links>("Count", [](Links& l) { return Variant(static_cast<std::int32_t>(l.Count())); });
-    m.Property<Links>("Class", [](Links&) { return Variant(std::int32_t{olLinks}); });
+    m.Property<Links>("Count", [](Links& l) { return Variant::Long(l.Count()); });
+    m.Property<Links>("Class", [](Links&) { return Variant::Long(olLinks); });
     m.Method<Links>("Item", [](Links& l, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(l.Item(a[0].ToLong()));

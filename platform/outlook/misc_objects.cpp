@@ -60,7 +60,7 @@ const MemberTable& FreeRecipient::Members() const {
       return Variant(r.Entry() ? r.Entry()->address : std::string());
     });
     m.Property<FreeRecipient>("Resolved", [](FreeRecipient& r) { return Variant(r.Entry().has_value()); });
-    m.Property<FreeRecipient>("Class", [](FreeRecipient&) { return Variant(std::int32_t{olRecipient}); });
+    m.Property<FreeRecipient>("Class", [](FreeRecipient&) { return Variant::Long(olRecipient); });
     m.Property<FreeRecipient>("EntryID", [](FreeRecipient& r) {
       return Variant(r.Entry() ? mapi::ToHex(r.Entry()->EntryId()) : std::string());
     });
@@ -100,8 +100,8 @@ std::vector<Variant> PropertyPages::Enumerate() {
 const MemberTable& PropertyPages::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<PropertyPages>("Count", [](PropertyPages& p) { return Variant(static_cast<std::int32_t>(p.Pages().size())); });
-    m.Property<PropertyPages>("Class", [](PropertyPages&) { return Variant(std::int32_t{olPropertyPages}); });
+    m.Property<PropertyPages>("Count", [](PropertyPages& p) { return Variant::Long(p.Pages().size()); });
+    m.Property<PropertyPages>("Class", [](PropertyPages&) { return Variant::Long(olPropertyPages); });
     m.Method<PropertyPages>("Add", [](PropertyPages& p, Args& a) {
       ArgCount(a, 1, 2, "Add");
       Variant title = Arg(a, 1, std::string());
@@ -153,7 +153,7 @@ void SyncObject::Start() {
       continue;
     }
     ++done;
-    Args p{Variant(std::int32_t{1}), Variant(f->Name()), Variant(done), Variant(total)};
+    Args p{Variant::Long(1), Variant(f->Name()), Variant(done), Variant(total)};
     events_.Raise("Progress", p);
   }
   events_.Raise("SyncEnd");
@@ -163,7 +163,7 @@ const MemberTable& SyncObject::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
     m.Property<SyncObject>("Name", [](SyncObject& o) { return Variant(o.Name()); });
-    m.Property<SyncObject>("Class", [](SyncObject&) { return Variant(std::int32_t{olSyncObject}); });
+    m.Property<SyncObject>("Class", [](SyncObject&) { return Variant::Long(olSyncObject); });
     m.Method<SyncObject>("Start", [](SyncObject& o, Args& a) {
       ArgCount(a, 0, 0, "Start");
       o.Start();
@@ -212,8 +212,8 @@ const MemberTable& SyncObjects::Members() const {
   auto it = tables.find(v);
   if (it == tables.end()) {
     MemberTable m;
-    m.Property<SyncObjects>("Count", [](SyncObjects& o) { return Variant(static_cast<std::int32_t>(o.Enumerate().size())); });
-    m.Property<SyncObjects>("Class", [](SyncObjects&) { return Variant(std::int32_t{olSyncObjects}); });
+    m.Property<SyncObjects>("Count", [](SyncObjects& o) { return Variant::Long(o.Enumerate().size()); });
+    m.Property<SyncObjects>("Class", [](SyncObjects&) { return Variant::Long(olSyncObjects); });
     m.Method<SyncObjects>("Item", [](SyncObjects& o, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(o.Item(a[0]));

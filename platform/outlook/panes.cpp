@@ -38,7 +38,7 @@ const MemberTable& OutlookBarShortcut::Members() const {
     m.Property<OutlookBarShortcut>("Name", [](OutlookBarShortcut& s) { return Variant(s.Name()); },
                                    [](OutlookBarShortcut& s, const Variant& v) { s.SetName(v.ToString()); });
     m.Property<OutlookBarShortcut>("Target", [](OutlookBarShortcut& s) { return s.Target(); });
-    m.Property<OutlookBarShortcut>("Class", [](OutlookBarShortcut&) { return Variant(std::int32_t{olOutlookBarShortcut}); });
+    m.Property<OutlookBarShortcut>("Class", [](OutlookBarShortcut&) { return Variant::Long(olOutlookBarShortcut); });
     m.Default("Name");
     return m;
   }();
@@ -65,8 +65,8 @@ std::vector<Variant> OutlookBarShortcuts::Enumerate() { return All(list_); }
 const MemberTable& OutlookBarShortcuts::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<OutlookBarShortcuts>("Count", [](OutlookBarShortcuts& s) { return Variant(static_cast<std::int32_t>(s.List().size())); });
-    m.Property<OutlookBarShortcuts>("Class", [](OutlookBarShortcuts&) { return Variant(std::int32_t{olOutlookBarShortcuts}); });
+    m.Property<OutlookBarShortcuts>("Count", [](OutlookBarShortcuts& s) { return Variant::Long(s.List().size()); });
+    m.Property<OutlookBarShortcuts>("Class", [](OutlookBarShortcuts&) { return Variant::Long(olOutlookBarShortcuts); });
     m.Method<OutlookBarShortcuts>("Item", [](OutlookBarShortcuts& s, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(s.Item(a[0]));
@@ -95,7 +95,7 @@ const MemberTable& OutlookBarGroup::Members() const {
     m.ObjectProperty<OutlookBarGroup>("Shortcuts", [](OutlookBarGroup& g) { return Variant(g.Shortcuts()); });
     m.Property<OutlookBarGroup>("ViewType", [](OutlookBarGroup& g) { return Variant(g.viewType); },
                                 [](OutlookBarGroup& g, const Variant& v) { g.viewType = v.ToLong(); });
-    m.Property<OutlookBarGroup>("Class", [](OutlookBarGroup&) { return Variant(std::int32_t{olOutlookBarGroup}); });
+    m.Property<OutlookBarGroup>("Class", [](OutlookBarGroup&) { return Variant::Long(olOutlookBarGroup); });
     m.Default("Name");
     return m;
   }();
@@ -129,8 +129,8 @@ std::vector<Variant> OutlookBarGroups::Enumerate() { return All(list_); }
 const MemberTable& OutlookBarGroups::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<OutlookBarGroups>("Count", [](OutlookBarGroups& g) { return Variant(static_cast<std::int32_t>(g.List().size())); });
-    m.Property<OutlookBarGroups>("Class", [](OutlookBarGroups&) { return Variant(std::int32_t{olOutlookBarGroups}); });
+    m.Property<OutlookBarGroups>("Count", [](OutlookBarGroups& g) { return Variant::Long(g.List().size()); });
+    m.Property<OutlookBarGroups>("Class", [](OutlookBarGroups&) { return Variant::Long(olOutlookBarGroups); });
     m.Method<OutlookBarGroups>("Item", [](OutlookBarGroups& g, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(g.Item(a[0]));
@@ -178,7 +178,7 @@ const MemberTable& OutlookBarPane::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
     m.Property<OutlookBarPane>("Name", [](OutlookBarPane&) { return Variant("OutlookBar"); });
-    m.Property<OutlookBarPane>("Class", [](OutlookBarPane&) { return Variant(std::int32_t{olOutlookBarPane}); });
+    m.Property<OutlookBarPane>("Class", [](OutlookBarPane&) { return Variant::Long(olOutlookBarPane); });
     m.Property<OutlookBarPane>("Visible", [](OutlookBarPane& p) { return Variant(p.visible); },
                                [](OutlookBarPane& p, const Variant& v) { p.visible = v.ToBool(); });
     m.ObjectProperty<OutlookBarPane>("Contents", [](OutlookBarPane& p) {
@@ -225,8 +225,8 @@ std::vector<Variant> Panes::Enumerate() { return {Variant(bar_), Variant(folderL
 const MemberTable& Panes::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Panes>("Count", [](Panes&) { return Variant(std::int32_t{3}); });
-    m.Property<Panes>("Class", [](Panes&) { return Variant(std::int32_t{olPanes}); });
+    m.Property<Panes>("Count", [](Panes&) { return Variant::Long(3); });
+    m.Property<Panes>("Class", [](Panes&) { return Variant::Long(olPanes); });
     m.Method<Panes>("Item", [](Panes& p, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return p.Item(a[0]);

@@ -71,11 +71,11 @@ Variant ReadField(FieldType type, const std::optional<mapi::PropValue>& stored) 
       if (stored->IsMulti()) return Variant(JoinKeywords(*stored));
       return Variant(mapi::ToVariant(*stored, mapi::BinaryForm::HexText).Text());
     case FieldType::Long:
-      if (!has) return Variant(std::int32_t{0});
+      if (!has) return Variant::Long(0);
       if (stored->Type() == mapi::PT_DOUBLE || stored->Type() == mapi::PT_R4)
-        return Variant(static_cast<std::int32_t>(stored->Real()));
-      if (stored->Type() == mapi::PT_STRING8) return Variant(static_cast<std::int32_t>(vb::Val(stored->Str())));
-      return Variant(static_cast<std::int32_t>(stored->Int()));
+        return Variant::Long(stored->Real());
+      if (stored->Type() == mapi::PT_STRING8) return Variant::Long(vb::Val(stored->Str()));
+      return Variant::Long(stored->Int());
     case FieldType::Double:
       if (!has) return Variant(0.0);
       if (stored->Type() == mapi::PT_DOUBLE || stored->Type() == mapi::PT_R4 || stored->Type() == mapi::PT_APPTIME)

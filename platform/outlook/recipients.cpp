@@ -85,8 +85,8 @@ const MemberTable& Recipient::Members() const {
     m.Property<Recipient>("Type", [](Recipient& r) { return Variant(r.Type()); },
                           [](Recipient& r, const Variant& v) { r.SetType(v.ToLong()); });
     m.Property<Recipient>("Resolved", [](Recipient& r) { return Variant(r.Resolved()); });
-    m.Property<Recipient>("Index", [](Recipient& r) { return Variant(static_cast<std::int32_t>(r.Index() + 1)); });
-    m.Property<Recipient>("Class", [](Recipient&) { return Variant(std::int32_t{olRecipient}); });
+    m.Property<Recipient>("Index", [](Recipient& r) { return Variant::Long(r.Index() + 1); });
+    m.Property<Recipient>("Class", [](Recipient&) { return Variant::Long(olRecipient); });
     m.Property<Recipient>("EntryID", [](Recipient& r) {
       auto v = r.Owner()->Message()->Recipients()[r.Index()].Get(kResolved);
       return Variant(v && v->Type() == mapi::PT_BINARY ? mapi::ToHex(v->Bin()) : std::string());
@@ -197,8 +197,8 @@ std::vector<Variant> Recipients::Enumerate() {
 const MemberTable& Recipients::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Recipients>("Count", [](Recipients& r) { return Variant(static_cast<std::int32_t>(r.Count())); });
-    m.Property<Recipients>("Class", [](Recipients&) { return Variant(std::int32_t{olRecipients}); });
+    m.Property<Recipients>("Count", [](Recipients& r) { return Variant::Long(r.Count()); });
+    m.Property<Recipients>("Class", [](Recipients&) { return Variant::Long(olRecipients); });
     m.Method<Recipients>("Item", [](Recipients& r, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(r.Item(a[0]));

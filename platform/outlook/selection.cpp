@@ -9,8 +9,8 @@ namespace qv::outlook {
 const MemberTable& Selection::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Selection>("Count", [](Selection& s) { return Variant(static_cast<std::int32_t>(s.items_.size())); });
-    m.Property<Selection>("Class", [](Selection&) { return Variant(std::int32_t{olSelection}); });
+    m.Property<Selection>("Count", [](Selection& s) { return Variant::Long(s.items_.size()); });
+    m.Property<Selection>("Class", [](Selection&) { return Variant::Long(olSelection); });
     m.Method<Selection>("Item", [](Selection& s, Args& a) {
       ArgCount(a, 1, 1, "Item");
       long i = a[0].ToLong();

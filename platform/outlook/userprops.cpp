@@ -160,8 +160,8 @@ std::vector<Variant> UserProperties::Enumerate() {
 const MemberTable& UserProperties::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<UserProperties>("Count", [](UserProperties& u) { return Variant(static_cast<std::int32_t>(u.Count())); });
-    m.Property<UserProperties>("Class", [](UserProperties&) { return Variant(std::int32_t{olUserProperties}); });
+    m.Property<UserProperties>("Count", [](UserProperties& u) { return Variant::Long(u.Count()); });
+    m.Property<UserProperties>("Class", [](UserProperties&) { return Variant::Long(olUserProperties); });
     m.Method<UserProperties>("Item", [](UserProperties& u, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(u.Item(a[0]));
@@ -243,7 +243,7 @@ const MemberTable& UserProperty::Members() const {
     m.Property<UserProperty>("Type", [](UserProperty& p) { return Variant(p.Type()); });
     m.Property<UserProperty>("Value", [](UserProperty& p) { return p.Value(); },
                              [](UserProperty& p, const Variant& v) { p.SetValue(v); });
-    m.Property<UserProperty>("Class", [](UserProperty&) { return Variant(std::int32_t{olUserProperty}); });
+    m.Property<UserProperty>("Class", [](UserProperty&) { return Variant::Long(olUserProperty); });
     m.Property<UserProperty>("Formula", [](UserProperty& p) { return Variant(p.formula_); },
                              [](UserProperty& p, const Variant& v) { p.formula_ = v.Text(); });
     m.Property<UserProperty>("ValidationFormula", [](UserProperty& p) { return Variant(p.validationFormula_); },

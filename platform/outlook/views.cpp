@@ -178,7 +178,7 @@ const MemberTable& View::Members() const {
     m.Property<View>("Standard", [](View& v) { return Variant(v.Data().standard); });
     m.Property<View>("ViewType", [](View& v) { return Variant(v.Data().type); });
     m.Property<View>("SaveOption", [](View& v) { return Variant(v.Data().saveOption); });
-    m.Property<View>("Class", [](View&) { return Variant(std::int32_t{olView}); });
+    m.Property<View>("Class", [](View&) { return Variant::Long(olView); });
     m.Property<View>("XML", [](View& v) { return Variant(v.Data().xml); },
                      [](View& v, const Variant& x) { v.SetXml(x.ToString()); });
     m.Method<View>("Save", [](View& v, Args& a) {
@@ -205,8 +205,8 @@ const MemberTable& View::Members() const {
 const MemberTable& Views::Members() const {
   static const MemberTable t = [] {
     MemberTable m;
-    m.Property<Views>("Count", [](Views& v) { return Variant(static_cast<std::int32_t>(v.List().size())); });
-    m.Property<Views>("Class", [](Views&) { return Variant(std::int32_t{olViews}); });
+    m.Property<Views>("Count", [](Views& v) { return Variant::Long(v.List().size()); });
+    m.Property<Views>("Class", [](Views&) { return Variant::Long(olViews); });
     m.Method<Views>("Item", [](Views& v, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return Variant(v.Item(a[0]));

@@ -96,7 +96,7 @@ const MemberTable& SafeRecipient::Members() const {
         "Type",
         [](SafeRecipient& r) {
           auto v = r.Row().Get(tags::PR_RECIPIENT_TYPE);
-          return Variant(static_cast<std::int32_t>(v ? v->Int() : std::int64_t{mapi::MAPI_TO}));
+          return Variant::Long(v ? v->Int() : std::int64_t{mapi::MAPI_TO});
         },
         [](SafeRecipient& r, const Variant& v) { r.Row().Set(tags::PR_RECIPIENT_TYPE, mapi::PropValue::Long(v.ToLong())); });
     t.Property<SafeRecipient>("Resolved", [](SafeRecipient& r) { return Variant(r.Resolved()); });
@@ -135,7 +135,7 @@ const MemberTable& SafeRecipients::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<SafeRecipients>("Count",
-                               [](SafeRecipients& r) { return Variant(static_cast<std::int32_t>(r.owner_->Recipients().size())); });
+                               [](SafeRecipients& r) { return Variant::Long(r.owner_->Recipients().size()); });
     t.Method<SafeRecipients>("Item", [](SafeRecipients& r, Args& a) {
       ArgCount(a, 1, 1, "Item");
       long i = a[0].ToLong();

@@ -90,7 +90,7 @@ std::vector<Variant> FolderItems::Enumerate() {
 const MemberTable& FolderItems::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<FolderItems>("Count", [](FolderItems& i) { return Variant(static_cast<std::int32_t>(i.Ids().size())); });
+    t.Property<FolderItems>("Count", [](FolderItems& i) { return Variant::Long(i.Ids().size()); });
     t.Method<FolderItems>("Item", [](FolderItems& i, Args& a) {
       ArgCount(a, 1, 1, "Item");
       return i.Item(a[0]);

@@ -37,17 +37,17 @@ Restriction RestrictionObject::Build() const {
 const MemberTable& RestrictionObject::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<RestrictionObject>("Kind", [](RestrictionObject& r) { return Variant(static_cast<std::int32_t>(r.kind_)); });
+    t.Property<RestrictionObject>("Kind", [](RestrictionObject& r) { return Variant::Long(r.kind_); });
     t.Property<RestrictionObject>(
-        "ulPropTag", [](RestrictionObject& r) { return Variant(static_cast<std::int32_t>(r.tag_)); },
+        "ulPropTag", [](RestrictionObject& r) { return Variant::Long(r.tag_); },
         [](RestrictionObject& r, const Variant& v) { r.tag_ = TagArg(v); });
     t.Property<RestrictionObject>(
-        "relop", [](RestrictionObject& r) { return Variant(static_cast<std::int32_t>(r.relop_)); },
+        "relop", [](RestrictionObject& r) { return Variant::Long(r.relop_); },
         [](RestrictionObject& r, const Variant& v) { r.relop_ = v.ToLong(); });
     t.Property<RestrictionObject>(
         "lpProp", [](RestrictionObject& r) { return r.value_; }, [](RestrictionObject& r, const Variant& v) { r.value_ = v; });
     t.Property<RestrictionObject>(
-        "ulFuzzyLevel", [](RestrictionObject& r) { return Variant(static_cast<std::int32_t>(r.fuzzy_)); },
+        "ulFuzzyLevel", [](RestrictionObject& r) { return Variant::Long(r.fuzzy_); },
         [](RestrictionObject& r, const Variant& v) { r.fuzzy_ = static_cast<std::uint32_t>(v.ToLong()); });
     // And / Or / Not: sub-restrictions, each made by Add(kind).
     t.Method<RestrictionObject>("Add", [](RestrictionObject& r, Args& a) {
@@ -57,7 +57,7 @@ const MemberTable& RestrictionObject::Members() const {
       return Variant(ObjectPtr(child));
     });
     t.Property<RestrictionObject>("Count",
-                                  [](RestrictionObject& r) { return Variant(static_cast<std::int32_t>(r.children_.size())); });
+                                  [](RestrictionObject& r) { return Variant::Long(r.children_.size()); });
     return t;
   }();
   return table;
@@ -185,9 +185,9 @@ const MemberTable& MAPITable::Members() const {
       m.Table().Sort(std::move(keys));
       return Variant();
     });
-    t.Property<MAPITable>("RowCount", [](MAPITable& m) { return Variant(static_cast<std::int32_t>(m.Table().RowCount())); });
+    t.Property<MAPITable>("RowCount", [](MAPITable& m) { return Variant::Long(m.Table().RowCount()); });
     t.Property<MAPITable>(
-        "Position", [](MAPITable& m) { return Variant(static_cast<std::int32_t>(m.Table().Position())); },
+        "Position", [](MAPITable& m) { return Variant::Long(m.Table().Position()); },
         [](MAPITable& m, const Variant& v) { m.Table().SeekRow(v.ToLong()); });
     t.Method<MAPITable>("GetRow", [](MAPITable& m, Args&) { return m.Row(); });
     t.Method<MAPITable>("GoToFirst", [](MAPITable& m, Args&) {

@@ -83,7 +83,7 @@ const MemberTable& MAPIUtils::Members() const {
     });
     t.Method<MAPIUtils>("GetIDsFromNames", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 3, 4, "GetIDsFromNames");
-      return Variant(static_cast<std::int32_t>(u.GetIDsFromNames(a[0], a[1], a[2], Arg(a, 3, Variant(false)).ToBool())));
+      return Variant::Long(u.GetIDsFromNames(a[0], a[1], a[2], Arg(a, 3, Variant(false)).ToBool()));
     });
     t.Method<MAPIUtils>("HrArrToString", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 1, 1, "HrArrToString");

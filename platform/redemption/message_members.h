@@ -43,7 +43,7 @@ void AddMessageMembers(MemberTable& t) {
   t.template Method<T>("GetIDsFromNames", [](T& o, Args& a) {
     ArgCount(a, 2, 3, "GetIDsFromNames");
     mapi::PropTag tag = IdFromName(*o.Msg()->GetStore(), a[0], a[1], Arg(a, 2, Variant(true)).ToBool());
-    return Variant(static_cast<std::int32_t>(tag));
+    return Variant::Long(tag);
   });
   auto text = [&t](const char* name, mapi::PropTag tag) {
     t.template Property<T>(

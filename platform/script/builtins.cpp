@@ -23,7 +23,6 @@ const BuiltinTable& Table() {
   return table;
 }
 
-Variant L(std::int32_t v) { return Variant(v); }
 
 const NoCaseMap<Variant>& Constants() {
   static const NoCaseMap<Variant> constants = {
@@ -31,28 +30,28 @@ const NoCaseMap<Variant>& Constants() {
       {"vbNewLine", Variant("\r\n")}, {"vbTab", Variant("\t")}, {"vbNullString", Variant("")},
       {"vbNullChar", Variant(std::string(1, '\0'))}, {"vbBack", Variant("\b")}, {"vbFormFeed", Variant("\f")},
       {"vbVerticalTab", Variant("\v")},
-      {"vbOKOnly", L(0)}, {"vbOKCancel", L(1)}, {"vbAbortRetryIgnore", L(2)}, {"vbYesNoCancel", L(3)},
-      {"vbYesNo", L(4)}, {"vbRetryCancel", L(5)}, {"vbCritical", L(16)}, {"vbQuestion", L(32)},
-      {"vbExclamation", L(48)}, {"vbInformation", L(64)}, {"vbDefaultButton1", L(0)},
-      {"vbDefaultButton2", L(256)}, {"vbDefaultButton3", L(512)}, {"vbDefaultButton4", L(768)},
-      {"vbApplicationModal", L(0)}, {"vbSystemModal", L(4096)}, {"vbMsgBoxHelpButton", L(16384)},
-      {"vbMsgBoxSetForeground", L(65536)}, {"vbMsgBoxRight", L(524288)}, {"vbMsgBoxRtlReading", L(1048576)},
-      {"vbOK", L(1)}, {"vbCancel", L(2)}, {"vbAbort", L(3)}, {"vbRetry", L(4)}, {"vbIgnore", L(5)},
-      {"vbYes", L(6)}, {"vbNo", L(7)},
-      {"vbBinaryCompare", L(0)}, {"vbTextCompare", L(1)}, {"vbDatabaseCompare", L(2)},
-      {"vbUseSystemDayOfWeek", L(0)}, {"vbSunday", L(1)}, {"vbMonday", L(2)}, {"vbTuesday", L(3)},
-      {"vbWednesday", L(4)}, {"vbThursday", L(5)}, {"vbFriday", L(6)}, {"vbSaturday", L(7)},
-      {"vbUseSystem", L(0)}, {"vbFirstJan1", L(1)}, {"vbFirstFourDays", L(2)}, {"vbFirstFullWeek", L(3)},
-      {"vbGeneralDate", L(0)}, {"vbLongDate", L(1)}, {"vbShortDate", L(2)}, {"vbLongTime", L(3)},
-      {"vbShortTime", L(4)},
-      {"vbObjectError", L(static_cast<std::int32_t>(0x80040000))},
-      {"vbEmpty", L(0)}, {"vbNull", L(1)}, {"vbInteger", L(2)}, {"vbLong", L(3)}, {"vbSingle", L(4)},
-      {"vbDouble", L(5)}, {"vbCurrency", L(6)}, {"vbDate", L(7)}, {"vbString", L(8)}, {"vbObject", L(9)},
-      {"vbError", L(10)}, {"vbBoolean", L(11)}, {"vbVariant", L(12)}, {"vbDataObject", L(13)},
-      {"vbDecimal", L(14)}, {"vbByte", L(17)}, {"vbArray", L(8192)},
-      {"vbTrue", L(-1)}, {"vbFalse", L(0)}, {"vbUseDefault", L(-2)},
-      {"vbBlack", L(0)}, {"vbRed", L(255)}, {"vbGreen", L(65280)}, {"vbYellow", L(65535)},
-      {"vbBlue", L(16711680)}, {"vbMagenta", L(16711935)}, {"vbCyan", L(16776960)}, {"vbWhite", L(16777215)},
+      {"vbOKOnly", Variant::Long(0)}, {"vbOKCancel", Variant::Long(1)}, {"vbAbortRetryIgnore", Variant::Long(2)}, {"vbYesNoCancel", Variant::Long(3)},
+      {"vbYesNo", Variant::Long(4)}, {"vbRetryCancel", Variant::Long(5)}, {"vbCritical", Variant::Long(16)}, {"vbQuestion", Variant::Long(32)},
+      {"vbExclamation", Variant::Long(48)}, {"vbInformation", Variant::Long(64)}, {"vbDefaultButton1", Variant::Long(0)},
+      {"vbDefaultButton2", Variant::Long(256)}, {"vbDefaultButton3", Variant::Long(512)}, {"vbDefaultButton4", Variant::Long(768)},
+      {"vbApplicationModal", Variant::Long(0)}, {"vbSystemModal", Variant::Long(4096)}, {"vbMsgBoxHelpButton", Variant::Long(16384)},
+      {"vbMsgBoxSetForeground", Variant::Long(65536)}, {"vbMsgBoxRight", Variant::Long(524288)}, {"vbMsgBoxRtlReading", Variant::Long(1048576)},
+      {"vbOK", Variant::Long(1)}, {"vbCancel", Variant::Long(2)}, {"vbAbort", Variant::Long(3)}, {"vbRetry", Variant::Long(4)}, {"vbIgnore", Variant::Long(5)},
+      {"vbYes", Variant::Long(6)}, {"vbNo", Variant::Long(7)},
+      {"vbBinaryCompare", Variant::Long(0)}, {"vbTextCompare", Variant::Long(1)}, {"vbDatabaseCompare", Variant::Long(2)},
+      {"vbUseSystemDayOfWeek", Variant::Long(0)}, {"vbSunday", Variant::Long(1)}, {"vbMonday", Variant::Long(2)}, {"vbTuesday", Variant::Long(3)},
+      {"vbWednesday", Variant::Long(4)}, {"vbThursday", Variant::Long(5)}, {"vbFriday", Variant::Long(6)}, {"vbSaturday", Variant::Long(7)},
+      {"vbUseSystem", Variant::Long(0)}, {"vbFirstJan1", Variant::Long(1)}, {"vbFirstFourDays", Variant::Long(2)}, {"vbFirstFullWeek", Variant::Long(3)},
+      {"vbGeneralDate", Variant::Long(0)}, {"vbLongDate", Variant::Long(1)}, {"vbShortDate", Variant::Long(2)}, {"vbLongTime", Variant::Long(3)},
+      {"vbShortTime", Variant::Long(4)},
+      {"vbObjectError", Variant::Long(static_cast<std::int32_t>(0x80040000))},
+      {"vbEmpty", Variant::Long(0)}, {"vbNull", Variant::Long(1)}, {"vbInteger", Variant::Long(2)}, {"vbLong", Variant::Long(3)}, {"vbSingle", Variant::Long(4)},
+      {"vbDouble", Variant::Long(5)}, {"vbCurrency", Variant::Long(6)}, {"vbDate", Variant::Long(7)}, {"vbString", Variant::Long(8)}, {"vbObject", Variant::Long(9)},
+      {"vbError", Variant::Long(10)}, {"vbBoolean", Variant::Long(11)}, {"vbVariant", Variant::Long(12)}, {"vbDataObject", Variant::Long(13)},
+      {"vbDecimal", Variant::Long(14)}, {"vbByte", Variant::Long(17)}, {"vbArray", Variant::Long(8192)},
+      {"vbTrue", Variant::Long(-1)}, {"vbFalse", Variant::Long(0)}, {"vbUseDefault", Variant::Long(-2)},
+      {"vbBlack", Variant::Long(0)}, {"vbRed", Variant::Long(255)}, {"vbGreen", Variant::Long(65280)}, {"vbYellow", Variant::Long(65535)},
+      {"vbBlue", Variant::Long(16711680)}, {"vbMagenta", Variant::Long(16711935)}, {"vbCyan", Variant::Long(16776960)}, {"vbWhite", Variant::Long(16777215)},
   };
   return constants;
 }
@@ -73,19 +72,19 @@ Variant ArrayFn(Engine&, Frame&, Args& a) {
 }
 
 std::size_t Dimension(const Args& a) {
-  long d = Arg(a, 1, Variant(std::int32_t{1})).ToLong();
+  long d = Arg(a, 1, Variant::Long(1)).ToLong();
   if (d < 1) Raise(err::SubscriptOutOfRange);
   return static_cast<std::size_t>(d);
 }
 
 Variant UBoundFn(Engine&, Frame&, Args& a) {
   if (!a[0].IsArray()) Raise(err::TypeMismatch);
-  return Variant(static_cast<std::int32_t>(a[0].AsArray().UBound(Dimension(a))));
+  return Variant::Long(a[0].AsArray().UBound(Dimension(a)));
 }
 
 Variant LBoundFn(Engine&, Frame&, Args& a) {
   if (!a[0].IsArray()) Raise(err::TypeMismatch);
-  return Variant(static_cast<std::int32_t>(a[0].AsArray().LBound(Dimension(a))));
+  return Variant::Long(a[0].AsArray().LBound(Dimension(a)));
 }
 
 // ----- type tests -----
@@ -98,7 +97,7 @@ Variant IsNumericFn(Engine&, Frame&, Args& a) { return Variant(vb::IsNumeric(a[0
 Variant IsDateFn(Engine&, Frame&, Args& a) { return Variant(vb::IsDate(a[0])); }
 Variant TypeNameFn(Engine&, Frame&, Args& a) { return Variant(TypeNameOf(a[0])); }
 Variant VarTypeFn(Engine&, Frame&, Args& a) {
-  return Variant(static_cast<std::int32_t>(static_cast<std::uint16_t>(a[0].Type())));
+  return Variant::Long(static_cast<std::uint16_t>(a[0].Type()));
 }
 
 // ----- objects -----
@@ -134,7 +133,7 @@ Variant MsgBoxFn(Engine& e, Frame&, Args& a) {
   int buttons = Arg(a, 1).IsEmpty() ? 0 : Arg(a, 1).ToLong();
   std::string title = TextArg(a, 2, kDefaultBoxTitle);
   if (!e.allowUI || !e.host.msgBox) Raise(err::PermissionDenied, "MsgBox");
-  return Variant(static_cast<std::int16_t>(e.host.msgBox(prompt, buttons, title)));
+  return Variant::Integer(e.host.msgBox(prompt, buttons, title));
 }
 
 Variant InputBoxFn(Engine& e, Frame&, Args& a) {
@@ -232,10 +231,10 @@ Variant GetRefFn(Engine& e, Frame&, Args& a) {
 }
 
 Variant ScriptEngineFn(Engine&, Frame&, Args&) { return Variant("VBScript"); }
-Variant MajorFn(Engine&, Frame&, Args&) { return Variant(std::int32_t{5}); }
-Variant MinorFn(Engine&, Frame&, Args&) { return Variant(std::int32_t{8}); }
-Variant BuildFn(Engine&, Frame&, Args&) { return Variant(std::int32_t{16384}); }
-Variant GetLocaleFn(Engine&, Frame&, Args&) { return Variant(std::int32_t{1033}); }
+Variant MajorFn(Engine&, Frame&, Args&) { return Variant::Long(5); }
+Variant MinorFn(Engine&, Frame&, Args&) { return Variant::Long(8); }
+Variant BuildFn(Engine&, Frame&, Args&) { return Variant::Long(16384); }
+Variant GetLocaleFn(Engine&, Frame&, Args&) { return Variant::Long(1033); }
 Variant SetLocaleFn(Engine&, Frame&, Args& a) {
   // Only English (United States) is known; asking for it is fine.
   Variant v = Arg(a, 0);
@@ -243,7 +242,7 @@ Variant SetLocaleFn(Engine&, Frame&, Args& a) {
     bool english = v.IsString() ? EqualsNoCase(v.AsString(), "en-us") : v.ToLong() == 1033 || v.ToLong() == 0;
     if (!english) Raise(err::InvalidCall);
   }
-  return Variant(std::int32_t{1033});
+  return Variant::Long(1033);
 }
 
 Variant RgbFn(Engine&, Frame&, Args& a) {
@@ -251,7 +250,7 @@ Variant RgbFn(Engine&, Frame&, Args& a) {
     long v = a[i].ToLong();
     return v < 0 ? 0 : (v > 255 ? 255 : v);
   };
-  return Variant(static_cast<std::int32_t>(part(0) + part(1) * 256 + part(2) * 65536));
+  return Variant::Long(part(0) + part(1) * 256 + part(2) * 65536);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ namespace qv::script {
 
 namespace {
 
-Variant Int(long v) { return Variant(static_cast<std::int16_t>(v)); }
 
 int Optional(const Args& a, std::size_t i, int fallback) {
   Variant v = Arg(a, i);
@@ -26,12 +25,12 @@ Variant TimerFn(Engine&, Frame&, Args&) { return Variant(static_cast<float>(vb::
 template <int (*F)(Date)>
 Variant Part(Engine&, Frame&, Args& a) {
   if (a[0].IsNull()) return Variant::Null();
-  return Int(F(a[0].ToDate()));
+  return Variant::Integer(F(a[0].ToDate()));
 }
 
 Variant WeekdayFn(Engine&, Frame&, Args& a) {
   if (a[0].IsNull()) return Variant::Null();
-  return Int(vb::Weekday(a[0].ToDate(), Optional(a, 1, 1)));
+  return Variant::Integer(vb::Weekday(a[0].ToDate(), Optional(a, 1, 1)));
 }
 
 Variant WeekdayNameFn(Engine&, Frame&, Args& a) {
@@ -56,7 +55,7 @@ Variant DateAddFn(Engine&, Frame&, Args& a) {
 Variant DateDiffFn(Engine&, Frame&, Args& a) {
   if (a[1].IsNull() || a[2].IsNull()) return Variant::Null();
   std::int64_t d = vb::DateDiff(a[0].ToString(), a[1].ToDate(), a[2].ToDate(), Optional(a, 3, 1));
-  if (d >= -2147483648LL && d <= 2147483647LL) return Variant(static_cast<std::int32_t>(d));
+  if (d >= -2147483648LL && d <= 2147483647LL) return Variant::Long(d);
   return Variant(static_cast<double>(d));
 }
 
@@ -65,20 +64,20 @@ Variant DatePartFn(Engine&, Frame&, Args& a) {
   std::string interval = LowerAscii(a[0].ToString());
   Date d = a[1].ToDate();
   int firstDay = Optional(a, 2, 1);
-  if (interval == "yyyy") return Int(vb::Year(d));
-  if (interval == "q") return Int((vb::Month(d) - 1) / 3 + 1);
-  if (interval == "m") return Int(vb::Month(d));
+  if (interval == "yyyy") return Variant::Integer(vb::Year(d));
+  if (interval == "q") return Variant::Integer((vb::Month(d) - 1) / 3 + 1);
+  if (interval == "m") return Variant::Integer(vb::Month(d));
   if (interval == "y") {
-    return Int(static_cast<long>(vb::DateDiff("d", vb::DateSerial(vb::Year(d), 1, 1), d)) + 1);
+    return Variant::Integer(static_cast<long>(vb::DateDiff("d", vb::DateSerial(vb::Year(d), 1, 1), d)) + 1);
   }
-  if (interval == "d") return Int(vb::Day(d));
-  if (interval == "w") return Int(vb::Weekday(d, firstDay));
+  if (interval == "d") return Variant::Integer(vb::Day(d));
+  if (interval == "w") return Variant::Integer(vb::Weekday(d, firstDay));
   if (interval == "ww") {
-    return Int(static_cast<long>(vb::DateDiff("ww", vb::DateSerial(vb::Year(d), 1, 1), d, firstDay)) + 1);
+    return Variant::Integer(static_cast<long>(vb::DateDiff("ww", vb::DateSerial(vb::Year(d), 1, 1), d, firstDay)) + 1);
   }
-  if (interval == "h") return Int(vb::Hour(d));
-  if (interval == "n") return Int(vb::Minute(d));
-  if (interval == "s") return Int(vb::Second(d));
+  if (interval == "h") return Variant::Integer(vb::Hour(d));
+  if (interval == "n") return Variant::Integer(vb::Minute(d));
+  if (interval == "s") return Variant::Integer(vb::Second(d));
   Raise(err::InvalidCall);
 }
 

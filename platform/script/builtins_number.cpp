@@ -32,8 +32,8 @@ Variant Whole(const Variant& arg, F round) {
   Variant v = Plain(arg);
   if (v.IsNull()) return Variant::Null();
   switch (v.Type()) {
-    case VarType::Empty: return Variant(std::int16_t{0});
-    case VarType::Boolean: return Variant(static_cast<std::int16_t>(v.ToBool() ? -1 : 0));
+    case VarType::Empty: return Variant::Integer(0);
+    case VarType::Boolean: return Variant::Integer(v.ToBool() ? -1 : 0);
     case VarType::Byte:
     case VarType::Integer:
     case VarType::Long:
@@ -57,15 +57,15 @@ Variant RoundFn(Engine&, Frame&, Args& a) {
 Variant AbsFn(Engine&, Frame&, Args& a) {
   Variant v = Plain(a[0]);
   if (v.IsNull()) return Variant::Null();
-  if (v.IsEmpty()) return Variant(std::int16_t{0});
+  if (v.IsEmpty()) return Variant::Integer(0);
   if (v.IsString()) return Variant(std::fabs(v.ToDouble()));
-  if (v.IsBoolean()) return Variant(static_cast<std::int16_t>(v.ToBool() ? 1 : 0));
+  if (v.IsBoolean()) return Variant::Integer(v.ToBool() ? 1 : 0);
   return v.ToDouble() < 0 ? Negate(v) : v;
 }
 
 Variant SgnFn(Engine&, Frame&, Args& a) {
   double d = Plain(a[0]).ToDouble();
-  return Variant(static_cast<std::int16_t>(d > 0 ? 1 : (d < 0 ? -1 : 0)));
+  return Variant::Integer(d > 0 ? 1 : (d < 0 ? -1 : 0));
 }
 
 template <double (*F)(double)>

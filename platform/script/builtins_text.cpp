@@ -17,7 +17,6 @@ CompareMode Mode(const Args& a, std::size_t i) {
 }
 
 Variant Str(std::string s) { return Variant(std::move(s)); }
-Variant Long(long v) { return Variant(static_cast<std::int32_t>(v)); }
 
 // Text of an argument; objects give their default value.
 std::string Text(const Variant& v) { return v.ToString(); }
@@ -25,7 +24,7 @@ std::string Text(const Variant& v) { return v.ToString(); }
 Variant LenFn(Engine&, Frame&, Args& a) {
   Variant v = a[0].IsObject() ? a[0].Value() : a[0];
   if (v.IsNull()) return Variant::Null();
-  return Long(vb::Len(Text(v)));
+  return Variant::Long(vb::Len(Text(v)));
 }
 
 Variant LeftFn(Engine&, Frame&, Args& a) {
@@ -56,14 +55,14 @@ Variant InStrFn(Engine&, Frame&, Args& a) {
   }
   if (start < 1) Raise(err::InvalidCall);
   if (a[first].IsNull() || a[first + 1].IsNull()) return Variant::Null();
-  return Long(vb::InStr(start, Text(a[first]), Text(a[first + 1]), Mode(a, first + 2)));
+  return Variant::Long(vb::InStr(start, Text(a[first]), Text(a[first + 1]), Mode(a, first + 2)));
 }
 
 Variant InStrRevFn(Engine&, Frame&, Args& a) {
   if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
   long start = Arg(a, 2).IsEmpty() ? -1 : Arg(a, 2).ToLong();
   if (start == 0 || start < -1) Raise(err::InvalidCall);
-  return Long(vb::InStrRev(Text(a[0]), Text(a[1]), start, Mode(a, 3)));
+  return Variant::Long(vb::InStrRev(Text(a[0]), Text(a[1]), start, Mode(a, 3)));
 }
 
 Variant ReplaceFn(Engine&, Frame&, Args& a) {
@@ -142,20 +141,20 @@ Variant StringFn(Engine&, Frame&, Args& a) {
 
 Variant StrCompFn(Engine&, Frame&, Args& a) {
   if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
-  return Variant(static_cast<std::int16_t>(vb::StrComp(Text(a[0]), Text(a[1]), Mode(a, 2))));
+  return Variant::Integer(vb::StrComp(Text(a[0]), Text(a[1]), Mode(a, 2)));
 }
 
 Variant AscFn(Engine&, Frame&, Args& a) {
   std::string s = Text(a[0]);
   if (s.empty()) Raise(err::InvalidCall);
-  return Variant(static_cast<std::int16_t>(vb::Asc(s)));
+  return Variant::Integer(vb::Asc(s));
 }
 
 Variant AscWFn(Engine&, Frame&, Args& a) {
   std::string s = Text(a[0]);
   if (s.empty()) Raise(err::InvalidCall);
   long code = vb::AscW(s);
-  return code < 32768 ? Variant(static_cast<std::int16_t>(code)) : Long(code);
+  return code < 32768 ? Variant::Integer(code) : Variant::Long(code);
 }
 
 Variant ChrFn(Engine&, Frame&, Args& a) { return Str(vb::Chr(a[0].ToLong())); }

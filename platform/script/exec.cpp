@@ -201,7 +201,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
     }
 
     case StmtKind::For: {
-      Variant start, limit, step = Variant(std::int16_t{1});
+      Variant start, limit, step = Variant::Integer(1);
       try {
         start = Eval(f, *s.value);
         limit = Eval(f, *s.limit);
@@ -209,8 +209,8 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         if (start.IsObject()) start = start.Value();
         if (step.IsObject()) step = step.Value();
         // Counting needs numbers: text and Empty become numbers here.
-        if (start.IsString() || start.IsEmpty() || start.IsBoolean()) start = BinaryOp(Op::Add, start, Variant(std::int16_t{0}));
-        if (step.IsString() || step.IsEmpty() || step.IsBoolean()) step = BinaryOp(Op::Add, step, Variant(std::int16_t{0}));
+        if (start.IsString() || start.IsEmpty() || start.IsBoolean()) start = BinaryOp(Op::Add, start, Variant::Integer(0));
+        if (step.IsString() || step.IsEmpty() || step.IsBoolean()) step = BinaryOp(Op::Add, step, Variant::Integer(0));
       } catch (const AutomationError&) {
         if (!Swallow(f, std::current_exception())) throw;
         // The loop never started: its Next finds it uninitialised.

@@ -21,8 +21,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 // A whole-number literal takes the smallest of Integer, Long, Double that holds it.
 Variant IntegerLiteral(double d) {
-  if (d <= 32767) return Variant(static_cast<std::int16_t>(d));
-  if (d <= 2147483647.0) return Variant(static_cast<std::int32_t>(d));
+  if (d <= 32767) return Variant::Integer(d);
+  if (d <= 2147483647.0) return Variant::Long(d);
   return Variant(d);
 }
 
@@ -260,8 +260,8 @@ class Lexer {
     t.type = Tok::Literal;
     t.text = std::string(s_.substr(start, pos_ - start));
     auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    if (!forceLong && v <= 0xFFFF) t.value = Variant(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-    else if (forceLong && bits >= -32768 && bits <= 32767) t.value = Variant(static_cast<std::int16_t>(bits));
+    if (!forceLong && v <= 0xFFFF) t.value = Variant::Integer(static_cast<std::uint16_t>(v));
+    else if (forceLong && bits >= -32768 && bits <= 32767) t.value = Variant::Integer(bits);
     else t.value = Variant(bits);
   }
 

@@ -39,16 +39,16 @@ Kind KindOf(const Variant& v) {
 Variant Make(Kind k, double r) {
   switch (k) {
     case Kind::Byte:
-      if (r >= 0 && r <= 255) return Variant(static_cast<std::uint8_t>(r));
+      if (r >= 0 && r <= 255) return Variant::Byte(r);
       [[fallthrough]];
     case Kind::Integer:
-      if (r >= -32768 && r <= 32767) return Variant(static_cast<std::int16_t>(r));
+      if (r >= -32768 && r <= 32767) return Variant::Integer(r);
       [[fallthrough]];
     case Kind::Long:
-      if (r >= -2147483648.0 && r <= 2147483647.0) return Variant(static_cast<std::int32_t>(r));
+      if (r >= -2147483648.0 && r <= 2147483647.0) return Variant::Long(r);
       return Variant(r);
     case Kind::LongLong:
-      if (std::fabs(r) < 9.2e18) return Variant(static_cast<std::int64_t>(r));
+      if (std::fabs(r) < 9.2e18) return Variant::LongLong(r);
       return Variant(r);
     case Kind::Single:
       if (std::fabs(r) <= std::numeric_limits<float>::max()) return Variant(static_cast<float>(r));
@@ -153,8 +153,8 @@ Variant LogicResult(const Variant& a, const Variant& b, std::int32_t r) {
   if (a.IsBoolean() && b.IsBoolean()) return Variant(r != 0);
   Kind ka = LogicKind(a);
   Kind kb = LogicKind(b);
-  if (ka == Kind::Byte && kb == Kind::Byte) return Variant(static_cast<std::uint8_t>(r));
-  if (ka <= Kind::Integer && kb <= Kind::Integer) return Variant(static_cast<std::int16_t>(r));
+  if (ka == Kind::Byte && kb == Kind::Byte) return Variant::Byte(r);
+  if (ka <= Kind::Integer && kb <= Kind::Integer) return Variant::Integer(r);
   return Variant(r);
 }
 
@@ -183,7 +183,7 @@ Variant Logic(Op op, const Variant& a, const Variant& b) {
       case Op::Imp:
         if (an) return o == -1 ? LogicResult(other, other, -1) : Variant::Null();  // Null Imp x
         // A Byte keeps its width: Not x, whatever Null would have been.
-        if (other.Type() == VarType::Byte) return Variant(static_cast<std::uint8_t>(~o));
+        if (other.Type() == VarType::Byte) return Variant::Byte(~o);
         return o == 0 ? LogicResult(other, other, -1) : Variant::Null();             // x Imp Null
       default:
         return Variant::Null();
@@ -315,17 +315,17 @@ Variant NotOp(const Variant& value) {
   if (v.IsNull()) return Variant::Null();
   if (v.IsArray()) Raise(err::TypeMismatch);
   if (auto b = v.Get<bool>()) return Variant(!*b);
-  if (v.IsEmpty()) return Variant(std::int32_t{-1});
+  if (v.IsEmpty()) return Variant::Long(-1);
   if (v.IsString()) {
     // Text reads as a number when it can, else as a Boolean ("#FALSE#").
     double d = 0;
-    if (vb::ParseNumber(v.AsString(), d)) return Variant(static_cast<std::int32_t>(~Variant(d).ToLong()));
+    if (vb::ParseNumber(v.AsString(), d)) return Variant::Long(~Variant(d).ToLong());
     return Variant(!v.ToBool());
   }
   std::int32_t r = ~v.ToLong();
   Kind k = KindOf(v);
-  if (k == Kind::Byte) return Variant(static_cast<std::uint8_t>(r));
-  if (k <= Kind::Integer) return Variant(static_cast<std::int16_t>(r));
+  if (k == Kind::Byte) return Variant::Byte(r);
+  if (k <= Kind::Integer) return Variant::Integer(r);
   return Variant(r);
 }
 

@@ -89,9 +89,9 @@ Variant Parser::ParseConstValue() {
   }
   Next();
   if (negate) {
-    if (auto i = v.Get<std::int16_t>()) v = Variant(static_cast<std::int16_t>(-*i));
-    else if (auto l = v.Get<std::int32_t>()) v = *l == 32768 ? Variant(std::int16_t{-32768})
-                                                             : Variant(static_cast<std::int32_t>(-*l));
+    if (auto i = v.Get<std::int16_t>()) v = Variant::Integer(-*i);
+    else if (auto l = v.Get<std::int32_t>()) v = *l == 32768 ? Variant::Integer(-32768)
+                                                             : Variant::Long(-*l);
     else if (auto d = v.Get<double>()) v = Variant(-*d);
     else Fail(cerr::ExpectedLiteral);
   }

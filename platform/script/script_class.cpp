@@ -206,7 +206,7 @@ const MemberTable& ErrObject::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<ErrObject>(
-        "Number", [](ErrObject& o) { return Variant(static_cast<std::int32_t>(o.State().number)); },
+        "Number", [](ErrObject& o) { return Variant::Long(o.State().number); },
         [](ErrObject& o, const Variant& v) { o.State().number = v.ToLong(); });
     t.Property<ErrObject>(
         "Description", [](ErrObject& o) { return Variant(o.State().description); },
@@ -216,7 +216,7 @@ const MemberTable& ErrObject::Members() const {
         [](ErrObject& o, const Variant& v) { o.State().source = v.ToString(); });
     t.Property<ErrObject>("HelpFile", [](ErrObject&) { return Variant(""); },
                           [](ErrObject&, const Variant&) {});
-    t.Property<ErrObject>("HelpContext", [](ErrObject&) { return Variant(std::int32_t{0}); },
+    t.Property<ErrObject>("HelpContext", [](ErrObject&) { return Variant::Long(0); },
                           [](ErrObject&, const Variant&) {});
     t.Method<ErrObject>("Clear", [](ErrObject& o, Args& a) {
       ArgCount(a, 0, 0, "Clear");

@@ -41,11 +41,11 @@ class ErrorObject : public Object {
       t.Property<ErrorObject>("Source", [info](ErrorObject& o) { return Variant(info(o).source); });
       t.Property<ErrorObject>("Description", [info](ErrorObject& o) { return Variant(info(o).description); });
       t.Property<ErrorObject>("HelpFile", [](ErrorObject&) { return Variant(""); });
-      t.Property<ErrorObject>("HelpContext", [](ErrorObject&) { return Variant(std::int32_t{0}); });
+      t.Property<ErrorObject>("HelpContext", [](ErrorObject&) { return Variant::Long(0); });
       t.Property<ErrorObject>("Text", [info](ErrorObject& o) { return Variant(info(o).text); });
-      t.Property<ErrorObject>("Line", [info](ErrorObject& o) { return Variant(static_cast<std::int32_t>(info(o).line)); });
+      t.Property<ErrorObject>("Line", [info](ErrorObject& o) { return Variant::Long(info(o).line); });
       t.Property<ErrorObject>("Column",
-                              [info](ErrorObject& o) { return Variant(static_cast<std::int32_t>(info(o).column)); });
+                              [info](ErrorObject& o) { return Variant::Long(info(o).column); });
       t.Method<ErrorObject>("Clear", [](ErrorObject& o, Args& a) {
         ArgCount(a, 0, 0, "Clear");
         o.control_->ClearError();
@@ -70,7 +70,7 @@ class ProcedureObject : public Object {
       MemberTable t;
       t.Property<ProcedureObject>("Name", [](ProcedureObject& o) { return Variant(o.info_.name); });
       t.Property<ProcedureObject>("NumArgs",
-                                  [](ProcedureObject& o) { return Variant(static_cast<std::int32_t>(o.info_.numArgs)); });
+                                  [](ProcedureObject& o) { return Variant::Long(o.info_.numArgs); });
       t.Property<ProcedureObject>("HasReturnValue",
                                   [](ProcedureObject& o) { return Variant(o.info_.hasReturnValue); });
       t.Default("Name");
@@ -96,7 +96,7 @@ class ProceduresObject : public Object {
     static const MemberTable table = [] {
       MemberTable t;
       t.Property<ProceduresObject>("Count",
-                                   [](ProceduresObject& o) { return Variant(static_cast<std::int32_t>(o.List().size())); });
+                                   [](ProceduresObject& o) { return Variant::Long(o.List().size()); });
       t.IndexedProperty<ProceduresObject>("Item", [](ProceduresObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         auto list = o.List();
@@ -173,7 +173,7 @@ class ModulesObject : public Object {
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.Property<ModulesObject>("Count", [](ModulesObject&) { return Variant(std::int32_t{1}); });
+      t.Property<ModulesObject>("Count", [](ModulesObject&) { return Variant::Long(1); });
       t.IndexedProperty<ModulesObject>("Item", [](ModulesObject& o, Args& a) {
         ArgCount(a, 1, 1, "Item");
         if (a[0].IsString()) {
@@ -283,7 +283,7 @@ const MemberTable& ScriptControl::Members() const {
                    [](SC& c, const Variant& v) { c.SetTimeOut(v.ToLong()); });
     t.Property<SC>("UseSafeSubset", [](SC& c) { return Variant(c.UseSafeSubset()); },
                    [](SC& c, const Variant& v) { c.SetUseSafeSubset(v.ToBool()); });
-    t.Property<SC>("State", [](SC&) { return Variant(std::int32_t{0}); }, [](SC&, const Variant& v) {
+    t.Property<SC>("State", [](SC&) { return Variant::Long(0); }, [](SC&, const Variant& v) {
       long s = v.ToLong();
       if (s != 0 && s != 1) Raise(380, "IScriptControl", "Invalid property value");
     });

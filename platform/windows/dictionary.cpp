@@ -154,9 +154,9 @@ const MemberTable& Dictionary::Members() const {
       d.RemoveAll();
       return Variant();
     });
-    t.Property<T>("Count", [](T& d) { return Variant(static_cast<std::int32_t>(d.Count())); });
+    t.Property<T>("Count", [](T& d) { return Variant::Long(d.Count()); });
     t.Property<T>(
-        "CompareMode", [](T& d) { return Variant(static_cast<std::int32_t>(d.CompareMode())); },
+        "CompareMode", [](T& d) { return Variant::Long(d.CompareMode()); },
         [](T& d, const Variant& v) { d.SetCompareMode(v.ToLong()); });
     t.Default("Item");
     return t;

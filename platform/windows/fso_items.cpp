@@ -15,7 +15,7 @@ constexpr const char* kSource = "Scripting.FileSystemObject";
 
 Variant Str(std::string s) { return Variant(std::move(s)); }
 Variant Long(std::int64_t v) {
-  if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<std::int32_t>(v));
+  if (v >= INT32_MIN && v <= INT32_MAX) return Variant::Long(v);
   return Variant(static_cast<double>(v));
 }
 
@@ -175,7 +175,7 @@ const MemberTable& FolderListing::Members() const {
     MemberTable t;
     t.Property<T>("Count", [](T& l) {
       const auto names = l.ListsFolders() ? FileSystem::ListFolders(l.Folder()) : FileSystem::ListFiles(l.Folder());
-      return Variant(static_cast<std::int32_t>(names.size()));
+      return Variant::Long(names.size());
     });
     t.Method<T>("Item", [](T& l, Args& a) {
       ArgCount(a, 1, 1, "Item");

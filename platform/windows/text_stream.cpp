@@ -187,8 +187,8 @@ const MemberTable& TextStream::Members() const {
     MemberTable t;
     t.Property<T>("AtEndOfLine", [](T& s) { return Variant(s.AtEndOfLine()); });
     t.Property<T>("AtEndOfStream", [](T& s) { return Variant(s.AtEndOfStream()); });
-    t.Property<T>("Column", [](T& s) { return Variant(static_cast<std::int32_t>(s.Column())); });
-    t.Property<T>("Line", [](T& s) { return Variant(static_cast<std::int32_t>(s.Line())); });
+    t.Property<T>("Column", [](T& s) { return Variant::Long(s.Column()); });
+    t.Property<T>("Line", [](T& s) { return Variant::Long(s.Line()); });
     t.Method<T>("Close", [](T& s, Args& a) {
       ArgCount(a, 0, 0, "Close");
       s.Close();

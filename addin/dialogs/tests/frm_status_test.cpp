@@ -191,7 +191,7 @@ TEST_F(StatusWindowTest, ProgressBarRowAndReset) {
       {"a count the bar refuses keeps its Max", [&] { form->ShowStatusBar(0); }, kDesignHeight + 165, true, 25, 0},
       {"hiding gives the row back", [&] { form->HideStatusBar(); }, kDesignHeight, false, 25, 0},
       {"hiding a hidden bar changes nothing", [&] { form->HideStatusBar(); }, kDesignHeight, false, 25, 0},
-      {"late-bound", [&] { form->Call("ShowStatusBar", {Variant(std::int32_t{3})}); }, kDesignHeight + 165, true, 3, 0},
+      {"late-bound", [&] { form->Call("ShowStatusBar", {Variant::Long(3)}); }, kDesignHeight + 165, true, 3, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);

@@ -133,7 +133,7 @@ TEST_F(LoadingTables, EmptyWorkingTableHasTheFourFieldsNoneNullable) {
   const auto& defs = language->rs()->Definitions();
   ASSERT_EQ(defs.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(language->rs()->Field(Variant(static_cast<std::int32_t>(i))).Attributes() & ado::adFldIsNullable, 0);
+    EXPECT_EQ(language->rs()->Field(Variant::Long(i)).Attributes() & ado::adFldIsNullable, 0);
   }
 }
 

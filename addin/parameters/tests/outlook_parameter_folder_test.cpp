@@ -38,7 +38,7 @@ class OutlookParametersTest : public ParameterTest {
 
 TEST_F(OutlookParametersTest, ParameterItemsAreReadAndCreatedInTheFolder) {
   EXPECT_EQ(GetParameter("Category PickList", Variant("Category")).ToString(), "Categories");
-  EXPECT_EQ(GetParameter("Recent Items", Variant(std::int32_t{10}), true).ToLong(), 10);
+  EXPECT_EQ(GetParameter("Recent Items", Variant::Long(10), true).ToLong(), 10);
 
   // The new item lies in the folder with its name, body and search key.
   const Variant items = GetMember(Variant(client->WrapFolder(parameters)), "Items");
@@ -58,7 +58,7 @@ TEST_F(OutlookParametersTest, ParameterItemsAreReadAndCreatedInTheFolder) {
   // A fresh read of the folder finds both.
   ParameterRead read;
   read.useCachedRS = false;
-  read.defaultValue = Variant(std::int32_t{3});
+  read.defaultValue = Variant::Long(3);
   EXPECT_EQ(GetParameter("Recent Items", read).ToLong(), 10);
   EXPECT_EQ(outlookFolder->Count(), 2);
   session.recordset->SetFilter(Variant(std::string()));

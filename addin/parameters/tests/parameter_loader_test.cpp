@@ -63,10 +63,10 @@ TEST_F(ParameterLoaderTest, HeldValuesTakeTheirForms) {
     std::string name, stored;
     Variant expected;
   } cases[] = {
-      {"Recent Items", "12 items", Variant(std::int32_t{12})},
-      {"Recent Items", "none", Variant(std::int32_t{0})},
-      {"Recent Items", "2.5", Variant(std::int32_t{2})},
-      {"Recent Items", "3.5", Variant(std::int32_t{4})},
+      {"Recent Items", "12 items", Variant::Long(12)},
+      {"Recent Items", "none", Variant::Long(0)},
+      {"Recent Items", "2.5", Variant::Long(2)},
+      {"Recent Items", "3.5", Variant::Long(4)},
       {"Link Incoming E-Mail", "On Receipt DELAY", Variant("on receipt delay")},
       {"CDO Item Write", "True", Variant(false)},
       {"Log Field Changes", "FALSE please", Variant(false)},

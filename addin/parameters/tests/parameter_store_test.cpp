@@ -56,10 +56,10 @@ TEST_F(ParameterStoreTest, TheDefaultsTypeConvertsTheStoredText) {
       {"yes", Variant(false), true, Variant(true)},
       {"0", Variant(false), true, Variant(true)},
       {"", Variant(true), true, Variant(true)},
-      {"42", Variant(std::int16_t{7}), true, Variant(std::int32_t{42})},
-      {"42", Variant(std::int32_t{7}), true, Variant(std::int32_t{42})},
-      {"many", Variant(std::int32_t{7}), true, Variant("many")},
-      {"", Variant(std::int32_t{7}), true, Variant(std::int32_t{7})},
+      {"42", Variant::Integer(7), true, Variant::Long(42)},
+      {"42", Variant::Long(7), true, Variant::Long(42)},
+      {"many", Variant::Long(7), true, Variant("many")},
+      {"", Variant::Long(7), true, Variant::Long(7)},
       {"Status", Variant("Category"), true, Variant("Status")},
   };
   for (const auto& c : cases) {
@@ -103,12 +103,12 @@ TEST_F(ParameterStoreTest, MultiLanguageTurnsTrueAndFalseTextIntoBooleans) {
 }
 
 TEST_F(ParameterStoreTest, ACreatedParameterIsFoundByTheNextCallWithoutAReload) {
-  EXPECT_FALSE(GetParameter("Recent Items", Variant(std::int32_t{10}), true).IsEmpty());
+  EXPECT_FALSE(GetParameter("Recent Items", Variant::Long(10), true).IsEmpty());
   ASSERT_EQ(folder->createCalls, 1);
   EXPECT_EQ(folder->Body("Recent Items"), "10");
   const int reads = folder->countCalls;
   folder->refuseNewItems = true;
-  const Variant again = GetParameter("Recent Items", Variant(std::int32_t{3}), true);
+  const Variant again = GetParameter("Recent Items", Variant::Long(3), true);
   EXPECT_EQ(again.ToLong(), 10);
   EXPECT_EQ(folder->createCalls, 1);
   EXPECT_EQ(folder->countCalls, reads);
@@ -215,14 +215,14 @@ TEST_F(ParameterStoreTest, ScriptsReadThroughClientObjectAndGetTheirVariablesBac
   RegisterParameterMembers();
   auto client = ClientObject::Create();
   Store("Recent Items", "12");
-  Args args{Variant("Recent Items"), Variant(std::int32_t{10})};
+  Args args{Variant("Recent Items"), Variant::Long(10)};
   EXPECT_EQ(client->Call("GetParameter", args).ToLong(), 12);
   offlinePublic = true;
   Args create{Variant("Missing One"), Variant("x"), Variant(true)};
   EXPECT_EQ(client->Call("GetParameter", create).ToString(), "x");
   EXPECT_FALSE(create[2].ToBool());
   session.MultiLanguage = true;
-  Args multi{Variant("Recent Items"), Variant(std::int32_t{10}), Variant(false), Variant(true), Variant(),
+  Args multi{Variant("Recent Items"), Variant::Long(10), Variant(false), Variant(true), Variant(),
              Variant(true)};
   client->Call("GetParameter", multi);
   EXPECT_FALSE(multi[5].ToBool());

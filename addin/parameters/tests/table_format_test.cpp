@@ -30,7 +30,7 @@ TEST(TranslationTableForm, FieldsInOrderWithSizesAndNullability) {
     const long sizes[] = {20, 512, 20, 512};
     for (std::size_t i = 0; i < 4; ++i) {
       SCOPED_TRACE(names[i]);
-      auto& field = rs->Field(Variant(static_cast<std::int32_t>(i)));
+      auto& field = rs->Field(Variant::Long(i));
       EXPECT_EQ(field.Name(), names[i]);
       EXPECT_EQ(field.Type(), ado::adVarChar);
       EXPECT_EQ(field.DefinedSize(), sizes[i]);

@@ -60,7 +60,7 @@ class FakeProperties : public Object {
         if (u.onAdd) u.onAdd();
         return Variant(p);
       });
-      t.Property<FakeProperties>("Count", [](FakeProperties& u) { return Variant(static_cast<std::int32_t>(u.list.size())); });
+      t.Property<FakeProperties>("Count", [](FakeProperties& u) { return Variant::Long(u.list.size()); });
       return t;
     }();
     return table;

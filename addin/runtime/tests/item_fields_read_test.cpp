@@ -149,7 +149,7 @@ TEST_F(ReadFieldsTest, BinaryPropertiesAsHexText) {
     EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), kBinaryName).Text(), c.numericName);
     EXPECT_EQ(fields.MAPIFieldValue(SafeItem(id), kBinaryName).Text(), c.numericName);
     EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), kBinaryName).Text(), c.numericName);
-    EXPECT_EQ(fields.SafeFieldValue(SafeItem(id), Variant(static_cast<std::int32_t>(kBinaryTag))).Text(), c.safe);
+    EXPECT_EQ(fields.SafeFieldValue(SafeItem(id), Variant::Long(kBinaryTag)).Text(), c.safe);
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(ReadFieldsTest, SafeFieldValueOfAMissingFieldByName) {
   // ... except for a guarded name.
   EXPECT_TRUE(fields.SafeFieldValue(Variant(contact), Variant("MyRecipientList")).IsEmpty());
   // A tag the message lacks is Empty.
-  EXPECT_TRUE(fields.SafeFieldValue(Variant(contact), Variant(std::int32_t{0x67010102})).IsEmpty());
+  EXPECT_TRUE(fields.SafeFieldValue(Variant(contact), Variant::Long(0x67010102)).IsEmpty());
   // No safe item for the object: Empty.
   EXPECT_TRUE(fields.SafeFieldValue(Variant(FakeObject::Make("Thing")), Variant("qvColour")).IsEmpty());
 }

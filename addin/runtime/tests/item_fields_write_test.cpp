@@ -150,7 +150,7 @@ TEST_F(WriteFieldsTest, WriteMapiFieldWritesOnlyThroughACdoMessage) {
   CallMember(item, "Save");
   Variant stored = CdoMessage(id);
   EXPECT_EQ(fields.MAPIFieldValue(stored, "qvText").Text(), "");
-  EXPECT_THROW(GetMember(stored, "Fields", {Variant(std::int32_t{0x6701001F})}), AutomationError);
+  EXPECT_THROW(GetMember(stored, "Fields", {Variant::Long(0x6701001F)}), AutomationError);
 }
 
 TEST_F(WriteFieldsTest, WriteMapiField) {

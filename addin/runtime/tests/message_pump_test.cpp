@@ -58,7 +58,7 @@ TEST_F(MessagePumpTest, SkipsOnlyForPickListsAndWrappersStillOpening) {
   const std::vector<PumpCase> cases = {
       {"no caller", Variant::Missing(), true},
       {"True", Variant(true), true},
-      {"a number", Variant(std::int32_t{42}), true},
+      {"a number", Variant::Long(42), true},
       {"Nothing", Variant::Nothing(), true},
       {"a pick-list combo box", ComboBox(Variant("PickList:Status")), false},
       {"a pick-list combo box, Tag in capitals", ComboBox(Variant("PICKLIST")), false},

@@ -85,7 +85,7 @@ using FakePtr = std::shared_ptr<FakeObject>;
 // A one-based collection of the values given (Count, Item).
 inline FakePtr MakeList(std::string typeName, std::vector<Variant> items) {
   auto list = FakeObject::Make(std::move(typeName));
-  list->With("Count", Variant(static_cast<std::int32_t>(items.size())));
+  list->With("Count", Variant::Long(items.size()));
   list->WithGetter("Item", [items](Args& args) {
     long i = args.at(0).ToLong();
     if (i < 1 || i > static_cast<long>(items.size())) Raise(err::SubscriptOutOfRange);

@@ -120,7 +120,7 @@ class StoreFacesTest : public RuntimeTest {
     };
     fieldServices.getSearchKey = [this](const Variant& item) {
       ++calls["getSearchKey"];
-      Variant bytes = CallMember(utils, "HrGetOneProp", {item, Variant(static_cast<std::int32_t>(mapi::tags::PR_SEARCH_KEY))});
+      Variant bytes = CallMember(utils, "HrGetOneProp", {item, Variant::Long(mapi::tags::PR_SEARCH_KEY)});
       return CallMember(utils, "HrArrToString", {bytes}).ToString();
     };
     fieldServices.fieldPrefix = [this] { return prefix; };

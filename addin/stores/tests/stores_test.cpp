@@ -63,7 +63,7 @@ TEST_F(StoresTest, LogonMakesTheSessionAndTheProgramWideMAPIUtils) {
   // MAPIUtils works on the session's profile: it reads what the client saved.
   auto contact = SavedContact("Read Through Utils");
   Variant name = CallMember(MAPIUtils(), "HrGetOneProp",
-                            {Variant(contact), Variant(static_cast<std::int32_t>(mapi::tags::PR_DISPLAY_NAME))});
+                            {Variant(contact), Variant::Long(mapi::tags::PR_DISPLAY_NAME)});
   EXPECT_EQ(name.Text(), "Read Through Utils");
 
   GlobalCDO().Logoff();

@@ -83,7 +83,7 @@ TEST(Filter, SettingMovesToTheFirstMatchAndClearingShowsAllAgain) {
   rs->MoveNext();
   EXPECT_EQ(CurrentId(*rs), 3);
 
-  for (const Variant& clear : {Variant(""), Variant(static_cast<std::int32_t>(adFilterNone)), Variant()}) {
+  for (const Variant& clear : {Variant(""), Variant::Long(adFilterNone), Variant()}) {
     rs->SetFilter(Variant("ID = 4"));
     EXPECT_EQ(CurrentId(*rs), 4);
     rs->SetFilter(clear);
@@ -146,7 +146,7 @@ TEST(Filter, MalformedCriteriaRaiseAndChangeNothing) {
 TEST(Filter, PendingRecordsAndBookmarkArrays) {
   auto rs = People();
   rs->UpdateBatch();  // everything committed: nothing pending
-  rs->SetFilter(Variant(static_cast<std::int32_t>(adFilterPendingRecords)));
+  rs->SetFilter(Variant::Long(adFilterPendingRecords));
   EXPECT_EQ(rs->RecordCount(), 0);
   rs->SetFilter(Variant());
   rs->Move(1);
@@ -155,7 +155,7 @@ TEST(Filter, PendingRecordsAndBookmarkArrays) {
   rs->AddNew();
   rs->Field("ID").SetValue(7);
   rs->Update();
-  rs->SetFilter(Variant(static_cast<std::int32_t>(adFilterPendingRecords)));
+  rs->SetFilter(Variant::Long(adFilterPendingRecords));
   EXPECT_EQ(Ids(*rs), (std::vector<int>{2, 7}));
 
   rs->SetFilter(Variant());
@@ -166,7 +166,7 @@ TEST(Filter, PendingRecordsAndBookmarkArrays) {
   rs->SetFilter(Variant::MakeArray({last, first}));
   EXPECT_EQ(Ids(*rs), (std::vector<int>{1, 7}));
   EXPECT_EQ(RaisedAdo([&] { rs->SetFilter(Variant::MakeArray({Variant(999.0)})); }), 3001);
-  EXPECT_EQ(RaisedAdo([&] { rs->SetFilter(Variant(static_cast<std::int32_t>(4))); }), 3001);
+  EXPECT_EQ(RaisedAdo([&] { rs->SetFilter(Variant::Long(4)); }), 3001);
 }
 
 TEST(Filter, RecordsAddedUnderAFilterStayVisibleUntilItIsSetAgain) {

@@ -224,7 +224,7 @@ TEST(Adox, CatalogListsTablesAndColumnsInOrder) {
                   {"TimeCol", adDate, 0},    {"LongTextCol", adLongVarWChar, 0}, {"ShortTextCol", adVarWChar, 255}};
   ASSERT_EQ(columns->Count(), 6);
   for (long i = 0; i < 6; ++i) {
-    const ColumnInfo& info = columns->Item(Variant(static_cast<std::int32_t>(i)))->Info();
+    const ColumnInfo& info = columns->Item(Variant::Long(i))->Info();
     EXPECT_EQ(info.name, expected[i].name);
     EXPECT_EQ(info.type, expected[i].type) << info.name;
     EXPECT_EQ(info.definedSize, expected[i].size) << info.name;
@@ -241,7 +241,7 @@ TEST(Adox, LateBoundAsTheImportDialogUsesIt) {
   Variant table = CallMember(GetMember(cat, "Tables"), "Item", {Variant("DateTest")});
   EXPECT_EQ(table.Value().ToString(), "DateTest");  // a table's default member is its name
   EXPECT_EQ(GetMember(table, "Type").ToString(), "TABLE");
-  Variant column = CallMember(GetMember(table, "Columns"), "Item", {Variant(static_cast<std::int32_t>(5))});
+  Variant column = CallMember(GetMember(table, "Columns"), "Item", {Variant::Long(5)});
   EXPECT_EQ(GetMember(column, "Name").ToString(), "ShortTextCol");
   EXPECT_EQ(GetMember(column, "DefinedSize").ToLong(), 255);
 }
@@ -258,7 +258,7 @@ TEST(Dao, ReadsATableForAPickList) {
   }
   EXPECT_EQ(texts.front(), "Hello");
   EXPECT_EQ(texts.back(), "No new line");
-  EXPECT_EQ(rs->GetFields()->Item(Variant(static_cast<std::int32_t>(0)))->Name(), "IDCol");
+  EXPECT_EQ(rs->GetFields()->Item(Variant::Long(0))->Name(), "IDCol");
   EXPECT_EQ(rs->GetFields()->Item(Variant("IDCol"))->Type(), 4);         // dbLong
   EXPECT_EQ(rs->GetFields()->Item(Variant("LongTextCol"))->Type(), 12);  // dbMemo
   EXPECT_EQ(Raised([&] { rs->MoveNext(); }), 3021);

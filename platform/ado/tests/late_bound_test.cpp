@@ -12,7 +12,6 @@
 namespace qv::ado {
 namespace {
 
-Variant I(std::int32_t v) { return Variant(v); }
 
 class LateBound : public ::testing::Test {
  protected:
@@ -33,8 +32,8 @@ TEST_F(LateBound, TheFolderDefaultsIdiom) {
   // stream and read back as text; then loaded again through a stream.
   Variant rs(CreateObject("ADODB.Recordset"));
   Variant fields = GetMember(rs, "Fields");
-  CallMember(fields, "Append", {Variant("FolderAlias"), I(adVarChar), I(1024), I(adFldUnspecified)});
-  CallMember(fields, "Append", {Variant("Visible"), I(adBoolean), Variant::Missing(), I(adFldIsNullable)});
+  CallMember(fields, "Append", {Variant("FolderAlias"), Variant::Long(adVarChar), Variant::Long(1024), Variant::Long(adFldUnspecified)});
+  CallMember(fields, "Append", {Variant("Visible"), Variant::Long(adBoolean), Variant::Missing(), Variant::Long(adFldIsNullable)});
   CallMember(rs, "Open");
   EXPECT_EQ(GetMember(rs, "State").ToLong(), adStateOpen);
   CallMember(rs, "AddNew");
@@ -43,19 +42,19 @@ TEST_F(LateBound, TheFolderDefaultsIdiom) {
   LetMember(GetMember(rs, "Fields", {Variant("Visible")}), "Value", Variant(true));
   CallMember(rs, "Update");
   EXPECT_EQ(GetMember(rs, "Fields", {Variant("FolderAlias")}).Value().ToString(), "Contacts");
-  EXPECT_EQ(GetMember(GetMember(rs, "Fields", {I(1)}), "Type").ToLong(), adBoolean);
+  EXPECT_EQ(GetMember(GetMember(rs, "Fields", {Variant::Long(1)}), "Type").ToLong(), adBoolean);
 
   Variant stream(CreateObject("ADODB.Stream"));
-  CallMember(stream, "Open", {Variant::Missing(), I(adModeUnknown), I(adOpenStreamUnspecified), Variant(""), Variant("")});
-  CallMember(rs, "Save", {stream, I(adPersistXML)});
-  LetMember(stream, "Position", I(0));
+  CallMember(stream, "Open", {Variant::Missing(), Variant::Long(adModeUnknown), Variant::Long(adOpenStreamUnspecified), Variant(""), Variant("")});
+  CallMember(rs, "Save", {stream, Variant::Long(adPersistXML)});
+  LetMember(stream, "Position", Variant::Long(0));
   std::string xml = CallMember(stream, "ReadText").ToString();
   EXPECT_NE(xml.find("FolderAlias='Contacts'"), std::string::npos);
 
   Variant in(CreateObject("ADODB.Stream"));
   CallMember(in, "Open");
   CallMember(in, "WriteText", {Variant(xml)});
-  LetMember(in, "Position", I(0));
+  LetMember(in, "Position", Variant::Long(0));
   Variant back(CreateObject("ADODB.Recordset"));
   CallMember(back, "Open", {in});
   EXPECT_EQ(GetMember(back, "RecordCount").ToLong(), 1);
@@ -71,7 +70,7 @@ TEST_F(LateBound, ErrorsCarryAdoNumbers) {
   Variant rs(CreateObject("ADODB.Recordset"));
   EXPECT_EQ(testing::Raised([&] { CallMember(rs, "MoveNext"); }), err::ObjectClosed);
   EXPECT_EQ(err::ObjectClosed, -2146824584);
-  CallMember(GetMember(rs, "Fields"), "Append", {Variant("A"), I(adInteger)});
+  CallMember(GetMember(rs, "Fields"), "Append", {Variant("A"), Variant::Long(adInteger)});
   CallMember(rs, "Open");
   EXPECT_EQ(testing::Raised([&] { GetMember(rs, "Fields", {Variant("B")}); }), err::ItemNotFound);
   EXPECT_EQ(testing::Raised([&] { GetMember(rs, "Fields", {Variant("A")}).Value(); }), err::NoCurrentRecord);

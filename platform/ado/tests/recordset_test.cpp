@@ -96,7 +96,7 @@ TEST(Recordset, NavigationBofEofAndAbsolutePosition) {
   EXPECT_EQ(CurrentId(*rs), 2);
   rs->Move(10);
   EXPECT_TRUE(rs->Eof());
-  rs->Move(-3, Variant(static_cast<std::int32_t>(adBookmarkLast)));
+  rs->Move(-3, Variant::Long(adBookmarkLast));
   EXPECT_EQ(CurrentId(*rs), 3);
   EXPECT_EQ(RaisedAdo([&] { rs->SetAbsolutePosition(7); }), 3001);
   EXPECT_EQ(RaisedAdo([&] { rs->SetAbsolutePosition(0); }), 3001);

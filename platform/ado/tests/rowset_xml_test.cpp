@@ -30,13 +30,13 @@ std::vector<TypedValue> TypedValues() {
   return {
       {adBoolean, 0, Variant(true)},
       {adBoolean, 0, Variant(false)},
-      {adSmallInt, 0, Variant(static_cast<std::int16_t>(-32768))},
-      {adInteger, 0, Variant(static_cast<std::int32_t>(2147483647))},
-      {adTinyInt, 0, Variant(static_cast<std::int16_t>(-128))},
-      {adUnsignedTinyInt, 0, Variant(static_cast<std::uint8_t>(255))},
-      {adUnsignedSmallInt, 0, Variant(static_cast<std::int32_t>(65535))},
-      {adUnsignedInt, 0, Variant(static_cast<std::int64_t>(4294967295LL))},
-      {adBigInt, 0, Variant(static_cast<std::int64_t>(-9007199254740993LL))},
+      {adSmallInt, 0, Variant::Integer(-32768)},
+      {adInteger, 0, Variant::Long(2147483647)},
+      {adTinyInt, 0, Variant::Integer(-128)},
+      {adUnsignedTinyInt, 0, Variant::Byte(255)},
+      {adUnsignedSmallInt, 0, Variant::Long(65535)},
+      {adUnsignedInt, 0, Variant::LongLong(4294967295LL)},
+      {adBigInt, 0, Variant::LongLong(-9007199254740993LL)},
       {adSingle, 0, Variant(3.14159274f)},
       {adDouble, 0, Variant(0.1 + 0.2)},
       {adDouble, 0, Variant(-1.5e-300)},
@@ -198,7 +198,7 @@ TEST(RowsetXml, PendingChangesRoundTrip) {
   EXPECT_EQ(back->Field("City").OriginalValue().ToString(), "Paris");
   back->MoveLast();
   EXPECT_EQ(back->Status(), adRecNew);
-  back->SetFilter(Variant(static_cast<std::int32_t>(adFilterPendingRecords)));
+  back->SetFilter(Variant::Long(adFilterPendingRecords));
   EXPECT_EQ(Ids(*back), (std::vector<int>{2, 7}));
   back->SetFilter(Variant());
   back->CancelBatch();
@@ -228,7 +228,7 @@ TEST(RowsetXml, SavesOnlyTheRowsOfACriteriaFilter) {
   auto filtered = Recordset::FromXmlString(rs->SaveToString());
   EXPECT_EQ(Ids(*filtered), (std::vector<int>{2, 5}));
 
-  rs->SetFilter(Variant(static_cast<std::int32_t>(adFilterPendingRecords)));
+  rs->SetFilter(Variant::Long(adFilterPendingRecords));
   auto all = Recordset::FromXmlString(rs->SaveToString());
   EXPECT_EQ(all->RecordCount(), 6);
 }
@@ -330,11 +330,11 @@ TEST(RowsetXml, ReadsEachDataTypeOfTheFormat) {
       {"float", adDouble, Variant(3.1415926535897931)},
       {"flag", adBoolean, Variant(false)},
       {"price", adCurrency, Variant(Currency{121200})},
-      {"small", adSmallInt, Variant(static_cast<std::int16_t>(-32768))},
-      {"tiny", adUnsignedTinyInt, Variant(static_cast<std::uint8_t>(255))},
+      {"small", adSmallInt, Variant::Integer(-32768)},
+      {"tiny", adUnsignedTinyInt, Variant::Byte(255)},
       {"memo", adLongVarChar, Variant("long\ntext")},
       {"stamp", adDBTimeStamp, D("2008-01-25T13:04:00")},
-      {"big", adBigInt, Variant(static_cast<std::int64_t>(9007199254740993LL))},
+      {"big", adBigInt, Variant::LongLong(9007199254740993LL)},
       {"blob", adVarBinary, BytesToVariant(std::string("\x00\xff\x10\xab", 4))},
   };
   for (const auto& e : expected) {

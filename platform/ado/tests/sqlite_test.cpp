@@ -127,12 +127,12 @@ TEST(Sqlite, CatalogAndDaoSeeTheSameTables) {
   catalog->SetActiveConnection(Variant(ObjectPtr(c)));
   auto tables = catalog->GetTables();
   ASSERT_EQ(tables->Count(), 2);
-  EXPECT_EQ(tables->Item(Variant(static_cast<std::int32_t>(0)))->Name(), "alpha");
+  EXPECT_EQ(tables->Item(Variant::Long(0))->Name(), "alpha");
   auto picks = tables->Item(Variant("Picks"));
   EXPECT_EQ(picks->Type(), "TABLE");
   auto columns = picks->GetColumns();
-  EXPECT_EQ(columns->Item(Variant(static_cast<std::int32_t>(0)))->Info().type, adVarWChar);
-  EXPECT_EQ(columns->Item(Variant(static_cast<std::int32_t>(0)))->Info().definedSize, 10);
+  EXPECT_EQ(columns->Item(Variant::Long(0))->Info().type, adVarWChar);
+  EXPECT_EQ(columns->Item(Variant::Long(0))->Info().definedSize, 10);
   EXPECT_EQ(columns->Item(Variant("Rank"))->Info().type, adSmallInt);
 
   auto rs = Recordset::Create();
@@ -143,7 +143,7 @@ TEST(Sqlite, CatalogAndDaoSeeTheSameTables) {
   auto db = dao::DBEngine::Create()->OpenDatabase(path);
   auto list = db->OpenRecordset("Picks");
   std::vector<std::string> colours;
-  for (; !list->Eof(); list->MoveNext()) colours.push_back(list->Item(Variant(static_cast<std::int32_t>(0)))->Value().ToString());
+  for (; !list->Eof(); list->MoveNext()) colours.push_back(list->Item(Variant::Long(0))->Value().ToString());
   EXPECT_EQ(colours, (std::vector<std::string>{"Red", "Green"}));
   EXPECT_EQ(testing::Raised([&] { db->OpenRecordset("Nope"); }), 3078);
 }

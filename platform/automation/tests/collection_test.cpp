@@ -32,7 +32,7 @@ TEST_F(CollectionTest, IndexesStartAtOne) {
   EXPECT_EQ(c->Item(1).ToString(), "a");
   EXPECT_EQ(c->Item(3).ToString(), "c");
   EXPECT_EQ(c->Item(Variant(2.0)).ToString(), "b");  // any numeric type indexes
-  EXPECT_EQ(c->Item(Variant(std::int16_t{1})).ToString(), "a");
+  EXPECT_EQ(c->Item(Variant::Integer(1)).ToString(), "a");
 }
 
 TEST_F(CollectionTest, KeysAreCaseInsensitive) {

@@ -184,7 +184,7 @@ TEST(VariantCompare, MixedTypes) {
       {std::int16_t{2}, 1.5f, false, G},
       {true, -1, false, E},
       {Currency::FromDouble(1.5), 1.5, false, E},
-      {std::int64_t{9007199254740993}, std::int64_t{9007199254740992}, false, G},  // beyond double precision
+      {Variant::LongLong(9007199254740993), Variant::LongLong(9007199254740992), false, G},  // beyond double precision
       {On(2024, 1, 31), "1/31/2024", false, E},
       {On(2024, 1, 31), 45323.0, false, L},
   };

@@ -50,7 +50,7 @@ TEST_F(Cdo, SessionReachesStoresFoldersAndDefaultFolders) {
   Variant pub = Get(session, "InfoStores", {Variant("Public Folders")});
   EXPECT_EQ(Get(pub, "ProviderName").ToString(), "Microsoft Exchange Server");
   EXPECT_EQ(Get(Get(pub, "RootFolder"), "Name").ToString(), "IPM_SUBTREE");
-  EXPECT_EQ(Get(Get(pub, "Fields", {Variant(static_cast<std::int32_t>(tags::PR_IPM_PUBLIC_FOLDERS_ENTRYID))}), "Value").ToString(),
+  EXPECT_EQ(Get(Get(pub, "Fields", {Variant::Long(tags::PR_IPM_PUBLIC_FOLDERS_ENTRYID)}), "Value").ToString(),
             mapi::ToHex(f.publicStore->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->EntryId()));
   EXPECT_EQ(Get(Call(session, "GetInfoStore"), "Name").ToString(), f.mailbox->DisplayName());
   Variant byId = Call(session, "GetInfoStore", {Variant(mapi::ToHex(f.file->EntryId()))});
@@ -62,9 +62,9 @@ TEST_F(Cdo, SessionReachesStoresFoldersAndDefaultFolders) {
   const Case cases[] = {{0, "Calendar"}, {1, "Inbox"}, {2, "Outbox"}, {3, "Sent Items"}, {4, "Deleted Items"},
                         {5, "Contacts"}, {6, "Journal"}, {7, "Notes"}, {8, "Tasks"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Get(Call(session, "GetDefaultFolder", {Variant(std::int32_t{c.cdo})}), "Name").ToString(), c.name);
+    EXPECT_EQ(Get(Call(session, "GetDefaultFolder", {Variant::Long(c.cdo)}), "Name").ToString(), c.name);
   }
-  EXPECT_EQ(ErrorOf([&] { Call(session, "GetDefaultFolder", {Variant(std::int32_t{9})}); }), mapi::err::INVALID_PARAMETER);
+  EXPECT_EQ(ErrorOf([&] { Call(session, "GetDefaultFolder", {Variant::Long(9)}); }), mapi::err::INVALID_PARAMETER);
   EXPECT_EQ(Get(Get(session, "CurrentUser"), "Name").ToString(), "Alice Example");
 }
 
@@ -82,10 +82,10 @@ TEST_F(Cdo, BadInputRaisesTheRealErrors) {
       {"unknown store", [&] { Call(session, "GetInfoStore", {Variant("00112233")}); }, mapi::err::NOT_FOUND},
       {"store by name", [&] { Get(session, "InfoStores", {Variant("No Such Store")}); }, mapi::err::NOT_FOUND},
       {"tag beyond 32 bits", [&] { Get(Folder(f.online), "Fields", {Variant(1e12)}); }, mapi::err::INVALID_PARAMETER},
-      {"missing field", [&] { Get(Folder(f.online), "Fields", {Variant(std::int32_t{0x1000001E})}); }, mapi::err::NOT_FOUND},
+      {"missing field", [&] { Get(Folder(f.online), "Fields", {Variant::Long(0x1000001E)}); }, mapi::err::NOT_FOUND},
       {"wrong type", [&] {
          Variant m = Call(Get(Folder(f.online), "Messages"), "Add");
-         Call(Get(m, "Fields"), "Add", {Variant(std::int32_t{0x66000003}), Variant("not a number")});
+         Call(Get(m, "Fields"), "Add", {Variant::Long(0x66000003), Variant("not a number")});
        }, qv::err::TypeMismatch},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
@@ -97,11 +97,11 @@ TEST_F(Cdo, FieldsByTagByNameAndByPropertySet) {
   Variant messages = Get(Folder(f.online), "Messages");
   Variant m = Call(messages, "Add", {Variant("Acme"), Variant("body text")});
   Variant fields = Get(m, "Fields");
-  Call(fields, "Add", {Variant("qvLinks"), Variant(std::int32_t{8}), Variant("K1;K2;")});
-  Call(fields, "Add", {Variant("qvCount"), Variant(std::int32_t{3}), Variant(std::int32_t{7})});
-  Call(fields, "Add", {Variant("qvFlag"), Variant(std::int32_t{11}), Variant(true)});
-  Call(fields, "Add", {Variant("qvList"), Variant(std::int32_t{8204}), Variant::MakeArray({Variant("a"), Variant("b")})});
-  Call(fields, "Add", {Variant("0x8083"), Variant(std::int32_t{8}), Variant("a@b.test"),
+  Call(fields, "Add", {Variant("qvLinks"), Variant::Long(8), Variant("K1;K2;")});
+  Call(fields, "Add", {Variant("qvCount"), Variant::Long(3), Variant::Long(7)});
+  Call(fields, "Add", {Variant("qvFlag"), Variant::Long(11), Variant(true)});
+  Call(fields, "Add", {Variant("qvList"), Variant::Long(8204), Variant::MakeArray({Variant("a"), Variant("b")})});
+  Call(fields, "Add", {Variant("0x8083"), Variant::Long(8), Variant("a@b.test"),
                        Variant("0420060000000000C000000000000046")});
   Call(m, "Update");
 
@@ -113,7 +113,7 @@ TEST_F(Cdo, FieldsByTagByNameAndByPropertySet) {
     int type;
   };
   const std::vector<Case> cases = {
-      {{Variant(static_cast<std::int32_t>(tags::PR_SUBJECT))}, "Acme", 8},
+      {{Variant::Long(tags::PR_SUBJECT)}, "Acme", 8},
       {{Variant("3604510")}, "Acme", 8},
       {{Variant("qvlinks")}, "K1;K2;", 8},
       {{Variant("{00020329-0000-0000-C000-000000000046}qvLinks")}, "K1;K2;", 8},
@@ -121,7 +121,7 @@ TEST_F(Cdo, FieldsByTagByNameAndByPropertySet) {
       {{Variant("qvFlag")}, "True", 11},
       {{Variant("0x8083{0420060000000000C000000000000046}")}, "a@b.test", 8},
       {{Variant("{0420060000000000C000000000000046}0x8083")}, "a@b.test", 8},
-      {{Variant(static_cast<std::int32_t>(tags::PR_SEARCH_KEY))}, nullptr, 65},
+      {{Variant::Long(tags::PR_SEARCH_KEY)}, nullptr, 65},
   };
   for (const auto& c : cases) {
     Variant field = Get(again, "Fields", c.key);
@@ -131,7 +131,7 @@ TEST_F(Cdo, FieldsByTagByNameAndByPropertySet) {
     }
   }
   // Binary reads as the upper-case hex of the bytes.
-  EXPECT_EQ(Get(Get(again, "Fields", {Variant(static_cast<std::int32_t>(tags::PR_SEARCH_KEY))}), "Value").ToString(),
+  EXPECT_EQ(Get(Get(again, "Fields", {Variant::Long(tags::PR_SEARCH_KEY)}), "Value").ToString(),
             mapi::ToHex(stored->SearchKey()));
   Variant list = Get(Get(again, "Fields", {Variant("qvList")}), "Value");
   ASSERT_TRUE(list.IsArray());
@@ -156,8 +156,8 @@ TEST_F(Cdo, UpdateCopyMoveAndDelete) {
   EXPECT_EQ(dest->ContentCount(), 0);  // the copy lands on Update
   Call(copy, "Update");
   EXPECT_EQ(dest->ContentCount(), 1);
-  EXPECT_EQ(Get(Get(copy, "Fields", {Variant(static_cast<std::int32_t>(tags::PR_SEARCH_KEY))}), "Value").ToString(),
-            Get(Get(m, "Fields", {Variant(static_cast<std::int32_t>(tags::PR_SEARCH_KEY))}), "Value").ToString());
+  EXPECT_EQ(Get(Get(copy, "Fields", {Variant::Long(tags::PR_SEARCH_KEY)}), "Value").ToString(),
+            Get(Get(m, "Fields", {Variant::Long(tags::PR_SEARCH_KEY)}), "Value").ToString());
   Variant moved = Call(m, "MoveTo", {Variant(mapi::ToHex(dest->EntryId())), Variant(mapi::ToHex(f.publicStore->EntryId()))});
   EXPECT_EQ(Get(moved, "FolderID").ToString(), mapi::ToHex(dest->EntryId()));
   EXPECT_EQ(ErrorOf([&] { Get(m, "Subject"); }), mapi::err::OBJECT_DELETED);
@@ -194,22 +194,22 @@ TEST_F(Cdo, MessageFilterSelectsAsCdoDoes) {
   const std::vector<Case> cases = {
       {"no filter", [](Variant&) {}, 4},
       {"named text is a substring without case",
-       [](Variant& flt) { Call(Get(flt, "Fields"), "Add", {Variant("qvLinks"), Variant(std::int32_t{8}), Variant("K2;")}); }, 2},
+       [](Variant& flt) { Call(Get(flt, "Fields"), "Add", {Variant("qvLinks"), Variant::Long(8), Variant("K2;")}); }, 2},
       {"subject with quotes", [](Variant& flt) { LetMember(flt, "Subject", Variant("o'brien \"ltd")); }, 1},
       {"binary search key as hex",
        [&](Variant& flt) {
-         Call(Get(flt, "Fields"), "Add", {Variant(static_cast<std::int32_t>(tags::PR_SEARCH_KEY)), Variant(mapi::ToHex(made[2]->SearchKey()))});
+         Call(Get(flt, "Fields"), "Add", {Variant::Long(tags::PR_SEARCH_KEY), Variant(mapi::ToHex(made[2]->SearchKey()))});
        }, 1},
       {"message class", [](Variant& flt) { LetMember(flt, "Type", Variant("ipm.contact")); }, 4},
       {"unknown named property matches nothing",
-       [](Variant& flt) { Call(Get(flt, "Fields"), "Add", {Variant("qvNever"), Variant(std::int32_t{8}), Variant("x")}); }, 0},
+       [](Variant& flt) { Call(Get(flt, "Fields"), "Add", {Variant("qvNever"), Variant::Long(8), Variant("x")}); }, 0},
       {"not", [](Variant& flt) {
          LetMember(flt, "Subject", Variant("alpha"));
          LetMember(flt, "Not", Variant(true));
        }, 3},
       {"or", [](Variant& flt) {
          LetMember(flt, "Subject", Variant("alpha"));
-         Call(Get(flt, "Fields"), "Add", {Variant("qvLinks"), Variant(std::int32_t{8}), Variant("K3")});
+         Call(Get(flt, "Fields"), "Add", {Variant("qvLinks"), Variant::Long(8), Variant("K3")});
          LetMember(flt, "Or", Variant(true));
        }, 2},
       {"read ones (Unread False)", [](Variant& flt) { LetMember(flt, "Unread", Variant(false)); }, 4},
@@ -228,7 +228,7 @@ TEST_F(Cdo, MessageFilterSelectsAsCdoDoes) {
 TEST_F(Cdo, HiddenMessagesAreTheAssociatedContents) {
   Variant hidden = Get(Folder(f.root), "HiddenMessages");
   EXPECT_EQ(Get(hidden, "Count").ToLong(), 1);
-  EXPECT_EQ(Get(Call(hidden, "Item", {Variant(std::int32_t{1})}), "Subject").ToString(), "IPM.Note.Quorvel");
+  EXPECT_EQ(Get(Call(hidden, "Item", {Variant::Long(1)}), "Subject").ToString(), "IPM.Note.Quorvel");
   Variant added = Call(hidden, "Add", {Variant("Sync"), Variant(), Variant("IPM.Quorvel.Sync")});
   Call(added, "Update");
   EXPECT_EQ(Get(hidden, "Count").ToLong(), 2);  // the collection sees its own additions
@@ -246,27 +246,27 @@ TEST_F(Cdo, AttachmentsAndRecipients) {
   Variant m = Call(Get(Folder(f.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)), "Messages"), "Add", {Variant("mail")});
   Variant recips = Get(m, "Recipients");
   Call(recips, "Add", {Variant("bob")});
-  Call(recips, "Add", {Variant(""), Variant("SMTP:someone@example.org"), Variant(std::int32_t{CdoCc})});
+  Call(recips, "Add", {Variant(""), Variant("SMTP:someone@example.org"), Variant::Long(CdoCc)});
   EXPECT_FALSE(Get(recips, "Resolved").ToBool());
   Call(recips, "Resolve");
   EXPECT_TRUE(Get(recips, "Resolved").ToBool());
-  Variant bob = Call(recips, "Item", {Variant(std::int32_t{1})});
+  Variant bob = Call(recips, "Item", {Variant::Long(1)});
   EXPECT_EQ(Get(bob, "Name").ToString(), "Bob Builder");
   EXPECT_EQ(Get(bob, "Address").ToString(), "EX:/o=Quorvel/ou=First Site/cn=Recipients/cn=bob");
-  EXPECT_EQ(Get(Get(Get(bob, "AddressEntry"), "Fields", {Variant(static_cast<std::int32_t>(tags::PR_SMTP_ADDRESS))}), "Value").ToString(),
+  EXPECT_EQ(Get(Get(Get(bob, "AddressEntry"), "Fields", {Variant::Long(tags::PR_SMTP_ADDRESS)}), "Value").ToString(),
             "bob@quorvel.test");
   Call(recips, "Add", {Variant("Bo")});  // "Bo" fits Bob Builder and Bobby Tables
   EXPECT_EQ(ErrorOf([&] { Call(recips, "Resolve"); }), mapi::err::AMBIGUOUS_RECIP);
-  Call(Call(recips, "Item", {Variant(std::int32_t{3})}), "Delete");
+  Call(Call(recips, "Item", {Variant::Long(3)}), "Delete");
 
   std::string path = dir.File("data.bin");
   { std::ofstream(path, std::ios::binary) << "payload"; }
-  Variant att = Call(Get(m, "Attachments"), "Add", {Variant("data.bin"), Variant(std::int32_t{0}), Variant(std::int32_t{CdoFileData}), Variant(path)});
+  Variant att = Call(Get(m, "Attachments"), "Add", {Variant("data.bin"), Variant::Long(0), Variant::Long(CdoFileData), Variant(path)});
   EXPECT_EQ(Get(att, "Type").ToLong(), CdoFileData);
   Call(m, "Update");
   Variant again = Call(session, "GetMessage", {Get(m, "ID")});
   EXPECT_EQ(Get(Get(again, "Recipients"), "Count").ToLong(), 2);
-  Variant stored = Get(again, "Attachments", {Variant(std::int32_t{1})});
+  Variant stored = Get(again, "Attachments", {Variant::Long(1)});
   EXPECT_EQ(Get(stored, "Name").ToString(), "data.bin");
   Call(stored, "WriteToFile", {Variant(dir.File("out.bin"))});
   std::ifstream in(dir.File("out.bin"), std::ios::binary);
@@ -288,7 +288,7 @@ TEST_F(Cdo, AddressListsAndDistributionLists) {
   Variant list = Call(entries, "Item", {Variant("sales team")});
   Variant members = Get(list, "Members");
   ASSERT_EQ(Get(members, "Count").ToLong(), 2);
-  EXPECT_EQ(Get(Call(members, "Item", {Variant(std::int32_t{2})}), "Name").ToString(), "Carol Jones");
+  EXPECT_EQ(Get(Call(members, "Item", {Variant::Long(2)}), "Name").ToString(), "Carol Jones");
   Variant again = Call(session, "GetAddressEntry", {Get(list, "ID")});
   EXPECT_EQ(Get(again, "Name").ToString(), "Sales Team");
   EXPECT_TRUE(Get(Get(session, "CurrentUser"), "Members").IsNothing());

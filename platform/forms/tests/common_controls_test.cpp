@@ -139,7 +139,7 @@ TEST_F(TreeViewTest, RelationshipsPlaceNodesAndIndexFollowsTheOrderOfAdding) {
   for (auto& n : tree->Roots()) order.push_back(n->Text());
   EXPECT_EQ(order, (std::vector<std::string>{"First", "Mailbox", "AfterMailbox", "Archive", "Public Folders"}));
   // The placeholder is the node right after its parent by index.
-  EXPECT_EQ(tree->NodeAt(Variant(mailbox->Index() + 1))->Text(), "@DUMMY@");
+  EXPECT_EQ(tree->NodeAt(Variant::Long(mailbox->Index() + 1))->Text(), "@DUMMY@");
   EXPECT_EQ(pub->Index(), 3);
   EXPECT_EQ(mailbox->FirstChild()->ParentNode(), mailbox);
   EXPECT_EQ(mailbox->FirstChild()->FullPath(), "Mailbox\\@DUMMY@");

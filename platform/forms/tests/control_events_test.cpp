@@ -107,7 +107,7 @@ class KeyPressTest : public ::testing::Test {
 };
 
 TEST_F(KeyPressTest, KeyAsciiSetToZeroCancelsTheCharacterButNotTheEvents) {
-  auto sink = text->Events().On("KeyPress", [](Args& a) { a[0] = Variant(static_cast<std::int16_t>(0)); });
+  auto sink = text->Events().On("KeyPress", [](Args& a) { a[0] = Variant::Integer(0); });
   EventLog log(*text);
   text->UserType("12");
   EXPECT_EQ(text->Text(), "");
@@ -118,14 +118,14 @@ TEST_F(KeyPressTest, KeyAsciiSetToZeroCancelsTheCharacterButNotTheEvents) {
 TEST_F(KeyPressTest, KeyAsciiChangedReplacesTheCharacter) {
   auto sink = text->Events().On("KeyPress", [](Args& a) {
     long k = a[0].ToLong();
-    if (k >= 'a' && k <= 'z') a[0] = Variant(static_cast<std::int16_t>(k - 32));
+    if (k >= 'a' && k <= 'z') a[0] = Variant::Integer(k - 32);
   });
   text->UserType("ab1");
   EXPECT_EQ(text->Text(), "AB1");
 }
 
 TEST_F(KeyPressTest, KeyCodeSetToZeroInKeyDownDropsTheKey) {
-  auto sink = text->Events().On("KeyDown", [](Args& a) { a[0] = Variant(static_cast<std::int16_t>(0)); });
+  auto sink = text->Events().On("KeyDown", [](Args& a) { a[0] = Variant::Integer(0); });
   EventLog log(*text);
   text->UserType("x");
   EXPECT_EQ(text->Text(), "");
@@ -163,7 +163,7 @@ TEST(ComboKeys, AFolderListDropsEveryKeyThroughKeyDown) {
   auto page = std::make_shared<FormPage>("General");
   auto combo = page->Add<ComboBox>("cboCompany");
   combo->AddItem(Variant("Acme"));
-  auto sink = combo->Events().On("KeyDown", [](Args& a) { a[0] = Variant(static_cast<std::int16_t>(0)); });
+  auto sink = combo->Events().On("KeyDown", [](Args& a) { a[0] = Variant::Integer(0); });
   EventLog log(*combo);
   combo->UserType("Ac");
   EXPECT_EQ(combo->Text(), "");
@@ -210,7 +210,7 @@ TEST(CommandButtons, ValueTrueClicksAndDefaultIsUniqueInTheWindow) {
 TEST(CheckBoxValues, TheDialectDecidesHowValueReads) {
   auto page = std::make_shared<FormPage>("General");
   auto box = page->Add<CheckBox>("chk");
-  box->SetValue(Variant(static_cast<std::int32_t>(2)));
+  box->SetValue(Variant::Long(2));
   EXPECT_TRUE(box->GetValue().IsNull());
   box->SetValue(Variant(true));
   EXPECT_EQ(box->GetValue().Type(), VarType::Boolean);
@@ -218,7 +218,7 @@ TEST(CheckBoxValues, TheDialectDecidesHowValueReads) {
   EXPECT_EQ(box->GetValue().ToLong(), 1);
   box->SetValue(Variant::Null());
   EXPECT_EQ(box->GetValue().ToLong(), 2);
-  EXPECT_EQ(testing::ErrorOf([&] { box->SetValue(Variant(static_cast<std::int32_t>(7))); }), 380);
+  EXPECT_EQ(testing::ErrorOf([&] { box->SetValue(Variant::Long(7)); }), 380);
   // A person's click on a grey box ticks it.
   box->UserClick();
   EXPECT_EQ(box->GetState(), CheckBox::State::Checked);

@@ -68,7 +68,7 @@ TEST(PropValue, ConvertsToAndFromVariantsByType) {
     VarType out;
   };
   const Case cases[] = {
-      {PT_LONG, Variant(std::int32_t{42}), VarType::Long},
+      {PT_LONG, Variant::Long(42), VarType::Long},
       {PT_I2, Variant("7"), VarType::Integer},
       {PT_BOOLEAN, Variant(true), VarType::Boolean},
       {PT_DOUBLE, Variant(2.5), VarType::Double},

@@ -32,8 +32,8 @@ TEST_F(ApplicationTest, NamespaceAndComponents) {
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), qv::err::CannotCreateObject);
   }
-  EXPECT_THROW(app->Call("CreateItem", Args{Variant(std::int32_t{42})}), AutomationError);
-  EXPECT_EQ(TypeNameOf(app->Call("CreateItem", Args{Variant(std::int32_t{olJournalItem})})), "JournalItem");
+  EXPECT_THROW(app->Call("CreateItem", Args{Variant::Long(42)}), AutomationError);
+  EXPECT_EQ(TypeNameOf(app->Call("CreateItem", Args{Variant::Long(olJournalItem)})), "JournalItem");
   auto cur = session->Namespace()->Get("CurrentUser").ToObject();
   EXPECT_EQ(cur->Get("Name").ToString(), fixture.profile->CurrentUser().name);
 }
@@ -105,7 +105,7 @@ TEST_F(ApplicationTest, StoresAreAddedAndRemoved) {
   auto path = (env.Folder().Path() / "archive.qvstore").string();
   ns->Call("AddStore", Args{Variant(path)});
   EXPECT_EQ(folders->Count(), before + 1);
-  auto root = folders->Item(Variant(static_cast<std::int32_t>(before + 1)));
+  auto root = folders->Item(Variant::Long(before + 1));
   EXPECT_THROW(ns->Call("RemoveStore", Args{Variant(session->WrapFolder(Folder(olFolderInbox)))}), AutomationError);
   ns->Call("RemoveStore", Args{Variant(root)});
   EXPECT_EQ(folders->Count(), before);

@@ -36,7 +36,7 @@ TEST_F(ItemProperties, EveryContactPropertyRoundTripsThroughTheStore) {
     Variant v;
     switch (def.type) {
       case FieldType::Text: v = Variant(std::string(def.name) + " value"); break;
-      case FieldType::Long: v = Variant(std::int32_t{count % 3}); break;
+      case FieldType::Long: v = Variant::Long(count % 3); break;
       case FieldType::Double: v = Variant(2.5); break;
       case FieldType::Currency: v = Variant(Currency{12345}); break;
       case FieldType::Boolean: v = Variant(true); break;

@@ -60,7 +60,7 @@ TEST_F(ItemsTest, FindRestrictAndSortByBuiltInAndUserFields) {
 
   items->Sort("[FullName]", true);
   EXPECT_EQ(Names(*items), (std::vector<std::string>{"Cid Cole", "Bob O'Brien", "Ann Able"}));
-  EXPECT_EQ(items->Item(Variant(std::int32_t{1}))->GetField("FullName").ToString(), "Cid Cole");
+  EXPECT_EQ(items->Item(Variant::Long(1))->GetField("FullName").ToString(), "Cid Cole");
 }
 
 TEST_F(ItemsTest, UnreadFlagFilters) {
@@ -77,8 +77,8 @@ TEST_F(ItemsTest, UnreadFlagFilters) {
   auto items = ItemsOf(inbox);
   auto r = items->Restrict("[UnRead] = True");
   ASSERT_EQ(r->Count(), 1);
-  EXPECT_EQ(r->Item(Variant(std::int32_t{1}))->Subject(), "new one");
-  EXPECT_TRUE(r->Item(Variant(std::int32_t{1}))->UnRead());
+  EXPECT_EQ(r->Item(Variant::Long(1))->Subject(), "new one");
+  EXPECT_TRUE(r->Item(Variant::Long(1))->UnRead());
 }
 
 TEST_F(ItemsTest, UserFieldsGoToTheFoldersFieldList) {
@@ -137,7 +137,7 @@ TEST_F(ItemsTest, AddMakesTheFoldersDefaultClassOrTheOneAsked) {
   auto custom = contacts->Add(Variant("IPM.Contact.Customer"));
   EXPECT_EQ(custom->MessageClass(), "IPM.Contact.Customer");
   EXPECT_EQ(custom->Get("Class").ToLong(), olContact);
-  EXPECT_EQ(contacts->Add(Variant(std::int32_t{olTaskItem}))->TypeName(), "TaskItem");
+  EXPECT_EQ(contacts->Add(Variant::Long(olTaskItem))->TypeName(), "TaskItem");
   EXPECT_EQ(ItemsOf(Folder(olFolderInbox))->Add(Variant())->TypeName(), "MailItem");
   EXPECT_EQ(contacts->Count(), 0) << "new items are not in the folder until saved";
 }

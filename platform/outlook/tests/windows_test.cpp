@@ -160,14 +160,14 @@ TEST_F(Windows, PublishFormToAFolderLeavesItsDescription) {
   auto fd = std::dynamic_pointer_cast<FormDescription>(contact->Get("FormDescription").ToObject());
   ASSERT_TRUE(fd);
   fd->Let("Name", Variant("Prospect"));
-  fd->Call("PublishForm", Args{Variant(std::int32_t{olFolderRegistry}), Variant(session->WrapFolder(Folder(olFolderContacts)))});
+  fd->Call("PublishForm", Args{Variant::Long(olFolderRegistry), Variant(session->WrapFolder(Folder(olFolderContacts)))});
   EXPECT_TRUE(session->Forms().Find("IPM.Contact.Prospect"));
   bool found = false;
   for (const auto& m : Folder(olFolderContacts)->Messages(true)) {
     if (m->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS) == "IPM.Contact.Prospect") found = true;
   }
   EXPECT_TRUE(found);
-  EXPECT_THROW(fd->Call("PublishForm", Args{Variant(std::int32_t{olFolderRegistry})}), AutomationError);
+  EXPECT_THROW(fd->Call("PublishForm", Args{Variant::Long(olFolderRegistry)}), AutomationError);
 }
 
 TEST_F(Windows, ViewsAddApplyAndSwitchTheExplorer) {
@@ -186,7 +186,7 @@ TEST_F(Windows, ViewsAddApplyAndSwitchTheExplorer) {
   EXPECT_EQ(log.entries, (std::vector<std::string>{"Explorer.BeforeViewSwitch(Quorvel List)", "Explorer.ViewSwitch"}));
   EXPECT_EQ(ex->CurrentView(), "Quorvel List");
   EXPECT_EQ(views->Current()->Data().xml, "<view type=\"table\"><viewname>Quorvel List</viewname></view>");
-  EXPECT_THROW(views->Item(Variant(std::int32_t{1}))->Delete(), AutomationError) << "standard views stay";
+  EXPECT_THROW(views->Item(Variant::Long(1))->Delete(), AutomationError) << "standard views stay";
 }
 
 TEST_F(Windows, PickFolderAsksThroughThePresenter) {

@@ -26,7 +26,7 @@ std::int32_t ErrorOf(F&& f) {
 
 Variant Call(const Variant& target, std::string_view name, Args args = {}) { return CallMember(target, name, std::move(args)); }
 Variant Get(const Variant& target, std::string_view name, Args args = {}) { return GetMember(target, name, std::move(args)); }
-Variant Tag(mapi::PropTag t) { return Variant(static_cast<std::int32_t>(t)); }
+Variant Tag(mapi::PropTag t) { return Variant::Long(t); }
 
 class Redemption : public ::testing::Test {
  protected:
@@ -165,7 +165,7 @@ TEST_F(Redemption, MAPIFolderHiddenItemsAndDeletedItems) {
   LetMember(folder, "MAPIOBJECT", CdoFolder(f.root));
   Variant hidden = Get(folder, "HiddenItems");
   EXPECT_EQ(Get(hidden, "Count").ToLong(), 1);
-  EXPECT_EQ(ErrorOf([&] { Call(hidden, "Item", {Variant(std::int32_t{0})}); }), mapi::err::NOT_FOUND);
+  EXPECT_EQ(ErrorOf([&] { Call(hidden, "Item", {Variant::Long(0)}); }), mapi::err::NOT_FOUND);
   Variant marker = Call(hidden, "Item", {Variant("IPM.Note.Quorvel")});
   EXPECT_EQ(Get(marker, "Fields", {Tag(tags::PR_MESSAGE_CLASS)}).ToString(), "IPM.Quorvel.FolderLocation");
   EXPECT_TRUE(Call(hidden, "Item", {Variant("Recent File")}).IsNothing());
@@ -186,9 +186,9 @@ TEST_F(Redemption, MAPIFolderHiddenItemsAndDeletedItems) {
   LetMember(byItem, "Item", CdoFolder(f.online));
   Variant deleted = Get(byItem, "DeletedItems");
   ASSERT_EQ(Get(deleted, "Count").ToLong(), 1);
-  EXPECT_EQ(Call(utils, "HrArrToString", {Get(Call(deleted, "Item", {Variant(std::int32_t{1})}), "Fields", {Tag(tags::PR_SEARCH_KEY)})}).ToString(),
+  EXPECT_EQ(Call(utils, "HrArrToString", {Get(Call(deleted, "Item", {Variant::Long(1)}), "Fields", {Tag(tags::PR_SEARCH_KEY)})}).ToString(),
             mapi::ToHex(key));
-  Call(deleted, "Restore", {Variant(std::int32_t{1})});
+  Call(deleted, "Restore", {Variant::Long(1)});
   EXPECT_EQ(f.online->FindByProperty(tags::PR_SEARCH_KEY, mapi::PropValue::Binary(key)).size(), 1u);
 }
 
@@ -234,9 +234,9 @@ TEST_F(Redemption, MAPITableFilterWalksEveryMatch) {
   LetMember(table, "Item", Get(CdoFolder(folder), "Messages"));
   Variant flt = Get(table, "Filter");
   Call(flt, "Clear");
-  Variant r = Call(flt, "SetKind", {Variant(std::int32_t{4})});
+  Variant r = Call(flt, "SetKind", {Variant::Long(4)});
   LetMember(r, "ulPropTag", Tag(tags::PR_SEARCH_KEY));
-  LetMember(r, "relop", Variant(std::int32_t{4}));
+  LetMember(r, "relop", Variant::Long(4));
   LetMember(r, "lpProp", Variant(mapi::ToHex(a->SearchKey())));
   LetMember(table, "Columns", Variant::MakeArray({Tag(tags::PR_ENTRYID)}));
   ASSERT_TRUE(Call(table, "FindFirst", {Variant(true)}).ToBool());
@@ -274,7 +274,7 @@ TEST_F(Redemption, CurrentUserAndRdoSession) {
   Variant mail = Call(rdo, "GetMessageFromID", {Variant(mapi::ToHex(m->EntryId())), Variant(mapi::ToHex(f.publicStore->EntryId()))});
   EXPECT_EQ(TypeNameOf(mail), "RDOMail");
   EXPECT_EQ(Get(mail, "CompanyName").ToString(), "Acme");
-  Variant inbox = Call(rdo, "GetDefaultFolder", {Variant(std::int32_t{6})});
+  Variant inbox = Call(rdo, "GetDefaultFolder", {Variant::Long(6)});
   EXPECT_EQ(Get(inbox, "Name").ToString(), "Inbox");
 }
 

@@ -366,7 +366,7 @@ TEST(Classes, InstancesAreAutomationObjectsForCpp) {
   EXPECT_TRUE(obj->PropertyExists("Balance"));
   EXPECT_FALSE(obj->PropertyExists("Secret"));
   EXPECT_EQ(obj->ByRefMask("Deposit"), 0b10u);
-  Args args{Variant(std::int16_t{5}), Variant()};
+  Args args{Variant::Integer(5), Variant()};
   obj->Call("Deposit", args);
   EXPECT_EQ(args[1].ToString(), "ok 105");
   EXPECT_EQ(obj->Get("Balance").ToString(), "105");

@@ -100,7 +100,7 @@ TEST_F(ScriptControlTest, RunErrors) {
   EXPECT_EQ(ErrorOf([&] { Run(missing); }), 35);
   Args wrongCount{Variant("Fails")};
   EXPECT_EQ(ErrorOf([&] { Run(wrongCount); }), 450);
-  Args fails{Variant("Fails"), Variant(std::int16_t{1})};
+  Args fails{Variant("Fails"), Variant::Integer(1)};
   EXPECT_EQ(ErrorOf([&] { Run(fails); }), 11);
   ObjectPtr error = sc->Get("Error").ToObject();
   EXPECT_EQ(error->TypeName(), "IScriptError");
@@ -133,12 +133,12 @@ TEST_F(ScriptControlTest, ModulesGlobalSharesTheNamespace) {
   EXPECT_EQ(global->TypeName(), "IScriptModule");
   EXPECT_EQ(global->Get("Name").ToString(), "Global");
   global->Call("AddCode", Args{Variant("Function Before_Save(c, i, a)\n  Before_Save = True\nEnd Function")});
-  sc->Let("TimeOut", Variant(std::int32_t{-1}));
+  sc->Let("TimeOut", Variant::Long(-1));
   AddCode("Public function Before_Save(c, i, a)\n  Before_Save = False\nEnd Function");
   Args args{Variant("Before_Save"), Variant(), Variant(), Variant()};
   EXPECT_FALSE(Run(args).ToBool());
   EXPECT_FALSE(global->Call("Run", Args{Variant("Before_Save"), Variant(), Variant(), Variant()}).ToBool());
-  EXPECT_EQ(GetMember(sc->Get("Modules"), "Item", {Variant(std::int16_t{1})}).ToObject()->Get("Name").ToString(),
+  EXPECT_EQ(GetMember(sc->Get("Modules"), "Item", {Variant::Integer(1)}).ToObject()->Get("Name").ToString(),
             "Global");
   EXPECT_EQ(ErrorOf([&] { GetMember(sc->Get("Modules"), "Item", {Variant("Other")}); }), 5);
 }
@@ -171,23 +171,23 @@ TEST_F(ScriptControlTest, ProceduresAreListed) {
   ObjectPtr b = procs->Get("Item", Variant("b")).ToObject();
   EXPECT_EQ(b->Get("Name").ToString(), "B");
   EXPECT_TRUE(b->Get("HasReturnValue").ToBool());
-  EXPECT_EQ(procs->Get("Item", Variant(std::int16_t{1})).ToObject()->Get("NumArgs").ToLong(), 1);
+  EXPECT_EQ(procs->Get("Item", Variant::Integer(1)).ToObject()->Get("NumArgs").ToLong(), 1);
 }
 
 TEST_F(ScriptControlTest, CodeObjectReachesGlobals) {
   AddCode("Dim counter\ncounter = 3\nFunction Plus(n)\n  Plus = counter + n\nEnd Function");
   ObjectPtr code = sc->Get("CodeObject").ToObject();
   EXPECT_EQ(code->Get("counter").ToString(), "3");
-  code->Let("counter", Variant(std::int16_t{10}));
-  EXPECT_EQ(code->Call("Plus", Args{Variant(std::int16_t{5})}).ToString(), "15");
+  code->Let("counter", Variant::Integer(10));
+  EXPECT_EQ(code->Call("Plus", Args{Variant::Integer(5)}).ToString(), "15");
 }
 
 TEST_F(ScriptControlTest, TimeOutStopsARunawayScript) {
-  sc->Let("TimeOut", Variant(std::int32_t{1}));
+  sc->Let("TimeOut", Variant::Long(1));
   AddCode("Sub Spin()\n  Do\n  Loop\nEnd Sub");
   Args spin{Variant("Spin")};
   EXPECT_EQ(ErrorOf([&] { Run(spin); }), rerr::TimedOut);
-  sc->Let("TimeOut", Variant(std::int32_t{-1}));
+  sc->Let("TimeOut", Variant::Long(-1));
   EXPECT_EQ(sc->Get("TimeOut").ToLong(), -1);
 }
 

@@ -241,7 +241,7 @@ Function Main(n)
   Else
     Main = "large"
   End If
-End Function)", {Variant(std::int16_t{5})}, "small"},
+End Function)", {Variant::Integer(5)}, "small"},
     {"SingleLineIf", R"(
 Function Main()
   If 1 > 2 Then Main = "a" Else Main = "b" : MsgBox "else part"

@@ -151,7 +151,7 @@ class DictionaryTest : public ::testing::Test {
 TEST_F(DictionaryTest, AddItemExistsRemoveInOrder) {
   Call("Add", {Variant("b"), Variant(2)});
   Call("Add", {Variant("a"), Variant(1)});
-  Call("Add", {Variant(std::int32_t{10}), Variant("ten")});
+  Call("Add", {Variant::Long(10), Variant("ten")});
   EXPECT_EQ(GetMember(d, "Count").ToLong(), 3);
   EXPECT_EQ(GetMember(d, "Item", {Variant("a")}).ToLong(), 1);
   EXPECT_TRUE(Call("Exists", {Variant(10.0)}).ToBool()) << "numbers compare by value";
