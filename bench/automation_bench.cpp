@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/object.h"
 #include "platform/automation/variant.h"
@@ -29,6 +30,7 @@ class Contact : public qv::Object {
       for (int i = 0; i < 40; ++i) {
         t.Property<Contact>("UserProperty" + std::to_string(i), [](Contact&) { return Variant(0); });
       }
+      t.Property<Contact>("LastModificationTime", [](Contact&) { return Variant(0.0); });
       t.Property<Contact>(
           "FullName", [](Contact& c) { return Variant(c.fullName); },
           [](Contact& c, const Variant& v) { c.fullName = v.ToString(); });
@@ -42,6 +44,34 @@ class Contact : public qv::Object {
     return table;
   }
 };
+
+// The look-up alone, in a table of realistic size, with the name in another
+// case than the declaration as late-bound callers write it.
+void BM_FindMember(benchmark::State& state) {
+  auto contact = std::make_shared<Contact>();
+  const MemberTable& table = contact->Members();
+  const std::string_view name = "fullname";
+  for (auto _ : state) benchmark::DoNotOptimize(table.Find(name));
+}
+BENCHMARK(BM_FindMember);
+
+// A name too long for the short-string buffer: a look-up that copied the
+// name allocated here.
+void BM_FindMemberLongName(benchmark::State& state) {
+  auto contact = std::make_shared<Contact>();
+  const MemberTable& table = contact->Members();
+  const std::string_view name = "lastmodificationtime";
+  for (auto _ : state) benchmark::DoNotOptimize(table.Find(name));
+}
+BENCHMARK(BM_FindMemberLongName);
+
+void BM_FindMemberMissing(benchmark::State& state) {
+  auto contact = std::make_shared<Contact>();
+  const MemberTable& table = contact->Members();
+  const std::string_view name = "NoSuchMember";
+  for (auto _ : state) benchmark::DoNotOptimize(table.Find(name));
+}
+BENCHMARK(BM_FindMemberMissing);
 
 void BM_GetPropertyByName(benchmark::State& state) {
   auto contact = std::make_shared<Contact>();

@@ -31,16 +31,47 @@ std::string LowerAscii(std::string_view s) {
   return out;
 }
 
+namespace {
+void NoArgs(const Member& m, const Args& args) {
+  if (!args.empty()) Raise(err::WrongArguments, m.name);
+}
+}  // namespace
+
+Variant Member::CallGet(Object& o, Args& args) const {
+  if (getNoArgs) NoArgs(*this, args);
+  return get(o, args);
+}
+
+void Member::CallLet(Object& o, Args& args, const Variant& value) const {
+  if (letNoArgs) NoArgs(*this, args);
+  let(o, args, value);
+}
+
+void Member::CallSet(Object& o, Args& args, const Variant& value) const {
+  if (setNoArgs) NoArgs(*this, args);
+  set(o, args, value);
+}
+
 MemberTable& MemberTable::Add(Member m) {
-  auto it = members_.find(m.name);
+  auto it = members_.find(std::string_view(m.name));
   if (it == members_.end()) {
     order_.push_back(m.name);
-    members_.emplace(m.name, std::move(m));
+    std::string key = m.name;
+    members_.emplace(std::move(key), std::move(m));
   } else {
     // A redefinition replaces only what it defines.
-    if (m.get) it->second.get = std::move(m.get);
-    if (m.let) it->second.let = std::move(m.let);
-    if (m.set) it->second.set = std::move(m.set);
+    if (m.get) {
+      it->second.get = std::move(m.get);
+      it->second.getNoArgs = m.getNoArgs;
+    }
+    if (m.let) {
+      it->second.let = std::move(m.let);
+      it->second.letNoArgs = m.letNoArgs;
+    }
+    if (m.set) {
+      it->second.set = std::move(m.set);
+      it->second.setNoArgs = m.setNoArgs;
+    }
     it->second.byRef = m.byRef;
     it->second.isMethod = m.isMethod;
   }
@@ -49,7 +80,7 @@ MemberTable& MemberTable::Add(Member m) {
 
 MemberTable& MemberTable::Inherit(const MemberTable& base) {
   for (const auto& name : base.order_) {
-    if (!members_.count(name)) Add(base.members_.at(name));
+    if (!members_.contains(std::string_view(name))) Add(base.members_.find(std::string_view(name))->second);
   }
   if (default_.empty()) default_ = base.default_;
   return *this;
@@ -60,7 +91,7 @@ const Member* MemberTable::Find(std::string_view name) const {
     if (default_.empty()) return nullptr;
     name = default_;
   }
-  auto it = members_.find(std::string(name));
+  auto it = members_.find(name);
   return it == members_.end() ? nullptr : &it->second;
 }
 
@@ -85,18 +116,18 @@ Variant Object::Get(std::string_view name, Args& args) {
   }
   const Member& m = Require(name);
   if (!m.get) Raise(err::NoSuchMember, TypeName());
-  return m.get(*this, args);
+  return m.CallGet(*this, args);
 }
 
 void Object::Let(std::string_view name, Args& args, const Variant& value) {
   const Member& m = Require(name);
-  if (m.let) return m.let(*this, args, value);
-  if (m.set && value.IsObject()) return m.set(*this, args, value);
+  if (m.let) return m.CallLet(*this, args, value);
+  if (m.set && value.IsObject()) return m.CallSet(*this, args, value);
   if (!m.get) Raise(err::NoSuchMember, TypeName());
   // A read-only property, or a default-member assignment through an object
   // property (obj.Field = v where Field returns an object with a default).
   if (!m.isMethod) {
-    Variant target = m.get(*this, args);
+    Variant target = m.CallGet(*this, args);
     if (target.IsObject() && target.AsObject()) {
       Args none;
       target.AsObject()->Let("", none, value);
@@ -108,8 +139,8 @@ void Object::Let(std::string_view name, Args& args, const Variant& value) {
 
 void Object::Set(std::string_view name, Args& args, const Variant& value) {
   const Member& m = Require(name);
-  if (m.set) return m.set(*this, args, value);
-  if (m.let) return m.let(*this, args, value);
+  if (m.set) return m.CallSet(*this, args, value);
+  if (m.let) return m.CallLet(*this, args, value);
   Raise(err::WrongArguments, TypeName());
 }
 

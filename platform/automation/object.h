@@ -2,11 +2,12 @@
 // Automation objects: reference-counted, with a type name and members reached
 // by name through a per-class member table, as late-bound callers expect.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/error.h"
@@ -19,45 +20,108 @@ namespace qv {
 using Args = std::vector<Variant>;
 
 // Case-insensitive (ASCII) hashing and equality for member names and keys.
+// Both are transparent, so a map keyed by std::string is searched with a
+// string_view and no copy.
 struct NoCaseHash {
+  using is_transparent = void;
   std::size_t operator()(std::string_view s) const;
 };
 struct NoCaseEqual {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const;
 };
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string LowerAscii(std::string_view s);
 
+// A callable a member table keeps: a plain function pointer, plus shared
+// state only when the callable captures something. A captureless lambda
+// becomes a static thunk that default-constructs it, so the thousand-odd
+// registrations neither allocate nor instantiate a std::function each.
+template <class Sig>
+class MemberFn;
+
+template <class R, class... A>
+class MemberFn<R(A...)> {
+ public:
+  MemberFn() = default;
+  MemberFn(std::nullptr_t) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, MemberFn> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_v<std::decay_t<F>&, A...>)
+  MemberFn(F&& f) {
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_empty_v<Fn> && std::is_default_constructible_v<Fn>) {
+      call_ = [](void*, A... a) -> R { return Invoke(Fn{}, std::forward<A>(a)...); };
+    } else {
+      if constexpr (std::is_constructible_v<bool, const Fn&>) {
+        if (!static_cast<bool>(f)) return;  // an empty std::function or a null pointer
+      }
+      state_ = std::make_shared<Fn>(std::forward<F>(f));
+      call_ = [](void* s, A... a) -> R { return Invoke(*static_cast<Fn*>(s), std::forward<A>(a)...); };
+    }
+  }
+
+  R operator()(A... a) const { return call_(state_.get(), std::forward<A>(a)...); }
+  explicit operator bool() const { return call_ != nullptr; }
+
+ private:
+  template <class Fn, class... B>
+  static R Invoke(Fn&& fn, B&&... b) {
+    if constexpr (std::is_void_v<R>) {
+      fn(std::forward<B>(b)...);
+    } else {
+      return fn(std::forward<B>(b)...);
+    }
+  }
+
+  R (*call_)(void*, A...) = nullptr;
+  std::shared_ptr<void> state_;
+};
+
+using MemberGet = MemberFn<Variant(Object&, Args&)>;
+using MemberPut = MemberFn<void(Object&, Args&, const Variant&)>;
+
 struct Member {
   std::string name;
   // Property get or method call (IDispatch makes no difference between them).
-  std::function<Variant(Object&, Args&)> get;
+  MemberGet get;
   // Property let (value assignment); for objects also used when `set` is empty.
-  std::function<void(Object&, Args&, const Variant&)> let;
+  MemberPut let;
   // Property set (object assignment).
-  std::function<void(Object&, Args&, const Variant&)> set;
+  MemberPut set;
   // Bit i set: parameter i is by reference.
   std::uint64_t byRef = 0;
   bool isMethod = false;
 
+  // Set where that accessor takes no arguments: any argument raises 450
+  // naming the member.
+  bool getNoArgs = false;
+  bool letNoArgs = false;
+  bool setNoArgs = false;
+
   bool IsByRef(std::size_t i) const { return i < 64 && (byRef >> i) & 1U; }
+
+  // The accessors with their argument check; callers test `get`, `let`,
+  // `set` for presence first.
+  Variant CallGet(Object& o, Args& args) const;
+  void CallLet(Object& o, Args& args, const Variant& value) const;
+  void CallSet(Object& o, Args& args, const Variant& value) const;
 };
 
 class MemberTable {
  public:
-  // Typed builders; `T` is the concrete class the lambdas receive.
-  template <class T>
-  MemberTable& Property(std::string name, std::function<Variant(T&)> get,
-                        std::function<void(T&, const Variant&)> let = nullptr);
-  template <class T>
-  MemberTable& IndexedProperty(std::string name, std::function<Variant(T&, Args&)> get,
-                               std::function<void(T&, Args&, const Variant&)> let = nullptr);
-  template <class T>
-  MemberTable& ObjectProperty(std::string name, std::function<Variant(T&)> get,
-                              std::function<void(T&, const Variant&)> set = nullptr);
-  template <class T>
-  MemberTable& Method(std::string name, std::function<Variant(T&, Args&)> call,
-                      std::uint64_t byRef = 0);
+  // Typed builders; `T` is the concrete class the callables receive:
+  // get(T&) / get(T&, Args&) returning something a Variant is made from,
+  // let(T&, const Variant&) / let(T&, Args&, const Variant&). An accessor
+  // left out (nullptr) is not defined.
+  template <class T, class Get, class Let = std::nullptr_t>
+  MemberTable& Property(std::string name, Get get, Let let = nullptr);
+  template <class T, class Get, class Let = std::nullptr_t>
+  MemberTable& IndexedProperty(std::string name, Get get, Let let = nullptr);
+  template <class T, class Get, class SetFn = std::nullptr_t>
+  MemberTable& ObjectProperty(std::string name, Get get, SetFn set = nullptr);
+  template <class T, class Call>
+  MemberTable& Method(std::string name, Call call, std::uint64_t byRef = 0);
   MemberTable& Default(std::string memberName) {
     default_ = std::move(memberName);
     return *this;
@@ -129,62 +193,95 @@ bool PropertyExists(const Variant& target, std::string_view name);
 // ----- builder templates ----------------------------------------------------
 
 namespace detail {
-inline void NoArgs(std::string_view name, const Args& args) {
-  if (!args.empty()) Raise(err::WrongArguments, std::string(name));
+// A captureless lambda: rebuilt where it is called, nothing kept.
+template <class F>
+inline constexpr bool kStateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
+// False for nullptr, an empty std::function or a null function pointer.
+template <class F>
+bool Given(const F& f) {
+  if constexpr (std::is_same_v<F, std::nullptr_t>) {
+    return false;
+  } else if constexpr (!kStateless<F> && std::is_constructible_v<bool, const F&>) {
+    return static_cast<bool>(f);
+  } else {
+    return true;
+  }
 }
 
-// A property without arguments; `assign` becomes its Let, or its Set for
-// object properties.
-template <class T>
-Member SimpleProperty(std::string name, std::function<Variant(T&)> get,
-                      std::function<void(T&, const Variant&)> assign, bool objectValued) {
-  Member m;
-  m.name = name;
-  if (get) {
-    m.get = [get, name](Object& o, Args& a) {
-      NoArgs(name, a);
-      return get(static_cast<T&>(o));
+// get(T&) or, with `Indexed`, get(T&, Args&).
+template <class T, bool Indexed, class G>
+MemberGet AdaptGet(G g) {
+  if constexpr (std::is_same_v<G, std::nullptr_t>) {
+    return {};
+  } else if constexpr (kStateless<G>) {
+    return [](Object& o, Args& a) -> Variant {
+      if constexpr (Indexed) return G{}(static_cast<T&>(o), a);
+      else return G{}(static_cast<T&>(o));
+    };
+  } else {
+    if (!Given(g)) return {};
+    return [g = std::move(g)](Object& o, Args& a) mutable -> Variant {
+      if constexpr (Indexed) return g(static_cast<T&>(o), a);
+      else return g(static_cast<T&>(o));
     };
   }
-  if (assign) {
-    auto fn = [assign, name](Object& o, Args& a, const Variant& v) {
-      NoArgs(name, a);
-      assign(static_cast<T&>(o), v);
+}
+
+// put(T&, const Variant&) or, with `Indexed`, put(T&, Args&, const Variant&).
+template <class T, bool Indexed, class P>
+MemberPut AdaptPut(P p) {
+  if constexpr (std::is_same_v<P, std::nullptr_t>) {
+    return {};
+  } else if constexpr (kStateless<P>) {
+    return [](Object& o, Args& a, const Variant& v) {
+      if constexpr (Indexed) P{}(static_cast<T&>(o), a, v);
+      else P{}(static_cast<T&>(o), v);
     };
-    (objectValued ? m.set : m.let) = std::move(fn);
+  } else {
+    if (!Given(p)) return {};
+    return [p = std::move(p)](Object& o, Args& a, const Variant& v) mutable {
+      if constexpr (Indexed) p(static_cast<T&>(o), a, v);
+      else p(static_cast<T&>(o), v);
+    };
   }
-  return m;
 }
 }  // namespace detail
 
-template <class T>
-MemberTable& MemberTable::Property(std::string name, std::function<Variant(T&)> get,
-                                   std::function<void(T&, const Variant&)> let) {
-  return Add(detail::SimpleProperty<T>(std::move(name), std::move(get), std::move(let), false));
-}
-
-template <class T>
-MemberTable& MemberTable::IndexedProperty(std::string name, std::function<Variant(T&, Args&)> get,
-                                          std::function<void(T&, Args&, const Variant&)> let) {
+template <class T, class Get, class Let>
+MemberTable& MemberTable::Property(std::string name, Get get, Let let) {
   Member m;
   m.name = std::move(name);
-  if (get) m.get = [get](Object& o, Args& a) { return get(static_cast<T&>(o), a); };
-  if (let) m.let = [let](Object& o, Args& a, const Variant& v) { let(static_cast<T&>(o), a, v); };
+  m.get = detail::AdaptGet<T, false>(std::move(get));
+  m.let = detail::AdaptPut<T, false>(std::move(let));
+  m.getNoArgs = m.letNoArgs = true;
   return Add(std::move(m));
 }
 
-template <class T>
-MemberTable& MemberTable::ObjectProperty(std::string name, std::function<Variant(T&)> get,
-                                         std::function<void(T&, const Variant&)> set) {
-  return Add(detail::SimpleProperty<T>(std::move(name), std::move(get), std::move(set), true));
-}
-
-template <class T>
-MemberTable& MemberTable::Method(std::string name, std::function<Variant(T&, Args&)> call,
-                                 std::uint64_t byRef) {
+template <class T, class Get, class Let>
+MemberTable& MemberTable::IndexedProperty(std::string name, Get get, Let let) {
   Member m;
   m.name = std::move(name);
-  m.get = [call](Object& o, Args& a) { return call(static_cast<T&>(o), a); };
+  m.get = detail::AdaptGet<T, true>(std::move(get));
+  m.let = detail::AdaptPut<T, true>(std::move(let));
+  return Add(std::move(m));
+}
+
+template <class T, class Get, class SetFn>
+MemberTable& MemberTable::ObjectProperty(std::string name, Get get, SetFn set) {
+  Member m;
+  m.name = std::move(name);
+  m.get = detail::AdaptGet<T, false>(std::move(get));
+  m.set = detail::AdaptPut<T, false>(std::move(set));
+  m.getNoArgs = m.setNoArgs = true;
+  return Add(std::move(m));
+}
+
+template <class T, class Call>
+MemberTable& MemberTable::Method(std::string name, Call call, std::uint64_t byRef) {
+  Member m;
+  m.name = std::move(name);
+  m.get = detail::AdaptGet<T, true>(std::move(call));
   m.byRef = byRef;
   m.isMethod = true;
   return Add(std::move(m));

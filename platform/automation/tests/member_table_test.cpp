@@ -1,0 +1,151 @@
+// Member tables: what each builder defines, callables with and without
+// state, argument checks, redefinition and inheritance.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/object.h"
+#include "platform/automation/tests/raises.h"
+
+namespace qv {
+namespace {
+
+using qv::testing::RaisedNumber;
+
+class Gauge : public Object {
+ public:
+  explicit Gauge(const MemberTable* table) : table_(table) {}
+  std::string TypeName() const override { return "Gauge"; }
+  const MemberTable& Members() const override { return *table_; }
+
+  std::int32_t level = 3;
+  ObjectPtr link;
+
+ private:
+  const MemberTable* table_;
+};
+
+TEST(MemberTables, CaptureLessCallablesReachTheObject) {
+  MemberTable t;
+  t.Property<Gauge>(
+      "Level", [](Gauge& g) { return g.level; }, [](Gauge& g, const Variant& v) { g.level = v.ToLong(); });
+  t.IndexedProperty<Gauge>("Scaled", [](Gauge& g, Args& a) { return Variant::Long(g.level * a.at(0).ToLong()); });
+  t.ObjectProperty<Gauge>(
+      "Link", [](Gauge& g) { return Variant(g.link); }, [](Gauge& g, const Variant& v) { g.link = v.ToObject(); });
+  t.Method<Gauge>("Raise", [](Gauge& g, Args& a) {
+    g.level += a.at(0).ToLong();
+    return Variant(g.level);
+  });
+  auto g = std::make_shared<Gauge>(&t);
+
+  EXPECT_EQ(g->Get("level").Type(), VarType::Long);
+  g->Let("LEVEL", Variant(7));
+  EXPECT_EQ(g->level, 7);
+  EXPECT_EQ(g->Get("Scaled", Variant(3)).ToLong(), 21);
+  EXPECT_EQ(g->Call("Raise", Args{Variant(2)}).ToLong(), 9);
+  auto other = std::make_shared<Gauge>(&t);
+  g->Set("Link", Variant(other));
+  EXPECT_EQ(g->link, other);
+  EXPECT_TRUE(t.Find("raise")->isMethod);
+  EXPECT_FALSE(t.Find("Level")->isMethod);
+}
+
+TEST(MemberTables, CapturingCallablesKeepOneStateAcrossCopies) {
+  auto calls = std::make_shared<int>(0);
+  MemberTable t;
+  t.Property<Gauge>("Counted", [calls](Gauge& g) {
+    ++*calls;
+    return Variant(g.level);
+  });
+  // A mutable callable keeps what it changes from call to call.
+  t.Method<Gauge>("Next", [n = 0](Gauge&, Args&) mutable { return Variant(++n); });
+  MemberTable copy;
+  copy.Inherit(t);
+  auto g = std::make_shared<Gauge>(&t);
+  auto h = std::make_shared<Gauge>(&copy);
+
+  g->Get("Counted");
+  h->Get("Counted");
+  EXPECT_EQ(*calls, 2);
+  EXPECT_EQ(g->Call("Next").ToLong(), 1);
+  EXPECT_EQ(h->Call("Next").ToLong(), 2) << "the inherited member shares the callable";
+  t = MemberTable();
+  EXPECT_EQ(h->Call("Next").ToLong(), 3) << "the copy keeps the state alive";
+}
+
+TEST(MemberTables, AbsentAccessorsAreNotDefined) {
+  std::function<void(Gauge&, const Variant&)> none;
+  MemberTable t;
+  t.Property<Gauge>("ReadOnly", [](Gauge& g) { return Variant(g.level); });
+  t.Property<Gauge>("EmptyLet", [](Gauge& g) { return Variant(g.level); }, none);
+  t.Property<Gauge>("NullLet", [](Gauge& g) { return Variant(g.level); }, nullptr);
+  auto g = std::make_shared<Gauge>(&t);
+  for (const char* name : {"ReadOnly", "EmptyLet", "NullLet"}) {
+    const Member* m = t.Find(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_TRUE(m->get) << name;
+    EXPECT_FALSE(m->let) << name;
+    EXPECT_FALSE(m->set) << name;
+    EXPECT_EQ(RaisedNumber([&] { g->Let(name, Variant(1)); }), err::WrongArguments) << name;
+  }
+}
+
+TEST(MemberTables, PropertiesWithoutParametersRefuseArgumentsNamingTheMember) {
+  MemberTable t;
+  t.Property<Gauge>(
+      "Level", [](Gauge& g) { return Variant(g.level); }, [](Gauge& g, const Variant& v) { g.level = v.ToLong(); });
+  t.ObjectProperty<Gauge>(
+      "Link", [](Gauge& g) { return Variant(g.link); }, [](Gauge& g, const Variant& v) { g.link = v.ToObject(); });
+  t.IndexedProperty<Gauge>("Any", [](Gauge&, Args& a) { return Variant::Long(static_cast<std::int32_t>(a.size())); });
+  auto g = std::make_shared<Gauge>(&t);
+  Args one{Variant(1)};
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const char* member;
+  } cases[] = {
+      {"get", [&] { g->Get("Level", one); }, "Level"},
+      {"let", [&] { g->Let("Level", one, Variant(2)); }, "Level"},
+      {"set", [&] { g->Set("Link", one, Variant(g)); }, "Link"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << " took an argument";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), err::WrongArguments) << c.what;
+      EXPECT_EQ(e.Source(), c.member) << c.what;
+    }
+  }
+  EXPECT_EQ(g->level, 3);
+  EXPECT_EQ(g->Get("Any", Variant(1)).ToLong(), 1) << "an indexed property takes what it is given";
+}
+
+TEST(MemberTables, ARedefinitionReplacesOnlyWhatItDefines) {
+  MemberTable t;
+  t.Property<Gauge>(
+      "Level", [](Gauge& g) { return Variant(g.level); }, [](Gauge& g, const Variant& v) { g.level = v.ToLong(); });
+  t.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level * 10); });
+  auto g = std::make_shared<Gauge>(&t);
+  g->Let("Level", Variant(4));
+  EXPECT_EQ(g->level, 4) << "the first let stays";
+  EXPECT_EQ(g->Get("Level").ToLong(), 40) << "the second get replaces the first";
+  EXPECT_EQ(t.Names().size(), 1u);
+}
+
+TEST(MemberTables, FindIgnoresCaseAndTheDefaultAnswersTheEmptyName) {
+  MemberTable t;
+  t.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level); });
+  t.Default("Level");
+  const std::string text = "xxLEVELxx";
+  EXPECT_EQ(t.Find(std::string_view(text).substr(2, 5)), t.Find("level"));
+  EXPECT_EQ(t.Find(""), t.Find("Level"));
+  EXPECT_EQ(t.Find("Lev"), nullptr);
+  EXPECT_EQ(MemberTable().Find(""), nullptr);
+}
+
+}  // namespace
+}  // namespace qv
