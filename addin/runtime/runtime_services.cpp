@@ -62,12 +62,4 @@ void ShowStandardError(std::string_view procedure, const AutomationError& error)
   ShowMessage(StandardErrorText(procedure, error));
 }
 
-void ShowStandardError(std::string_view procedure, const std::exception& error) {
-  if (auto* automation = dynamic_cast<const AutomationError*>(&error)) {
-    ShowStandardError(procedure, *automation);
-    return;
-  }
-  ShowStandardError(procedure, AutomationError(err::E_FAIL, kProductTitle, error.what()));
-}
-
 }  // namespace qv::runtime

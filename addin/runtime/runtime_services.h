@@ -55,8 +55,6 @@ Variant OutlookApplication();
 // error number, a TAB and the description, shown through ShowMessage.
 std::string StandardErrorText(std::string_view procedure, const AutomationError& error);
 void ShowStandardError(std::string_view procedure, const AutomationError& error);
-// The same for an exception that is not an automation error.
-void ShowStandardError(std::string_view procedure, const std::exception& error);
 
 }  // namespace qv::runtime
 
