@@ -233,7 +233,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       up->SetValue(value);
     } else if (FindProperty(w[1], item->Kind(), s.Major())) {
       item->SetField(w[1], value);
-    } else if (item->PropertyExists(w[1])) {
+    } else if (item->HasMember(w[1])) {
       item->Let(w[1], Variant(value));
     } else {
       item->UserProps()->Add(w[1], olText, false, 0)->SetValue(value);

@@ -21,7 +21,7 @@ std::shared_ptr<Collection> GlobalsOf(runtime::OpenItems& open, const Variant& i
   Try([&] {
     bool entryIdOnly = false;
     const Variant wrapper = open.WrapperOf(item, entryIdOnly);
-    if (!wrapper.IsObject() || wrapper.IsNothing() || !PropertyExists(wrapper, kGlobalsProperty)) return;
+    if (!wrapper.IsObject() || wrapper.IsNothing() || !HasMember(wrapper, kGlobalsProperty)) return;
     Variant current = GetMember(wrapper, kGlobalsProperty);
     if (!current.IsObject() || current.IsNothing()) {
       current = Variant(ObjectPtr(Collection::Create()));

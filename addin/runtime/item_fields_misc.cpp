@@ -42,7 +42,7 @@ bool ItemFields::PropertyExists(const Variant& object, const std::string& name) 
   // The member table answers; reading the member to see whether it raises
   // would run a method of that name, and assigning it would clear the
   // property.
-  return AnswersMember(probed, name);
+  return qv::HasMember(probed, name);
 }
 
 std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {

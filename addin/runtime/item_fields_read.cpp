@@ -63,7 +63,7 @@ bool SecureField(const std::string& name, const Variant& item) {
   for (const char* part : kGuardedParts) {
     if (lower.find(part) != std::string::npos) return true;
   }
-  return TypeOf(item) == "TaskItem" && lower == "contacts";
+  return TypeNameOf(item) == "TaskItem" && lower == "contacts";
 }
 
 }  // namespace qv::modQVL
@@ -91,7 +91,7 @@ std::int32_t ItemFields::ExistingStringPropertyTag(const Variant& item, const st
 Variant ItemFields::MapiObjectOf(const Variant& item, std::string& storeId) {
   // The mail client's mail item (known by its type name: this layer does not
   // see the client's classes) is read as it is too.
-  if (IsCdoMessage(item) || IsSafeItem(item) || TypeOf(item) == "MailItem") return item;
+  if (IsCdoMessage(item) || IsSafeItem(item) || TypeNameOf(item) == "MailItem") return item;
   std::string entryId = GetMember(item, "EntryID").ToString();
   if (entryId.empty()) return Variant::Nothing();
   Variant message = Variant::Nothing();
@@ -164,7 +164,7 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
   if (SecureField(name, item)) {
     value = SafeFieldValue(item, Variant(name));
     found = true;
-  } else if (vb::LCase(name) != kMailIdField && vb::Like(TypeOf(item), "Mail*")) {
+  } else if (vb::LCase(name) != kMailIdField && vb::Like(TypeNameOf(item), "Mail*")) {
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {

@@ -11,8 +11,6 @@ namespace qv::modQVL::fields {
 
 bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
-std::string TypeOf(const Variant& v) { return IsSet(v) ? v.AsObject()->TypeName() : std::string(); }
-
 bool IsSafeItem(const Variant& v) { return SafeItemIn(v) != nullptr; }
 
 bool IsCdoMessage(const Variant& v) {

@@ -15,9 +15,6 @@ inline constexpr const char* kModule = "modQVL";
 
 // An object that is set (not Nothing, not a plain value).
 bool IsSet(const Variant& v);
-// The object's type name ("ContactItem", "Message", "SafeMailItem" ...); the
-// empty text for anything that is no object.
-std::string TypeOf(const Variant& v);
 // An object of one of the safe item classes.
 bool IsSafeItem(const Variant& v);
 // A CDO message.

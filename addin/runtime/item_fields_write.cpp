@@ -20,7 +20,7 @@ using namespace fields;
 
 namespace {
 
-bool IsMailLike(const Variant& item) { return vb::Like(TypeOf(item), "*Mail*"); }
+bool IsMailLike(const Variant& item) { return vb::Like(TypeNameOf(item), "*Mail*"); }
 
 Variant UserPropertiesOf(const Variant& item) { return GetMember(item, "UserProperties"); }
 

@@ -22,7 +22,7 @@ bool CallerDefersPump(const Variant& caller) {
            const std::string type = vb::LCase(TypeNameOf(caller));
            if (type == "combobox") return vb::Like(vb::LCase(GetMember(caller, "Tag").ToString()), "picklist*");
            if (vb::Like(type, "cls*item")) {
-             return runtime::PropertyExists(caller, "OpenEvent") && !GetMember(caller, "OpenEvent").ToBool();
+             return HasMember(caller, "OpenEvent") && !GetMember(caller, "OpenEvent").ToBool();
            }
            return false;
          }) == Tri::True;

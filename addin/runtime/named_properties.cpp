@@ -2,29 +2,14 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
-#include "platform/redemption/safeitem.h"
 
 namespace qv::runtime {
 
-namespace {
-
-Object& Target(const Variant& object) {
-  if (!object.IsObject()) Raise(err::ObjectRequired);
-  const auto& o = object.AsObject();
-  if (!o) Raise(err::ObjectNotSet);
-  return *o;
-}
-
-}  // namespace
-
 Variant ReadNamedProperty(const Variant& object, std::string_view name) {
   Object& o = Target(object);
-  if (auto* safe = dynamic_cast<redemption::SafeItem*>(&o)) {
-    if (!safe->Members().Find(name) && safe->Item().IsObject() && safe->Item().AsObject()) {
-      return ReadNamedProperty(safe->Item(), name);
-    }
-  }
-  const Member* member = o.Members().Find(name);
+  // FindMember answers for the item behind a safe item too, so its methods
+  // are refused the same way.
+  const Member* member = o.FindMember(name);
   if (member && member->isMethod) Raise(err::NoSuchMember, o.TypeName());
   Args none;
   return o.Get(name, none);
@@ -38,11 +23,6 @@ void WriteNamedProperty(const Variant& object, std::string_view name, const Vari
   } else {
     o.Let(name, none, value);
   }
-}
-
-bool AnswersMember(const Variant& object, std::string_view name) {
-  if (!object.IsObject() || !object.AsObject()) return false;
-  return object.AsObject()->PropertyExists(name);
 }
 
 }  // namespace qv::runtime

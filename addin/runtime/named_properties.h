@@ -20,9 +20,4 @@ Variant ReadNamedProperty(const Variant& object, std::string_view name);
 // the assignment does; a method is never called (it raises 450).
 void WriteNamedProperty(const Variant& object, std::string_view name, const Variant& value);
 
-// Whether the object answers a property or method of that name, from its
-// member table; nothing is read or called. False for Nothing and for values
-// that are no object.
-bool AnswersMember(const Variant& object, std::string_view name);
-
 }  // namespace qv::runtime

@@ -1,6 +1,5 @@
 #include "addin/runtime/object_description.h"
 
-#include "addin/runtime/runtime_services.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -22,14 +21,14 @@ std::string InspectorCaption(const Variant& application) {
 
 // A class of the program ("cls*"): the company, person or subject of its item.
 std::string DescribeProgramClass(const Variant& wrapper) {
-  if (runtime::PropertyExists(wrapper, "Alias")) {
+  if (HasMember(wrapper, "Alias")) {
     std::string alias = TextOf(wrapper, "Alias");
     Variant item = GetMember(wrapper, "GetClassItem");
     if (vb::LCase(alias) == "companies") return TextOf(item, "CompanyName");
     if (IsLike(TextOf(item, "MessageClass"), "IPM.Contact*")) return TextOf(item, "FullName");
     return TextOf(item, "Subject");
   }
-  if (runtime::PropertyExists(wrapper, "GetClassItem")) return TextOf(GetMember(wrapper, "GetClassItem"), "Subject");
+  if (HasMember(wrapper, "GetClassItem")) return TextOf(GetMember(wrapper, "GetClassItem"), "Subject");
   return {};
 }
 
@@ -38,7 +37,7 @@ std::string DescribeProgramClass(const Variant& wrapper) {
 std::string DescribeActivity(const Variant& wrapper, const Variant& item) {
   std::string text = TextOf(item, "Subject");
   if (!text.empty()) return text;
-  if (runtime::PropertyExists(wrapper, "Associated")) {
+  if (HasMember(wrapper, "Associated")) {
     Variant associated = GetMember(wrapper, "Associated");
     if (associated.IsObject() && !associated.IsNothing()) {
       text = TextOf(associated, "FullName");

@@ -21,7 +21,6 @@ RuntimeServices RuntimeServices::Defaults() {
     return modLanguage::ShowMessage(prompt, buttons, title);
   };
   s.translate = [](const std::string& text) { return text; };
-  s.propertyExists = [](const Variant& object, std::string_view name) { return qv::PropertyExists(object, name); };
   s.application = [] { return Variant::Nothing(); };
   return s;
 }
@@ -38,12 +37,6 @@ std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons) {
 }
 
 std::string Translate(const std::string& text) { return CallOr(Services().translate, text, text); }
-
-bool PropertyExists(const Variant& object, std::string_view name) {
-  auto& hook = Services().propertyExists;
-  if (!hook) return ValueOr([&] { return qv::PropertyExists(object, name); }, false);
-  return CallOr(hook, false, object, name);
-}
 
 Variant OutlookApplication() { return CallOr(Services().application, Variant::Nothing()); }
 

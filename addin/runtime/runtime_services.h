@@ -27,9 +27,6 @@ struct RuntimeServices {
   std::function<std::int32_t(const std::string& prompt, std::int32_t buttons, std::string& title)> showMessage;
   // Translation of a visible text. Default: the text unchanged.
   std::function<std::string(const std::string& text)> translate;
-  // Whether an object answers a member of that name. Default: the object's
-  // member table.
-  std::function<bool(const Variant& object, std::string_view name)> propertyExists;
   // Cleanup on the program-wide MAPIUtils object. Unset until the store
   // session logs on; an unset hook counts as a call that failed.
   std::function<void()> mapiCleanup;
@@ -48,7 +45,6 @@ RuntimeServices& Services();
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title);
 std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons = 0);
 std::string Translate(const std::string& text);
-bool PropertyExists(const Variant& object, std::string_view name);
 Variant OutlookApplication();
 
 // The standard error report: "<procedure> - <source>", a line break, the

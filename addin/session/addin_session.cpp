@@ -69,9 +69,6 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
     return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
   };
   modLanguage::InstallTranslation(w.runtimeServices.value);
-  w.runtimeServices.value.propertyExists = [&fields = w.fields](const Variant& object, std::string_view name) {
-    return fields.PropertyExists(object, std::string(name));
-  };
   shell::InstallShellServices(w.client.value);
   w.client.value.openItems = &w.openItems;
 

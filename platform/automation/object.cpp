@@ -146,12 +146,21 @@ void Object::Set(std::string_view name, Args& args, const Variant& value) {
 
 Variant Object::Call(std::string_view name, Args& args) { return Get(name, args); }
 
-bool Object::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
+const Member* Object::FindMember(std::string_view name) const { return Members().Find(name); }
+
+const Member& DynamicMember() {
+  static const Member answered = [] {
+    Member m;
+    m.name = "(dynamic)";
+    return m;
+  }();
+  return answered;
+}
 
 std::vector<Variant> Object::Enumerate() { Raise(451, TypeName()); }
 
 std::uint64_t Object::ByRefMask(std::string_view name) const {
-  const Member* m = Members().Find(name);
+  const Member* m = FindMember(name);
   return m ? m->byRef : 0;
 }
 
@@ -185,14 +194,12 @@ Variant Object::Call(std::string_view name, Args&& args) {
   return Call(name, local);
 }
 
-namespace {
 Object& Target(const Variant& target) {
   if (!target.IsObject()) Raise(err::ObjectRequired);
   const auto& o = target.AsObject();
   if (!o) Raise(err::ObjectNotSet);
   return *o;
 }
-}  // namespace
 
 Variant GetMember(const Variant& target, std::string_view name, Args args) {
   return Target(target).Get(name, args);
@@ -209,9 +216,9 @@ Variant CallMember(const Variant& target, std::string_view name, Args args) {
   return Target(target).Call(name, args);
 }
 
-bool PropertyExists(const Variant& target, std::string_view name) {
+bool HasMember(const Variant& target, std::string_view name) {
   if (!target.IsObject() || !target.AsObject()) return false;
-  return target.AsObject()->PropertyExists(name);
+  return target.AsObject()->HasMember(name);
 }
 
 Variant Arg(const Args& args, std::size_t i, Variant fallback) {

@@ -157,8 +157,17 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual void Let(std::string_view name, Args& args, const Variant& value);
   virtual void Set(std::string_view name, Args& args, const Variant& value);
   virtual Variant Call(std::string_view name, Args& args);
+  // The member a by-name access of that name reaches, for callers that ask
+  // what it is: whether there is one, method or property, by-reference
+  // parameters. nullptr when the object has none. An object that passes
+  // members it lacks on to another object (a safe item to its item, a
+  // control's wrapper to the control) answers for that object as well, so
+  // no caller redoes the delegation. A member found here is reached through
+  // Get/Let/Set/Call, which route it to the object that owns it; its
+  // accessors are never called on this object directly.
+  virtual const Member* FindMember(std::string_view name) const;
   // Whether the object answers a member of that name.
-  virtual bool PropertyExists(std::string_view name) const;
+  bool HasMember(std::string_view name) const { return FindMember(name) != nullptr; }
   // For Each: the elements in order. Raises 451 when the object is no collection.
   virtual std::vector<Variant> Enumerate();
   // Declared by-reference parameters of a member, for callers that copy back.
@@ -188,7 +197,15 @@ const MemberTable& EmptyMembers();
 Variant GetMember(const Variant& target, std::string_view name, Args args = {});
 void LetMember(const Variant& target, std::string_view name, const Variant& value);
 Variant CallMember(const Variant& target, std::string_view name, Args args = {});
-bool PropertyExists(const Variant& target, std::string_view name);
+// Whether the value is an object that answers a member of that name; false
+// for Nothing and for values that are no object. Nothing is read or called.
+bool HasMember(const Variant& target, std::string_view name);
+// The object a value holds: raises 424 when it holds no object, 91 for Nothing.
+Object& Target(const Variant& target);
+// What FindMember answers for a member an object resolves by name in its own
+// Get/Let/Call rather than through its table (script class members, the
+// values of a property bag, a form's controls): a property without accessors.
+const Member& DynamicMember();
 
 // ----- builder templates ----------------------------------------------------
 

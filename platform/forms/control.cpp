@@ -27,7 +27,7 @@ class HostedControlObject : public Object {
     control_->Set(name, args, value);
   }
   Variant Call(std::string_view name, Args& args) override { return control_->Call(name, args); }
-  bool PropertyExists(std::string_view name) const override { return control_->PropertyExists(name); }
+  const Member* FindMember(std::string_view name) const override { return control_->FindMember(name); }
   std::vector<Variant> Enumerate() override { return control_->Enumerate(); }
   std::uint64_t ByRefMask(std::string_view name) const override { return control_->ByRefMask(name); }
 

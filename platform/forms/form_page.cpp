@@ -24,8 +24,9 @@ Variant FormPage::Get(std::string_view name, Args& args) {
   return Object::Get(name, args);
 }
 
-bool FormPage::PropertyExists(std::string_view name) const {
-  return Object::PropertyExists(name) || FindControl(name) != nullptr;
+const Member* FormPage::FindMember(std::string_view name) const {
+  if (const Member* m = Object::FindMember(name)) return m;
+  return FindControl(name) != nullptr ? &DynamicMember() : nullptr;
 }
 
 const MemberTable& FormPage::Members() const {

@@ -23,7 +23,7 @@ class FormPage : public Object, public ControlHost {
   const MemberTable& Members() const override;
   // Members not in the table name the page's controls.
   Variant Get(std::string_view name, Args& args) override;
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
   using Object::Get;
 
   EventSource& Events() const { return events_; }

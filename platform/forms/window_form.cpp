@@ -308,9 +308,9 @@ void WindowForm::Let(std::string_view name, Args& args, const Variant& value) {
   Object::Let(name, args, value);
 }
 
-bool WindowForm::PropertyExists(std::string_view name) const {
-  if (Object::PropertyExists(name)) return true;
-  return loaded_ && FindControl(name) != nullptr;
+const Member* WindowForm::FindMember(std::string_view name) const {
+  if (const Member* m = Object::FindMember(name)) return m;
+  return loaded_ && FindControl(name) != nullptr ? &DynamicMember() : nullptr;
 }
 
 const MemberTable& WindowForm::Members() const { return FormMembers(); }

@@ -50,7 +50,7 @@ class WindowForm : public Object, public ControlHost {
   // Members not in the table name the form's controls (frmStatus.lblStatus).
   Variant Get(std::string_view name, Args& args) override;
   void Let(std::string_view name, Args& args, const Variant& value) override;
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
   using Object::Get;
   using Object::Let;
 

@@ -135,8 +135,9 @@ std::shared_ptr<PropertyPages> Application::ShowOptions() {
   return pages;
 }
 
-bool Application::PropertyExists(std::string_view name) const {
-  return Members().Find(name) != nullptr || published_.count(std::string(name)) != 0;
+const Member* Application::FindMember(std::string_view name) const {
+  if (const Member* m = Members().Find(name)) return m;
+  return published_.count(std::string(name)) != 0 ? &DynamicMember() : nullptr;
 }
 
 Variant Application::Get(std::string_view name, Args& args) {
@@ -282,7 +283,6 @@ std::shared_ptr<SyncObjects> NameSpace::Syncs() {
   return syncs_;
 }
 
-bool NameSpace::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
 
 namespace {
 

@@ -24,7 +24,7 @@ class Application : public Object {
   explicit Application(SessionRef session) : session_(std::move(session)) {}
   std::string TypeName() const override { return "Application"; }
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
   Variant Get(std::string_view name, Args& args) override;
   using Object::Get;
 
@@ -54,7 +54,6 @@ class NameSpace : public Object {
   explicit NameSpace(SessionRef session) : session_(std::move(session)) {}
   std::string TypeName() const override { return "NameSpace"; }
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
 
   EventSource& Events() const { return events_; }
   Session& S() const { return Live(session_); }

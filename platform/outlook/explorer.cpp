@@ -155,7 +155,6 @@ void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
   }
 }
 
-bool Explorer::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
 
 namespace {
 

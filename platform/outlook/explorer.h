@@ -26,7 +26,6 @@ class Explorer : public ClientWindow {
 
   std::string TypeName() const override { return "Explorer"; }
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
 
   const mapi::FolderPtr& CurrentFolder() const { return folder_; }
   // BeforeFolderSwitch, then FolderSwitch; false when cancelled.

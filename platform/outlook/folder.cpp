@@ -130,7 +130,6 @@ std::shared_ptr<Views> MAPIFolder::GetViews() {
   return views_;
 }
 
-bool MAPIFolder::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
 
 namespace {
 

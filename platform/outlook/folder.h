@@ -22,7 +22,6 @@ class MAPIFolder : public Object, public mapi::FolderSource {
   MAPIFolder(SessionRef session, mapi::FolderPtr folder);
   std::string TypeName() const override { return "MAPIFolder"; }
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
 
   const mapi::FolderPtr& Folder() const { return folder_; }
   Session& S() const { return Live(session_); }

@@ -51,9 +51,9 @@ void AddControls(forms::ControlHost& host, const std::vector<ControlDef>& defs) 
     auto control = host.AddKind(c.kind, c.name);
     control->SetTag(c.tag);
     if (c.width > 0 || c.height > 0 || c.left != 0 || c.top != 0) control->Move(c.left, c.top, c.width, c.height);
-    if (!c.caption.empty() && control->PropertyExists("Caption")) control->Let("Caption", c.caption);
+    if (!c.caption.empty() && control->HasMember("Caption")) control->Let("Caption", c.caption);
     for (const auto& item : c.items) {
-      if (control->PropertyExists("AddItem")) control->Call("AddItem", Args{Variant(item)});
+      if (control->HasMember("AddItem")) control->Call("AddItem", Args{Variant(item)});
     }
     if (!c.children.empty()) {
       auto* nested = dynamic_cast<forms::ControlHost*>(control.get());

@@ -181,7 +181,6 @@ void Inspector::RunDefaultAction(const office::DefaultActionRecord& action) {
   }
 }
 
-bool Inspector::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
 
 namespace {
 

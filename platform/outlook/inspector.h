@@ -30,7 +30,6 @@ class Inspector : public ClientWindow {
 
   std::string TypeName() const override { return "Inspector"; }
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
 
   // Makes the window object for an item and raises NewInspector.
   static std::shared_ptr<Inspector> Create(const SessionRef& session, const ItemPtr& item);

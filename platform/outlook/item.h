@@ -51,7 +51,6 @@ class Item : public Object, public mapi::MessageSource {
 
   std::string TypeName() const override;
   const MemberTable& Members() const override;
-  bool PropertyExists(std::string_view name) const override;
 
   EventSource& Events() const { return events_; }
   ItemKind Kind() const { return kind_; }

@@ -231,6 +231,5 @@ const MemberTable& Item::Members() const {
   return it->second;
 }
 
-bool Item::PropertyExists(std::string_view name) const { return Members().Find(name) != nullptr; }
 
 }  // namespace qv::outlook

@@ -25,11 +25,11 @@ Variant PropertyBag::Get(std::string_view name, Args& args) {
   Raise(qv::err::NoSuchMember, std::string(name));
 }
 
-bool PropertyBag::PropertyExists(std::string_view name) const {
+const Member* PropertyBag::FindMember(std::string_view name) const {
   for (const auto& kv : values_) {
-    if (EqualsNoCase(kv.first, name)) return true;
+    if (EqualsNoCase(kv.first, name)) return &DynamicMember();
   }
-  return false;
+  return nullptr;
 }
 
 ObjectPtr MakeAddressEntry(const mapi::AddressEntry& e) {

@@ -22,7 +22,7 @@ class PropertyBag : public Object {
   PropertyBag(std::string typeName, std::vector<std::pair<std::string, Variant>> values, std::string defaultMember = {});
   std::string TypeName() const override { return typeName_; }
   Variant Get(std::string_view name, Args& args) override;
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
   using Object::Get;
 
  private:

@@ -94,9 +94,9 @@ void SafeItem::Set(std::string_view name, Args& args, const Variant& value) {
   item_.AsObject()->Set(name, args, value);
 }
 
-bool SafeItem::PropertyExists(std::string_view name) const {
-  if (Own(name)) return true;
-  return item_.IsObject() && item_.AsObject() && item_.AsObject()->PropertyExists(name);
+const Member* SafeItem::FindMember(std::string_view name) const {
+  if (const Member* own = Members().Find(name)) return own;
+  return item_.IsObject() && item_.AsObject() ? item_.AsObject()->FindMember(name) : nullptr;
 }
 
 }  // namespace qv::redemption

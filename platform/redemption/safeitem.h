@@ -40,7 +40,7 @@ class SafeItem : public Object, public mapi::MessageSource {
   void Let(std::string_view name, Args& args, const Variant& value) override;
   void Set(std::string_view name, Args& args, const Variant& value) override;
   Variant Call(std::string_view name, Args& args) override { return Get(name, args); }
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
 
  private:
   bool Own(std::string_view name) const;

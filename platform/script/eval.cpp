@@ -55,7 +55,7 @@ bool Engine::IsCallable(Frame& f, std::string_view name) {
   if (f.me && f.me->HasProcedure(name, true)) return true;
   if (FindProc(name) || FindBuiltin(name) || FindConstant(name)) return true;
   for (const auto& source : memberSources) {
-    if (source->PropertyExists(name)) return true;
+    if (source->HasMember(name)) return true;
   }
   return false;
 }
@@ -201,7 +201,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         return CallProc(*p, slots, nullptr);
       }
       for (const auto& source : memberSources) {
-        if (source->PropertyExists(name)) {
+        if (source->HasMember(name)) {
           auto slots = MakeSlots(f, argExprs);
           return MemberGet(f, Variant(source), name, slots, statement);
         }
@@ -293,7 +293,7 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
       }
       if (!cell) {
         for (const auto& source : memberSources) {
-          if (source->PropertyExists(name)) {
+          if (source->HasMember(name)) {
             std::vector<ArgSlot> none;
             return MemberAssign(f, Variant(source), name, none, value, isSet);
           }
@@ -330,7 +330,7 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
         }
         if (!cell) {
           for (const auto& source : memberSources) {
-            if (source->PropertyExists(base.name)) {
+            if (source->HasMember(base.name)) {
               auto slots = MakeSlots(f, target.args);
               return MemberAssign(f, Variant(source), base.name, slots, value, isSet);
             }

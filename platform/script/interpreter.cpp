@@ -59,9 +59,9 @@ class CodeObjectImpl : public Object {
     if (it->second->constant) Raise(rerr::IllegalAssignment);
     it->second->value = value;
   }
-  bool PropertyExists(std::string_view name) const override {
+  const Member* FindMember(std::string_view name) const override {
     auto e = engine_.lock();
-    return e && (e->FindProc(name) || e->globals.count(std::string(name)));
+    return e && (e->FindProc(name) || e->globals.count(std::string(name))) ? &DynamicMember() : nullptr;
   }
   std::uint64_t ByRefMask(std::string_view name) const override {
     auto e = engine_.lock();

@@ -178,8 +178,8 @@ void ScriptObject::Set(std::string_view name, Args& args, const Variant& value) 
   Assign(*e, name, slots, value, true, false);
 }
 
-bool ScriptObject::PropertyExists(std::string_view name) const {
-  return Field(name, false) != nullptr || HasProcedure(name, false);
+const Member* ScriptObject::FindMember(std::string_view name) const {
+  return Field(name, false) != nullptr || HasProcedure(name, false) ? &DynamicMember() : nullptr;
 }
 
 std::uint64_t ScriptObject::ByRefMask(std::string_view name) const {

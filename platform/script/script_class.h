@@ -28,7 +28,7 @@ class ScriptObject : public Object {
   void Let(std::string_view name, Args& args, const Variant& value) override;
   void Set(std::string_view name, Args& args, const Variant& value) override;
   Variant Call(std::string_view name, Args& args) override;
-  bool PropertyExists(std::string_view name) const override;
+  const Member* FindMember(std::string_view name) const override;
   std::uint64_t ByRefMask(std::string_view name) const override;
 
   // The engine's own access; `internal` (code of the class itself, through

@@ -108,7 +108,7 @@ TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
   };
   // Registered after the first use, in an order unlike the interface's, one
   // member named in another case and one the interface does not have.
-  EXPECT_FALSE(c->PropertyExists("GetSearchKey"));
+  EXPECT_FALSE(c->HasMember("GetSearchKey"));
   client_object::ScopedMemberFamily links("links", family({"SafeItem", "getsearchkey", "AddLink", "ExtraHelper"}));
   client_object::ScopedMemberFamily folders("folders", family({"GetFolderByAlias", "AddFolderClass"}));
 
@@ -128,7 +128,7 @@ TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
   expected.push_back("ExtraHelper");
   EXPECT_EQ(names, expected);
   EXPECT_EQ(Call(c, "GETSEARCHKEY").Text(), "getsearchkey");
-  EXPECT_TRUE(c->PropertyExists("CompareKeys")) << "the class's own services stay";
+  EXPECT_TRUE(c->HasMember("CompareKeys")) << "the class's own services stay";
   EXPECT_EQ(names.front(), "AddFolderClass");
   EXPECT_EQ(*std::find(names.begin(), names.end(), "GetSearchKey"), "GetSearchKey") << "spelled as the interface";
 }
@@ -148,7 +148,7 @@ TEST_F(ClientObjectTest, AFamilyCanBeReplacedAndRemoved) {
     }
     EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1);
   }
-  EXPECT_FALSE(c->PropertyExists("FillPickList"));
+  EXPECT_FALSE(c->HasMember("FillPickList"));
   try {
     Call(c, "FillPickList");
     FAIL() << "no such member any more";

@@ -208,12 +208,10 @@ TEST_F(WriteFieldsTest, PropertyExistsLooksAndNeverCalls) {
   EXPECT_EQ(client->GuardedAccesses().size(), guarded);
   EXPECT_EQ(contact->GetField("Email1Address").Text(), "p@example.test");
 
-  // The tracer's probe goes the same way once installed.
-  services.propertyExists = [this](const Variant& object, std::string_view name) {
-    return fields.PropertyExists(object, std::string(name));
-  };
-  EXPECT_TRUE(runtime::PropertyExists(item, "Email1Address"));
-  EXPECT_FALSE(runtime::PropertyExists(item, "Alias"));
+  // The item answers a guarded name on its own as well; the safe item only
+  // keeps the mail client's guard out of the way.
+  EXPECT_TRUE(HasMember(item, "Email1Address"));
+  EXPECT_FALSE(HasMember(item, "Alias"));
 }
 
 TEST_F(WriteFieldsTest, PropertyExistsTracesTheProbe) {

@@ -200,18 +200,20 @@ TEST_F(ObjectDescriptionTest, ActivityWithoutSubjectOrAssociateNamesItsFirstLink
   EXPECT_EQ(DescribeObject(Variant(Wrapper("AppointmentWrapper", item))), "Augustus De Morgan");
 }
 
-TEST_F(ObjectDescriptionTest, AliasIsTestedThroughThePropertyExistsService) {
-  std::vector<std::string> asked;
-  services.propertyExists = [&](const Variant&, std::string_view name) {
-    asked.emplace_back(name);
-    return false;
-  };
+TEST_F(ObjectDescriptionTest, AWrapperIsAskedForItsMembersBeforeAnyIsRead) {
+  // A class without Alias is described by its item's subject, and the
+  // members it lacks are looked up, never read.
   auto item = Item("ContactItem", "IPM.Contact");
   item->With("FullName", "Ada").With("Subject", "subject");
-  auto w = Wrapper("clsContactItem", item);
-  w->With("Alias", "Contacts");
-  EXPECT_EQ(DescribeObject(Variant(w)), "");
-  EXPECT_EQ(asked, (std::vector<std::string>{"Alias", "GetClassItem"}));
+  auto w = FakeObject::Make("clsContactItem");
+  w->With("GetClassItem", Variant(item));
+  EXPECT_EQ(DescribeObject(Variant(w)), "subject");
+  EXPECT_EQ(w->Reads("Alias"), 0);
+  EXPECT_EQ(w->Reads("GetClassItem"), 1);
+
+  auto bare = FakeObject::Make("clsContactItem");
+  EXPECT_EQ(DescribeObject(Variant(bare)), "");
+  EXPECT_EQ(bare->Reads("Alias") + bare->Reads("GetClassItem"), 0);
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ class FakeObject : public Object {
     values_[key] = value;
   }
   void Set(std::string_view name, Args& args, const Variant& value) override { Let(name, args, value); }
-  bool PropertyExists(std::string_view name) const override { return Has(std::string(name)); }
+  const Member* FindMember(std::string_view name) const override {
+    return Has(std::string(name)) ? &DynamicMember() : nullptr;
+  }
 
  private:
   std::string typeName_;

@@ -28,7 +28,7 @@ class ConnectTest : public qv::testing::EnvironmentTest {
   Variant App() const { return Variant(ObjectPtr(client->App())); }
   Variant Published() const {
     Args none;
-    return client->App()->PropertyExists(kClientObjectName) ? client->App()->Get(kClientObjectName, none)
+    return client->App()->HasMember(kClientObjectName) ? client->App()->Get(kClientObjectName, none)
                                                            : Variant::Nothing();
   }
 
@@ -55,7 +55,7 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   connect.OnBeginShutdown(custom);
   connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
   EXPECT_EQ(connect.Session(), nullptr);
-  EXPECT_FALSE(client->App()->PropertyExists(kClientObjectName));
+  EXPECT_FALSE(client->App()->HasMember(kClientObjectName));
   EXPECT_FALSE(client_object::SessionRuns());
   EXPECT_TRUE(runtime::OutlookApplication().IsNothing()) << "no Application outlives the session";
 }

@@ -149,3 +149,91 @@ TEST(MemberTables, FindIgnoresCaseAndTheDefaultAnswersTheEmptyName) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Passes what it lacks on to an inner object, as safe items and control
+// wrappers do.
+class Forwarder : public Object {
+ public:
+  explicit Forwarder(ObjectPtr inner) : inner_(std::move(inner)) {}
+  std::string TypeName() const override { return "Forwarder"; }
+  const MemberTable& Members() const override {
+    static const MemberTable t = [] {
+      MemberTable m;
+      m.Property<Forwarder>("Own", [](Forwarder&) { return Variant("own"); });
+      return m;
+    }();
+    return t;
+  }
+  const Member* FindMember(std::string_view name) const override {
+    if (const Member* m = Members().Find(name)) return m;
+    return inner_ ? inner_->FindMember(name) : nullptr;
+  }
+  using Object::Get;
+  Variant Get(std::string_view name, Args& args) override {
+    if (Members().Find(name) || !inner_) return Object::Get(name, args);
+    return inner_->Get(name, args);
+  }
+
+ private:
+  ObjectPtr inner_;
+};
+
+TEST(MemberLookup, ADelegatingObjectAnswersForItsInnerObject) {
+  MemberTable t;
+  t.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level); });
+  t.Method<Gauge>("Reset", [](Gauge& g, Args&) {
+    g.level = 0;
+    return Variant();
+  }, 0b1);
+  auto inner = std::make_shared<Gauge>(&t);
+  auto outer = std::make_shared<Forwarder>(inner);
+
+  EXPECT_TRUE(outer->HasMember("own"));
+  EXPECT_TRUE(outer->HasMember("level"));
+  ASSERT_NE(outer->FindMember("Reset"), nullptr);
+  EXPECT_TRUE(outer->FindMember("Reset")->isMethod) << "the inner object's kind of member shows through";
+  EXPECT_EQ(outer->ByRefMask("Reset"), 1u);
+  EXPECT_FALSE(outer->HasMember("Nothing"));
+  EXPECT_EQ(outer->Get("Level").ToLong(), 3);
+  EXPECT_EQ(inner->level, 3) << "looking members up calls none";
+  EXPECT_FALSE(std::make_shared<Forwarder>(nullptr)->HasMember("Level"));
+}
+
+TEST(MemberLookup, HasMemberOnValuesThatAreNoObject) {
+  MemberTable t;
+  t.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level); });
+  const struct {
+    Variant value;
+    bool has;
+  } cases[] = {
+      {Variant(std::make_shared<Gauge>(&t)), true},
+      {Variant::Nothing(), false},
+      {Variant(), false},
+      {Variant("Level"), false},
+      {Variant::Long(1), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasMember(c.value, "level"), c.has) << TypeNameOf(c.value);
+}
+
+TEST(MemberLookup, TargetRaisesForNothingAndForPlainValues) {
+  MemberTable t;
+  auto g = std::make_shared<Gauge>(&t);
+  EXPECT_EQ(&Target(Variant(g)), g.get());
+  EXPECT_EQ(RaisedNumber([] { Target(Variant::Nothing()); }), err::ObjectNotSet);
+  EXPECT_EQ(RaisedNumber([] { Target(Variant("x")); }), err::ObjectRequired);
+}
+
+TEST(MemberLookup, DynamicMembersAreAPropertyWithNothingToCall) {
+  const Member& m = DynamicMember();
+  EXPECT_FALSE(m.isMethod);
+  EXPECT_FALSE(m.get);
+  EXPECT_FALSE(m.let);
+  EXPECT_FALSE(m.set);
+  EXPECT_EQ(m.byRef, 0u);
+}
+
+}  // namespace
+}  // namespace qv

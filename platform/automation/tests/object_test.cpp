@@ -47,8 +47,8 @@ TEST(ObjectDispatch, MembersAreFoundByNameWhateverTheCase) {
   EXPECT_EQ(acct->Get("NAME").ToString(), "Acme");
   acct->Let("name", Variant("Globex"));
   EXPECT_EQ(acct->name, "Globex");
-  EXPECT_TRUE(acct->PropertyExists("bAlAnCe"));
-  EXPECT_FALSE(acct->PropertyExists("Missing"));
+  EXPECT_TRUE(acct->HasMember("bAlAnCe"));
+  EXPECT_FALSE(acct->HasMember("Missing"));
   EXPECT_EQ(TypeNameOf(Variant(ObjectPtr(acct))), "clsAccount");
 }
 

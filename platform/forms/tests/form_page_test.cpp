@@ -75,10 +75,10 @@ TEST_F(PageFixture, ObjectReportsTheInterfaceTypeNames) {
 }
 
 TEST_F(PageFixture, PropertyExistsFollowsTheMemberTables) {
-  EXPECT_TRUE(page->FindControl("lblName")->PropertyExists("Caption"));
-  EXPECT_FALSE(page->FindControl("lblName")->PropertyExists("Value"));
-  EXPECT_FALSE(page->FindControl("txtInFrame")->PropertyExists("Caption"));
-  EXPECT_TRUE(page->FindControl("cboCompany")->PropertyExists("Column"));
+  EXPECT_TRUE(page->FindControl("lblName")->HasMember("Caption"));
+  EXPECT_FALSE(page->FindControl("lblName")->HasMember("Value"));
+  EXPECT_FALSE(page->FindControl("txtInFrame")->HasMember("Caption"));
+  EXPECT_TRUE(page->FindControl("cboCompany")->HasMember("Column"));
 }
 
 TEST_F(PageFixture, ParentIsTheContainer) {

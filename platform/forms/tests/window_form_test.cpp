@@ -247,7 +247,7 @@ TEST_F(WindowFormTest, FormMembersByNameAndControlsAsMembers) {
   EXPECT_EQ(form->Ctl<TextBox>("txtNote")->Text(), "default member");
   EXPECT_EQ(ErrorOf([&] { form->Ctl<Control>("nothere"); }), 730);
   EXPECT_EQ(ErrorOf([&] { form->Get("nothere"); }), 438);
-  EXPECT_TRUE(form->PropertyExists("lstTables"));
+  EXPECT_TRUE(form->HasMember("lstTables"));
   EXPECT_EQ(form->ScaleWidth(), 6600);
   form->SetHeight(form->Height() + 165);
   EXPECT_EQ(form->ScaleHeight(), 3465);

@@ -93,8 +93,8 @@ TEST_F(ComboBox, ByNameMembers) {
   LetMember(v, "Style", Variant(mso::ComboLabel));
   EXPECT_EQ(GetMember(v, "DropDownWidth").ToLong(), 170);
   EXPECT_EQ(GetMember(v, "Style").ToLong(), 1);
-  EXPECT_FALSE(PropertyExists(v, "FaceId")) << "a combo box has no face";
-  EXPECT_TRUE(PropertyExists(v, "Tag"));
+  EXPECT_FALSE(HasMember(v, "FaceId")) << "a combo box has no face";
+  EXPECT_TRUE(HasMember(v, "Tag"));
 }
 
 }  // namespace

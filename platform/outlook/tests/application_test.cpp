@@ -41,16 +41,16 @@ TEST_F(ApplicationTest, NamespaceAndComponents) {
 TEST_F(ApplicationTest, AddInsPublishValuesByName) {
   auto app = session->App();
   auto thing = std::make_shared<PropertyBag>("ClientObject", std::vector<std::pair<std::string, Variant>>{});
-  EXPECT_FALSE(app->PropertyExists("ClientObject"));
+  EXPECT_FALSE(app->HasMember("ClientObject"));
   EXPECT_THROW(app->Get("ClientObject"), AutomationError);
   app->Publish("ClientObject", Variant(ObjectPtr(thing)));
-  EXPECT_TRUE(PropertyExists(Variant(ObjectPtr(app)), "clientobject"));
+  EXPECT_TRUE(HasMember(Variant(ObjectPtr(app)), "clientobject"));
   EXPECT_EQ(app->Get("CLIENTOBJECT").ToObject(), thing);
   // A built-in member cannot be shadowed.
   app->Publish("Name", Variant("Other"));
   EXPECT_EQ(app->Get("Name").ToString(), "Outlook");
   app->Publish("ClientObject", Variant());
-  EXPECT_FALSE(app->PropertyExists("ClientObject"));
+  EXPECT_FALSE(app->HasMember("ClientObject"));
 }
 
 TEST_F(ApplicationTest, TemplatesCarryPropertiesUserPropertiesAndRecipients) {
@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, AppFolderSynchronisationReportsEachFolder) {
   EXPECT_EQ(log.entries, (std::vector<std::string>{"Sync.SyncStart", "Sync.Progress", "Sync.Progress", "Sync.SyncEnd"}));
   EXPECT_TRUE(contacts->Get("InAppFolderSyncObject").ToBool());
   Start("9.0");
-  EXPECT_FALSE(session->Namespace()->Syncs()->PropertyExists("AppFolders"));
+  EXPECT_FALSE(session->Namespace()->Syncs()->HasMember("AppFolders"));
 }
 
 TEST_F(ApplicationTest, QuitClosesTheWindowsAndRaisesQuitOnce) {

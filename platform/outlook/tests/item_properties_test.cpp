@@ -98,8 +98,8 @@ TEST_F(ItemProperties, MembersFollowTheVersion) {
   for (const auto& c : cases) {
     Start(c.version);
     EXPECT_EQ(session->App()->Get("Version").ToString(), c.version);
-    EXPECT_EQ(session->Namespace()->PropertyExists("ExchangeConnectionMode"), c.connectionMode) << c.version;
-    EXPECT_EQ(session->WrapFolder(Folder(olFolderInbox))->PropertyExists("FolderPath"), c.folderPath) << c.version;
+    EXPECT_EQ(session->Namespace()->HasMember("ExchangeConnectionMode"), c.connectionMode) << c.version;
+    EXPECT_EQ(session->WrapFolder(Folder(olFolderInbox))->HasMember("FolderPath"), c.folderPath) << c.version;
     auto contact = NewItem(olContactItem);
     bool wrote = true;
     try {
@@ -108,9 +108,9 @@ TEST_F(ItemProperties, MembersFollowTheVersion) {
       wrote = false;
     }
     EXPECT_EQ(wrote, c.displayNameWritable) << c.version;
-    EXPECT_TRUE(contact->PropertyExists("FileAs"));
-    EXPECT_FALSE(contact->PropertyExists("NoSuchProperty"));
-    EXPECT_EQ(contact->PropertyExists("IsConflict"), c.connectionMode) << c.version;
+    EXPECT_TRUE(contact->HasMember("FileAs"));
+    EXPECT_FALSE(contact->HasMember("NoSuchProperty"));
+    EXPECT_EQ(contact->HasMember("IsConflict"), c.connectionMode) << c.version;
   }
   EXPECT_THROW(session->SetVersion("8.0"), AutomationError);
 }
@@ -129,8 +129,8 @@ TEST_F(ItemProperties, WrongNamesAndTypesRaise) {
   EXPECT_THROW(c->SetField("EntryID", "00"), AutomationError);
   EXPECT_EQ(c->GetField("Birthday").ToDate().serial, kNoDateSerial) << "a refused value changes nothing";
   auto mail = NewItem(olMailItem);
-  EXPECT_FALSE(mail->PropertyExists("FileAs"));
-  EXPECT_TRUE(mail->PropertyExists("To"));
+  EXPECT_FALSE(mail->HasMember("FileAs"));
+  EXPECT_TRUE(mail->HasMember("To"));
 }
 
 TEST_F(ItemProperties, InjectedSaveErrorsLeaveTheStoredItemUnchanged) {

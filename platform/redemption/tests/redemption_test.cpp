@@ -141,8 +141,8 @@ TEST_F(Redemption, SafeItemsReadContactFieldsAndPassOtherMembersOn) {
   EXPECT_EQ(Get(safe, "FileAs").ToString(), "");
   EXPECT_EQ(Get(safe, "To").ToString(), "Bob Builder; Carol Jones");
   EXPECT_EQ(Get(safe, "Text").ToString(), "");  // CDO's own member, through the bound item
-  EXPECT_TRUE(PropertyExists(safe, "FolderID"));
-  EXPECT_FALSE(PropertyExists(safe, "NoSuchMember"));
+  EXPECT_TRUE(HasMember(safe, "FolderID"));
+  EXPECT_FALSE(HasMember(safe, "NoSuchMember"));
   EXPECT_EQ(ErrorOf([&] { Get(safe, "NoSuchMember"); }), qv::err::NoSuchMember);
   LetMember(safe, "FileAs", Variant("Jones, Carol"));
   Call(safe, "Save");

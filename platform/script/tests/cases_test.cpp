@@ -33,7 +33,9 @@ class EchoHost : public Object {
     return Variant();
   }
   Variant Call(std::string_view name, Args& args) override { return Get(name, args); }
-  bool PropertyExists(std::string_view name) const override { return EqualsNoCase(name, "Echo"); }
+  const Member* FindMember(std::string_view name) const override {
+    return EqualsNoCase(name, "Echo") ? &DynamicMember() : nullptr;
+  }
   std::string out;
 };
 

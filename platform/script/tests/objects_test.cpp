@@ -363,8 +363,8 @@ TEST(Classes, InstancesAreAutomationObjectsForCpp) {
   ASSERT_TRUE(acct.IsObject());
   ObjectPtr obj = acct.AsObject();
   EXPECT_EQ(obj->TypeName(), "Account");
-  EXPECT_TRUE(obj->PropertyExists("Balance"));
-  EXPECT_FALSE(obj->PropertyExists("Secret"));
+  EXPECT_TRUE(obj->HasMember("Balance"));
+  EXPECT_FALSE(obj->HasMember("Secret"));
   EXPECT_EQ(obj->ByRefMask("Deposit"), 0b10u);
   Args args{Variant::Integer(5), Variant()};
   obj->Call("Deposit", args);
