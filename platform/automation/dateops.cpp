@@ -5,6 +5,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/automation/locale.h"
 
 namespace qv::vb {
 
@@ -136,15 +137,17 @@ std::int64_t DateDiff(std::string_view interval, Date d1, Date d2, int firstDayO
 
 std::string MonthName(int month, bool abbreviate) {
   if (month < 1 || month > 12) Raise(err::InvalidCall);
-  const std::string name = kMonths[month - 1];
-  return abbreviate ? name.substr(0, 3) : name;
+  const Locale& l = CurrentLocale();
+  const auto i = static_cast<std::size_t>(month - 1);
+  return std::string(abbreviate ? l.shortMonths[i] : l.months[i]);
 }
 
 std::string WeekdayName(int weekday, bool abbreviate, int firstDayOfWeek) {
   const int first = CheckFirstDay(firstDayOfWeek);
   if (weekday < 1 || weekday > 7) Raise(err::InvalidCall);
-  const std::string name = kDays[(weekday - 1 + first - 1) % 7];
-  return abbreviate ? name.substr(0, 3) : name;
+  const Locale& l = CurrentLocale();
+  const auto i = static_cast<std::size_t>((weekday - 1 + first - 1) % 7);
+  return std::string(abbreviate ? l.shortDays[i] : l.days[i]);
 }
 
 }  // namespace qv::vb

@@ -12,6 +12,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/automation/locale.h"
 
 namespace qv::vb {
 
@@ -128,26 +129,44 @@ int Second(Date d) { return Split(d).second; }
 
 Date NoDate() { return DateSerial(4501, 1, 1); }
 
+std::string ShortDateText(const DateParts& p) {
+  const Locale& l = CurrentLocale();
+  auto part = [&](int v) {
+    std::string s = std::to_string(v);
+    if (l.padDayMonth && s.size() < 2) s.insert(0, 1, '0');
+    return s;
+  };
+  std::string sep(l.dateSeparator);
+  switch (l.order) {
+    case DateOrder::DayMonthYear: return part(p.day) + sep + part(p.month) + sep + std::to_string(p.year);
+    case DateOrder::YearMonthDay: return std::to_string(p.year) + sep + part(p.month) + sep + part(p.day);
+    default: return part(p.month) + sep + part(p.day) + sep + std::to_string(p.year);
+  }
+}
+
+std::string TimeText(const DateParts& p) {
+  const Locale& l = CurrentLocale();
+  char buf[32];
+  if (l.hours24) {
+    std::snprintf(buf, sizeof buf, l.padHour ? "%02d:%02d:%02d" : "%d:%02d:%02d", p.hour, p.minute, p.second);
+  } else {
+    int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
+  }
+  return buf;
+}
+
 std::string DateToString(Date d) {
   DateParts p = Split(d);
   double days = std::trunc(d.serial);
   bool hasTime = p.hour || p.minute || p.second;
+  // The zero date shows as midnight, as VB shows #12:00:00 AM#.
+  if (days == 0 && !hasTime) return TimeText(p);
   std::string out;
-  if (days != 0 || !hasTime) {
-    if (days != 0 || !hasTime) {
-      out = std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
-    }
-  }
-  if (days == 0 && !hasTime) {
-    // The zero date shows as midnight, as VB shows #12:00:00 AM#.
-    return "12:00:00 AM";
-  }
+  if (days != 0) out = ShortDateText(p);
   if (hasTime) {
-    int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
     if (!out.empty()) out += ' ';
-    out += buf;
+    out += TimeText(p);
   }
   return out;
 }
@@ -163,6 +182,14 @@ struct Token {
 
 int MonthFromName(const std::string& w) {
   std::string lw = LowerAscii(w);
+  // The locale's own names (and their short forms) first: "März", "mrt".
+  const Locale& l = CurrentLocale();
+  for (int i = 0; i < 12; ++i) {
+    if (EqualsNoCase(l.months[static_cast<std::size_t>(i)], w)) return i + 1;
+    std::string_view shortName = l.shortMonths[static_cast<std::size_t>(i)];
+    if (!shortName.empty() && shortName.back() == '.') shortName.remove_suffix(1);
+    if (EqualsNoCase(shortName, w)) return i + 1;
+  }
   if (lw.size() < 3) return 0;
   for (int i = 0; i < 12; ++i) {
     std::string name = LowerAscii(kMonths[i]);
@@ -197,9 +224,11 @@ bool ParseDate(std::string_view input, Date& out) {
       if (j - i > 9) return false;
       tokens.push_back({Token::Number, s.substr(i, j - i), static_cast<int>(j - i), std::stol(s.substr(i, j - i))});
       i = j;
-    } else if (std::isalpha(c)) {
+    } else if (std::isalpha(c) || c >= 0x80) {
+      // Letters, also those of other languages' month names ("März").
       std::size_t j = i;
-      while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
+      while (j < s.size() && (std::isalpha(static_cast<unsigned char>(s[j])) || static_cast<unsigned char>(s[j]) >= 0x80))
+        ++j;
       tokens.push_back({Token::Word, s.substr(i, j - i)});
       i = j;
     } else if (c == ' ' || c == ',' || c == '/' || c == '-' || c == '.' || c == ':' || c == '\t') {
@@ -267,6 +296,15 @@ bool ParseDate(std::string_view input, Date& out) {
     }
     dateTokens.push_back(t);
   }
+  // "15.03.2026" is a date where the locale writes dates with points, and no
+  // date in the United States.
+  if (CurrentLocale().dateSeparator != ".") {
+    for (std::size_t i = 1; i + 1 < dateTokens.size(); ++i) {
+      if (dateTokens[i].text == "." && dateTokens[i - 1].kind == Token::Number &&
+          dateTokens[i + 1].kind == Token::Number)
+        return false;
+    }
+  }
   std::vector<long> numbers;
   std::vector<int> digitCounts;
   int monthName = 0;
@@ -320,10 +358,13 @@ bool ParseDate(std::string_view input, Date& out) {
       month = static_cast<int>(numbers[1]);
       day = static_cast<int>(numbers[2]);
     } else {
-      month = static_cast<int>(numbers[0]);
-      day = static_cast<int>(numbers[1]);
+      // In the locale's order: 3/15/2026 in the United States, 15.03.2026
+      // in Germany.
+      const bool dayFirst = CurrentLocale().order == DateOrder::DayMonthYear;
+      month = static_cast<int>(numbers[dayFirst ? 1 : 0]);
+      day = static_cast<int>(numbers[dayFirst ? 0 : 1]);
       year = fullYear(numbers[2], digitCounts[2]);
-      // A first number that cannot be a month is read as the day.
+      // A number that cannot be a month is read as the day.
       if (month > 12 && day <= 12) std::swap(month, day);
     }
   } else if (numbers.size() == 2) {
@@ -333,8 +374,9 @@ bool ParseDate(std::string_view input, Date& out) {
       year = fullYear(numbers[1], digitCounts[1]);
       day = 1;
     } else {
-      month = static_cast<int>(numbers[0]);
-      day = static_cast<int>(numbers[1]);
+      const bool dayFirst = CurrentLocale().order == DateOrder::DayMonthYear;
+      month = static_cast<int>(numbers[dayFirst ? 1 : 0]);
+      day = static_cast<int>(numbers[dayFirst ? 0 : 1]);
       year = Year(Today());
     }
   } else if (!numbers.empty()) {

@@ -8,6 +8,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/automation/locale.h"
 
 namespace qv::vb {
 
@@ -698,25 +699,81 @@ std::string FormatWith(const Variant& value, const std::string& pattern) {
 
 }  // namespace
 
+namespace {
+
+// A number formatted in the English form, in the locale's: "," becomes its
+// thousands separator and "." its decimal sign.
+std::string Localized(std::string s) {
+  const Locale& l = CurrentLocale();
+  if (l.decimal == '.' && l.thousands == ",") return s;
+  std::string out;
+  for (char c : s) {
+    if (c == ',') out += l.thousands;
+    else if (c == '.') out.push_back(l.decimal);
+    else out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string FormatNumber(const Variant& value, int digits, int leadingDigit, int parens, int group) {
-  return FormatWith(value, BuildPattern(digits, leadingDigit, parens, group, "", ""));
+  return Localized(FormatWith(value, BuildPattern(digits, leadingDigit, parens, group, "", "")));
 }
 
 std::string FormatCurrency(const Variant& value, int digits) {
-  // Negative amounts in parentheses, as the United States locale shows them.
-  return FormatWith(value, BuildPattern(digits, -2, -1, -2, "$", ""));
+  const Locale& l = CurrentLocale();
+  if (digits == -1) digits = l.currencyDigits;
+  if (l.negativeCurrencyInParens && l.currencyFirst && l.currencySpace.empty()) {
+    // ($1.00) for a negative amount, as the United States shows it.
+    std::string symbol(l.currency);
+    return FormatWith(value, BuildPattern(digits, -2, -1, -2, symbol, ""));
+  }
+  const Variant v = value.IsObject() ? value.Value() : value;
+  if (v.IsNull()) return {};
+  std::string text = FormatWith(v, BuildPattern(digits, -2, -2, -2, "", ""));
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  text = Localized(text);
+  std::string symbol(l.currency), space(l.currencySpace);
+  if (!l.currencyFirst) return (negative ? "-" : "") + text + space + symbol;
+  // "€ -1,00" where the symbol leads with a space, "-£1.00" where it does not.
+  if (!space.empty()) return symbol + space + (negative ? "-" : "") + text;
+  return (negative ? "-" : "") + symbol + text;
 }
 
 std::string FormatPercent(const Variant& value, int digits) {
-  return FormatWith(value, BuildPattern(digits, -2, -2, -2, "", "%"));
+  return Localized(FormatWith(value, BuildPattern(digits, -2, -2, -2, "", "%")));
 }
 
 std::string FormatDateTime(Date d, int namedFormat) {
+  const Locale& l = CurrentLocale();
   switch (namedFormat) {
     case 0: return DateToString(d);
-    case 1: return FormatDatePattern(d, "dddd, mmmm d, yyyy");
-    case 2: return FormatDatePattern(d, "m/d/yyyy");
-    case 3: return FormatDatePattern(d, "h:nn:ss AM/PM");
+    case 1: {
+      // The locale's long date, from its template.
+      const DateParts p = Split(d);
+      std::string out;
+      std::string_view t = l.longDate;
+      for (std::size_t i = 0; i < t.size();) {
+        if (t[i] == '{') {
+          std::size_t close = t.find('}', i);
+          std::string_view key = t.substr(i + 1, close - i - 1);
+          if (key == "dddd") out += WeekdayName(Weekday(d));
+          else if (key == "dd") out += (p.day < 10 ? "0" : "") + std::to_string(p.day);
+          else if (key == "d") out += std::to_string(p.day);
+          else if (key == "MMMM") out += MonthName(p.month);
+          else if (key == "M") out += std::to_string(p.month);
+          else if (key == "yyyy") out += std::to_string(p.year);
+          i = close + 1;
+        } else {
+          out.push_back(t[i++]);
+        }
+      }
+      return out;
+    }
+    case 2: return ShortDateText(Split(d));
+    case 3: return l.hours24 ? FormatDatePattern(d, l.padHour ? "hh:nn:ss" : "h:nn:ss") : FormatDatePattern(d, "h:nn:ss AM/PM");
     case 4: return FormatDatePattern(d, "hh:nn");
     default: Raise(err::InvalidCall);
   }

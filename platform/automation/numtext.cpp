@@ -7,6 +7,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/automation/locale.h"
 
 namespace qv::vb {
 
@@ -38,7 +39,37 @@ bool ParseRadix(std::string_view s, int radix, double& out) {
 
 }  // namespace
 
+namespace {
+
+// Text in the form of a locale with another decimal sign, rewritten in the
+// English form: its decimal sign becomes ".", its thousands separators go.
+std::string EnglishForm(std::string_view s, const Locale& l) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, l.thousands.size(), l.thousands) == 0) {
+      i += l.thousands.size() - 1;
+    } else if (s[i] == l.decimal) {
+      out.push_back('.');
+    } else if (s[i] == '.' || s[i] == ',') {
+      out.push_back('?');  // the English signs mean nothing here
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool ParseNumber(std::string_view s, double& out) {
+  const Locale& l = CurrentLocale();
+  if (l.decimal != '.') {
+    std::string english = EnglishForm(s, l);
+    if (english.find('?') != std::string::npos) return false;
+    ScopedLocale us(EnglishUnitedStates());
+    return ParseNumber(english, out);
+  }
   std::size_t b = 0, e = s.size();
   while (b < e && IsSpace(s[b])) ++b;
   while (e > b && IsSpace(s[e - 1])) --e;
@@ -126,6 +157,18 @@ double Val(std::string_view s) {
 }
 
 std::string NumberToString(double d, int significantDigits) {
+  const char decimal = CurrentLocale().decimal;
+  if (decimal != '.') {
+    std::string s;
+    {
+      ScopedLocale us(EnglishUnitedStates());
+      s = NumberToString(d, significantDigits);
+    }
+    for (char& c : s) {
+      if (c == '.') c = decimal;
+    }
+    return s;
+  }
   if (d == 0) return "0";
   if (std::isnan(d)) return "NaN";
   if (std::isinf(d)) return d < 0 ? "-1.#INF" : "1.#INF";

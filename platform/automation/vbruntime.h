@@ -96,6 +96,9 @@ std::string MonthName(int month, bool abbreviate = false);
 std::string WeekdayName(int weekday, bool abbreviate = false, int firstDayOfWeek = 1);
 // Outlook's "no date" value, 4501-01-01.
 Date NoDate();
+// A date's short date and its time in the locale's forms (DateToString joins them).
+std::string ShortDateText(const DateParts& p);
+std::string TimeText(const DateParts& p);
 
 // The clock behind Now, Date, Time and Timer. The event loop installs its own
 // (virtual in tests); by default it is the system clock in local time.

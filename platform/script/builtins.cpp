@@ -5,6 +5,7 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/script/parser.h"
+#include "platform/script/regexp.h"
 #include "platform/script/script_class.h"
 
 namespace qv::script {
@@ -106,6 +107,8 @@ Variant CreateObjectFn(Engine& e, Frame&, Args& a) {
   if (e.safeSubset) Raise(err::CannotCreateObject);
   std::string server = TextArg(a, 1);
   if (!server.empty()) Raise(err::CannotCreateObject);  // no remote servers
+  // The engine's own classes need no registration.
+  if (EqualsNoCase(a[0].ToString(), "VBScript.RegExp")) return Variant(NewBuiltinObject("RegExp"));
   return Variant(CreateObject(a[0].ToString()));
 }
 
@@ -234,15 +237,24 @@ Variant ScriptEngineFn(Engine&, Frame&, Args&) { return Variant("VBScript"); }
 Variant MajorFn(Engine&, Frame&, Args&) { return Variant::Long(5); }
 Variant MinorFn(Engine&, Frame&, Args&) { return Variant::Long(8); }
 Variant BuildFn(Engine&, Frame&, Args&) { return Variant::Long(16384); }
-Variant GetLocaleFn(Engine&, Frame&, Args&) { return Variant::Long(1033); }
-Variant SetLocaleFn(Engine&, Frame&, Args& a) {
-  // Only English (United States) is known; asking for it is fine.
+Variant GetLocaleFn(Engine& e, Frame&, Args&) { return Variant::Long(e.locale->lcid); }
+
+// SetLocale(lcid or tag) puts a locale in force for the script's conversions
+// and gives back the one before; 0 or nothing means the system's (English,
+// United States). A locale we do not know raises 5.
+Variant SetLocaleFn(Engine& e, Frame&, Args& a) {
+  auto previous = e.locale->lcid;
   Variant v = Arg(a, 0);
-  if (!v.IsEmpty() && !v.IsMissing()) {
-    bool english = v.IsString() ? EqualsNoCase(v.AsString(), "en-us") : v.ToLong() == 1033 || v.ToLong() == 0;
-    if (!english) Raise(err::InvalidCall);
+  const vb::Locale* chosen = &vb::EnglishUnitedStates();
+  if (v.IsString()) {
+    chosen = v.AsString().empty() ? chosen : vb::FindLocale(v.AsString());
+  } else if (!v.IsEmpty() && !v.IsMissing() && v.ToLong() != 0) {
+    chosen = vb::FindLocale(static_cast<int>(v.ToLong()));
   }
-  return Variant::Long(1033);
+  if (!chosen) Raise(err::InvalidCall);
+  e.locale = chosen;
+  vb::SetCurrentLocale(chosen);
+  return Variant::Long(previous);
 }
 
 Variant RgbFn(Engine&, Frame&, Args& a) {

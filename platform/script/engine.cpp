@@ -41,11 +41,15 @@ Engine::RunScope::RunScope(Engine& e) : engine(e), outer(e.runNesting == 0) {
   if (outer) {
     e.steps = 0;
     e.stackBase = StackPosition();
+    savedLocale = vb::SetCurrentLocale(e.locale);
   }
   ++e.runNesting;
 }
 
-Engine::RunScope::~RunScope() { --engine.runNesting; }
+Engine::RunScope::~RunScope() {
+  --engine.runNesting;
+  if (outer) vb::SetCurrentLocale(savedLocale);
+}
 
 void Engine::DeclareVars(NameMap& into, const Declarations& decls) {
   for (const auto& v : decls.vars) {

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/automation/locale.h"
 #include "platform/automation/object.h"
 #include "platform/script/ast.h"
 #include "platform/script/interpreter.h"
@@ -173,6 +174,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::int64_t steps = 0;
   int depth = 0;
   std::uintptr_t stackBase = 0;  // where the outermost run entered
+  // SetLocale's choice; in force on the thread while the engine runs.
+  const vb::Locale* locale = &vb::EnglishUnitedStates();
   std::uint32_t rndSeed = 0x50000;
   float rndLast = 0;
 
@@ -182,6 +185,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
     ~RunScope();
     Engine& engine;
     bool outer;
+    const vb::Locale* savedLocale = nullptr;
   };
   int runNesting = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/script/builtins.h"
 #include "platform/script/engine.h"
 #include "platform/script/operators.h"
+#include "platform/script/regexp.h"
 #include "platform/script/script_class.h"
 
 namespace qv::script {
@@ -141,6 +142,8 @@ Variant Engine::Eval(Frame& f, const Expr& e) {
       if (!f.me) Raise(err::ObjectRequired);
       return Variant(ObjectPtr(f.me));
     case ExprKind::New:
+      // New RegExp is the built-in class, even where the script declares one.
+      if (IsBuiltinClass(e.name)) return Variant(NewBuiltinObject(e.name));
       if (!classes.count(e.name)) {
         // The name is looked up as a variable first.
         if (f.explicitNames && !LookupCell(f, e.name)) Raise(err::VariableUndefined);

@@ -1,6 +1,7 @@
 #include "platform/script/script_control.h"
 
 #include "platform/automation/progid.h"
+#include "platform/script/regexp.h"
 
 namespace qv::script {
 
@@ -333,6 +334,7 @@ void RegisterProgIds() {
   auto& registry = ProgIdRegistry::Instance();
   registry.Register("MSScriptControl.ScriptControl", []() -> ObjectPtr { return ScriptControl::Create(); });
   registry.Register("MSScriptControl.ScriptControl.1", []() -> ObjectPtr { return ScriptControl::Create(); });
+  registry.Register("VBScript.RegExp", []() -> ObjectPtr { return NewBuiltinObject("RegExp"); });
 }
 
 }  // namespace qv::script

@@ -43,7 +43,7 @@ const Case kErrorFlow[] = {
     {"NoSuchMember", "Set c = New C\nc.Missing\nClass C\nEnd Class", "", "", 438, 2},
     {"WrongArguments", "x = Len(1, 2)", "", "", 450, 1},
     {"VariableUndefined", "Option Explicit\nDim a\na = b", "", "", 500, 3},
-    {"ClassNotDefined", "Set r = New RegExp", "", "", 506, 1},
+    {"ClassNotDefined", "Set r = New NoSuchClass", "", "", 506, 1},
     {"InvalidUseOfNull", "x = CLng(Null)", "", "", 94, 1},
     {"ErrorLineIsInsideTheCallee", R"(
 Sub Inner()
