@@ -97,8 +97,21 @@ Variant IsObjectFn(Engine&, Frame&, Args& a) { return Variant(a[0].IsObject()); 
 Variant IsNumericFn(Engine&, Frame&, Args& a) { return Variant(vb::IsNumeric(a[0])); }
 Variant IsDateFn(Engine&, Frame&, Args& a) { return Variant(vb::IsDate(a[0])); }
 Variant TypeNameFn(Engine&, Frame&, Args& a) { return Variant(TypeNameOf(a[0])); }
+// An Integer, as VBScript gives it: an array is vbArray + vbVariant (8204);
+// an object with a default member is the type of its default value.
 Variant VarTypeFn(Engine&, Frame&, Args& a) {
-  return Variant::Long(static_cast<std::uint16_t>(a[0].Type()));
+  const Variant& v = a[0];
+  if (v.IsArray()) return Variant::Integer(8204);
+  if (v.IsObject() && v.AsObject()) {
+    bool hasDefault = !v.AsObject()->Members().DefaultMember().empty();
+    if (auto* so = dynamic_cast<ScriptObject*>(v.AsObject().get())) hasDefault = !so->Class().defaultMember.empty();
+    if (hasDefault) {
+      Variant value = v.Value();
+      if (value.IsArray()) return Variant::Integer(8204);
+      return Variant::Integer(static_cast<std::int16_t>(value.Type()));
+    }
+  }
+  return Variant::Integer(static_cast<std::int16_t>(v.Type()));
 }
 
 // ----- objects -----

@@ -16,7 +16,11 @@ Variant Plain(const Variant& v) { return v.IsObject() ? v.Value() : v; }
 Variant CIntFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToInteger()); }
 Variant CLngFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToLong()); }
 Variant CDblFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToDouble()); }
-Variant CByteFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToByte()); }
+Variant CByteFn(Engine&, Frame&, Args& a) {
+  // True (all bits set) is the Byte 255.
+  if (a[0].IsBoolean()) return Variant(static_cast<std::uint8_t>(a[0].ToBool() ? 255 : 0));
+  return Variant(a[0].ToByte());
+}
 Variant CCurFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToCurrency()); }
 Variant CBoolFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToBool()); }
 Variant CDateFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToDate()); }
@@ -51,6 +55,7 @@ Variant FixFn(Engine&, Frame&, Args& a) { return Whole(a[0], [](double d) { retu
 Variant RoundFn(Engine&, Frame&, Args& a) {
   long digits = Arg(a, 1).IsEmpty() ? 0 : Arg(a, 1).ToLong();
   if (digits < 0) Raise(err::InvalidCall);
+  if (a[0].IsBoolean()) return a[0];  // Round keeps a Boolean, where Int and Fix give an Integer
   return Whole(a[0], [digits](double d) { return vb::RoundHalfEven(d, static_cast<int>(digits)); });
 }
 

@@ -59,7 +59,8 @@ Variant InStrFn(Engine&, Frame&, Args& a) {
 }
 
 Variant InStrRevFn(Engine&, Frame&, Args& a) {
-  if (a[0].IsNull() || a[1].IsNull()) return Variant::Null();
+  // Unlike InStr, a Null here is no answer but an error.
+  if (a[0].IsNull() || a[1].IsNull() || Arg(a, 2).IsNull()) Raise(err::InvalidUseOfNull);
   long start = Arg(a, 2).IsEmpty() ? -1 : Arg(a, 2).ToLong();
   if (start == 0 || start < -1) Raise(err::InvalidCall);
   return Variant::Long(vb::InStrRev(Text(a[0]), Text(a[1]), start, Mode(a, 3)));

@@ -41,14 +41,15 @@ Engine::RunScope::RunScope(Engine& e) : engine(e), outer(e.runNesting == 0) {
   if (outer) {
     e.steps = 0;
     e.stackBase = StackPosition();
-    savedLocale = vb::SetCurrentLocale(e.locale);
   }
+  // Also when C++ code the script called calls back into it.
+  savedLocale = vb::SetCurrentLocale(e.locale);
   ++e.runNesting;
 }
 
 Engine::RunScope::~RunScope() {
   --engine.runNesting;
-  if (outer) vb::SetCurrentLocale(savedLocale);
+  vb::SetCurrentLocale(savedLocale);
 }
 
 void Engine::DeclareVars(NameMap& into, const Declarations& decls) {

@@ -2,10 +2,12 @@
 Dim d, old
 d = DateSerial(2026, 3, 15) + TimeSerial(14, 5, 9)
 WScript.Echo GetLocale(), SetLocale(1031), GetLocale()
-WScript.Echo CStr(1.5), CDbl("1,5") * 2, CDbl("1.234,5"), IsNumeric("1,5"), FormatNumber(1234567.891)
+' A host object (here WScript.Echo) turns values to text in its own locale:
+' the script's conversions are CStr, & and the Format functions.
+WScript.Echo CStr(1.5), CDbl("1,5") * 2, CStr(CDbl("1.234,5")), IsNumeric("1,5"), FormatNumber(1234567.891)
 WScript.Echo FormatPercent(0.1234), FormatCurrency(-1234.5), CStr(d), FormatDateTime(d, vbLongDate)
 WScript.Echo Day("15.03.2026"), Month("15.03.2026"), Year("15.03.2026"), MonthName(3), WeekdayName(1, True)
-WScript.Echo CDate("15. März 2026"), FormatDateTime(d, vbLongTime), FormatDateTime(d, vbShortTime)
+WScript.Echo CStr(CDate("15. März 2026")), FormatDateTime(d, vbLongTime), FormatDateTime(d, vbShortTime)
 WScript.Echo "1,5" = 1.5, CStr(0.25) & "|" & 0.25
 WScript.Echo SetLocale("fr-fr"), FormatNumber(1234567.891) = "1" & ChrW(160) & "234" & ChrW(160) & "567,89", CStr(d)
 WScript.Echo FormatDateTime(d, vbLongDate), FormatCurrency(2.5), MonthName(8)
