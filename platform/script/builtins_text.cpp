@@ -1,4 +1,5 @@
 // String built-ins, over the VB runtime of platform/automation.
+#include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/script/builtins.h"
 
@@ -169,6 +170,87 @@ Variant ChrWFn(Engine&, Frame&, Args& a) {
 
 Variant CStrFn(Engine&, Frame&, Args& a) { return Str(a[0].ToString()); }
 
+// Escape: every character but letters, digits and @*_+-./ becomes %XX
+// (below 256) or %uXXXX (a UTF-16 unit; two for characters beyond them).
+Variant EscapeFn(Engine&, Frame&, Args& a) {
+  if (a[0].IsNull()) return Variant::Null();
+  std::string s = Text(a[0]), out;
+  static const char* hex = "0123456789ABCDEF";
+  auto unit = [&](unsigned u) {
+    if (u < 256) {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += "%u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 15];
+    }
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = 1;
+    char32_t c = vb::utf8::DecodeAt(s, i, len);
+    i += len;
+    if (vb::utf8::IsRawByte(c)) {
+      unit(static_cast<unsigned>(c - vb::utf8::kRawByteBase));
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               std::string_view("@*_+-./").find(static_cast<char>(c)) != std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else if (c > 0xFFFF) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(static_cast<unsigned>(c));
+    }
+  }
+  return Str(std::move(out));
+}
+
+// Unescape: %XX and %uXXXX back to characters; anything else stays.
+Variant UnescapeFn(Engine&, Frame&, Args& a) {
+  if (a[0].IsNull()) return Variant::Null();
+  std::string s = Text(a[0]), out;
+  auto hexAt = [&](std::size_t at, std::size_t n, unsigned& value) {
+    if (at + n > s.size()) return false;
+    value = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      char h = s[at + k];
+      int d = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+      if (d < 0) return false;
+      value = value * 16 + static_cast<unsigned>(d);
+    }
+    return true;
+  };
+  unsigned pendingHigh = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned v = 0;
+    std::size_t used = 0;
+    if (s[i] == '%' && i + 1 < s.size() && s[i + 1] == 'u' && hexAt(i + 2, 4, v)) used = 6;
+    else if (s[i] == '%' && hexAt(i + 1, 2, v)) used = 3;
+    if (!used) {
+      if (pendingHigh) vb::utf8::Append(out, 0xFFFD);
+      pendingHigh = 0;
+      out += s[i++];
+      continue;
+    }
+    i += used;
+    if (v >= 0xD800 && v <= 0xDBFF) {
+      if (pendingHigh) vb::utf8::Append(out, 0xFFFD);
+      pendingHigh = v;
+      continue;
+    }
+    if (v >= 0xDC00 && v <= 0xDFFF && pendingHigh) {
+      vb::utf8::Append(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (v - 0xDC00));
+      pendingHigh = 0;
+      continue;
+    }
+    if (pendingHigh) vb::utf8::Append(out, 0xFFFD);
+    pendingHigh = 0;
+    vb::utf8::Append(out, (v >= 0xD800 && v <= 0xDFFF) ? 0xFFFD : v);
+  }
+  if (pendingHigh) vb::utf8::Append(out, 0xFFFD);
+  return Str(std::move(out));
+}
+
 }  // namespace
 
 void AddTextBuiltins(BuiltinTable& t) {
@@ -197,6 +279,8 @@ void AddTextBuiltins(BuiltinTable& t) {
       {"Chr", 1, 1, ChrFn},
       {"ChrW", 1, 1, ChrWFn},
       {"CStr", 1, 1, CStrFn},
+      {"Escape", 1, 1, EscapeFn},
+      {"Unescape", 1, 1, UnescapeFn},
   };
   for (const auto& d : defs) t.emplace(d.name, d);
 }
