@@ -16,6 +16,9 @@ class StatusWindowService : public runtime::StatusWindow {
   void Hide() override;
   void ShowModeless() override;
   void SetStatusLine(const std::string& text) override;
+  void SetCaption(const std::string& text) override;
+  void SetProgress(int value, int max) override;
+  void Unload() override;
 
   // Makes the shared status window the runtime's for the rest of the process.
   static void Install();

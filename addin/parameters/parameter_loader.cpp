@@ -31,19 +31,39 @@ std::string TextOf(const Variant& v) {
   }
 }
 
+}  // namespace
+
 // One run of the loader.
 class Loader {
  public:
-  explicit Loader(bool startup) : startup_(startup), hooks_(Hooks()), out_(Loaded()) {}
+  Loader(ParameterLoader& with, bool startup)
+      : startup_(startup),
+        status_(with.status_),
+        folders_(with.folders_),
+        steps_(with.steps_),
+        versions_(with.versions_),
+        out_(Loaded()) {}
 
   void Run();
 
  private:
   void Step() {
     ++progress_;
-    TryCall(hooks_.setProgress, std::min(progress_, max_), max_);
+    Try([&] { status_.SetProgress(std::min(progress_, max_), max_); });
   }
-  void Status(const std::string& text) { TryCall(hooks_.setStatusText, modLanguage::Translate(text)); }
+  void Status(const std::string& text) {
+    Try([&] { status_.SetStatusLine(modLanguage::Translate(text)); });
+  }
+  void Caption(const std::string& text) {
+    Try([&] { status_.SetCaption(text); });
+  }
+  // An answer of a neighbour; one that fails counts as the fallback.
+  template <class T, class F>
+  static T Ask(F&& question, T fallback) {
+    T answer = fallback;
+    if (!Try([&] { answer = question(); })) return fallback;
+    return answer;
+  }
   std::string Tr(const std::string& text) const {
     return modLanguage::Translate(text, false, false, {}, Session().MultiLanguage);
   }
@@ -57,7 +77,10 @@ class Loader {
   void Ripple();
 
   bool startup_;
-  LoaderHooks& hooks_;
+  runtime::StatusWindow& status_;
+  FolderSetView& folders_;
+  PostLoadSteps& steps_;
+  ProgramVersions& versions_;
   LoadedParameters& out_;
   int progress_ = 0;
   int max_ = kProgressMax;
@@ -103,7 +126,7 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
 
 void Loader::PerFolderReads(int after) {
   if (!Small()) return;
-  for (const auto& folder : CallOr(hooks_.folderSet, {})) {
+  for (const auto& folder : Ask([&] { return folders_.Folders(); }, std::vector<SetFolder>{})) {
     if (!folder.resolves) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Contact*")) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Note*") && folder.alias != "E-Mail" && folder.alias != "Documents") {
@@ -128,7 +151,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
   switch (e.number) {
     case 3: out_.CheckPermissions = false; break;
     case 12:
-      if (CallOr(hooks_.rootInPersonalFile, {})) {
+      if (Ask([&] { return folders_.RootInPersonalFile(); }, false)) {
         out_.held[e.name] = Variant(false);
         client_object::Session().CDOItemWrite = false;
         Step();
@@ -137,7 +160,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       break;
     case 14: out_.CreateMissingPickListItems = false; break;
     case 17:
-      if (!CallOr(hooks_.folderExists, {}, std::string("Field Changes"))) {
+      if (!Ask([&] { return folders_.FolderExists("Field Changes"); }, false)) {
         Step();
         return;
       }
@@ -184,7 +207,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       same = false;
     }
     value = Read(name, def, e.flags);
-    if (!same && CallOr(hooks_.explorerExists, {})) rebuild_ = true;
+    if (!same && Ask([&] { return steps_.ExplorerExists(); }, false)) rebuild_ = true;
   } else {
     value = Read(name, def, flags);
   }
@@ -193,7 +216,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
   switch (e.number) {
     case 2:
       if (out_.Flag(e.name) || (value.Type() == VarType::Boolean && value.ToBool())) {
-        TryCall(hooks_.showAdvancedToolbar);
+        Try([&] { steps_.ShowAdvancedToolbar(); });
       }
       break;
     case 4: out_.CheckPermissions = false; break;
@@ -246,16 +269,16 @@ void Loader::AliasMap() {
   const Variant value =
       Read("System Folder Aliases", Variant(DefaultSystemFolderAliases()), kWholeValue | kNoTranslate, &create);
   out_.SystemFolderAliases =
-      ParseSystemFolderAliases(TextOf(value), CallOr(hooks_.folderClassExists, {}, std::string("E-Mail")));
+      ParseSystemFolderAliases(TextOf(value), Ask([&] { return folders_.FolderClassExists("E-Mail"); }, false));
   Step();
 }
 
 void Loader::Ripple() {
-  const std::string store = vb::UCase(CallOr(hooks_.setupAs, {}));
+  const std::string store = vb::UCase(Ask([&] { return folders_.SetupAs(); }, std::string()));
   const bool ripple = out_.Flag("Ripple Field Changes");
   if ((vb::Like(store, "*PST*") || vb::Like(store, "*OFFLINE*")) && !out_.RippleComponent && ripple) {
     Status("Setting Up Quorvel Rippling... ");
-    out_.RippleComponent = CallOr(hooks_.startRipple, {});
+    out_.RippleComponent = Ask([&] { return steps_.StartRipple(); }, false);
     if (!out_.RippleComponent) out_.held["Ripple Field Changes"] = Variant(false);
   } else if (!ripple) {
     out_.RippleComponent = false;
@@ -265,9 +288,9 @@ void Loader::Ripple() {
 
 void Loader::Run() {
   auto& session = Session();
-  TryCall(hooks_.setCaption, modLanguage::Translate("Quorvel Parameters"));
+  Caption(modLanguage::Translate("Quorvel Parameters"));
   Status(startup_ ? "Loading Default Quorvel Parameters... " : "Refreshing Quorvel Parameters... ");
-  TryCall(hooks_.setProgress, 0, max_);
+  Try([&] { status_.SetProgress(0, max_); });
 
   // The new parameter set replaces the old one only once it is complete.
   if (auto folder = CallOr(session.parametersFolder, {})) {
@@ -279,10 +302,10 @@ void Loader::Run() {
     } catch (const AutomationError&) {
     }
   }
-  if (count_ <= 10 && vb::Like(CallOr(hooks_.setupAs, {}), "Exch*")) {
-    if (CallOr(hooks_.parametersFolderIsCachedCopy, true)) count_ = 999;
+  if (count_ <= 10 && vb::Like(Ask([&] { return folders_.SetupAs(); }, std::string()), "Exch*")) {
+    if (Ask([&] { return folders_.ParametersFolderIsCachedCopy(); }, true)) count_ = 999;
   }
-  if (!startup_) TryCall(hooks_.showStatus);
+  if (!startup_) Try([&] { status_.ShowModeless(); });
   out_.FieldMaps = Variant();
 
   // The language of the parameter names.
@@ -306,7 +329,7 @@ void Loader::Run() {
   modLanguage::Translate(modLanguage::Translate("True"));
   modLanguage::Translate(modLanguage::Translate("False"));
 
-  catalogue_ = SystemParameters(CallOr(hooks_.outlookVersion, {}));
+  catalogue_ = SystemParameters(Ask([&] { return versions_.OutlookVersion(); }, std::string()));
   for (const auto& entry : catalogue_) {
     if (entry.number >= 64) break;
     ReadEntry(entry);
@@ -317,35 +340,36 @@ void Loader::Run() {
   if (startup_) {
     Status("Generating CDO Field Mappings... ");
   }
-  if (CallOr(hooks_.folderClassExists, {}, std::string("Field Mappings"))) {
-    out_.FieldMaps = CallOr(hooks_.buildFieldMaps, {});
+  if (Ask([&] { return folders_.FolderClassExists("Field Mappings"); }, false)) {
+    out_.FieldMaps = Ask([&] { return steps_.BuildFieldMaps(); }, Variant());
   }
   if (startup_) {
     Status("Setting up Quorvel Personal Folder... ");
-    TryCall(hooks_.setupPersonalStore);
+    Try([&] { steps_.SetupPersonalStore(); });
     const CatalogueEntry* bar = FindSystemParameter(catalogue_, "Setup Quorvel Outlook Bar ShortCuts");
     if (bar && Read(bar->name, bar->defaultValue, bar->flags).ToBool()) {
-      TryCall(hooks_.setCaption, modLanguage::Translate("Quorvel Bar"));
+      Caption(modLanguage::Translate("Quorvel Bar"));
       Status("Setting Up Quorvel Bar... ");
-      TryCall(hooks_.setupOutlookBar);
+      Try([&] { steps_.SetupOutlookBar(); });
     }
   }
   for (const auto& entry : catalogue_) {
     if (entry.number >= 66 && entry.number <= 68) ReadEntry(entry);
   }
   Ripple();
-  if ((rebuild_ || startup_) && CallOr(hooks_.explorerExists, {})) TryCall(hooks_.rebuildCommandBar);
+  if ((rebuild_ || startup_) && Ask([&] { return steps_.ExplorerExists(); }, false)) {
+    Try([&] { steps_.RebuildCommandBar(); });
+  }
 
   Status("Loading Default Quorvel Parameters... ");
   const std::string oldCode = TextOf(out_.Value("Client Code"));
   if (const CatalogueEntry* code = FindSystemParameter(catalogue_, "Client Code")) ReadEntry(*code);
-  if (TextOf(out_.Value("Client Code")) != oldCode) TryCall(hooks_.clearValueCache);
+  if (TextOf(out_.Value("Client Code")) != oldCode) Try([&] { steps_.ClearValueCache(); });
 
-  TryCall(hooks_.setCaption, modLanguage::Translate("Loading Quorvel") + " Version " + CallOr(hooks_.versionText, {}));
-  if (!startup_) TryCall(hooks_.unloadStatus);
+  Caption(modLanguage::Translate("Loading Quorvel") + " Version " +
+          Ask([&] { return versions_.VersionText(); }, std::string()));
+  if (!startup_) Try([&] { status_.Unload(); });
 }
-
-}  // namespace
 
 Variant LoadedParameters::Value(const std::string& name) const {
   const auto it = held.find(name);
@@ -362,12 +386,11 @@ bool LoadedParameters::Flag(const std::string& name) const {
 }
 
 LoadedParameters& Loaded() { return win::Current<LoadedParameters>::Get(); }
-LoaderHooks& Hooks() { return win::Current<LoaderHooks>::Get(); }
 
-void Parameters(bool bStartup) {
+void ParameterLoader::Parameters(bool bStartup) {
   modQVL::TraceExecution(kModule, kProcedure, "Initialize");
   try {
-    Loader(bStartup).Run();
+    Loader(*this, bStartup).Run();
     auto& loaded = Loaded();
     loaded.gsLinkIncomingEMail = TextOf(loaded.Value("Link Incoming E-Mail"));
     loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));

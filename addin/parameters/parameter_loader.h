@@ -3,17 +3,19 @@
 // and runs the set-up steps that depend on them, at start-up (the first load)
 // and whenever a saved parameter item's window closes (a refresh).
 //
-// What the loader needs of the subsystems around it (status window, folder
-// set, store tests, field mappings, personal folder, Outlook Bar, explorer
-// command bar, ripple component, session value cache) comes through
-// LoaderHooks; a hook left unset does nothing and answers "no".
-#include <functional>
+// What the loader needs of the subsystems around it comes through the
+// interfaces below and the runtime's status window, handed to
+// ParameterLoader by the add-in's session (a test hands in fakes): the
+// folder set and store tests (FolderSetView), the steps of the field maps,
+// personal folder, Outlook Bar, command bars, ripple component and value
+// cache (PostLoadSteps), and the versions (ProgramVersions).
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "addin/parameters/parameter_values.h"
+#include "addin/runtime/status_window.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 #include "platform/windows/service.h"
@@ -29,33 +31,47 @@ struct SetFolder {
   bool resolves = true;  // ResolveFolder gives a folder for its FolderID
 };
 
-struct LoaderHooks {
-  // Status window frmStatus.
-  std::function<void(const std::string&)> setCaption;
-  std::function<void(const std::string&)> setStatusText;
-  std::function<void(int value, int max)> setProgress;
-  std::function<void()> showStatus;    // refresh only
-  std::function<void()> unloadStatus;  // refresh only
-  // Store and folder set.
-  std::function<std::string()> setupAs;                       // clsGeneral.SetupAs
-  std::function<bool()> parametersFolderIsCachedCopy;         // IsCachedPublicFolder
-  std::function<bool()> rootInPersonalFile;                   // IsPSTstore of the root
-  std::function<bool(const std::string&)> folderExists;       // GetFolderByAlias
-  std::function<bool(const std::string&)> folderClassExists;  // GetFolderClassByAlias
-  std::function<std::vector<SetFolder>()> folderSet;          // colFolders
-  // Post-load steps of other subsystems.
-  std::function<void()> showAdvancedToolbar;
-  std::function<Variant()> buildFieldMaps;  // the collection for "Field Mappings"
-  std::function<void()> setupPersonalStore;
-  std::function<void()> setupOutlookBar;
-  std::function<bool()> explorerExists;
-  std::function<void()> rebuildCommandBar;
+// What the loader asks of the folder model (addin/folders).
+class FolderSetView {
+ public:
+  virtual ~FolderSetView() = default;
+  // clsGeneral.SetupAs: where the system lives ("PST", "Exch-Online" ...).
+  virtual std::string SetupAs() = 0;
+  // IsCachedPublicFolder of the parameters folder.
+  virtual bool ParametersFolderIsCachedCopy() = 0;
+  // IsPSTstore of the root folder.
+  virtual bool RootInPersonalFile() = 0;
+  // GetFolderByAlias and GetFolderClassByAlias give something.
+  virtual bool FolderExists(const std::string& alias) = 0;
+  virtual bool FolderClassExists(const std::string& alias) = 0;
+  // colFolders.
+  virtual std::vector<SetFolder> Folders() = 0;
+};
+
+// The steps other subsystems take when parameters have been loaded.
+class PostLoadSteps {
+ public:
+  virtual ~PostLoadSteps() = default;
+  virtual void ShowAdvancedToolbar() = 0;  // command bars
+  // The collection kept as FieldMaps when the folder class "Field Mappings"
+  // exists (field maps).
+  virtual Variant BuildFieldMaps() = 0;
+  virtual void SetupPersonalStore() = 0;   // the personal folder (start-up only)
+  virtual void SetupOutlookBar() = 0;      // the Outlook Bar (start-up only)
+  virtual bool ExplorerExists() = 0;       // the add-in shell
+  virtual void RebuildCommandBar() = 0;    // command bars
   // Attaches to or creates the ripple component and calls InitRipple; false
   // when neither works.
-  std::function<bool()> startRipple;
-  std::function<void()> clearValueCache;
-  std::function<std::string()> outlookVersion;
-  std::function<std::string()> versionText;
+  virtual bool StartRipple() = 0;
+  virtual void ClearValueCache() = 0;      // the session value cache
+};
+
+// The versions a load reads: the mail client's and the add-in's own.
+class ProgramVersions {
+ public:
+  virtual ~ProgramVersions() = default;
+  virtual std::string OutlookVersion() = 0;
+  virtual std::string VersionText() = 0;
 };
 
 // The session values a load writes.
@@ -84,9 +100,26 @@ struct LoadedParameters {
 };
 
 LoadedParameters& Loaded();
-LoaderHooks& Hooks();
 
-// The loader. Never raises.
-void Parameters(bool bStartup);
+// The loader (modQVL.Parameters), built with what it needs of its
+// neighbours. The status window shows its caption, status line and
+// progress; a refresh shows the window first and unloads it at the end.
+class ParameterLoader {
+ public:
+  ParameterLoader(runtime::StatusWindow& status, FolderSetView& folders, PostLoadSteps& steps,
+                  ProgramVersions& versions)
+      : status_(status), folders_(folders), steps_(steps), versions_(versions) {}
+
+  // A load at start-up, or a refresh. Never raises: a neighbour's step that
+  // fails is passed over, an answer that fails counts as "no".
+  void Parameters(bool bStartup);
+
+ private:
+  runtime::StatusWindow& status_;
+  FolderSetView& folders_;
+  PostLoadSteps& steps_;
+  ProgramVersions& versions_;
+  friend class Loader;
+};
 
 }  // namespace qv::parameters

@@ -21,6 +21,12 @@ class StatusWindow {
   // Puts the text, as given, into the status line; loads the window when it
   // is not loaded, but neither shows nor repaints it.
   virtual void SetStatusLine(const std::string& text) {}
+  // The window's caption, as given.
+  virtual void SetCaption(const std::string& text) {}
+  // The progress bar's Max and Value.
+  virtual void SetProgress(int value, int max) {}
+  // Unloads the window.
+  virtual void Unload() {}
 };
 
 // The window in use (the dialogs install theirs with win::ScopedCurrent or

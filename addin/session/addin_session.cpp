@@ -2,11 +2,13 @@
 
 #include "addin/dialogs/frm_status.h"
 #include "addin/dialogs/status_window_service.h"
+#include "addin/folders/folder_set.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_members.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/script_runner.h"
@@ -15,6 +17,7 @@
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_services.h"
@@ -43,6 +46,7 @@ struct AddinSession::Wiring {
   Owned<client_object::ClientSession> client;
   Owned<modLanguage::LanguageSession> language;
   Owned<parameters::ParameterSession> parameters;
+  Owned<parameters::LoadedParameters> loaded;
   Owned<shell::ShellSession> shell;
   Owned<inspectors::InspectorSession> inspectors;
   Owned<dialogs::StatusModuleState> statusModule;
@@ -55,12 +59,20 @@ struct AddinSession::Wiring {
   inspectors::OpenItemLookup openItems{identity};
   shell::ShellFieldPrefix prefix;
   runtime::ItemFields fields{store, identity, openItems, prefix};
+
+  // The parameter loader and the neighbours it asks.
+  folders::FolderSetNotBuilt folderSet;
+  SessionPostLoadSteps postLoadSteps;
+  SessionVersions versions;
+  parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions};
+
+  explicit Wiring(std::weak_ptr<outlook::Application> application) : versions(std::move(application)) {}
 };
 
 AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
     : application_(std::move(application)) {
   if (!application_) Raise(err::InvalidCall, "Quorvel", "The add-in's session needs the client's Application");
-  wiring_ = std::make_unique<Wiring>();
+  wiring_ = std::make_unique<Wiring>(application_);
   Wiring& w = *wiring_;
 
   std::weak_ptr<outlook::Application> app = application_;
@@ -84,6 +96,8 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
 }
 
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
+
+parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

@@ -26,6 +26,10 @@ namespace qv::runtime {
 class ItemFields;
 }
 
+namespace qv::parameters {
+class ParameterLoader;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -43,6 +47,7 @@ class AddinSession {
   outlook::Application& Application() const { return *application_; }
   const std::shared_ptr<ClientObject>& Client() const { return client_; }
   runtime::ItemFields& Fields() const;
+  parameters::ParameterLoader& Loader() const;
 
  private:
   struct Wiring;

@@ -372,6 +372,20 @@ TEST_F(StatusWindowTest, StatusTextLoadsTheWindowWithoutShowingIt) {
   EXPECT_EQ(Form()->lblStatus()->Caption(), "Loading {Contacts}...");
 }
 
+TEST_F(StatusWindowTest, TheLoadersCaptionProgressAndUnloadReachTheOneWindow) {
+  runtime::StatusWindow& window = statusService;
+  window.SetCaption("Quorvel Parameters");
+  EXPECT_TRUE(module.bStatusFormLoaded);
+  EXPECT_EQ(Form()->Caption(), "Quorvel Parameters") << "as given: the caller translates";
+  window.SetProgress(5, 73);
+  EXPECT_EQ(Form()->pbStatus()->Max(), 73);
+  EXPECT_EQ(Form()->pbStatus()->Value(), 5);
+  window.ShowModeless();
+  EXPECT_TRUE(Form()->Visible());
+  window.Unload();
+  EXPECT_FALSE(module.bStatusFormLoaded);
+}
+
 // One long operation as every caller runs it, with the window possibly
 // shown already by another.
 class Operation {

@@ -27,7 +27,7 @@ class ParameterLoaderTest : public ParameterTest {
 };
 
 TEST_F(ParameterLoaderTest, AnEmptyFolderEndsHoldingEveryCreatedParameterWithItsDefault) {
-  Parameters(true);
+  loader.Parameters(true);
   for (const auto& entry : SystemParameters()) {
     const bool created = (entry.flags & (kCreate | kFirstLoadOnly)) && !entry.secret &&
                          entry.number != 17 && entry.number != 64;
@@ -47,14 +47,14 @@ TEST_F(ParameterLoaderTest, AnEmptyFolderEndsHoldingEveryCreatedParameterWithIts
 
 TEST_F(ParameterLoaderTest, ShowHiddenParametersCreatesTheHiddenOnes) {
   Store("Show Hidden Parameters", "True");
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_EQ(folder->Body("Simulate ALT-N"), "False");
   EXPECT_EQ(folder->Body("Ripple Field Changes"), "False");
 }
 
 TEST_F(ParameterLoaderTest, SmallSetOnlyParametersWaitForASmallSet) {
   for (int i = 0; i < 11; ++i) Store("Filler " + std::to_string(i), "x");
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_FALSE(folder->Body("Create Journal from {Appointment}").has_value());
 }
 
@@ -75,7 +75,7 @@ TEST_F(ParameterLoaderTest, HeldValuesTakeTheirForms) {
   };
   for (const auto& c : cases) {
     folder->items = {{c.name, c.stored}};
-    Parameters(false);
+    loader.Parameters(false);
     EXPECT_EQ(loaded.Value(c.name).ToString(), c.expected.ToString()) << c.name << " " << c.stored;
     if (c.name == "Link Incoming E-Mail") {
       EXPECT_EQ(loaded.gsLinkIncomingEMail, "on receipt delay");
@@ -105,7 +105,7 @@ TEST_F(ParameterLoaderTest, TheFourLoggingParametersInTheirOrder) {
                      {"Clear Program Execution Log File on Startup", c.clearLog},
                      {"Indent Program Execution Log", c.indent},
                      {"Program Procedures to Log", c.procedures}};
-    Parameters(c.startup);
+    loader.Parameters(c.startup);
     EXPECT_EQ(tracer.LoggingOn, c.loggingAfter);
     EXPECT_EQ(!std::filesystem::exists(log), c.logDeleted);
     EXPECT_EQ(tracer.IndentLog, c.indentAfter);
@@ -114,10 +114,10 @@ TEST_F(ParameterLoaderTest, TheFourLoggingParametersInTheirOrder) {
 }
 
 TEST_F(ParameterLoaderTest, ARefreshShowsAndUnloadsTheStatusWindowAndSkipsStartUpWork) {
-  Parameters(true);
+  loader.Parameters(true);
   calls.clear();
   hooks.explorerExists = [] { return true; };
-  Parameters(false);
+  loader.Parameters(false);
   EXPECT_TRUE(Called("show"));
   EXPECT_TRUE(Called("unload"));
   EXPECT_FALSE(Called("personal"));
@@ -128,13 +128,13 @@ TEST_F(ParameterLoaderTest, ARefreshShowsAndUnloadsTheStatusWindowAndSkipsStartU
   for (auto& item : folder->items) {
     if (item.first == "Import Contact Items into Quorvel") item.second = "False";
   }
-  Parameters(false);
+  loader.Parameters(false);
   EXPECT_TRUE(Called("commandbar"));
 }
 
 TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
   language = "français";
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_TRUE(session.MultiLanguage);
   EXPECT_EQ(env.Settings().GetSetting("Quorvel", "Startup", "Parameters"), "English");
   EXPECT_TRUE(folder->Body("Link Users to Appointments").has_value());
@@ -146,17 +146,17 @@ TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
   win::ScopedCurrent<ParameterSession> install(fresh);
   env.Settings().SaveSetting("Quorvel", "Startup", "Parameters", "français");
   folder->items.clear();
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_FALSE(fresh.MultiLanguage);
   EXPECT_EQ(env.Settings().GetSetting("Quorvel", "Startup", "Parameters"), "français");
 }
 
 TEST_F(ParameterLoaderTest, ClientCodeChangeEmptiesTheValueCache) {
   Store("Client Code", "ACME");
-  Parameters(false);
+  loader.Parameters(false);
   EXPECT_TRUE(Called("cache"));
   calls.clear();
-  Parameters(false);
+  loader.Parameters(false);
   EXPECT_FALSE(Called("cache"));
 }
 
@@ -164,14 +164,14 @@ TEST_F(ParameterLoaderTest, RippleEndsOffWhenNoComponentStarts) {
   Store("Show Hidden Parameters", "True");
   Store("Ripple Field Changes", "True");
   hooks.startRipple = [] { return false; };
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_FALSE(loaded.Flag("Ripple Field Changes"));
   hooks.setupAs = [] { return std::string("Exch-Online"); };
   hooks.startRipple = [this] {
     calls.push_back("ripple");
     return true;
   };
-  Parameters(false);
+  loader.Parameters(false);
   EXPECT_FALSE(Called("ripple"));
   EXPECT_FALSE(loaded.Flag("Ripple Field Changes"));
 }
@@ -179,7 +179,7 @@ TEST_F(ParameterLoaderTest, RippleEndsOffWhenNoComponentStarts) {
 TEST_F(ParameterLoaderTest, SystemFolderAliasesFromTheStoredLines) {
   Store("System Folder Aliases", "Users:Staff\r\nno colon\r\nPickLists:\r\nusers:Other");
   hooks.folderClassExists = [](const std::string& alias) { return alias == "E-Mail"; };
-  Parameters(false);
+  loader.Parameters(false);
   const auto& map = loaded.SystemFolderAliases.Entries();
   ASSERT_EQ(map.size(), 2u);
   EXPECT_EQ(map[0], std::make_pair(std::string("Users"), std::string("Staff")));
@@ -194,7 +194,7 @@ TEST_F(ParameterLoaderTest, TheConnectionStringIsAnAdministratorSettingAndIsNeve
             "Provider=SQLOLEDB;Data Source=db1;User ID=crm;Password=s3cret");
   tracer.LoggingOn = true;
   const auto log = env.ProgramFolder() / "Quorvel.log";
-  Parameters(true);
+  loader.Parameters(true);
   EXPECT_FALSE(folder->Body(kConnectionStringName).has_value());
   for (const auto& path : {log, env.ProgramFolder() / "QVSystem.log"}) {
     if (!std::filesystem::exists(path)) continue;

@@ -1,9 +1,11 @@
 #pragma once
 // A fixture for the parameter tests: the test environment, a fresh tracer,
-// parameter session, loader state and hooks, a running session, and an
-// in-memory "Parameters" folder that can be told to refuse new items.
+// parameter session, loader state, a loader with fakes of its neighbours, a
+// running session, and an in-memory "Parameters" folder that can be told to
+// refuse new items.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +52,62 @@ class MemoryFolder : public ParameterFolder {
   }
 };
 
+// Every neighbour of the loader at once; each answer is a function the test
+// may set (one left unset does nothing and answers "no").
+class FakeLoaderNeighbours : public runtime::StatusWindow,
+                             public FolderSetView,
+                             public PostLoadSteps,
+                             public ProgramVersions {
+ public:
+  std::function<void(const std::string&)> setCaption, setStatusText;
+  std::function<void(int value, int max)> setProgress;
+  std::function<void()> showStatus, unloadStatus;
+  std::function<std::string()> setupAs;
+  std::function<bool()> parametersFolderIsCachedCopy, rootInPersonalFile;
+  std::function<bool(const std::string&)> folderExists, folderClassExists;
+  std::function<std::vector<SetFolder>()> folderSet;
+  std::function<void()> showAdvancedToolbar;
+  std::function<Variant()> buildFieldMaps;
+  std::function<void()> setupPersonalStore, setupOutlookBar;
+  std::function<bool()> explorerExists;
+  std::function<void()> rebuildCommandBar;
+  std::function<bool()> startRipple;
+  std::function<void()> clearValueCache;
+  std::function<std::string()> outlookVersion, versionText;
+
+  void SetStatusLine(const std::string& text) override { Do(setStatusText, text); }
+  void SetCaption(const std::string& text) override { Do(setCaption, text); }
+  void SetProgress(int value, int max) override { Do(setProgress, value, max); }
+  void ShowModeless() override { Do(showStatus); }
+  void Unload() override { Do(unloadStatus); }
+  std::string SetupAs() override { return Answer(setupAs, std::string()); }
+  bool ParametersFolderIsCachedCopy() override { return Answer(parametersFolderIsCachedCopy, false); }
+  bool RootInPersonalFile() override { return Answer(rootInPersonalFile, false); }
+  bool FolderExists(const std::string& alias) override { return Answer(folderExists, false, alias); }
+  bool FolderClassExists(const std::string& alias) override { return Answer(folderClassExists, false, alias); }
+  std::vector<SetFolder> Folders() override { return Answer(folderSet, std::vector<SetFolder>{}); }
+  void ShowAdvancedToolbar() override { Do(showAdvancedToolbar); }
+  Variant BuildFieldMaps() override { return Answer(buildFieldMaps, Variant()); }
+  void SetupPersonalStore() override { Do(setupPersonalStore); }
+  void SetupOutlookBar() override { Do(setupOutlookBar); }
+  bool ExplorerExists() override { return Answer(explorerExists, false); }
+  void RebuildCommandBar() override { Do(rebuildCommandBar); }
+  bool StartRipple() override { return Answer(startRipple, false); }
+  void ClearValueCache() override { Do(clearValueCache); }
+  std::string OutlookVersion() override { return Answer(outlookVersion, std::string()); }
+  std::string VersionText() override { return Answer(versionText, std::string()); }
+
+ private:
+  template <class F, class... A>
+  static void Do(const F& f, A&&... args) {
+    if (f) f(std::forward<A>(args)...);
+  }
+  template <class F, class R, class... A>
+  static R Answer(const F& f, R fallback, A&&... args) {
+    return f ? f(std::forward<A>(args)...) : fallback;
+  }
+};
+
 class ParameterTest : public qv::testing::EnvironmentTest {
  protected:
   modQVL::ExecutionLog tracer;
@@ -58,8 +116,8 @@ class ParameterTest : public qv::testing::EnvironmentTest {
   win::ScopedCurrent<ParameterSession> installSession{session};
   LoadedParameters loaded;
   win::ScopedCurrent<LoadedParameters> installLoaded{loaded};
-  LoaderHooks hooks;
-  win::ScopedCurrent<LoaderHooks> installHooks{hooks};
+  FakeLoaderNeighbours hooks;
+  ParameterLoader loader{hooks, hooks, hooks, hooks};
   PickListHooks pickHooks;
   win::ScopedCurrent<PickListHooks> installPickHooks{pickHooks};
   client_object::ClientSession client;

@@ -5,6 +5,8 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
+#include "addin/parameters/parameter_catalogue.h"
+#include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/session/ol2000_connect.h"
 #include "platform/automation/progid.h"
@@ -58,6 +60,19 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_FALSE(client->App()->HasMember(kClientObjectName));
   EXPECT_FALSE(client_object::SessionRuns());
   EXPECT_TRUE(runtime::OutlookApplication().IsNothing()) << "no Application outlives the session";
+}
+
+TEST_F(ConnectTest, TheSessionsLoaderReadsTheParametersWithTheSessionsNeighbours) {
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  connect.Session()->Loader().Parameters(true);
+  const auto& loaded = parameters::Loaded();
+  EXPECT_FALSE(loaded.held.empty()) << "the catalogue's parameters are held with their defaults";
+  EXPECT_FALSE(loaded.RippleComponent) << "no ripple component is built yet";
+  EXPECT_FALSE(loaded.Flag("Ripple Field Changes"));
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+  EXPECT_TRUE(parameters::Loaded().held.empty()) << "the loaded values went with the session";
 }
 
 TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {

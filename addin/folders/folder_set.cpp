@@ -1,0 +1,12 @@
+#include "addin/folders/folder_set.h"
+
+namespace qv::folders {
+
+std::string FolderSetNotBuilt::SetupAs() { return {}; }
+bool FolderSetNotBuilt::ParametersFolderIsCachedCopy() { return false; }
+bool FolderSetNotBuilt::RootInPersonalFile() { return false; }
+bool FolderSetNotBuilt::FolderExists(const std::string&) { return false; }
+bool FolderSetNotBuilt::FolderClassExists(const std::string&) { return false; }
+std::vector<parameters::SetFolder> FolderSetNotBuilt::Folders() { return {}; }
+
+}  // namespace qv::folders

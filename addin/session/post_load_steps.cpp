@@ -1,0 +1,18 @@
+#include "addin/session/post_load_steps.h"
+
+#include "addin/runtime/session_state.h"
+#include "addin/shell/shell_session.h"
+#include "platform/outlook/application.h"
+
+namespace qv::session {
+
+bool SessionPostLoadSteps::ExplorerExists() { return shell::ExplorerListExists(); }
+
+std::string SessionVersions::OutlookVersion() {
+  auto app = application_.lock();
+  return app ? app->S().Version() : std::string();
+}
+
+std::string SessionVersions::VersionText() { return runtime::Session().VersionText; }
+
+}  // namespace qv::session

@@ -1,0 +1,43 @@
+#pragma once
+// The steps other subsystems take after a parameter load, joined here where
+// the subsystems meet. Of their owners only the add-in shell is built: the
+// command bars, field maps, personal folder, Outlook Bar, ripple component
+// and value cache are not, so their steps do the least the loader asks
+// (nothing, no field maps, no ripple component) until each lands and this
+// class hands its step to it.
+#include <memory>
+
+#include "addin/parameters/parameter_loader.h"
+
+namespace qv::outlook {
+class Application;
+}
+
+namespace qv::session {
+
+class SessionPostLoadSteps : public parameters::PostLoadSteps {
+ public:
+  void ShowAdvancedToolbar() override {}
+  Variant BuildFieldMaps() override { return Variant(); }
+  void SetupPersonalStore() override {}
+  void SetupOutlookBar() override {}
+  // Whether the shell's explorer list exists.
+  bool ExplorerExists() override;
+  void RebuildCommandBar() override {}
+  bool StartRipple() override { return false; }
+  void ClearValueCache() override {}
+};
+
+// The client's version (Application.Version) and the add-in's version text
+// (the runtime's session state).
+class SessionVersions : public parameters::ProgramVersions {
+ public:
+  explicit SessionVersions(std::weak_ptr<outlook::Application> application) : application_(std::move(application)) {}
+  std::string OutlookVersion() override;
+  std::string VersionText() override;
+
+ private:
+  std::weak_ptr<outlook::Application> application_;
+};
+
+}  // namespace qv::session
