@@ -4,7 +4,7 @@
 #include <string>
 
 #include "addin/inspectors/open_wrappers.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::inspectors {
 namespace {

@@ -8,7 +8,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/tests/links_session_fixture.h"
 #include "addin/runtime/item_fields.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/userprops.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "addin/runtime/arrays.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 
 namespace qv::runtime::test {

@@ -1,7 +1,7 @@
 // The deferred actions of clsTimer: Ctrl+K, the default printer put back, a
 // contact made from text and an item opened on the next tick; and the rule
 // that a deferred-action timer its owner let go does nothing more.
-#include "addin/runtime/tests/timer_support.h"
+#include "addin/runtime/test_support/timer_support.h"
 #include "platform/automation/collection.h"
 #include "platform/windows/keyboard.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin/runtime/error_report.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/file_system.h"
 
 namespace qv::runtime::test {

@@ -11,7 +11,7 @@
 #include "addin/runtime/folder_user_fields.h"
 #include "addin/runtime/hex_text.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/folder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/runtime/item_fields.h"
-#include "addin/runtime/tests/store_faces_fixture.h"
+#include "addin/runtime/test_support/store_faces_fixture.h"
 
 namespace qv::runtime::test {
 namespace {

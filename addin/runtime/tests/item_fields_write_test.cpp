@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addin/runtime/item_fields.h"
-#include "addin/runtime/tests/fake_items.h"
-#include "addin/runtime/tests/store_faces_fixture.h"
+#include "addin/runtime/test_support/fake_items.h"
+#include "addin/runtime/test_support/store_faces_fixture.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/userprops.h"
 

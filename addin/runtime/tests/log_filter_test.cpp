@@ -7,7 +7,7 @@
 
 #include "addin/runtime/log_filter.h"
 #include "addin/runtime/trace_execution.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/trace_execution.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/message_box.h"
 
 namespace qv::runtime::test {

@@ -3,7 +3,7 @@
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {

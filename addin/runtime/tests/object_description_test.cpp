@@ -8,7 +8,7 @@
 
 #include "addin/runtime/object_description.h"
 #include "addin/runtime/trace_execution.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {

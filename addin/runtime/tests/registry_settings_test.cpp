@@ -2,7 +2,7 @@
 // types and the contact name-parser style, over the per-test settings store.
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/registry_settings.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/settings.h"
 
 namespace qv::runtime::test {

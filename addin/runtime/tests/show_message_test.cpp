@@ -15,7 +15,7 @@
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/status_window.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/presenter.h"
 

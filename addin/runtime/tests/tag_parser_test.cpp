@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/runtime/tag_parser.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {

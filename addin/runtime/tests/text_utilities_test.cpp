@@ -6,7 +6,7 @@
 
 #include "addin/runtime/text_utils.h"
 #include "addin/runtime/word_forms.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "addin/runtime/message_pump.h"
-#include "addin/runtime/tests/timer_support.h"
+#include "addin/runtime/test_support/timer_support.h"
 
 namespace qv::runtime::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/trace_execution.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::runtime::test {

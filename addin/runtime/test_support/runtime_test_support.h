@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the runtime tests: a fresh tracer and fresh services per
+// Shared pieces of the runtime tests (compiled once, in
+// addin_runtime_testsupport): a fresh tracer and fresh services per
 // test inside the test environment (temporary program folder, virtual clock,
 // scripted user), and a late-bound object whose members the test sets.
 #include <gtest/gtest.h>
@@ -53,22 +54,9 @@ class FakeObject : public Object {
   }
 
   std::string TypeName() const override { return typeName_; }
-  Variant Get(std::string_view name, Args& args) override {
-    std::string key(name);
-    ++reads_[key];
-    if (auto g = getters_.find(key); g != getters_.end()) return g->second(args);
-    if (auto v = values_.find(key); v != values_.end()) return v->second;
-    Raise(err::NoSuchMember, typeName_);
-  }
+  Variant Get(std::string_view name, Args& args) override;
   Variant Call(std::string_view name, Args& args) override { return Get(name, args); }
-  void Let(std::string_view name, Args&, const Variant& value) override {
-    std::string key(name);
-    for (const auto& r : readOnly_) {
-      if (r == key) Raise(err::WrongArguments, typeName_);
-    }
-    if (!values_.count(key) && !getters_.count(key)) Raise(err::NoSuchMember, typeName_);
-    values_[key] = value;
-  }
+  void Let(std::string_view name, Args&, const Variant& value) override;
   void Set(std::string_view name, Args& args, const Variant& value) override { Let(name, args, value); }
   const Member* FindMember(std::string_view name) const override {
     return Has(std::string(name)) ? &DynamicMember() : nullptr;
@@ -85,16 +73,7 @@ class FakeObject : public Object {
 using FakePtr = std::shared_ptr<FakeObject>;
 
 // A one-based collection of the values given (Count, Item).
-inline FakePtr MakeList(std::string typeName, std::vector<Variant> items) {
-  auto list = FakeObject::Make(std::move(typeName));
-  list->With("Count", Variant::Long(items.size()));
-  list->WithGetter("Item", [items](Args& args) {
-    long i = args.at(0).ToLong();
-    if (i < 1 || i > static_cast<long>(items.size())) Raise(err::SubscriptOutOfRange);
-    return items[static_cast<std::size_t>(i - 1)];
-  });
-  return list;
-}
+FakePtr MakeList(std::string typeName, std::vector<Variant> items);
 
 // Every test gets its own program folder, clock, scripted user, tracer state
 // and runtime services.
@@ -107,28 +86,11 @@ class RuntimeTest : public ::testing::Test {
   win::ScopedCurrent<RuntimeServices> installServices{services};
 
   // Sets the clock to the given time of 2024-03-15.
-  void SetTime(int hour, int minute, int second, int millisecond = 0) {
-    env.Clock().SetNow(vb::FromParts({2024, 3, 15, hour, minute, second, millisecond}));
-  }
+  void SetTime(int hour, int minute, int second, int millisecond = 0);
   std::filesystem::path LogPath() const { return env.ProgramFolder() / modQVL::kExecutionLogFile; }
   bool LogExists() const { return std::filesystem::exists(LogPath()); }
   // The log's lines without their CR LF; fails the test on a line without one.
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    if (!LogExists()) return lines;
-    std::string text = env.Folder().Read("program/Quorvel.log");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        ADD_FAILURE() << "line without CR LF: " << text.substr(start);
-        break;
-      }
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> LogLines();
 };
 
 }  // namespace qv::runtime::test

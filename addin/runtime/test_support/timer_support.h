@@ -9,7 +9,7 @@
 
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
-#include "addin/runtime/tests/runtime_test_support.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
 
@@ -27,24 +27,12 @@ class TimerTest : public RuntimeTest {
   std::vector<Connection> sinks;
 
   // The deferred-action timer goes while its module is still installed.
-  void TearDown() override {
-    sinks.clear();
-    timers.deferredActionTimer.reset();
-  }
+  void TearDown() override;
 
   // A timer whose every Timer event adds `name` to `fired`.
-  std::shared_ptr<clsTimer> Watched(const std::string& name, std::int32_t interval = clsTimer::kDefaultInterval) {
-    auto timer = clsTimer::Create();
-    timer->SetInterval(interval);
-    sinks.push_back(timer->Events().On("Timer", [this, name](Args&) { fired.push_back(name); }));
-    return timer;
-  }
+  std::shared_ptr<clsTimer> Watched(const std::string& name, std::int32_t interval = clsTimer::kDefaultInterval);
   // A new deferred-action timer with the interval given, not yet enabled.
-  clsTimer& NewDeferredTimer(std::int32_t interval) {
-    timers.deferredActionTimer = clsTimer::Create();
-    timers.deferredActionTimer->SetInterval(interval);
-    return *timers.deferredActionTimer;
-  }
+  clsTimer& NewDeferredTimer(std::int32_t interval);
 };
 
 }  // namespace qv::runtime::test

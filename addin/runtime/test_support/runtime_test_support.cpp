@@ -1,0 +1,54 @@
+#include "addin/runtime/test_support/runtime_test_support.h"
+
+namespace qv::runtime::test {
+
+Variant FakeObject::Get(std::string_view name, Args& args) {
+  std::string key(name);
+  ++reads_[key];
+  if (auto g = getters_.find(key); g != getters_.end()) return g->second(args);
+  if (auto v = values_.find(key); v != values_.end()) return v->second;
+  Raise(err::NoSuchMember, typeName_);
+}
+
+void FakeObject::Let(std::string_view name, Args&, const Variant& value) {
+  std::string key(name);
+  for (const auto& r : readOnly_) {
+    if (r == key) Raise(err::WrongArguments, typeName_);
+  }
+  if (!values_.count(key) && !getters_.count(key)) Raise(err::NoSuchMember, typeName_);
+  values_[key] = value;
+}
+
+void RuntimeTest::SetTime(int hour, int minute, int second, int millisecond) {
+  env.Clock().SetNow(vb::FromParts({2024, 3, 15, hour, minute, second, millisecond}));
+}
+
+std::vector<std::string> RuntimeTest::LogLines() {
+  std::vector<std::string> lines;
+  if (!LogExists()) return lines;
+  std::string text = env.Folder().Read("program/Quorvel.log");
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "line without CR LF: " << text.substr(start);
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+FakePtr MakeList(std::string typeName, std::vector<Variant> items) {
+  auto list = FakeObject::Make(std::move(typeName));
+  list->With("Count", Variant::Long(items.size()));
+  list->WithGetter("Item", [items](Args& args) {
+    long i = args.at(0).ToLong();
+    if (i < 1 || i > static_cast<long>(items.size())) Raise(err::SubscriptOutOfRange);
+    return items[static_cast<std::size_t>(i - 1)];
+  });
+  return list;
+}
+
+}  // namespace qv::runtime::test

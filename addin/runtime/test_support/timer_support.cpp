@@ -1,0 +1,23 @@
+#include "addin/runtime/test_support/timer_support.h"
+
+namespace qv::runtime::test {
+
+void TimerTest::TearDown() {
+  sinks.clear();
+  timers.deferredActionTimer.reset();
+}
+
+std::shared_ptr<clsTimer> TimerTest::Watched(const std::string& name, std::int32_t interval) {
+  auto timer = clsTimer::Create();
+  timer->SetInterval(interval);
+  sinks.push_back(timer->Events().On("Timer", [this, name](Args&) { fired.push_back(name); }));
+  return timer;
+}
+
+clsTimer& TimerTest::NewDeferredTimer(std::int32_t interval) {
+  timers.deferredActionTimer = clsTimer::Create();
+  timers.deferredActionTimer->SetInterval(interval);
+  return *timers.deferredActionTimer;
+}
+
+}  // namespace qv::runtime::test
