@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/inspectors/open_wrappers.h"
-#include "addin/links/tests/links_session_fixture.h"
+#include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/outlook/inspector.h"

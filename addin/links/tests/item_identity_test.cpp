@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "addin/links/item_identity.h"
-#include "addin/links/tests/links_session_fixture.h"
+#include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/propvalue.h"

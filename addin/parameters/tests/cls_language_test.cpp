@@ -11,7 +11,7 @@
 #include "addin/parameters/cls_language.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/table_files.h"
-#include "language_test_support.h"
+#include "addin/parameters/test_support/language_test_support.h"
 
 namespace qv::modLanguage::test {
 namespace {

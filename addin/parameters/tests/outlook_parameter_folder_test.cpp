@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/parameters/outlook_parameter_folder.h"
-#include "addin/parameters/tests/parameter_test_support.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/folder.h"

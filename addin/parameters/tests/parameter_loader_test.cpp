@@ -5,7 +5,7 @@
 
 #include "addin/parameters/parameter_catalogue.h"
 #include "addin/parameters/parameter_loader.h"
-#include "addin/parameters/tests/parameter_test_support.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 
 namespace qv::parameters::test {
 namespace {

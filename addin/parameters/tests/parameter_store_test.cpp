@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/parameters/parameter_store.h"
-#include "addin/parameters/tests/parameter_test_support.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "platform/ado/fields.h"
 
 namespace qv::parameters::test {

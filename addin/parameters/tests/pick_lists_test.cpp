@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/parameters/pick_lists.h"
-#include "addin/parameters/tests/parameter_test_support.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"

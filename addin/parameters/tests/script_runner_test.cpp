@@ -10,7 +10,7 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/script_runner.h"
-#include "addin/parameters/tests/parameter_test_support.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/object.h"

@@ -12,7 +12,7 @@
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/table_files.h"
 #include "addin/parameters/translate.h"
-#include "language_test_support.h"
+#include "addin/parameters/test_support/language_test_support.h"
 #include "platform/ado/errors.h"
 
 namespace qv::modLanguage::test {

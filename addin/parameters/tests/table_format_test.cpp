@@ -9,7 +9,7 @@
 #include "addin/parameters/table_files.h"
 #include "addin/parameters/translation_index.h"
 #include "addin/parameters/translation_table.h"
-#include "language_test_support.h"
+#include "addin/parameters/test_support/language_test_support.h"
 #include "platform/ado/errors.h"
 
 namespace qv::modLanguage::test {

@@ -10,7 +10,7 @@
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/trace_execution.h"
-#include "language_test_support.h"
+#include "addin/parameters/test_support/language_test_support.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modLanguage::test {

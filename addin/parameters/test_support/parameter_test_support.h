@@ -28,21 +28,9 @@ class MemoryFolder : public ParameterFolder {
   int countCalls = 0;
 
   std::string EntryIdHex() override { return "00000000ABCDEF"; }
-  std::int32_t Count() override {
-    ++countCalls;
-    return static_cast<std::int32_t>(items.size());
-  }
-  bool ReadItem(std::int32_t index, std::string& subject, std::string& body) override {
-    subject = items.at(static_cast<std::size_t>(index - 1)).first;
-    body = items.at(static_cast<std::size_t>(index - 1)).second;
-    return true;
-  }
-  std::optional<std::string> CreateItem(const std::string& name, const std::string& body) override {
-    ++createCalls;
-    if (refuseNewItems) return std::nullopt;
-    items.emplace_back(name, body);
-    return body;
-  }
+  std::int32_t Count() override;
+  bool ReadItem(std::int32_t index, std::string& subject, std::string& body) override;
+  std::optional<std::string> CreateItem(const std::string& name, const std::string& body) override;
   // The stored body of a name, or nullopt.
   std::optional<std::string> Body(const std::string& name) const {
     for (const auto& [subject, body] : items) {
@@ -128,15 +116,7 @@ class ParameterTest : public qv::testing::EnvironmentTest {
   bool offlinePublic = false;
   std::string language = "English";
 
-  void SetUp() override {
-    SetSessionRunsCheck([this] { return running; });
-    session.parametersFolder = [this]() -> ParameterFolderPtr {
-      ++folderOpens;
-      return folder;
-    };
-    session.offlineInPublicStore = [this] { return offlinePublic; };
-    session.currentLanguage = [this] { return language; };
-  }
+  void SetUp() override;
   void TearDown() override { SetSessionRunsCheck(nullptr); }
 
   void Store(const std::string& name, const std::string& value) { folder->items.emplace_back(name, value); }

@@ -35,38 +35,12 @@ namespace qv::links::test {
 
 class LinksSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile);
-
-    shell::InstallShellServices(clientSession);
-    clientSession.openItems = &openItems;
-    RegisterClientObjectMembers();
-
-    stores::GlobalCDO().Logon();
-    shell::CreateExplorerList();
-    global = ClientObject::Create();
-    client_object::SetGlobalClientObject(Variant(global));
-  }
-  void TearDown() override {
-    stores::GlobalCDO().Logoff();
-    client.reset();
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   outlook::ItemPtr NewItem(std::int32_t type) { return client->App()->CreateItem(type); }
-  outlook::ItemPtr SavedContact(const std::string& fullName) {
-    auto c = NewItem(outlook::olContactItem);
-    c->SetField("FullName", fullName);
-    c->Save();
-    return c;
-  }
-  Variant CdoMessage(const std::string& entryId) {
-    return CallMember(stores::CdoSession(), "GetMessage", {Variant(entryId)});
-  }
+  outlook::ItemPtr SavedContact(const std::string& fullName);
+  Variant CdoMessage(const std::string& entryId);
 
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;

@@ -1,0 +1,39 @@
+#include "addin/links/test_support/links_session_fixture.h"
+
+namespace qv::links::test {
+
+void LinksSessionTest::SetUp() {
+  store = mapi::testing::StoreBuilder().Build();
+  cdo::RegisterProgIds(store.profile);
+  redemption::RegisterProgIds(store.profile);
+  client = outlook::Session::Create(store.profile);
+
+  shell::InstallShellServices(clientSession);
+  clientSession.openItems = &openItems;
+  RegisterClientObjectMembers();
+
+  stores::GlobalCDO().Logon();
+  shell::CreateExplorerList();
+  global = ClientObject::Create();
+  client_object::SetGlobalClientObject(Variant(global));
+}
+
+void LinksSessionTest::TearDown() {
+  stores::GlobalCDO().Logoff();
+  client.reset();
+  ProgIdRegistry::Instance().Unregister("MAPI.Session");
+  for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+}
+
+outlook::ItemPtr LinksSessionTest::SavedContact(const std::string& fullName) {
+  auto c = NewItem(outlook::olContactItem);
+  c->SetField("FullName", fullName);
+  c->Save();
+  return c;
+}
+
+Variant LinksSessionTest::CdoMessage(const std::string& entryId) {
+  return CallMember(stores::CdoSession(), "GetMessage", {Variant(entryId)});
+}
+
+}  // namespace qv::links::test

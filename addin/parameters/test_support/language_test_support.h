@@ -1,0 +1,73 @@
+#pragma once
+// Shared pieces of the translation tests: each test gets the test
+// environment (temporary program folder, virtual clock, scripted user that
+// fails the test on an unexpected box), a fresh tracer, runtime services,
+// language session and a French user locale; and helpers that write and read
+// table files row by row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/locale_text.h"
+#include "addin/parameters/translation_table.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/runtime_services.h"
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
+#include "platform/windows/service.h"
+#include "testing/test_environment.h"
+
+namespace qv::modLanguage::test {
+
+// One row of a translation table; nullopt stands for Null.
+struct Row {
+  std::optional<std::string> native;
+  std::optional<std::string> nativeText;
+  std::optional<std::string> defaultLanguage;
+  std::optional<std::string> defaultText;
+  bool operator==(const Row&) const = default;
+};
+
+Row English(std::string text, std::string native = "français", std::optional<std::string> nativeText = {});
+
+std::ostream& operator<<(std::ostream& out, const Row& r);
+
+inline Variant ValueOf(const std::optional<std::string>& v) { return v ? Variant(*v) : Variant::Null(); }
+std::optional<std::string> TextOf(const Variant& v);
+
+// A table with the four fields, every one nullable (as files written by
+// other tools may have them), holding the rows.
+std::shared_ptr<ado::Recordset> MakeTable(const std::vector<Row>& rows);
+
+// Every row the recordset shows, in order, read through a clone.
+std::vector<Row> RowsOf(ado::Recordset& rs);
+
+class LanguageTest : public ::testing::Test {
+ protected:
+  testing::TestEnvironment env;
+  modQVL::ExecutionLog tracer;
+  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
+  LanguageSession session;
+  UserLocale locale{"fr_FR.UTF-8"};
+  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
+  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
+  win::ScopedCurrent<LanguageSession> installSession{session};
+  win::ScopedCurrent<UserLocale> installLocale{locale};
+
+  std::filesystem::path Program(const std::string& name) const { return env.ProgramFolder() / name; }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Program(name)); }
+
+  void WriteTable(const std::string& name, const std::vector<Row>& rows);
+  std::vector<Row> ReadTable(const std::string& name);
+  std::string Bytes(const std::string& name) { return env.Folder().Read("program/" + name); }
+  // Names of the files in the program folder, sorted.
+  std::vector<std::string> ProgramFiles() const;
+};
+
+}  // namespace qv::modLanguage::test
