@@ -10,6 +10,12 @@ namespace qv::client_object {
 
 ClientSession& Session() { return win::Current<ClientSession>::Get(); }
 
+parameters::PickListSources& PickLists() {
+  parameters::PickListSources* sources = Session().pickLists;
+  if (!sources) Raise(err::ObjectNotSet, "ClientObject", "The session has no pick-list sources");
+  return *sources;
+}
+
 runtime::OpenItems& OpenItems() {
   runtime::OpenItems* open = Session().openItems;
   if (!open) Raise(err::ObjectNotSet, "ClientObject", "The session has no lookup of open items");

@@ -12,6 +12,10 @@
 #include "platform/automation/variant.h"
 #include "platform/windows/service.h"
 
+namespace qv::parameters {
+class PickListSources;
+}
+
 namespace qv::client_object {
 
 struct ClientSession {
@@ -23,6 +27,8 @@ struct ClientSession {
   // The wrapper lookup of the item-window routing, which the members that
   // keep values per open item need; the add-in's session sets it.
   runtime::OpenItems* openItems = nullptr;
+  // What the pick-list members need; the add-in's session sets it.
+  parameters::PickListSources* pickLists = nullptr;
 };
 
 ClientSession& Session();
@@ -31,6 +37,8 @@ ClientSession& Session();
 // member that needs it fails plainly instead of acting as if no item were
 // open.
 runtime::OpenItems& OpenItems();
+// The session's pick-list sources; raises 91 when the session has none.
+parameters::PickListSources& PickLists();
 
 // The global ClientObject (runtime::Objects().ClientObject), or Nothing.
 Variant GlobalClientObject();

@@ -2,6 +2,7 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
+#include "addin/parameters/client_session.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/pick_lists.h"
 
@@ -40,14 +41,15 @@ void AddMembers(MemberTable& t) {
       0x7EU);
   t.Method<ClientObject>("PickListExistsByName", [](ClientObject&, Args& a) {
     ArgCount(a, 1, 1, "PickListExistsByName");
-    return Variant(PickListExistsByName(a[0].ToString()));
+    return Variant(PickListExistsByName(client_object::PickLists(), a[0].ToString()));
   });
   t.Method<ClientObject>(
       "GetPickListItemByCode",
       [](ClientObject&, Args& a) {
         ArgCount(a, 2, 4, "GetPickListItemByCode");
         std::string delimiter = TextArg(a, 2), format = TextArg(a, 3);
-        const std::string text = GetPickListItemByCode(a[0].ToString(), a[1].ToString(), delimiter, format);
+        const std::string text =
+            GetPickListItemByCode(client_object::PickLists(), a[0].ToString(), a[1].ToString(), delimiter, format);
         if (a.size() > 2) a[2] = Variant(delimiter);
         return Variant(text);
       },

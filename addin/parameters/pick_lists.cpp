@@ -29,8 +29,6 @@ std::string PickListAlias() {
 
 }  // namespace
 
-PickListHooks& PickLists() { return win::Current<PickListHooks>::Get(); }
-
 std::string DisplayTextForCode(const std::string& pickValues, const std::string& code, const std::string& delimiter,
                                const std::string& format) {
   const auto entries = vb::Split(pickValues, ";");
@@ -69,58 +67,51 @@ std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std:
   return std::nullopt;
 }
 
-void FillPickListFromFolder(Variant& control, const std::string& folderAlias, const std::string& boundColumn,
-                            bool sorted, const std::string& restrict, std::string& dataColumn) {
+void FillPickListFromFolder(PickListSources& sources, Variant& control, const std::string& folderAlias,
+                            const std::string& boundColumn, bool sorted, const std::string& restrict,
+                            std::string& dataColumn) {
   modQVL::TraceScope trace(kModule, "FillPickListFromFolder");
   if (!SessionRunsNow()) return;
   try {
-    auto& hooks = PickLists();
-    if (hooks.loadFromFolder) {
-      hooks.loadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
+    sources.LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
                            restrict, dataColumn);
-    }
   } catch (const AutomationError& e) {
     Report("FillPickListFromFolder", e);
   }
 }
 
-void FillPickList(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction) {
+void FillPickList(PickListSources& sources, Variant& control, const std::string& pickList, bool sorted,
+                  const std::string& restriction) {
   modQVL::TraceScope trace(kModule, "FillPickList");
   if (!SessionRunsNow()) return;
   try {
-    auto& hooks = PickLists();
-    if (hooks.loadFromItem) hooks.loadFromItem(control, pickList, sorted, restriction);
+    sources.LoadFromItem(control, pickList, sorted, restriction);
   } catch (const AutomationError& e) {
     Report("FillPickList", e);
   }
 }
 
-bool PickListExistsByName(const std::string& pickList) {
+bool PickListExistsByName(PickListSources& sources, const std::string& pickList) {
   modQVL::TraceScope trace(kModule, "PickListExistsByName");
   try {
-    auto& hooks = PickLists();
-    const std::string alias = PickListAlias();
-    if (!hooks.folderByAlias || hooks.folderByAlias(alias).IsNothing()) return false;
-    if (hooks.findBySubject) return hooks.findBySubject(alias, pickList);
-    const auto values = PickValuesOf(hooks.folderByAlias(alias), pickList, hooks.prefix);
-    return values.has_value();
+    const Variant folder = sources.FolderByAlias(PickListAlias());
+    if (folder.IsNothing() || folder.IsEmpty()) return false;
+    return PickValuesOf(folder, pickList, sources.Prefix()).has_value();
   } catch (const AutomationError& e) {
     Report("PickListExistsByName", e);
   }
   return false;
 }
 
-std::string GetPickListItemByCode(const std::string& pickList, const std::string& code, std::string& delimiter,
+std::string GetPickListItemByCode(PickListSources& sources, const std::string& pickList, const std::string& code, std::string& delimiter,
                                   std::string& format) {
   modQVL::TraceScope trace(kModule, "GetPickListItemByCode");
   if (delimiter.empty()) delimiter = "=";
   try {
-    auto& hooks = PickLists();
-    if (!hooks.folderByAlias) return {};
-    const Variant folder = hooks.folderByAlias(PickListAlias());
+    const Variant folder = sources.FolderByAlias(PickListAlias());
     if (folder.IsNothing() || folder.IsEmpty()) return {};
     // Pick-list items are ordinary items of the folder.
-    const auto values = PickValuesOf(folder, pickList, hooks.prefix);
+    const auto values = PickValuesOf(folder, pickList, sources.Prefix());
     if (!values) return {};
     return DisplayTextForCode(*values, code, delimiter, format);
   } catch (const AutomationError&) {

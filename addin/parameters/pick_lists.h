@@ -14,22 +14,21 @@ namespace qv::parameters {
 inline constexpr const char* kPickValuesProperty = "PickValues";
 
 // What the pick lists need of the folder model, the control binding and the
-// links subsystem; an unset hook answers "none".
-struct PickListHooks {
-  // GetFolderByAlias: the Outlook folder of the alias, or Nothing.
-  std::function<Variant(const std::string& alias)> folderByAlias;
-  // FindMessageByKeyField over PR_SUBJECT in the folder of the alias.
-  std::function<bool(const std::string& alias, const std::string& name)> findBySubject;
-  // LoadPickListFromFolder / LoadPickListFromItem of the control binding.
-  std::function<void(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
-                     const std::string& restrict, std::string& dataColumn)>
-      loadFromFolder;
-  std::function<void(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction)>
-      loadFromItem;
-  // The user-property prefix ("qv").
-  std::string prefix = "qv";
+// add-in shell; the add-in's session gives it, a test hands in a fake.
+class PickListSources {
+ public:
+  virtual ~PickListSources() = default;
+  // GetFolderByAlias (the folder model): the Outlook folder of the alias, or
+  // Nothing.
+  virtual Variant FolderByAlias(const std::string& alias) = 0;
+  // LoadPickListFromFolder / LoadPickListFromItem (the control binding).
+  virtual void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
+                              const std::string& restrict, std::string& dataColumn) = 0;
+  virtual void LoadFromItem(Variant& control, const std::string& pickList, bool sorted,
+                            const std::string& restriction) = 0;
+  // The user-property prefix (the add-in shell).
+  virtual std::string Prefix() = 0;
 };
-PickListHooks& PickLists();
 
 // The display text of the first entry whose code matches, or the empty text.
 // Without a format both codes are trimmed; with one, the caller's code must
@@ -43,12 +42,15 @@ std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std:
                                         const std::string& prefix);
 
 // ClientObject's pick-list members.
-void FillPickListFromFolder(Variant& control, const std::string& folderAlias, const std::string& boundColumn,
-                            bool sorted, const std::string& restrict, std::string& dataColumn);
-void FillPickList(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction);
-bool PickListExistsByName(const std::string& pickList);
+void FillPickListFromFolder(PickListSources& sources, Variant& control, const std::string& folderAlias,
+                            const std::string& boundColumn, bool sorted, const std::string& restrict,
+                            std::string& dataColumn);
+void FillPickList(PickListSources& sources, Variant& control, const std::string& pickList, bool sorted,
+                  const std::string& restriction);
+// Whether an item of the pick-list folder has the name as its subject.
+bool PickListExistsByName(PickListSources& sources, const std::string& pickList);
 // An empty delimiter becomes "=" (and the caller's variable receives it).
-std::string GetPickListItemByCode(const std::string& pickList, const std::string& code, std::string& delimiter,
+std::string GetPickListItemByCode(PickListSources& sources, const std::string& pickList, const std::string& code, std::string& delimiter,
                                   std::string& format);
 
 }  // namespace qv::parameters

@@ -17,6 +17,7 @@
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
@@ -65,6 +66,7 @@ struct AddinSession::Wiring {
   SessionPostLoadSteps postLoadSteps;
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions};
+  SessionPickListSources pickLists;
 
   explicit Wiring(std::weak_ptr<outlook::Application> application) : versions(std::move(application)) {}
 };
@@ -83,6 +85,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   modLanguage::InstallTranslation(w.runtimeServices.value);
   shell::InstallShellServices(w.client.value);
   w.client.value.openItems = &w.openItems;
+  w.client.value.pickLists = &w.pickLists;
 
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();

@@ -96,6 +96,32 @@ class FakeLoaderNeighbours : public runtime::StatusWindow,
   }
 };
 
+// The pick lists' sources: each answer is a function the test may set (one
+// left unset does nothing and answers Nothing); the prefix is "qv".
+class FakePickListSources : public PickListSources {
+ public:
+  std::function<Variant(const std::string& alias)> folderByAlias;
+  std::function<void(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
+                     const std::string& restrict, std::string& dataColumn)>
+      loadFromFolder;
+  std::function<void(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction)>
+      loadFromItem;
+  std::string prefix = "qv";
+
+  Variant FolderByAlias(const std::string& alias) override {
+    return folderByAlias ? folderByAlias(alias) : Variant::Nothing();
+  }
+  void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
+                      const std::string& restrict, std::string& dataColumn) override {
+    if (loadFromFolder) loadFromFolder(control, alias, boundColumn, sorted, restrict, dataColumn);
+  }
+  void LoadFromItem(Variant& control, const std::string& pickList, bool sorted,
+                    const std::string& restriction) override {
+    if (loadFromItem) loadFromItem(control, pickList, sorted, restriction);
+  }
+  std::string Prefix() override { return prefix; }
+};
+
 class ParameterTest : public qv::testing::EnvironmentTest {
  protected:
   modQVL::ExecutionLog tracer;
@@ -106,8 +132,7 @@ class ParameterTest : public qv::testing::EnvironmentTest {
   win::ScopedCurrent<LoadedParameters> installLoaded{loaded};
   FakeLoaderNeighbours hooks;
   ParameterLoader loader{hooks, hooks, hooks, hooks};
-  PickListHooks pickHooks;
-  win::ScopedCurrent<PickListHooks> installPickHooks{pickHooks};
+  FakePickListSources pickHooks;
   client_object::ClientSession client;
   win::ScopedCurrent<client_object::ClientSession> installClient{client};
   std::shared_ptr<MemoryFolder> folder = std::make_shared<MemoryFolder>();

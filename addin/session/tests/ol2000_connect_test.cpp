@@ -52,6 +52,8 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
       << "the runtime reaches the client's Application through the session";
   EXPECT_EQ(CallMember(published, "SortDelimitedString", {Variant("b;a")}).ToString(), "a;b");
   EXPECT_EQ(CallMember(published, "GetParameter", {Variant("Nothing Stored"), Variant("kept")}).ToString(), "kept");
+  EXPECT_FALSE(CallMember(published, "PickListExistsByName", {Variant("Status")}).ToBool())
+      << "no pick-list folder before the folder model is built";
 
   connect.OnStartupComplete(custom);
   connect.OnBeginShutdown(custom);
