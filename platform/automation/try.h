@@ -35,6 +35,18 @@ bool Try(F&& step, AutomationError* caught) {
   }
 }
 
+// The number of the automation error a step raised, 0 when it completed:
+// what Err.Number reads after the step under On Error Resume Next.
+template <class F>
+std::int32_t ErrorNumberOf(F&& step) {
+  try {
+    std::forward<F>(step)();
+    return 0;
+  } catch (const AutomationError& e) {
+    return e.Number();
+  }
+}
+
 // A condition that may fail to evaluate.
 enum class Tri { False, True, Unknown };
 

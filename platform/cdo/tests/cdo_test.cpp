@@ -7,22 +7,13 @@
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/automation/try.h"
 
 namespace qv::cdo {
 namespace {
 
 using mapi::testing::AddMessage;
 namespace tags = mapi::tags;
-
-template <class F>
-std::int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 Variant Call(const Variant& target, std::string_view name, Args args = {}) { return CallMember(target, name, std::move(args)); }
 Variant Get(const Variant& target, std::string_view name, Args args = {}) { return GetMember(target, name, std::move(args)); }
@@ -64,7 +55,7 @@ TEST_F(Cdo, SessionReachesStoresFoldersAndDefaultFolders) {
   for (const auto& c : cases) {
     EXPECT_EQ(Get(Call(session, "GetDefaultFolder", {Variant::Long(c.cdo)}), "Name").ToString(), c.name);
   }
-  EXPECT_EQ(ErrorOf([&] { Call(session, "GetDefaultFolder", {Variant::Long(9)}); }), mapi::err::INVALID_PARAMETER);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(session, "GetDefaultFolder", {Variant::Long(9)}); }), mapi::err::INVALID_PARAMETER);
   EXPECT_EQ(Get(Get(session, "CurrentUser"), "Name").ToString(), "Alice Example");
 }
 
@@ -88,9 +79,9 @@ TEST_F(Cdo, BadInputRaisesTheRealErrors) {
          Call(Get(m, "Fields"), "Add", {Variant::Long(0x66000003), Variant("not a number")});
        }, qv::err::TypeMismatch},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
   Call(session, "Logoff");
-  EXPECT_EQ(ErrorOf([&] { Get(session, "InfoStores"); }), mapi::err::NOT_INITIALIZED);
+  EXPECT_EQ(ErrorNumberOf([&] { Get(session, "InfoStores"); }), mapi::err::NOT_INITIALIZED);
 }
 
 TEST_F(Cdo, FieldsByTagByNameAndByPropertySet) {
@@ -160,7 +151,7 @@ TEST_F(Cdo, UpdateCopyMoveAndDelete) {
             Get(Get(m, "Fields", {Variant::Long(tags::PR_SEARCH_KEY)}), "Value").ToString());
   Variant moved = Call(m, "MoveTo", {Variant(mapi::ToHex(dest->EntryId())), Variant(mapi::ToHex(f.publicStore->EntryId()))});
   EXPECT_EQ(Get(moved, "FolderID").ToString(), mapi::ToHex(dest->EntryId()));
-  EXPECT_EQ(ErrorOf([&] { Get(m, "Subject"); }), mapi::err::OBJECT_DELETED);
+  EXPECT_EQ(ErrorNumberOf([&] { Get(m, "Subject"); }), mapi::err::OBJECT_DELETED);
   Call(moved, "Delete");
   EXPECT_EQ(dest->ContentCount(), 1);
   EXPECT_EQ(dest->DeletedIds().size(), 1u);
@@ -170,7 +161,7 @@ TEST_F(Cdo, UpdateCopyMoveAndDelete) {
   LetMember(a, "Subject", Variant("first"));
   Call(a, "Update");
   LetMember(b, "Subject", Variant("second"));
-  EXPECT_EQ(ErrorOf([&] { Call(b, "Update"); }), mapi::err::OBJECT_CHANGED);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(b, "Update"); }), mapi::err::OBJECT_CHANGED);
 }
 
 TEST_F(Cdo, MessageFilterSelectsAsCdoDoes) {
@@ -256,7 +247,7 @@ TEST_F(Cdo, AttachmentsAndRecipients) {
   EXPECT_EQ(Get(Get(Get(bob, "AddressEntry"), "Fields", {Variant::Long(tags::PR_SMTP_ADDRESS)}), "Value").ToString(),
             "bob@quorvel.test");
   Call(recips, "Add", {Variant("Bo")});  // "Bo" fits Bob Builder and Bobby Tables
-  EXPECT_EQ(ErrorOf([&] { Call(recips, "Resolve"); }), mapi::err::AMBIGUOUS_RECIP);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(recips, "Resolve"); }), mapi::err::AMBIGUOUS_RECIP);
   Call(Call(recips, "Item", {Variant::Long(3)}), "Delete");
 
   std::string path = dir.File("data.bin");
@@ -292,7 +283,7 @@ TEST_F(Cdo, AddressListsAndDistributionLists) {
   Variant again = Call(session, "GetAddressEntry", {Get(list, "ID")});
   EXPECT_EQ(Get(again, "Name").ToString(), "Sales Team");
   EXPECT_TRUE(Get(Get(session, "CurrentUser"), "Members").IsNothing());
-  EXPECT_EQ(ErrorOf([&] { Get(session, "AddressLists", {Variant("Other List")}); }), mapi::err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { Get(session, "AddressLists", {Variant("Other List")}); }), mapi::err::NOT_FOUND);
 }
 
 TEST_F(Cdo, APropertyWrittenThroughTheStoreIsReadThroughCdoAndBack) {

@@ -6,14 +6,13 @@
 #include "platform/forms/common_controls.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/list_view.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 #include "platform/forms/tree_view.h"
 
 namespace qv::forms {
 namespace {
 
-using testing::ErrorOf;
 using testing::EventLog;
 
 // ----- list view --------------------------------------------------------------------------
@@ -67,10 +66,10 @@ TEST_F(ListViewTest, SortingByAHiddenKeyColumnAndIndexFollowingTheOrder) {
 }
 
 TEST_F(ListViewTest, SortPropertiesRejectBadValues) {
-  EXPECT_EQ(ErrorOf([&] { view->SetSortKey(4); }), 380);
-  EXPECT_EQ(ErrorOf([&] { view->SetSortOrder(2); }), 380);
-  EXPECT_EQ(ErrorOf([&] { view->Items()[0]->SetSubItem(4, "x"); }), 380);
-  EXPECT_EQ(ErrorOf([&] { view->Items()[0]->SubItem(0); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { view->SetSortKey(4); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { view->SetSortOrder(2); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { view->Items()[0]->SetSubItem(4, "x"); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { view->Items()[0]->SubItem(0); }), 380);
 }
 
 TEST_F(ListViewTest, ItemsAndHeadersByName) {
@@ -78,9 +77,9 @@ TEST_F(ListViewTest, ItemsAndHeadersByName) {
   EXPECT_EQ(GetMember(items, "Count").ToLong(), 3);
   Variant added = CallMember(items, "Add", {Variant::Missing(), Variant("k1"), Variant("text")});
   EXPECT_EQ(GetMember(GetMember(items, "", {Variant("K1")}), "Text").ToString(), "text");
-  EXPECT_EQ(ErrorOf([&] { CallMember(items, "Add", {Variant::Missing(), Variant("k1")}); }), 35602);
-  EXPECT_EQ(ErrorOf([&] { GetMember(items, "Item", {Variant(9)}); }), 35600);
-  EXPECT_EQ(ErrorOf([&] { GetMember(items, "Item", {Variant("nokey")}); }), 35601);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(items, "Add", {Variant::Missing(), Variant("k1")}); }), 35602);
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(items, "Item", {Variant(9)}); }), 35600);
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(items, "Item", {Variant("nokey")}); }), 35601);
   Variant subs = GetMember(added, "ListSubItems");
   CallMember(subs, "Add", {Variant::Missing(), Variant::Missing(), Variant("first sub")});
   EXPECT_EQ(GetMember(added, "SubItems", {Variant(1)}).ToString(), "first sub");
@@ -147,9 +146,9 @@ TEST_F(TreeViewTest, RelationshipsPlaceNodesAndIndexFollowsTheOrderOfAdding) {
 
 TEST_F(TreeViewTest, BadRelativesAndKeysRaiseTheControlsErrors) {
   tree->AddNode(Variant(), TreeView::Last, "k", "a");
-  EXPECT_EQ(ErrorOf([&] { tree->AddNode(Variant("nokey"), TreeView::Child, "x", "x"); }), 35601);
-  EXPECT_EQ(ErrorOf([&] { tree->AddNode(Variant(), TreeView::Last, "K", "dup"); }), 35602);
-  EXPECT_EQ(ErrorOf([&] { tree->AddNode(Variant(7), TreeView::Child, "x", "x"); }), 35600);
+  EXPECT_EQ(ErrorNumberOf([&] { tree->AddNode(Variant("nokey"), TreeView::Child, "x", "x"); }), 35601);
+  EXPECT_EQ(ErrorNumberOf([&] { tree->AddNode(Variant(), TreeView::Last, "K", "dup"); }), 35602);
+  EXPECT_EQ(ErrorNumberOf([&] { tree->AddNode(Variant(7), TreeView::Child, "x", "x"); }), 35600);
   EXPECT_EQ(tree->NodeCount(), 1);
 }
 
@@ -215,9 +214,9 @@ TEST(ProgressBars, ValueMustLieWithinMinAndMax) {
   bar->Let("Max", Variant(12));
   bar->Let("Value", Variant(12));
   EXPECT_EQ(bar->Get("Value").ToLong(), 12);
-  EXPECT_EQ(ErrorOf([&] { bar->Let("Value", Variant(13)); }), 380);
-  EXPECT_EQ(ErrorOf([&] { bar->Let("Max", Variant(0)); }), 380);  // a count of 0 is refused
-  EXPECT_EQ(ErrorOf([&] { bar->Let("Min", Variant(12)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Let("Value", Variant(13)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Let("Max", Variant(0)); }), 380);  // a count of 0 is refused
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Let("Min", Variant(12)); }), 380);
   bar->Let("Max", Variant(5));  // the value follows a smaller maximum
   EXPECT_EQ(bar->Value(), 5);
 }
@@ -254,8 +253,8 @@ TEST(DatePickers, ValueWithinRangeNullOnlyWithCheckBox) {
   picker->Let("Value", Variant(vb::DateSerial(2024, 2, 1)));
   picker->Let("Value", Variant(vb::DateSerial(2024, 2, 1)));
   EXPECT_EQ(log.Names(), "Change");
-  EXPECT_EQ(ErrorOf([&] { picker->Let("Value", Variant::Null()); }), 380);
-  EXPECT_EQ(ErrorOf([&] { picker->Let("Value", Variant(vb::DateSerial(1500, 1, 1))); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { picker->Let("Value", Variant::Null()); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { picker->Let("Value", Variant(vb::DateSerial(1500, 1, 1))); }), 380);
   picker->SetCheckBox(true);
   picker->UserClearCheck();
   EXPECT_TRUE(picker->GetValue().IsNull());

@@ -9,7 +9,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/multipage.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 #include "platform/forms/text_controls.h"
 
@@ -218,7 +218,7 @@ TEST(CheckBoxValues, TheDialectDecidesHowValueReads) {
   EXPECT_EQ(box->GetValue().ToLong(), 1);
   box->SetValue(Variant::Null());
   EXPECT_EQ(box->GetValue().ToLong(), 2);
-  EXPECT_EQ(testing::ErrorOf([&] { box->SetValue(Variant::Long(7)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { box->SetValue(Variant::Long(7)); }), 380);
   // A person's click on a grey box ticks it.
   box->UserClick();
   EXPECT_EQ(box->GetState(), CheckBox::State::Checked);

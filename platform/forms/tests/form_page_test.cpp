@@ -7,14 +7,13 @@
 #include "platform/forms/frame_image.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/multipage.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 #include "platform/forms/text_controls.h"
 
 namespace qv::forms {
 namespace {
 
-using testing::ErrorOf;
 using testing::EventLog;
 
 class PageFixture : public ::testing::Test {
@@ -50,8 +49,8 @@ TEST_F(PageFixture, ControlsListsNestedControlsInDesignOrderFromZero) {
 
 TEST_F(PageFixture, AMissingControlRaisesCouldNotFind) {
   auto controls = page->Controls();
-  EXPECT_EQ(ErrorOf([&] { controls->Item(Variant("nothere")); }), err::E_INVALIDARG);
-  EXPECT_EQ(ErrorOf([&] { controls->Item(Variant(6)); }), err::E_INVALIDARG);
+  EXPECT_EQ(ErrorNumberOf([&] { controls->Item(Variant("nothere")); }), err::E_INVALIDARG);
+  EXPECT_EQ(ErrorNumberOf([&] { controls->Item(Variant(6)); }), err::E_INVALIDARG);
 }
 
 TEST_F(PageFixture, ObjectReportsTheInterfaceTypeNames) {
@@ -97,8 +96,8 @@ TEST_F(PageFixture, ControlsAddMakesControlsByProgId) {
   Variant added = CallMember(controls, "Add", {Variant("Forms.CheckBox.1"), Variant("chkNew")});
   EXPECT_EQ(TypeNameOf(added), "CheckBox");
   EXPECT_EQ(GetMember(controls, "Count").ToLong(), 7);
-  EXPECT_EQ(ErrorOf([&] { CallMember(controls, "Add", {Variant("Forms.NoSuch.1"), Variant("x")}); }), 429);
-  EXPECT_EQ(ErrorOf([&] { CallMember(controls, "Add", {Variant("Forms.TextBox.1"), Variant("chkNew")}); }), 457);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(controls, "Add", {Variant("Forms.NoSuch.1"), Variant("x")}); }), 429);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(controls, "Add", {Variant("Forms.TextBox.1"), Variant("chkNew")}); }), 457);
 }
 
 TEST_F(PageFixture, MultiPageValueAndPagesByName) {
@@ -107,13 +106,13 @@ TEST_F(PageFixture, MultiPageValueAndPagesByName) {
   EXPECT_EQ(GetMember(pages, "Count").ToLong(), 2);
   EXPECT_EQ(GetMember(GetMember(pages, "Item", {Variant(1)}), "Tag").ToString(), "Alias=Tasks");
   EXPECT_EQ(GetMember(GetMember(pages, "", {Variant("pgcontacts")}), "Caption").ToString(), "Contacts");
-  EXPECT_EQ(ErrorOf([&] { GetMember(pages, "Item", {Variant(2)}); }), err::E_INVALIDARG);
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(pages, "Item", {Variant(2)}); }), err::E_INVALIDARG);
   EventLog log(*tabs);
   tabs->Let("Value", Variant(1));
   tabs->Let("Value", Variant(1));
   EXPECT_EQ(log.Names(), "Change");
   EXPECT_EQ(GetMember(tabs->Get("SelectedItem"), "Name").ToString(), "pgTasks");
-  EXPECT_EQ(ErrorOf([&] { tabs->Let("Value", Variant(2)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { tabs->Let("Value", Variant(2)); }), 380);
 }
 
 TEST_F(PageFixture, APersonsTabClickRaisesChangeThenClickWithTheIndex) {
@@ -130,7 +129,7 @@ TEST_F(PageFixture, HidingTheShownPageMovesValueAndTheLastVisiblePageRefuses) {
   EXPECT_EQ(tabs->Value(), 1);
   EXPECT_EQ(log.Names(), "Change");
   // The product hides page i, then i-1 ... when the control refuses: the last one refuses.
-  EXPECT_EQ(ErrorOf([&] { LetMember(Variant(ObjectPtr(tabs->PageAt(1))), "Visible", Variant(false)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { LetMember(Variant(ObjectPtr(tabs->PageAt(1))), "Visible", Variant(false)); }), 380);
   EXPECT_TRUE(tabs->PageAt(1)->Visible());
 }
 
@@ -161,7 +160,7 @@ TEST(FormPages, PagesIndexFromOneAndByName) {
   EXPECT_EQ(pages.Get("Count").ToLong(), 2);
   EXPECT_EQ(GetMember(pages.Get("Item", Variant(2)), "Name").ToString(), "Details");
   EXPECT_EQ(GetMember(pages.Get("Item", Variant("general")), "Name").ToString(), "General");
-  EXPECT_EQ(ErrorOf([&] { pages.Get("Item", Variant(0)); }), err::E_INVALIDARG);
+  EXPECT_EQ(ErrorNumberOf([&] { pages.Get("Item", Variant(0)); }), err::E_INVALIDARG);
   EXPECT_EQ(TypeNameOf(pages.Get("Item", Variant(1))), "UserForm");
 }
 

@@ -4,13 +4,12 @@
 
 #include "platform/forms/form_page.h"
 #include "platform/forms/grid.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 
 namespace qv::forms {
 namespace {
 
-using testing::ErrorOf;
 using testing::EventLog;
 
 class GridTest : public ::testing::Test {
@@ -38,7 +37,7 @@ TEST_F(GridTest, BindingMakesTheFirstRowCurrentAndCellsReadTheirFields) {
   EXPECT_EQ(grid->Value(1).ToString(), "Open");
   EXPECT_EQ(grid->CellValue(3, 2).ToString(), "Speichern");
   EXPECT_EQ(grid->Call("Value", Args{Variant(2)}).ToString(), "Öffnen");
-  EXPECT_EQ(ErrorOf([&] { grid->CellValue(4, 1); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { grid->CellValue(4, 1); }), 380);
 }
 
 TEST_F(GridTest, ChangingTheCurrentRowRaisesRowColChangeWithTheLastRow) {
@@ -46,7 +45,7 @@ TEST_F(GridTest, ChangingTheCurrentRowRaisesRowColChangeWithTheLastRow) {
   grid->Let("Row", Variant(3));
   grid->SetRow(3);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"RowColChange 1 1"});
-  EXPECT_EQ(ErrorOf([&] { grid->SetRow(4); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { grid->SetRow(4); }), 380);
   log.Clear();
   grid->UserSelectRow(2);
   EXPECT_EQ(log.Names(), "RowColChange Click");
@@ -104,8 +103,8 @@ TEST_F(GridTest, APersonsEditRaisesTheEditEventsAndWritesTheField) {
 TEST(MemoryRowsTest, UnknownFieldsRaiseAdosNumber) {
   MemoryRows rows({"A"});
   rows.AddRow({Variant(1)});
-  EXPECT_EQ(ErrorOf([&] { rows.Value(0, "B"); }), 3265);
-  EXPECT_EQ(ErrorOf([&] { rows.Value(1, "A"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { rows.Value(0, "B"); }), 3265);
+  EXPECT_EQ(ErrorNumberOf([&] { rows.Value(1, "A"); }), 9);
   EXPECT_EQ(rows.RowOfBookmark(rows.Bookmark(0)), 0);
 }
 

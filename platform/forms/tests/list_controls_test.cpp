@@ -4,13 +4,12 @@
 
 #include "platform/forms/form_page.h"
 #include "platform/forms/list_controls.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 
 namespace qv::forms {
 namespace {
 
-using testing::ErrorOf;
 using testing::EventLog;
 
 class ListFixture : public ::testing::Test {
@@ -65,7 +64,7 @@ TEST_F(ListFixture, ErrorsOfBadIndexes) {
       {"ColumnCount 11", [&] { combo->Let("ColumnCount", Variant(11)); }, 380},
       {"ListIndex not a number", [&] { combo->Let("ListIndex", Variant("abc")); }, 380},
   };
-  for (auto& c : cases) EXPECT_EQ(ErrorOf(c.f), c.number) << c.what;
+  for (auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.f), c.number) << c.what;
   // Nothing changed on the way.
   EXPECT_EQ(combo->ListCount(), 3);
   EXPECT_EQ(combo->ListIndex(), -1);
@@ -109,7 +108,7 @@ TEST(ComboStyles, ADropDownListRefusesTextThatIsNoEntry) {
   auto combo = page->Add<ComboBox>("cboRegion");
   combo->Let("Style", Variant(2));
   combo->AddItem(Variant("North"));
-  EXPECT_EQ(ErrorOf([&] { combo->Let("Text", Variant("South")); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { combo->Let("Text", Variant("South")); }), 380);
   combo->Let("Text", Variant("north"));
   EXPECT_EQ(combo->ListIndex(), 0);
   // Typing picks the next entry that begins with the letter.
@@ -145,7 +144,7 @@ TEST(ListBoxes, SingleSelectSelectedMovesTheCurrentRow) {
   EXPECT_EQ(list->Text(), "b");
   list->SetSelected(1, false);
   EXPECT_EQ(list->ListIndex(), -1);
-  EXPECT_EQ(ErrorOf([&] { list->SetText("zzz"); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { list->SetText("zzz"); }), 380);
 }
 
 TEST(ListBoxes, CheckBoxListRaisesItemCheckForCodeAndPerson) {

@@ -8,7 +8,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/screen.h"
-#include "platform/forms/test_support/error_of.h"
+#include "platform/automation/try.h"
 #include "platform/forms/test_support/event_log.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
@@ -19,7 +19,6 @@
 namespace qv::forms {
 namespace {
 
-using testing::ErrorOf;
 using testing::EventLog;
 
 // A dialog in the manner of the product's: tables to tick, OK enabled while
@@ -234,7 +233,7 @@ TEST_F(WindowFormTest, ACloseBoxThatIsRefusedHidesTheFormSoTheProgramGoesOn) {
 
 TEST_F(WindowFormTest, ShowingModallyAFormShownModelessRaises400) {
   form->Show(false);
-  EXPECT_EQ(ErrorOf([&] { form->Show(true); }), 400);
+  EXPECT_EQ(ErrorNumberOf([&] { form->Show(true); }), 400);
 }
 
 TEST_F(WindowFormTest, FormMembersByNameAndControlsAsMembers) {
@@ -245,8 +244,8 @@ TEST_F(WindowFormTest, FormMembersByNameAndControlsAsMembers) {
   EXPECT_EQ(TypeNameOf(note), "TextBox");
   form->Let("txtNote", Variant("default member"));
   EXPECT_EQ(form->Ctl<TextBox>("txtNote")->Text(), "default member");
-  EXPECT_EQ(ErrorOf([&] { form->Ctl<Control>("nothere"); }), 730);
-  EXPECT_EQ(ErrorOf([&] { form->Get("nothere"); }), 438);
+  EXPECT_EQ(ErrorNumberOf([&] { form->Ctl<Control>("nothere"); }), 730);
+  EXPECT_EQ(ErrorNumberOf([&] { form->Get("nothere"); }), 438);
   EXPECT_TRUE(form->HasMember("lstTables"));
   EXPECT_EQ(form->ScaleWidth(), 6600);
   form->SetHeight(form->Height() + 165);
@@ -317,8 +316,8 @@ TEST_F(WindowFormTest, TheScreenGivesTheSizeToCentreOnAndKnowsTheActiveForm) {
   EXPECT_EQ(screen.ActiveForm(), form);
   screen.Let("MousePointer", Variant(11));
   EXPECT_EQ(screen.MousePointer(), 11);
-  EXPECT_EQ(ErrorOf([&] { screen.Let("MousePointer", Variant(42)); }), 380);
-  EXPECT_EQ(ErrorOf([&] { form->SetMousePointer(16); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { screen.Let("MousePointer", Variant(42)); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { form->SetMousePointer(16); }), 380);
 }
 
 }  // namespace

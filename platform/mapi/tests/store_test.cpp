@@ -6,6 +6,7 @@
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/automation/try.h"
 
 namespace qv::mapi {
 namespace {
@@ -13,16 +14,6 @@ namespace {
 using testing::AddMessage;
 using testing::StoreBuilder;
 using testing::TempDir;
-
-template <class F>
-std::int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -132,14 +123,14 @@ TEST_F(StoreTest, ConcurrentEditsAndDeletedMessagesRaise) {
   other->Set(tags::PR_SUBJECT, PropValue::String("theirs"));
   other->SaveChanges();
   m->Set(tags::PR_SUBJECT, PropValue::String("mine"));
-  EXPECT_EQ(ErrorOf([&] { m->SaveChanges(); }), err::OBJECT_CHANGED);
+  EXPECT_EQ(ErrorNumberOf([&] { m->SaveChanges(); }), err::OBJECT_CHANGED);
   m->SaveChanges(/*force=*/true);
   EXPECT_EQ(f.mailbox->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "mine");
   other->Delete(DeleteMode::Hard);
-  EXPECT_EQ(ErrorOf([&] { m->SaveChanges(true); }), err::OBJECT_DELETED);
-  EXPECT_EQ(ErrorOf([&] { f.mailbox->OpenMessage(m->EntryId()); }), err::NOT_FOUND);
-  EXPECT_EQ(ErrorOf([&] { m->Set(tags::PR_ENTRYID, PropValue::Binary({1})); }), err::NO_ACCESS);
-  EXPECT_EQ(ErrorOf([&] { m->GetOrThrow(tags::PR_BODY); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { m->SaveChanges(true); }), err::OBJECT_DELETED);
+  EXPECT_EQ(ErrorNumberOf([&] { f.mailbox->OpenMessage(m->EntryId()); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { m->Set(tags::PR_ENTRYID, PropValue::Binary({1})); }), err::NO_ACCESS);
+  EXPECT_EQ(ErrorNumberOf([&] { m->GetOrThrow(tags::PR_BODY); }), err::NOT_FOUND);
 }
 
 TEST_F(StoreTest, DeleteModes) {
@@ -155,7 +146,7 @@ TEST_F(StoreTest, DeleteModes) {
   MessagePtr b = AddMessage(*inbox, "gone");
   Bytes id = b->EntryId();
   b->Delete(DeleteMode::Hard);
-  EXPECT_EQ(ErrorOf([&] { f.mailbox->OpenMessage(id); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { f.mailbox->OpenMessage(id); }), err::NOT_FOUND);
   EXPECT_TRUE(inbox->DeletedIds().empty());
   // A public store has no Deleted Items: the delete is recoverable in place.
   MessagePtr c = AddMessage(*f.online, "public");
@@ -166,7 +157,7 @@ TEST_F(StoreTest, DeleteModes) {
 TEST_F(StoreTest, FolderTreeOperations) {
   FolderPtr root = f.mailbox->Root();
   FolderPtr a = root->CreateSubfolder("Projects", "IPF.Contact");
-  EXPECT_EQ(ErrorOf([&] { root->CreateSubfolder("projects"); }), err::COLLISION);
+  EXPECT_EQ(ErrorNumberOf([&] { root->CreateSubfolder("projects"); }), err::COLLISION);
   EXPECT_EQ(root->CreateSubfolder("PROJECTS", "", true)->Id(), a->Id());
   AddMessage(*a, "inside");
   AddMessage(*a, "hidden", "IPM.Quorvel.Sync", true);
@@ -175,14 +166,14 @@ TEST_F(StoreTest, FolderTreeOperations) {
   EXPECT_EQ(copy->ContentCount(false), 1);
   EXPECT_EQ(copy->ContentCount(true), 1);
   EXPECT_EQ(copy->SearchKey(), a->SearchKey());
-  EXPECT_EQ(ErrorOf([&] { copy->SetName("projects"); }), err::COLLISION);
+  EXPECT_EQ(ErrorNumberOf([&] { copy->SetName("projects"); }), err::COLLISION);
   copy->MoveTo(*a);
   EXPECT_EQ(copy->Parent()->Id(), a->Id());
-  EXPECT_EQ(ErrorOf([&] { a->MoveTo(*copy); }), err::NO_SUPPORT);
+  EXPECT_EQ(ErrorNumberOf([&] { a->MoveTo(*copy); }), err::NO_SUPPORT);
   a->Delete();
   EXPECT_EQ(root->FindSubfolder("Projects"), nullptr);
-  EXPECT_EQ(ErrorOf([&] { root->Delete(); }), err::NO_ACCESS);
-  EXPECT_EQ(ErrorOf([&] { copy->Set(tags::PR_COMMENT, PropValue::String("x")); }), err::OBJECT_DELETED);
+  EXPECT_EQ(ErrorNumberOf([&] { root->Delete(); }), err::NO_ACCESS);
+  EXPECT_EQ(ErrorNumberOf([&] { copy->Set(tags::PR_COMMENT, PropValue::String("x")); }), err::OBJECT_DELETED);
 }
 
 TEST_F(StoreTest, FolderPropertiesStampTheModificationTime) {
@@ -238,8 +229,8 @@ TEST_F(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
   stored->DeleteAttachment(atts[0]->Number());
   stored->SaveChanges();
   EXPECT_EQ(f.mailbox->OpenMessage(m->EntryId())->Attachments().size(), 2u);
-  EXPECT_EQ(ErrorOf([&] { stored->DeleteAttachment(99); }), err::NOT_FOUND);
-  EXPECT_EQ(ErrorOf([&] { m->CreateAttachment()->LoadFromFile(dir.File("missing.txt")); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { stored->DeleteAttachment(99); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { m->CreateAttachment()->LoadFromFile(dir.File("missing.txt")); }), err::NOT_FOUND);
 }
 
 TEST(StoreFiles, AFileThatIsNotOursIsRefusedAndLeftUntouched) {
@@ -258,7 +249,7 @@ TEST(StoreFiles, AFileThatIsNotOursIsRefusedAndLeftUntouched) {
     std::string path = dir.File(c.name);
     std::ofstream(path, std::ios::binary) << c.content;
     auto before = std::filesystem::last_write_time(path);
-    EXPECT_EQ(ErrorOf([&] { Store::Open(path); }), err::CORRUPT_DATA) << c.name;
+    EXPECT_EQ(ErrorNumberOf([&] { Store::Open(path); }), err::CORRUPT_DATA) << c.name;
     std::ifstream in(path, std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, c.content) << c.name;
@@ -282,12 +273,12 @@ TEST(StoreFiles, AFileThatIsNotOursIsRefusedAndLeftUntouched) {
     bytes.replace(pos, 7, "someone");
     std::ofstream(other, std::ios::binary | std::ios::trunc) << bytes;
     auto size = std::filesystem::file_size(other);
-    EXPECT_EQ(ErrorOf([&] { p->AttachStoreFile(other); }), err::CORRUPT_DATA);
+    EXPECT_EQ(ErrorNumberOf([&] { p->AttachStoreFile(other); }), err::CORRUPT_DATA);
     EXPECT_EQ(std::filesystem::file_size(other), size);
     EXPECT_TRUE(p->Stores().empty());
   }
-  EXPECT_EQ(ErrorOf([&] { Store::Open(dir.File("missing.pst")); }), err::NOT_FOUND);
-  EXPECT_EQ(ErrorOf([&] { Store::Create(dir.File("seed.qvstore"), StoreKind::PersonalFile); }), err::COLLISION);
+  EXPECT_EQ(ErrorNumberOf([&] { Store::Open(dir.File("missing.pst")); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { Store::Create(dir.File("seed.qvstore"), StoreKind::PersonalFile); }), err::COLLISION);
 }
 
 TEST(StoreFiles, AProfileDirectoryKeepsItsStoresAndAttachedFiles) {

@@ -7,22 +7,13 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/redemption/redemption.h"
+#include "platform/automation/try.h"
 
 namespace qv::redemption {
 namespace {
 
 namespace tags = mapi::tags;
 using mapi::testing::AddMessage;
-
-template <class F>
-std::int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 Variant Call(const Variant& target, std::string_view name, Args args = {}) { return CallMember(target, name, std::move(args)); }
 Variant Get(const Variant& target, std::string_view name, Args args = {}) { return GetMember(target, name, std::move(args)); }
@@ -65,7 +56,7 @@ TEST_F(Redemption, EveryProgIdCreatesItsClass) {
     EXPECT_EQ(TypeNameOf(o), expected) << id;
   }
   ScopedProgId gone("Redemption.MAPIUtils", nullptr);
-  EXPECT_EQ(ErrorOf([] { CreateObject("Redemption.MAPIUtils"); }), qv::err::CannotCreateObject);
+  EXPECT_EQ(ErrorNumberOf([] { CreateObject("Redemption.MAPIUtils"); }), qv::err::CannotCreateObject);
   EXPECT_EQ(Get(utils, "Version").ToString(), kVersion);
 }
 
@@ -123,7 +114,7 @@ TEST_F(Redemption, BadInputRaisesTheRealErrors) {
       {"malformed id", [&] { Call(utils, "GetItemFromID", {Variant("12Z")}); }, mapi::err::INVALID_ENTRYID},
       {"bad array", [&] { Call(utils, "HrArrToString", {Variant("not hex")}); }, qv::err::TypeMismatch},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.what;
   // A property the item lacks reads as Empty through Fields.
   EXPECT_TRUE(Get(Wrap("Redemption.SafeMailItem", cdoMsg), "Fields", {Tag(tags::PR_BODY)}).IsEmpty());
 }
@@ -143,7 +134,7 @@ TEST_F(Redemption, SafeItemsReadContactFieldsAndPassOtherMembersOn) {
   EXPECT_EQ(Get(safe, "Text").ToString(), "");  // CDO's own member, through the bound item
   EXPECT_TRUE(HasMember(safe, "FolderID"));
   EXPECT_FALSE(HasMember(safe, "NoSuchMember"));
-  EXPECT_EQ(ErrorOf([&] { Get(safe, "NoSuchMember"); }), qv::err::NoSuchMember);
+  EXPECT_EQ(ErrorNumberOf([&] { Get(safe, "NoSuchMember"); }), qv::err::NoSuchMember);
   LetMember(safe, "FileAs", Variant("Jones, Carol"));
   Call(safe, "Save");
   EXPECT_EQ(Get(Get(CdoMessage(m), "Fields", {Variant("{0420060000000000C000000000000046}0x8005")}), "Value").ToString(),
@@ -165,7 +156,7 @@ TEST_F(Redemption, MAPIFolderHiddenItemsAndDeletedItems) {
   LetMember(folder, "MAPIOBJECT", CdoFolder(f.root));
   Variant hidden = Get(folder, "HiddenItems");
   EXPECT_EQ(Get(hidden, "Count").ToLong(), 1);
-  EXPECT_EQ(ErrorOf([&] { Call(hidden, "Item", {Variant::Long(0)}); }), mapi::err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(hidden, "Item", {Variant::Long(0)}); }), mapi::err::NOT_FOUND);
   Variant marker = Call(hidden, "Item", {Variant("IPM.Note.Quorvel")});
   EXPECT_EQ(Get(marker, "Fields", {Tag(tags::PR_MESSAGE_CLASS)}).ToString(), "IPM.Quorvel.FolderLocation");
   EXPECT_TRUE(Call(hidden, "Item", {Variant("Recent File")}).IsNothing());

@@ -6,6 +6,7 @@
 #include "platform/script/interpreter.h"
 #include "platform/script/script_control.h"
 #include "platform/script/test_support/run_script.h"
+#include "platform/automation/try.h"
 
 namespace qv::script {
 namespace {
@@ -19,14 +20,6 @@ class ScriptControlTest : public ::testing::Test {
   }
   void AddCode(const char* code) { sc->Call("AddCode", Args{Variant(testing::Code(code))}); }
   Variant Run(Args& args) { return sc->Call("Run", args); }
-  std::int32_t ErrorOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
-  }
 
   std::vector<std::string> boxes;
   ScopedDefaultHost host{ScriptHost{[this](const std::string& p, int, const std::string&) {
@@ -47,7 +40,7 @@ TEST_F(ScriptControlTest, IsCreatedByProgIdWithItsDefaults) {
 }
 
 TEST_F(ScriptControlTest, OnlyVBScriptIsALanguage) {
-  EXPECT_EQ(ErrorOf([&] { sc->Let("Language", Variant("JScript")); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { sc->Let("Language", Variant("JScript")); }), 380);
   sc->Let("Language", Variant("vbscript"));
   EXPECT_EQ(sc->Get("Language").ToString(), "VBScript");
 }
@@ -97,11 +90,11 @@ End Function)");
 TEST_F(ScriptControlTest, RunErrors) {
   AddCode("Function Fails(a)\n  x = 1\n  Fails = 1 / 0\nEnd Function");
   Args missing{Variant("NoSuchProc")};
-  EXPECT_EQ(ErrorOf([&] { Run(missing); }), 35);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(missing); }), 35);
   Args wrongCount{Variant("Fails")};
-  EXPECT_EQ(ErrorOf([&] { Run(wrongCount); }), 450);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(wrongCount); }), 450);
   Args fails{Variant("Fails"), Variant::Integer(1)};
-  EXPECT_EQ(ErrorOf([&] { Run(fails); }), 11);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(fails); }), 11);
   ObjectPtr error = sc->Get("Error").ToObject();
   EXPECT_EQ(error->TypeName(), "IScriptError");
   EXPECT_EQ(error->Get("Number").ToLong(), 11);
@@ -111,7 +104,7 @@ TEST_F(ScriptControlTest, RunErrors) {
 
 TEST_F(ScriptControlTest, CompileErrorsFailAddCodeAndFillError) {
   const char* bad = "Function Main()\n  x = (1 + \nEnd Function";
-  std::int32_t number = ErrorOf([&] { AddCode(bad); });
+  std::int32_t number = ErrorNumberOf([&] { AddCode(bad); });
   EXPECT_EQ(number, 1023);
   ObjectPtr error = sc->Get("Error").ToObject();
   EXPECT_EQ(error->Get("Number").ToLong(), 1023);
@@ -121,7 +114,7 @@ TEST_F(ScriptControlTest, CompileErrorsFailAddCodeAndFillError) {
   EXPECT_EQ(error->Get("Source").ToString(), "Microsoft VBScript compilation error");
   // Nothing of the failed text was added.
   Args run{Variant("Main")};
-  EXPECT_EQ(ErrorOf([&] { Run(run); }), 35);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(run); }), 35);
   error->Call("Clear");
   EXPECT_EQ(error->Get("Number").ToLong(), 0);
 }
@@ -140,7 +133,7 @@ TEST_F(ScriptControlTest, ModulesGlobalSharesTheNamespace) {
   EXPECT_FALSE(global->Call("Run", Args{Variant("Before_Save"), Variant(), Variant(), Variant()}).ToBool());
   EXPECT_EQ(GetMember(sc->Get("Modules"), "Item", {Variant::Integer(1)}).ToObject()->Get("Name").ToString(),
             "Global");
-  EXPECT_EQ(ErrorOf([&] { GetMember(sc->Get("Modules"), "Item", {Variant("Other")}); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(sc->Get("Modules"), "Item", {Variant("Other")}); }), 5);
 }
 
 TEST_F(ScriptControlTest, EvalAndExecuteStatement) {
@@ -160,7 +153,7 @@ TEST_F(ScriptControlTest, ResetForgetsEverything) {
   AddCode("Dim v\nv = 1\nSub S()\nEnd Sub");
   sc->Call("Reset");
   Args run{Variant("S")};
-  EXPECT_EQ(ErrorOf([&] { Run(run); }), 35);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(run); }), 35);
   EXPECT_TRUE(sc->Call("Eval", Args{Variant("IsEmpty(v)")}).ToBool());
 }
 
@@ -186,14 +179,14 @@ TEST_F(ScriptControlTest, TimeOutStopsARunawayScript) {
   sc->Let("TimeOut", Variant::Long(1));
   AddCode("Sub Spin()\n  Do\n  Loop\nEnd Sub");
   Args spin{Variant("Spin")};
-  EXPECT_EQ(ErrorOf([&] { Run(spin); }), rerr::TimedOut);
+  EXPECT_EQ(ErrorNumberOf([&] { Run(spin); }), rerr::TimedOut);
   sc->Let("TimeOut", Variant::Long(-1));
   EXPECT_EQ(sc->Get("TimeOut").ToLong(), -1);
 }
 
 TEST_F(ScriptControlTest, AllowUIAndSafeSubset) {
   sc->Let("AllowUI", Variant(false));
-  EXPECT_EQ(ErrorOf([&] { AddCode("MsgBox 1"); }), err::PermissionDenied);
+  EXPECT_EQ(ErrorNumberOf([&] { AddCode("MsgBox 1"); }), err::PermissionDenied);
   sc->Let("AllowUI", Variant(true));
   AddCode("MsgBox 2");
   EXPECT_EQ(boxes, std::vector<std::string>{"2"});
@@ -201,7 +194,7 @@ TEST_F(ScriptControlTest, AllowUIAndSafeSubset) {
   ScopedProgId fake("Test.Thing", [] { return Collection::Create(); });
   AddCode("Set t = CreateObject(\"Test.Thing\")");
   sc->Let("UseSafeSubset", Variant(true));
-  EXPECT_EQ(ErrorOf([&] { AddCode("Set u = CreateObject(\"Test.Thing\")"); }), err::CannotCreateObject);
+  EXPECT_EQ(ErrorNumberOf([&] { AddCode("Set u = CreateObject(\"Test.Thing\")"); }), err::CannotCreateObject);
 }
 
 TEST_F(ScriptControlTest, ScriptsCreateTheirOwnControl) {

@@ -12,20 +12,12 @@
 #include "platform/windows/environment.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/test_support/temp_dir.h"
+#include "platform/automation/try.h"
 
 namespace qv::win {
 namespace {
 
 using FS = FileSystem;
-
-std::int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class FileSystemTest : public ::testing::Test {
  protected:
@@ -145,7 +137,7 @@ TEST_F(FileSystemTest, ErrorsAsTheFileSystemObjectRaisesThem) {
       {"list missing folder", [&] { FS::ListFiles(P("nothere")); }, 76},
       {"special folder 3", [&] { FS::GetSpecialFolder(3); }, 5},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.number) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.number) << c.name;
   // Nothing was lost on the way.
   EXPECT_EQ(dir.Read("a.txt"), "a");
   EXPECT_EQ(dir.Read("ro.txt"), "r");
@@ -157,7 +149,7 @@ TEST_F(FileSystemTest, DeleteWithForceAndWildcards) {
   dir.Write("x2.TMP", "");
   dir.Write("keep.txt", "");
   FS::SetAttributes(P("x2.TMP"), attr::ReadOnly);
-  EXPECT_EQ(ErrorOf([&] { FS::DeleteFile(P("*.tmp")); }), 70);
+  EXPECT_EQ(ErrorNumberOf([&] { FS::DeleteFile(P("*.tmp")); }), 70);
   EXPECT_TRUE(FS::FileExists(P("x1.tmp"))) << "nothing deleted when one file refuses";
   FS::DeleteFile(P("*.tmp"), true);
   EXPECT_EQ(FS::ListFiles(dir.Path().string()), std::vector<std::string>{"keep.txt"});
@@ -182,12 +174,12 @@ TEST_F(FileSystemTest, FoldersCopyMoveDelete) {
   dir.Write("tree/deep/b.txt", "b");
   FS::CopyFolder(P("tree"), P("copy"));
   EXPECT_EQ(dir.Read("copy/deep/b.txt"), "b");
-  EXPECT_EQ(ErrorOf([&] { FS::CopyFolder(P("tree"), P("copy"), false); }), 58);
+  EXPECT_EQ(ErrorNumberOf([&] { FS::CopyFolder(P("tree"), P("copy"), false); }), 58);
   FS::MoveFile(P("copy/a.txt"), P("moved.txt"));
   EXPECT_FALSE(FS::FileExists(P("copy/a.txt")));
   EXPECT_EQ(dir.Read("moved.txt"), "a");
   FS::SetAttributes(P("copy/deep/b.txt"), attr::ReadOnly);
-  EXPECT_EQ(ErrorOf([&] { FS::DeleteFolder(P("copy")); }), 70);
+  EXPECT_EQ(ErrorNumberOf([&] { FS::DeleteFolder(P("copy")); }), 70);
   FS::DeleteFolder(P("copy"), true);
   EXPECT_FALSE(FS::FolderExists(P("copy")));
   EXPECT_EQ(FS::CreateFolder(P("made")), P("made"));

@@ -9,6 +9,7 @@
 #include "platform/windows/dictionary.h"
 #include "platform/windows/progids.h"
 #include "platform/windows/test_support/temp_dir.h"
+#include "platform/automation/try.h"
 
 namespace qv::win {
 namespace {
@@ -16,15 +17,6 @@ namespace {
 Variant Create(const char* progId) {
   RegisterProgIds();
   return Variant(CreateObject(progId));
-}
-
-std::int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
 }
 
 class FsoTest : public ::testing::Test {
@@ -56,8 +48,8 @@ TEST_F(FsoTest, WriteLinesThenReadThemBack) {
   Call(in, "SkipLine");
   EXPECT_EQ(Call(in, "ReadAll").ToString(), "\r\n");
   EXPECT_TRUE(GetMember(in, "AtEndOfStream").ToBool());
-  EXPECT_EQ(ErrorOf([&] { Call(in, "ReadLine"); }), 62);
-  EXPECT_EQ(ErrorOf([&] { Call(in, "Write", {Variant("x")}); }), 54);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(in, "ReadLine"); }), 62);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(in, "Write", {Variant("x")}); }), 54);
 }
 
 TEST_F(FsoTest, OpenTextFileModesAndErrors) {
@@ -66,7 +58,7 @@ TEST_F(FsoTest, OpenTextFileModesAndErrors) {
   Call(app, "WriteLine", {Variant("b")});
   Call(app, "Close");
   EXPECT_EQ(dir.Read("log.txt"), "a\nb\r\n");
-  EXPECT_EQ(ErrorOf([&] { Call(app, "WriteLine", {Variant("c")}); }), 52) << "closed";
+  EXPECT_EQ(ErrorNumberOf([&] { Call(app, "WriteLine", {Variant("c")}); }), 52) << "closed";
 
   struct E {
     const char* name;
@@ -80,18 +72,18 @@ TEST_F(FsoTest, OpenTextFileModesAndErrors) {
       {"bad mode", {Variant(P("log.txt")), Variant(3)}, 5},
       {"bad format", {Variant(P("log.txt")), Variant(1), Variant(false), Variant(7)}, 5},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Call(fso, "OpenTextFile", c.args); }), c.number) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf([&] { Call(fso, "OpenTextFile", c.args); }), c.number) << c.name;
   Variant created = Call(fso, "OpenTextFile", {Variant(P("new.txt")), Variant(8), Variant(true)});
   Call(created, "Close");
   EXPECT_TRUE(Call(fso, "FileExists", {Variant(P("new.txt"))}).ToBool());
-  EXPECT_EQ(ErrorOf([&] { Call(fso, "CreateTextFile", {Variant(P("new.txt")), Variant(false)}); }), 58);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(fso, "CreateTextFile", {Variant(P("new.txt")), Variant(false)}); }), 58);
 }
 
 TEST_F(FsoTest, ReadAllOfAnEmptyFileRaises62) {
   dir.Write("empty.txt", "");
   Variant in = Call(fso, "OpenTextFile", {Variant(P("empty.txt"))});
   EXPECT_TRUE(GetMember(in, "AtEndOfStream").ToBool());
-  EXPECT_EQ(ErrorOf([&] { Call(in, "ReadAll"); }), 62);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(in, "ReadAll"); }), 62);
 }
 
 TEST_F(FsoTest, UnicodeTextFiles) {
@@ -120,7 +112,7 @@ TEST_F(FsoTest, FilesAndFoldersObjects) {
   EXPECT_EQ(GetMember(file, "Size").ToLong(), 2);
   EXPECT_EQ(GetMember(file, "Type").ToString(), "MDB File");
   EXPECT_EQ(GetMember(GetMember(file, "ParentFolder"), "Path").ToString(), P("data"));
-  EXPECT_EQ(ErrorOf([&] { Call(files, "Item", {Variant("zz.txt")}); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(files, "Item", {Variant("zz.txt")}); }), 53);
   Variant subs = GetMember(folder, "SubFolders");
   EXPECT_EQ(GetMember(subs, "Count").ToLong(), 1);
   Call(subs, "Add", {Variant("added")});
@@ -130,8 +122,8 @@ TEST_F(FsoTest, FilesAndFoldersObjects) {
   EXPECT_EQ(GetMember(file, "Path").ToString(), P("data/renamed.mdb"));
   Call(file, "Delete");
   EXPECT_FALSE(Call(fso, "FileExists", {Variant(P("data/renamed.mdb"))}).ToBool());
-  EXPECT_EQ(ErrorOf([&] { Call(fso, "GetFile", {Variant(P("nope"))}); }), 53);
-  EXPECT_EQ(ErrorOf([&] { Call(fso, "GetFolder", {Variant(P("nope"))}); }), 76);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(fso, "GetFile", {Variant(P("nope"))}); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(fso, "GetFolder", {Variant(P("nope"))}); }), 76);
 }
 
 TEST_F(FsoTest, PathFunctionsByName) {
@@ -139,7 +131,7 @@ TEST_F(FsoTest, PathFunctionsByName) {
   EXPECT_EQ(Call(fso, "GetBaseName", {Variant("C:\\x\\y.tar.gz")}).ToString(), "y.tar");
   EXPECT_EQ(Call(fso, "GetExtensionName", {Variant("y.tar.gz")}).ToString(), "gz");
   EXPECT_EQ(GetMember(Call(fso, "GetSpecialFolder", {Variant(2)}), "Path").ToString().empty(), false);
-  EXPECT_EQ(ErrorOf([&] { Call(fso, "GetFileName"); }), 450);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(fso, "GetFileName"); }), 450);
 }
 
 class DictionaryTest : public ::testing::Test {
@@ -164,8 +156,8 @@ TEST_F(DictionaryTest, AddItemExistsRemoveInOrder) {
   EXPECT_EQ(Call("Items").AsArray().data[2].ToString(), "ten");
   Call("Remove", {Variant("b")});
   EXPECT_EQ(Call("Keys").AsArray().data[0].ToString(), "a");
-  EXPECT_EQ(ErrorOf([&] { Call("Add", {Variant("a"), Variant(0)}); }), 457);
-  EXPECT_EQ(ErrorOf([&] { Call("Remove", {Variant("zz")}); }), kElementNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { Call("Add", {Variant("a"), Variant(0)}); }), 457);
+  EXPECT_EQ(ErrorNumberOf([&] { Call("Remove", {Variant("zz")}); }), kElementNotFound);
   Call("RemoveAll");
   EXPECT_EQ(GetMember(d, "Count").ToLong(), 0);
 }
@@ -182,7 +174,7 @@ TEST_F(DictionaryTest, TextCompareModeAndKeyRename) {
   LetMember(d, "CompareMode", Variant(1));
   Call("Add", {Variant("Smith"), Variant(1)});
   EXPECT_TRUE(Call("Exists", {Variant("SMITH")}).ToBool());
-  EXPECT_EQ(ErrorOf([&] { LetMember(d, "CompareMode", Variant(0)); }), 5) << "not with items in it";
+  EXPECT_EQ(ErrorNumberOf([&] { LetMember(d, "CompareMode", Variant(0)); }), 5) << "not with items in it";
   Args old{Variant("smith")};
   d.AsObject()->Let("Key", old, Variant("Jones"));
   EXPECT_TRUE(Call("Exists", {Variant("jones")}).ToBool());

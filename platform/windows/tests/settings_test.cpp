@@ -5,18 +5,10 @@
 #include "platform/automation/error.h"
 #include "platform/windows/registry_file.h"
 #include "platform/windows/test_support/temp_dir.h"
+#include "platform/automation/try.h"
 
 namespace qv::win {
 namespace {
-
-std::int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -75,7 +67,7 @@ TEST_F(SettingsTest, BadCallsRaiseFive) {
       [&] { settings.SaveSetting("Quorvel", "Startup", "", "1"); },
       [&] { settings.SaveSetting("Quorvel", "Bad\nName", "Run", "1"); },
   };
-  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(ErrorOf(bad[i]), 5) << "case " << i;
+  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(ErrorNumberOf(bad[i]), 5) << "case " << i;
   EXPECT_EQ(Settings(dir.Path()).GetSetting("Quorvel", "Startup", "Run"), "1") << "nothing lost";
 }
 
@@ -135,7 +127,7 @@ TEST_F(SettingsTest, UnwritableStoreRaises70AndKeepsItsValues) {
   test::TempDir other;
   other.Write("blocker", "x");
   Settings blocked(other.Path() / "blocker");
-  EXPECT_EQ(ErrorOf([&] { blocked.SaveSetting("Quorvel", "Startup", "Run", "2"); }), 70);
+  EXPECT_EQ(ErrorNumberOf([&] { blocked.SaveSetting("Quorvel", "Startup", "Run", "2"); }), 70);
   EXPECT_EQ(blocked.GetSetting("Quorvel", "Startup", "Run", "none"), "none");
 }
 
