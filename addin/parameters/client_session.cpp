@@ -32,13 +32,7 @@ bool SessionRuns() {
 }
 
 bool ExplorerListExists() {
-  const auto& hook = Session().explorerListExists;
-  if (!hook) return false;
-  try {
-    return hook();
-  } catch (const AutomationError&) {
-    return false;
-  }
+  return CallOr(Session().explorerListExists, false);
 }
 
 bool SessionStarted() { return runtime::Objects().SessionStarted; }

@@ -38,12 +38,12 @@ std::shared_ptr<clsLanguage> clsLanguage::Create() {
 //   language file is never replaced);
 //   else an empty table in memory; Nothing when even that fails.
 void clsLanguage::Load() {
-  try {
-    rsDefault_ = OpenTableFile(DefaultsFilePath());
-    if (!rsDefault_) rsDefault_ = NewTranslationTable(TableForm::Defaults);
-  } catch (const AutomationError&) {
-    rsDefault_.reset();
-  }
+  rsDefault_ = ValueOr(
+      [] {
+        auto defaults = OpenTableFile(DefaultsFilePath());
+        return defaults ? defaults : NewTranslationTable(TableForm::Defaults);
+      },
+      nullptr);
 
   LanguageSession& session = Session();
   std::optional<fs::path> userFile = PerUserFilePath();

@@ -2,6 +2,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 
 namespace qv::parameters {
 
@@ -31,21 +32,22 @@ bool OutlookParameterFolder::ReadItem(std::int32_t index, std::string& subject, 
 }
 
 std::optional<std::string> OutlookParameterFolder::CreateItem(const std::string& name, const std::string& body) {
-  try {
-    const Variant item = CallMember(Items(), "Add");
-    LetMember(item, "Subject", Variant(name));
-    LetMember(item, "Body", Variant(body));
-    if (searchKey_) {
-      const Variant property =
-          CallMember(GetMember(item, "UserProperties"), "Add", {Variant(std::string(kSearchKeyProperty)), Variant(olText)});
-      LetMember(property, "Value", Variant(searchKey_(item)));
-    }
-    CallMember(item, "Save");
-    items_ = Variant();  // the count changed
-    return GetMember(item, "Body").ToString();
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  // An item that cannot be added or saved leaves the store as it was: nullopt.
+  return ValueOr(
+      [&]() -> std::optional<std::string> {
+        const Variant item = CallMember(Items(), "Add");
+        LetMember(item, "Subject", Variant(name));
+        LetMember(item, "Body", Variant(body));
+        if (searchKey_) {
+          const Variant property = CallMember(GetMember(item, "UserProperties"), "Add",
+                                              {Variant(std::string(kSearchKeyProperty)), Variant(olText)});
+          LetMember(property, "Value", Variant(searchKey_(item)));
+        }
+        CallMember(item, "Save");
+        items_ = Variant();  // the count changed
+        return GetMember(item, "Body").ToString();
+      },
+      std::nullopt);
 }
 
 }  // namespace qv::parameters

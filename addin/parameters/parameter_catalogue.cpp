@@ -6,6 +6,7 @@
 #include "addin/parameters/parameter_values.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/settings.h"
 
@@ -135,12 +136,12 @@ std::string BuiltInConnectionString() {
 }
 
 std::string ConnectionStringDefault() {
-  try {
-    return win::CurrentSettings().GetSetting("Quorvel", kAdministrationSection, kConnectionStringName,
-                                             BuiltInConnectionString());
-  } catch (const AutomationError&) {
-    return BuiltInConnectionString();
-  }
+  return ValueOr(
+      [] {
+        return win::CurrentSettings().GetSetting("Quorvel", kAdministrationSection, kConnectionStringName,
+                                                 BuiltInConnectionString());
+      },
+      BuiltInConnectionString());
 }
 
 std::string MaskConnectionString(const std::string& text) {

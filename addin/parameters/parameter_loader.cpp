@@ -24,11 +24,7 @@ inline constexpr const char* kProcedure = "Parameters";
 
 std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
-  try {
-    return v.ToString();
-  } catch (const AutomationError&) {
-    return {};
-  }
+  return ValueOr([&] { return v.ToString(); }, std::string());
 }
 
 }  // namespace
@@ -101,7 +97,8 @@ Variant Loader::Read(const std::string& name, const Variant& def, unsigned flags
 }
 
 void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
-  try {
+  // A value that cannot be held leaves the previous one.
+  Try([&] {
     switch (entry.form) {
       case HeldAs::Boolean:
         out_.held[entry.name] = Variant(value.Type() == VarType::Boolean ? value.ToBool()
@@ -119,9 +116,7 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
       default:
         break;
     }
-  } catch (const AutomationError&) {
-    // A value that cannot be held leaves the previous one.
-  }
+  });
 }
 
 void Loader::PerFolderReads(int after) {
@@ -200,12 +195,8 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
   } else if (e.number == 59 || e.number == 60) {
     const Variant first = Read(name, def, e.flags);
     const auto current = out_.held.find(e.name);
-    bool same = false;
-    try {
-      same = current != out_.held.end() && first.ToBool() == current->second.ToBool();
-    } catch (const AutomationError&) {
-      same = false;
-    }
+    const bool same =
+        ValueOr([&] { return current != out_.held.end() && first.ToBool() == current->second.ToBool(); }, false);
     value = Read(name, def, e.flags);
     if (!same && Ask([&] { return steps_.ExplorerExists(); }, false)) rebuild_ = true;
   } else {
@@ -294,13 +285,12 @@ void Loader::Run() {
 
   // The new parameter set replaces the old one only once it is complete.
   if (auto folder = CallOr(session.parametersFolder, {})) {
-    try {
+    Try([&] {
       auto rs = GetAllParameters(*folder);
       session.recordset = rs;
       session.folder = folder;
       count_ = static_cast<std::int32_t>(rs->RecordCount());
-    } catch (const AutomationError&) {
-    }
+    });
   }
   if (count_ <= 10 && vb::Like(Ask([&] { return folders_.SetupAs(); }, std::string()), "Exch*")) {
     if (Ask([&] { return folders_.ParametersFolderIsCachedCopy(); }, true)) count_ = 999;
@@ -310,18 +300,12 @@ void Loader::Run() {
 
   // The language of the parameter names.
   auto& settings = win::CurrentSettings();
-  std::string stored;
-  try {
-    stored = settings.GetSetting("Quorvel", "Startup", "Parameters", "");
-  } catch (const AutomationError&) {
-  }
+  const std::string stored =
+      ValueOr([&] { return settings.GetSetting("Quorvel", "Startup", "Parameters", ""); }, std::string());
   const std::string language = CallOr(session.currentLanguage, {});
   if (stored.empty() && language != "English" && count_ == 0) session.MultiLanguage = true;
   if (stored == "English") session.MultiLanguage = true;
-  try {
-    settings.SaveSetting("Quorvel", "Startup", "Parameters", session.MultiLanguage ? "English" : language);
-  } catch (const AutomationError&) {
-  }
+  Try([&] { settings.SaveSetting("Quorvel", "Startup", "Parameters", session.MultiLanguage ? "English" : language); });
   if (session.MultiLanguage) {
     modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Initialize");
     modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Terminate");
@@ -377,27 +361,26 @@ Variant LoadedParameters::Value(const std::string& name) const {
 }
 
 bool LoadedParameters::Flag(const std::string& name) const {
-  try {
-    const Variant v = Value(name);
-    return v.Type() == VarType::Boolean && v.ToBool();
-  } catch (const AutomationError&) {
-    return false;
-  }
+  return ValueOr(
+      [&] {
+        const Variant v = Value(name);
+        return v.Type() == VarType::Boolean && v.ToBool();
+      },
+      false);
 }
 
 LoadedParameters& Loaded() { return win::Current<LoadedParameters>::Get(); }
 
 void ParameterLoader::Parameters(bool bStartup) {
   modQVL::TraceExecution(kModule, kProcedure, "Initialize");
-  try {
+  // The loader reports nothing to its caller.
+  Try([&] {
     Loader(*this, bStartup).Run();
     auto& loaded = Loaded();
     loaded.gsLinkIncomingEMail = TextOf(loaded.Value("Link Incoming E-Mail"));
     loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));
     loaded.gsCopyToEMailFolder = TextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));
-  } catch (const AutomationError&) {
-    // The loader reports nothing to its caller.
-  }
+  });
   modQVL::TraceExecution(kModule, kProcedure, "Terminate");
 }
 

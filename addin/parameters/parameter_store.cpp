@@ -6,6 +6,7 @@
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::parameters {
@@ -21,47 +22,21 @@ SessionRunsFn& RunsCheck() {
 }
 
 bool SessionRuns() {
-  try {
-    return RunsCheck() ? RunsCheck()() : client_object::SessionRuns();
-  } catch (const AutomationError&) {
-    return false;
-  }
+  return ValueOr([] { return RunsCheck() ? RunsCheck()() : client_object::SessionRuns(); }, false);
 }
 
 std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
-  try {
-    return v.ToString();
-  } catch (const AutomationError&) {
-    return {};
-  }
+  return ValueOr([&] { return v.ToString(); }, std::string());
 }
 
 std::string Tr(const std::string& text) { return modLanguage::Translate(text); }
 
-std::string CurrentLanguage(const ParameterSession& s) {
-  try {
-    return s.currentLanguage ? s.currentLanguage() : std::string("English");
-  } catch (const AutomationError&) {
-    return "English";
-  }
-}
+std::string CurrentLanguage(const ParameterSession& s) { return CallOr(s.currentLanguage, "English"); }
 
-bool OfflineInPublicStore(const ParameterSession& s) {
-  try {
-    return s.offlineInPublicStore && s.offlineInPublicStore();
-  } catch (const AutomationError&) {
-    return false;
-  }
-}
+bool OfflineInPublicStore(const ParameterSession& s) { return CallOr(s.offlineInPublicStore, false); }
 
-ParameterFolderPtr OpenParametersFolder(const ParameterSession& s) {
-  try {
-    return s.parametersFolder ? s.parametersFolder() : nullptr;
-  } catch (const AutomationError&) {
-    return nullptr;
-  }
-}
+ParameterFolderPtr OpenParametersFolder(const ParameterSession& s) { return CallOr(s.parametersFolder, nullptr); }
 
 void SetText(ado::Recordset& rs, const char* field, const std::string& text, long width) {
   rs.Field(Variant(std::string(field)))
@@ -79,20 +54,23 @@ void AppendRow(ado::Recordset& rs, const std::string& name, const std::string& f
 // Finds the row of the name: the quoted filter, else a scan for the exact
 // name. Leaves the recordset on the row; false when there is none.
 bool Lookup(ado::Recordset& rs, const std::string& name) {
-  try {
-    rs.SetFilter(Variant(ParameterCriteria(name)));
-    return !rs.Eof();
-  } catch (const AutomationError&) {
+  bool found = false;
+  if (Try([&] {
+        rs.SetFilter(Variant(ParameterCriteria(name)));
+        found = !rs.Eof();
+      })) {
+    return found;
   }
-  try {
-    rs.SetFilter(Variant(std::string()));
-    if (rs.RecordCount() == 0) return false;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-      if (TextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
-    }
-  } catch (const AutomationError&) {
-  }
-  return false;
+  return ValueOr(
+      [&] {
+        rs.SetFilter(Variant(std::string()));
+        if (rs.RecordCount() == 0) return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+          if (TextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
+        }
+        return false;
+      },
+      false);
 }
 
 // The body a created item holds, by the name's kind, the translation switch
@@ -137,27 +115,15 @@ std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
   rs->Fields().Append("Value", ado::adLongVarWChar, kValueWidth, kFieldAttributes);
   rs->Open();
   rs->SetSort("Parameter");
-  std::string folderId;
-  try {
-    folderId = folder.EntryIdHex();
-  } catch (const AutomationError&) {
-  }
-  std::int32_t count = 0;
-  try {
-    count = folder.Count();
-  } catch (const AutomationError&) {
-  }
+  const std::string folderId = ValueOr([&] { return folder.EntryIdHex(); }, std::string());
+  const std::int32_t count = ValueOr([&] { return folder.Count(); }, 0);
   for (std::int32_t i = 1; i <= count; ++i) {
-    try {
+    const bool read = Try([&] {
       std::string subject, body;
-      if (!folder.ReadItem(i, subject, body)) continue;
-      AppendRow(*rs, subject, folderId, body);
-    } catch (const AutomationError&) {
-      try {
-        rs->CancelUpdate();
-      } catch (const AutomationError&) {
-      }
-    }
+      if (folder.ReadItem(i, subject, body)) AppendRow(*rs, subject, folderId, body);
+    });
+    // A row left half written is dropped before the next item is read.
+    if (!read) Try([&] { rs->CancelUpdate(); });
   }
   return rs;
 }
@@ -182,10 +148,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
 
   // The cached recordset and the folder.
   if (!read.useCachedRS) s.recordset.reset();
-  try {
-    if (s.recordset) s.recordset->SetFilter(Variant(std::string()));
-  } catch (const AutomationError&) {
-  }
+  if (s.recordset) Try([&] { s.recordset->SetFilter(Variant(std::string())); });
   ParameterFolderPtr folder;
   if (!s.recordset) {
     folder = OpenParametersFolder(s);
@@ -194,11 +157,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
       s.folder = folder;
     }
   } else {
-    long rows = 0;
-    try {
-      rows = s.recordset->RecordCount();
-    } catch (const AutomationError&) {
-    }
+    const long rows = ValueOr([&] { return s.recordset->RecordCount(); }, 0L);
     folder = rows == 0 ? OpenParametersFolder(s) : s.folder;
     if (!folder) folder = OpenParametersFolder(s);
     if (folder) s.folder = folder;
@@ -206,12 +165,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
 
   bool found = false;
   Variant value;
-  if (s.recordset) {
-    try {
-      if (s.recordset->RecordCount() > 0) found = Lookup(*s.recordset, name);
-    } catch (const AutomationError&) {
-    }
-  }
+  if (s.recordset) found = ValueOr([&] { return s.recordset->RecordCount() > 0 && Lookup(*s.recordset, name); }, false);
 
   bool stored = false;
   if (found) {
@@ -225,12 +179,8 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
     } else if (folder) {
       std::string body = CreatedBody(callerLower, read.defaultValue, read.translate, CurrentLanguage(s));
       if (read.removeCRLF) body = vb::Replace(body, "\r\n", "");
-      std::optional<std::string> saved;
-      try {
-        saved = folder->CreateItem(name, body);
-      } catch (const AutomationError&) {
-        saved.reset();
-      }
+      const std::optional<std::string> saved =
+          ValueOr([&] { return folder->CreateItem(name, body); }, std::nullopt);
       if (saved) {
         stored = true;
         std::string text = *saved;
@@ -248,11 +198,10 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
 
   // Cache the new parameter, only once its item is stored.
   if (!found && stored && s.recordset) {
-    try {
+    Try([&] {
       s.recordset->SetFilter(Variant(std::string()));
       AppendRow(*s.recordset, name, folder ? folder->EntryIdHex() : std::string(), TextOf(value));
-    } catch (const AutomationError&) {
-    }
+    });
   }
 
   if (s.MultiLanguage) {

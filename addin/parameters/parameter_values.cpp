@@ -7,6 +7,7 @@
 #include "addin/parameters/translation_table.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::parameters {
@@ -15,11 +16,7 @@ namespace {
 
 std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
-  try {
-    return v.ToString();
-  } catch (const AutomationError&) {
-    return {};
-  }
+  return ValueOr([&] { return v.ToString(); }, std::string());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::parameters {
@@ -38,11 +39,7 @@ std::string DisplayTextForCode(const std::string& pickValues, const std::string&
     if (parts.size() < 2) continue;
     bool match = false;
     if (!format.empty()) {
-      try {
-        match = code == vb::Format(Variant(vb::Trim(parts[1])), format);
-      } catch (const AutomationError&) {
-        match = false;
-      }
+      match = ValueOr([&] { return code == vb::Format(Variant(vb::Trim(parts[1])), format); }, false);
     } else {
       match = vb::Trim(code) == vb::Trim(parts[1]);
     }
@@ -107,16 +104,16 @@ std::string GetPickListItemByCode(PickListSources& sources, const std::string& p
                                   std::string& format) {
   modQVL::TraceScope trace(kModule, "GetPickListItemByCode");
   if (delimiter.empty()) delimiter = "=";
-  try {
-    const Variant folder = sources.FolderByAlias(PickListAlias());
-    if (folder.IsNothing() || folder.IsEmpty()) return {};
-    // Pick-list items are ordinary items of the folder.
-    const auto values = PickValuesOf(folder, pickList, sources.Prefix());
-    if (!values) return {};
-    return DisplayTextForCode(*values, code, delimiter, format);
-  } catch (const AutomationError&) {
-    return {};
-  }
+  return ValueOr(
+      [&]() -> std::string {
+        const Variant folder = sources.FolderByAlias(PickListAlias());
+        if (folder.IsNothing() || folder.IsEmpty()) return {};
+        // Pick-list items are ordinary items of the folder.
+        const auto values = PickValuesOf(folder, pickList, sources.Prefix());
+        if (!values) return {};
+        return DisplayTextForCode(*values, code, delimiter, format);
+      },
+      std::string());
 }
 
 }  // namespace qv::parameters

@@ -119,11 +119,8 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
             application,
             CdoSession()};
   if (withParameters) args.push_back(parameters);
-  try {
-    result = control->Run("Main", args);
-  } catch (const AutomationError&) {
-    // A script without Main, or one that fails, leaves the result True.
-  }
+  // A script without Main, or one that fails, leaves the result True.
+  Try([&] { result = control->Run("Main", args); });
   // Run hands back what Main left in its by-reference parameters.
   if (args.size() > 3) {
     Try([&] { runtime::Objects().ClientObject = args[2]; });

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 #include "platform/windows/environment.h"
 
 namespace qv::modLanguage {
@@ -127,11 +128,7 @@ std::optional<fs::path> PerUserFilePath() {
 std::shared_ptr<ado::Recordset> OpenTableFile(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return nullptr;
-  try {
-    return ado::Recordset::OpenXml(file.string());
-  } catch (const AutomationError&) {
-    return nullptr;
-  }
+  return ValueOr([&] { return ado::Recordset::OpenXml(file.string()); }, nullptr);
 }
 
 void SaveTableFile(ado::Recordset& rs, const fs::path& file) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "addin/parameters/translation_table.h"
+#include "platform/automation/try.h"
 
 namespace qv::modLanguage {
 
@@ -17,12 +18,7 @@ bool TextOf(const Variant& v, std::string& out) {
     out = v.AsString();
     return true;
   }
-  try {
-    out = v.ToString();
-    return true;
-  } catch (const AutomationError&) {
-    return false;
-  }
+  return Try([&] { out = v.ToString(); });
 }
 
 }  // namespace
