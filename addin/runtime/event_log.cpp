@@ -1,19 +1,7 @@
 #include "addin/runtime/event_log.h"
 
-#include "platform/automation/error.h"
-
 namespace qv::runtime {
 
-EventLog& AppEventLog() { return win::Current<EventLog>::Get(); }
-
-void LogEvent(const std::string& text, EventType type) {
-  try {
-    auto& log = AppEventLog();
-    log.events.push_back({type, text});
-    if (log.sink) log.sink(log.events.back());
-  } catch (const AutomationError&) {
-    // The log is the last resort of error reporting: it reports nothing itself.
-  }
-}
+void EventLog::LogEvent(const std::string& text, EventType type) { events_.push_back({type, text}); }
 
 }  // namespace qv::runtime

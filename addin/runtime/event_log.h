@@ -1,14 +1,10 @@
 #pragma once
 // The application event log (VB's App.LogEvent): where the add-in's
-// procedures that have no box of their own report an error. Each event is
-// kept in the session's list, in order, and handed to the sink when the
-// host has set one.
+// procedures that have no box of their own report an error. The session
+// owns one and hands it to those procedures; each event is kept in order.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/windows/service.h"
 
 namespace qv::runtime {
 
@@ -20,15 +16,17 @@ struct LoggedEvent {
   bool operator==(const LoggedEvent&) const = default;
 };
 
-struct EventLog {
-  std::vector<LoggedEvent> events;
-  std::function<void(const LoggedEvent&)> sink;
-};
+class EventLog {
+ public:
+  // Records the event. Never raises: the log is the last resort of error
+  // reporting.
+  void LogEvent(const std::string& text, EventType type = EventType::Error);
+  // Every event recorded since the session began (or the last Clear), oldest first.
+  const std::vector<LoggedEvent>& Events() const { return events_; }
+  void Clear() { events_.clear(); }
 
-// The session's log (a test installs its own with win::ScopedCurrent<EventLog>).
-EventLog& AppEventLog();
-// Records the event and passes it to the sink; a sink that raises a run-time
-// error loses nothing from the list and never reaches the caller.
-void LogEvent(const std::string& text, EventType type = EventType::Error);
+ private:
+  std::vector<LoggedEvent> events_;
+};
 
 }  // namespace qv::runtime

@@ -20,16 +20,15 @@ std::string CutAtNul(std::string text) {
   return text;
 }
 
-// The style as stored now; the empty text when it cannot be read.
-std::string ReadStyle() {
+}  // namespace
+
+std::string RegistryModule::ReadStyle() {
   Variant value = Variant(std::string());
   GetAppRegValue(kContactKey, kNameParserStyle, REG_SZ, value, false);
   std::string text;
   Try([&] { text = value.ToString(); });
   return CutAtNul(text);
 }
-
-}  // namespace
 
 std::string OutlookVersion() {
   try {
@@ -43,18 +42,17 @@ std::string OutlookVersion() {
   }
 }
 
-void SetNameParserStyle(const std::string& folderAlias) {
+void RegistryModule::SetNameParserStyle(const std::string& folderAlias) {
   try {
-    auto& module = Module();
-    module.keyPrefix = "Software\\Microsoft\\Office\\" + OutlookVersion() + "\\Outlook\\";
-    if (module.keptStyle.empty()) module.keptStyle = ReadStyle();
+    keyPrefix = "Software\\Microsoft\\Office\\" + OutlookVersion() + "\\Outlook\\";
+    if (keptStyle.empty()) keptStyle = ReadStyle();
     if (folderAlias == kCompaniesAlias) {
       // Written on every such call, also when it already reads "S".
       SetAppRegValue(kContactKey, kNameParserStyle, REG_SZ, Variant(kCompanyStyle));
       return;
     }
-    if (ReadStyle() == module.keptStyle) return;
-    SetAppRegValue(kContactKey, kNameParserStyle, REG_SZ, Variant(module.keptStyle));
+    if (ReadStyle() == keptStyle) return;
+    SetAppRegValue(kContactKey, kNameParserStyle, REG_SZ, Variant(keptStyle));
   } catch (const AutomationError&) {
     // Outlook's value stays as it was.
   }

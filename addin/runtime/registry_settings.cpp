@@ -61,13 +61,11 @@ Query QueryValue(const std::string& path, const std::string& valueName, std::siz
 
 }  // namespace
 
-RegistryModule& Module() { return win::Current<RegistryModule>::Get(); }
-
-bool GetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType, Variant& value,
-                    bool showErrors) {
+bool RegistryModule::GetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
+                                    Variant& value, bool showErrors) {
   modQVL::TraceScope trace("modRegistry", "GetAppRegValue");
   try {
-    const std::string path = Module().keyPrefix + keyPath;
+    const std::string path = keyPrefix + keyPath;
     if (!win::CurrentSettings().KeyExists(Hive::CurrentUser, path)) return false;
     Query q;
     if (valueType == REG_SZ || valueType == REG_EXPAND_SZ) {
@@ -78,23 +76,23 @@ bool GetAppRegValue(const std::string& keyPath, const std::string& valueName, st
       q.code = ERROR_INVALID_PARAMETER;
     }
     if (q.code != 0) {
-      if (showErrors) runtime::LogEvent(FailureText(kReadErrorText, valueName, q.code));
+      if (showErrors) events_.LogEvent(FailureText(kReadErrorText, valueName, q.code));
       return false;
     }
     value = q.value;
     return true;
   } catch (const AutomationError& e) {
-    runtime::LogEvent(e.Description());
+    events_.LogEvent(e.Description());
     return false;
   }
 }
 
-bool SetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
-                    const Variant& value) {
+bool RegistryModule::SetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
+                                    const Variant& value) {
   modQVL::TraceScope trace("modRegistry", "SetAppRegValue");
   try {
     auto& settings = win::CurrentSettings();
-    const std::string path = Module().keyPrefix + keyPath;
+    const std::string path = keyPrefix + keyPath;
     if (!settings.KeyExists(Hive::CurrentUser, path)) return false;
     std::int32_t code = 0;
     if (valueType == REG_SZ) {
@@ -111,12 +109,12 @@ bool SetAppRegValue(const std::string& keyPath, const std::string& valueName, st
       code = ERROR_INVALID_PARAMETER;
     }
     if (code != 0) {
-      runtime::LogEvent(FailureText(kWriteErrorText, valueName, code));
+      events_.LogEvent(FailureText(kWriteErrorText, valueName, code));
       return false;
     }
     return true;
   } catch (const AutomationError& e) {
-    runtime::LogEvent(e.Description());
+    events_.LogEvent(e.Description());
     return false;
   }
 }

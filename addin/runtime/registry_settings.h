@@ -10,7 +10,10 @@
 
 #include "platform/automation/collection.h"
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
+
+namespace qv::runtime {
+class EventLog;
+}
 
 namespace qv::modRegistry {
 
@@ -30,45 +33,53 @@ inline constexpr std::size_t kTextBufferSize = 255;
 inline constexpr const char* kReadErrorText = "Error Retrieving Registry Key Entry:";
 inline constexpr const char* kWriteErrorText = "Error Setting Registry Key Entry:";
 
-// Module state, alive from the add-in's load to its unload.
-struct RegistryModule {
+// The module's state for one session, and the procedures that work on it.
+// Errors of the registry functions are reported to the session's event log.
+class RegistryModule {
+ public:
+  explicit RegistryModule(runtime::EventLog& events) : events_(events) {}
+  RegistryModule(const RegistryModule&) = delete;
+  RegistryModule& operator=(const RegistryModule&) = delete;
+
+  // Reads HKEY_CURRENT_USER\<prefix><keyPath>, value `valueName`, asked as
+  // type 1 or 2 (a text of at most 255 bytes) or 4 (a 32-bit number). True
+  // when read: `value` then holds a text (a value stored with its terminating
+  // NUL keeps it) or a number, by the type stored. A key that does not exist
+  // gives False silently; a value that cannot be read gives False, leaves
+  // `value` as it was and, with `showErrors`, logs an error event. Never
+  // creates a key; never raises.
+  bool GetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
+                      Variant& value, bool showErrors);
+  // Writes a text (type 1, stored without a terminating NUL) or a 32-bit
+  // number (type 4). A missing key gives False silently (it is not created);
+  // a failed write gives False and logs an error event. Never raises.
+  bool SetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
+                      const Variant& value);
+
+  // With the alias "Companies" (exactly) Outlook parses contact names as
+  // companies ("S"); with any other alias, or none, the user's own style is
+  // put back. Reports nothing; a step that fails is passed over.
+  void SetNameParserStyle(const std::string& folderAlias);
+
   // Put in front of every key path of GetAppRegValue and SetAppRegValue;
   // each caller sets it right before its calls.
   std::string keyPrefix;
   // The user's own "NameParserStyle", read by the first call of
   // SetNameParserStyle that finds it empty.
   std::string keptStyle;
+
+ private:
+  // The style as stored now; the empty text when it cannot be read.
+  std::string ReadStyle();
+
+  runtime::EventLog& events_;
 };
-
-// The session's module state (a test installs its own with
-// win::ScopedCurrent<RegistryModule>).
-RegistryModule& Module();
-
-// Reads HKEY_CURRENT_USER\<prefix><keyPath>, value `valueName`, asked as
-// type 1 or 2 (a text of at most 255 bytes) or 4 (a 32-bit number). True
-// when read: `value` then holds a text (a value stored with its terminating
-// NUL keeps it) or a number, by the type stored. A key that does not exist
-// gives False silently; a value that cannot be read gives False, leaves
-// `value` as it was and, with `showErrors`, logs an error event. Never
-// creates a key; never raises.
-bool GetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType, Variant& value,
-                    bool showErrors);
-// Writes a text (type 1, stored without a terminating NUL) or a 32-bit
-// number (type 4). A missing key gives False silently (it is not created);
-// a failed write gives False and logs an error event. Never raises.
-bool SetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
-                    const Variant& value);
 
 // The registered type name of every extension key under HKEY_CLASSES_ROOT,
 // keyed by the extension with its dot (keys compare without regard to
 // case); an extension without a default text value has the empty name. A
 // new collection on every call.
 std::shared_ptr<Collection> GetRegisteredFileTypes();
-
-// With the alias "Companies" (exactly) Outlook parses contact names as
-// companies ("S"); with any other alias, or none, the user's own style is
-// put back. Reports nothing; a step that fails is passed over.
-void SetNameParserStyle(const std::string& folderAlias);
 
 // The first two parts of the mail client's version ("11.0" for
 // 11.0.5608.5606); "9.0" when it has fewer parts or cannot be read.

@@ -15,7 +15,7 @@ constexpr std::size_t kResetPrinterPrefix = 15;  // "reset printer: "
 
 }  // namespace
 
-clsTimer::~clsTimer() { modTimer::StopTimer(timerId_); }
+clsTimer::~clsTimer() { timers_.StopTimer(timerId_); }
 
 const MemberTable& clsTimer::Members() const {
   static const MemberTable table = [] {
@@ -46,9 +46,9 @@ const MemberTable& clsTimer::Members() const {
 void clsTimer::SetEnabled(bool on) {
   Try([&] {
     if (on) {
-      timerId_ = modTimer::StartTimer(*this, interval_, timerId_);
+      timerId_ = timers_.StartTimer(*this, interval_, timerId_);
     } else {
-      modTimer::StopTimer(timerId_);
+      timers_.StopTimer(timerId_);
     }
   });
 }
@@ -57,13 +57,13 @@ void clsTimer::SetInterval(std::int32_t milliseconds) {
   Try([&] {
     if (milliseconds < 1) {
       interval_ = 0;
-      modTimer::StopTimer(timerId_);
+      timers_.StopTimer(timerId_);
       return;
     }
     interval_ = milliseconds;
     if (timerId_ != 0) {
-      modTimer::StopTimer(timerId_);
-      timerId_ = modTimer::StartTimer(*this, interval_, timerId_);
+      timers_.StopTimer(timerId_);
+      timerId_ = timers_.StartTimer(*this, interval_, timerId_);
     }
   });
 }
@@ -88,7 +88,7 @@ void clsTimer::FireTimer(std::uint32_t eventId) {
 
 void clsTimer::RunDeferredAction() {
   if (customData_.IsObject()) return;  // the owner's data, no action
-  const bool deferredTimerExists = modTimer::DeferredActionTimer() != nullptr;
+  const bool deferredTimerExists = timers_.DeferredActionTimer() != nullptr;
   if (customData_.Type() == VarType::String) {
     const std::string text = customData_.AsString();
     if (text == kCtrlK) {

@@ -3,14 +3,19 @@
 // raises its Timer event on every tick and carries out, by itself, the one
 // deferred action its CustomData or OpenItem names (Ctrl+K into the active
 // window, putting the default printer back, creating a contact from text,
-// opening an item). Objects are made with Create(): the timer registry holds
-// them without keeping them alive, so an object whose owner lets it go is
-// destroyed, and its end stops its timer.
+// opening an item). Objects are made with Create(), each with the session's
+// timer module: the module's registry holds them without keeping them alive,
+// so an object whose owner lets it go is destroyed, and its end stops its
+// timer.
 #include <cstdint>
 #include <memory>
 
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
+
+namespace qv::modTimer {
+class TimerModule;
+}
 
 namespace qv {
 
@@ -18,11 +23,11 @@ class clsTimer : public Object {
  public:
   static constexpr std::int32_t kDefaultInterval = 1000;
 
-  clsTimer() = default;
+  explicit clsTimer(modTimer::TimerModule& timers) : timers_(timers) {}
   ~clsTimer() override;
   clsTimer(const clsTimer&) = delete;
   clsTimer& operator=(const clsTimer&) = delete;
-  static std::shared_ptr<clsTimer> Create() { return std::make_shared<clsTimer>(); }
+  static std::shared_ptr<clsTimer> Create(modTimer::TimerModule& timers) { return std::make_shared<clsTimer>(timers); }
 
   std::string TypeName() const override { return "clsTimer"; }
   const MemberTable& Members() const override;
@@ -66,6 +71,7 @@ class clsTimer : public Object {
   // True when nothing but the caller's own reference keeps the object.
   bool OwnerGone() const;
 
+  modTimer::TimerModule& timers_;
   std::int32_t interval_ = kDefaultInterval;
   std::uint32_t timerId_ = 0;
   Variant customData_;

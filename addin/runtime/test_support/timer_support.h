@@ -20,13 +20,12 @@ class TimerTest : public RuntimeTest {
   modTimer::TimerModule timers;
   SessionObjects objects = SessionObjects::Defaults();
   SessionState session;
-  win::ScopedCurrent<modTimer::TimerModule> installTimers{timers};
   win::ScopedCurrent<SessionObjects> installObjects{objects};
   win::ScopedCurrent<SessionState> installSession{session};
   std::vector<std::string> fired;
   std::vector<Connection> sinks;
 
-  // The deferred-action timer goes while its module is still installed.
+  // The deferred-action timer goes while the objects its actions reach are still installed.
   void TearDown() override;
 
   // A timer whose every Timer event adds `name` to `fired`.

@@ -24,7 +24,7 @@ class DeferredActionTest : public TimerTest {
     contact->With("FullName", Variant("")).With("Email1Address", Variant("")).With("User1", Variant(""));
     contact->WithGetter("Display", [this](Args&) {
       calls.push_back("Display while " + session.ActivityState.Text() + ", timer " +
-                      (timers.deferredActionTimer && timers.deferredActionTimer->Enabled() ? "running" : "stopped"));
+                      (timers.DeferredActionTimer() && timers.DeferredActionTimer()->Enabled() ? "running" : "stopped"));
       // The form's own code renames the contact while its window opens.
       contact->With("FullName", Variant("Changed by the form"));
       return Variant();
@@ -63,7 +63,7 @@ class DeferredActionTest : public TimerTest {
     timer.SetEnabled(true);
     env.Loop().Advance(50);
   }
-  clsTimer& Deferred() { return *timers.deferredActionTimer; }
+  clsTimer& Deferred() { return *timers.DeferredActionTimer(); }
 };
 
 TEST_F(DeferredActionTest, CtrlKGoesToTheActiveWindowOnce) {
@@ -188,7 +188,7 @@ TEST_F(DeferredActionTest, ContactAndOpenActionsNeedTheDeferredActionTimer) {
   for (const auto& [customData, openItem] :
        std::vector<std::pair<Variant, Variant>>{{Variant("Ann;ann@example.test;"), Variant()},
                                                 {Variant(), Variant("ITEMID;ITEMSTORE")}}) {
-    auto timer = clsTimer::Create();
+    auto timer = clsTimer::Create(timers);
     timer->SetInterval(50);
     timer->SetCustomData(customData);
     timer->SetOpenItem(openItem);
@@ -221,7 +221,7 @@ TEST_F(DeferredActionTest, ADeferredTimerReplacedByItsOwnHandlerDoesNothingMore)
   env.Loop().Advance(50);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(env.Loop().TimerCount(), 0u) << "the old timer ended with its object";
-  EXPECT_FALSE(modTimer::RegistryExists());
+  EXPECT_FALSE(timers.RegistryExists());
 }
 
 }  // namespace

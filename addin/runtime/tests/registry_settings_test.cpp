@@ -15,10 +15,8 @@ constexpr const char* kTestKey = "Software\\Quorvel Test\\Options";
 
 class RegistrySettingsTest : public RuntimeTest {
  protected:
-  modRegistry::RegistryModule module;
   EventLog events;
-  win::ScopedCurrent<modRegistry::RegistryModule> installModule{module};
-  win::ScopedCurrent<EventLog> installEvents{events};
+  modRegistry::RegistryModule module{events};
 
   void SetUp() override {
     env.Settings().CreateKey(Hive::CurrentUser, kTestKey);
@@ -32,7 +30,7 @@ class RegistrySettingsTest : public RuntimeTest {
   }
   std::vector<std::string> EventTexts() {
     std::vector<std::string> texts;
-    for (const auto& e : events.events) {
+    for (const auto& e : events.Events()) {
       EXPECT_EQ(e.type, EventType::Error);
       texts.push_back(e.text);
     }
@@ -87,9 +85,9 @@ TEST_F(RegistrySettingsTest, GetAppRegValueReadsByTheStoredType) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    events.events.clear();
+    events.Clear();
     Variant value = untouched;
-    EXPECT_EQ(modRegistry::GetAppRegValue(c.keyPath, c.valueName, c.asked, value, c.showErrors), c.result);
+    EXPECT_EQ(module.GetAppRegValue(c.keyPath, c.valueName, c.asked, value, c.showErrors), c.result);
     EXPECT_TRUE(value.Type() == c.value.Type() && VbEquals(value, c.value)) << value.Text();
     EXPECT_EQ(EventTexts(), c.logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logged});
   }
@@ -120,9 +118,9 @@ TEST_F(RegistrySettingsTest, SetAppRegValueWritesTextWithoutNulAndNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    events.events.clear();
+    events.Clear();
     env.Settings().DeleteValue(Hive::CurrentUser, kTestKey, "Value");
-    EXPECT_EQ(modRegistry::SetAppRegValue(c.keyPath, "Value", c.type, c.value), c.result);
+    EXPECT_EQ(module.SetAppRegValue(c.keyPath, "Value", c.type, c.value), c.result);
     EXPECT_EQ(Stored("Value"), c.stored);
     EXPECT_EQ(EventTexts(), c.logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logged});
   }
@@ -132,8 +130,8 @@ TEST_F(RegistrySettingsTest, SetAppRegValueWritesTextWithoutNulAndNumbers) {
 TEST_F(RegistrySettingsTest, ReadAndWriteAreTracedUnderModRegistry) {
   tracer.LoggingOn = true;
   Variant value;
-  modRegistry::GetAppRegValue("Options", "Text", 1, value, false);
-  modRegistry::SetAppRegValue("Options", "Text", 1, Variant("x"));
+  module.GetAppRegValue("Options", "Text", 1, value, false);
+  module.SetAppRegValue("Options", "Text", 1, Variant("x"));
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 4u);
   const std::vector<std::pair<const char*, const char*>> expected = {{"GetAppRegValue", "Initialize"},
@@ -220,25 +218,25 @@ TEST_F(NameParserStyleTest, CompaniesSwitchesToSAndAnythingElseRestoresTheUsersS
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.alias);
-    modRegistry::SetNameParserStyle(s.alias);
+    module.SetNameParserStyle(s.alias);
     EXPECT_EQ(Style(), s.expected);
   }
   EXPECT_EQ(module.keptStyle, "L");
   EXPECT_EQ(module.keyPrefix, "Software\\Microsoft\\Office\\11.0\\Outlook\\");
-  EXPECT_TRUE(events.events.empty());
+  EXPECT_TRUE(events.Events().empty());
 }
 
 TEST_F(NameParserStyleTest, NothingIsWrittenWhenTheStyleAlreadyIsTheUsers) {
   UserStyle("11.0", std::string("L\0", 2));
-  modRegistry::SetNameParserStyle("");
+  module.SetNameParserStyle("");
   EXPECT_EQ(Style(), std::string("L\0", 2)) << "the value stored with its NUL is left alone";
 }
 
 TEST_F(NameParserStyleTest, TheKeptStyleIsReadOnceInTheSession) {
   UserStyle("11.0", "L");
-  modRegistry::SetNameParserStyle("Companies");
+  module.SetNameParserStyle("Companies");
   UserStyle("11.0", "F");  // someone else changes it meanwhile
-  modRegistry::SetNameParserStyle("Contacts");
+  module.SetNameParserStyle("Contacts");
   EXPECT_EQ(Style(), "L");
 }
 
@@ -257,8 +255,7 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    modRegistry::RegistryModule fresh;
-    win::ScopedCurrent<modRegistry::RegistryModule> install{fresh};
+    modRegistry::RegistryModule fresh{events};
     if (c.version.IsObject()) {
       services.application = [] { return Variant::Nothing(); };
     } else {
@@ -266,7 +263,7 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
       services.application = [this] { return Variant(application); };
     }
     UserStyle(c.key, "L");
-    modRegistry::SetNameParserStyle("Companies");
+    fresh.SetNameParserStyle("Companies");
     EXPECT_EQ(Style(c.key), "S");
     EXPECT_EQ(fresh.keyPrefix, "Software\\Microsoft\\Office\\" + c.key + "\\Outlook\\");
     UserStyle(c.key, "L");
@@ -274,10 +271,10 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
 }
 
 TEST_F(NameParserStyleTest, WithoutTheMailClientsKeyNothingIsCreatedOrReported) {
-  modRegistry::SetNameParserStyle("Companies");
-  modRegistry::SetNameParserStyle("");
+  module.SetNameParserStyle("Companies");
+  module.SetNameParserStyle("");
   EXPECT_FALSE(env.Settings().KeyExists(Hive::CurrentUser, ContactKey("11.0")));
-  EXPECT_TRUE(events.events.empty());
+  EXPECT_TRUE(events.Events().empty());
   EXPECT_TRUE(env.User().Boxes().empty());
 }
 

@@ -41,14 +41,13 @@ TEST_F(TimerTest, EnabledAndIntervalStartAndStopTheThreadTimer) {
     SCOPED_TRACE(c.name);
     testing::TestEnvironment fresh;  // timer ids count from 1 again
     modTimer::TimerModule module;
-    win::ScopedCurrent<modTimer::TimerModule> install{module};
-    auto timer = clsTimer::Create();
+    auto timer = clsTimer::Create(module);
     c.act(*timer);
     EXPECT_EQ(timer->Enabled(), c.enabled);
     EXPECT_EQ(GetMember(Variant(timer), "Enabled").ToBool(), c.enabled);
     EXPECT_EQ(timer->Interval(), c.interval);
     EXPECT_EQ(fresh.Loop().TimerCount(), c.loopTimers);
-    EXPECT_EQ(modTimer::RegisteredKeys(), c.registered);
+    EXPECT_EQ(module.RegisteredKeys(), c.registered);
     if (c.enabled) {
       EXPECT_EQ(fresh.Loop().IntervalOf(timer->TimerId()), c.interval);
     }
@@ -77,10 +76,10 @@ TEST_F(TimerTest, EachTickReachesOnlyTheObjectWhoseIdItCarries) {
   env.Loop().Advance(200);
   EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "a", "b"}));
   fired.clear();
-  modTimer::TimerProc(0, modTimer::kTimerMessage, b->TimerId(), 0);
+  timers.TimerProc(0, modTimer::kTimerMessage, b->TimerId(), 0);
   EXPECT_EQ(fired, std::vector<std::string>{"b"});
-  modTimer::TimerProc(0, modTimer::kTimerMessage + 1, b->TimerId(), 0);  // not the timer message
-  modTimer::TimerProc(0, modTimer::kTimerMessage, 0, 0);                 // nobody's id
+  timers.TimerProc(0, modTimer::kTimerMessage + 1, b->TimerId(), 0);  // not the timer message
+  timers.TimerProc(0, modTimer::kTimerMessage, 0, 0);                 // nobody's id
   EXPECT_EQ(fired, std::vector<std::string>{"b"});
 }
 
@@ -89,15 +88,15 @@ TEST_F(TimerTest, ReleasingARunningTimerStopsItAndTheRegistryGoesWithItsLastEntr
   auto b = Watched("b", 100);
   a->SetEnabled(true);
   b->SetEnabled(true);
-  EXPECT_EQ(modTimer::RegisteredKeys(), (std::vector<std::string>{"1T", "2T"}));
+  EXPECT_EQ(timers.RegisteredKeys(), (std::vector<std::string>{"1T", "2T"}));
   EXPECT_EQ(a.use_count(), 1) << "the registry holds no counted reference";
   a.reset();
-  EXPECT_EQ(modTimer::RegisteredKeys(), std::vector<std::string>{"2T"});
+  EXPECT_EQ(timers.RegisteredKeys(), std::vector<std::string>{"2T"});
   EXPECT_EQ(env.Loop().TimerCount(), 1u);
   env.Loop().Advance(100);
   EXPECT_EQ(fired, std::vector<std::string>{"b"});
   b.reset();
-  EXPECT_FALSE(modTimer::RegistryExists());
+  EXPECT_FALSE(timers.RegistryExists());
   EXPECT_EQ(env.Loop().TimerCount(), 0u);
 }
 
@@ -116,9 +115,9 @@ TEST_F(TimerTest, WorkOfATickMayReleaseStopAndStartTimers) {
     d->SetEnabled(true);
   }));
   for (auto* t : {&a, &b, &c}) (*t)->SetEnabled(true);
-  modTimer::TimerProc(0, modTimer::kTimerMessage, a->TimerId(), 0);
+  timers.TimerProc(0, modTimer::kTimerMessage, a->TimerId(), 0);
   EXPECT_EQ(fired, std::vector<std::string>{"a"});
-  EXPECT_EQ(modTimer::RegisteredKeys(), (std::vector<std::string>{"1T", "4T"}));
+  EXPECT_EQ(timers.RegisteredKeys(), (std::vector<std::string>{"1T", "4T"}));
   fired.clear();
   env.Loop().Advance(100);  // a's handler runs again and replaces d
   EXPECT_EQ(fired, (std::vector<std::string>{"a"})) << "b is gone and c stopped in the same pass";
@@ -141,10 +140,10 @@ TEST_F(TimerTest, AnEntryLeftByAFailedKillNeverFires) {
   ASSERT_TRUE(env.Loop().KillTimer(id));  // the thread timer went behind the object's back
   a->SetEnabled(false);
   EXPECT_TRUE(a->Enabled()) << "a failing kill leaves the timer registered and running";
-  EXPECT_EQ(modTimer::RegisteredKeys(), std::vector<std::string>{"1T"});
+  EXPECT_EQ(timers.RegisteredKeys(), std::vector<std::string>{"1T"});
   a.reset();
-  EXPECT_EQ(modTimer::RegisteredKeys(), std::vector<std::string>{"1T"});
-  modTimer::TimerProc(0, modTimer::kTimerMessage, id, 0);  // a late tick for the dead object
+  EXPECT_EQ(timers.RegisteredKeys(), std::vector<std::string>{"1T"});
+  timers.TimerProc(0, modTimer::kTimerMessage, id, 0);  // a late tick for the dead object
   EXPECT_TRUE(fired.empty());
 }
 
