@@ -7,16 +7,6 @@
 #include "platform/automation/try.h"
 #include "platform/forms/screen.h"
 
-namespace qv::win {
-template <>
-dialogs::StatusModuleState& DefaultInstance<dialogs::StatusModuleState>() {
-  // Never destroyed: the window it holds must not outlive the window list at
-  // the end of the process.
-  static auto* state = new dialogs::StatusModuleState();
-  return *state;
-}
-}  // namespace qv::win
-
 namespace qv::dialogs {
 
 namespace {
@@ -28,15 +18,12 @@ std::string T(const std::string& text) { return runtime::Translate(text); }
 
 }  // namespace
 
-StatusModuleState& StatusModule() { return win::Current<StatusModuleState>::Get(); }
-
-frmStatus::frmStatus() : WindowForm("frmStatus") {}
-
-std::shared_ptr<frmStatus> frmStatus::Default() {
-  StatusModuleState& module = StatusModule();
-  if (!module.instance) module.instance = std::make_shared<frmStatus>();
-  return module.instance;
+std::shared_ptr<frmStatus> StatusModuleState::Window() {
+  if (!instance_) instance_ = std::make_shared<frmStatus>(*this);
+  return instance_;
 }
+
+frmStatus::frmStatus(StatusModuleState& module) : WindowForm("frmStatus"), module_(module) {}
 
 void frmStatus::Design() {
   wiring_.clear();
@@ -76,12 +63,11 @@ void frmStatus::GiveCancelColumn(double amount) {
 
 void frmStatus::OnLoad() {
   modQVL::TraceScope trace("frmStatus", "UserForm_Initialize");
-  StatusModuleState& module = StatusModule();
   SetCaption(T("Loading Quorvel Version ") + runtime::Session().VersionText);
   auto status = lblStatus();
   if (status->Caption() == kBusy) status->SetCaption(T(kBusy));
   auto cancel = cmdCancel();
-  if (module.bStartupComplete) {
+  if (module_.bStartupComplete) {
     cancel->SetVisible(false);
   } else {
     // Before the session has started, a cancel ends the start-up.
@@ -90,7 +76,7 @@ void frmStatus::OnLoad() {
     cancel->SetVisible(true);
     GiveCancelColumn(kCancelColumn);
   }
-  module.bStatusFormLoaded = true;
+  module_.bStatusFormLoaded = true;
 }
 
 void frmStatus::OnUnload(bool&) {
@@ -99,17 +85,16 @@ void frmStatus::OnUnload(bool&) {
     cancel->SetVisible(false);
     GiveCancelColumn(-kCancelColumn);
   }
-  StatusModule().bStatusFormLoaded = false;
+  module_.bStatusFormLoaded = false;
 }
 
 void frmStatus::cmdCancel_Click() {
-  StatusModuleState& module = StatusModule();
-  module.bCancelProcess = true;
+  module_.bCancelProcess = true;
   // Stays disabled until the window is next loaded: one cancel per load.
   cmdCancel()->SetEnabled(false);
   std::string text;
   if (!cancelMsg_.empty()) text = T(cancelMsg_);
-  else text = T(module.bStartupComplete ? "Stopping Quorvel Process..." : "Shutting down Quorvel...");
+  else text = T(module_.bStartupComplete ? "Stopping Quorvel Process..." : "Shutting down Quorvel...");
   lblStatus()->SetCaption(text);
   // Lets the new text paint. The click itself stops nothing: the running
   // operation sees the flag at its next poll.

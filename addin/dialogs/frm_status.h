@@ -1,13 +1,13 @@
 #pragma once
 // The status window: the one window every long operation of the add-in shows
 // to say what it is doing, optionally with a progress bar and a Cancel button
-// whose click sets the program-wide cancel flag that the operation's loop
+// whose click sets the session's cancel flag that the operation's loop
 // polls after each pump. There is one instance, shared by all callers
-// (Default()); it is always shown modeless, so the mail client keeps painting
-// while the operation pumps messages.
+// (StatusModuleState::Window()); it is always shown modeless, so the mail
+// client keeps painting while the operation pumps messages.
 //
 // How an operation uses it:
-//  1. Remember StatusModule().bStatusFormLoaded; when it is set, another
+//  1. Remember the module state's bStatusFormLoaded; when it is set, another
 //     operation shows the window: remember its caption and status line too.
 //  2. Set the caption to the translated title of the operation and the status
 //     line through modLanguage::SetStatusText (WordWrap off for one line).
@@ -28,16 +28,19 @@
 #include "platform/forms/frame_image.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
-#include "platform/windows/service.h"
 
 namespace qv::dialogs {
 
 class frmStatus;
 
-// The module-level state that goes with the status window. A session keeps
-// the process default; a test installs its own with
-// win::ScopedCurrent<StatusModuleState>.
-struct StatusModuleState {
+// The module-level state that goes with the status window. The session owns
+// one and gives it to the window and to whoever polls the cancel flag.
+class StatusModuleState {
+ public:
+  StatusModuleState() = default;
+  StatusModuleState(const StatusModuleState&) = delete;
+  StatusModuleState& operator=(const StatusModuleState&) = delete;
+
   // The cancel flag: set by Cancel (and by operations that must end the
   // start-up themselves); reset by the operation that polled it when it ends.
   bool bCancelProcess = false;
@@ -46,10 +49,13 @@ struct StatusModuleState {
   // Set once the session's start-up has finished; before that the window
   // offers Cancel from its first appearance, and a cancel ends the start-up.
   bool bStartupComplete = false;
-  // The window's one instance, made on first use.
-  std::shared_ptr<frmStatus> instance;
+
+  // The window's one instance, made on first use and dropped with the state.
+  std::shared_ptr<frmStatus> Window();
+
+ private:
+  std::shared_ptr<frmStatus> instance_;
 };
-StatusModuleState& StatusModule();
 
 class frmStatus : public forms::WindowForm {
  public:
@@ -71,10 +77,7 @@ class frmStatus : public forms::WindowForm {
   static constexpr const char* kStatusFontName = "Tahoma";
   static constexpr double kStatusFontSize = 8.25;
 
-  frmStatus();
-
-  // The shared instance of the session.
-  static std::shared_ptr<frmStatus> Default();
+  explicit frmStatus(StatusModuleState& module);
 
   const MemberTable& Members() const override;
 
@@ -109,13 +112,9 @@ class frmStatus : public forms::WindowForm {
   // Narrows (or widens, for a negative amount) the status line and the bar.
   void GiveCancelColumn(double amount);
 
+  StatusModuleState& module_;
   std::string cancelMsg_;
   std::vector<Connection> wiring_;
 };
 
 }  // namespace qv::dialogs
-
-namespace qv::win {
-template <>
-dialogs::StatusModuleState& DefaultInstance<dialogs::StatusModuleState>();
-}  // namespace qv::win

@@ -1,30 +1,23 @@
 #include "addin/dialogs/status_window_service.h"
 
-#include "addin/dialogs/frm_status.h"
-
 namespace qv::dialogs {
 
-bool StatusWindowService::Loaded() { return StatusModule().bStatusFormLoaded; }
+bool StatusWindowService::Loaded() { return module_.bStatusFormLoaded; }
 
-void StatusWindowService::Hide() { frmStatus::Default()->Hide(); }
+void StatusWindowService::Hide() { module_.Window()->Hide(); }
 
-void StatusWindowService::ShowModeless() { frmStatus::Default()->Show(false); }
+void StatusWindowService::ShowModeless() { module_.Window()->Show(false); }
 
-void StatusWindowService::SetStatusLine(const std::string& text) { frmStatus::Default()->lblStatus()->SetCaption(text); }
+void StatusWindowService::SetStatusLine(const std::string& text) { module_.Window()->lblStatus()->SetCaption(text); }
 
-void StatusWindowService::SetCaption(const std::string& text) { frmStatus::Default()->SetCaption(text); }
+void StatusWindowService::SetCaption(const std::string& text) { module_.Window()->SetCaption(text); }
 
 void StatusWindowService::SetProgress(int value, int max) {
-  auto bar = frmStatus::Default()->pbStatus();
+  auto bar = module_.Window()->pbStatus();
   bar->SetMax(static_cast<double>(max));
   bar->SetProgress(static_cast<double>(value));
 }
 
-void StatusWindowService::Unload() { frmStatus::Default()->Unload(); }
-
-void StatusWindowService::Install() {
-  static StatusWindowService service;
-  win::Current<runtime::StatusWindow>::Install(&service);
-}
+void StatusWindowService::Unload() { module_.Window()->Unload(); }
 
 }  // namespace qv::dialogs

@@ -1,17 +1,17 @@
 #pragma once
 // The status window as the runtime services reach it: the message box hides
 // it while a box is up and shows it again, and the status line is set through
-// it. Install() puts the session's window in place (once, at start-up); a
-// test installs a StatusWindowService of its own with
-// runtime::ScopedStatusWindow.
+// it. It works on the window of the module state it is given.
 #include <string>
 
+#include "addin/dialogs/frm_status.h"
 #include "addin/runtime/status_window.h"
 
 namespace qv::dialogs {
 
 class StatusWindowService : public runtime::StatusWindow {
  public:
+  explicit StatusWindowService(StatusModuleState& module) : module_(module) {}
   bool Loaded() override;
   void Hide() override;
   void ShowModeless() override;
@@ -20,8 +20,8 @@ class StatusWindowService : public runtime::StatusWindow {
   void SetProgress(int value, int max) override;
   void Unload() override;
 
-  // Makes the shared status window the runtime's for the rest of the process.
-  static void Install();
+ private:
+  StatusModuleState& module_;
 };
 
 }  // namespace qv::dialogs

@@ -7,14 +7,6 @@
 
 namespace qv::inspectors {
 
-InspectorSession& Session() { return win::Current<InspectorSession>::Get(); }
-
-Collection& OpenWrappers() {
-  auto& s = Session();
-  if (!s.OpenWrappers) s.OpenWrappers = Collection::Create();
-  return *s.OpenWrappers;
-}
-
 namespace {
 
 bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
@@ -28,7 +20,8 @@ Variant ClassItemOf(const Variant& wrapper) {
 
 }  // namespace
 
-Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity) {
+Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryIdOnly,
+                                               runtime::ItemIdentity& identity) {
   if (!IsSet(item)) return Variant::Nothing();
   Collection& open = OpenWrappers();
 

@@ -1,40 +1,41 @@
 #pragma once
 // The open-wrapper collection: the item wrapper of every item open in a
 // window, keyed by the item's EntryID, and the lookup of an item's wrapper.
-// A test installs a fresh collection with
-// win::ScopedCurrent<InspectorSession>.
+// The session owns one InspectorSession and gives it to whoever asks.
 #include <memory>
 
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/open_items.h"
 #include "platform/automation/collection.h"
-#include "platform/windows/service.h"
 
 namespace qv::inspectors {
 
-struct InspectorSession {
-  std::shared_ptr<Collection> OpenWrappers = Collection::Create();
+class InspectorSession {
+ public:
+  Collection& OpenWrappers() { return *openWrappers_; }
+
+  // The live wrapper of the item: looked up by the item's EntryID and, unless
+  // `entryIdOnly` is True, then by its search key among the open wrappers'
+  // items. An entry whose wrapper no longer answers GetClassItem is removed on
+  // the way. Nothing when the item is not open in a wrapper. Search keys are
+  // read through the links' item identity.
+  Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity);
+
+ private:
+  std::shared_ptr<Collection> openWrappers_ = Collection::Create();
 };
-
-InspectorSession& Session();
-Collection& OpenWrappers();
-
-// The live wrapper of the item: looked up by the item's EntryID and, unless
-// `entryIdOnly` is True, then by its search key among the open wrappers'
-// items. An entry whose wrapper no longer answers GetClassItem is removed on
-// the way. Nothing when the item is not open in a wrapper. Search keys are
-// read through the links' item identity.
-Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity);
 
 // GetItemClassFromItem as the runtime asks it of the inspectors.
 class OpenItemLookup : public runtime::OpenItems {
  public:
-  explicit OpenItemLookup(runtime::ItemIdentity& identity) : identity_(identity) {}
+  OpenItemLookup(InspectorSession& session, runtime::ItemIdentity& identity)
+      : session_(session), identity_(identity) {}
   Variant WrapperOf(const Variant& item, bool& entryIdOnly) override {
-    return GetItemClassFromItem(item, entryIdOnly, identity_);
+    return session_.GetItemClassFromItem(item, entryIdOnly, identity_);
   }
 
  private:
+  InspectorSession& session_;
   runtime::ItemIdentity& identity_;
 };
 

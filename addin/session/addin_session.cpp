@@ -13,10 +13,13 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/translate.h"
+#include "addin/runtime/event_log.h"
 #include "addin/runtime/item_fields.h"
+#include "addin/runtime/registry_settings.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/timer_registry.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
@@ -48,25 +51,30 @@ struct AddinSession::Wiring {
   Owned<modLanguage::LanguageSession> language;
   Owned<parameters::ParameterSession> parameters;
   Owned<parameters::LoadedParameters> loaded;
-  Owned<shell::ShellSession> shell;
-  Owned<inspectors::InspectorSession> inspectors;
-  Owned<dialogs::StatusModuleState> statusModule;
-  dialogs::StatusWindowService statusWindow;
+  shell::ShellSession shell;
+  inspectors::InspectorSession inspectors;
+  dialogs::StatusModuleState statusModule;
+  dialogs::StatusWindowService statusWindow{statusModule};
   runtime::ScopedStatusWindow currentStatusWindow{statusWindow};
+
+  // The runtime's modules.
+  runtime::EventLog events;
+  modRegistry::RegistryModule registry{events};
+  modTimer::TimerModule timers;
 
   // Item field access and the neighbours it asks.
   stores::StoreServices store;
   links::IdentityServices identity;
-  inspectors::OpenItemLookup openItems{identity};
-  shell::ShellFieldPrefix prefix;
+  inspectors::OpenItemLookup openItems{inspectors, identity};
+  shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{store, identity, openItems, prefix};
 
   // The parameter loader and the neighbours it asks.
   folders::FolderSetNotBuilt folderSet;
-  SessionPostLoadSteps postLoadSteps;
+  SessionPostLoadSteps postLoadSteps{shell};
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions};
-  SessionPickListSources pickLists;
+  SessionPickListSources pickLists{shell};
 
   explicit Wiring(std::weak_ptr<outlook::Application> application) : versions(std::move(application)) {}
 };
@@ -83,7 +91,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
     return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
   };
   modLanguage::InstallTranslation(w.runtimeServices.value);
-  shell::InstallShellServices(w.client.value);
+  shell::InstallShellServices(w.shell, w.client.value);
   w.client.value.openItems = &w.openItems;
   w.client.value.pickLists = &w.pickLists;
 
@@ -91,8 +99,8 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   scripts::RegisterScriptMembers();
   links::RegisterClientObjectMembers();
 
-  shell::LoadFieldPrefix();
-  shell::CreateExplorerList();
+  w.shell.LoadFieldPrefix();
+  w.shell.CreateExplorerList();
   client_ = ClientObject::Create();
   client_object::SetGlobalClientObject(Variant(ObjectPtr(client_)));
   application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
@@ -105,7 +113,7 @@ parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->load
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());
   client_object::SetGlobalClientObject(Variant::Nothing());
-  shell::ReleaseExplorerList();
+  wiring_->shell.ReleaseExplorerList();
   client_.reset();
   wiring_.reset();
 }

@@ -1,9 +1,7 @@
 #include "addin/session/pick_list_sources.h"
 
-#include "addin/shell/shell_session.h"
-
 namespace qv::session {
 
-std::string SessionPickListSources::Prefix() { return shell::Shell().FieldPrefix; }
+std::string SessionPickListSources::Prefix() { return shell_.FieldPrefix; }
 
 }  // namespace qv::session

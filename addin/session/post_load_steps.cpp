@@ -1,12 +1,11 @@
 #include "addin/session/post_load_steps.h"
 
 #include "addin/runtime/session_state.h"
-#include "addin/shell/shell_session.h"
 #include "platform/outlook/application.h"
 
 namespace qv::session {
 
-bool SessionPostLoadSteps::ExplorerExists() { return shell::ExplorerListExists(); }
+bool SessionPostLoadSteps::ExplorerExists() { return shell_.ExplorerListExists(); }
 
 std::string SessionVersions::OutlookVersion() {
   auto app = application_.lock();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "addin/parameters/parameter_loader.h"
+#include "addin/shell/shell_session.h"
 
 namespace qv::outlook {
 class Application;
@@ -17,6 +18,7 @@ namespace qv::session {
 
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
  public:
+  explicit SessionPostLoadSteps(shell::ShellSession& shell) : shell_(shell) {}
   void ShowAdvancedToolbar() override {}
   Variant BuildFieldMaps() override { return Variant(); }
   void SetupPersonalStore() override {}
@@ -26,6 +28,9 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
   void RebuildCommandBar() override {}
   bool StartRipple() override { return false; }
   void ClearValueCache() override {}
+
+ private:
+  shell::ShellSession& shell_;
 };
 
 // The client's version (Application.Version) and the add-in's version text

@@ -1,13 +1,9 @@
 #include "addin/shell/shell_services.h"
 
-#include "addin/shell/shell_session.h"
-
 namespace qv::shell {
 
-std::string ShellFieldPrefix::Prefix() { return Shell().FieldPrefix; }
-
-void InstallShellServices(client_object::ClientSession& client) {
-  client.explorerListExists = [] { return ExplorerListExists(); };
+void InstallShellServices(ShellSession& shell, client_object::ClientSession& client) {
+  client.explorerListExists = [&shell] { return shell.ExplorerListExists(); };
 }
 
 }  // namespace qv::shell

@@ -5,20 +5,14 @@
 
 namespace qv::shell {
 
-ShellSession& Shell() { return win::Current<ShellSession>::Get(); }
+void ShellSession::CreateExplorerList() { ExplorerList = Variant(Collection::Create()); }
 
-void CreateExplorerList() { Shell().ExplorerList = Variant(Collection::Create()); }
+void ShellSession::ReleaseExplorerList() { ExplorerList = Variant::Nothing(); }
 
-void ReleaseExplorerList() { Shell().ExplorerList = Variant::Nothing(); }
+bool ShellSession::ExplorerListExists() const { return ExplorerList.IsObject() && ExplorerList.AsObject() != nullptr; }
 
-bool ExplorerListExists() {
-  const Variant& list = Shell().ExplorerList;
-  return list.IsObject() && list.AsObject() != nullptr;
-}
-
-void LoadFieldPrefix() {
-  Shell().FieldPrefix =
-      win::CurrentSettings().GetSetting(kSettingsApp, kStartupSection, kFieldPrefixKey, kDefaultFieldPrefix);
+void ShellSession::LoadFieldPrefix() {
+  FieldPrefix = win::CurrentSettings().GetSetting(kSettingsApp, kStartupSection, kFieldPrefixKey, kDefaultFieldPrefix);
 }
 
 }  // namespace qv::shell

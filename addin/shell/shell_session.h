@@ -3,12 +3,11 @@
 // list and the user-property prefix. (SessionStarted, the global
 // ClientObject and clsCDO live among the runtime's session objects,
 // runtime::Objects(), where the parts below read them.) The start-up
-// sequence and clsGeneral set them; a test installs a fresh set with
-// win::ScopedCurrent<ShellSession>.
+// sequence and clsGeneral set them; the session owns one and gives it to
+// the parts that read it.
 #include <string>
 
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::shell {
 
@@ -25,18 +24,16 @@ struct ShellSession {
   Variant ExplorerList = Variant::Nothing();
   // The user-property prefix ("qv" until clsGeneral reads the user's).
   std::string FieldPrefix = kDefaultFieldPrefix;
+
+  // The start-up creates the explorer list, empty, just before the global
+  // ClientObject; closing the session releases it.
+  void CreateExplorerList();
+  void ReleaseExplorerList();
+  bool ExplorerListExists() const;
+
+  // What clsGeneral does when it is created: FieldPrefix from the per-user
+  // setting "FieldPrefix" of section "Startup" (default "qv").
+  void LoadFieldPrefix();
 };
-
-ShellSession& Shell();
-
-// The start-up creates the explorer list, empty, just before the global
-// ClientObject; closing the session releases it.
-void CreateExplorerList();
-void ReleaseExplorerList();
-bool ExplorerListExists();
-
-// What clsGeneral does when it is created: FieldPrefix from the per-user
-// setting "FieldPrefix" of section "Startup" (default "qv").
-void LoadFieldPrefix();
 
 }  // namespace qv::shell

@@ -40,8 +40,7 @@ class StatusWindowTest : public testing::EnvironmentTest {
   mExtendedMsgBox::CaptionList captions;
   win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
   StatusModuleState module;
-  win::ScopedCurrent<StatusModuleState> installModule{module};
-  StatusWindowService statusService;
+  StatusWindowService statusService{module};
   runtime::ScopedStatusWindow installStatus{statusService};
 
   std::map<std::string, std::string> french = {
@@ -62,7 +61,7 @@ class StatusWindowTest : public testing::EnvironmentTest {
     session.VersionText = "1.02.0003";
   }
 
-  std::shared_ptr<frmStatus> Form() { return frmStatus::Default(); }
+  std::shared_ptr<frmStatus> Form() { return module.Window(); }
   double StatusWidth() { return Form()->lblStatus()->Width(); }
   double BarWidth() { return Form()->pbStatus()->Width(); }
   // Pumps until the cancel flag is set; the passes it took (at most 10).
@@ -330,8 +329,12 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
   };
   for (const Case& c : {Case{"shown", true}, Case{"loaded but hidden", false}}) {
     SCOPED_TRACE(c.name);
-    module.bStartupComplete = true;
-    auto form = Form();
+    // A window of its own for each case.
+    StatusModuleState fresh;
+    StatusWindowService freshService{fresh};
+    runtime::ScopedStatusWindow installFresh{freshService};
+    fresh.bStartupComplete = true;
+    auto form = fresh.Window();
     form->Load();
     if (c.shownBefore) form->Show(false);
     const win::WindowHandle window = form->HWnd();
@@ -351,7 +354,6 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
     EXPECT_EQ(form->LoadCount(), 1);
     env.User().Verify();
     form->Unload();
-    module.instance.reset();
   }
 }
 
@@ -391,7 +393,7 @@ TEST_F(StatusWindowTest, TheLoadersCaptionProgressAndUnloadReachTheOneWindow) {
 class Operation {
  public:
   Operation(StatusModuleState& module, std::string title, std::string text, long passes) : module_(module) {
-    auto form = frmStatus::Default();
+    auto form = module.Window();
     wasLoaded_ = module.bStatusFormLoaded;
     if (wasLoaded_) {
       caption_ = form->Caption();
@@ -407,7 +409,7 @@ class Operation {
     win::CurrentLoop().DoEvents();
   }
   void End() {
-    auto form = frmStatus::Default();
+    auto form = module_.Window();
     module_.bCancelProcess = false;
     if (!wasLoaded_) {
       form->Unload();
@@ -459,8 +461,8 @@ TEST_F(StatusWindowTest, MembersByName) {
   EXPECT_EQ(form->TypeName(), "frmStatus");
   // The same instance for every caller; the text set before survives unloads.
   form->Unload();
-  EXPECT_EQ(frmStatus::Default(), form);
-  EXPECT_EQ(frmStatus::Default()->CancelMsg(), "Stopping the import...");
+  EXPECT_EQ(module.Window(), form);
+  EXPECT_EQ(module.Window()->CancelMsg(), "Stopping the import...");
 }
 
 }  // namespace

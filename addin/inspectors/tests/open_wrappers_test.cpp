@@ -39,9 +39,9 @@ class OpenWrappersTest : public runtime::test::RuntimeTest {
   }
 
   KeysOfFakes keys;
-  OpenItemLookup lookup{keys};
   InspectorSession inspectors;
-  win::ScopedCurrent<InspectorSession> installInspectors{inspectors};
+  OpenItemLookup lookup{inspectors, keys};
+  Collection& OpenWrappers() { return inspectors.OpenWrappers(); }
 };
 
 TEST_F(OpenWrappersTest, ByEntryIdThenBySearchKey) {

@@ -50,17 +50,15 @@ class LinksSessionTest : public ::testing::Test {
   // Item field access with the neighbours the session gives it.
   stores::StoreServices storeServices;
   IdentityServices identity;
-  inspectors::OpenItemLookup openItems{identity};
-  shell::ShellFieldPrefix prefix;
+  inspectors::InspectorSession inspectorSession;
+  inspectors::OpenItemLookup openItems{inspectorSession, identity};
+  shell::ShellSession shell;
+  shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{storeServices, identity, openItems, prefix};
   client_object::ClientSession clientSession;
   win::ScopedCurrent<client_object::ClientSession> installClient{clientSession};
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  shell::ShellSession shell;
-  win::ScopedCurrent<shell::ShellSession> installShell{shell};
-  inspectors::InspectorSession inspectorSession;
-  win::ScopedCurrent<inspectors::InspectorSession> installInspectors{inspectorSession};
 
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;

@@ -51,7 +51,7 @@ TEST_F(FieldAccessSessionTest, GuardedFieldsGoThroughTheLinksSafeItem) {
 
 TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearchKey) {
   env.Settings().SaveSetting("Quorvel", "Startup", "FieldPrefix", "crm");
-  shell::LoadFieldPrefix();
+  shell.LoadFieldPrefix();
   auto contact = SavedContact("Counted");
   Variant item(contact);
   std::string own = GetSearchKey(item);
@@ -66,7 +66,7 @@ TEST_F(FieldAccessSessionTest, AWordMailOpenInAWrapperGetsItsSubject) {
   auto wrapper = runtime::test::FakeObject::Make("clsMailItem");
   wrapper->With("GetClassItem", Variant(mail));
   // A new mail has no EntryID yet: the wrapper is found by its search key.
-  inspectors::OpenWrappers().Add(Variant(wrapper), std::string("pending"));
+  inspectorSession.OpenWrappers().Add(Variant(wrapper), std::string("pending"));
   fields.WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
   EXPECT_EQ(mail->Subject(), "Untitled");
 }

@@ -16,7 +16,6 @@ namespace {
 class ShellSessionTest : public testing::EnvironmentTest {
  protected:
   ShellSession shell;
-  win::ScopedCurrent<ShellSession> installShell{shell};
   client_object::ClientSession client;
   win::ScopedCurrent<client_object::ClientSession> installClient{client};
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
@@ -30,18 +29,18 @@ TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {
   } cases[] = {{nullptr, "qv"}, {"crm", "crm"}, {"", ""}};
   for (const auto& c : cases) {
     if (c.stored) env.Settings().SaveSetting("Quorvel", "Startup", "FieldPrefix", c.stored);
-    LoadFieldPrefix();
+    shell.LoadFieldPrefix();
     EXPECT_EQ(shell.FieldPrefix, c.prefix);
   }
-  ShellFieldPrefix lent;
+  ShellFieldPrefix lent{shell};
   shell.FieldPrefix = "xy";
   EXPECT_EQ(lent.Prefix(), "xy") << "field access reads the session's prefix when it asks";
 }
 
 TEST_F(ShellSessionTest, TheGlobalClientObjectLivesWhileTheExplorerListDoes) {
-  InstallShellServices();
+  InstallShellServices(shell, client);
   // The start-up: the explorer list, then the global instance.
-  CreateExplorerList();
+  shell.CreateExplorerList();
   auto global = ClientObject::Create();
   client_object::SetGlobalClientObject(Variant(global));
   EXPECT_TRUE(client_object::SessionRuns());
@@ -51,7 +50,7 @@ TEST_F(ShellSessionTest, TheGlobalClientObjectLivesWhileTheExplorerListDoes) {
   ClientObject::Create();  // another caller while the session runs
   EXPECT_TRUE(client_object::SessionRuns());
 
-  ReleaseExplorerList();  // the session closes
+  shell.ReleaseExplorerList();  // the session closes
   ClientObject::Create();
   EXPECT_FALSE(client_object::SessionRuns());
   EXPECT_FALSE(global->IsRunning());
