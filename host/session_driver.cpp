@@ -1,5 +1,6 @@
 #include "host/session_driver.h"
 
+#include <cmath>
 #include <functional>
 
 #include "platform/automation/vbruntime.h"
@@ -70,10 +71,23 @@ std::string Rest(const std::vector<std::string>& w, std::size_t from) {
   return out;
 }
 
-long Number(const std::string& s) {
+std::string Counted(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The position of an item or window as the user typed it: a whole number
+// from 1 to `count`. The range is checked on the typed value, before it
+// becomes an index, so that no number is too large to refuse.
+std::size_t Position(const std::string& typed, std::size_t count, const std::string& noun, const std::string& where) {
   double d = 0;
-  if (!vb::ParseNumber(s, d) || d < 1) Usage("a number from 1 up is needed, not \"" + s + "\"");
-  return static_cast<long>(d);
+  if (!vb::ParseNumber(typed, d) || !(d >= 1) || d != std::floor(d)) {
+    Usage("\"" + typed + "\" is not " + (noun == "item" ? "an " : "a ") + noun +
+          " number (a whole number from 1 up)");
+  }
+  if (d > static_cast<double>(count)) {
+    Usage("there is no " + noun + " " + typed + "; " + where + " " + Counted(count, noun));
+  }
+  return static_cast<std::size_t>(d);
 }
 
 mapi::FolderPtr FindFolder(Session& s, const std::string& nameOrPath) {
@@ -105,6 +119,11 @@ std::shared_ptr<Items> FolderItems(Session& s) {
   return std::make_shared<Items>(s.shared_from_this(), ex->CurrentFolder());
 }
 
+ItemPtr ItemAt(Items& items, const std::string& typed) {
+  auto n = Position(typed, static_cast<std::size_t>(items.Count()), "item", "the folder has");
+  return items.Item(Variant::Long(static_cast<std::int32_t>(n)));
+}
+
 std::vector<std::shared_ptr<ClientWindow>> AllWindows(Session& s) {
   std::vector<std::shared_ptr<ClientWindow>> out;
   for (const auto& e : s.ExplorerList()->List()) out.push_back(e);
@@ -124,6 +143,14 @@ void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
 
 }  // namespace
 
+void Driver::Report(const std::string& message) {
+  failed_ = true;
+  // What was printed so far comes first, wherever both streams end up.
+  out_.flush();
+  err_ << "error: " << message << "\n";
+  err_.flush();
+}
+
 script::ScriptControl& Driver::Script() {
   if (!script_) {
     script_ = script::ScriptControl::Create();
@@ -139,13 +166,9 @@ bool Driver::Run(const std::string& line) {
   try {
     Dispatch(words);
   } catch (const AutomationError& e) {
-    failed_ = true;
-    out_ << "error: " << e.Description();
-    if (e.Number() != qv::err::InvalidCall || e.Source() != "quorvel") out_ << " (" << e.Number() << ")";
-    out_ << "\n";
+    Report(e.Description());
   } catch (const std::exception& e) {
-    failed_ = true;
-    out_ << "error: " << e.what() << "\n";
+    Report(e.what());
   }
   return !quit_ && !session_.HasQuit();
 }
@@ -207,12 +230,12 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     need(1, "select N...");
     auto items = FolderItems(s);
     std::vector<ItemPtr> chosen;
-    for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(items->Item(Variant::Long(Number(w[i]))));
+    for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(ItemAt(*items, w[i]));
     NeedExplorer(s)->Select(chosen);
     out_ << "selected " << chosen.size() << "\n";
   } else if (cmd == "open") {
     need(1, "open N");
-    auto item = FolderItems(s)->Item(Variant::Long(Number(w[1])));
+    auto item = ItemAt(*FolderItems(s), w[1]);
     auto insp = item->Display();
     out_ << (insp ? "window: " + insp->Caption() : std::string("the item did not open")) << "\n";
   } else if (cmd == "new") {
@@ -290,9 +313,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
   } else if (cmd == "activate") {
     need(1, "activate N");
     auto all = AllWindows(s);
-    long n = Number(w[1]);
-    if (n > static_cast<long>(all.size())) Usage("no window " + w[1]);
-    auto win = all[static_cast<std::size_t>(n - 1)];
+    auto win = all[Position(w[1], all.size(), "window", "the session has") - 1];
     if (auto insp = std::dynamic_pointer_cast<Inspector>(win); insp && !insp->Shown()) insp->Show();
     else win->ActivateWindow();
     out_ << "active: " << win->Caption() << "\n";

@@ -52,8 +52,9 @@ std::vector<std::string> SplitCommandLine(const std::string& line);
 
 class Driver {
  public:
-  Driver(outlook::Session& session, std::ostream& out, bool scripted)
-      : session_(session), out_(out), scripted_(scripted) {}
+  // Answers go to `out`, a failed command's message to `err`.
+  Driver(outlook::Session& session, std::ostream& out, std::ostream& err, bool scripted)
+      : session_(session), out_(out), err_(err), scripted_(scripted) {}
   // Runs one line; false when the session is to end.
   bool Run(const std::string& line);
   // Whether any command failed.
@@ -61,12 +62,15 @@ class Driver {
 
  private:
   void Dispatch(const std::vector<std::string>& words);
+  // A failed command: its message on the error stream.
+  void Report(const std::string& message);
   // The script engine of `eval`, made on first use; its variables last for
   // the session.
   script::ScriptControl& Script();
 
   outlook::Session& session_;
   std::ostream& out_;
+  std::ostream& err_;
   bool scripted_;
   bool failed_ = false;
   bool quit_ = false;

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "host/session_driver.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
@@ -27,9 +29,14 @@ namespace qv::host {
 
 std::string DefaultProfileDir() {
   namespace fs = std::filesystem;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "quorvel" / "profile").string();
-  const char* home = std::getenv("HOME");
-  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "quorvel" / "profile").string();
+  // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    return (fs::path(xdg) / "quorvel" / "profile").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "quorvel" / "profile").string();
+  }
+  return {};
 }
 
 bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, std::ostream& err) {
@@ -90,6 +97,13 @@ void Notify(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
 int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
   namespace fs = std::filesystem;
   std::string dir = settings.profileDir.empty() ? DefaultProfileDir() : settings.profileDir;
+  if (dir.empty()) {
+    // Without a home there is no place of the user's own to keep the mail in;
+    // the current folder is no such place.
+    err << "quorvel: there is no place for the profile: HOME is not set (nor XDG_DATA_HOME);\n"
+        << "quorvel: set HOME, or name the profile's folder with --profile DIR\n";
+    return 2;
+  }
   std::shared_ptr<mapi::Profile> profile;
   try {
     fs::create_directories(dir);
@@ -165,7 +179,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
 
   out << "quorvel: session on " << dir << " (client " << session->Version() << ")"
       << (scripted ? "" : "; type \"help\" for the commands") << "\n";
-  Driver driver(*session, out, scripted);
+  Driver driver(*session, out, err, scripted);
   std::string line;
   while (!session->HasQuit()) {
     if (!scripted) out << "> " << std::flush;
@@ -181,13 +195,18 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     x.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
   });
   addIns.clear();
-  return scripted && driver.Failed() ? 1 : 0;
+  // A person at a terminal has seen each error as it came; a file or a pipe
+  // of commands is judged by its exit status.
+  return driver.Failed() && !settings.interactive ? 1 : 0;
 }
 
 int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SessionSettings settings;
   if (!ParseSessionArgs(args, settings, err)) return 2;
-  if (settings.scriptFile.empty()) return RunSession(settings, std::cin, out, err);
+  if (settings.scriptFile.empty()) {
+    settings.interactive = ::isatty(STDIN_FILENO) == 1;
+    return RunSession(settings, std::cin, out, err);
+  }
   std::ifstream script(settings.scriptFile, std::ios::binary);
   if (!script) {
     err << "quorvel: cannot read the script " << settings.scriptFile << "\n";

@@ -8,7 +8,8 @@
 //
 // The profile directory defaults to $XDG_DATA_HOME/quorvel/profile
 // ($HOME/.local/share/quorvel/profile without XDG_DATA_HOME); the first run
-// creates it with a mailbox and a public store.
+// creates it with a mailbox and a public store. Without either variable the
+// session is refused unless --profile names the directory.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,13 +20,19 @@ struct SessionSettings {
   std::string profileDir;  // empty: DefaultProfileDir()
   std::string scriptFile;  // empty: read the terminal
   std::string clientVersion = "11.0";
+  // Commands come from a person at a terminal: failed commands leave the
+  // exit status 0, since each was reported as it failed.
+  bool interactive = false;
 };
 
+// $XDG_DATA_HOME/quorvel/profile, else $HOME/.local/share/quorvel/profile;
+// empty when neither is set.
 std::string DefaultProfileDir();
 // Reads the session options; false (and a message on `err`) on anything else.
 bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& settings, std::ostream& err);
 // Runs a session reading commands from `in`. Exit status: 0, or 1 when a
-// scripted command failed, or 2 when the profile could not be opened.
+// command failed (unless the session is interactive), or 2 when the profile
+// could not be opened.
 int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& out, std::ostream& err);
 // The table entry: parses the options, then reads the script file or the terminal.
 int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -18,7 +19,8 @@ class Program : public ::testing::Test {
  protected:
   struct Result {
     int status = -1;
-    std::string output;
+    std::string output;  // standard output, with standard error when they were merged
+    std::string errors;  // standard error, when kept apart
   };
 
   static std::string Quoted(const std::string& text) {
@@ -27,20 +29,30 @@ class Program : public ::testing::Test {
     return out + "'";
   }
 
-  // Runs the program on a fresh profile with the script; the user's folders
-  // (settings, data) are the test's own.
-  Result Run(const std::string& script) {
+  static std::string ProgramPath() {
     const char* program = std::getenv("QUORVEL_PROGRAM_QUORVEL");
     if (!program || !*program) {
       ADD_FAILURE() << "QUORVEL_PROGRAM_QUORVEL names no program (run the tests through CTest)";
       return {};
     }
-    auto file = folder.Write("script.txt", script);
+    return program;
+  }
+
+  // The user's folders (settings, data) are the test's own.
+  std::string HomeIsTheTests() const {
     std::string home = Quoted(folder.String());
-    std::string command = "HOME=" + home + " XDG_DATA_HOME=" + home + " XDG_CONFIG_HOME=" + home + " " +
-                          Quoted(program) + " --profile " + Quoted((folder.Path() / "profile").string()) +
-                          " --script " + Quoted(file.string()) + " 2>&1";
+    return "HOME=" + home + " XDG_DATA_HOME=" + home + " XDG_CONFIG_HOME=" + home + " ";
+  }
+
+  // Runs a shell command line; `program` in it stands for the program.
+  // Standard error goes to a file of its own when `apart`, else into the output.
+  Result Shell(const std::string& line, bool apart) {
     Result r;
+    std::string program = ProgramPath();
+    if (program.empty()) return r;
+    std::string command = "cd " + Quoted(folder.String()) + " && QUORVEL=" + Quoted(program) + "; " + line;
+    auto errFile = folder.Path() / "stderr.txt";
+    command = "( " + command + " ) " + (apart ? "2>" + Quoted(errFile.string()) : std::string("2>&1"));
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
       ADD_FAILURE() << "cannot start " << program;
@@ -50,7 +62,23 @@ class Program : public ::testing::Test {
     while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
     int raw = ::pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (apart) r.errors = folder.Read("stderr.txt");
     return r;
+  }
+
+  std::string Profile() const { return Quoted((folder.Path() / "profile").string()); }
+
+  // Runs the program on a fresh profile with the script.
+  Result Run(const std::string& script) {
+    auto file = folder.Write("script.txt", script);
+    return Shell(HomeIsTheTests() + "\"$QUORVEL\" --profile " + Profile() + " --script " + Quoted(file.string()), false);
+  }
+
+  // Runs a session whose commands come through a pipe, as `cmd | quorvel` does.
+  Result Piped(const std::string& commands) {
+    auto file = folder.Write("commands.txt", commands);
+    return Shell("cat " + Quoted(file.string()) + " | " + HomeIsTheTests() + "\"$QUORVEL\" --profile " + Profile(),
+                 true);
   }
 
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -81,6 +109,42 @@ TEST_F(Program, AFailedExpressionIsReportedAndTheSessionGoesOn) {
   EXPECT_TRUE(Has(r.output, "> eval Application.ClientObject.NoSuchMember\nerror: ")) << r.output;
   EXPECT_TRUE(Has(r.output, "> eval 1 +\nerror: ")) << r.output;
   EXPECT_TRUE(Has(r.output, "> eval 6 * 7\n= 42\n")) << r.output;
+}
+
+TEST_F(Program, APipedSessionReportsErrorsOnStandardErrorAndFailsWhenACommandFailed) {
+  auto bad = Piped("echo before\nopen 9\necho after\n");
+  EXPECT_EQ(bad.status, 1) << bad.output << bad.errors;
+  EXPECT_TRUE(Has(bad.errors, "error: there is no item 9; the folder has 0 items\n")) << bad.errors;
+  EXPECT_FALSE(Has(bad.output, "error")) << bad.output;
+  EXPECT_TRUE(Has(bad.output, "> before\n")) << bad.output;
+  EXPECT_TRUE(Has(bad.output, "> after\n")) << "the session goes on after the error:\n" << bad.output;
+
+  auto good = Piped("echo fine\n");
+  EXPECT_EQ(good.status, 0) << good.output << good.errors;
+  EXPECT_EQ(good.errors, "");
+}
+
+TEST_F(Program, HugeNumbersAreRefusedAndTheSessionGoesOn) {
+  auto r = Piped("activate 1e300\nopen 1e300\nselect 1 1e300\nactivate -1e300\nopen 1e-300\necho alive\n");
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  EXPECT_TRUE(Has(r.errors, "error: there is no window 1e300; the session has 1 window\n")) << r.errors;
+  EXPECT_TRUE(Has(r.errors, "error: there is no item 1e300; the folder has 0 items\n")) << r.errors;
+  EXPECT_TRUE(Has(r.errors, "error: there is no item 1; the folder has 0 items\n")) << r.errors;
+  EXPECT_TRUE(Has(r.errors, "error: \"-1e300\" is not a window number (a whole number from 1 up)\n")) << r.errors;
+  EXPECT_TRUE(Has(r.errors, "error: \"1e-300\" is not an item number (a whole number from 1 up)\n")) << r.errors;
+  EXPECT_TRUE(Has(r.output, "> alive\n")) << r.output;
+}
+
+TEST_F(Program, WithoutAHomeTheProfileMustBeNamed) {
+  auto r = Shell("echo quit | env -u HOME -u XDG_DATA_HOME \"$QUORVEL\"", true);
+  EXPECT_EQ(r.status, 2) << r.output << r.errors;
+  EXPECT_TRUE(Has(r.errors, "HOME is not set")) << r.errors;
+  EXPECT_TRUE(Has(r.errors, "--profile DIR")) << r.errors;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".local")) << "nothing is made in the current folder";
+
+  auto named = Shell("echo quit | env -u HOME -u XDG_DATA_HOME \"$QUORVEL\" --profile " + Profile(), true);
+  EXPECT_EQ(named.status, 0) << named.output << named.errors;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "profile" / "mailbox.qvstore"));
 }
 
 }  // namespace

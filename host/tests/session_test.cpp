@@ -89,10 +89,54 @@ TEST_F(SessionProgram, BoxesAreAnsweredByTheNextLines) {
 TEST_F(SessionProgram, FailedCommandsAreReportedAndGiveStatusOne) {
   auto r = RunScript("frobnicate\nopen 7\nfolder Nowhere\necho still here\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Has(r.out, "error: unknown command \"frobnicate\"")) << r.out;
-  EXPECT_TRUE(Has(r.out, "error: Array index out of bounds.")) << r.out;
-  EXPECT_TRUE(Has(r.out, "error: no folder \"Nowhere\"")) << r.out;
+  EXPECT_TRUE(Has(r.err, "error: unknown command \"frobnicate\"")) << r.err;
+  EXPECT_TRUE(Has(r.err, "error: there is no item 7; the folder has 0 items\n")) << r.err;
+  EXPECT_TRUE(Has(r.err, "error: no folder \"Nowhere\"")) << r.err;
+  EXPECT_FALSE(Has(r.out, "error")) << "errors go to standard error only:\n" << r.out;
   EXPECT_TRUE(Has(r.out, "still here")) << r.out;
+}
+
+TEST_F(SessionProgram, NumbersOfItemsAndWindowsAreCheckedInTheUsersTerms) {
+  struct Case {
+    const char* command;
+    const char* error;  // nullptr: the command succeeds
+  } cases[] = {
+      {"open 2", nullptr},
+      {"open 3", "there is no item 3; the folder has 2 items"},
+      {"open 0", "\"0\" is not an item number (a whole number from 1 up)"},
+      {"open 1.5", "\"1.5\" is not an item number (a whole number from 1 up)"},
+      {"open two", "\"two\" is not an item number (a whole number from 1 up)"},
+      {"open 1e300", "there is no item 1e300; the folder has 2 items"},
+      {"select 1 2", nullptr},
+      {"select 2 9", "there is no item 9; the folder has 2 items"},
+      {"select 1e308", "there is no item 1e308; the folder has 2 items"},
+      {"activate 1", nullptr},
+      {"activate 4", "there is no window 4; the session has 2 windows"},
+      {"activate 9223372036854775808", "there is no window 9223372036854775808; the session has 2 windows"},
+      {"activate -3", "\"-3\" is not a window number (a whole number from 1 up)"},
+  };
+  RunScript("folder Notes\nnew\nset Body one\nsave\nclose\nnew\nset Body two\nsave\nclose\n");
+  for (const auto& c : cases) {
+    // Each case on the same two notes, with the Notes explorer and one note's window open.
+    auto r = RunScript(std::string("folder Notes\nopen 1\nactivate 1\n") + c.command + "\n");
+    if (c.error) {
+      EXPECT_EQ(r.status, 1) << c.command;
+      EXPECT_EQ(r.err, std::string("error: ") + c.error + "\n") << c.command;
+    } else {
+      EXPECT_EQ(r.status, 0) << c.command << ": " << r.err;
+    }
+  }
+}
+
+TEST_F(SessionProgram, AnInteractiveSessionEndsWithStatusZeroAfterAFailedCommand) {
+  std::istringstream piped("open 5\n"), typed("open 5\n");
+  std::ostringstream out, err;
+  SessionSettings settings;
+  settings.profileDir = profile().string();
+  EXPECT_EQ(RunSession(settings, piped, out, err), 1) << err.str();
+  settings.interactive = true;
+  EXPECT_EQ(RunSession(settings, typed, out, err), 0) << err.str();
+  EXPECT_TRUE(Has(err.str(), "error: there is no item 5")) << err.str();
 }
 
 TEST_F(SessionProgram, NoArgumentsStartASessionOnTheDefaultProfile) {
