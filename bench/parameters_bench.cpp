@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/locale_text.h"
 #include "addin/parameters/parameter_store.h"
+#include "addin/runtime/session_objects.h"
+#include "platform/automation/collection.h"
 
 namespace {
 
@@ -41,18 +45,29 @@ void BM_LoadParameters300(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadParameters300);
 
+// The folder model with one parameters folder.
+class OneFolder : public ParameterFolderSource {
+ public:
+  explicit OneFolder(ParameterFolderPtr folder) : folder_(std::move(folder)) {}
+  ParameterFolderPtr ParametersFolder() override { return folder_; }
+  bool OfflineInPublicStore() override { return false; }
+
+ private:
+  ParameterFolderPtr folder_;
+};
+
 void BM_GetCachedParameter(benchmark::State& state) {
-  ParameterSession session;
-  win::ScopedCurrent<ParameterSession> install(session);
-  SetSessionRunsCheck([] { return true; });
-  auto folder = std::make_shared<MemoryFolder>(300);
-  session.parametersFolder = [folder]() -> ParameterFolderPtr { return folder; };
-  GetParameter("Parameter 150", Variant(""), false, true, false);
+  OneFolder folders(std::make_shared<MemoryFolder>(300));
+  const modLanguage::UserLocale locale{"en_US"};
+  modLanguage::LanguageSession language(locale);
+  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  objects.ClientObject = Variant(ObjectPtr(Collection::Create()));  // a session runs
+  ParameterSession session(folders, language, objects);
+  session.GetParameter("Parameter 150", Variant(""), false, true, false);
   for (auto _ : state) {
-    auto value = GetParameter("Parameter 150", Variant(""), false, true, false);
+    auto value = session.GetParameter("Parameter 150", Variant(""), false, true, false);
     benchmark::DoNotOptimize(value);
   }
-  SetSessionRunsCheck(nullptr);
 }
 BENCHMARK(BM_GetCachedParameter);
 

@@ -41,13 +41,11 @@ struct Session {
   win::Environment& environment = loop.GetDesktop().Machine();
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  LanguageSession language;
   UserLocale locale{"fr_FR.UTF-8"};
+  LanguageSession language{locale};
   win::ScopedCurrent<win::EventLoop> installLoop{loop};
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  win::ScopedCurrent<LanguageSession> installLanguage{language};
-  win::ScopedCurrent<UserLocale> installLocale{locale};
   long cleanups = 0;
 
   Session() {
@@ -66,10 +64,10 @@ struct Session {
       rs->Update();
     }
     rs->Save(Variant((folder / "français.xml").string()));
-    CreateGlobalLanguage();
+    language.CreateGlobalLanguage();
   }
   ~Session() {
-    language.Language.reset();
+    language.SaveAndReleaseGlobalLanguage();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
@@ -78,15 +76,15 @@ struct Session {
 void BM_TranslateKnownText(benchmark::State& state) {
   Session session;
   const std::string text = TextOf(kRows / 2);
-  for (auto _ : state) benchmark::DoNotOptimize(Translate(text));
-  state.counters["rows"] = static_cast<double>(session.language.Language->Index().Size());
+  for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, text));
+  state.counters["rows"] = static_cast<double>(session.language.GlobalLanguage()->Index().Size());
 }
 BENCHMARK(BM_TranslateKnownText);
 
 void BM_TranslateKnownTextWithPlaceholder(benchmark::State& state) {
   Session session;
-  Translate("Category PickList for {E-Mail}");  // learned once
-  for (auto _ : state) benchmark::DoNotOptimize(Translate("Category PickList for {E-Mail}"));
+  Translate(session.language, "Category PickList for {E-Mail}");  // learned once
+  for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, "Category PickList for {E-Mail}"));
 }
 BENCHMARK(BM_TranslateKnownTextWithPlaceholder);
 
@@ -96,15 +94,17 @@ BENCHMARK(BM_TranslateKnownTextWithPlaceholder);
 void BM_TranslateUnknownText(benchmark::State& state) {
   Session session;
   long n = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(Translate("A text never shown before, number " + std::to_string(n++)));
-  state.counters["rows_at_end"] = static_cast<double>(session.language.Language->Index().Size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Translate(session.language, "A text never shown before, number " + std::to_string(n++)));
+  }
+  state.counters["rows_at_end"] = static_cast<double>(session.language.GlobalLanguage()->Index().Size());
 }
 BENCHMARK(BM_TranslateUnknownText)->Unit(benchmark::kMillisecond);
 
 // For comparison: the recordset filter each lookup stood for before the index.
 void BM_LookupFilterOverTheTable(benchmark::State& state) {
   Session session;
-  auto rs = session.language.Language->rs();
+  auto rs = session.language.GlobalLanguage()->rs();
   const std::string filter = DefaultLookupFilter(TextOf(kRows / 2));
   for (auto _ : state) {
     rs->SetFilter(Variant(filter));

@@ -8,5 +8,7 @@ bool FolderSetNotBuilt::RootInPersonalFile() { return false; }
 bool FolderSetNotBuilt::FolderExists(const std::string&) { return false; }
 bool FolderSetNotBuilt::FolderClassExists(const std::string&) { return false; }
 std::vector<parameters::SetFolder> FolderSetNotBuilt::Folders() { return {}; }
+parameters::ParameterFolderPtr FolderSetNotBuilt::ParametersFolder() { return nullptr; }
+bool FolderSetNotBuilt::OfflineInPublicStore() { return false; }
 
 }  // namespace qv::folders

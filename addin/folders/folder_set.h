@@ -1,15 +1,19 @@
 #pragma once
-// The folder model as the parameter loader sees it, until the folder model
-// is built: no folder set is read yet, so the loader hears the least it asks
-// for - no folders, no folder classes, a store of no known kind. The folder
-// model replaces this class when it lands; the add-in's session hands it to
-// the loader meanwhile.
+// The folder model as the parameter loader and the parameter store see it,
+// until the folder model is built: no folder set is read yet, so they hear
+// the least they ask for - no folders, no folder classes, a store of no
+// known kind, no parameters folder (every parameter read gives its
+// default). The folder model replaces this class when it lands; the
+// add-in's session hands it to the loader and the store meanwhile.
 #include "addin/parameters/parameter_loader.h"
+#include "addin/parameters/parameter_store.h"
 
 namespace qv::folders {
 
-class FolderSetNotBuilt : public parameters::FolderSetView {
+class FolderSetNotBuilt : public parameters::FolderSetView, public parameters::ParameterFolderSource {
  public:
+  parameters::ParameterFolderPtr ParametersFolder() override;
+  bool OfflineInPublicStore() override;
   std::string SetupAs() override;
   bool ParametersFolderIsCachedCopy() override;
   bool RootInPersonalFile() override;

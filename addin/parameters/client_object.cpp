@@ -5,7 +5,6 @@
 
 #include "addin/parameters/client_object_members.h"
 #include "addin/parameters/client_session.h"
-#include "addin/parameters/language_session.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/arrays.h"
 #include "addin/runtime/runtime_services.h"
@@ -58,8 +57,14 @@ bool FileExists(const fs::path& path) {
 
 }  // namespace
 
-ClientObject::ClientObject() {
-  if (!client_object::ExplorerListExists()) client_object::SetGlobalClientObject(Variant::Nothing());
+ClientObject::ClientObject(client_object::ClientSession& session)
+    : session_(&session), sessionLives_(session.Lifetime()) {
+  if (!session.ExplorerListExists()) session.SetGlobalClientObject(Variant::Nothing());
+}
+
+client_object::ClientSession& ClientObject::Context() const {
+  if (!*sessionLives_) Raise(err::ObjectNotSet, kClientObjectModule, "The Quorvel session of this ClientObject has ended");
+  return *session_;
 }
 
 bool ClientObject::UsingCDOFieldChanges() {
@@ -69,7 +74,7 @@ bool ClientObject::UsingCDOFieldChanges() {
 
 bool ClientObject::UsingCDOItemWrite() {
   TraceScope trace(kClientObjectModule, "UsingCDOItemWrite", Me(*this));
-  return client_object::Session().CDOItemWrite;
+  return Context().Loaded().CDOItemWrite;
 }
 
 bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys2, std::string& delimiter) {
@@ -93,7 +98,7 @@ bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys
 Variant ClientObject::GetDelimiterValues(const std::string& text, const std::string& label, std::string& delimiter,
                                          std::string& splitChar, Variant& defaultValue) {
   TraceScope trace(kClientObjectModule, "GetDelimiterValues", Me(*this));
-  if (!client_object::SessionRuns()) return Variant();
+  if (!Context().SessionRuns()) return Variant();
   try {
     if (text.empty()) return defaultValue;
     return modQVL::GetValueFromDelim(text, label, delimiter, splitChar, defaultValue);
@@ -105,7 +110,7 @@ Variant ClientObject::GetDelimiterValues(const std::string& text, const std::str
 
 Variant ClientObject::Session() {
   TraceScope trace(kClientObjectModule, "Session", Me(*this));
-  return client_object::CdoSession();
+  return Context().CdoSession();
 }
 
 std::string ClientObject::SortDelimitedString(const std::string& text) {
@@ -137,7 +142,8 @@ bool ClientObject::IsLike(const std::string& text, const std::string& pattern) {
 
 bool ClientObject::IsRunning() {
   TraceScope trace(kClientObjectModule, "IsRunning", Me(*this));
-  return client_object::SessionRuns() && client_object::SessionStarted();
+  if (!*sessionLives_) return false;
+  return Context().SessionRuns() && Context().SessionStarted();
 }
 
 std::int32_t ClientObject::Shell(const std::string& fileName) {
@@ -150,12 +156,12 @@ std::int32_t ClientObject::Shell(const std::string& fileName) {
 
 std::string ClientObject::TranslateText(const std::string& text) {
   TraceScope trace(kClientObjectModule, "TranslateText", Me(*this));
-  return modLanguage::Translate(text);
+  return modLanguage::Translate(Context().Language(), text);
 }
 
 Variant ClientObject::Language() {
   TraceScope trace(kClientObjectModule, "Language", Me(*this));
-  return Variant(modLanguage::CurrentLanguage());
+  return Variant(Context().Language().CurrentLanguage());
 }
 
 std::string ClientObject::UniqueFileName(const std::string& path) {
@@ -279,7 +285,14 @@ const MemberTable& ClientObject::Members() const {
 namespace client_object {
 
 void RegisterProgIds() {
-  ProgIdRegistry::Instance().Register(kClientObjectProgId, [] { return ObjectPtr(ClientObject::Create()); });
+  ProgIdRegistry::Instance().Register(kClientObjectProgId, []() -> ObjectPtr {
+    Raise(err::CannotCreateObject, kClientObjectProgId,
+          "Quorvel is not running: ClientObject is served by the add-in's session in the mail client");
+  });
+}
+
+ObjectFactory ClassFactory(ClientSession& session) {
+  return [&session] { return ObjectPtr(ClientObject::Create(session)); };
 }
 
 }  // namespace client_object

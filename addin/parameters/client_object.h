@@ -5,9 +5,11 @@
 // add-in itself call it late-bound by member name.
 //
 // An instance keeps no state of its own: every member works on the session
-// (most of them answer their empty result while no session runs, that is
-// while the global instance does not exist). The only values an instance
-// keeps are the results a few members remember per instance (Memo).
+// whose ClientSession the instance holds (most of them answer their empty
+// result while no session runs, that is while the global instance does not
+// exist). The only values an instance keeps are the results a few members
+// remember per instance (Memo). Instances made by CreateObject come from the
+// add-in's session while it is connected (client_object::ClassFactory).
 //
 // This file gives the class's frame and its small services; the other
 // member families are added by the parts of the add-in that own them
@@ -17,6 +19,11 @@
 #include <string>
 
 #include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+
+namespace qv::client_object {
+class ClientSession;
+}
 
 namespace qv {
 
@@ -28,8 +35,14 @@ class ClientObject : public Object {
   // When the add-in shell's explorer list does not exist, the global
   // instance is cleared. The start-up creates the explorer list before the
   // global instance, so the global instance's own construction keeps it.
-  ClientObject();
-  static std::shared_ptr<ClientObject> Create() { return std::make_shared<ClientObject>(); }
+  explicit ClientObject(client_object::ClientSession& session);
+  static std::shared_ptr<ClientObject> Create(client_object::ClientSession& session) {
+    return std::make_shared<ClientObject>(session);
+  }
+
+  // The session the members work on. Raises 91 when it has ended: an
+  // instance another program kept outlives the session that made it.
+  client_object::ClientSession& Context() const;
 
   std::string TypeName() const override { return "ClientObject"; }
   const MemberTable& Members() const override;
@@ -59,7 +72,8 @@ class ClientObject : public Object {
   // to case), as an array with lower bound 0.
   Variant SplitString(const std::string& text, const Variant& delimiter);
   bool IsLike(const std::string& text, const std::string& pattern);
-  // True while the global instance exists and the session has started.
+  // True while the global instance exists and the session has started;
+  // False once the instance's session has ended.
   bool IsRunning();
   // Opens an existing file with its program ("Open", its folder as the
   // working folder); the shell's result, 0 when there is no such file.
@@ -77,6 +91,8 @@ class ClientObject : public Object {
   Variant& Memo(const std::string& key) { return memo_[key]; }
 
  private:
+  client_object::ClientSession* session_;
+  std::shared_ptr<const bool> sessionLives_;
   std::map<std::string, Variant> memo_;
 };
 
@@ -85,8 +101,12 @@ namespace client_object {
 // The family name of the members above.
 inline constexpr const char* kSmallServicesFamily = "ClientObject";
 
-// Registers "Quorvel.ClientObject" (a new instance per CreateObject).
+// Registers "Quorvel.ClientObject" as installing the add-in does. While no
+// session serves the class, CreateObject raises 429 saying so; a connected
+// session puts its ClassFactory in its place for as long as it lives.
 void RegisterProgIds();
+// A new instance of the session per CreateObject.
+ObjectFactory ClassFactory(ClientSession& session);
 
 }  // namespace client_object
 

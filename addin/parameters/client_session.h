@@ -1,16 +1,19 @@
 #pragma once
-// The session values the ClientObject class reads besides the session
-// objects of the runtime (runtime::Objects(): the global ClientObject, the
-// session-started switch and clsCDO): the "CDO Item Write" flag the
-// parameter loader sets, and whether the add-in shell's explorer list
-// exists. The shell installs its routine here when the session starts; until
-// then no explorer list exists. A test installs a fresh set with
-// win::ScopedCurrent<ClientSession>.
-#include <functional>
+// What ClientObject's members reach: the session's parameter store and
+// loaded values, its language, the runtime's session objects (the global
+// ClientObject, the session-started switch, clsCDO), and the neighbours the
+// add-in's session lends - whether the add-in shell's explorer list exists,
+// the wrapper lookup of the item-window routing and the pick lists' sources.
+// The add-in's session builds one and every ClientObject it makes holds it;
+// a test builds its own with fakes of the neighbours.
+#include <memory>
 
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/parameters/parameter_store.h"
 #include "addin/runtime/open_items.h"
+#include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::parameters {
 class PickListSources;
@@ -18,39 +21,61 @@ class PickListSources;
 
 namespace qv::client_object {
 
-struct ClientSession {
-  // The value of the parameter "CDO Item Write".
-  bool CDOItemWrite = false;
-  // Whether the add-in shell's explorer list exists (it is created just
-  // before the global ClientObject).
-  std::function<bool()> explorerListExists;
-  // The wrapper lookup of the item-window routing, which the members that
-  // keep values per open item need; the add-in's session sets it.
-  runtime::OpenItems* openItems = nullptr;
-  // What the pick-list members need; the add-in's session sets it.
-  parameters::PickListSources* pickLists = nullptr;
+// Whether the add-in shell's explorer list exists (it is created just
+// before the global ClientObject); the add-in shell answers.
+class ExplorerList {
+ public:
+  virtual ~ExplorerList() = default;
+  virtual bool Exists() = 0;
 };
 
-ClientSession& Session();
+class ClientSession {
+ public:
+  // The session objects and the language are the parameter store's.
+  ClientSession(parameters::ParameterSession& parameters, parameters::LoadedParameters& loaded,
+                ExplorerList& explorerList, runtime::OpenItems& openItems, parameters::PickListSources& pickLists)
+      : parameters_(parameters), loaded_(loaded), explorerList_(explorerList), openItems_(openItems),
+        pickLists_(pickLists) {}
+  ~ClientSession() { *alive_ = false; }
+  ClientSession(const ClientSession&) = delete;
+  ClientSession& operator=(const ClientSession&) = delete;
 
-// The session's wrapper lookup. Raises 91 when the session has none, so a
-// member that needs it fails plainly instead of acting as if no item were
-// open.
-runtime::OpenItems& OpenItems();
-// The session's pick-list sources; raises 91 when the session has none.
-parameters::PickListSources& PickLists();
+  // True for as long as this session lives: an instance another program
+  // keeps may outlive the session it was made by, and must know.
+  std::shared_ptr<const bool> Lifetime() const { return alive_; }
 
-// The global ClientObject (runtime::Objects().ClientObject), or Nothing.
-Variant GlobalClientObject();
-void SetGlobalClientObject(Variant instance);
-// Whether a session runs: the global ClientObject exists.
-bool SessionRuns();
+  runtime::SessionObjects& Objects() const { return parameters_.Objects(); }
+  parameters::ParameterSession& Parameters() const { return parameters_; }
+  parameters::LoadedParameters& Loaded() const { return loaded_; }
+  modLanguage::LanguageSession& Language() const { return parameters_.Language(); }
+  // The wrapper lookup, which the members that keep values per open item
+  // need.
+  runtime::OpenItems& OpenItems() const { return openItems_; }
+  parameters::PickListSources& PickLists() const { return pickLists_; }
 
-// None of these raises. Whether the explorer list exists (False while the
-// shell has not said); the session-started switch; clsCDO.Session (Nothing
-// without clsCDO or before its logon).
-bool ExplorerListExists();
-bool SessionStarted();
-Variant CdoSession();
+  // The global ClientObject, or Nothing.
+  Variant GlobalClientObject() const { return Objects().ClientObject; }
+  void SetGlobalClientObject(Variant instance) const { Objects().ClientObject = std::move(instance); }
+  // Whether a session runs: the global ClientObject exists.
+  bool SessionRuns() const { return parameters_.SessionRuns(); }
+  // None of these raises. Whether the explorer list exists (False when the
+  // shell cannot say); the session-started switch; clsCDO.Session (Nothing
+  // without clsCDO or before its logon).
+  bool ExplorerListExists() const;
+  bool SessionStarted() const { return Objects().SessionStarted; }
+  Variant CdoSession() const;
+
+ private:
+  parameters::ParameterSession& parameters_;
+  parameters::LoadedParameters& loaded_;
+  ExplorerList& explorerList_;
+  runtime::OpenItems& openItems_;
+  parameters::PickListSources& pickLists_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// clsCDO.Session of the session objects: Nothing without clsCDO or before
+// its logon. Never raises.
+Variant CdoSession(const runtime::SessionObjects& objects);
 
 }  // namespace qv::client_object

@@ -24,9 +24,9 @@ bool Exists(const fs::path& path) {
 
 }  // namespace
 
-std::shared_ptr<clsLanguage> clsLanguage::Create() {
+std::shared_ptr<clsLanguage> clsLanguage::Create(LanguageSession& session) {
   auto language = std::make_shared<clsLanguage>();
-  language->Load();
+  language->Load(session);
   return language;
 }
 
@@ -37,7 +37,7 @@ std::shared_ptr<clsLanguage> clsLanguage::Create() {
 //   copied over it when it is missing or cannot be read (a readable
 //   language file is never replaced);
 //   else an empty table in memory; Nothing when even that fails.
-void clsLanguage::Load() {
+void clsLanguage::Load(LanguageSession& session) {
   rsDefault_ = ValueOr(
       [] {
         auto defaults = OpenTableFile(DefaultsFilePath());
@@ -45,9 +45,8 @@ void clsLanguage::Load() {
       },
       nullptr);
 
-  LanguageSession& session = Session();
   std::optional<fs::path> userFile = PerUserFilePath();
-  if (!session.CurrentLanguage.empty()) {
+  if (!session.CurrentLanguage().empty()) {
     // A change of language: the user's file is made again from the new
     // language's file.
     if (userFile) {
@@ -55,12 +54,12 @@ void clsLanguage::Load() {
       fs::remove(*userFile, ignored);
     }
   } else {
-    std::string fromLocale = GetLocaleText(0, LOCALE_SNATIVELANGNAME);
-    if (IsPlainTableName(fromLocale)) session.CurrentLanguage = fromLocale;
+    std::string fromLocale = GetLocaleText(session.Locale(), 0, LOCALE_SNATIVELANGNAME);
+    if (IsPlainTableName(fromLocale)) session.SetCurrentLanguage(fromLocale);
   }
 
   std::optional<fs::path> languageFile;
-  if (IsPlainTableName(session.CurrentLanguage)) languageFile = LanguageFilePath(session.CurrentLanguage);
+  if (IsPlainTableName(session.CurrentLanguage())) languageFile = LanguageFilePath(session.CurrentLanguage());
 
   std::shared_ptr<ado::Recordset> table;
   if (userFile && Exists(*userFile)) {

@@ -12,16 +12,20 @@
 #include "platform/ado/recordset.h"
 #include "platform/automation/object.h"
 
+namespace qv::modLanguage {
+class LanguageSession;
+}
+
 namespace qv {
 
 class clsLanguage : public Object {
  public:
   // Loads both tables (see cls_language.cpp for the order in which the
-  // files are tried). Reads CurrentLanguage, the program folder and the
-  // Windows user name; sets CurrentLanguage from the user's locale when it
-  // is still empty; may delete the user's file and copy or make table files.
-  // Never raises.
-  static std::shared_ptr<clsLanguage> Create();
+  // files are tried). Reads the session's CurrentLanguage, the program
+  // folder and the Windows user name; sets CurrentLanguage from the
+  // session's user locale when it is still empty; may delete the user's file
+  // and copy or make table files. Never raises.
+  static std::shared_ptr<clsLanguage> Create(modLanguage::LanguageSession& session);
 
   clsLanguage() = default;
   // Closes both tables, ignoring errors; saves nothing.
@@ -49,7 +53,7 @@ class clsLanguage : public Object {
   bool Indexed() const { return indexed_; }
 
  private:
-  void Load();
+  void Load(modLanguage::LanguageSession& session);
 
   std::shared_ptr<ado::Recordset> rsDefault_;
   std::shared_ptr<ado::Recordset> rs_;

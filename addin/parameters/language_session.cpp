@@ -11,40 +11,32 @@ namespace {
 constexpr std::int32_t kOkExclamation = 48;
 }
 
-LanguageSession& Session() { return win::Current<LanguageSession>::Get(); }
-
-const std::string& CurrentLanguage() { return Session().CurrentLanguage; }
-
-void SetCurrentLanguage(std::string_view language) {
+void LanguageSession::SetCurrentLanguage(std::string_view language) {
   RequirePlainLanguageName(language);
-  Session().CurrentLanguage = std::string(language);
+  current_ = std::string(language);
 }
 
-std::shared_ptr<clsLanguage> GlobalLanguage() { return Session().Language; }
+void LanguageSession::CreateGlobalLanguage() { language_ = clsLanguage::Create(*this); }
 
-void CreateGlobalLanguage() { Session().Language = clsLanguage::Create(); }
-
-bool SwitchLanguage(std::string_view language) {
+bool LanguageSession::SwitchLanguage(std::string_view language) {
   if (!IsPlainTableName(language)) {
     runtime::ShowMessage(RefusedLanguageNameText(language), kOkExclamation);
     return false;
   }
-  LanguageSession& session = Session();
-  session.CurrentLanguage = std::string(language);
+  current_ = std::string(language);
   // The old instance goes first: its destructor closes its tables.
-  session.Language.reset();
-  session.Language = clsLanguage::Create();
+  language_.reset();
+  language_ = clsLanguage::Create(*this);
   return true;
 }
 
-void SaveAndReleaseGlobalLanguage() {
-  LanguageSession& session = Session();
-  if (session.Language && session.Language->rs()) {
-    ado::Recordset& rs = *session.Language->rs();
+void LanguageSession::SaveAndReleaseGlobalLanguage() {
+  if (language_ && language_->rs()) {
+    ado::Recordset& rs = *language_->rs();
     Try([&] { rs.SetFilter(Variant("")); });
-    Try([&] { SaveTableFileIfMissing(rs, LanguageFilePath(session.CurrentLanguage)); });
+    Try([&] { SaveTableFileIfMissing(rs, LanguageFilePath(current_)); });
   }
-  session.Language.reset();
+  language_.reset();
 }
 
 }  // namespace qv::modLanguage

@@ -5,14 +5,6 @@
 
 #include "platform/automation/vbruntime.h"
 
-namespace qv::win {
-template <>
-modLanguage::UserLocale& DefaultInstance<modLanguage::UserLocale>() {
-  static modLanguage::UserLocale instance = modLanguage::UserLocale::FromEnvironment();
-  return instance;
-}
-}  // namespace qv::win
-
 namespace qv::modLanguage {
 
 namespace {
@@ -77,10 +69,10 @@ UserLocale UserLocale::FromEnvironment() {
   return UserLocale{"en_US"};
 }
 
-std::string GetLocaleText(std::int32_t locale, std::int32_t infoType) {
+std::string GetLocaleText(const UserLocale& user, std::int32_t locale, std::int32_t infoType) {
   const LanguageInfo* language = nullptr;
   if (locale == 0 || locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT) {
-    language = ByLocaleName(win::Current<UserLocale>::Get().name);
+    language = ByLocaleName(user.name);
   } else {
     language = ByPrimaryId(locale & 0x3FF);
   }

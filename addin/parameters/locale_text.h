@@ -1,12 +1,11 @@
 #pragma once
 // Locale information as the add-in asks Windows for it (GetLocaleInfo). The
-// user's locale is a POSIX-style name ("fr_FR", "de_CH.UTF-8"): by default
-// the first of LC_ALL, LC_MESSAGES and LANG that is set; a session or a test
-// installs its own with win::ScopedCurrent<UserLocale>.
+// user's locale is a POSIX-style name ("fr_FR", "de_CH.UTF-8"): the add-in's
+// session reads it from the environment (the first of LC_ALL, LC_MESSAGES
+// and LANG that is set) and hands it to whoever asks; a test hands in its
+// own.
 #include <cstdint>
 #include <string>
-
-#include "platform/windows/service.h"
 
 namespace qv::modLanguage {
 
@@ -26,15 +25,11 @@ struct UserLocale {
 };
 
 // The text of one information type for a locale: 0 (as the add-in passes
-// it), LOCALE_USER_DEFAULT or LOCALE_SYSTEM_DEFAULT mean the user's locale;
+// it), LOCALE_USER_DEFAULT or LOCALE_SYSTEM_DEFAULT mean the user's locale
+// `user`;
 // any other number is a Windows locale identifier (its primary language,
 // the low ten bits, decides). The empty text when the locale or the type is
 // not known, as GetLocaleInfo failing gives.
-std::string GetLocaleText(std::int32_t locale, std::int32_t infoType);
+std::string GetLocaleText(const UserLocale& user, std::int32_t locale, std::int32_t infoType);
 
 }  // namespace qv::modLanguage
-
-namespace qv::win {
-template <>
-modLanguage::UserLocale& DefaultInstance<modLanguage::UserLocale>();
-}  // namespace qv::win

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "addin/parameters/client_session.h"
 #include "addin/parameters/parameter_catalogue.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/translate.h"
@@ -38,7 +37,8 @@ class Loader {
         folders_(with.folders_),
         steps_(with.steps_),
         versions_(with.versions_),
-        out_(Loaded()) {}
+        session_(with.parameters_),
+        out_(with.loaded_) {}
 
   void Run();
 
@@ -48,7 +48,7 @@ class Loader {
     Try([&] { status_.SetProgress(std::min(progress_, max_), max_); });
   }
   void Status(const std::string& text) {
-    Try([&] { status_.SetStatusLine(modLanguage::Translate(text)); });
+    Try([&] { status_.SetStatusLine(Translate(text)); });
   }
   void Caption(const std::string& text) {
     Try([&] { status_.SetCaption(text); });
@@ -60,8 +60,9 @@ class Loader {
     if (!Try([&] { answer = question(); })) return fallback;
     return answer;
   }
+  std::string Translate(const std::string& text) const { return modLanguage::Translate(session_.Language(), text); }
   std::string Tr(const std::string& text) const {
-    return modLanguage::Translate(text, false, false, {}, Session().MultiLanguage);
+    return modLanguage::Translate(session_.Language(), text, false, false, {}, session_.MultiLanguage);
   }
   bool Small() const { return count_ <= 10; }
 
@@ -77,6 +78,7 @@ class Loader {
   FolderSetView& folders_;
   PostLoadSteps& steps_;
   ProgramVersions& versions_;
+  ParameterSession& session_;
   LoadedParameters& out_;
   int progress_ = 0;
   int max_ = kProgressMax;
@@ -91,7 +93,7 @@ Variant Loader::Read(const std::string& name, const Variant& def, unsigned flags
   read.createParameter = createRef ? *createRef : (flags & kCreate) != 0;
   read.removeCRLF = (flags & kWholeValue) == 0;
   read.translate = (flags & kNoTranslate) == 0;
-  Variant value = GetParameter(name, read);
+  Variant value = session_.GetParameter(name, read);
   if (createRef && !read.createParameter) *createRef = false;
   return value;
 }
@@ -148,7 +150,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
     case 12:
       if (Ask([&] { return folders_.RootInPersonalFile(); }, false)) {
         out_.held[e.name] = Variant(false);
-        client_object::Session().CDOItemWrite = false;
+        out_.CDOItemWrite = false;
         Step();
         return;
       }
@@ -215,7 +217,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
     case 11: out_.RepairLinksOnOpen = true; break;
     case 12:
       out_.held[e.name] = Variant(false);
-      client_object::Session().CDOItemWrite = false;
+      out_.CDOItemWrite = false;
       break;
     case 21: case 23: case 25: case 29: case 30: PerFolderReads(e.number); break;
     case 46: {
@@ -278,13 +280,13 @@ void Loader::Ripple() {
 }
 
 void Loader::Run() {
-  auto& session = Session();
-  Caption(modLanguage::Translate("Quorvel Parameters"));
+  auto& session = session_;
+  Caption(Translate("Quorvel Parameters"));
   Status(startup_ ? "Loading Default Quorvel Parameters... " : "Refreshing Quorvel Parameters... ");
   Try([&] { status_.SetProgress(0, max_); });
 
   // The new parameter set replaces the old one only once it is complete.
-  if (auto folder = CallOr(session.parametersFolder, {})) {
+  if (auto folder = session.OpenParametersFolder()) {
     Try([&] {
       auto rs = GetAllParameters(*folder);
       session.recordset = rs;
@@ -302,7 +304,7 @@ void Loader::Run() {
   auto& settings = win::CurrentSettings();
   const std::string stored =
       ValueOr([&] { return settings.GetSetting("Quorvel", "Startup", "Parameters", ""); }, std::string());
-  const std::string language = CallOr(session.currentLanguage, {});
+  const std::string language = session.Language().CurrentLanguage();
   if (stored.empty() && language != "English" && count_ == 0) session.MultiLanguage = true;
   if (stored == "English") session.MultiLanguage = true;
   Try([&] { settings.SaveSetting("Quorvel", "Startup", "Parameters", session.MultiLanguage ? "English" : language); });
@@ -310,8 +312,8 @@ void Loader::Run() {
     modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Initialize");
     modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Terminate");
   }
-  modLanguage::Translate(modLanguage::Translate("True"));
-  modLanguage::Translate(modLanguage::Translate("False"));
+  Translate(Translate("True"));
+  Translate(Translate("False"));
 
   catalogue_ = SystemParameters(Ask([&] { return versions_.OutlookVersion(); }, std::string()));
   for (const auto& entry : catalogue_) {
@@ -332,7 +334,7 @@ void Loader::Run() {
     Try([&] { steps_.SetupPersonalStore(); });
     const CatalogueEntry* bar = FindSystemParameter(catalogue_, "Setup Quorvel Outlook Bar ShortCuts");
     if (bar && Read(bar->name, bar->defaultValue, bar->flags).ToBool()) {
-      Caption(modLanguage::Translate("Quorvel Bar"));
+      Caption(Translate("Quorvel Bar"));
       Status("Setting Up Quorvel Bar... ");
       Try([&] { steps_.SetupOutlookBar(); });
     }
@@ -350,7 +352,7 @@ void Loader::Run() {
   if (const CatalogueEntry* code = FindSystemParameter(catalogue_, "Client Code")) ReadEntry(*code);
   if (TextOf(out_.Value("Client Code")) != oldCode) Try([&] { steps_.ClearValueCache(); });
 
-  Caption(modLanguage::Translate("Loading Quorvel") + " Version " +
+  Caption(Translate("Loading Quorvel") + " Version " +
           Ask([&] { return versions_.VersionText(); }, std::string()));
   if (!startup_) Try([&] { status_.Unload(); });
 }
@@ -369,14 +371,12 @@ bool LoadedParameters::Flag(const std::string& name) const {
       false);
 }
 
-LoadedParameters& Loaded() { return win::Current<LoadedParameters>::Get(); }
-
 void ParameterLoader::Parameters(bool bStartup) {
   modQVL::TraceExecution(kModule, kProcedure, "Initialize");
   // The loader reports nothing to its caller.
   Try([&] {
     Loader(*this, bStartup).Run();
-    auto& loaded = Loaded();
+    auto& loaded = loaded_;
     loaded.gsLinkIncomingEMail = TextOf(loaded.Value("Link Incoming E-Mail"));
     loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));
     loaded.gsCopyToEMailFolder = TextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));

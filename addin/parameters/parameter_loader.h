@@ -8,17 +8,18 @@
 // ParameterLoader by the add-in's session (a test hands in fakes): the
 // folder set and store tests (FolderSetView), the steps of the field maps,
 // personal folder, Outlook Bar, command bars, ripple component and value
-// cache (PostLoadSteps), and the versions (ProgramVersions).
+// cache (PostLoadSteps), and the versions (ProgramVersions). It reads through
+// the session's parameter store and writes the session's LoadedParameters.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "addin/parameters/parameter_store.h"
 #include "addin/parameters/parameter_values.h"
 #include "addin/runtime/status_window.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::parameters {
 
@@ -93,13 +94,14 @@ struct LoadedParameters {
   bool AddLinkSwitch = true;
   bool TestMailSent = false;
   long ItemCloseDelay = 0;
+  // The value of the parameter "CDO Item Write" (ClientObject's
+  // UsingCDOItemWrite): never on, whatever the item says.
+  bool CDOItemWrite = false;
 
   // A held value, or Empty.
   Variant Value(const std::string& name) const;
   bool Flag(const std::string& name) const;
 };
-
-LoadedParameters& Loaded();
 
 // The loader (modQVL.Parameters), built with what it needs of its
 // neighbours. The status window shows its caption, status line and
@@ -107,8 +109,9 @@ LoadedParameters& Loaded();
 class ParameterLoader {
  public:
   ParameterLoader(runtime::StatusWindow& status, FolderSetView& folders, PostLoadSteps& steps,
-                  ProgramVersions& versions)
-      : status_(status), folders_(folders), steps_(steps), versions_(versions) {}
+                  ProgramVersions& versions, ParameterSession& parameters, LoadedParameters& loaded)
+      : status_(status), folders_(folders), steps_(steps), versions_(versions), parameters_(parameters),
+        loaded_(loaded) {}
 
   // A load at start-up, or a refresh. Never raises: a neighbour's step that
   // fails is passed over, an answer that fails counts as "no".
@@ -119,6 +122,8 @@ class ParameterLoader {
   FolderSetView& folders_;
   PostLoadSteps& steps_;
   ProgramVersions& versions_;
+  ParameterSession& parameters_;
+  LoadedParameters& loaded_;
   friend class Loader;
 };
 

@@ -23,7 +23,7 @@ std::string TextArg(const Args& a, std::size_t i) {
 void AddMembers(MemberTable& t) {
   t.Method<ClientObject>(
       "GetParameter",
-      [](ClientObject&, Args& a) {
+      [](ClientObject& c, Args& a) {
         ArgCount(a, 1, 7, "GetParameter");
         ParameterRead read;
         read.defaultValue = Arg(a, 1, Variant::Missing());
@@ -31,7 +31,7 @@ void AddMembers(MemberTable& t) {
         read.removeCRLF = FlagArg(a, 3, true);
         read.translate = FlagArg(a, 5, true);
         read.useCachedRS = FlagArg(a, 6, true);
-        Variant value = GetParameter(a[0].ToString(), read);
+        Variant value = c.Context().Parameters().GetParameter(a[0].ToString(), read);
         // The in/out arguments go back to the caller's variables.
         if (a.size() > 1) a[1] = read.defaultValue;
         if (a.size() > 2) a[2] = Variant(read.createParameter);
@@ -39,17 +39,17 @@ void AddMembers(MemberTable& t) {
         return value;
       },
       0x7EU);
-  t.Method<ClientObject>("PickListExistsByName", [](ClientObject&, Args& a) {
+  t.Method<ClientObject>("PickListExistsByName", [](ClientObject& c, Args& a) {
     ArgCount(a, 1, 1, "PickListExistsByName");
-    return Variant(PickListExistsByName(client_object::PickLists(), a[0].ToString()));
+    return Variant(PickListExistsByName(c.Context(), a[0].ToString()));
   });
   t.Method<ClientObject>(
       "GetPickListItemByCode",
-      [](ClientObject&, Args& a) {
+      [](ClientObject& c, Args& a) {
         ArgCount(a, 2, 4, "GetPickListItemByCode");
         std::string delimiter = TextArg(a, 2), format = TextArg(a, 3);
         const std::string text =
-            GetPickListItemByCode(client_object::PickLists(), a[0].ToString(), a[1].ToString(), delimiter, format);
+            GetPickListItemByCode(c.Context(), a[0].ToString(), a[1].ToString(), delimiter, format);
         if (a.size() > 2) a[2] = Variant(delimiter);
         return Variant(text);
       },

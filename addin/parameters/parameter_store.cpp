@@ -1,6 +1,5 @@
 #include "addin/parameters/parameter_store.h"
 
-#include "addin/parameters/client_session.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
@@ -16,27 +15,11 @@ namespace {
 inline constexpr const char* kModule = "ClientObject";
 inline constexpr long kFieldAttributes = ado::adFldIsNullable | ado::adFldMayBeNull;
 
-SessionRunsFn& RunsCheck() {
-  static SessionRunsFn check;
-  return check;
-}
-
-bool SessionRuns() {
-  return ValueOr([] { return RunsCheck() ? RunsCheck()() : client_object::SessionRuns(); }, false);
-}
-
 std::string TextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   return ValueOr([&] { return v.ToString(); }, std::string());
 }
 
-std::string Tr(const std::string& text) { return modLanguage::Translate(text); }
-
-std::string CurrentLanguage(const ParameterSession& s) { return CallOr(s.currentLanguage, "English"); }
-
-bool OfflineInPublicStore(const ParameterSession& s) { return CallOr(s.offlineInPublicStore, false); }
-
-ParameterFolderPtr OpenParametersFolder(const ParameterSession& s) { return CallOr(s.parametersFolder, nullptr); }
 
 void SetText(ado::Recordset& rs, const char* field, const std::string& text, long width) {
   rs.Field(Variant(std::string(field)))
@@ -76,21 +59,21 @@ bool Lookup(ado::Recordset& rs, const std::string& name) {
 // The body a created item holds, by the name's kind, the translation switch
 // and the session's language; may rewrite the default (alias names).
 std::string CreatedBody(const std::string& callerLower, Variant& defaultValue, bool translate,
-                        const std::string& language) {
+                        const std::string& language, const TranslateFn& tr) {
   const bool aliasName = vb::Like(callerLower, "* alias*");
   const bool english = language == "English";
   const bool booleanDefault = defaultValue.Type() == VarType::Boolean;
   const std::string defaultText = TextOf(defaultValue);
-  if (english) return (!aliasName && translate) ? Tr(defaultText) : defaultText;
+  if (english) return (!aliasName && translate) ? tr(defaultText) : defaultText;
   if (!aliasName) {
     if (booleanDefault) {
       const std::string word = defaultValue.ToBool() ? "True" : "False";
-      return translate ? Tr(word) : word;
+      return translate ? tr(word) : word;
     }
-    return Tr(defaultText);
+    return tr(defaultText);
   }
-  if (translate) return Tr(defaultText);
-  const std::string lower = vb::LCase(Tr(defaultText));
+  if (translate) return tr(defaultText);
+  const std::string lower = vb::LCase(tr(defaultText));
   if (lower == "false" || lower == "true") {
     const std::string word = lower == "false" ? "False" : "True";
     defaultValue = Variant(word);
@@ -101,10 +84,18 @@ std::string CreatedBody(const std::string& callerLower, Variant& defaultValue, b
 
 }  // namespace
 
-ParameterSession& Session() { return win::Current<ParameterSession>::Get(); }
+bool ParameterSession::SessionRuns() const {
+  const Variant& global = objects_.ClientObject;
+  return global.IsObject() && global.AsObject() != nullptr;
+}
 
-void SetSessionRunsCheck(SessionRunsFn check) { RunsCheck() = std::move(check); }
-bool SessionRunsNow() { return SessionRuns(); }
+ParameterFolderPtr ParameterSession::OpenParametersFolder() {
+  return ValueOr([this] { return folders_.ParametersFolder(); }, nullptr);
+}
+
+bool ParameterSession::OfflineInPublicStore() {
+  return ValueOr([this] { return folders_.OfflineInPublicStore(); }, false);
+}
 
 std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
   modQVL::TraceScope trace("modQVL", "GetAllParameters");
@@ -128,11 +119,12 @@ std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
   return rs;
 }
 
-Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
+Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (!SessionRuns()) return Variant();
   modQVL::TraceScope trace(kModule, "GetParameter");
   if (sParameter.empty()) return Variant();
-  auto& s = Session();
+  auto& s = *this;
+  const TranslateFn tr = [this](const std::string& text) { return modLanguage::Translate(language_, text); };
 
   // Name rule.
   const std::string callerLower = vb::LCase(sParameter);
@@ -143,7 +135,7 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
       name = vb::Replace(vb::Replace(name, "{", ""), "}", "");
     }
   } else if (read.translate) {
-    name = Tr(name);
+    name = tr(name);
   }
 
   // The cached recordset and the folder.
@@ -151,15 +143,15 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (s.recordset) Try([&] { s.recordset->SetFilter(Variant(std::string())); });
   ParameterFolderPtr folder;
   if (!s.recordset) {
-    folder = OpenParametersFolder(s);
+    folder = OpenParametersFolder();
     if (folder) {
       s.recordset = GetAllParameters(*folder);
       s.folder = folder;
     }
   } else {
     const long rows = ValueOr([&] { return s.recordset->RecordCount(); }, 0L);
-    folder = rows == 0 ? OpenParametersFolder(s) : s.folder;
-    if (!folder) folder = OpenParametersFolder(s);
+    folder = rows == 0 ? OpenParametersFolder() : s.folder;
+    if (!folder) folder = OpenParametersFolder();
     if (folder) s.folder = folder;
   }
 
@@ -171,13 +163,13 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (found) {
     std::string text = TextOf(s.recordset->Field(Variant(std::string("Value"))).Value());
     text = FirstLineRule(text, read.removeCRLF);
-    value = Variant(read.translate ? Tr(text) : text);
+    value = Variant(read.translate ? tr(text) : text);
   } else if (read.createParameter) {
     value = Variant(std::string());
-    if (OfflineInPublicStore(s)) {
+    if (OfflineInPublicStore()) {
       read.createParameter = false;
     } else if (folder) {
-      std::string body = CreatedBody(callerLower, read.defaultValue, read.translate, CurrentLanguage(s));
+      std::string body = CreatedBody(callerLower, read.defaultValue, read.translate, language_.CurrentLanguage(), tr);
       if (read.removeCRLF) body = vb::Replace(body, "\r\n", "");
       const std::optional<std::string> saved =
           ValueOr([&] { return folder->CreateItem(name, body); }, std::nullopt);
@@ -185,16 +177,16 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
         stored = true;
         std::string text = *saved;
         if (text.size() > 3 && text.compare(text.size() - 3, 3, " \r\n") == 0) text.resize(text.size() - 3);
-        value = Variant(read.translate ? Tr(text) : text);
+        value = Variant(read.translate ? tr(text) : text);
       }
     }
   } else {
-    value = read.translate ? Variant(Tr(TextOf(read.defaultValue))) : read.defaultValue;
+    value = read.translate ? Variant(tr(TextOf(read.defaultValue))) : read.defaultValue;
   }
 
   // Default rule.
   if (read.defaultValue.IsMissing()) read.defaultValue = Variant(std::string());
-  value = ApplyDefaultRule(value, read.defaultValue, read.translate, Tr);
+  value = ApplyDefaultRule(value, read.defaultValue, read.translate, tr);
 
   // Cache the new parameter, only once its item is stored.
   if (!found && stored && s.recordset) {
@@ -205,15 +197,15 @@ Variant GetParameter(const std::string& sParameter, ParameterRead& read) {
   }
 
   if (s.MultiLanguage) {
-    const std::string lower = vb::LCase(Tr(TextOf(value)));
+    const std::string lower = vb::LCase(tr(TextOf(value)));
     if (lower == "false") value = Variant(false);
     if (lower == "true") value = Variant(true);
   }
   return value;
 }
 
-Variant GetParameter(const std::string& name, const Variant& defaultValue, bool createParameter, bool removeCRLF,
-                     bool translate) {
+Variant ParameterSession::GetParameter(const std::string& name, const Variant& defaultValue, bool createParameter,
+                                       bool removeCRLF, bool translate) {
   ParameterRead read;
   read.defaultValue = defaultValue;
   read.createParameter = createParameter;

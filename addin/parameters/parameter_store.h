@@ -4,15 +4,15 @@
 // disconnected recordset sorted by name, and read with a default through
 // GetParameter, which may also create a missing parameter item.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_values.h"
+#include "addin/runtime/session_objects.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::parameters {
 
@@ -37,33 +37,17 @@ class ParameterFolder {
 
 using ParameterFolderPtr = std::shared_ptr<ParameterFolder>;
 
-// The session values the store reads and keeps.
-struct ParameterSession {
-  // The parameter recordset; null until the first read or load.
-  std::shared_ptr<ado::Recordset> recordset;
-  // The folder the recordset was read from (reopened without resolving it).
-  ParameterFolderPtr folder;
-  // True when the parameter items hold English names.
-  bool MultiLanguage = false;
-  // GetParametersFolder: the online folder or its checked cached copy.
-  std::function<ParameterFolderPtr()> parametersFolder;
+// What the store asks of the folder model (addin/folders).
+class ParameterFolderSource {
+ public:
+  virtual ~ParameterFolderSource() = default;
+  // GetParametersFolder: the online folder or its checked cached copy; null
+  // when there is none.
+  virtual ParameterFolderPtr ParametersFolder() = 0;
   // Outlook works offline and the root folder lies in a public store: the
   // store cannot take new items.
-  std::function<bool()> offlineInPublicStore;
-  // The session's current language ("English" when unset).
-  std::function<std::string()> currentLanguage;
+  virtual bool OfflineInPublicStore() = 0;
 };
-
-ParameterSession& Session();
-
-// Whether a session runs (the global ClientObject exists); tests replace it.
-using SessionRunsFn = std::function<bool()>;
-void SetSessionRunsCheck(SessionRunsFn check);
-bool SessionRunsNow();
-
-// A new recordset holding every item of the folder; an item that cannot be
-// read leaves its row incomplete and the next one is read.
-std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder);
 
 // The in/out arguments of one read.
 struct ParameterRead {
@@ -74,10 +58,49 @@ struct ParameterRead {
   bool useCachedRS = true;
 };
 
-// ClientObject.GetParameter. Never raises: at worst the default or Empty.
-Variant GetParameter(const std::string& name, ParameterRead& read);
-// The same with the usual arguments by value.
-Variant GetParameter(const std::string& name, const Variant& defaultValue, bool createParameter = false,
-                     bool removeCRLF = true, bool translate = true);
+// The store of the session: the values it reads and keeps, and the reads.
+// The add-in's session builds it with the folder model, the language and
+// the runtime's session objects (whether the global ClientObject exists).
+class ParameterSession {
+ public:
+  ParameterSession(ParameterFolderSource& folders, modLanguage::LanguageSession& language,
+                   runtime::SessionObjects& objects)
+      : folders_(folders), language_(language), objects_(objects) {}
+  ParameterSession(const ParameterSession&) = delete;
+  ParameterSession& operator=(const ParameterSession&) = delete;
+
+  // ClientObject.GetParameter. Never raises: at worst the default or Empty.
+  Variant GetParameter(const std::string& name, ParameterRead& read);
+  // The same with the usual arguments by value.
+  Variant GetParameter(const std::string& name, const Variant& defaultValue, bool createParameter = false,
+                       bool removeCRLF = true, bool translate = true);
+
+  // Whether a session runs: the global ClientObject exists. Nothing is read
+  // without one.
+  bool SessionRuns() const;
+  // The folder model's parameters folder; null when it has none or the
+  // question fails.
+  ParameterFolderPtr OpenParametersFolder();
+  modLanguage::LanguageSession& Language() const { return language_; }
+  runtime::SessionObjects& Objects() const { return objects_; }
+
+  // The parameter recordset; null until the first read or load.
+  std::shared_ptr<ado::Recordset> recordset;
+  // The folder the recordset was read from (reopened without resolving it).
+  ParameterFolderPtr folder;
+  // True when the parameter items hold English names.
+  bool MultiLanguage = false;
+
+ private:
+  bool OfflineInPublicStore();
+
+  ParameterFolderSource& folders_;
+  modLanguage::LanguageSession& language_;
+  runtime::SessionObjects& objects_;
+};
+
+// A new recordset holding every item of the folder; an item that cannot be
+// read leaves its row incomplete and the next one is read.
+std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder);
 
 }  // namespace qv::parameters

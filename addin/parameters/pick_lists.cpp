@@ -1,7 +1,6 @@
 #include "addin/parameters/pick_lists.h"
 
-#include "addin/parameters/parameter_loader.h"
-#include "addin/parameters/parameter_store.h"
+#include "addin/parameters/client_session.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -23,8 +22,8 @@ void Report(const std::string& procedure, const AutomationError& e) {
                            vbCritical, title);
 }
 
-std::string PickListAlias() {
-  const std::string alias = Loaded().SystemFolderAliases.Alias("PickLists");
+std::string PickListAlias(const client_object::ClientSession& session) {
+  const std::string alias = session.Loaded().SystemFolderAliases.Alias("PickLists");
   return alias.empty() ? std::string("PickLists") : alias;
 }
 
@@ -64,34 +63,35 @@ std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std:
   return std::nullopt;
 }
 
-void FillPickListFromFolder(PickListSources& sources, Variant& control, const std::string& folderAlias,
+void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, const std::string& restrict,
                             std::string& dataColumn) {
   modQVL::TraceScope trace(kModule, "FillPickListFromFolder");
-  if (!SessionRunsNow()) return;
+  if (!session.SessionRuns()) return;
   try {
-    sources.LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
+    session.PickLists().LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
                            restrict, dataColumn);
   } catch (const AutomationError& e) {
     Report("FillPickListFromFolder", e);
   }
 }
 
-void FillPickList(PickListSources& sources, Variant& control, const std::string& pickList, bool sorted,
+void FillPickList(client_object::ClientSession& session, Variant& control, const std::string& pickList, bool sorted,
                   const std::string& restriction) {
   modQVL::TraceScope trace(kModule, "FillPickList");
-  if (!SessionRunsNow()) return;
+  if (!session.SessionRuns()) return;
   try {
-    sources.LoadFromItem(control, pickList, sorted, restriction);
+    session.PickLists().LoadFromItem(control, pickList, sorted, restriction);
   } catch (const AutomationError& e) {
     Report("FillPickList", e);
   }
 }
 
-bool PickListExistsByName(PickListSources& sources, const std::string& pickList) {
+bool PickListExistsByName(client_object::ClientSession& session, const std::string& pickList) {
   modQVL::TraceScope trace(kModule, "PickListExistsByName");
+  PickListSources& sources = session.PickLists();
   try {
-    const Variant folder = sources.FolderByAlias(PickListAlias());
+    const Variant folder = sources.FolderByAlias(PickListAlias(session));
     if (folder.IsNothing() || folder.IsEmpty()) return false;
     return PickValuesOf(folder, pickList, sources.Prefix()).has_value();
   } catch (const AutomationError& e) {
@@ -100,13 +100,14 @@ bool PickListExistsByName(PickListSources& sources, const std::string& pickList)
   return false;
 }
 
-std::string GetPickListItemByCode(PickListSources& sources, const std::string& pickList, const std::string& code, std::string& delimiter,
-                                  std::string& format) {
+std::string GetPickListItemByCode(client_object::ClientSession& session, const std::string& pickList,
+                                  const std::string& code, std::string& delimiter, std::string& format) {
   modQVL::TraceScope trace(kModule, "GetPickListItemByCode");
   if (delimiter.empty()) delimiter = "=";
+  PickListSources& sources = session.PickLists();
   return ValueOr(
       [&]() -> std::string {
-        const Variant folder = sources.FolderByAlias(PickListAlias());
+        const Variant folder = sources.FolderByAlias(PickListAlias(session));
         if (folder.IsNothing() || folder.IsEmpty()) return {};
         // Pick-list items are ordinary items of the folder.
         const auto values = PickValuesOf(folder, pickList, sources.Prefix());

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
+
+namespace qv::client_object {
+class ClientSession;
+}
 
 namespace qv::parameters {
 
@@ -41,16 +44,18 @@ std::string DisplayTextForCode(const std::string& pickValues, const std::string&
 std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std::string& name,
                                         const std::string& prefix);
 
-// ClientObject's pick-list members.
-void FillPickListFromFolder(PickListSources& sources, Variant& control, const std::string& folderAlias,
+// ClientObject's pick-list members, over the session's pick-list sources
+// (the pick-list folder is the one the loaded "System Folder Aliases" name
+// "PickLists"). The fills do nothing while no session runs.
+void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, const std::string& restrict,
                             std::string& dataColumn);
-void FillPickList(PickListSources& sources, Variant& control, const std::string& pickList, bool sorted,
+void FillPickList(client_object::ClientSession& session, Variant& control, const std::string& pickList, bool sorted,
                   const std::string& restriction);
 // Whether an item of the pick-list folder has the name as its subject.
-bool PickListExistsByName(PickListSources& sources, const std::string& pickList);
+bool PickListExistsByName(client_object::ClientSession& session, const std::string& pickList);
 // An empty delimiter becomes "=" (and the caller's variable receives it).
-std::string GetPickListItemByCode(PickListSources& sources, const std::string& pickList, const std::string& code, std::string& delimiter,
-                                  std::string& format);
+std::string GetPickListItemByCode(client_object::ClientSession& session, const std::string& pickList,
+                                  const std::string& code, std::string& delimiter, std::string& format);
 
 }  // namespace qv::parameters

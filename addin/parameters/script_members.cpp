@@ -13,10 +13,10 @@ void AddScriptMembers(MemberTable& t) {
   // vParameters (the third parameter) is in/out.
   t.Method<ClientObject>(
       "ExecuteScript",
-      [](ClientObject&, Args& a) {
+      [](ClientObject& c, Args& a) {
         ArgCount(a, 1, 3, "ExecuteScript");
         Variant parameters = Arg(a, 2, Variant::Missing());
-        Variant result = ExecuteScript(a[0].ToString(), Arg(a, 1, Variant::Missing()), parameters);
+        Variant result = ExecuteScript(c.Context(), a[0].ToString(), Arg(a, 1, Variant::Missing()), parameters);
         if (a.size() > 2) a[2] = parameters;
         return result;
       },
@@ -25,14 +25,14 @@ void AddScriptMembers(MemberTable& t) {
     ArgCount(a, 2, 2, "ExtractDelimited");
     return ExtractDelimited(a[0].ToString(), a[1].ToString());
   });
-  t.Method<ClientObject>("AddScriptGlobals", [](ClientObject&, Args& a) {
+  t.Method<ClientObject>("AddScriptGlobals", [](ClientObject& c, Args& a) {
     ArgCount(a, 3, 3, "AddScriptGlobals");
-    AddScriptGlobals(client_object::OpenItems(), a[0], a[1].ToString(), a[2]);
+    AddScriptGlobals(c.Context().OpenItems(), a[0], a[1].ToString(), a[2]);
     return Variant();
   });
-  t.Method<ClientObject>("GetScriptGlobals", [](ClientObject&, Args& a) {
+  t.Method<ClientObject>("GetScriptGlobals", [](ClientObject& c, Args& a) {
     ArgCount(a, 2, 2, "GetScriptGlobals");
-    return GetScriptGlobals(client_object::OpenItems(), a[0], a[1].ToString());
+    return GetScriptGlobals(c.Context().OpenItems(), a[0], a[1].ToString());
   });
 }
 

@@ -2,9 +2,8 @@
 
 #include <exception>
 
-#include "addin/parameters/parameter_store.h"
+#include "addin/parameters/client_session.h"
 #include "addin/runtime/runtime_services.h"
-#include "addin/runtime/session_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -34,16 +33,6 @@ bool Exists(const std::string& path) {
   return exists;
 }
 
-// The CDO session of clsCDO; Nothing before the logon.
-Variant CdoSession() {
-  Variant session = Variant::Nothing();
-  Try([&] {
-    const Variant& cdo = runtime::Objects().CDO;
-    if (cdo.IsObject() && !cdo.IsNothing()) session = GetMember(cdo, "Session");
-  });
-  return session;
-}
-
 bool SameObject(const Variant& a, const Variant& b) {
   if (!a.IsObject() || !b.IsObject()) return false;
   return a.ToObject() == b.ToObject();
@@ -60,24 +49,24 @@ void ShowCompileError(const std::string& description, const std::string& path) {
   Try([&] { win::ShowMessageBox(text, win::mb::Exclamation, kScriptBoxTitle); });
 }
 
-Variant RunWithProgramFolder(const char* script) {
+Variant RunWithProgramFolder(client_object::ClientSession& session, const char* script) {
   Variant parameters(win::ProgramFolder().string());
-  return ExecuteScript(script, Variant::Nothing(), parameters);
+  return ExecuteScript(session, script, Variant::Nothing(), parameters);
 }
 
 }  // namespace
 
-std::string FindScriptFile(const std::string& script) {
+std::string FindScriptFile(client_object::ClientSession& session, const std::string& script) {
   if (Exists(script)) return script;
   const std::string name = FileSystem::GetFileName(script);
   if (name.empty()) return {};
   std::string path = ReplaceAll(win::ProgramFolder().string() + "\\" + name, "\\\\", "\\");
   if (Exists(path)) return FileSystem::NativePath(path).string();
-  if (!runtime::Objects().SessionStarted) return {};
+  if (!session.SessionStarted()) return {};
   parameters::ParameterRead read;
   read.defaultValue = Variant(std::string());
   Variant folder;
-  Try([&] { folder = parameters::GetParameter(kScriptsPathParameter, read); });
+  Try([&] { folder = session.Parameters().GetParameter(kScriptsPathParameter, read); });
   std::string folderText;
   Try([&] { folderText = folder.ToString(); });
   if (folderText.empty()) return {};
@@ -86,11 +75,12 @@ std::string FindScriptFile(const std::string& script) {
   return Exists(path) ? FileSystem::NativePath(path).string() : std::string();
 }
 
-Variant ExecuteScript(const std::string& script, const Variant& item, Variant& parameters) {
-  const Variant client = runtime::Objects().ClientObject;
+Variant ExecuteScript(client_object::ClientSession& session, const std::string& script, const Variant& item,
+                      Variant& parameters) {
+  const Variant client = session.GlobalClientObject();
   if (!client.IsObject() || client.IsNothing()) return Variant();
 
-  const std::string path = FindScriptFile(script);
+  const std::string path = FindScriptFile(session, script);
   if (path.empty()) return Variant(false);
   std::shared_ptr<script::ScriptControl> control;
   std::string code;
@@ -117,27 +107,31 @@ Variant ExecuteScript(const std::string& script, const Variant& item, Variant& p
             item.IsMissing() || item.IsEmpty() ? Variant::Nothing() : item,
             client,
             application,
-            CdoSession()};
+            session.CdoSession()};
   if (withParameters) args.push_back(parameters);
   // A script without Main, or one that fails, leaves the result True.
   Try([&] { result = control->Run("Main", args); });
   // Run hands back what Main left in its by-reference parameters.
   if (args.size() > 3) {
-    Try([&] { runtime::Objects().ClientObject = args[2]; });
+    Try([&] { session.SetGlobalClientObject(args[2]); });
     Try([&] { KeepApplication(application, args[3]); });
   }
   if (withParameters && args.size() > 5) parameters = args[5];
   return result;
 }
 
-Variant RunStartupScript() { return RunWithProgramFolder(kStartupScript); }
-
-Variant RunLoadFoldersScript(bool online, const std::string& storeLocation) {
-  Variant parameters =
-      Variant::MakeArray({Variant(win::ProgramFolder().string()), Variant(online), Variant(storeLocation)});
-  return ExecuteScript(kLoadFoldersScript, Variant::Nothing(), parameters);
+Variant RunStartupScript(client_object::ClientSession& session) {
+  return RunWithProgramFolder(session, kStartupScript);
 }
 
-Variant RunStartupCompleteScript() { return RunWithProgramFolder(kStartupCompleteScript); }
+Variant RunLoadFoldersScript(client_object::ClientSession& session, bool online, const std::string& storeLocation) {
+  Variant parameters =
+      Variant::MakeArray({Variant(win::ProgramFolder().string()), Variant(online), Variant(storeLocation)});
+  return ExecuteScript(session, kLoadFoldersScript, Variant::Nothing(), parameters);
+}
+
+Variant RunStartupCompleteScript(client_object::ClientSession& session) {
+  return RunWithProgramFolder(session, kStartupCompleteScript);
+}
 
 }  // namespace qv::scripts

@@ -4,10 +4,16 @@
 // item, the global ClientObject, the mail client's Application and the CDO
 // session; the start-up sequence runs the fixed scripts of the program
 // folder. Each run has a control of its own, so scripts keep no state
-// between calls.
+// between calls. Every procedure works on the session it is given (the
+// global ClientObject, the session-started switch, clsCDO and the parameter
+// "VBS Scripts Path" are the session's).
 #include <string>
 
 #include "platform/automation/variant.h"
+
+namespace qv::client_object {
+class ClientSession;
+}
 
 namespace qv::scripts {
 
@@ -21,7 +27,7 @@ inline constexpr const char* kScriptBoxTitle = "Quorvel";
 // The file a script name stands for: the name itself when that file exists,
 // else the name's file part in the program folder, else (once the session
 // has started) in the folder of "VBS Scripts Path". Empty when none exists.
-std::string FindScriptFile(const std::string& script);
+std::string FindScriptFile(client_object::ClientSession& session, const std::string& script);
 
 // ClientObject.ExecuteScript. Results:
 //   Empty  no session runs (no global ClientObject);
@@ -33,14 +39,15 @@ std::string FindScriptFile(const std::string& script);
 // `item` Nothing or Missing passes Nothing. `parameters` Missing passes four
 // arguments to Main; otherwise it is the fifth, by reference, and receives
 // what Main left in it. Never raises.
-Variant ExecuteScript(const std::string& script, const Variant& item, Variant& parameters);
+Variant ExecuteScript(client_object::ClientSession& session, const std::string& script, const Variant& item,
+                      Variant& parameters);
 
 // The start-up scripts: the program folder path (by reference) as the
 // parameters; Quorvel_LoadFolders.vbs gets the array (program folder,
 // online, store location).
-Variant RunStartupScript();
-Variant RunLoadFoldersScript(bool online, const std::string& storeLocation);
-Variant RunStartupCompleteScript();
+Variant RunStartupScript(client_object::ClientSession& session);
+Variant RunLoadFoldersScript(client_object::ClientSession& session, bool online, const std::string& storeLocation);
+Variant RunStartupCompleteScript(client_object::ClientSession& session);
 
 // Registers the ClientObject members ExecuteScript, ExtractDelimited,
 // AddScriptGlobals and GetScriptGlobals.

@@ -60,9 +60,10 @@ void CancelPendingEdit(ado::Recordset& rs) {
 // and noted as pending.
 class TranslateCall {
  public:
-  TranslateCall(const std::string& text, bool fromNative, bool addNativeKey, const std::string& translation,
-                bool keepText)
-      : input_(text), fromNative_(fromNative), addNativeKey_(addNativeKey), translation_(translation),
+  TranslateCall(LanguageSession& session, const std::string& text, bool fromNative, bool addNativeKey,
+                const std::string& translation, bool keepText)
+      : session_(session),
+        input_(text), fromNative_(fromNative), addNativeKey_(addNativeKey), translation_(translation),
         keepText_(keepText), logText_(text) {}
 
   std::string Run() {
@@ -108,7 +109,7 @@ class TranslateCall {
   }
 
   std::string Lookup() {
-    language_ = GlobalLanguage();
+    language_ = session_.GlobalLanguage();
     if (!language_) Raise(err::ObjectNotSet, kLanguageModule);
     rs_ = language_->rs();
     if (!rs_) return input_;
@@ -133,7 +134,7 @@ class TranslateCall {
     trimmedLength_ = vb::Len(vb::Trim(working));
     inputLength_ = vb::Len(input_);
     comparedLength_ = vb::Len(compared_);
-    languageName_ = CurrentLanguage();
+    languageName_ = session_.CurrentLanguage();
 
     if (!rs_->IsOpen()) ado::RaiseAdo(ado::err::ObjectClosed, "ADODB.Recordset");
     language_->RequireIndex();
@@ -295,6 +296,7 @@ class TranslateCall {
     language_->Index().SetNative(id, native, nativeText);
   }
 
+  LanguageSession& session_;
   const std::string& input_;
   const bool fromNative_;
   const bool addNativeKey_;
@@ -339,16 +341,16 @@ std::string LookupKey(std::string_view workingText) {
   return vb::Replace(vb::Replace(workingText, "'", "''"), "&&", "&");
 }
 
-std::string Translate(const std::string& sText, bool bFromNative, bool bAddNativeKey, const std::string& sTranslation,
-                      bool bKeepText) {
+std::string Translate(LanguageSession& language, const std::string& sText, bool bFromNative, bool bAddNativeKey,
+                      const std::string& sTranslation, bool bKeepText) {
   modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kInitialize);
-  std::string result = TranslateCall(sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
+  std::string result = TranslateCall(language, sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
   modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kTerminate);
   return result;
 }
 
-void InstallTranslation(runtime::RuntimeServices& services) {
-  services.translate = [](const std::string& text) { return Translate(text); };
+void InstallTranslation(runtime::RuntimeServices& services, LanguageSession& language) {
+  services.translate = [&language](const std::string& text) { return Translate(language, text); };
 }
 
 }  // namespace qv::modLanguage

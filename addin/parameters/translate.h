@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/parameters/language_session.h"
 #include "addin/runtime/runtime_services.h"
 
 namespace qv::modLanguage {
@@ -31,7 +32,8 @@ PlaceholderText ExtractPlaceholders(std::string_view text);
 // its apostrophes single again.)
 std::string LookupKey(std::string_view workingText);
 
-// The translation of `sText`.
+// The translation of `sText` in the language of the session `language`,
+// through its global instance.
 //   bFromNative: the text is in the current language; look it up by its
 //     NativeText and return its DefaultText.
 //   bAddNativeKey: afterwards make sure a row exists whose NativeText is the
@@ -42,12 +44,13 @@ std::string LookupKey(std::string_view workingText);
 // Returns the text unchanged when no working table exists, when it is a
 // number, or when a lookup fails (the failure goes to the execution log);
 // the empty text for an empty text. Raises no run-time error.
-std::string Translate(const std::string& sText, bool bFromNative = false, bool bAddNativeKey = false,
-                      const std::string& sTranslation = {}, bool bKeepText = false);
+std::string Translate(LanguageSession& language, const std::string& sText, bool bFromNative = false,
+                      bool bAddNativeKey = false, const std::string& sTranslation = {}, bool bKeepText = false);
 
 // Makes the runtime services translate through Translate (with the default
-// options) over the session's global table, whichever instance it is when a
-// text is translated.
-void InstallTranslation(runtime::RuntimeServices& services = runtime::Services());
+// options) in the language session, over its global table, whichever
+// instance it is when a text is translated. The session outlives the
+// services' use of it.
+void InstallTranslation(runtime::RuntimeServices& services, LanguageSession& language);
 
 }  // namespace qv::modLanguage

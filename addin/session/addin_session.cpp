@@ -8,6 +8,7 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/language_session.h"
+#include "addin/parameters/locale_text.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_members.h"
 #include "addin/parameters/parameter_store.h"
@@ -26,6 +27,7 @@
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_services.h"
 #include "platform/automation/error.h"
+#include "platform/automation/progid.h"
 #include "platform/outlook/application.h"
 #include "platform/windows/service.h"
 
@@ -47,10 +49,6 @@ struct AddinSession::Wiring {
   Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
   Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
   Owned<runtime::SessionState> state;
-  Owned<client_object::ClientSession> client;
-  Owned<modLanguage::LanguageSession> language;
-  Owned<parameters::ParameterSession> parameters;
-  Owned<parameters::LoadedParameters> loaded;
   shell::ShellSession shell;
   inspectors::InspectorSession inspectors;
   dialogs::StatusModuleState statusModule;
@@ -69,12 +67,24 @@ struct AddinSession::Wiring {
   shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{store, identity, openItems, prefix};
 
-  // The parameter loader and the neighbours it asks.
+  // The language, the parameter store and its loaded values, and what
+  // ClientObject's members reach through the session's ClientSession.
+  modLanguage::UserLocale locale = modLanguage::UserLocale::FromEnvironment();
+  modLanguage::LanguageSession language{locale};
   folders::FolderSetNotBuilt folderSet;
+  parameters::ParameterSession parameters{folderSet, language, objects.value};
+  parameters::LoadedParameters loaded;
+  shell::ShellExplorerList explorerList{shell};
+  SessionPickListSources pickLists{shell};
+  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists};
+  // CreateObject("Quorvel.ClientObject") makes instances of this session
+  // while it lives; what was registered before comes back after it.
+  ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
+
+  // The parameter loader and the neighbours it asks.
   SessionPostLoadSteps postLoadSteps{shell};
   SessionVersions versions;
-  parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions};
-  SessionPickListSources pickLists{shell};
+  parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded};
 
   explicit Wiring(std::weak_ptr<outlook::Application> application) : versions(std::move(application)) {}
 };
@@ -90,10 +100,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
     auto live = app.lock();
     return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
   };
-  modLanguage::InstallTranslation(w.runtimeServices.value);
-  shell::InstallShellServices(w.shell, w.client.value);
-  w.client.value.openItems = &w.openItems;
-  w.client.value.pickLists = &w.pickLists;
+  modLanguage::InstallTranslation(w.runtimeServices.value, w.language);
 
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();
@@ -101,8 +108,8 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
 
   w.shell.LoadFieldPrefix();
   w.shell.CreateExplorerList();
-  client_ = ClientObject::Create();
-  client_object::SetGlobalClientObject(Variant(ObjectPtr(client_)));
+  client_ = ClientObject::Create(w.client);
+  w.client.SetGlobalClientObject(Variant(ObjectPtr(client_)));
   application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
 }
 
@@ -110,9 +117,11 @@ runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 
+client_object::ClientSession& AddinSession::ClientContext() const { return wiring_->client; }
+
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());
-  client_object::SetGlobalClientObject(Variant::Nothing());
+  wiring_->client.SetGlobalClientObject(Variant::Nothing());
   wiring_->shell.ReleaseExplorerList();
   client_.reset();
   wiring_.reset();

@@ -30,6 +30,10 @@ namespace qv::parameters {
 class ParameterLoader;
 }
 
+namespace qv::client_object {
+class ClientSession;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -48,6 +52,9 @@ class AddinSession {
   const std::shared_ptr<ClientObject>& Client() const { return client_; }
   runtime::ItemFields& Fields() const;
   parameters::ParameterLoader& Loader() const;
+  // What the session's ClientObjects work on: the parameter store, the
+  // loaded values, the language and the neighbours they reach.
+  client_object::ClientSession& ClientContext() const;
 
  private:
   struct Wiring;

@@ -1,7 +1,8 @@
 #pragma once
 // What the add-in shell lends to the parts below it: the user-property
 // prefix (item field access, runtime::FieldPrefix) and whether the explorer
-// list exists (ClientObject). The add-in's session wires them first.
+// list exists (ClientObject, client_object::ExplorerList). The add-in's
+// session wires them.
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/shell/shell_session.h"
@@ -18,7 +19,14 @@ class ShellFieldPrefix : public runtime::FieldPrefix {
   ShellSession& shell_;
 };
 
-// Lends ClientObject whether the shell's explorer list exists.
-void InstallShellServices(ShellSession& shell, client_object::ClientSession& client);
+// Whether the session's explorer list exists (ShellSession).
+class ShellExplorerList : public client_object::ExplorerList {
+ public:
+  explicit ShellExplorerList(ShellSession& shell) : shell_(shell) {}
+  bool Exists() override { return shell_.ExplorerListExists(); }
+
+ private:
+  ShellSession& shell_;
+};
 
 }  // namespace qv::shell

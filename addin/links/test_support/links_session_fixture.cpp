@@ -8,14 +8,12 @@ void LinksSessionTest::SetUp() {
   redemption::RegisterProgIds(store.profile);
   client = outlook::Session::Create(store.profile);
 
-  shell::InstallShellServices(shell, clientSession);
-  clientSession.openItems = &openItems;
   RegisterClientObjectMembers();
 
   stores::GlobalCDO().Logon();
   shell.CreateExplorerList();
-  global = ClientObject::Create();
-  client_object::SetGlobalClientObject(Variant(global));
+  global = ClientObject::Create(clientSession);
+  clientSession.SetGlobalClientObject(Variant(global));
 }
 
 void LinksSessionTest::TearDown() {

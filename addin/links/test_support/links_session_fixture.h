@@ -3,7 +3,8 @@
 // builder's profile with a mail-client session on it, clsCDO logged on (so
 // the program-wide MAPIUtils exists), and the services of the store session,
 // the add-in shell, the inspectors and the links given to item field access
-// and ClientObject, each in a fresh instance for the test.
+// and ClientObject, each in a fresh instance for the test (the parameter
+// store, language and loaded values are the parameters' test parts).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "addin/links/item_identity.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/runtime_services.h"
@@ -55,9 +57,10 @@ class LinksSessionTest : public ::testing::Test {
   shell::ShellSession shell;
   shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{storeServices, identity, openItems, prefix};
-  client_object::ClientSession clientSession;
-  win::ScopedCurrent<client_object::ClientSession> installClient{clientSession};
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  parameters::test::SessionParts parts;
+  shell::ShellExplorerList explorerList{shell};
+  client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList, openItems, parts.pickLists};
+  runtime::SessionObjects& objects = parts.objects;
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
 
   mapi::testing::StoreFixture store;

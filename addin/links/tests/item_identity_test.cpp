@@ -86,7 +86,7 @@ TEST_F(ItemIdentityTest, GetSearchKeyReadsTheStoredKeyThroughAnyFace) {
 
 TEST_F(ItemIdentityTest, ClientObjectMembers) {
   auto contact = SavedContact("Through ClientObject");
-  Variant caller(ClientObject::Create());  // another program's instance
+  Variant caller(ClientObject::Create(clientSession));  // another program's instance
   EXPECT_EQ(CallMember(caller, "GetSearchKey", {Variant(contact)}).Text(), GetSearchKey(Variant(contact)));
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact), Variant(false)})), "SafeContactItem");
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact)})), "SafeContactItem");

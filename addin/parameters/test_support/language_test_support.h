@@ -2,19 +2,23 @@
 // Shared pieces of the translation tests: each test gets the test
 // environment (temporary program folder, virtual clock, scripted user that
 // fails the test on an unexpected box), a fresh tracer, runtime services,
-// language session and a French user locale; and helpers that write and read
-// table files row by row.
+// a French user locale and a language session over it, with the session's
+// procedures at hand; and helpers that write and read table files row by
+// row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "addin/parameters/cls_language.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/locale_text.h"
+#include "addin/parameters/translate.h"
 #include "addin/parameters/translation_table.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/runtime_services.h"
@@ -53,12 +57,26 @@ class LanguageTest : public ::testing::Test {
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  LanguageSession session;
   UserLocale locale{"fr_FR.UTF-8"};
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  win::ScopedCurrent<LanguageSession> installSession{session};
-  win::ScopedCurrent<UserLocale> installLocale{locale};
+
+  // The language session of the test, and a new one in its place (no
+  // language, no global instance).
+  LanguageSession& Session() { return *session_; }
+  void FreshSession() { session_ = std::make_unique<LanguageSession>(locale); }
+
+  // The session's procedures, as the tests call them.
+  std::string Translate(const std::string& text, bool fromNative = false, bool addNativeKey = false,
+                        const std::string& translation = {}, bool keepText = false) {
+    return modLanguage::Translate(Session(), text, fromNative, addNativeKey, translation, keepText);
+  }
+  const std::string& CurrentLanguage() { return Session().CurrentLanguage(); }
+  void SetCurrentLanguage(std::string_view language) { Session().SetCurrentLanguage(language); }
+  std::shared_ptr<clsLanguage> GlobalLanguage() { return Session().GlobalLanguage(); }
+  void CreateGlobalLanguage() { Session().CreateGlobalLanguage(); }
+  bool SwitchLanguage(std::string_view language) { return Session().SwitchLanguage(language); }
+  void SaveAndReleaseGlobalLanguage() { Session().SaveAndReleaseGlobalLanguage(); }
 
   std::filesystem::path Program(const std::string& name) const { return env.ProgramFolder() / name; }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Program(name)); }
@@ -68,6 +86,9 @@ class LanguageTest : public ::testing::Test {
   std::string Bytes(const std::string& name) { return env.Folder().Read("program/" + name); }
   // Names of the files in the program folder, sorted.
   std::vector<std::string> ProgramFiles() const;
+
+ private:
+  std::unique_ptr<LanguageSession> session_ = std::make_unique<LanguageSession>(locale);
 };
 
 }  // namespace qv::modLanguage::test

@@ -1,5 +1,7 @@
 #include "addin/parameters/test_support/parameter_test_support.h"
 
+#include "platform/automation/collection.h"
+
 namespace qv::parameters::test {
 
 std::int32_t MemoryFolder::Count() {
@@ -21,13 +23,16 @@ std::optional<std::string> MemoryFolder::CreateItem(const std::string& name, con
 }
 
 void ParameterTest::SetUp() {
-  SetSessionRunsCheck([this] { return running; });
-  session.parametersFolder = [this]() -> ParameterFolderPtr {
-    ++folderOpens;
-    return folder;
-  };
-  session.offlineInPublicStore = [this] { return offlinePublic; };
-  session.currentLanguage = [this] { return language; };
+  parts.folders.folder = folder;
+  parts.explorerList.exists = true;
+  SetLanguage("English");
+  SetRunning(true);
+}
+
+void ParameterTest::SetRunning(bool running) {
+  // Any object stands for the global ClientObject: the store only asks
+  // whether one exists.
+  parts.objects.ClientObject = running ? Variant(ObjectPtr(Collection::Create())) : Variant::Nothing();
 }
 
 }  // namespace qv::parameters::test

@@ -1,8 +1,9 @@
 #pragma once
-// A fixture for the parameter tests: the test environment, a fresh tracer,
-// parameter session, loader state, a loader with fakes of its neighbours, a
-// running session, and an in-memory "Parameters" folder that can be told to
-// refuse new items.
+// The parts of a session the parameters' objects are built from, with fakes
+// of the neighbours (SessionParts), and a fixture for the parameter tests:
+// the test environment, a fresh tracer, those parts, a loader with fakes of
+// its neighbours, a running session, and an in-memory "Parameters" folder
+// that can be told to refuse new items.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,10 +13,14 @@
 #include <vector>
 
 #include "addin/parameters/client_session.h"
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/locale_text.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/pick_lists.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/open_items.h"
+#include "addin/runtime/session_objects.h"
 #include "testing/test_environment.h"
 
 namespace qv::parameters::test {
@@ -122,29 +127,84 @@ class FakePickListSources : public PickListSources {
   std::string Prefix() override { return prefix; }
 };
 
+// The folder model as the store sees it: the folder it is given (none
+// until a test gives one), counting how often it is opened.
+class FakeParameterFolders : public ParameterFolderSource {
+ public:
+  ParameterFolderPtr folder;
+  int opens = 0;
+  bool offlinePublic = false;
+
+  ParameterFolderPtr ParametersFolder() override {
+    ++opens;
+    return folder;
+  }
+  bool OfflineInPublicStore() override { return offlinePublic; }
+};
+
+// Whether the add-in shell's explorer list exists: as the test says.
+class FakeExplorerList : public client_object::ExplorerList {
+ public:
+  bool exists = false;
+  bool Exists() override { return exists; }
+};
+
+// The wrapper lookup: the test's function, or no open item at all.
+class FakeOpenItems : public runtime::OpenItems {
+ public:
+  std::function<Variant(const Variant& item)> wrapperOf;
+  Variant WrapperOf(const Variant& item, bool&) override {
+    return wrapperOf ? wrapperOf(item) : Variant::Nothing();
+  }
+};
+
+// The objects a session builds for the parameters, each fresh: the
+// runtime's session objects (no global ClientObject), an English user
+// locale and the language session over it (no language set, no global
+// instance), the parameter store over fake folders, the loaded values, and
+// a ClientSession over fakes of its neighbours.
+struct SessionParts {
+  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  modLanguage::UserLocale locale{"en_US"};
+  modLanguage::LanguageSession language{locale};
+  FakeParameterFolders folders;
+  ParameterSession parameters{folders, language, objects};
+  LoadedParameters loaded;
+  FakeExplorerList explorerList;
+  FakeOpenItems openItems;
+  FakePickListSources pickLists;
+  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists};
+};
+
 class ParameterTest : public qv::testing::EnvironmentTest {
  protected:
   modQVL::ExecutionLog tracer;
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
-  ParameterSession session;
-  win::ScopedCurrent<ParameterSession> installSession{session};
-  LoadedParameters loaded;
-  win::ScopedCurrent<LoadedParameters> installLoaded{loaded};
+  SessionParts parts;
+  ParameterSession& session = parts.parameters;
+  LoadedParameters& loaded = parts.loaded;
+  modLanguage::LanguageSession& language = parts.language;
   FakeLoaderNeighbours hooks;
-  ParameterLoader loader{hooks, hooks, hooks, hooks};
-  FakePickListSources pickHooks;
-  client_object::ClientSession client;
-  win::ScopedCurrent<client_object::ClientSession> installClient{client};
+  ParameterLoader loader{hooks, hooks, hooks, hooks, session, loaded};
+  FakePickListSources& pickHooks = parts.pickLists;
+  client_object::ClientSession& clientSession = parts.client;
   std::shared_ptr<MemoryFolder> folder = std::make_shared<MemoryFolder>();
-  int folderOpens = 0;
-  bool running = true;
-  bool offlinePublic = false;
-  std::string language = "English";
+  int& folderOpens = parts.folders.opens;
+  bool& offlinePublic = parts.folders.offlinePublic;
 
+  // The folder is the store's, the language English, the explorer list
+  // exists and a session runs.
   void SetUp() override;
-  void TearDown() override { SetSessionRunsCheck(nullptr); }
 
+  // Whether a session runs: the global ClientObject exists or not.
+  void SetRunning(bool running);
+  void SetLanguage(const std::string& name) { language.SetCurrentLanguage(name); }
   void Store(const std::string& name, const std::string& value) { folder->items.emplace_back(name, value); }
+  Variant GetParameter(const std::string& name, ParameterRead& read) { return session.GetParameter(name, read); }
+  Variant GetParameter(const std::string& name, const Variant& defaultValue, bool createParameter = false,
+                       bool removeCRLF = true, bool translate = true) {
+    return session.GetParameter(name, defaultValue, createParameter, removeCRLF, translate);
+  }
 };
 
 }  // namespace qv::parameters::test

@@ -9,7 +9,7 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/parameters/client_session.h"
-#include "addin/parameters/language_session.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
@@ -23,15 +23,16 @@ namespace {
 
 class ClientObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override { session.explorerListExists = [this] { return explorerList; }; }
   // The session as the start-up leaves it: the explorer list, then the
   // global instance.
   std::shared_ptr<ClientObject> StartSession() {
     explorerList = true;
-    auto global = ClientObject::Create();
-    client_object::SetGlobalClientObject(Variant(global));
+    auto global = Create();
+    session.SetGlobalClientObject(Variant(global));
     return global;
   }
+  // An instance of the test's session.
+  std::shared_ptr<ClientObject> Create() { return ClientObject::Create(session); }
   Variant Call(const std::shared_ptr<ClientObject>& c, const std::string& member, Args args = {}) {
     return c->Call(member, args);
   }
@@ -39,15 +40,13 @@ class ClientObjectTest : public ::testing::Test {
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  client_object::ClientSession session;
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  parameters::test::SessionParts parts;
+  client_object::ClientSession& session = parts.client;
+  runtime::SessionObjects& objects = parts.objects;
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  modLanguage::LanguageSession language;
   win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  win::ScopedCurrent<client_object::ClientSession> installSession{session};
-  win::ScopedCurrent<modLanguage::LanguageSession> installLanguage{language};
-  bool explorerList = false;
+  bool& explorerList = parts.explorerList.exists;
 };
 
 // Stands in for clsCDO: its Session.
@@ -65,40 +64,77 @@ class FakeCdo : public Object {
   Variant session = Variant::Nothing();
 };
 
-TEST_F(ClientObjectTest, CreatedThroughItsProgId) {
+TEST_F(ClientObjectTest, CreatedThroughItsProgIdWhileASessionServesIt) {
   client_object::RegisterProgIds();
-  ObjectPtr a = CreateObject("Quorvel.ClientObject");
-  ObjectPtr b = CreateObject("quorvel.clientobject");
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->TypeName(), "ClientObject");
-  EXPECT_NE(a, b) << "a new instance for each caller";
+  try {
+    CreateObject("Quorvel.ClientObject");
+    ADD_FAILURE() << "no session serves the class";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::CannotCreateObject);
+    EXPECT_NE(e.Description().find("not running"), std::string::npos) << e.Description();
+  }
+  {
+    ScopedProgId served(kClientObjectProgId, client_object::ClassFactory(session));
+    ObjectPtr a = CreateObject("Quorvel.ClientObject");
+    ObjectPtr b = CreateObject("quorvel.clientobject");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->TypeName(), "ClientObject");
+    EXPECT_NE(a, b) << "a new instance for each caller";
+    auto instance = std::dynamic_pointer_cast<ClientObject>(a);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(&instance->Context(), &session) << "an instance of the serving session";
+  }
+  EXPECT_THROW(CreateObject(kClientObjectProgId), AutomationError) << "the class is served no more";
   ProgIdRegistry::Instance().Unregister(kClientObjectProgId);
+}
+
+TEST_F(ClientObjectTest, AnInstanceThatOutlivesItsSessionSaysSo) {
+  std::shared_ptr<ClientObject> kept;
+  {
+    parameters::test::SessionParts ended;
+    ended.explorerList.exists = true;
+    kept = ClientObject::Create(ended.client);
+    ended.client.SetGlobalClientObject(Variant(kept));
+    ended.objects.SessionStarted = true;
+    EXPECT_TRUE(kept->IsRunning());
+  }
+  EXPECT_FALSE(kept->IsRunning());
+  EXPECT_FALSE(Call(kept, "IsRunning").ToBool());
+  for (const char* member : {"Language", "UsingCDOItemWrite", "Session"}) {
+    try {
+      Call(kept, member);
+      ADD_FAILURE() << member << " reached a session that has ended";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), err::ObjectNotSet) << member;
+    }
+  }
+  EXPECT_EQ(Call(kept, "SortDelimitedString", {Variant("b;a")}).Text(), "a;b") << "a member that needs no session";
 }
 
 TEST_F(ClientObjectTest, ConstructorClearsTheGlobalInstanceWithoutAnExplorerList) {
   auto global = StartSession();
-  auto another = ClientObject::Create();  // the start-up's explorer list exists
-  EXPECT_EQ(client_object::GlobalClientObject().AsObject(), global);
+  auto another = Create();  // the start-up's explorer list exists
+  EXPECT_EQ(session.GlobalClientObject().AsObject(), global);
 
   explorerList = false;  // the session has closed
-  auto late = ClientObject::Create();
-  EXPECT_TRUE(client_object::GlobalClientObject().IsNothing());
+  auto late = Create();
+  EXPECT_TRUE(session.GlobalClientObject().IsNothing());
 }
 
 TEST_F(ClientObjectTest, IsRunning) {
-  auto outsider = ClientObject::Create();  // another program, no session
+  auto outsider = Create();  // another program, no session
   EXPECT_FALSE(outsider->IsRunning());
   auto global = StartSession();
   EXPECT_FALSE(outsider->IsRunning()) << "not before the session has started";
   objects.SessionStarted = true;
   EXPECT_TRUE(outsider->IsRunning());
   EXPECT_TRUE(Call(global, "IsRunning").ToBool());
-  client_object::SetGlobalClientObject(Variant::Nothing());
+  session.SetGlobalClientObject(Variant::Nothing());
   EXPECT_FALSE(outsider->IsRunning());
 }
 
 TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   auto family = [](std::vector<std::string> names) {
     return [names](MemberTable& t) {
       for (const auto& n : names) {
@@ -134,7 +170,7 @@ TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
 }
 
 TEST_F(ClientObjectTest, AFamilyCanBeReplacedAndRemoved) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   {
     client_object::ScopedMemberFamily first("pick lists", [](MemberTable& t) {
       t.Method<ClientObject>("FillPickList", [](ClientObject&, Args&) { return Variant(1); });
@@ -158,7 +194,7 @@ TEST_F(ClientObjectTest, AFamilyCanBeReplacedAndRemoved) {
 }
 
 TEST_F(ClientObjectTest, CompareKeys) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   struct Case {
     Variant keys1, keys2;
     std::int16_t expected;
@@ -187,7 +223,7 @@ TEST_F(ClientObjectTest, CompareKeys) {
 }
 
 TEST_F(ClientObjectTest, GetDelimiterValues) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   Args args{Variant("Alias=Contacts;Type=Folder"), Variant("type")};
   EXPECT_TRUE(c->Call("GetDelimiterValues", args).IsEmpty()) << "no session runs";
 
@@ -207,7 +243,7 @@ TEST_F(ClientObjectTest, GetDelimiterValues) {
 }
 
 TEST_F(ClientObjectTest, SortDelimitedString) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   const struct {
     std::string text, expected;
   } cases[] = {
@@ -222,7 +258,7 @@ TEST_F(ClientObjectTest, SortDelimitedString) {
 }
 
 TEST_F(ClientObjectTest, JoinArrayAndSplitString) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   Variant parts = Variant::MakeArray({Variant("a"), Variant("b"), Variant("c")});
   EXPECT_EQ(Call(c, "JoinArray", {parts}).Text(), "a b c");
   EXPECT_EQ(Call(c, "JoinArray", {parts, Variant("")}).Text(), "a b c");
@@ -246,7 +282,7 @@ TEST_F(ClientObjectTest, JoinArrayAndSplitString) {
 }
 
 TEST_F(ClientObjectTest, IsLike) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   const struct {
     std::string text, pattern;
     bool like;
@@ -261,7 +297,7 @@ TEST_F(ClientObjectTest, IsLike) {
 }
 
 TEST_F(ClientObjectTest, ShellOpensOnlyExistingFiles) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   std::string file = env.WriteProgramFile("Report.pdf", "%PDF").string();
   EXPECT_GT(Call(c, "Shell", {Variant(file)}).ToLong(), 32);
   ASSERT_EQ(env.Shell().Requests().size(), 1U);
@@ -298,7 +334,7 @@ TEST_F(ClientObjectTest, UniqueFileName) {
 }
 
 TEST_F(ClientObjectTest, SessionLanguageAndTranslation) {
-  auto c = ClientObject::Create();
+  auto c = Create();
   EXPECT_TRUE(Call(c, "Session").IsNothing()) << "no clsCDO";
   auto cdo = std::make_shared<FakeCdo>();
   objects.CDO = Variant(cdo);
@@ -307,20 +343,20 @@ TEST_F(ClientObjectTest, SessionLanguageAndTranslation) {
   cdo->session = Variant(marker);
   EXPECT_EQ(Call(c, "Session").AsObject(), marker);
 
-  modLanguage::SetCurrentLanguage("English");
+  parts.language.SetCurrentLanguage("English");
   EXPECT_EQ(Call(c, "Language").Text(), "English");
   // No translation table: the text comes back as it is.
   EXPECT_EQ(Call(c, "TranslateText", {Variant("Open the {Contacts} folder")}).Text(), "Open the {Contacts} folder");
 
   EXPECT_FALSE(Call(c, "UsingCDOFieldChanges").ToBool());
   EXPECT_FALSE(Call(c, "UsingCDOItemWrite").ToBool());
-  session.CDOItemWrite = true;
+  parts.loaded.CDOItemWrite = true;
   EXPECT_TRUE(Call(c, "UsingCDOItemWrite").ToBool());
 }
 
 TEST_F(ClientObjectTest, MembersTraceEntryAndExitEvenWithoutASession) {
   tracer.LoggingOn = true;
-  auto c = ClientObject::Create();
+  auto c = Create();
   Args args{Variant("A=1"), Variant("A")};
   c->Call("GetDelimiterValues", args);  // returns at once: no session
   c->Call("IsLike", Args{Variant("a"), Variant("a")});

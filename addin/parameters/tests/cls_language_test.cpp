@@ -90,9 +90,9 @@ TEST_F(LoadingTables, WorkingTableComesFromTheFirstReadableSource) {
     Put("français.xml", c.french);
     Put("italiano.xml", c.italian);
     Put("testuser.xml", c.user);
-    session.CurrentLanguage = c.languageBefore;
+    SetCurrentLanguage(c.languageBefore);
 
-    auto language = clsLanguage::Create();
+    auto language = clsLanguage::Create(Session());
 
     EXPECT_EQ(CurrentLanguage(), c.languageAfter);
     if (c.working) {
@@ -114,12 +114,12 @@ TEST_F(LoadingTables, WorkingTableComesFromTheFirstReadableSource) {
 
 TEST_F(LoadingTables, DefaultsTableFromItsFileOrEmptyWithNullableNativeFields) {
   WriteTable("LanguageDefaults.xml", kDefaults);
-  auto loaded = clsLanguage::Create();
+  auto loaded = clsLanguage::Create(Session());
   ASSERT_TRUE(loaded->rsDefault());
   EXPECT_EQ(RowsOf(*loaded->rsDefault()), kDefaults);
 
   env.WriteProgramFile("LanguageDefaults.xml", kCorrupt);
-  auto made = clsLanguage::Create();
+  auto made = clsLanguage::Create(Session());
   ASSERT_TRUE(made->rsDefault());
   EXPECT_TRUE(made->rsDefault()->IsOpen());
   EXPECT_EQ(made->rsDefault()->RecordCount(), 0);
@@ -128,7 +128,7 @@ TEST_F(LoadingTables, DefaultsTableFromItsFileOrEmptyWithNullableNativeFields) {
 }
 
 TEST_F(LoadingTables, EmptyWorkingTableHasTheFourFieldsNoneNullable) {
-  auto language = clsLanguage::Create();
+  auto language = clsLanguage::Create(Session());
   ASSERT_TRUE(language->rs());
   const auto& defs = language->rs()->Definitions();
   ASSERT_EQ(defs.size(), 4u);
@@ -140,7 +140,7 @@ TEST_F(LoadingTables, EmptyWorkingTableHasTheFourFieldsNoneNullable) {
 TEST_F(LoadingTables, UnknownLocaleNamesTheLanguageFileDotXml) {
   locale.name = "xx_YY";
   WriteTable(".xml", kFrench);
-  auto language = clsLanguage::Create();
+  auto language = clsLanguage::Create(Session());
   EXPECT_EQ(CurrentLanguage(), "");
   ASSERT_TRUE(language->rs());
   EXPECT_EQ(RowsOf(*language->rs()), kFrench);
@@ -150,7 +150,7 @@ TEST_F(LoadingTables, UserNameThatIsNoPlainNameGetsNoFileOfItsOwn) {
   env.Machine().SetUserName("..\\..\\other");
   WriteTable("français.xml", kFrench);
   auto before = ProgramFiles();
-  auto language = clsLanguage::Create();
+  auto language = clsLanguage::Create(Session());
   ASSERT_TRUE(language->rs());
   EXPECT_EQ(RowsOf(*language->rs()), kFrench);
   EXPECT_EQ(ProgramFiles(), before);
@@ -160,7 +160,7 @@ TEST_F(LoadingTables, UserNameThatIsNoPlainNameGetsNoFileOfItsOwn) {
 TEST_F(LoadingTables, ReleaseClosesBothTablesAndSavesNothing) {
   WriteTable("LanguageDefaults.xml", kDefaults);
   WriteTable("testuser.xml", kUsers);
-  auto language = clsLanguage::Create();
+  auto language = clsLanguage::Create(Session());
   auto rs = language->rs();
   auto rsDefault = language->rsDefault();
   rs->AddNew();
@@ -177,7 +177,7 @@ TEST_F(LoadingTables, ReleaseClosesBothTablesAndSavesNothing) {
 }
 
 TEST_F(LoadingTables, TablesByNameAndAReplacedWorkingTableIsIndexed) {
-  auto language = clsLanguage::Create();
+  auto language = clsLanguage::Create(Session());
   Variant rs = language->Get("rs");
   ASSERT_TRUE(rs.IsObject());
   EXPECT_EQ(rs.AsObject().get(), language->rs().get());

@@ -27,9 +27,10 @@ class OutlookParametersTest : public ParameterTest {
     item->SaveChanges();
     outlookFolder = std::make_shared<OutlookParameterFolder>(
         Variant(client->WrapFolder(parameters)), [](const Variant&) { return std::string("SK-0001"); });
-    session.parametersFolder = [this]() -> ParameterFolderPtr { return outlookFolder; };
+    parts.folders.folder = outlookFolder;
   }
   void TearDown() override {
+    parts.folders.folder.reset();
     outlookFolder.reset();
     client.reset();
     ParameterTest::TearDown();

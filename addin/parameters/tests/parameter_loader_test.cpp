@@ -133,20 +133,18 @@ TEST_F(ParameterLoaderTest, ARefreshShowsAndUnloadsTheStatusWindowAndSkipsStartU
 }
 
 TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
-  language = "français";
+  SetLanguage("français");
   loader.Parameters(true);
   EXPECT_TRUE(session.MultiLanguage);
   EXPECT_EQ(env.Settings().GetSetting("Quorvel", "Startup", "Parameters"), "English");
   EXPECT_TRUE(folder->Body("Link Users to Appointments").has_value());
   EXPECT_TRUE(folder->Body("Category PickList for E-Mail").has_value());
 
-  ParameterSession fresh;
-  fresh.parametersFolder = session.parametersFolder;
-  fresh.currentLanguage = session.currentLanguage;
-  win::ScopedCurrent<ParameterSession> install(fresh);
+  ParameterSession fresh{parts.folders, language, parts.objects};
+  ParameterLoader freshLoader{hooks, hooks, hooks, hooks, fresh, loaded};
   env.Settings().SaveSetting("Quorvel", "Startup", "Parameters", "français");
   folder->items.clear();
-  loader.Parameters(true);
+  freshLoader.Parameters(true);
   EXPECT_FALSE(fresh.MultiLanguage);
   EXPECT_EQ(env.Settings().GetSetting("Quorvel", "Startup", "Parameters"), "français");
 }

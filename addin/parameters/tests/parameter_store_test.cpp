@@ -11,9 +11,9 @@ class ParameterStoreTest : public ParameterTest {};
 
 TEST_F(ParameterStoreTest, NoSessionOrEmptyNameGivesEmptyWithoutTouchingTheFolder) {
   Store("Recent Items", "12");
-  running = false;
+  SetRunning(false);
   EXPECT_TRUE(GetParameter("Recent Items", Variant(10), true).IsEmpty());
-  running = true;
+  SetRunning(true);
   EXPECT_TRUE(GetParameter("", Variant(10), true).IsEmpty());
   EXPECT_EQ(folderOpens, 0);
   EXPECT_EQ(folder->createCalls, 0);
@@ -153,7 +153,7 @@ TEST_F(ParameterStoreTest, CreatedBodiesFollowTheLanguageAndTheNameKind) {
       {"Documents Folder Alias", Variant("Documents"), false, "français", true, "Documents"},
   };
   for (const auto& c : cases) {
-    language = c.language;
+    SetLanguage(c.language);
     ParameterRead read;
     read.defaultValue = c.defaultValue;
     read.createParameter = true;
@@ -213,7 +213,7 @@ namespace {
 TEST_F(ParameterStoreTest, ScriptsReadThroughClientObjectAndGetTheirVariablesBack) {
   client_object::ScopedMemberFamily family(kParameterFamily, [](MemberTable&) {});
   RegisterParameterMembers();
-  auto client = ClientObject::Create();
+  auto client = ClientObject::Create(clientSession);
   Store("Recent Items", "12");
   Args args{Variant("Recent Items"), Variant::Long(10)};
   EXPECT_EQ(client->Call("GetParameter", args).ToLong(), 12);

@@ -60,14 +60,14 @@ class PickListTest : public ParameterTest {
 
 TEST_F(PickListTest, CodesOfAStoredPickListThroughTheRenamedFolder) {
   std::string delimiter, format;
-  EXPECT_EQ(GetPickListItemByCode(pickHooks, "Status", "2", delimiter, format), "Closed");
+  EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "2", delimiter, format), "Closed");
   EXPECT_EQ(delimiter, "=");
-  EXPECT_EQ(GetPickListItemByCode(pickHooks, "Status", "Waiting", delimiter, format), "");
-  EXPECT_EQ(GetPickListItemByCode(pickHooks, "Missing", "1", delimiter, format), "");
-  EXPECT_TRUE(PickListExistsByName(pickHooks, "Status"));
-  EXPECT_FALSE(PickListExistsByName(pickHooks, "Missing"));
+  EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "Waiting", delimiter, format), "");
+  EXPECT_EQ(GetPickListItemByCode(clientSession, "Missing", "1", delimiter, format), "");
+  EXPECT_TRUE(PickListExistsByName(clientSession, "Status"));
+  EXPECT_FALSE(PickListExistsByName(clientSession, "Missing"));
   loaded.SystemFolderAliases = FolderAliasMap();
-  EXPECT_EQ(GetPickListItemByCode(pickHooks, "Status", "2", delimiter, format), "");
+  EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "2", delimiter, format), "");
 }
 
 TEST_F(PickListTest, FillFromFolderShowsSubjectsByDefault) {
@@ -76,11 +76,11 @@ TEST_F(PickListTest, FillFromFolderShowsSubjectsByDefault) {
                                       const std::string&, std::string&) { bound = column; };
   Variant control;
   std::string data;
-  FillPickListFromFolder(pickHooks, control, "Companies", "", false, "", data);
+  FillPickListFromFolder(clientSession, control, "Companies", "", false, "", data);
   EXPECT_EQ(bound, "Subject");
-  running = false;
+  SetRunning(false);
   bound.clear();
-  FillPickListFromFolder(pickHooks, control, "Companies", "", false, "", data);
+  FillPickListFromFolder(clientSession, control, "Companies", "", false, "", data);
   EXPECT_EQ(bound, "");
 }
 

@@ -65,26 +65,24 @@ class ScriptRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     script::RegisterProgIds();
-    session.explorerListExists = [] { return true; };
-    client = ClientObject::Create();
+    parts.explorerList.exists = true;
+    client = ClientObject::Create(session);
     objects.ClientObject = Variant(ObjectPtr(client));
     objects.CDO = Variant(ObjectPtr(std::make_shared<FakeCdo>()));
   }
 
   Variant Execute(const std::string& script, const Variant& item = Variant::Missing()) {
     Variant parameters = Variant::Missing();
-    return scripts::ExecuteScript(script, item, parameters);
+    return scripts::ExecuteScript(session, script, item, parameters);
   }
 
   testing::TestEnvironment env;
   script::ScopedDefaultHost host{script::WindowsScriptHost()};
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  client_object::ClientSession clientSession;
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
+  parameters::test::SessionParts parts;
+  client_object::ClientSession& session = parts.client;
+  runtime::SessionObjects& objects = parts.objects;
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  client_object::ClientSession& session = clientSession;
-  win::ScopedCurrent<client_object::ClientSession> installSession{clientSession};
   std::shared_ptr<ClientObject> client;
 };
 
@@ -135,7 +133,8 @@ TEST_F(ScriptRunnerTest, NoScriptControlGivesFalse) {
 TEST_F(ScriptRunnerTest, MainReceivesItemClientSessionAndParametersByReference) {
   Variant item(ObjectPtr(std::make_shared<NamedObject>("ContactItem")));
   Variant parameters(std::string("p1"));
-  const Variant result = scripts::ExecuteScript(ScriptFixture("describe_arguments.vbs").string(), item, parameters);
+  const Variant result =
+      scripts::ExecuteScript(session, ScriptFixture("describe_arguments.vbs").string(), item, parameters);
   EXPECT_EQ(result.ToString(), "ContactItem|ClientObject|Session|p1");
   EXPECT_EQ(parameters.ToString(), "seen p1");
   // The global ClientObject is the one the script was given back.
@@ -145,7 +144,7 @@ TEST_F(ScriptRunnerTest, MainReceivesItemClientSessionAndParametersByReference) 
 TEST_F(ScriptRunnerTest, WithoutAnItemMainGetsNothing) {
   Variant parameters(std::string("x"));
   const Variant result =
-      scripts::ExecuteScript(ScriptFixture("describe_arguments.vbs").string(), Variant::Missing(), parameters);
+      scripts::ExecuteScript(session, ScriptFixture("describe_arguments.vbs").string(), Variant::Missing(), parameters);
   EXPECT_EQ(result.ToString(), "Nothing|ClientObject|Session|x");
 }
 
@@ -158,11 +157,11 @@ TEST_F(ScriptRunnerTest, WhatMainLeavesInClientObjectBecomesTheGlobalOne) {
 
 TEST_F(ScriptRunnerTest, BareNameIsFoundInTheProgramFolder) {
   env.WriteProgramFile("returns_false.vbs", ReadFixture("returns_false.vbs"));
-  EXPECT_EQ(scripts::FindScriptFile("returns_false.vbs"), (env.ProgramFolder() / "returns_false.vbs").string());
-  EXPECT_EQ(scripts::FindScriptFile("C:\\Scripts\\returns_false.vbs"),
+  EXPECT_EQ(scripts::FindScriptFile(session, "returns_false.vbs"), (env.ProgramFolder() / "returns_false.vbs").string());
+  EXPECT_EQ(scripts::FindScriptFile(session, "C:\\Scripts\\returns_false.vbs"),
             (env.ProgramFolder() / "returns_false.vbs").string());
   EXPECT_TRUE(VbEquals(Execute("returns_false.vbs"), Variant(false)));
-  EXPECT_EQ(scripts::FindScriptFile("not_there.vbs"), "");
+  EXPECT_EQ(scripts::FindScriptFile(session, "not_there.vbs"), "");
 }
 
 TEST_F(ScriptRunnerTest, StartupScriptsGetTheProgramFolder) {
@@ -171,9 +170,9 @@ TEST_F(ScriptRunnerTest, StartupScriptsGetTheProgramFolder) {
     env.WriteProgramFile(name, ReadFixture("echo_parameters.vbs"));
   // Before the session has started the scripts path parameter is not read.
   ASSERT_FALSE(objects.SessionStarted);
-  EXPECT_EQ(scripts::RunStartupScript().ToString(), folder);
-  EXPECT_EQ(scripts::RunStartupCompleteScript().ToString(), folder);
-  EXPECT_EQ(scripts::RunLoadFoldersScript(true, "Server").ToString(), folder + "|True|Server");
+  EXPECT_EQ(scripts::RunStartupScript(session).ToString(), folder);
+  EXPECT_EQ(scripts::RunStartupCompleteScript(session).ToString(), folder);
+  EXPECT_EQ(scripts::RunLoadFoldersScript(session, true, "Server").ToString(), folder + "|True|Server");
 }
 
 TEST_F(ScriptRunnerTest, ScriptFilesAreReadAsAnsiText) {
@@ -183,16 +182,15 @@ TEST_F(ScriptRunnerTest, ScriptFilesAreReadAsAnsiText) {
 }
 
 TEST_F(ScriptRunnerTest, StartupScriptsThatAreMissingGiveFalse) {
-  EXPECT_TRUE(VbEquals(scripts::RunStartupScript(), Variant(false)));
-  EXPECT_TRUE(VbEquals(scripts::RunLoadFoldersScript(false, ""), Variant(false)));
+  EXPECT_TRUE(VbEquals(scripts::RunStartupScript(session), Variant(false)));
+  EXPECT_TRUE(VbEquals(scripts::RunLoadFoldersScript(session, false, ""), Variant(false)));
 }
 
 // The folder of "VBS Scripts Path" is searched only once the session has
 // started, after the path and the program folder.
 class ScriptsPathTest : public parameters::test::ParameterTest {
  protected:
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
+  runtime::SessionObjects& objects = parts.objects;
 };
 
 TEST_F(ScriptsPathTest, ConsultedOnlyAfterTheSessionHasStarted) {
@@ -201,16 +199,16 @@ TEST_F(ScriptsPathTest, ConsultedOnlyAfterTheSessionHasStarted) {
   fs::copy_file(ScriptFixture("returns_false.vbs"), scriptsFolder / "shared.vbs");
   Store(scripts::kScriptsPathParameter, scriptsFolder.string());
 
-  EXPECT_EQ(scripts::FindScriptFile("shared.vbs"), "");
+  EXPECT_EQ(scripts::FindScriptFile(clientSession, "shared.vbs"), "");
   EXPECT_EQ(folder->countCalls, 0);
   EXPECT_EQ(folderOpens, 0);
 
   objects.SessionStarted = true;
-  EXPECT_EQ(scripts::FindScriptFile("shared.vbs"), (scriptsFolder / "shared.vbs").string());
-  EXPECT_EQ(scripts::FindScriptFile("other.vbs"), "");
+  EXPECT_EQ(scripts::FindScriptFile(clientSession, "shared.vbs"), (scriptsFolder / "shared.vbs").string());
+  EXPECT_EQ(scripts::FindScriptFile(clientSession, "other.vbs"), "");
   // A file of the program folder comes first.
   env.WriteProgramFile("shared.vbs", ReadFixture("no_main.vbs"));
-  EXPECT_EQ(scripts::FindScriptFile("shared.vbs"), (env.ProgramFolder() / "shared.vbs").string());
+  EXPECT_EQ(scripts::FindScriptFile(clientSession, "shared.vbs"), (env.ProgramFolder() / "shared.vbs").string());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/script_services.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
@@ -119,17 +120,12 @@ TEST_F(ScriptGlobalsTest, ItemsWithoutAContactWrapperKeepNothing) {
 TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   script::RegisterProgIds();
   scripts::RegisterScriptMembers();
-  client_object::ClientSession session;
-  session.explorerListExists = [] { return true; };
-  win::ScopedCurrent<client_object::ClientSession> installSession{session};
-  Args before{contactItem, Variant(std::string("mode"))};
-  EXPECT_THROW(ClientObject::Create()->Call("GetScriptGlobals", before), AutomationError)
-      << "a session without the open-item lookup says so";
-  session.openItems = &open;
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  auto client = ClientObject::Create();
-  objects.ClientObject = Variant(ObjectPtr(client));
+  parameters::test::SessionParts parts;
+  parts.explorerList.exists = true;
+  // A session whose wrapper lookup knows the test's open items.
+  client_object::ClientSession session{parts.parameters, parts.loaded, parts.explorerList, open, parts.pickLists};
+  auto client = ClientObject::Create(session);
+  parts.objects.ClientObject = Variant(ObjectPtr(client));
 
   Args add{contactItem, Variant(std::string("Mode")), Variant(std::string("edit"))};
   client->Call("AddScriptGlobals", add);

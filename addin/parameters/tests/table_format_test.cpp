@@ -212,23 +212,21 @@ TEST(LocaleText, NativeLanguageNameOfTheUsersLocale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    UserLocale locale{c.locale};
-    win::ScopedCurrent<UserLocale> install(locale);
-    EXPECT_EQ(GetLocaleText(0, LOCALE_SNATIVELANGNAME), c.native);
-    EXPECT_EQ(GetLocaleText(LOCALE_USER_DEFAULT, LOCALE_SNATIVELANGNAME), c.native);
-    EXPECT_EQ(GetLocaleText(0, LOCALE_SENGLANGUAGE), c.english);
-    EXPECT_EQ(GetLocaleText(0, 0x7777), "");
+    const UserLocale locale{c.locale};
+    EXPECT_EQ(GetLocaleText(locale, 0, LOCALE_SNATIVELANGNAME), c.native);
+    EXPECT_EQ(GetLocaleText(locale, LOCALE_USER_DEFAULT, LOCALE_SNATIVELANGNAME), c.native);
+    EXPECT_EQ(GetLocaleText(locale, 0, LOCALE_SENGLANGUAGE), c.english);
+    EXPECT_EQ(GetLocaleText(locale, 0, 0x7777), "");
   }
 }
 
 TEST(LocaleText, LocaleIdentifiersByPrimaryLanguage) {
-  UserLocale locale{"en_US"};
-  win::ScopedCurrent<UserLocale> install(locale);
-  EXPECT_EQ(GetLocaleText(0x040C, LOCALE_SNATIVELANGNAME), "français");
-  EXPECT_EQ(GetLocaleText(0x0C0C, LOCALE_SNATIVELANGNAME), "français");
-  EXPECT_EQ(GetLocaleText(0x0410, LOCALE_SNATIVELANGNAME), "italiano");
-  EXPECT_EQ(GetLocaleText(0x0407, LOCALE_SISO639LANGNAME), "de");
-  EXPECT_EQ(GetLocaleText(0x047F, LOCALE_SNATIVELANGNAME), "");
+  const UserLocale locale{"en_US"};
+  EXPECT_EQ(GetLocaleText(locale, 0x040C, LOCALE_SNATIVELANGNAME), "français");
+  EXPECT_EQ(GetLocaleText(locale, 0x0C0C, LOCALE_SNATIVELANGNAME), "français");
+  EXPECT_EQ(GetLocaleText(locale, 0x0410, LOCALE_SNATIVELANGNAME), "italiano");
+  EXPECT_EQ(GetLocaleText(locale, 0x0407, LOCALE_SISO639LANGNAME), "de");
+  EXPECT_EQ(GetLocaleText(locale, 0x047F, LOCALE_SNATIVELANGNAME), "");
 }
 
 TEST(TableFileNames, OnlyPlainNamesNameATableFile) {

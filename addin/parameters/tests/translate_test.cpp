@@ -105,7 +105,7 @@ TEST_F(TranslateTest, LookupsAndLearning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    session = LanguageSession{};
+    FreshSession();
     for (const auto& name : ProgramFiles()) std::filesystem::remove(Program(name));
     Start();
     const std::vector<Row> before = Working();
@@ -318,7 +318,7 @@ TEST_F(TranslateTest, RuntimeServicesTranslateThroughTheCurrentGlobalTable) {
   WriteTable("italiano.xml", {English("Open", "italiano", "Aprire")});
   Start();
   EXPECT_EQ(runtime::Translate("Open"), "Open");  // not installed yet
-  InstallTranslation(services);
+  InstallTranslation(services, Session());
   EXPECT_EQ(runtime::Translate("Open"), "Ouvrir");
   ASSERT_TRUE(SwitchLanguage("italiano"));
   EXPECT_EQ(runtime::Translate("Open"), "Aprire");

@@ -41,13 +41,13 @@ class ConnectTest : public qv::testing::EnvironmentTest {
 
 TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWithdrawsIt) {
   OL2000Connect connect;
-  EXPECT_FALSE(client_object::SessionRuns());
   connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
   ASSERT_NE(connect.Session(), nullptr);
   Variant published = Published();
   ASSERT_TRUE(published.IsObject());
   EXPECT_EQ(published.AsObject(), connect.Session()->Client());
-  EXPECT_TRUE(client_object::SessionRuns());
+  EXPECT_TRUE(connect.Session()->ClientContext().SessionRuns());
+  EXPECT_EQ(connect.Session()->ClientContext().GlobalClientObject().AsObject(), connect.Session()->Client());
   EXPECT_EQ(runtime::OutlookApplication().AsObject(), client->App())
       << "the runtime reaches the client's Application through the session";
   EXPECT_EQ(CallMember(published, "SortDelimitedString", {Variant("b;a")}).ToString(), "a;b");
@@ -60,7 +60,7 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
   EXPECT_EQ(connect.Session(), nullptr);
   EXPECT_FALSE(client->App()->HasMember(kClientObjectName));
-  EXPECT_FALSE(client_object::SessionRuns());
+  EXPECT_FALSE(CallMember(published, "IsRunning").ToBool()) << "a kept instance knows its session has ended";
   EXPECT_TRUE(runtime::OutlookApplication().IsNothing()) << "no Application outlives the session";
 }
 
@@ -69,12 +69,16 @@ TEST_F(ConnectTest, TheSessionsLoaderReadsTheParametersWithTheSessionsNeighbours
   connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
   ASSERT_NE(connect.Session(), nullptr);
   connect.Session()->Loader().Parameters(true);
-  const auto& loaded = parameters::Loaded();
+  const auto& loaded = connect.Session()->ClientContext().Loaded();
   EXPECT_FALSE(loaded.held.empty()) << "the catalogue's parameters are held with their defaults";
   EXPECT_FALSE(loaded.RippleComponent) << "no ripple component is built yet";
   EXPECT_FALSE(loaded.Flag("Ripple Field Changes"));
   connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-  EXPECT_TRUE(parameters::Loaded().held.empty()) << "the loaded values went with the session";
+  connect.OnConnection(App(), outlook::kConnectAfterStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  EXPECT_TRUE(connect.Session()->ClientContext().Loaded().held.empty())
+      << "the loaded values went with the session before";
+  connect.OnDisconnection(outlook::kDisconnectUserClosed, custom);
 }
 
 TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {
@@ -109,9 +113,32 @@ TEST(AddInRegistration, InstallingRegistersTheConnectionAndClientObject) {
     EXPECT_NE(dynamic_cast<OL2000Connect*>(addIn.get()), nullptr);
   }
   EXPECT_EQ(found, 1);
-  auto created = CreateObject(kClientObjectProgId);
+  EXPECT_TRUE(ProgIdRegistry::Instance().IsRegistered(kClientObjectProgId));
+  try {
+    CreateObject(kClientObjectProgId);
+    ADD_FAILURE() << "no session serves ClientObject";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::CannotCreateObject);
+  }
+  outlook::UnregisterAddIn(kConnectProgId);
+  ProgIdRegistry::Instance().Unregister(kClientObjectProgId);
+}
+
+TEST_F(ConnectTest, CreateObjectGivesInstancesOfTheConnectedSession) {
+  RegisterAddIn();
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  auto created = std::dynamic_pointer_cast<ClientObject>(CreateObject(kClientObjectProgId));
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(created->TypeName(), "ClientObject");
+  EXPECT_NE(created, connect.Session()->Client()) << "a new instance for each caller";
+  EXPECT_EQ(&created->Context(), &connect.Session()->ClientContext());
+  EXPECT_EQ(CallMember(Variant(ObjectPtr(created)), "GetParameter", {Variant("Nothing Stored"), Variant("kept")})
+                .ToString(),
+            "kept");
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+  EXPECT_THROW(CreateObject(kClientObjectProgId), AutomationError) << "served no more";
+  EXPECT_TRUE(ProgIdRegistry::Instance().IsRegistered(kClientObjectProgId)) << "the installed class is back";
   outlook::UnregisterAddIn(kConnectProgId);
   ProgIdRegistry::Instance().Unregister(kClientObjectProgId);
 }

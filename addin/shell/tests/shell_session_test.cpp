@@ -5,7 +5,7 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/session_objects.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "testing/test_environment.h"
@@ -16,10 +16,9 @@ namespace {
 class ShellSessionTest : public testing::EnvironmentTest {
  protected:
   ShellSession shell;
-  client_object::ClientSession client;
-  win::ScopedCurrent<client_object::ClientSession> installClient{client};
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
+  parameters::test::SessionParts parts;
+  ShellExplorerList explorerList{shell};
+  client_object::ClientSession client{parts.parameters, parts.loaded, explorerList, parts.openItems, parts.pickLists};
 };
 
 TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {
@@ -38,21 +37,22 @@ TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {
 }
 
 TEST_F(ShellSessionTest, TheGlobalClientObjectLivesWhileTheExplorerListDoes) {
-  InstallShellServices(shell, client);
   // The start-up: the explorer list, then the global instance.
+  EXPECT_FALSE(explorerList.Exists());
   shell.CreateExplorerList();
-  auto global = ClientObject::Create();
-  client_object::SetGlobalClientObject(Variant(global));
-  EXPECT_TRUE(client_object::SessionRuns());
+  EXPECT_TRUE(explorerList.Exists());
+  auto global = ClientObject::Create(client);
+  client.SetGlobalClientObject(Variant(global));
+  EXPECT_TRUE(client.SessionRuns());
   EXPECT_FALSE(global->IsRunning()) << "not started yet";
-  objects.SessionStarted = true;
+  parts.objects.SessionStarted = true;
   EXPECT_TRUE(global->IsRunning());
-  ClientObject::Create();  // another caller while the session runs
-  EXPECT_TRUE(client_object::SessionRuns());
+  ClientObject::Create(client);  // another caller while the session runs
+  EXPECT_TRUE(client.SessionRuns());
 
   shell.ReleaseExplorerList();  // the session closes
-  ClientObject::Create();
-  EXPECT_FALSE(client_object::SessionRuns());
+  ClientObject::Create(client);
+  EXPECT_FALSE(client.SessionRuns());
   EXPECT_FALSE(global->IsRunning());
 }
 

@@ -112,11 +112,11 @@ TEST_F(StoresTest, WhatTheStoreSessionLendsToFieldAccess) {
   StoreServices services;
   runtime::StoreAccess& fields = services;
   EXPECT_TRUE(fields.MAPIUtils().IsNothing());
-  EXPECT_TRUE(client_object::CdoSession().IsNothing());
+  EXPECT_TRUE(client_object::CdoSession(objects).IsNothing());
 
   GlobalCDO().Logon();
   EXPECT_EQ(fields.MAPIUtils().AsObject(), MAPIUtils().AsObject());
-  EXPECT_EQ(client_object::CdoSession().AsObject(), CdoSession().AsObject()) << "what ClientObject.Session gives";
+  EXPECT_EQ(client_object::CdoSession(objects).AsObject(), CdoSession().AsObject()) << "what ClientObject.Session gives";
   auto contact = SavedContact("Hooked");
   std::string storeId;
   EXPECT_EQ(TypeNameOf(fields.CdoMessageOf(Variant(contact), storeId)), "Message");
