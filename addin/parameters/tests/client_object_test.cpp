@@ -121,6 +121,18 @@ TEST_F(ClientObjectTest, ConstructorClearsTheGlobalInstanceWithoutAnExplorerList
   EXPECT_TRUE(session.GlobalClientObject().IsNothing());
 }
 
+TEST_F(ClientObjectTest, AShellThatCannotSayCountsAsNoExplorerList) {
+  struct Failing : client_object::ExplorerList {
+    bool Exists() override { throw AutomationError(err::ObjectNotSet, "clsExplorer"); }
+  };
+  Failing failing;
+  client_object::ClientSession asking{parts.parameters, parts.loaded, failing, parts.openItems, parts.pickLists};
+  EXPECT_FALSE(asking.ExplorerListExists());
+  asking.SetGlobalClientObject(Variant(Create()));
+  ClientObject::Create(asking);
+  EXPECT_TRUE(asking.GlobalClientObject().IsNothing()) << "the global instance is cleared, nothing raised";
+}
+
 TEST_F(ClientObjectTest, IsRunning) {
   auto outsider = Create();  // another program, no session
   EXPECT_FALSE(outsider->IsRunning());

@@ -164,6 +164,45 @@ TEST_F(ParameterStoreTest, CreatedBodiesFollowTheLanguageAndTheNameKind) {
   }
 }
 
+// A folder model whose question fails: no folder, or a store that is not
+// offline.
+TEST_F(ParameterStoreTest, AFailingFolderModelCountsAsNoFolderOrNotOffline) {
+  class Failing : public ParameterFolderSource {
+   public:
+    bool folderFails = false, offlineFails = false;
+    ParameterFolderPtr folder;
+    ParameterFolderPtr ParametersFolder() override {
+      if (folderFails) throw AutomationError(-2147221233, "MAPI", "not found");
+      return folder;
+    }
+    bool OfflineInPublicStore() override {
+      if (offlineFails) throw AutomationError(-2147221233, "MAPI", "not found");
+      return true;
+    }
+  };
+  struct Case {
+    bool folderFails, offlineFails;
+    Variant expected;
+    bool created;
+  };
+  const Case cases[] = {
+      {true, false, Variant::Long(7), false},  // no folder: the default, nothing stored
+      {false, true, Variant::Long(7), true},   // not offline: the item is made
+      {false, false, Variant::Long(7), false},  // offline in a public store: nothing made
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.folderFails) + std::to_string(c.offlineFails));
+    auto own = std::make_shared<MemoryFolder>();
+    Failing source;
+    source.folderFails = c.folderFails;
+    source.offlineFails = c.offlineFails;
+    source.folder = own;
+    ParameterSession store{source, language, parts.objects};
+    EXPECT_EQ(store.GetParameter("Recent Items", Variant::Long(7), true).ToLong(), c.expected.ToLong());
+    EXPECT_EQ(own->Body("Recent Items").has_value(), c.created);
+  }
+}
+
 TEST_F(ParameterStoreTest, UseCachedFalseReadsTheFolderAgain) {
   Store("Client Code", "A");
   EXPECT_EQ(GetParameter("Client Code", Variant("")).ToString(), "A");

@@ -2,6 +2,8 @@
 // index that stands for them, locale names and table-file names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,50 @@ TEST(LocaleText, NativeLanguageNameOfTheUsersLocale) {
     EXPECT_EQ(GetLocaleText(locale, LOCALE_USER_DEFAULT, LOCALE_SNATIVELANGNAME), c.native);
     EXPECT_EQ(GetLocaleText(locale, 0, LOCALE_SENGLANGUAGE), c.english);
     EXPECT_EQ(GetLocaleText(locale, 0, 0x7777), "");
+  }
+}
+
+// Sets or clears an environment variable for the guard's lifetime.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(previous_ ? previous_->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value) {
+      ::setenv(name_, value, 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+TEST(LocaleText, TheUsersLocaleFromTheEnvironment) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"fr_FR.UTF-8", "de_DE", "it_IT", "fr_FR.UTF-8"},
+      {"", "de_DE", "it_IT", "de_DE"},  // an empty variable counts as unset
+      {nullptr, nullptr, "it_IT", "it_IT"},
+      {nullptr, nullptr, nullptr, "en_US"},
+      {"", "", "", "en_US"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScopedVariable all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+    EXPECT_EQ(UserLocale::FromEnvironment().name, c.expected);
   }
 }
 
