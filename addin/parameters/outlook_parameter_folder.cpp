@@ -11,8 +11,8 @@ inline constexpr std::int32_t olText = 1;
 inline constexpr const char* kSearchKeyProperty = "qvSearchKey";
 }  // namespace
 
-OutlookParameterFolder::OutlookParameterFolder(Variant folder, std::function<std::string(const Variant&)> searchKey)
-    : folder_(std::move(folder)), searchKey_(std::move(searchKey)) {}
+OutlookParameterFolder::OutlookParameterFolder(Variant folder, runtime::ItemIdentity& identity)
+    : folder_(std::move(folder)), identity_(identity) {}
 
 Variant OutlookParameterFolder::Items() {
   if (items_.IsEmpty()) items_ = GetMember(folder_, "Items");
@@ -38,11 +38,9 @@ std::optional<std::string> OutlookParameterFolder::CreateItem(const std::string&
         const Variant item = CallMember(Items(), "Add");
         LetMember(item, "Subject", Variant(name));
         LetMember(item, "Body", Variant(body));
-        if (searchKey_) {
-          const Variant property = CallMember(GetMember(item, "UserProperties"), "Add",
-                                              {Variant(std::string(kSearchKeyProperty)), Variant(olText)});
-          LetMember(property, "Value", Variant(searchKey_(item)));
-        }
+        const Variant property = CallMember(GetMember(item, "UserProperties"), "Add",
+                                            {Variant(std::string(kSearchKeyProperty)), Variant(olText)});
+        LetMember(property, "Value", Variant(identity_.SearchKey(item)));
         CallMember(item, "Save");
         items_ = Variant();  // the count changed
         return GetMember(item, "Body").ToString();

@@ -1,19 +1,19 @@
 #pragma once
 // The "Parameters" folder over an Outlook folder object (late-bound, so any
 // object with the mail client's MAPIFolder members serves).
-#include <functional>
 #include <string>
 
 #include "addin/parameters/parameter_store.h"
+#include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
 namespace qv::parameters {
 
 class OutlookParameterFolder : public ParameterFolder {
  public:
-  // `searchKey` gives a new item its search key ("qvSearchKey"); without it
-  // the property is not written.
-  explicit OutlookParameterFolder(Variant folder, std::function<std::string(const Variant&)> searchKey = {});
+  // `identity` gives a new item its search key ("qvSearchKey"); it must
+  // outlive the folder.
+  OutlookParameterFolder(Variant folder, runtime::ItemIdentity& identity);
 
   std::string EntryIdHex() override;
   std::int32_t Count() override;
@@ -27,7 +27,7 @@ class OutlookParameterFolder : public ParameterFolder {
 
   Variant folder_;
   Variant items_;
-  std::function<std::string(const Variant&)> searchKey_;
+  runtime::ItemIdentity& identity_;
 };
 
 }  // namespace qv::parameters

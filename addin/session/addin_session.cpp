@@ -46,6 +46,10 @@ struct Owned {
 }  // namespace
 
 struct AddinSession::Wiring {
+  // The user's locale and the language: first, so that the runtime's
+  // translation, which reaches the language, never outlives it.
+  modLanguage::UserLocale locale = modLanguage::UserLocale::FromEnvironment();
+  modLanguage::LanguageSession language{locale};
   Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
   Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
   Owned<runtime::SessionState> state;
@@ -67,10 +71,8 @@ struct AddinSession::Wiring {
   shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{store, identity, openItems, prefix};
 
-  // The language, the parameter store and its loaded values, and what
-  // ClientObject's members reach through the session's ClientSession.
-  modLanguage::UserLocale locale = modLanguage::UserLocale::FromEnvironment();
-  modLanguage::LanguageSession language{locale};
+  // The parameter store and its loaded values, and what ClientObject's
+  // members reach through the session's ClientSession.
   folders::FolderSetNotBuilt folderSet;
   parameters::ParameterSession parameters{folderSet, language, objects.value};
   parameters::LoadedParameters loaded;

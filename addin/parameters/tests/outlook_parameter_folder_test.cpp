@@ -10,8 +10,15 @@
 namespace qv::parameters::test {
 namespace {
 
+// Every item's search key is "SK-0001".
+struct FixedIdentity : runtime::ItemIdentity {
+  Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
+  std::string SearchKey(const Variant&) override { return "SK-0001"; }
+};
+
 class OutlookParametersTest : public ParameterTest {
  protected:
+  FixedIdentity identity;
   mapi::testing::StoreFixture store;
   std::shared_ptr<outlook::Session> client;
   mapi::FolderPtr parameters;
@@ -25,8 +32,7 @@ class OutlookParametersTest : public ParameterTest {
     auto item = mapi::testing::AddMessage(*parameters, "Category PickList", "IPM.Post");
     item->Set(mapi::tags::PR_BODY, mapi::PropValue::String("Categories\r\nsecond line"));
     item->SaveChanges();
-    outlookFolder = std::make_shared<OutlookParameterFolder>(
-        Variant(client->WrapFolder(parameters)), [](const Variant&) { return std::string("SK-0001"); });
+    outlookFolder = std::make_shared<OutlookParameterFolder>(Variant(client->WrapFolder(parameters)), identity);
     parts.folders.folder = outlookFolder;
   }
   void TearDown() override {
