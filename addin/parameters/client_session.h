@@ -55,7 +55,7 @@ class ClientSession {
 
   // The global ClientObject, or Nothing.
   Variant GlobalClientObject() const { return Objects().ClientObject; }
-  void SetGlobalClientObject(Variant instance) const { Objects().ClientObject = std::move(instance); }
+  void SetGlobalClientObject(Variant instance) { Objects().ClientObject = std::move(instance); }
   // Whether a session runs: the global ClientObject exists.
   bool SessionRuns() const { return parameters_.SessionRuns(); }
   // None of these raises. Whether the explorer list exists (False when the

@@ -20,6 +20,8 @@ class LanguageSession {
   // The locale is read, not copied: a change to it is seen by the next
   // instance made.
   explicit LanguageSession(const UserLocale& locale) : locale_(locale) {}
+  // A locale that would be gone before the session is refused.
+  explicit LanguageSession(UserLocale&&) = delete;
   LanguageSession(const LanguageSession&) = delete;
   LanguageSession& operator=(const LanguageSession&) = delete;
 
