@@ -195,8 +195,9 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
   } else if (cmd == "echo") {
     out_ << Rest(w, 1) << "\n";
   } else if (cmd == "quit" || cmd == "exit") {
-    s.Quit();
-    quit_ = true;
+    // As File, Exit: each unsaved item asks first, and Cancel keeps the session.
+    if (s.QuitAsking()) quit_ = true;
+    else out_ << "the session goes on\n";
   } else if (cmd == "folders") {
     std::function<void(const mapi::FolderPtr&, int)> walk = [&](const mapi::FolderPtr& f, int depth) {
       out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ')
@@ -267,8 +268,8 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
   } else if (cmd == "fields") {
     auto item = NeedItem(s);
     for (const auto& def : AllProperties()) {
-      if (!def.For(item->Kind()) || def.minVersion > s.Major() || def.guarded) continue;
-      Variant v = item->GetBuiltIn(def);
+      if (!def.For(item->Kind()) || def.minVersion > s.Major()) continue;
+      Variant v = item->ShownBuiltIn(def);
       if (v.IsDate() && IsNoDate(v.ToDate().serial)) continue;
       std::string t = v.Text();
       if (t.empty() || (def.type == FieldType::Long && t == "0") || (def.type == FieldType::Boolean && t == "False"))

@@ -20,6 +20,8 @@
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
 #include "platform/redemption/redemption.h"
 #include "platform/windows/event_loop.h"
@@ -189,7 +191,17 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     if (!driver.Run(line)) break;
     loop.DoEvents();
   }
-  if (!session->HasQuit()) session->Quit();
+  if (!session->HasQuit()) {
+    // No one is left to answer the save question.
+    for (const auto& insp : session->InspectorList()->List()) {
+      const auto& item = insp->CurrentItem();
+      if (insp->IsOpen() && !item->Deleted() && !item->Saved()) {
+        out.flush();
+        err << "quorvel: the input ended; the changes to \"" << insp->Caption() << "\" were not saved\n";
+      }
+    }
+    session->Quit();
+  }
   for (auto& a : addIns) Notify(a, "OnDisconnection", err, [](AddIn& x) {
     Variant custom;
     x.OnDisconnection(outlook::kDisconnectHostShutdown, custom);

@@ -86,6 +86,64 @@ TEST_F(SessionProgram, BoxesAreAnsweredByTheNextLines) {
   EXPECT_TRUE(Has(r.out, "(no items)")) << r.out;
 }
 
+TEST_F(SessionProgram, QuitAsksForEachUnsavedItem) {
+  auto cancelled = RunScript(
+      "folder Contacts\n"
+      "new\n"
+      "set FullName \"Ada Draft\"\n"
+      "quit\n"
+      "Cancel\n"
+      "echo still running\n"
+      "quit\n"
+      "Yes\n"
+      "echo not reached\n");
+  EXPECT_EQ(cancelled.status, 0) << cancelled.out << cancelled.err;
+  EXPECT_TRUE(Has(cancelled.out, "> quit\n[box: Quorvel] Do you want to save changes?\n")) << cancelled.out;
+  EXPECT_TRUE(Has(cancelled.out, "? Cancel\nthe session goes on\n> echo still running\nstill running\n"))
+      << cancelled.out;
+  EXPECT_FALSE(Has(cancelled.out, "not reached")) << cancelled.out;
+
+  auto next = RunScript("folder Contacts\nitems\nnew\nset FullName \"Not Kept\"\nquit\nNo\n");
+  EXPECT_TRUE(Has(next.out, "1. ContactItem  Ada Draft\n")) << "Yes at quitting saved the item:\n" << next.out;
+
+  auto after = RunScript("folder Contacts\nitems\n");
+  EXPECT_TRUE(Has(after.out, "1. ContactItem  Ada Draft\n")) << after.out;
+  EXPECT_FALSE(Has(after.out, "Not Kept")) << "No at quitting dropped the item:\n" << after.out;
+}
+
+TEST_F(SessionProgram, TheEndOfTheInputSaysWhichChangesWereNotSaved) {
+  auto r = RunScript("folder Contacts\nnew\nset FullName \"Left Open\"\n");
+  EXPECT_EQ(r.err, "quorvel: the input ended; the changes to \"Left Open - Contact\" were not saved\n");
+  auto saved = RunScript("folder Contacts\nnew\nset FullName Saved\nsave\n");
+  EXPECT_EQ(saved.err, "");
+}
+
+TEST_F(SessionProgram, ClosingAWindowActivatesTheNextOne) {
+  auto r = RunScript(
+      "folder Contacts\n"
+      "new\n"
+      "set FullName \"Ann Smith\"\n"
+      "click \"Save and Close\"\n"
+      "windows\n"
+      "bars\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "1. * Explorer  Contacts - Quorvel\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "> bars\nMenu Bar\n")) << r.out;
+}
+
+TEST_F(SessionProgram, FieldsListsEveryFieldThatWasSet) {
+  auto r = RunScript(
+      "folder Contacts\n"
+      "new\n"
+      "set Email1Address ada@example.com\n"
+      "set JobTitle Engineer\n"
+      "fields\n");
+  EXPECT_TRUE(Has(r.out, "> fields\n")) << r.out;
+  auto listed = r.out.substr(r.out.find("> fields\n"));
+  EXPECT_TRUE(Has(listed, "\nEmail1Address = ada@example.com\n")) << listed;
+  EXPECT_TRUE(Has(listed, "\nJobTitle = Engineer\n")) << listed;
+}
+
 TEST_F(SessionProgram, FailedCommandsAreReportedAndGiveStatusOne) {
   auto r = RunScript("frobnicate\nopen 7\nfolder Nowhere\necho still here\n");
   EXPECT_EQ(r.status, 1);

@@ -64,7 +64,7 @@ std::vector<BuiltInControl> EditMenu(std::vector<BuiltInControl> extra) {
 }
 
 BuiltInControl HelpMenu() {
-  return Menu(30010, "&Help", {Button(984, "Microsoft Outlook &Help", "Help")});
+  return Menu(30010, "&Help", {Button(984, "Quorvel &Help", "Help")});
 }
 
 std::vector<BuiltInBar> ExplorerLayout() {

@@ -34,7 +34,7 @@ Explorer::~Explorer() = default;
 
 std::string Explorer::ComputeCaption() const {
   std::string name = folder_ ? folder_->Name() : std::string();
-  return name + " - Microsoft Outlook";
+  return name + " - " + kClientTitle;
 }
 
 void Explorer::OpenAsWindow() {
@@ -143,7 +143,7 @@ void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
     for (const auto& i : items) i->Delete();
     Select({});
   } else if (a == "Exit") {
-    s.Quit();
+    s.QuitAsking();
   } else if (a == "Options") {
     s.App()->ShowOptions();
   } else if ((a == "Copy" || a == "Cut" || a == "Paste") && s.Major() >= 10) {

@@ -132,6 +132,11 @@ Variant Item::GetBuiltIn(const PropertyDef& def) {
   if (def.guarded) {
     if (auto s = session_.lock()) s->RecordGuarded(TypeName() + "." + def.name);
   }
+  return ShownBuiltIn(def);
+}
+
+Variant Item::ShownBuiltIn(const PropertyDef& def) {
+  RequireLive();
   mapi::PropTag tag = TagFor(*message_, def, false);
   std::optional<mapi::PropValue> stored;
   if (tag != 0) stored = message_->Get(tag);
@@ -385,7 +390,7 @@ void Item::Close(std::int32_t mode) {
     int choice = mode;
     if (mode == olPromptForSave) {
       auto r = win::ShowMessageBox("Do you want to save changes?", win::mb::YesNoCancel | win::mb::Exclamation,
-                                   "Microsoft Office Outlook");
+                                   kClientTitle);
       if (r == static_cast<std::int32_t>(win::BoxResult::Cancel) || r == 0) return;
       choice = r == static_cast<std::int32_t>(win::BoxResult::Yes) ? olSave : olDiscard;
     }

@@ -61,6 +61,10 @@ class Item : public Object, public mapi::MessageSource {
 
   // ----- properties -----------------------------------------------------
   Variant GetBuiltIn(const PropertyDef& def);
+  // The value as the item's window shows it to the person at the screen:
+  // the object-model guard, which stands between programs and the
+  // addresses, does not ask.
+  Variant ShownBuiltIn(const PropertyDef& def);
   void SetBuiltIn(const PropertyDef& def, const Variant& value);
   // Any built-in property of this class by name; 438 when it has none.
   Variant GetField(std::string_view name);

@@ -9,11 +9,13 @@
 #include "platform/mapi/store.h"
 #include "platform/office/office.h"
 #include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/forms_registry.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
+#include "platform/windows/window_registry.h"
 
 namespace qv::outlook {
 
@@ -165,8 +167,35 @@ void Session::CheckSaveFault(const Item& item) {
 }
 
 void Session::WindowClosed() {
-  if (quitting_ || quit_ || !quitWithLastWindow_) return;
-  if (explorers_->Count() == 0 && inspectors_->Count() == 0) Quit();
+  if (quitting_ || quit_) return;
+  if (quitWithLastWindow_ && explorers_->Count() == 0 && inspectors_->Count() == 0) {
+    Quit();
+    return;
+  }
+  if (ActiveWindow()) return;
+  std::vector<std::shared_ptr<ClientWindow>> open;
+  for (const auto& e : explorers_->List()) open.push_back(e);
+  for (const auto& i : inspectors_->List()) open.push_back(i);
+  for (win::WindowHandle handle : win::CurrentWindows().TopLevel()) {
+    auto it = std::find_if(open.begin(), open.end(), [handle](const auto& w) { return w->Handle() == handle; });
+    if (it != open.end() && (*it)->Visible()) {
+      (*it)->ActivateWindow();
+      return;
+    }
+  }
+}
+
+bool Session::QuitAsking() {
+  if (quit_ || quitting_) return true;
+  auto inspectors = inspectors_->List();
+  for (auto it = inspectors.rbegin(); it != inspectors.rend(); ++it) {
+    const auto& insp = *it;
+    if (!insp->IsOpen() || insp->CurrentItem()->Deleted() || insp->CurrentItem()->Saved()) continue;
+    insp->Close(olPromptForSave);
+    if (insp->IsOpen()) return false;
+  }
+  Quit();
+  return true;
 }
 
 void Session::Quit() {

@@ -115,11 +115,17 @@ class Session : public std::enable_shared_from_this<Session> {
   // ----- life -----------------------------------------------------------
   // Closes every window and raises Quit; the session is unusable afterwards.
   void Quit();
+  // Exits as a person does (File, Exit): each item window with unsaved
+  // changes asks whether to save them, newest first; when the person
+  // cancels one, that window and the client stay (false). Else as Quit.
+  bool QuitAsking();
   bool HasQuit() const { return quit_; }
   // Hooks the host runs when the session quits (after the windows closed,
   // before Application.Quit is raised): add-in shutdown.
   void OnBeginShutdown(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
-  // Called when a window closed: the client ends when the last one goes.
+  // Called when a window closed: the client ends when the last one goes;
+  // else, when the closed window was the active one, the next window in Z
+  // order becomes active.
   void WindowClosed();
 
  private:

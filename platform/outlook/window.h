@@ -19,6 +19,9 @@ namespace qv::outlook {
 
 // The window class of the client's windows.
 inline constexpr const char* kWindowClass = "rctrl_renwnd32";
+// The client's name in its explorers' captions and its boxes' titles: this
+// program's own.
+inline constexpr const char* kClientTitle = "Quorvel";
 
 class ClientWindow : public Object, public office::CommandBarHost {
  public:

@@ -44,6 +44,7 @@ TEST_F(EventOrder, OpenEditSaveSendClose) {
 
   Entries expected = {
       "Item.Send", "App.ItemSend", "SentItems.ItemAdd", "Item.Close", "Inspector.Deactivate", "Inspector.Close",
+      "Explorer.Activate",
   };
   // Sending to oneself also delivers to the Inbox.
   Entries got;
@@ -81,7 +82,8 @@ TEST_F(EventOrder, NewInspectorOpenActivateEditsAndWrites) {
                       "Item.Write",
                       "Item.Close",
                       "Inspector.Deactivate",
-                      "Inspector.Close"};
+                      "Inspector.Close",
+                      "Explorer.Activate"};
   EXPECT_EQ(log.entries, expected);
   EXPECT_FALSE(visibleAtNewInspector) << "NewInspector comes before the window shows";
 }
@@ -152,8 +154,8 @@ TEST_F(EventOrder, NewExplorerRaisedInsideAddWithTheFolderSet) {
   EXPECT_EQ(folderSeen, "Calendar");
   EXPECT_EQ(log.entries, (Entries{"Explorers.NewExplorer", "Explorer.Activate"}))
       << "the first display raises no folder switch";
-  EXPECT_EQ(ex->Caption(), "Calendar - Microsoft Outlook");
-  EXPECT_NE(env.Windows().FindWindow(std::string_view(kWindowClass), std::string_view("Calendar - Microsoft Outlook")), 0);
+  EXPECT_EQ(ex->Caption(), "Calendar - Quorvel");
+  EXPECT_NE(env.Windows().FindWindow(std::string_view(kWindowClass), std::string_view("Calendar - Quorvel")), 0);
 }
 
 TEST_F(EventOrder, FolderSwitchFromCodeAndItsCancel) {
@@ -167,7 +169,7 @@ TEST_F(EventOrder, FolderSwitchFromCodeAndItsCancel) {
   ex->Set("CurrentFolder", Variant(session->WrapFolder(Folder(olFolderContacts))));
   EXPECT_EQ(log.entries, (Entries{"Explorer.BeforeFolderSwitch", "Explorer.FolderSwitch"}));
   EXPECT_EQ(newFolderName, "Contacts");
-  EXPECT_EQ(ex->Caption(), "Contacts - Microsoft Outlook");
+  EXPECT_EQ(ex->Caption(), "Contacts - Quorvel");
 
   log.Clear();
   auto veto = ex->Events().On("BeforeFolderSwitch", [](Args& a) { a[1] = true; });

@@ -214,6 +214,55 @@ TEST_F(Windows, PromptOnCloseAsksAndObeys) {
   EXPECT_EQ(contact->GetField("JobTitle").ToString(), "") << "No drops the edit";
 }
 
+TEST_F(Windows, ClosingTheActiveWindowActivatesTheNextInZOrder) {
+  auto ex = OpenExplorer();
+  auto first = SavedContact("First");
+  auto second = SavedContact("Second");
+  first->Display();
+  second->Display();
+  auto firstWindow = first->OpenInspector();
+  EventLog log;
+  log.Hook("Explorer", ex->Events());
+  log.Hook("First", firstWindow->Events());
+  ASSERT_TRUE(second->OpenInspector()->IsActive());
+
+  second->OpenInspector()->Close(olDiscard);
+  EXPECT_TRUE(firstWindow->IsActive()) << "the window below the closed one comes up";
+  firstWindow->Close(olDiscard);
+  EXPECT_TRUE(ex->IsActive());
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"First.Activate", "First.Deactivate", "First.Close", "Explorer.Activate"}));
+
+  // A window that was not the active one leaves the active one as it is.
+  first->Display();
+  second->Display();
+  first->OpenInspector()->Close(olDiscard);
+  EXPECT_TRUE(second->OpenInspector()->IsActive());
+}
+
+TEST_F(Windows, QuittingAsAPersonAsksForEachUnsavedItemNewestFirst) {
+  OpenExplorer();
+  auto unchanged = SavedContact("Unchanged");
+  auto older = SavedContact("Older");
+  auto newer = SavedContact("Newer");
+  for (const auto& c : {unchanged, older, newer}) c->Display();
+  older->SetField("JobTitle", "Kept");
+  newer->SetField("JobTitle", "Dropped");
+
+  env.User().ExpectBox("Do you want to save changes?").WithTitle(kClientTitle).Answer(win::BoxResult::Cancel);
+  EXPECT_FALSE(session->QuitAsking()) << "Cancel keeps the client running";
+  EXPECT_FALSE(session->HasQuit());
+  EXPECT_EQ(session->InspectorList()->Count(), 3);
+
+  env.User().ExpectBox("Do you want to save changes?").Answer(win::BoxResult::No);
+  env.User().ExpectBox("Do you want to save changes?").Answer(win::BoxResult::Yes);
+  EXPECT_TRUE(session->QuitAsking());
+  EXPECT_TRUE(session->HasQuit());
+  EXPECT_EQ(env.User().Boxes().size(), 3u) << "the unchanged item does not ask";
+  EXPECT_EQ(older->GetField("JobTitle").ToString(), "Kept");
+  EXPECT_TRUE(older->Saved());
+  EXPECT_EQ(newer->GetField("JobTitle").ToString(), "") << "No drops the edit";
+}
+
 TEST_F(Windows, OptionsPagesAddLetsHandlersAddPages) {
   auto ex = OpenExplorer(olFolderContacts);
   std::string folderSeen;

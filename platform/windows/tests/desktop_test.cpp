@@ -17,10 +17,10 @@ namespace {
 
 TEST(WindowRegistryTest, FindWindowByClassAndCaption) {
   WindowRegistry w;
-  const auto explorer = w.Create("rctrl_renwnd32", "Inbox - Microsoft Outlook");
+  const auto explorer = w.Create("rctrl_renwnd32", "Inbox - Quorvel");
   const auto status = w.Create("ThunderFormDC", "Quorvel Status", false);
-  const auto other = w.Create("rctrl_renwnd32", "Contacts - Microsoft Outlook");
-  EXPECT_EQ(w.FindWindow(std::nullopt, "inbox - microsoft outlook"), explorer) << "captions ignore case";
+  const auto other = w.Create("rctrl_renwnd32", "Contacts - Quorvel");
+  EXPECT_EQ(w.FindWindow(std::nullopt, "inbox - quorvel"), explorer) << "captions ignore case";
   EXPECT_EQ(w.FindWindow("ThunderFormDC", std::nullopt), status) << "hidden windows are found";
   EXPECT_EQ(w.FindWindow("rctrl_renwnd32", std::nullopt), other) << "top of the Z order first";
   EXPECT_EQ(w.FindWindow("rctrl_renwnd32", "Nothing"), 0);
