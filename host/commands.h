@@ -11,6 +11,8 @@ struct Command {
   std::string name;
   std::string usage;
   std::string summary;
+  // What `quorvel NAME --help` prints below the usage line.
+  std::function<void(std::ostream& out)> details;
   std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> run;
 };
 

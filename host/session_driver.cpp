@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "host/session_commands.h"
+
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/profile.h"
@@ -180,10 +182,8 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     if (w.size() < n + 1) Usage(std::string("usage: ") + usage);
   };
   if (cmd == "help") {
-    out_ << "folders | folder NAME | explorer NAME | items | select N... | open N | new [CLASS]\n"
-         << "get FIELD | set FIELD VALUE | fields | to ADDRESS | save | send | delete\n"
-         << "close [save|discard|prompt] | windows | activate N | bars | click TEXT | properties | actions\n"
-         << "eval EXPRESSION | echo TEXT | quit\n";
+    PrintSessionCommands(out_, "");
+    out_ << "Words in \"double quotes\" keep their blanks; a line starting with # is a comment.\n";
   } else if (cmd == "eval") {
     need(1, "eval EXPRESSION");
     // The expression as typed: its quotes are the script's own.

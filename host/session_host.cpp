@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "host/session_commands.h"
 #include "host/session_driver.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
@@ -52,7 +53,9 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
       into = args[++i];
       return true;
     };
-    if (a == "--profile") {
+    if (a == "--help" || a == "-h") {
+      s.help = true;
+    } else if (a == "--profile") {
       if (!value(s.profileDir)) return false;
     } else if (a == "--script") {
       if (!value(s.scriptFile)) return false;
@@ -212,9 +215,39 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   return driver.Failed() && !settings.interactive ? 1 : 0;
 }
 
+void PrintSessionHelp(std::ostream& out) {
+  std::string profile = DefaultProfileDir();
+  out << "Starts the mail client on a profile, loads the add-in and reads commands, one a line,\n"
+      << "from the terminal (with line editing and history), a pipe, or a script file.\n\n"
+      << "Options:\n"
+      << "  --profile DIR           the profile's folder, made with a mailbox and a public store on the\n"
+      << "                          first run; the default is $XDG_DATA_HOME/quorvel/profile, else\n"
+      << "                          $HOME/.local/share/quorvel/profile ("
+      << (profile.empty() ? std::string("now none: HOME is not set") : "here " + profile) << ")\n"
+      << "  --script FILE           read the commands from FILE, echoing each as \"> line\"\n"
+      << "  --client-version V      the mail client's version: 9.0 (2000), 10.0 (2002),\n"
+      << "                          11.0 (2003, the default) or 12.0 (2007)\n\n"
+      << "Commands:\n";
+  PrintSessionCommands(out, "  ");
+  out << "\nWords in \"double quotes\" keep their blanks (\"\" is a quote inside); a line starting\n"
+      << "with # is a comment.\n\n"
+      << "Message boxes and dialogs print their text and take the next input line: a button's\n"
+      << "number or caption (an empty line presses the default button), a path for file and\n"
+      << "folder dialogs, \"cancel\" to cancel. At the end of the input each box closes as its\n"
+      << "close box does.\n\n"
+      << "Errors go to standard error. Exit status: 0; 1 when a command read from a file or a\n"
+      << "pipe failed (a session at a terminal ends with 0); 2 for bad options or a profile that\n"
+      << "cannot be opened.\n";
+}
+
 int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SessionSettings settings;
   if (!ParseSessionArgs(args, settings, err)) return 2;
+  if (settings.help) {
+    out << "Usage: quorvel [session] [--profile DIR] [--script FILE] [--client-version V]\n\n";
+    PrintSessionHelp(out);
+    return 0;
+  }
   if (settings.scriptFile.empty()) {
     settings.interactive = ::isatty(STDIN_FILENO) == 1;
     return RunSession(settings, std::cin, out, err);

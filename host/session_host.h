@@ -23,6 +23,7 @@ struct SessionSettings {
   // Commands come from a person at a terminal: failed commands leave the
   // exit status 0, since each was reported as it failed.
   bool interactive = false;
+  bool help = false;  // --help: the session's help instead of a session
 };
 
 // $XDG_DATA_HOME/quorvel/profile, else $HOME/.local/share/quorvel/profile;
@@ -34,6 +35,8 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& set
 // command failed (unless the session is interactive), or 2 when the profile
 // could not be opened.
 int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& out, std::ostream& err);
+// What the session's options and commands do (`quorvel session --help`).
+void PrintSessionHelp(std::ostream& out);
 // The table entry: parses the options, then reads the script file or the terminal.
 int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/commands.h"
+#include "host/session_commands.h"
+#include "host/session_host.h"
+#include "testing/source_tree.h"
 
 namespace qv::host {
 namespace {
@@ -63,7 +67,7 @@ TEST_F(ProgramCommands, ScriptErrorsGiveLineAndStatusOne) {
   auto file = Write("bad.vbs", "Dim a\r\na = 1 / 0\r\n");
   std::ostringstream out, err;
   EXPECT_EQ(Main({"script", file}, out, err), 1);
-  EXPECT_EQ(err.str(), "error 11 line 2: Division by zero\n");
+  EXPECT_EQ(err.str(), "quorvel script: " + file + ": line 2: error 11: Division by zero\n");
 }
 
 TEST_F(ProgramCommands, RecordsetPrintsFieldsAndRows) {
@@ -92,21 +96,88 @@ TEST_F(ProgramCommands, RecordsetPrintsFieldsAndRows) {
 }
 
 TEST_F(ProgramCommands, UnreadableFilesAndMissingArgumentsFail) {
+  const std::string missingScript = (dir_ / "missing.vbs").string();
   struct Case {
     std::vector<std::string> args;
     int status;
+    std::string error;  // the start of the one line on standard error
   } cases[] = {
-      {{"recordset", (dir_ / "missing.xml").string()}, 1},
-      {{"recordset"}, 2},
-      {{"script"}, 2},
-      {{"script", (dir_ / "missing.vbs").string()}, 1},
+      {{"recordset", (dir_ / "missing.xml").string()}, 1, "quorvel recordset: " + (dir_ / "missing.xml").string() + ": "},
+      {{"recordset", dir_.string()}, 1, "quorvel recordset: " + dir_.string() + ": "},
+      {{"recordset"}, 2, "quorvel recordset: one file is needed"},
+      {{"script"}, 2, "quorvel script: a file is needed"},
+      {{"script", missingScript}, 1, "quorvel script: " + missingScript + ": there is no such file"},
+      {{"script", dir_.string()}, 1, "quorvel script: " + dir_.string() + ": is a directory, not a script file"},
+      {{"script", "/dev/zero"}, 1, "quorvel script: /dev/zero: is not a regular file"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(Main(c.args, out, err), c.status) << c.args[0];
     const std::string text = err.str();
-    EXPECT_FALSE(text.empty()) << c.args[0];
+    EXPECT_EQ(text.rfind(c.error, 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(ProgramHelp, EachCommandAnswersHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* usage;
+    const char* detail;
+  } cases[] = {
+      {{"session", "--help"}, "Usage: quorvel [session] [--profile DIR]", "--client-version V"},
+      {{"--profile", "/nowhere", "--help"}, "Usage: quorvel [session] [--profile DIR]", "activate N"},
+      {{"session", "-h"}, "Usage: quorvel [session]", "close [save|discard|prompt]"},
+      {{"recordset", "--help"}, "Usage: quorvel recordset FILE.xml", "the ADO type number"},
+      {{"script", "--help"}, "Usage: quorvel script FILE.vbs [ARGS...]", "answered with its default"},
+      {{"script", "-h"}, "Usage: quorvel script FILE.vbs", "result: VALUE"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(Main(c.args, out, err), 0) << c.args[0];
+    EXPECT_EQ(out.str().rfind(c.usage, 0), 0u) << out.str();
+    EXPECT_NE(out.str().find(c.detail), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists("/nowhere")) << "help starts no session";
+}
+
+TEST(ProgramHelp, TheHelpTellsWhatANewcomerNeeds) {
+  std::ostringstream out, err;
+  ASSERT_EQ(Main({"--help"}, out, err), 0);
+  const std::string help = out.str();
+  std::vector<std::string> needed = {"9.0 (2000)", "10.0 (2002)", "11.0 (2003, the default)", "12.0 (2007)",
+                                     "$HOME/.local/share/quorvel/profile", "answered with its default",
+                                     "the ADO type number", "quorvel COMMAND --help", "Exit status"};
+  for (const auto& c : SessionCommandList()) {
+    needed.push_back(c.usage);
+    needed.push_back(c.description);
+  }
+  if (!DefaultProfileDir().empty()) needed.push_back(DefaultProfileDir());
+  for (const auto& n : needed) EXPECT_NE(help.find(n), std::string::npos) << "the help lacks " << n;
+}
+
+// The manual page is written by hand: it must keep up with the table of
+// commands and the options.
+TEST(ProgramHelp, TheManualPageNamesEveryCommandAndOption) {
+  std::ifstream in(qv::testing::SourcePath("docs/quorvel.1"));
+  ASSERT_TRUE(in) << "docs/quorvel.1";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string page = text.str();
+  EXPECT_EQ(page.find(".TH QUORVEL 1 "), page.find(".TH")) << "a section 1 manual page";
+  for (const auto& c : SessionCommandList()) {
+    EXPECT_NE(page.find(".TP\n\\fB" + c.name + "\\fR"), std::string::npos) << "the page lacks the command " << c.name;
+  }
+  for (const auto& c : Commands()) {
+    std::string section = c.name == "session" ? "SESSION COMMANDS" : c.name;
+    for (char& ch : section) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_NE(page.find(".SH " + section + "\n"), std::string::npos) << "the page lacks a section on " << c.name;
+  }
+  for (const char* option : {"\\-\\-profile", "\\-\\-script", "\\-\\-client\\-version", "\\-\\-help",
+                             "\\-\\-version", ".B 9.0", ".B 10.0", ".B 11.0", ".B 12.0"}) {
+    EXPECT_NE(page.find(option), std::string::npos) << "the page lacks " << option;
   }
 }
 

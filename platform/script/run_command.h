@@ -5,7 +5,10 @@
 // `out` and is answered with its default button; InputBox prints its prompt
 // and is answered with its default text. Main's result is printed last as
 // "result: <value as text>". A compile or run-time error prints
-// "error <number> line <line>: <description>" to `err`.
+// "quorvel script: FILE: line <line>: error <number>: <description>" to
+// `err`; a file that cannot be read, "quorvel script: FILE: <why>". Only a
+// regular file of at most kMaxScriptFileBytes is read.
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@
 #include "platform/automation/variant.h"
 
 namespace qv::script {
+
+// As much as a recordset file may have (ado::kMaxRowsetXmlBytes).
+constexpr std::size_t kMaxScriptFileBytes = std::size_t{256} * 1024 * 1024;
 
 // Returns the program's exit status: 0, or 1 after an error.
 int RunScriptCommand(const std::string& file, const std::vector<std::string>& args, std::ostream& out,

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/script/run_command.h"
 
 namespace qv::script {
@@ -66,23 +69,48 @@ TEST_F(RunCommand, ResultsAsText) {
 TEST_F(RunCommand, CompileErrorsGoToStderrWithStatusOne) {
   EXPECT_EQ(Run(Write("MsgBox 1\nDim s As String\n")), 1);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "error 1025 line 2: Expected end of statement\n");
+  EXPECT_EQ(err.str(), "quorvel script: " + (dir / "test.vbs").string() + ": line 2: error 1025: Expected end of statement\n");
 }
 
 TEST_F(RunCommand, RuntimeErrorsAfterWhatRan) {
   EXPECT_EQ(Run(Write("Function Main()\n  MsgBox \"before\"\n  Main = 1 / 0\nEnd Function\n")), 1);
   EXPECT_EQ(out.str(), "before\n");
-  EXPECT_EQ(err.str(), "error 11 line 3: Division by zero\n");
+  EXPECT_EQ(err.str(), "quorvel script: " + (dir / "test.vbs").string() + ": line 3: error 11: Division by zero\n");
 }
 
 TEST_F(RunCommand, MainWithOtherArgumentCountIsAnError) {
   EXPECT_EQ(Run(Write("Function Main(a)\nEnd Function\n"), {}), 1);
-  EXPECT_EQ(err.str(), "error 450 line 1: Wrong number of arguments or invalid property assignment\n");
+  EXPECT_EQ(err.str(), "quorvel script: " + (dir / "test.vbs").string() +
+                          ": line 1: error 450: Wrong number of arguments or invalid property assignment\n");
 }
 
-TEST_F(RunCommand, MissingFile) {
-  EXPECT_EQ(Run((dir / "absent.vbs").string()), 1);
-  EXPECT_EQ(err.str(), "error 53 line 0: File not found\n");
+TEST_F(RunCommand, OnlyRegularFilesWithinTheCapAreRead) {
+  fs::path fifo = dir / "pipe.vbs";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::path huge = dir / "huge.vbs";
+  std::ofstream(huge, std::ios::binary) << "MsgBox 1\n";
+  // Sparse: the size is there without the bytes.
+  fs::resize_file(huge, kMaxScriptFileBytes + 1);
+  std::ofstream(dir / "unreadable.vbs") << "MsgBox 1\n";
+  fs::permissions(dir / "unreadable.vbs", fs::perms::none);
+  bool rootReadsAnything = ::access((dir / "unreadable.vbs").c_str(), R_OK) == 0;
+  struct Case {
+    fs::path file;
+    std::string why;
+  } cases[] = {
+      {dir / "absent.vbs", "there is no such file"},
+      {dir, "is a directory, not a script file"},
+      {"/dev/null", "is not a regular file (a device, a pipe or a socket is not read)"},
+      {fifo, "is not a regular file (a device, a pipe or a socket is not read)"},
+      {huge, "the file has " + std::to_string(kMaxScriptFileBytes + 1) + " bytes, more than the 256 MiB a script may have"},
+      {dir / "unreadable.vbs", "cannot be opened: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (rootReadsAnything && c.file.filename() == "unreadable.vbs") continue;
+    EXPECT_EQ(Run(c.file.string()), 1) << c.file;
+    EXPECT_EQ(out.str(), "") << c.file;
+    EXPECT_EQ(err.str(), "quorvel script: " + c.file.string() + ": " + c.why + "\n");
+  }
 }
 
 TEST_F(RunCommand, ReadsAnsiUnlessMarkedUtf8) {

@@ -1,0 +1,45 @@
+#include "host/session_commands.h"
+
+#include <ostream>
+
+namespace qv::host {
+
+const std::vector<SessionCommandHelp>& SessionCommandList() {
+  static const std::vector<SessionCommandHelp> list = {
+      {"help", "help", "lists these commands"},
+      {"folders", "folders", "the folder tree of every store, with the number of items in each folder"},
+      {"folder", "folder NAME|PATH", "shows another folder in the active explorer: its name, or its path as \"\\\\Public Folders\\All Public Folders\""},
+      {"explorer", "explorer NAME|PATH", "opens another explorer window on a folder"},
+      {"items", "items", "the items of the current folder, numbered from 1"},
+      {"select", "select N...", "selects items of the current folder by their numbers"},
+      {"open", "open N", "opens item N of the current folder in its window"},
+      {"new", "new [CLASS]", "a new item of the current folder (or of the message class), opened in its window"},
+      {"get", "get FIELD", "a field of the current item (the active item window's)"},
+      {"set", "set FIELD VALUE", "sets a field of the current item; a user property when no built-in field has the name"},
+      {"fields", "fields", "the current item's fields that have a value"},
+      {"to", "to ADDRESS", "adds a recipient to the current item and resolves it"},
+      {"save", "save", "saves the current item"},
+      {"send", "send", "sends the current item"},
+      {"delete", "delete", "deletes the current item"},
+      {"close", "close [save|discard|prompt]", "closes the current item window; prompt (the default) asks about unsaved changes"},
+      {"windows", "windows", "the open windows, numbered, the active one marked *"},
+      {"activate", "activate N", "activates window N of that list"},
+      {"bars", "bars", "the active window's command bars and their controls"},
+      {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
+      {"properties", "properties", "opens the current folder's Properties, with the pages add-ins add"},
+      {"actions", "actions", "what the client recorded doing (printing, built-in commands, keystrokes)"},
+      {"eval", "eval EXPRESSION", "the value of a script expression, the rest of the line as typed; Application is the client's "
+                                  "(eval Application.ClientObject.GetParameter(\"X\", \"default\"))"},
+      {"echo", "echo TEXT", "prints the text"},
+      {"quit", "quit | exit", "ends the session; each unsaved item asks first"},
+  };
+  return list;
+}
+
+void PrintSessionCommands(std::ostream& out, const std::string& indent) {
+  for (const auto& c : SessionCommandList()) {
+    out << indent << c.usage << "\n" << indent << "    " << c.description << "\n";
+  }
+}
+
+}  // namespace qv::host
