@@ -10,6 +10,7 @@
 
 #include "host/session_commands.h"
 #include "host/session_driver.h"
+#include "host/session_terminal.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
 #include "platform/forms/console_box_presenter.h"
@@ -250,6 +251,10 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (settings.scriptFile.empty()) {
     settings.interactive = ::isatty(STDIN_FILENO) == 1;
+    // The editor draws on the terminal: only when the output goes there too.
+    if (out.rdbuf() == std::cout.rdbuf()) {
+      if (auto terminal = TerminalInput::Open(out)) return RunSession(settings, terminal->In(), terminal->Out(), err);
+    }
     return RunSession(settings, std::cin, out, err);
   }
   std::ifstream script(settings.scriptFile, std::ios::binary);

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "testing/temp_folder.h"
 
@@ -145,6 +148,107 @@ TEST_F(Program, WithoutAHomeTheProfileMustBeNamed) {
   auto named = Shell("echo quit | env -u HOME -u XDG_DATA_HOME \"$QUORVEL\" --profile " + Profile(), true);
   EXPECT_EQ(named.status, 0) << named.output << named.errors;
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "profile" / "mailbox.qvstore"));
+}
+
+// A session at a terminal: the program in a pseudo-terminal of its own,
+// typed at line by line once it asks.
+class AtATerminal : public Program {
+ protected:
+  void SetUp() override {
+    std::string program = ProgramPath();
+    ASSERT_FALSE(program.empty());
+    std::string home = folder.String(), profile = (folder.Path() / "profile").string();
+    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid_, 0) << "forkpty";
+    if (pid_ == 0) {
+      ::setenv("HOME", home.c_str(), 1);
+      ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+      ::setenv("TERM", "xterm", 1);
+      ::execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::close(master_);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+
+  // Reads until the screen shows `text` (after what was read before); false
+  // when the program ends or stays silent first. The limit only stops a
+  // hung test; it measures nothing.
+  bool WaitFor(const std::string& text) {
+    while (screen_.find(text, seen_) == std::string::npos) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 60000) <= 0) return false;
+      char buffer[4096];
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      screen_.append(buffer, static_cast<std::size_t>(n));
+    }
+    seen_ = screen_.find(text, seen_) + text.size();
+    return true;
+  }
+  void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  // Waits for the program to end: its side of the terminal closes first.
+  int ExitStatus() {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) screen_.append(buffer, static_cast<std::size_t>(n));
+    ::close(master_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string screen_;
+  std::size_t seen_ = 0;
+};
+
+TEST_F(AtATerminal, TheUpArrowRecallsTheLastCommand) {
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("echo first one\r");
+  ASSERT_TRUE(WaitFor("\nfirst one\r\n")) << screen_;
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  // Up recalls the line, Left moves back over "one", a word goes in.
+  Type("\x1b[A\x1b[D\x1b[D\x1b[Dagain \r");
+  ASSERT_TRUE(WaitFor("\nfirst again one\r\n")) << screen_;
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("quit\r");
+  EXPECT_EQ(ExitStatus(), 0) << screen_;
+  EXPECT_EQ(screen_.find("^["), std::string::npos) << "no escape reached a command:\n" << screen_;
+  EXPECT_EQ(screen_.find("error"), std::string::npos) << screen_;
+}
+
+TEST_F(AtATerminal, BoxesReadTheirAnswerThroughTheEditorToo) {
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("folder Contacts\r");
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("new\r");
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("set FullName Typed\r");
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("quit\r");
+  ASSERT_TRUE(WaitFor("Do you want to save changes?")) << screen_;
+  ASSERT_TRUE(WaitFor("? ")) << screen_;
+  Type("Cancel\r");
+  ASSERT_TRUE(WaitFor("the session goes on")) << screen_;
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("quit\r");
+  ASSERT_TRUE(WaitFor("? ")) << screen_;
+  Type("2\r");
+  EXPECT_EQ(ExitStatus(), 0) << screen_;
+}
+
+TEST_F(Program, InputThatIsNoTerminalIsNotEdited) {
+  // The bytes of an arrow key stay in the command.
+  auto r = Piped("echo a\x1b[Ab\n");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(Has(r.output, "> a\x1b[Ab\n")) << r.output;
 }
 
 }  // namespace
