@@ -121,6 +121,23 @@ std::shared_ptr<Items> FolderItems(Session& s) {
   return std::make_shared<Items>(s.shared_from_this(), ex->CurrentFolder());
 }
 
+// What a person calls the item: its window's word for it ("Contact").
+std::string WindowName(const Item& item) { return LowerAscii(item.Info().windowName); }
+
+std::string WhatItTakes(FieldType type) {
+  switch (type) {
+    case FieldType::Text: return "text";
+    case FieldType::Long: return "a whole number";
+    case FieldType::Double: return "a number";
+    case FieldType::Currency: return "an amount of money";
+    case FieldType::Boolean: return "True or False";
+    case FieldType::Date: return "a date";
+    case FieldType::Binary: return "hexadecimal digits";
+    case FieldType::Keywords: return "words separated by commas";
+  }
+  return "another value";
+}
+
 ItemPtr ItemAt(Items& items, const std::string& typed) {
   auto n = Position(typed, static_cast<std::size_t>(items.Count()), "item", "the folder has");
   return items.Item(Variant::Long(static_cast<std::int32_t>(n)));
@@ -247,16 +264,31 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
   } else if (cmd == "get") {
     need(1, "get FIELD");
     auto item = NeedItem(s);
-    if (auto up = item->UserProps()->Find(w[1])) out_ << w[1] << " = " << up->Value().Text() << "\n";
-    else out_ << w[1] << " = " << item->GetField(w[1]).Text() << "\n";
+    Variant value;
+    if (auto up = item->UserProps()->Find(w[1])) {
+      value = up->Value();
+    } else {
+      try {
+        value = item->GetField(w[1]);
+      } catch (const AutomationError& e) {
+        if (e.Number() != qv::err::NoSuchMember) throw;
+        Usage("the " + WindowName(*item) + " has no field \"" + w[1] + "\" (fields lists those with a value)");
+      }
+    }
+    out_ << w[1] << " = " << value.Text() << "\n";
   } else if (cmd == "set") {
     need(1, "set FIELD VALUE");
     auto item = NeedItem(s);
     std::string value = Rest(w, 2);
     if (auto up = item->UserProps()->Find(w[1])) {
       up->SetValue(value);
-    } else if (FindProperty(w[1], item->Kind(), s.Major())) {
-      item->SetField(w[1], value);
+    } else if (const PropertyDef* def = FindProperty(w[1], item->Kind(), s.Major())) {
+      try {
+        item->SetField(w[1], value);
+      } catch (const AutomationError& e) {
+        if (e.Number() != qv::err::TypeMismatch && e.Number() != qv::err::Overflow) throw;
+        Usage("\"" + value + "\" is not a value for " + def->name + ": it takes " + WhatItTakes(def->type));
+      }
     } else if (item->HasMember(w[1])) {
       item->Let(w[1], Variant(value));
     } else {
@@ -287,7 +319,9 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     item->Save();
     out_ << (item->IsNew() ? "not saved" : "saved") << "\n";
   } else if (cmd == "send") {
-    NeedItem(s)->Send();
+    auto item = NeedItem(s);
+    if (!item->HasMember("Send")) Usage("a " + WindowName(*item) + " cannot be sent");
+    item->Send();
     out_ << "sent\n";
   } else if (cmd == "delete") {
     NeedItem(s)->Delete();

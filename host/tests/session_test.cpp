@@ -186,6 +186,24 @@ TEST_F(SessionProgram, NumbersOfItemsAndWindowsAreCheckedInTheUsersTerms) {
   }
 }
 
+TEST_F(SessionProgram, ItemErrorsAreToldInTheUsersTerms) {
+  struct Case {
+    const char* command;
+    const char* error;
+  } cases[] = {
+      {"get NoSuchField", "the contact has no field \"NoSuchField\" (fields lists those with a value)"},
+      {"set Birthday someday", "\"someday\" is not a value for Birthday: it takes a date"},
+      {"set Importance high", "\"high\" is not a value for Importance: it takes a whole number"},
+      {"send", "a contact cannot be sent"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunScript(std::string("folder Contacts\nnew\n") + c.command + "\nclose discard\n");
+    EXPECT_EQ(r.status, 1) << c.command;
+    EXPECT_EQ(r.err, std::string("error: ") + c.error + "\n") << c.command;
+    EXPECT_FALSE(Has(r.out, "NoSuchField =")) << "nothing half-printed:\n" << r.out;
+  }
+}
+
 TEST_F(SessionProgram, AnInteractiveSessionEndsWithStatusZeroAfterAFailedCommand) {
   std::istringstream piped("open 5\n"), typed("open 5\n");
   std::ostringstream out, err;
