@@ -26,6 +26,7 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
 #include "platform/redemption/redemption.h"
+#include "platform/script/run_command.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/service.h"
 
@@ -257,12 +258,26 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     return RunSession(settings, std::cin, out, err);
   }
-  std::ifstream script(settings.scriptFile, std::ios::binary);
-  if (!script) {
-    err << "quorvel: cannot read the script " << settings.scriptFile << "\n";
+  // A directory would read as an empty script and a device without end: a
+  // script is a regular file, as large as a script file run on its own may be.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto status = fs::status(settings.scriptFile, ec);
+  std::string why;
+  if (!fs::exists(status)) why = "there is no such file";
+  else if (fs::is_directory(status)) why = "is a directory, not a script file";
+  else if (!fs::is_regular_file(status)) why = "is not a regular file (commands can come through standard input)";
+  else if (fs::file_size(settings.scriptFile, ec) > script::kMaxScriptFileBytes) why = "is larger than 256 MiB";
+  std::ifstream commands;
+  if (why.empty()) {
+    commands.open(settings.scriptFile, std::ios::binary);
+    if (!commands) why = "cannot be read";
+  }
+  if (!why.empty()) {
+    err << "quorvel: cannot read the script " << settings.scriptFile << ": " << why << "\n";
     return 2;
   }
-  return RunSession(settings, script, out, err);
+  return RunSession(settings, commands, out, err);
 }
 
 }  // namespace qv::host

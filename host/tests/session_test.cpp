@@ -234,9 +234,27 @@ TEST_F(SessionProgram, NoArgumentsStartASessionOnTheDefaultProfile) {
 
 TEST_F(SessionProgram, BadOptionsAndAMissingScript) {
   std::ostringstream out, err;
-  EXPECT_EQ(Main({"--profile", profile().string(), "--script", (folder.Path() / "none.txt").string()}, out, err), 2);
-  EXPECT_TRUE(Has(err.str(), "cannot read the script"));
   EXPECT_EQ(Main({"--client-version", "8.0"}, out, err), 2);
+  EXPECT_TRUE(Has(err.str(), "--client-version takes 9.0, 10.0, 11.0 or 12.0")) << err.str();
+}
+
+TEST_F(SessionProgram, AScriptIsARegularFile) {
+  const std::string none = (folder.Path() / "none.txt").string();
+  struct Case {
+    std::string script;
+    std::string why;
+  } cases[] = {
+      {none, "there is no such file"},
+      {folder.String(), "is a directory, not a script file"},
+      {"/dev/zero", "is not a regular file (commands can come through standard input)"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(Main({"--profile", profile().string(), "--script", c.script}, out, err), 2) << c.script;
+    EXPECT_EQ(err.str(), "quorvel: cannot read the script " + c.script + ": " + c.why + "\n");
+    EXPECT_EQ(out.str(), "") << "no session starts";
+  }
+  EXPECT_FALSE(std::filesystem::exists(profile())) << "no profile is made for a script that cannot run";
 }
 
 // Records what the host tells it, and what the client raises meanwhile.
