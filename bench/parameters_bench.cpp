@@ -38,8 +38,9 @@ class MemoryFolder : public ParameterFolder {
 
 void BM_LoadParameters300(benchmark::State& state) {
   MemoryFolder folder(300);
+  modQVL::ExecutionLog tracer;
   for (auto _ : state) {
-    auto rs = GetAllParameters(folder);
+    auto rs = GetAllParameters(tracer, folder);
     benchmark::DoNotOptimize(rs);
   }
 }
@@ -59,10 +60,11 @@ class OneFolder : public ParameterFolderSource {
 void BM_GetCachedParameter(benchmark::State& state) {
   OneFolder folders(std::make_shared<MemoryFolder>(300));
   const modLanguage::UserLocale locale{"en_US"};
-  modLanguage::LanguageSession language(locale);
+  modQVL::ExecutionLog tracer;
+  modLanguage::LanguageSession language(locale, tracer);
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
   objects.ClientObject = Variant(ObjectPtr(Collection::Create()));  // a session runs
-  ParameterSession session(folders, language, objects);
+  ParameterSession session(folders, language, objects, tracer);
   session.GetParameter("Parameter 150", Variant(""), false, true, false);
   for (auto _ : state) {
     auto value = session.GetParameter("Parameter 150", Variant(""), false, true, false);

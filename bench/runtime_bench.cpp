@@ -24,7 +24,6 @@ class Wrapper : public qv::Object {
 struct Session {
   qv::modQVL::ExecutionLog tracer;
   qv::runtime::RuntimeServices services = qv::runtime::RuntimeServices::Defaults();
-  qv::win::ScopedCurrent<qv::modQVL::ExecutionLog> installTracer{tracer};
   qv::win::ScopedCurrent<qv::runtime::RuntimeServices> installServices{services};
   long cleanups = 0;
   Session() {
@@ -36,8 +35,8 @@ void BM_TraceExecutionLoggingOff(benchmark::State& state) {
   Session session;
   qv::Variant object(std::make_shared<Wrapper>());
   for (auto _ : state) {
-    qv::modQVL::TraceExecution("clsContactItem", "Item_CustomPropertyChange", "Initialize", object);
-    qv::modQVL::TraceExecution("clsContactItem", "Item_CustomPropertyChange", "Terminate", object);
+    qv::modQVL::TraceExecution(session.tracer, "clsContactItem", "Item_CustomPropertyChange", "Initialize", object);
+    qv::modQVL::TraceExecution(session.tracer, "clsContactItem", "Item_CustomPropertyChange", "Terminate", object);
   }
   benchmark::DoNotOptimize(session.cleanups);
   state.SetItemsProcessed(state.iterations() * 2);
@@ -47,7 +46,7 @@ BENCHMARK(BM_TraceExecutionLoggingOff);
 void BM_TraceScopeLoggingOff(benchmark::State& state) {
   Session session;
   for (auto _ : state) {
-    qv::modQVL::TraceScope trace("modQVL", "GetValueFromDelim");
+    qv::modQVL::TraceScope trace(session.tracer, "modQVL", "GetValueFromDelim");
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 2);
@@ -57,7 +56,7 @@ BENCHMARK(BM_TraceScopeLoggingOff);
 void BM_GetValueFromDelim(benchmark::State& state) {
   Session session;
   const std::string tag = "Alias=Contacts;Action=ADD;ReturnField=FullName;UpdateField=qvContact";
-  for (auto _ : state) benchmark::DoNotOptimize(qv::modQVL::GetValueFromDelim(tag, "UpdateField"));
+  for (auto _ : state) benchmark::DoNotOptimize(qv::modQVL::GetValueFromDelim(session.tracer, tag, "UpdateField"));
 }
 BENCHMARK(BM_GetValueFromDelim);
 

@@ -42,9 +42,8 @@ struct Session {
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   UserLocale locale{"fr_FR.UTF-8"};
-  LanguageSession language{locale};
+  LanguageSession language{locale, tracer};
   win::ScopedCurrent<win::EventLoop> installLoop{loop};
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   long cleanups = 0;
 

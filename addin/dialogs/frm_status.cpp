@@ -19,11 +19,12 @@ std::string T(const std::string& text) { return runtime::Translate(text); }
 }  // namespace
 
 std::shared_ptr<frmStatus> StatusModuleState::Window() {
-  if (!instance_) instance_ = std::make_shared<frmStatus>(*this);
+  if (!instance_) instance_ = std::make_shared<frmStatus>(*this, tracer_);
   return instance_;
 }
 
-frmStatus::frmStatus(StatusModuleState& module) : WindowForm("frmStatus"), module_(module) {}
+frmStatus::frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer)
+    : WindowForm("frmStatus"), module_(module), tracer_(tracer) {}
 
 void frmStatus::Design() {
   wiring_.clear();
@@ -62,7 +63,7 @@ void frmStatus::GiveCancelColumn(double amount) {
 }
 
 void frmStatus::OnLoad() {
-  modQVL::TraceScope trace("frmStatus", "UserForm_Initialize");
+  modQVL::TraceScope trace(tracer_, "frmStatus", "UserForm_Initialize");
   SetCaption(T("Loading Quorvel Version ") + runtime::Session().VersionText);
   auto status = lblStatus();
   if (status->Caption() == kBusy) status->SetCaption(T(kBusy));
@@ -98,7 +99,7 @@ void frmStatus::cmdCancel_Click() {
   lblStatus()->SetCaption(text);
   // Lets the new text paint. The click itself stops nothing: the running
   // operation sees the flag at its next poll.
-  modQVL::DoEvents();
+  modQVL::DoEvents(tracer_);
 }
 
 void frmStatus::ShowCancel() {

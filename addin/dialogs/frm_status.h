@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/events.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
@@ -34,10 +35,11 @@ namespace qv::dialogs {
 class frmStatus;
 
 // The module-level state that goes with the status window. The session owns
-// one and gives it to the window and to whoever polls the cancel flag.
+// one and gives it to the window and to whoever polls the cancel flag; the
+// window it makes traces in the session's log.
 class StatusModuleState {
  public:
-  StatusModuleState() = default;
+  explicit StatusModuleState(modQVL::ExecutionLog& tracer) : tracer_(tracer) {}
   StatusModuleState(const StatusModuleState&) = delete;
   StatusModuleState& operator=(const StatusModuleState&) = delete;
 
@@ -54,6 +56,7 @@ class StatusModuleState {
   std::shared_ptr<frmStatus> Window();
 
  private:
+  modQVL::ExecutionLog& tracer_;
   std::shared_ptr<frmStatus> instance_;
 };
 
@@ -77,7 +80,7 @@ class frmStatus : public forms::WindowForm {
   static constexpr const char* kStatusFontName = "Tahoma";
   static constexpr double kStatusFontSize = 8.25;
 
-  explicit frmStatus(StatusModuleState& module);
+  frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer);
 
   const MemberTable& Members() const override;
 
@@ -113,6 +116,7 @@ class frmStatus : public forms::WindowForm {
   void GiveCancelColumn(double amount);
 
   StatusModuleState& module_;
+  modQVL::ExecutionLog& tracer_;
   std::string cancelMsg_;
   std::vector<Connection> wiring_;
 };

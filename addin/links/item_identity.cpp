@@ -4,6 +4,7 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
+#include "addin/parameters/client_session.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/object.h"
@@ -44,8 +45,8 @@ std::string SafeItemClassFor(const std::string& itemTypeName) {
   return it == classes.end() ? std::string() : it->second;
 }
 
-std::string GetSearchKey(const Variant& item) {
-  modQVL::TraceScope trace(kClientObjectModule, "GetSearchKey", item);
+std::string GetSearchKey(modQVL::ExecutionLog& tracer, const Variant& item) {
+  modQVL::TraceScope trace(tracer, kClientObjectModule, "GetSearchKey", item);
   if (!IsSet(item)) return {};
   std::string key;
   Try([&] {
@@ -56,8 +57,8 @@ std::string GetSearchKey(const Variant& item) {
   return key;
 }
 
-Variant SafeItem(const Variant& item, bool& save) {
-  modQVL::TraceScope trace(kClientObjectModule, "SafeItem", item);
+Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save) {
+  modQVL::TraceScope trace(tracer, kClientObjectModule, "SafeItem", item);
   if (!IsSet(item)) return Variant::Nothing();
   std::string safeClass = SafeItemClassFor(item.AsObject()->TypeName());
   if (safeClass.empty()) return Variant::Nothing();
@@ -73,25 +74,25 @@ Variant SafeItem(const Variant& item, bool& save) {
 
 void RegisterClientObjectMembers() {
   client_object::RegisterMemberFamily("links.identity", [](MemberTable& t) {
-    t.Method<ClientObject>("GetSearchKey", [](ClientObject&, Args& a) {
+    t.Method<ClientObject>("GetSearchKey", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 1, "GetSearchKey");
-      return Variant(GetSearchKey(a[0]));
+      return Variant(GetSearchKey(o.Tracer(), a[0]));
     });
     t.Method<ClientObject>(
         "SafeItem",
-        [](ClientObject&, Args& a) {
+        [](ClientObject& o, Args& a) {
           ArgCount(a, 1, 2, "SafeItem");
           bool save = false;
           Try([&] { save = Arg(a, 1, Variant(false)).ToBool(); });
-          Variant safe = SafeItem(a[0], save);
+          Variant safe = SafeItem(o.Tracer(), a[0], save);
           return safe;
         },
         1U << 1);
   });
 }
 
-Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(item, save); }
+Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(tracer_, item, save); }
 
-std::string IdentityServices::SearchKey(const Variant& item) { return GetSearchKey(item); }
+std::string IdentityServices::SearchKey(const Variant& item) { return GetSearchKey(tracer_, item); }
 
 }  // namespace qv::links

@@ -5,6 +5,7 @@
 // are lent to item field access (IdentityServices).
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
@@ -15,14 +16,14 @@ inline constexpr std::int32_t kPR_SEARCH_KEY = 0x300B0102;
 
 // The item's search key as upper-case hexadecimal text; the empty text for
 // Nothing or when it cannot be read.
-std::string GetSearchKey(const Variant& item);
+std::string GetSearchKey(modQVL::ExecutionLog& tracer, const Variant& item);
 
 // A new safe item of the item's kind (SafeMailItem for a mail item,
 // SafeContactItem for a contact ...) bound to the item; Nothing for a CDO
 // message, a safe item or an object of no known kind. With `save` False
 // nothing is saved or changed on the item; with `save` True the item is
 // saved first (when it can be), so the safe item reads what is stored.
-Variant SafeItem(const Variant& item, bool& save);
+Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save);
 
 // The safe item class ("SafeContactItem") for a client item's type name
 // ("ContactItem"), or the empty text.
@@ -33,8 +34,12 @@ void RegisterClientObjectMembers();
 // SafeItem and GetSearchKey as item field access asks them of the links.
 class IdentityServices : public runtime::ItemIdentity {
  public:
+  explicit IdentityServices(modQVL::ExecutionLog& tracer) : tracer_(tracer) {}
   Variant SafeItem(const Variant& item, bool& save) override;
   std::string SearchKey(const Variant& item) override;
+
+ private:
+  modQVL::ExecutionLog& tracer_;
 };
 
 }  // namespace qv::links

@@ -67,18 +67,20 @@ client_object::ClientSession& ClientObject::Context() const {
   return *session_;
 }
 
+modQVL::ExecutionLog& ClientObject::Tracer() { return *sessionLives_ ? session_->Tracer() : afterSession_; }
+
 bool ClientObject::UsingCDOFieldChanges() {
-  TraceScope trace(kClientObjectModule, "UsingCDOFieldChanges", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "UsingCDOFieldChanges", Me(*this));
   return false;
 }
 
 bool ClientObject::UsingCDOItemWrite() {
-  TraceScope trace(kClientObjectModule, "UsingCDOItemWrite", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "UsingCDOItemWrite", Me(*this));
   return Context().Loaded().CDOItemWrite;
 }
 
 bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys2, std::string& delimiter) {
-  TraceScope trace(kClientObjectModule, "CompareKeys", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "CompareKeys", Me(*this));
   try {
     if (keys1.empty() != keys2.empty()) return true;
     std::vector<std::string> a = vb::Split(keys1, delimiter);
@@ -86,8 +88,8 @@ bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys
     if (a.size() != b.size()) return true;
     Variant sortedA = TextArray(a);
     Variant sortedB = TextArray(b);
-    modArrays::SelectionSortText(sortedA, "descending");
-    modArrays::SelectionSortText(sortedB, "descending");
+    modArrays::SelectionSortText(Tracer(), sortedA, "descending");
+    modArrays::SelectionSortText(Tracer(), sortedB, "descending");
     return vb::Join(TextsOf(sortedA), delimiter) != vb::Join(TextsOf(sortedB), delimiter);
   } catch (const AutomationError& e) {
     runtime::ShowStandardError("CompareKeys", e);
@@ -97,11 +99,11 @@ bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys
 
 Variant ClientObject::GetDelimiterValues(const std::string& text, const std::string& label, std::string& delimiter,
                                          std::string& splitChar, Variant& defaultValue) {
-  TraceScope trace(kClientObjectModule, "GetDelimiterValues", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "GetDelimiterValues", Me(*this));
   if (!Context().SessionRuns()) return Variant();
   try {
     if (text.empty()) return defaultValue;
-    return modQVL::GetValueFromDelim(text, label, delimiter, splitChar, defaultValue);
+    return modQVL::GetValueFromDelim(Tracer(), text, label, delimiter, splitChar, defaultValue);
   } catch (const AutomationError& e) {
     runtime::ShowStandardError("GetDelimiterValues", e);
     return Variant();
@@ -109,45 +111,45 @@ Variant ClientObject::GetDelimiterValues(const std::string& text, const std::str
 }
 
 Variant ClientObject::Session() {
-  TraceScope trace(kClientObjectModule, "Session", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "Session", Me(*this));
   return Context().CdoSession();
 }
 
 std::string ClientObject::SortDelimitedString(const std::string& text) {
-  TraceScope trace(kClientObjectModule, "SortDelimitedString", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "SortDelimitedString", Me(*this));
   if (vb::Trim(text).empty()) return text;
   std::string separator = text.find(',') != std::string::npos ? "," : ";";
   Variant parts = TextArray(vb::Split(text, separator, -1, vb::CompareMode::Text));
-  modArrays::SelectionSortText(parts, "ascending");
+  modArrays::SelectionSortText(Tracer(), parts, "ascending");
   std::string joined = vb::Join(TextsOf(parts), separator);
   if (joined.compare(0, separator.size(), separator) == 0) joined.erase(0, separator.size());
   return joined;
 }
 
 std::string ClientObject::JoinArray(const Variant& array, const Variant& delimiter) {
-  TraceScope trace(kClientObjectModule, "JoinArray", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "JoinArray", Me(*this));
   if (!array.IsArray() || array.AsArray().Dimensions() > 1) Raise(err::TypeMismatch, "JoinArray");
   return vb::Join(TextsOf(array), DelimiterOr(delimiter));
 }
 
 Variant ClientObject::SplitString(const std::string& text, const Variant& delimiter) {
-  TraceScope trace(kClientObjectModule, "SplitString", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "SplitString", Me(*this));
   return TextArray(vb::Split(text, DelimiterOr(delimiter), -1, vb::CompareMode::Text));
 }
 
 bool ClientObject::IsLike(const std::string& text, const std::string& pattern) {
-  TraceScope trace(kClientObjectModule, "IsLike", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "IsLike", Me(*this));
   return vb::Like(text, pattern);
 }
 
 bool ClientObject::IsRunning() {
-  TraceScope trace(kClientObjectModule, "IsRunning", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "IsRunning", Me(*this));
   if (!*sessionLives_) return false;
   return Context().SessionRuns() && Context().SessionStarted();
 }
 
 std::int32_t ClientObject::Shell(const std::string& fileName) {
-  TraceScope trace(kClientObjectModule, "Shell", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "Shell", Me(*this));
   std::error_code ec;
   fs::path path(fileName);
   if (fileName.empty() || !fs::is_regular_file(path, ec)) return 0;
@@ -155,12 +157,12 @@ std::int32_t ClientObject::Shell(const std::string& fileName) {
 }
 
 std::string ClientObject::TranslateText(const std::string& text) {
-  TraceScope trace(kClientObjectModule, "TranslateText", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "TranslateText", Me(*this));
   return modLanguage::Translate(Context().Language(), text);
 }
 
 Variant ClientObject::Language() {
-  TraceScope trace(kClientObjectModule, "Language", Me(*this));
+  TraceScope trace(Tracer(), kClientObjectModule, "Language", Me(*this));
   return Variant(Context().Language().CurrentLanguage());
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 
@@ -43,6 +44,10 @@ class ClientObject : public Object {
   // The session the members work on. Raises 91 when it has ended: an
   // instance another program kept outlives the session that made it.
   client_object::ClientSession& Context() const;
+  // The log the members trace in: the session's while it lives. An instance
+  // that outlives its session traces in a log of its own that stays off:
+  // the session's log, its switches and its cleanup have ended with it.
+  modQVL::ExecutionLog& Tracer();
 
   std::string TypeName() const override { return "ClientObject"; }
   const MemberTable& Members() const override;
@@ -93,6 +98,7 @@ class ClientObject : public Object {
  private:
   client_object::ClientSession* session_;
   std::shared_ptr<const bool> sessionLives_;
+  modQVL::ExecutionLog afterSession_;
   std::map<std::string, Variant> memo_;
 };
 

@@ -48,6 +48,7 @@ class ClientSession {
   parameters::ParameterSession& Parameters() const { return parameters_; }
   parameters::LoadedParameters& Loaded() const { return loaded_; }
   modLanguage::LanguageSession& Language() const { return parameters_.Language(); }
+  modQVL::ExecutionLog& Tracer() const { return parameters_.Tracer(); }
   // The wrapper lookup, which the members that keep values per open item
   // need.
   runtime::OpenItems& OpenItems() const { return openItems_; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "addin/parameters/locale_text.h"
+#include "addin/runtime/execution_log.h"
 
 namespace qv {
 class clsLanguage;
@@ -18,14 +19,15 @@ namespace qv::modLanguage {
 class LanguageSession {
  public:
   // The locale is read, not copied: a change to it is seen by the next
-  // instance made.
-  explicit LanguageSession(const UserLocale& locale) : locale_(locale) {}
-  // A locale that would be gone before the session is refused.
-  explicit LanguageSession(UserLocale&&) = delete;
+  // instance made; one that would be gone before the session is refused.
+  // Translation traces in the session's log.
+  LanguageSession(const UserLocale& locale, modQVL::ExecutionLog& tracer) : locale_(locale), tracer_(tracer) {}
+  LanguageSession(UserLocale&&, modQVL::ExecutionLog&) = delete;
   LanguageSession(const LanguageSession&) = delete;
   LanguageSession& operator=(const LanguageSession&) = delete;
 
   const UserLocale& Locale() const { return locale_; }
+  modQVL::ExecutionLog& Tracer() const { return tracer_; }
 
   // The language of the user interface, in its own name ("English",
   // "français"); names the language's table file. Empty until the first
@@ -56,6 +58,7 @@ class LanguageSession {
 
  private:
   const UserLocale& locale_;
+  modQVL::ExecutionLog& tracer_;
   std::string current_;
   std::shared_ptr<clsLanguage> language_;
 };

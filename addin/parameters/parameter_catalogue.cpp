@@ -29,9 +29,9 @@ Variant Tx(const char* text) { return Variant(std::string(text)); }
 
 }  // namespace
 
-std::vector<CatalogueEntry> SystemParameters(const std::string& outlookVersion) {
-  const std::string appointment = "Create Journal from {" + modQVL::Singular("Appointments") + "}";
-  const std::string task = "Create Journal from {" + modQVL::Singular("Tasks") + "}";
+std::vector<CatalogueEntry> SystemParameters(modQVL::ExecutionLog& tracer, const std::string& outlookVersion) {
+  const std::string appointment = "Create Journal from {" + modQVL::Singular(tracer, "Appointments") + "}";
+  const std::string task = "Create Journal from {" + modQVL::Singular(tracer, "Tasks") + "}";
   return {
       {1, "Show Hidden Parameters", Fa(), 0, H_::Boolean},
       {2, "Enable Outlook Advanced Toolbar", T(), C, H_::Nothing},

@@ -144,7 +144,7 @@ void Loader::PerFolderReads(int after) {
 }
 
 void Loader::ReadEntry(const CatalogueEntry& e) {
-  auto& tracer = modQVL::Tracer();
+  auto& tracer = session_.Tracer();
   switch (e.number) {
     case 3: out_.CheckPermissions = false; break;
     case 12:
@@ -235,7 +235,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       const std::string filter = TextOf(value);
       if (!filter.empty()) {
         tracer.LogFilter.clear();
-        modQVL::SetLoggingFilter(filter);
+        modQVL::SetLoggingFilter(tracer, filter);
       }
       break;
     }
@@ -247,7 +247,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
     case 49: tracer.IndentLog = out_.Flag(e.name); break;
     case 50:
       tracer.LoggingOn = wasLogging || out_.Flag(e.name);
-      if (tracer.LoggingOn && !wasLogging) modQVL::TraceExecution(kModule, kProcedure, "Initialize");
+      if (tracer.LoggingOn && !wasLogging) modQVL::TraceExecution(tracer, kModule, kProcedure, "Initialize");
       if (wasLogging) out_.held[e.name] = Variant(true);
       break;
     case 56: out_.AddLinkSwitch = false; break;
@@ -288,7 +288,7 @@ void Loader::Run() {
   // The new parameter set replaces the old one only once it is complete.
   if (auto folder = session.OpenParametersFolder()) {
     Try([&] {
-      auto rs = GetAllParameters(*folder);
+      auto rs = GetAllParameters(session_.Tracer(), *folder);
       session.recordset = rs;
       session.folder = folder;
       count_ = static_cast<std::int32_t>(rs->RecordCount());
@@ -309,13 +309,13 @@ void Loader::Run() {
   if (stored == "English") session.MultiLanguage = true;
   Try([&] { settings.SaveSetting("Quorvel", "Startup", "Parameters", session.MultiLanguage ? "English" : language); });
   if (session.MultiLanguage) {
-    modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Initialize");
-    modQVL::TraceExecution("ClientObject", "Parameters - MultiLanguage = True", "Terminate");
+    modQVL::TraceExecution(session.Tracer(), "ClientObject", "Parameters - MultiLanguage = True", "Initialize");
+    modQVL::TraceExecution(session.Tracer(), "ClientObject", "Parameters - MultiLanguage = True", "Terminate");
   }
   Translate(Translate("True"));
   Translate(Translate("False"));
 
-  catalogue_ = SystemParameters(Ask([&] { return versions_.OutlookVersion(); }, std::string()));
+  catalogue_ = SystemParameters(session.Tracer(), Ask([&] { return versions_.OutlookVersion(); }, std::string()));
   for (const auto& entry : catalogue_) {
     if (entry.number >= 64) break;
     ReadEntry(entry);
@@ -372,7 +372,7 @@ bool LoadedParameters::Flag(const std::string& name) const {
 }
 
 void ParameterLoader::Parameters(bool bStartup) {
-  modQVL::TraceExecution(kModule, kProcedure, "Initialize");
+  modQVL::TraceExecution(parameters_.Tracer(), kModule, kProcedure, "Initialize");
   // The loader reports nothing to its caller.
   Try([&] {
     Loader(*this, bStartup).Run();
@@ -381,7 +381,7 @@ void ParameterLoader::Parameters(bool bStartup) {
     loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));
     loaded.gsCopyToEMailFolder = TextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));
   });
-  modQVL::TraceExecution(kModule, kProcedure, "Terminate");
+  modQVL::TraceExecution(parameters_.Tracer(), kModule, kProcedure, "Terminate");
 }
 
 }  // namespace qv::parameters

@@ -97,8 +97,8 @@ bool ParameterSession::OfflineInPublicStore() {
   return ValueOr([this] { return folders_.OfflineInPublicStore(); }, false);
 }
 
-std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
-  modQVL::TraceScope trace("modQVL", "GetAllParameters");
+std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, ParameterFolder& folder) {
+  modQVL::TraceScope trace(tracer, "modQVL", "GetAllParameters");
   auto rs = ado::Recordset::Create();
   rs->Fields().Append("Parameter", ado::adVarWChar, kParameterWidth, kFieldAttributes);
   rs->Fields().Append("FolderID", ado::adVarWChar, kFolderIdWidth, kFieldAttributes);
@@ -121,7 +121,7 @@ std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder) {
 
 Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (!SessionRuns()) return Variant();
-  modQVL::TraceScope trace(kModule, "GetParameter");
+  modQVL::TraceScope trace(tracer_, kModule, "GetParameter");
   if (sParameter.empty()) return Variant();
   auto& s = *this;
   const TranslateFn tr = [this](const std::string& text) { return modLanguage::Translate(language_, text); };
@@ -145,7 +145,7 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   if (!s.recordset) {
     folder = OpenParametersFolder();
     if (folder) {
-      s.recordset = GetAllParameters(*folder);
+      s.recordset = GetAllParameters(tracer_, *folder);
       s.folder = folder;
     }
   } else {

@@ -10,6 +10,7 @@
 
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_values.h"
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
@@ -64,8 +65,8 @@ struct ParameterRead {
 class ParameterSession {
  public:
   ParameterSession(ParameterFolderSource& folders, modLanguage::LanguageSession& language,
-                   runtime::SessionObjects& objects)
-      : folders_(folders), language_(language), objects_(objects) {}
+                   runtime::SessionObjects& objects, modQVL::ExecutionLog& tracer)
+      : folders_(folders), language_(language), objects_(objects), tracer_(tracer) {}
   ParameterSession(const ParameterSession&) = delete;
   ParameterSession& operator=(const ParameterSession&) = delete;
 
@@ -83,6 +84,7 @@ class ParameterSession {
   ParameterFolderPtr OpenParametersFolder();
   modLanguage::LanguageSession& Language() const { return language_; }
   runtime::SessionObjects& Objects() const { return objects_; }
+  modQVL::ExecutionLog& Tracer() const { return tracer_; }
 
   // The parameter recordset; null until the first read or load.
   std::shared_ptr<ado::Recordset> recordset;
@@ -97,10 +99,11 @@ class ParameterSession {
   ParameterFolderSource& folders_;
   modLanguage::LanguageSession& language_;
   runtime::SessionObjects& objects_;
+  modQVL::ExecutionLog& tracer_;
 };
 
 // A new recordset holding every item of the folder; an item that cannot be
 // read leaves its row incomplete and the next one is read.
-std::shared_ptr<ado::Recordset> GetAllParameters(ParameterFolder& folder);
+std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, ParameterFolder& folder);
 
 }  // namespace qv::parameters

@@ -66,7 +66,7 @@ std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std:
 void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, const std::string& restrict,
                             std::string& dataColumn) {
-  modQVL::TraceScope trace(kModule, "FillPickListFromFolder");
+  modQVL::TraceScope trace(session.Tracer(), kModule, "FillPickListFromFolder");
   if (!session.SessionRuns()) return;
   try {
     session.PickLists().LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
@@ -78,7 +78,7 @@ void FillPickListFromFolder(client_object::ClientSession& session, Variant& cont
 
 void FillPickList(client_object::ClientSession& session, Variant& control, const std::string& pickList, bool sorted,
                   const std::string& restriction) {
-  modQVL::TraceScope trace(kModule, "FillPickList");
+  modQVL::TraceScope trace(session.Tracer(), kModule, "FillPickList");
   if (!session.SessionRuns()) return;
   try {
     session.PickLists().LoadFromItem(control, pickList, sorted, restriction);
@@ -88,7 +88,7 @@ void FillPickList(client_object::ClientSession& session, Variant& control, const
 }
 
 bool PickListExistsByName(client_object::ClientSession& session, const std::string& pickList) {
-  modQVL::TraceScope trace(kModule, "PickListExistsByName");
+  modQVL::TraceScope trace(session.Tracer(), kModule, "PickListExistsByName");
   PickListSources& sources = session.PickLists();
   try {
     const Variant folder = sources.FolderByAlias(PickListAlias(session));
@@ -102,7 +102,7 @@ bool PickListExistsByName(client_object::ClientSession& session, const std::stri
 
 std::string GetPickListItemByCode(client_object::ClientSession& session, const std::string& pickList,
                                   const std::string& code, std::string& delimiter, std::string& format) {
-  modQVL::TraceScope trace(kModule, "GetPickListItemByCode");
+  modQVL::TraceScope trace(session.Tracer(), kModule, "GetPickListItemByCode");
   if (delimiter.empty()) delimiter = "=";
   PickListSources& sources = session.PickLists();
   return ValueOr(

@@ -21,9 +21,9 @@ void AddScriptMembers(MemberTable& t) {
         return result;
       },
       1U << 2);
-  t.Method<ClientObject>("ExtractDelimited", [](ClientObject&, Args& a) {
+  t.Method<ClientObject>("ExtractDelimited", [](ClientObject& o, Args& a) {
     ArgCount(a, 2, 2, "ExtractDelimited");
-    return ExtractDelimited(a[0].ToString(), a[1].ToString());
+    return ExtractDelimited(o.Tracer(), a[0].ToString(), a[1].ToString());
   });
   t.Method<ClientObject>("AddScriptGlobals", [](ClientObject& c, Args& a) {
     ArgCount(a, 3, 3, "AddScriptGlobals");

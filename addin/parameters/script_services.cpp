@@ -52,8 +52,8 @@ const MemberTable& ScriptGlobal::Members() const {
   return table;
 }
 
-Variant ExtractDelimited(const std::string& text, const std::string& delimiters) {
-  modQVL::TraceScope trace("ClientObject", "ExtractDelimited");
+Variant ExtractDelimited(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& delimiters) {
+  modQVL::TraceScope trace(tracer, "ClientObject", "ExtractDelimited");
   std::string rest = text;
   std::vector<Variant> parts;
   const bool done = Try([&] {

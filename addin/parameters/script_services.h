@@ -4,6 +4,7 @@
 // the item wrapper's ScriptGlobals collection for as long as it lives.
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/open_items.h"
 #include "platform/automation/object.h"
 
@@ -23,7 +24,7 @@ class ScriptGlobal : public Object {
 // character) delimiter, in order, as an array with lower bound 0. A
 // delimiter text that is not two characters, or a text with nothing to
 // extract, gives a one-element array holding the remaining text. Traced.
-Variant ExtractDelimited(const std::string& text, const std::string& delimiters);
+Variant ExtractDelimited(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& delimiters);
 
 // Keeps the value under the name (any case) in the open wrapper of the item
 // (found through `open`); nothing happens when the item has no wrapper or its

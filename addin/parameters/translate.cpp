@@ -77,15 +77,15 @@ class TranslateCall {
  private:
   std::string ErrorPath(const AutomationError& e) {
     std::string procedure = std::string(kProcedure) + " - Error: " + e.Description() + "\t" + input_;
-    modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kInitialize);
-    modQVL::TraceExecution(kLanguageModule, procedure, modQVL::kTerminate);
+    modQVL::TraceExecution(session_.Tracer(), kLanguageModule, procedure, modQVL::kInitialize);
+    modQVL::TraceExecution(session_.Tracer(), kLanguageModule, procedure, modQVL::kTerminate);
     return input_;
   }
 
   // While logging is on, the caller's module and procedure with the text
   // looked up and its result go to the system error log.
   void LogTranslation(const std::string& result) {
-    const modQVL::ExecutionLog& tracer = modQVL::Tracer();
+    const modQVL::ExecutionLog& tracer = session_.Tracer();
     if (!tracer.LoggingOn || tracer.CallStack.size() <= 1) return;
     const auto& caller = tracer.CallStack[tracer.CallStack.size() - 2];
     if (!caller) return;
@@ -209,9 +209,9 @@ class TranslateCall {
     return std::nullopt;
   }
 
-  static void PumpMessages() {
+  void PumpMessages() {
     // A handler's failure is its own; the scan goes on.
-    Try([] { modQVL::DoEvents(); });
+    Try([this] { modQVL::DoEvents(session_.Tracer()); });
   }
 
   // Makes sure a row exists whose NativeText is the text looked up.
@@ -343,9 +343,9 @@ std::string LookupKey(std::string_view workingText) {
 
 std::string Translate(LanguageSession& language, const std::string& sText, bool bFromNative, bool bAddNativeKey,
                       const std::string& sTranslation, bool bKeepText) {
-  modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kInitialize);
+  modQVL::TraceExecution(language.Tracer(), kLanguageModule, kProcedure, modQVL::kInitialize);
   std::string result = TranslateCall(language, sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
-  modQVL::TraceExecution(kLanguageModule, kProcedure, modQVL::kTerminate);
+  modQVL::TraceExecution(language.Tracer(), kLanguageModule, kProcedure, modQVL::kTerminate);
   return result;
 }
 

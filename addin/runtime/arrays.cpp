@@ -28,8 +28,8 @@ void RedimPreserve(Variant& output, long upper) {
 
 }  // namespace
 
-void Collection2Array(const Variant& collection, Variant& output) {
-  TraceScope trace("modQVL", "Collection2Array");
+void Collection2Array(modQVL::ExecutionLog& tracer, const Variant& collection, Variant& output) {
+  TraceScope trace(tracer, "modQVL", "Collection2Array");
   try {
     if (!collection.IsObject() || collection.IsNothing()) return;
     std::vector<Variant> members = collection.AsObject()->Enumerate();
@@ -60,8 +60,8 @@ bool IsEmptyArray(const Variant& value) {
 
 namespace qv::modArrays {
 
-void SelectionSortText(Variant& list, const std::string& order) {
-  modQVL::TraceScope trace("modArrays", "SelectionSortText");
+void SelectionSortText(modQVL::ExecutionLog& tracer, Variant& list, const std::string& order) {
+  modQVL::TraceScope trace(tracer, "modArrays", "SelectionSortText");
   try {
     bool ascending = vb::LCase(order) == "ascending";
     const SafeArray& view = list.AsArray();

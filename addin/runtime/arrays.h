@@ -2,6 +2,7 @@
 // Lists of texts held in Variant arrays.
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -11,7 +12,7 @@ namespace qv::modQVL {
 // stays Empty when a later member extends the array past it, and they are
 // not added at the end. A collection that is Nothing or empty leaves
 // `output` as it was.
-void Collection2Array(const Variant& collection, Variant& output);
+void Collection2Array(modQVL::ExecutionLog& tracer, const Variant& collection, Variant& output);
 
 // True when `value` has no upper bound: not an array, or an array never
 // dimensioned. Every dimensioned array gives False, also one with upper
@@ -26,6 +27,6 @@ namespace qv::modArrays {
 // `order` is "ascending" (any case), else descending. Elements that change
 // place are stored as text. An element that cannot be read as text raises
 // its error again with the source "modArrays.SelectionSortText".
-void SelectionSortText(Variant& list, const std::string& order);
+void SelectionSortText(modQVL::ExecutionLog& tracer, Variant& list, const std::string& order);
 
 }  // namespace qv::modArrays

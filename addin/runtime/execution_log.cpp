@@ -9,8 +9,6 @@
 
 namespace qv::modQVL {
 
-ExecutionLog& Tracer() { return win::Current<ExecutionLog>::Get(); }
-
 std::filesystem::path ExecutionLogPath() { return win::ProgramFolder() / kExecutionLogFile; }
 
 void DeleteExecutionLog() {

@@ -10,7 +10,6 @@
 
 #include "addin/runtime/call_stack.h"
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::modQVL {
 
@@ -22,7 +21,8 @@ inline constexpr long kDescriptionWidth = 60;
 inline constexpr long kModuleWidth = 32;
 inline constexpr long kProcedureWidth = 40;
 
-// Module-level state of the tracer; one per session, shared by all callers.
+// Module-level state of the tracer; one per session, owned by the session and
+// handed to every part that traces.
 struct ExecutionLog {
   bool LoggingOn = false;
   bool IndentLog = false;
@@ -35,10 +35,6 @@ struct ExecutionLog {
   // Set while one call of the tracer is in progress.
   bool busy = false;
 };
-
-// The session's tracer state (a test installs a fresh one with
-// win::ScopedCurrent<ExecutionLog>).
-ExecutionLog& Tracer();
 
 // "<program folder>/Quorvel.log".
 std::filesystem::path ExecutionLogPath();

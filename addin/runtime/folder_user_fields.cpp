@@ -27,9 +27,9 @@ constexpr std::size_t kTypeDigits = 8;
 constexpr std::size_t kLengthDigits = 4;
 constexpr std::size_t kBlockDigits = 76;  // 38 bytes, ending with W
 
-std::int32_t Number(const std::string& hex, std::size_t at, std::size_t digits) {
+std::int32_t Number(ExecutionLog& tracer, const std::string& hex, std::size_t at, std::size_t digits) {
   if (at >= hex.size()) return 0;
-  return ReverseHexToNum(hex.substr(at, digits)).ToLong();
+  return ReverseHexToNum(tracer, hex.substr(at, digits)).ToLong();
 }
 
 mapi::PropTag Tag(std::int32_t tag) { return static_cast<mapi::PropTag>(static_cast<std::uint32_t>(tag)); }
@@ -66,32 +66,32 @@ std::shared_ptr<cdo::Session> CdoSession() {
 
 }  // namespace
 
-std::vector<UserFieldDefinition> ParseUserFields(const std::string& hex) {
+std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, const std::string& hex) {
   std::vector<UserFieldDefinition> fields;
-  const std::int32_t count = Number(hex, 0, kCountDigits);
+  const std::int32_t count = Number(tracer, hex, 0, kCountDigits);
   std::size_t p = kCountDigits;
   for (std::int32_t record = 0; record < count; ++record) {
     if (p + kTypeDigits + kLengthDigits > hex.size()) break;  // the value ends here
     UserFieldDefinition field;
-    field.type = Number(hex, p, 2);
+    field.type = Number(tracer, hex, p, 2);
     p += kTypeDigits;
-    const auto nameBytes = static_cast<std::size_t>(Number(hex, p, kLengthDigits));
+    const auto nameBytes = static_cast<std::size_t>(Number(tracer, hex, p, kLengthDigits));
     p += kLengthDigits;
     if (p + 2 * nameBytes > hex.size()) break;  // a name cut short is no field
-    field.name = BinaryToText(hex.substr(p, 2 * nameBytes));
+    field.name = BinaryToText(tracer, hex.substr(p, 2 * nameBytes));
     p += 2 * nameBytes;
     if (field.type == 0 && nameBytes == 0) break;  // the mail client's end record
     fields.push_back(std::move(field));
     p += kBlockDigits;
-    const auto units = static_cast<std::size_t>(Number(hex, p - 4, 4));
+    const auto units = static_cast<std::size_t>(Number(tracer, hex, p - 4, 4));
     p += 4 * units;
-    DoEvents();
+    DoEvents(tracer);
   }
   return fields;
 }
 
-std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder) {
-  TraceScope trace("modQVL", "GetUserDefinedFields");
+std::vector<UserFieldDefinition> ReadUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder) {
+  TraceScope trace(tracer, "modQVL", "GetUserDefinedFields");
   try {
     const mapi::MessagePtr definitions = FindDefinitions(cdoFolder);
     if (!definitions) return {};
@@ -105,16 +105,17 @@ std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder)
       const auto value = mapi::TargetOf(message->Msg())->Read(Tag(kPrUserFields));
       if (value) hex = mapi::ToVariant(*value, mapi::BinaryForm::HexText).ToString();
     });
-    return ParseUserFields(hex);
+    return ParseUserFields(tracer, hex);
   } catch (const AutomationError&) {
     return {};
   }
 }
 
-std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix) {
+std::string GetUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder, bool& withTypes,
+                                 const std::string& prefix) {
   std::string list;
   try {
-    for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
+    for (const auto& field : ReadUserDefinedFields(tracer, cdoFolder)) {
       list += "|" + prefix + field.name;
       if (withTypes) list += ":" + std::to_string(field.type);
     }
@@ -124,8 +125,8 @@ std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, cons
   return list;
 }
 
-bool FolderFieldExists(const Variant& folder, const std::string& fieldName) {
-  TraceScope trace("modQVL", "FolderFieldExists");
+bool FolderFieldExists(modQVL::ExecutionLog& tracer, const Variant& folder, const std::string& fieldName) {
+  TraceScope trace(tracer, "modQVL", "FolderFieldExists");
   try {
     Variant cdoFolder = folder;
     const bool isCdoFolder = folder.IsObject() && dynamic_cast<const cdo::Folder*>(folder.AsObject().get());
@@ -136,7 +137,7 @@ bool FolderFieldExists(const Variant& folder, const std::string& fieldName) {
       });
     }
     const std::string wanted = vb::LCase(fieldName);
-    for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
+    for (const auto& field : ReadUserDefinedFields(tracer, cdoFolder)) {
       if (vb::LCase(field.name) == wanted) return true;
     }
   } catch (const AutomationError&) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -33,23 +34,24 @@ struct UserFieldDefinition {
 
 // The records of a PR_USERFIELDS value given as hexadecimal text. The
 // guarded message pump runs once after each record.
-std::vector<UserFieldDefinition> ParseUserFields(const std::string& hex);
+std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, const std::string& hex);
 
 // The records of the folder's definitions message: the folder (a CDO
 // folder) is bound to a safe-item MAPIFolder, its hidden item of the class
 // (as translated) is found, opened through the session's CDO session and
 // its PR_USERFIELDS read. Empty when any of that fails or there is no such
 // message. Raises no run-time error.
-std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder);
+std::vector<UserFieldDefinition> ReadUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder);
 
 // The user field list: per record "|", the prefix, the name and, with the
 // type switch, ":" and the type code ("|Status:1|Due:5"). The empty text
 // when the folder has no definitions.
-std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix);
+std::string GetUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder, bool& withTypes,
+                                 const std::string& prefix);
 
 // Whether the folder (a CDO folder, or a mail-client folder, which is first
 // turned into its CDO folder through ClientObject) defines a field of that
 // name. Whole names are compared, without regard to case.
-bool FolderFieldExists(const Variant& folder, const std::string& fieldName);
+bool FolderFieldExists(modQVL::ExecutionLog& tracer, const Variant& folder, const std::string& fieldName);
 
 }  // namespace qv::modQVL

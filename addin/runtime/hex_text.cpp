@@ -27,8 +27,8 @@ std::optional<std::uint32_t> HexValue(std::string_view digits) {
 
 }  // namespace
 
-Variant ReverseHexToNum(const std::string& hex) {
-  TraceScope trace("modQVL", "ReverseHexToNum");
+Variant ReverseHexToNum(modQVL::ExecutionLog& tracer, const std::string& hex) {
+  TraceScope trace(tracer, "modQVL", "ReverseHexToNum");
   constexpr std::size_t kMaxDigits = 8;  // four bytes
   if (hex.size() > kMaxDigits) return Variant::Long(0);
   // Pairs from the left (an odd digit at the end is a pair of its own),
@@ -40,8 +40,8 @@ Variant ReverseHexToNum(const std::string& hex) {
   return Variant::Long(value.value_or(0));
 }
 
-std::string BinaryToText(const std::string& hex) {
-  TraceScope trace("modQVL", "BinaryToText");
+std::string BinaryToText(modQVL::ExecutionLog& tracer, const std::string& hex) {
+  TraceScope trace(tracer, "modQVL", "BinaryToText");
   std::string ansi;
   ansi.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/open_items.h"
@@ -50,27 +51,29 @@ inline constexpr std::int32_t olKeywords = 11;
 // "netmeetingalias", names containing "email", "recipient", "organizer",
 // "attendee", "resource", "referredby" or "contactnames", and "contacts" of a
 // task item.
-bool SecureField(const std::string& name, const Variant& item);
+bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item);
 
 // True when the item ID is exactly 32 characters long.
-bool IsItemIDNew(const std::string& itemId);
+bool IsItemIDNew(modQVL::ExecutionLog& tracer, const std::string& itemId);
 
 // Always True.
-bool CanAddCommandBars(const Variant& item);
+bool CanAddCommandBars(modQVL::ExecutionLog& tracer, const Variant& item);
 
 // Whether the item has the user property; True at once for a mail-like item
 // (type name containing "Mail"). With `create` the property is added (to the
 // folder's fields too unless `itemOnly`), and the item keeps its message
 // class.
-bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t type, bool& create, bool& itemOnly);
-bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t type = olText, bool&& create = false,
-                     bool&& itemOnly = false);
+bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                     bool& create, bool& itemOnly);
+bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name,
+                     std::int32_t type = olText, bool&& create = false, bool&& itemOnly = false);
 
 // Writes a CDO field of a CDO message: by tag (added when missing), by
 // "{set}name", or by name as a named property of PS_PUBLIC_STRINGS typed as
 // the value is (`type` does not change that). A one-element array whose only
 // element is Empty is written holding the empty text. Nothing is saved.
-void WriteMapiField(const Variant& message, const std::string& name, const Variant& value, std::int32_t type);
+void WriteMapiField(modQVL::ExecutionLog& tracer, const Variant& message, const std::string& name, const Variant& value,
+                    std::int32_t type);
 
 }  // namespace qv::modQVL
 
@@ -78,8 +81,9 @@ namespace qv::runtime {
 
 class ItemFields {
  public:
-  ItemFields(StoreAccess& store, ItemIdentity& identity, OpenItems& openItems, FieldPrefix& prefix)
-      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix) {}
+  ItemFields(StoreAccess& store, ItemIdentity& identity, OpenItems& openItems, FieldPrefix& prefix,
+             modQVL::ExecutionLog& tracer)
+      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix), tracer_(tracer) {}
 
   // The value of a field by name (Empty or the empty text when there is none).
   // A guarded field is read through a safe item; on a mail item a named
@@ -146,6 +150,7 @@ class ItemFields {
   ItemIdentity& identity_;
   OpenItems& openItems_;
   FieldPrefix& prefix_;
+  modQVL::ExecutionLog& tracer_;
 };
 
 }  // namespace qv::runtime

@@ -12,13 +12,13 @@ namespace qv::modQVL {
 
 using namespace fields;
 
-bool IsItemIDNew(const std::string& itemId) {
-  TraceScope trace(kModule, "IsItemIDNew");
+bool IsItemIDNew(modQVL::ExecutionLog& tracer, const std::string& itemId) {
+  TraceScope trace(tracer, kModule, "IsItemIDNew");
   return vb::Len(itemId) == 32;
 }
 
-bool CanAddCommandBars(const Variant& item) {
-  TraceScope trace(kModule, "CanAddCommandBars", item);
+bool CanAddCommandBars(modQVL::ExecutionLog& tracer, const Variant& item) {
+  TraceScope trace(tracer, kModule, "CanAddCommandBars", item);
   return true;
 }
 
@@ -30,15 +30,15 @@ using namespace modQVL;
 using namespace modQVL::fields;
 
 bool ItemFields::PropertyExists(const Variant& object, const std::string& name) {
-  TraceScope trace(kModule, "PropertyExists", object);
+  TraceScope trace(tracer_, kModule, "PropertyExists", object);
   Variant probed = object;
-  if (SecureField(name, object)) {
+  if (SecureField(tracer_, name, object)) {
     bool save = false;
     probed = SafeItemOf(object, save);
   }
   std::string procedure = "PropertyExists - " + name;
-  TraceExecution(kModule, procedure, kInitialize);
-  TraceExecution(kModule, procedure, kTerminate);
+  TraceExecution(tracer_, kModule, procedure, kInitialize);
+  TraceExecution(tracer_, kModule, procedure, kTerminate);
   // The member table answers; reading the member to see whether it raises
   // would run a method of that name, and assigning it would clear the
   // property.
@@ -46,7 +46,7 @@ bool ItemFields::PropertyExists(const Variant& object, const std::string& name) 
 }
 
 std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {
-  TraceScope trace(kModule, "CountOfQVLinks", item);
+  TraceScope trace(tracer_, kModule, "CountOfQVLinks", item);
   if (!IsSet(item)) return 0;
   std::string prefix = kDefaultFieldPrefix;
   Try([&] { prefix = prefix_.Prefix(); });

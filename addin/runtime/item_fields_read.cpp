@@ -54,8 +54,8 @@ std::string BinaryText(const SafeArray& bytes) {
 
 }  // namespace
 
-bool SecureField(const std::string& name, const Variant& item) {
-  TraceScope trace(kModule, "SecureField", item);
+bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
+  TraceScope trace(tracer, kModule, "SecureField", item);
   std::string lower = vb::LCase(name);
   for (const char* guarded : kGuardedNames) {
     if (lower == guarded) return true;
@@ -113,7 +113,7 @@ std::int32_t ItemFields::GetStringPropertyTag(const Variant& item, const std::st
 }
 
 Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
-  TraceScope trace(kModule, "SafeFieldValue", item);
+  TraceScope trace(tracer_, kModule, "SafeFieldValue", item);
   Variant safe = Variant::Nothing();
   if (IsSafeItem(item)) {
     safe = item;
@@ -148,7 +148,7 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
       result = ReadNamedProperty(safe, name);
     }
   });
-  if (!byName && !SecureField(name, item)) {
+  if (!byName && !SecureField(tracer_, name, item)) {
     Try([&] {
       Variant property = FindUserProperty(item, name);
       if (IsSet(property)) result = GetMember(property, "Value");
@@ -158,10 +158,10 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
 }
 
 Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback) {
-  TraceScope trace(kModule, "FormFieldValue", item);
+  TraceScope trace(tracer_, kModule, "FormFieldValue", item);
   Variant value;
   bool found = false;
-  if (SecureField(name, item)) {
+  if (SecureField(tracer_, name, item)) {
     value = SafeFieldValue(item, Variant(name));
     found = true;
   } else if (vb::LCase(name) != kMailIdField && vb::Like(TypeNameOf(item), "Mail*")) {
@@ -199,7 +199,7 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
 
 Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId,
                                    std::int32_t& type) {
-  TraceScope trace(kModule, "MAPIFieldValue", item);
+  TraceScope trace(tracer_, kModule, "MAPIFieldValue", item);
   if (!IsSet(item)) return Variant();
   Variant message;
   try {
@@ -243,7 +243,7 @@ Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name)
 }
 
 bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
-  TraceScope trace(kModule, "MAPIFieldExists", item);
+  TraceScope trace(tracer_, kModule, "MAPIFieldExists", item);
   if (!IsSet(item)) return false;
   Variant message = item;
   try {

@@ -49,10 +49,11 @@ void RemoveUserProperty(const Variant& item, const std::string& name) {
   }
 }
 
-void WriteUserPropertyValue(const Variant& item, const std::string& name, const Variant& value, std::int32_t type) {
+void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value,
+                            std::int32_t type) {
   bool create = true;
   bool itemOnly = false;
-  if (!FormFieldExists(item, name, type, create, itemOnly)) {
+  if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) {
     AutomationError failure(0);
     if (!Try([&] { CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); }, &failure) &&
         failure.Number() == err::E_FAIL) {
@@ -62,7 +63,7 @@ void WriteUserPropertyValue(const Variant& item, const std::string& name, const 
   }
   create = true;
   itemOnly = false;
-  if (!FormFieldExists(item, name, type, create, itemOnly)) return;
+  if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) return;
   Variant property = FindUserProperty(item, name);
   if (!IsSet(property)) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
@@ -78,8 +79,9 @@ void WriteUserPropertyValue(const Variant& item, const std::string& name, const 
 
 }  // namespace
 
-bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t type, bool& create, bool& itemOnly) {
-  TraceScope trace(kModule, "FormFieldExists", item);
+bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                     bool& create, bool& itemOnly) {
+  TraceScope trace(tracer, kModule, "FormFieldExists", item);
   if (!IsSet(item)) return false;
   if (IsMailLike(item)) return true;
   Variant property = Variant::Nothing();
@@ -102,14 +104,16 @@ bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t 
   return IsSet(property);
 }
 
-bool FormFieldExists(const Variant& item, const std::string& name, std::int32_t type, bool&& create, bool&& itemOnly) {
+bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                     bool&& create, bool&& itemOnly) {
   bool c = create;
   bool o = itemOnly;
-  return FormFieldExists(item, name, type, c, o);
+  return FormFieldExists(tracer, item, name, type, c, o);
 }
 
-void WriteMapiField(const Variant& message, const std::string& name, const Variant& value, std::int32_t type) {
-  TraceScope trace(kModule, "WriteMapiField", message);
+void WriteMapiField(modQVL::ExecutionLog& tracer, const Variant& message, const std::string& name, const Variant& value,
+                    std::int32_t type) {
+  TraceScope trace(tracer, kModule, "WriteMapiField", message);
   // Only a CDO message has these fields; anything else is written nowhere.
   const auto cdoMessage = IsSet(message) ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
   if (!cdoMessage) return;
@@ -170,7 +174,7 @@ void ItemFields::SubjectFromWordMailCaption(const Variant& item) {
 }
 
 void ItemFields::WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type) {
-  TraceScope trace(kModule, "WriteUserProperty", item);
+  TraceScope trace(tracer_, kModule, "WriteUserProperty", item);
   if (type == 0) type = olText;
   try {
     if (IsMailLike(item) && vb::LCase(name) != kMailIdField) {
@@ -181,14 +185,14 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
     }
     Variant property = LookUpUserProperty(item, name);
     if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    WriteUserPropertyValue(item, name, value, type);
+    WriteUserPropertyValue(tracer_, item, name, value, type);
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }
 }
 
 void ItemFields::WriteOutlookField(const Variant& item, const std::string& name, const Variant& value) {
-  TraceScope trace(kModule, "WriteOutlookField", item);
+  TraceScope trace(tracer_, kModule, "WriteOutlookField", item);
   if (Try([&] { WriteNamedProperty(item, name, value); })) return;
   std::int32_t type = olText;
   Variant property = LookUpUserProperty(item, name);

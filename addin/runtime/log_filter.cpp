@@ -49,10 +49,10 @@ bool FilterLogs(const std::vector<std::string>& filter, bool excludes, std::stri
   return log;
 }
 
-void SetLoggingFilter(const std::string& value) {
-  TraceScope trace("modQVL", "SetLoggingFilter");
+void SetLoggingFilter(modQVL::ExecutionLog& tracer, const std::string& value) {
+  TraceScope trace(tracer, "modQVL", "SetLoggingFilter");
   try {
-    ExecutionLog& log = Tracer();
+    ExecutionLog& log = tracer;
     if (!value.empty() && value.front() == '\'') {
       log.LogFilter = {};
       return;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/runtime/execution_log.h"
+
 namespace qv::modQVL {
 
 // Whether a call of `module`/`procedure` is to be logged under the filter.
@@ -20,6 +22,6 @@ bool FilterLogs(const std::vector<std::string>& filter, bool excludes, std::stri
 // of the parameter "Program Procedures to Log" ("exclude=...", "in:...", or a
 // plain list; entries separated by ";", else CR LF, else ","). Entries are
 // appended to the current LogFilter; a value beginning with "'" empties it.
-void SetLoggingFilter(const std::string& value);
+void SetLoggingFilter(modQVL::ExecutionLog& tracer, const std::string& value);
 
 }  // namespace qv::modQVL

@@ -20,10 +20,10 @@ constexpr const char* kApp = "Quorvel";
 constexpr const char* kSection = "Startup";
 constexpr const char* kSetting = "Logging";
 
-void StartLogging() {
+void StartLogging(ExecutionLog& tracer) {
   DeleteExecutionLog();
-  Tracer().LoggingOn = true;
-  Tracer().IndentLog = true;
+  tracer.LoggingOn = true;
+  tracer.IndentLog = true;
 }
 
 // A control with the Tag on the named bar of the active explorer (top level
@@ -39,7 +39,7 @@ bool IsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 }  // namespace
 
-bool ApplyStartupLoggingSwitches() {
+bool ApplyStartupLoggingSwitches(modQVL::ExecutionLog& tracer) {
   win::Settings& settings = win::CurrentSettings();
   std::string setting;
   Try([&] { setting = settings.GetSetting(kApp, kSection, kSetting); });
@@ -48,20 +48,20 @@ bool ApplyStartupLoggingSwitches() {
     std::string title = runtime::kProductTitle;
     std::int32_t answer = runtime::ShowMessage(kLoggingQuestion, win::mb::YesNoCancel | win::mb::Question, title);
     if (answer == static_cast<std::int32_t>(win::BoxResult::Cancel)) return false;
-    if (answer == static_cast<std::int32_t>(win::BoxResult::Yes)) StartLogging();
+    if (answer == static_cast<std::int32_t>(win::BoxResult::Yes)) StartLogging(tracer);
   }
   bool marker = false;
   Try([&] { marker = win::FileSystem::FileExists((win::ProgramFolder() / kLoggingMarkerFile).string()); });
-  if (marker) StartLogging();
+  if (marker) StartLogging(tracer);
   return true;
 }
 
-void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
+void DefineLoggingMode(modQVL::ExecutionLog& tracer, Variant& control, bool toggle, bool quiet) {
   static constexpr const char* kModule = "modQVL";
   static constexpr const char* kProcedure = "DefineLoggingMode";
   try {
-    TraceExecution(kModule, kProcedure, kInitialize);
-    ExecutionLog& log = Tracer();
+    TraceExecution(tracer, kModule, kProcedure, kInitialize);
+    ExecutionLog& log = tracer;
     if (toggle) log.LoggingOn = !log.LoggingOn;
 
     if (!IsSet(control)) {
@@ -76,7 +76,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
 
       if (log.LoggingOn) {
         log.CallStack = {};
-        if (toggle) TraceExecution(kModule, kProcedure, kInitialize);
+        if (toggle) TraceExecution(tracer, kModule, kProcedure, kInitialize);
         letOn(control, "State", Variant::Long(-1));
         letOn(control, "Caption", Variant(runtime::Translate("Set Program Execution Logging OFF")));
         letOn(control, "TooltipText", Variant(runtime::Translate("Set Program Execution Logging On")));
@@ -89,7 +89,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
       } else {
         if (!quiet) {
           log.LoggingOn = true;
-          TraceExecution(kModule, kProcedure, kTerminate);
+          TraceExecution(tracer, kModule, kProcedure, kTerminate);
           log.LoggingOn = false;
         }
         letOn(control, "State", Variant::Long(0));
@@ -99,7 +99,7 @@ void DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
         letOn(switchControl, "Visible", Variant(false));
       }
     }
-    TraceExecution(kModule, kProcedure, kTerminate);
+    TraceExecution(tracer, kModule, kProcedure, kTerminate);
   } catch (const AutomationError&) {
     // Every error here is ignored: the button and the switch stay as they are.
   }

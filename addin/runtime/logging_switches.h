@@ -3,6 +3,7 @@
 // parameters: the per-user setting "Logging" and the marker file
 // "logging.txt", read once at start-up, and the menu-bar button with the Tag
 // "Logging".
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -23,12 +24,12 @@ inline constexpr const char* kLoggingNotice =
 // indentation switched on); then a marker file "logging.txt" in the program
 // folder empties the log and switches both on. Returns false when the user
 // answered Cancel: the product does not start in this session.
-bool ApplyStartupLoggingSwitches();
+bool ApplyStartupLoggingSwitches(modQVL::ExecutionLog& tracer);
 
 // Applies the logging switch to the menu button with the Tag "Logging",
 // flipping the switch first when `toggle` is true. `control` is that button;
 // when it is Nothing it is looked up on the active explorer's "Menu Bar" and
 // handed back. Without `quiet`, switching on shows the notice. Never raises.
-void DefineLoggingMode(Variant& control, bool toggle, bool quiet);
+void DefineLoggingMode(modQVL::ExecutionLog& tracer, Variant& control, bool toggle, bool quiet);
 
 }  // namespace qv::modQVL

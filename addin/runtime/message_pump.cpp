@@ -30,14 +30,15 @@ bool CallerDefersPump(const Variant& caller) {
 
 }  // namespace
 
-void DoEvents(const Variant& caller, const Variant& /*unused1*/, const Variant& /*unused2*/) {
+void DoEvents(modQVL::ExecutionLog& tracer, const Variant& caller, const Variant& /*unused1*/,
+              const Variant& /*unused2*/) {
   if (runtime::Objects().SessionStarted && !runtime::CurrentStatusWindow().Loaded() && !caller.IsMissing() &&
       CallerDefersPump(caller)) {
     return;
   }
-  if (Tracer().LoggingOn) {
-    TraceExecution("modQVL", "DoEvents", kInitialize);
-    TraceExecution("modQVL", "DoEvents", kTerminate);
+  if (tracer.LoggingOn) {
+    TraceExecution(tracer, "modQVL", "DoEvents", kInitialize);
+    TraceExecution(tracer, "modQVL", "DoEvents", kTerminate);
   }
   Try([] { win::CurrentLoop().DoEvents(win::EventLoop::Nesting::Allow); });
 }

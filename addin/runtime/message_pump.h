@@ -2,6 +2,7 @@
 // The add-in's guarded message pump. Long operations call it between steps so
 // that Outlook stays responsive and the status window's Cancel button can be
 // pressed; timers tick only inside it (and inside modal boxes).
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -17,7 +18,7 @@ namespace qv::modQVL {
 // "Initialize" and "Terminate" of modQVL.DoEvents are traced before the
 // pump. The two further arguments are accepted and not used. Errors of the
 // work that runs are passed over.
-void DoEvents(const Variant& caller = Variant::Missing(), const Variant& unused1 = Variant::Missing(),
-              const Variant& unused2 = Variant::Missing());
+void DoEvents(modQVL::ExecutionLog& tracer, const Variant& caller = Variant::Missing(),
+              const Variant& unused1 = Variant::Missing(), const Variant& unused2 = Variant::Missing());
 
 }  // namespace qv::modQVL

@@ -63,7 +63,7 @@ Query QueryValue(const std::string& path, const std::string& valueName, std::siz
 
 bool RegistryModule::GetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
                                     Variant& value, bool showErrors) {
-  modQVL::TraceScope trace("modRegistry", "GetAppRegValue");
+  modQVL::TraceScope trace(tracer_, "modRegistry", "GetAppRegValue");
   try {
     const std::string path = keyPrefix + keyPath;
     if (!win::CurrentSettings().KeyExists(Hive::CurrentUser, path)) return false;
@@ -89,7 +89,7 @@ bool RegistryModule::GetAppRegValue(const std::string& keyPath, const std::strin
 
 bool RegistryModule::SetAppRegValue(const std::string& keyPath, const std::string& valueName, std::int32_t valueType,
                                     const Variant& value) {
-  modQVL::TraceScope trace("modRegistry", "SetAppRegValue");
+  modQVL::TraceScope trace(tracer_, "modRegistry", "SetAppRegValue");
   try {
     auto& settings = win::CurrentSettings();
     const std::string path = keyPrefix + keyPath;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/variant.h"
 
@@ -34,10 +35,11 @@ inline constexpr const char* kReadErrorText = "Error Retrieving Registry Key Ent
 inline constexpr const char* kWriteErrorText = "Error Setting Registry Key Entry:";
 
 // The module's state for one session, and the procedures that work on it.
-// Errors of the registry functions are reported to the session's event log.
+// Errors of the registry functions are reported to the session's event log;
+// reads and writes are traced in the session's log.
 class RegistryModule {
  public:
-  explicit RegistryModule(runtime::EventLog& events) : events_(events) {}
+  RegistryModule(runtime::EventLog& events, modQVL::ExecutionLog& tracer) : events_(events), tracer_(tracer) {}
   RegistryModule(const RegistryModule&) = delete;
   RegistryModule& operator=(const RegistryModule&) = delete;
 
@@ -73,6 +75,7 @@ class RegistryModule {
   std::string ReadStyle();
 
   runtime::EventLog& events_;
+  modQVL::ExecutionLog& tracer_;
 };
 
 // The registered type name of every extension key under HKEY_CLASSES_ROOT,

@@ -25,9 +25,9 @@ Variant ValueOfUserProperty(const Variant& item, const std::string& name) {
 
 }  // namespace
 
-Variant GetValueFromDelim(const std::string& text, const std::string& key, std::string& itemSeparator,
-                          std::string& valueSeparator, const Variant& defaultValue) {
-  TraceScope trace("modQVL", "GetValueFromDelim");
+Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& key,
+                          std::string& itemSeparator, std::string& valueSeparator, const Variant& defaultValue) {
+  TraceScope trace(tracer, "modQVL", "GetValueFromDelim");
   Variant result;
   try {
     if (itemSeparator.empty()) itemSeparator.assign(1, ';');
@@ -48,21 +48,22 @@ Variant GetValueFromDelim(const std::string& text, const std::string& key, std::
   return result;
 }
 
-Variant GetValueFromDelim(const std::string& text, const std::string& key, const Variant& defaultValue) {
+Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& key,
+                          const Variant& defaultValue) {
   std::string itemSeparator = ";", valueSeparator = "=";
-  return GetValueFromDelim(text, key, itemSeparator, valueSeparator, defaultValue);
+  return GetValueFromDelim(tracer, text, key, itemSeparator, valueSeparator, defaultValue);
 }
 
-bool ReturnFieldsFromTag(Variant& control, Variant& source, Variant& target) {
-  TraceScope trace("modQVL", "ReturnFieldsFromTag");
+bool ReturnFieldsFromTag(modQVL::ExecutionLog& tracer, Variant& control, Variant& source, Variant& target) {
+  TraceScope trace(tracer, "modQVL", "ReturnFieldsFromTag");
   try {
     std::string tag = GetMember(control, "Tag").Text();
     if (tag.empty()) return false;
-    std::string sourceName = vb::Trim(GetValueFromDelim(tag, "ReturnField").Text());
-    std::string targetName = vb::Trim(GetValueFromDelim(tag, "UpdateField").Text());
+    std::string sourceName = vb::Trim(GetValueFromDelim(tracer, tag, "ReturnField").Text());
+    std::string targetName = vb::Trim(GetValueFromDelim(tracer, tag, "UpdateField").Text());
     if (sourceName.empty() && targetName.empty()) {
-      sourceName = vb::Trim(GetValueFromDelim(tag, "SourceField").Text());
-      targetName = vb::Trim(GetValueFromDelim(tag, "TargetField").Text());
+      sourceName = vb::Trim(GetValueFromDelim(tracer, tag, "SourceField").Text());
+      targetName = vb::Trim(GetValueFromDelim(tracer, tag, "TargetField").Text());
     }
     if (sourceName.empty() || targetName.empty()) return false;
 

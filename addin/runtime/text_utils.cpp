@@ -7,8 +7,9 @@
 
 namespace qv::modQVL {
 
-std::string ReplaceAll(const std::string& text, const std::string& search, const std::string& replacement) {
-  TraceScope trace("modQVL", "ReplaceAll");
+std::string ReplaceAll(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& search,
+                       const std::string& replacement) {
+  TraceScope trace(tracer, "modQVL", "ReplaceAll");
   try {
     if (text.empty() || search.empty()) return {};
     constexpr auto kText = vb::CompareMode::Text;

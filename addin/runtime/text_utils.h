@@ -2,6 +2,8 @@
 // Repeated replacement.
 #include <string>
 
+#include "addin/runtime/execution_log.h"
+
 namespace qv::modQVL {
 
 // Replaces every occurrence of `search` (without regard to case) by
@@ -14,6 +16,7 @@ namespace qv::modQVL {
 // over the text: repeated passes could go on for ever (the replacement may
 // contain the searched text, or build new occurrences with its neighbours,
 // as "ab" to "baaa" does in "abb").
-std::string ReplaceAll(const std::string& text, const std::string& search, const std::string& replacement);
+std::string ReplaceAll(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& search,
+                       const std::string& replacement);
 
 }  // namespace qv::modQVL

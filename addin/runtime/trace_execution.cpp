@@ -71,9 +71,8 @@ void Cleanup() noexcept {
 
 }  // namespace
 
-void TraceExecution(std::string_view module, std::string_view procedure, std::string_view step,
+void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
                     const Variant& object) noexcept {
-  ExecutionLog& log = Tracer();
   if (!log.busy) {
     BusyFlag busy(log.busy);
     if (log.LoggingOn) {
@@ -87,11 +86,11 @@ void TraceExecution(std::string_view module, std::string_view procedure, std::st
   Cleanup();
 }
 
-TraceScope::TraceScope(const char* module, const char* procedure, Variant object) noexcept
-    : module_(module), procedure_(procedure), object_(std::move(object)) {
-  TraceExecution(module_, procedure_, kInitialize, object_);
+TraceScope::TraceScope(ExecutionLog& log, const char* module, const char* procedure, Variant object) noexcept
+    : log_(log), module_(module), procedure_(procedure), object_(std::move(object)) {
+  TraceExecution(log_, module_, procedure_, kInitialize, object_);
 }
 
-TraceScope::~TraceScope() { TraceExecution(module_, procedure_, kTerminate, object_); }
+TraceScope::~TraceScope() { TraceExecution(log_, module_, procedure_, kTerminate, object_); }
 
 }  // namespace qv::modQVL

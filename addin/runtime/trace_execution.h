@@ -13,24 +13,30 @@ namespace qv::modQVL {
 inline constexpr const char* kInitialize = "Initialize";
 inline constexpr const char* kTerminate = "Terminate";
 
-// Never raises, also while an exception is on its way through the caller
-// (the tracer is called from destructors during unwinding). A call made while
-// another call of the tracer is in progress writes nothing and touches no
-// frame. Any step other than "Initialize" (in any case) closes a frame.
-void TraceExecution(std::string_view module, std::string_view procedure, std::string_view step,
+struct ExecutionLog;
+
+// Traces one step of a call in the session's log `log`. Never raises, also
+// while an exception is on its way through the caller (the tracer is called
+// from destructors during unwinding). A call made while another call of the
+// tracer is in progress writes nothing and touches no frame. Any step other
+// than "Initialize" (in any case) closes a frame.
+void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
                     const Variant& object = Variant::Nothing()) noexcept;
 
 // Traces "Initialize" now and "Terminate" when it goes out of scope, so every
-// way out of a procedure, an exception included, closes its entry. The names
-// are kept by pointer, so they must outlive the scope (literals do).
+// way out of a procedure, an exception included, closes its entry. The log
+// and the names are kept by reference, so they must outlive the scope
+// (literals do).
 class TraceScope {
  public:
-  TraceScope(const char* module, const char* procedure, Variant object = Variant::Nothing()) noexcept;
+  TraceScope(ExecutionLog& log, const char* module, const char* procedure,
+             Variant object = Variant::Nothing()) noexcept;
   ~TraceScope();
   TraceScope(const TraceScope&) = delete;
   TraceScope& operator=(const TraceScope&) = delete;
 
  private:
+  ExecutionLog& log_;
   const char* module_;
   const char* procedure_;
   Variant object_;

@@ -24,8 +24,8 @@ std::string SingularWord(const std::string& word) {
 
 }  // namespace
 
-std::string Singular(const std::string& text) {
-  TraceScope trace("modQVL", "Singular");
+std::string Singular(modQVL::ExecutionLog& tracer, const std::string& text) {
+  TraceScope trace(tracer, "modQVL", "Singular");
   std::string result;
   try {
     if (text.empty()) return result;
@@ -39,8 +39,8 @@ std::string Singular(const std::string& text) {
   return result;
 }
 
-std::string Plural(const std::string& text) {
-  TraceScope trace("modQVL", "Plural");
+std::string Plural(modQVL::ExecutionLog& tracer, const std::string& text) {
+  TraceScope trace(tracer, "modQVL", "Plural");
   if (vb::InStr("to,and,or,", vb::Trim(text) + ",", vb::CompareMode::Text) > 0) return text;
   std::string last = vb::LCase(vb::Right(text, 1));
   if (last == "s") return text;  // already plural ("Calendars" too)

@@ -15,6 +15,7 @@
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/event_log.h"
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/registry_settings.h"
 #include "addin/runtime/runtime_services.h"
@@ -46,35 +47,38 @@ struct Owned {
 }  // namespace
 
 struct AddinSession::Wiring {
-  // The user's locale and the language: first, so that the runtime's
+  // The execution tracer's state, which every part that traces is given:
+  // first, so that it outlives them all.
+  modQVL::ExecutionLog tracer;
+  // The user's locale and the language: early, so that the runtime's
   // translation, which reaches the language, never outlives it.
   modLanguage::UserLocale locale = modLanguage::UserLocale::FromEnvironment();
-  modLanguage::LanguageSession language{locale};
+  modLanguage::LanguageSession language{locale, tracer};
   Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
   Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
   Owned<runtime::SessionState> state;
   shell::ShellSession shell;
   inspectors::InspectorSession inspectors;
-  dialogs::StatusModuleState statusModule;
+  dialogs::StatusModuleState statusModule{tracer};
   dialogs::StatusWindowService statusWindow{statusModule};
   runtime::ScopedStatusWindow currentStatusWindow{statusWindow};
 
   // The runtime's modules.
   runtime::EventLog events;
-  modRegistry::RegistryModule registry{events};
+  modRegistry::RegistryModule registry{events, tracer};
   modTimer::TimerModule timers;
 
   // Item field access and the neighbours it asks.
   stores::StoreServices store;
-  links::IdentityServices identity;
+  links::IdentityServices identity{tracer};
   inspectors::OpenItemLookup openItems{inspectors, identity};
   shell::ShellFieldPrefix prefix{shell};
-  runtime::ItemFields fields{store, identity, openItems, prefix};
+  runtime::ItemFields fields{store, identity, openItems, prefix, tracer};
 
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession.
   folders::FolderSetNotBuilt folderSet;
-  parameters::ParameterSession parameters{folderSet, language, objects.value};
+  parameters::ParameterSession parameters{folderSet, language, objects.value, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};
   SessionPickListSources pickLists{shell};

@@ -32,14 +32,13 @@ class StatusWindowTest : public testing::EnvironmentTest {
   forms::ScopedFormPresenter installPresenter{presenter};
   forms::Screen& screen = presenter.GetScreen();
   modQVL::ExecutionLog tracer;
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   runtime::SessionState session;
   win::ScopedCurrent<runtime::SessionState> installSession{session};
   mExtendedMsgBox::CaptionList captions;
   win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
-  StatusModuleState module;
+  StatusModuleState module{tracer};
   StatusWindowService statusService{module};
   runtime::ScopedStatusWindow installStatus{statusService};
 
@@ -330,7 +329,7 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
   for (const Case& c : {Case{"shown", true}, Case{"loaded but hidden", false}}) {
     SCOPED_TRACE(c.name);
     // A window of its own for each case.
-    StatusModuleState fresh;
+    StatusModuleState fresh{tracer};
     StatusWindowService freshService{fresh};
     runtime::ScopedStatusWindow installFresh{freshService};
     fresh.bStartupComplete = true;

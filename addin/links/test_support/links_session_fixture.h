@@ -46,17 +46,16 @@ class LinksSessionTest : public ::testing::Test {
 
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   // Item field access with the neighbours the session gives it.
   stores::StoreServices storeServices;
-  IdentityServices identity;
+  IdentityServices identity{tracer};
   inspectors::InspectorSession inspectorSession;
   inspectors::OpenItemLookup openItems{inspectorSession, identity};
   shell::ShellSession shell;
   shell::ShellFieldPrefix prefix{shell};
-  runtime::ItemFields fields{storeServices, identity, openItems, prefix};
+  runtime::ItemFields fields{storeServices, identity, openItems, prefix, tracer};
   parameters::test::SessionParts parts;
   shell::ShellExplorerList explorerList{shell};
   client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList, openItems, parts.pickLists};

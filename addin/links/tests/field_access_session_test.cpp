@@ -23,7 +23,7 @@ TEST_F(FieldAccessSessionTest, FieldsCrossTheFaces) {
   contact.reset();
 
   Variant message = CdoMessage(id);
-  modQVL::WriteMapiField(message, "qvStatus", Variant("via CDO"), 8);
+  modQVL::WriteMapiField(tracer, message, "qvStatus", Variant("via CDO"), 8);
   CallMember(message, "Update");
   Variant item(client->Namespace()->GetItemFromID(id, ""));
   EXPECT_EQ(fields.FormFieldValue(item, "qvStatus").Text(), "via CDO");
@@ -54,7 +54,7 @@ TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearch
   shell.LoadFieldPrefix();
   auto contact = SavedContact("Counted");
   Variant item(contact);
-  std::string own = GetSearchKey(item);
+  std::string own = GetSearchKey(tracer, item);
   fields.WriteUserProperty(item, "crmLinks", Variant("AAAA;" + own + ";BBBB;"));
   fields.WriteUserProperty(item, "qvLinks", Variant("CCCC;"));
   EXPECT_EQ(fields.CountOfQVLinks(item), 2);

@@ -33,7 +33,7 @@ TEST_F(ItemIdentityTest, SafeItemOfEachKind) {
     auto item = NewItem(c.type);
     item->SetField("Subject", std::string("Kind ") + c.safeClass);
     bool save = false;
-    Variant safe = SafeItem(Variant(item), save);
+    Variant safe = SafeItem(tracer, Variant(item), save);
     ASSERT_EQ(TypeNameOf(safe), c.safeClass) << item->TypeName();
     EXPECT_EQ(GetMember(safe, "Subject").Text(), std::string("Kind ") + c.safeClass) << "bound to the item";
     EXPECT_EQ(GetMember(safe, "Item").AsObject(), item);
@@ -44,12 +44,12 @@ TEST_F(ItemIdentityTest, SafeItemOfEachKind) {
 TEST_F(ItemIdentityTest, SafeItemOfWhatIsNoClientItemIsNothing) {
   auto contact = SavedContact("Not Safe Twice");
   bool save = false;
-  Variant safe = SafeItem(Variant(contact), save);
+  Variant safe = SafeItem(tracer, Variant(contact), save);
   const std::vector<Variant> cases = {
       CdoMessage(contact->EntryId()), safe, Variant::Nothing(),
       Variant(runtime::test::FakeObject::Make("Thing")), Variant("ContactItem"),
   };
-  for (const auto& c : cases) EXPECT_TRUE(SafeItem(c, save).IsNothing()) << TypeNameOf(c);
+  for (const auto& c : cases) EXPECT_TRUE(SafeItem(tracer, c, save).IsNothing()) << TypeNameOf(c);
 }
 
 TEST_F(ItemIdentityTest, SafeItemSavesOnlyWhenAsked) {
@@ -58,11 +58,11 @@ TEST_F(ItemIdentityTest, SafeItemSavesOnlyWhenAsked) {
   auto hook = contact->Events().On("Write", [&writes](Args&) { ++writes; });
   contact->SetField("FullName", "Save Me");
   bool save = false;
-  SafeItem(Variant(contact), save);
+  SafeItem(tracer, Variant(contact), save);
   EXPECT_EQ(writes, 0);
   EXPECT_TRUE(contact->EntryId().empty());
   save = true;
-  Variant safe = SafeItem(Variant(contact), save);
+  Variant safe = SafeItem(tracer, Variant(contact), save);
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(contact->EntryId().empty());
   EXPECT_EQ(GetMember(safe, "EntryID").Text(), contact->EntryId());
@@ -75,19 +75,19 @@ TEST_F(ItemIdentityTest, GetSearchKeyReadsTheStoredKeyThroughAnyFace) {
   ASSERT_EQ(expected.size(), 32U);
   bool save = false;
   const std::vector<Variant> faces = {Variant(contact), CdoMessage(contact->EntryId()),
-                                      SafeItem(Variant(contact), save)};
-  for (const auto& face : faces) EXPECT_EQ(GetSearchKey(face), expected) << TypeNameOf(face);
+                                      SafeItem(tracer, Variant(contact), save)};
+  for (const auto& face : faces) EXPECT_EQ(GetSearchKey(tracer, face), expected) << TypeNameOf(face);
 
-  EXPECT_EQ(GetSearchKey(Variant::Nothing()), "");
-  EXPECT_EQ(GetSearchKey(Variant(runtime::test::FakeObject::Make("Thing"))), "");
+  EXPECT_EQ(GetSearchKey(tracer, Variant::Nothing()), "");
+  EXPECT_EQ(GetSearchKey(tracer, Variant(runtime::test::FakeObject::Make("Thing"))), "");
   stores::GlobalCDO().Logoff();
-  EXPECT_EQ(GetSearchKey(Variant(contact)), "") << "no MAPIUtils before the logon";
+  EXPECT_EQ(GetSearchKey(tracer, Variant(contact)), "") << "no MAPIUtils before the logon";
 }
 
 TEST_F(ItemIdentityTest, ClientObjectMembers) {
   auto contact = SavedContact("Through ClientObject");
   Variant caller(ClientObject::Create(clientSession));  // another program's instance
-  EXPECT_EQ(CallMember(caller, "GetSearchKey", {Variant(contact)}).Text(), GetSearchKey(Variant(contact)));
+  EXPECT_EQ(CallMember(caller, "GetSearchKey", {Variant(contact)}).Text(), GetSearchKey(tracer, Variant(contact)));
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact), Variant(false)})), "SafeContactItem");
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact)})), "SafeContactItem");
   EXPECT_EQ(caller.AsObject()->ByRefMask("SafeItem"), 0b10U);

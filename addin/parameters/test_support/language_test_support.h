@@ -58,13 +58,12 @@ class LanguageTest : public ::testing::Test {
   modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   UserLocale locale{"fr_FR.UTF-8"};
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
 
   // The language session of the test, and a new one in its place (no
   // language, no global instance).
   LanguageSession& Session() { return *session_; }
-  void FreshSession() { session_ = std::make_unique<LanguageSession>(locale); }
+  void FreshSession() { session_ = std::make_unique<LanguageSession>(locale, tracer); }
 
   // The session's procedures, as the tests call them.
   std::string Translate(const std::string& text, bool fromNative = false, bool addNativeKey = false,
@@ -88,7 +87,7 @@ class LanguageTest : public ::testing::Test {
   std::vector<std::string> ProgramFiles() const;
 
  private:
-  std::unique_ptr<LanguageSession> session_ = std::make_unique<LanguageSession>(locale);
+  std::unique_ptr<LanguageSession> session_ = std::make_unique<LanguageSession>(locale, tracer);
 };
 
 }  // namespace qv::modLanguage::test

@@ -158,17 +158,18 @@ class FakeOpenItems : public runtime::OpenItems {
   }
 };
 
-// The objects a session builds for the parameters, each fresh: the
-// runtime's session objects (no global ClientObject), an English user
+// The objects a session builds for the parameters, each fresh: the tracer's
+// state, the runtime's session objects (no global ClientObject), an English user
 // locale and the language session over it (no language set, no global
 // instance), the parameter store over fake folders, the loaded values, and
 // a ClientSession over fakes of its neighbours.
 struct SessionParts {
+  modQVL::ExecutionLog tracer;
   runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
   modLanguage::UserLocale locale{"en_US"};
-  modLanguage::LanguageSession language{locale};
+  modLanguage::LanguageSession language{locale, tracer};
   FakeParameterFolders folders;
-  ParameterSession parameters{folders, language, objects};
+  ParameterSession parameters{folders, language, objects, tracer};
   LoadedParameters loaded;
   FakeExplorerList explorerList;
   FakeOpenItems openItems;
@@ -178,9 +179,8 @@ struct SessionParts {
 
 class ParameterTest : public qv::testing::EnvironmentTest {
  protected:
-  modQVL::ExecutionLog tracer;
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   SessionParts parts;
+  modQVL::ExecutionLog& tracer = parts.tracer;
   ParameterSession& session = parts.parameters;
   LoadedParameters& loaded = parts.loaded;
   modLanguage::LanguageSession& language = parts.language;

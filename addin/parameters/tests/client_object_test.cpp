@@ -38,13 +38,12 @@ class ClientObjectTest : public ::testing::Test {
   }
 
   testing::TestEnvironment env;
-  modQVL::ExecutionLog tracer;
   runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   parameters::test::SessionParts parts;
   client_object::ClientSession& session = parts.client;
+  modQVL::ExecutionLog& tracer = parts.tracer;
   runtime::SessionObjects& objects = parts.objects;
   win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   bool& explorerList = parts.explorerList.exists;
 };

@@ -28,7 +28,7 @@ class ParameterLoaderTest : public ParameterTest {
 
 TEST_F(ParameterLoaderTest, AnEmptyFolderEndsHoldingEveryCreatedParameterWithItsDefault) {
   loader.Parameters(true);
-  for (const auto& entry : SystemParameters()) {
+  for (const auto& entry : SystemParameters(tracer)) {
     const bool created = (entry.flags & (kCreate | kFirstLoadOnly)) && !entry.secret &&
                          entry.number != 17 && entry.number != 64;
     EXPECT_EQ(folder->Body(entry.name).has_value(), created) << entry.name;
@@ -140,7 +140,7 @@ TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
   EXPECT_TRUE(folder->Body("Link Users to Appointments").has_value());
   EXPECT_TRUE(folder->Body("Category PickList for E-Mail").has_value());
 
-  ParameterSession fresh{parts.folders, language, parts.objects};
+  ParameterSession fresh{parts.folders, language, parts.objects, tracer};
   ParameterLoader freshLoader{hooks, hooks, hooks, hooks, fresh, loaded};
   env.Settings().SaveSetting("Quorvel", "Startup", "Parameters", "français");
   folder->items.clear();

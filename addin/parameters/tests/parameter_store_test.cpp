@@ -197,7 +197,7 @@ TEST_F(ParameterStoreTest, AFailingFolderModelCountsAsNoFolderOrNotOffline) {
     source.folderFails = c.folderFails;
     source.offlineFails = c.offlineFails;
     source.folder = own;
-    ParameterSession store{source, language, parts.objects};
+    ParameterSession store{source, language, parts.objects, tracer};
     EXPECT_EQ(store.GetParameter("Recent Items", Variant::Long(7), true).ToLong(), c.expected.ToLong());
     EXPECT_EQ(own->Body("Recent Items").has_value(), c.created);
   }
@@ -215,7 +215,7 @@ TEST_F(ParameterStoreTest, UseCachedFalseReadsTheFolderAgain) {
 
 TEST_F(ParameterStoreTest, TheItemCountIsNotLimitedTo32767) {
   for (int i = 0; i < 33000; ++i) Store("P" + std::to_string(i), std::to_string(i));
-  auto rs = GetAllParameters(*folder);
+  auto rs = GetAllParameters(tracer, *folder);
   EXPECT_EQ(rs->RecordCount(), 33000);
   session.recordset = rs;
   session.folder = folder;
@@ -232,7 +232,7 @@ TEST_F(ParameterStoreTest, AnUnreadableItemLeavesTheOthers) {
   };
   Flaky flaky;
   flaky.items = {{"A", "1"}, {"B", "2"}, {"C", "3"}};
-  auto rs = GetAllParameters(flaky);
+  auto rs = GetAllParameters(tracer, flaky);
   EXPECT_EQ(rs->RecordCount(), 2);
   rs->MoveFirst();
   EXPECT_EQ(rs->Field(Variant("FolderID")).Value().ToString(), "00000000ABCDEF");

@@ -12,6 +12,7 @@
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/script_services.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
@@ -31,6 +32,7 @@ std::vector<std::string> Texts(const Variant& array) {
 }
 
 TEST(ExtractDelimitedTest, PartsBetweenTheDelimiters) {
+  modQVL::ExecutionLog tracer;  // logging off
   struct Case {
     const char* text;
     const char* delimiters;
@@ -47,7 +49,7 @@ TEST(ExtractDelimitedTest, PartsBetweenTheDelimiters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Texts(scripts::ExtractDelimited(c.text, c.delimiters)), c.expected);
+    EXPECT_EQ(Texts(scripts::ExtractDelimited(tracer, c.text, c.delimiters)), c.expected);
   }
 }
 

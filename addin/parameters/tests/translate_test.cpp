@@ -265,12 +265,12 @@ TEST_F(TranslateTest, FailuresGoToTheExecutionLogAndGiveTheTextBack) {
 TEST_F(TranslateTest, WhileLoggingEveryTranslationGoesToTheSystemErrorLogWithItsCaller) {
   Start();
   tracer.LoggingOn = true;
-  modQVL::TraceExecution("clsExplorer", "SetupQuorvelCommandBar", modQVL::kInitialize);
+  modQVL::TraceExecution(tracer, "clsExplorer", "SetupQuorvelCommandBar", modQVL::kInitialize);
   EXPECT_EQ(Translate("Shortcuts"), "Shortcuts");
   EXPECT_EQ(Translate("Do you wish to load the {English} parameters?"),
             "Voulez-vous charger les paramètres anglais ?");
   EXPECT_EQ(Translate("It's"), "It's");
-  modQVL::TraceExecution("clsExplorer", "SetupQuorvelCommandBar", modQVL::kTerminate);
+  modQVL::TraceExecution(tracer, "clsExplorer", "SetupQuorvelCommandBar", modQVL::kTerminate);
   // With only Translate's own frame on the stack, nothing is written.
   EXPECT_EQ(Translate("Open"), "Ouvrir");
   tracer.LoggingOn = false;

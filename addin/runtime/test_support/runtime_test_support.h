@@ -82,7 +82,6 @@ class RuntimeTest : public ::testing::Test {
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
   RuntimeServices services = RuntimeServices::Defaults();
-  win::ScopedCurrent<modQVL::ExecutionLog> installTracer{tracer};
   win::ScopedCurrent<RuntimeServices> installServices{services};
 
   // Sets the clock to the given time of 2024-03-15.

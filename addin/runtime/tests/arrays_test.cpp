@@ -51,26 +51,26 @@ TEST_F(ArraysTest, Collection2Array) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Variant output;
-    modQVL::Collection2Array(CollectionOf(c.members), output);
+    modQVL::Collection2Array(tracer, CollectionOf(c.members), output);
     ExpectElements(output, c.expected);
   }
 }
 
 TEST_F(ArraysTest, Collection2ArrayLeavesTheOutputForNothingOrEmpty) {
   Variant output = Variant::MakeArray({"x", "y"});
-  modQVL::Collection2Array(Variant::Nothing(), output);
+  modQVL::Collection2Array(tracer, Variant::Nothing(), output);
   ExpectElements(output, {"x", "y"});
-  modQVL::Collection2Array(CollectionOf({}), output);
+  modQVL::Collection2Array(tracer, CollectionOf({}), output);
   ExpectElements(output, {"x", "y"});
   // A filled collection first cuts the array to one element, keeping it.
-  modQVL::Collection2Array(CollectionOf({" "}), output);
+  modQVL::Collection2Array(tracer, CollectionOf({" "}), output);
   ExpectElements(output, {"x"});
 }
 
 TEST_F(ArraysTest, Collection2ArrayReportsAMemberThatIsNoText) {
   env.User().ExpectBox("Collection2Array - *").Answer(win::BoxResult::OK);
   Variant output;
-  modQVL::Collection2Array(CollectionOf({"A", Variant(Collection::Create()), "B"}), output);
+  modQVL::Collection2Array(tracer, CollectionOf({"A", Variant(Collection::Create()), "B"}), output);
   ExpectElements(output, {"A"});  // what it had when the error came
 }
 
@@ -109,14 +109,14 @@ TEST_F(ArraysTest, SelectionSortText) {
   };
   for (const Case& c : cases) {
     Variant list = Variant::MakeArray(c.list);
-    modArrays::SelectionSortText(list, c.order);
+    modArrays::SelectionSortText(tracer, list, c.order);
     ExpectElements(list, c.expected);
   }
 }
 
 TEST_F(ArraysTest, SelectionSortTextKeepsItsLowerBound) {
   Variant list = Variant::MakeArray({"c", "a", "b"}, 1);
-  modArrays::SelectionSortText(list, "ascending");
+  modArrays::SelectionSortText(tracer, list, "ascending");
   EXPECT_EQ(list.AsArray().LBound(), 1);
   EXPECT_EQ(list.AsArray().data, (std::vector<Variant>{"a", "b", "c"}));
 }
@@ -132,7 +132,7 @@ TEST_F(ArraysTest, SelectionSortTextPassesErrorsOn) {
   };
   for (Case c : cases) {
     try {
-      modArrays::SelectionSortText(c.list, "ascending");
+      modArrays::SelectionSortText(tracer, c.list, "ascending");
       ADD_FAILURE() << "no error for " << c.number;
     } catch (const AutomationError& e) {
       EXPECT_EQ(e.Number(), c.number);

@@ -108,7 +108,7 @@ TEST_F(HexTextTest, ReverseHexToNumReadsLittleEndianValues) {
   };
   for (const auto& [hex, number] : cases) {
     SCOPED_TRACE(hex);
-    Variant v = modQVL::ReverseHexToNum(hex);
+    Variant v = modQVL::ReverseHexToNum(tracer, hex);
     EXPECT_EQ(v.Type(), VarType::Long);
     EXPECT_EQ(v.ToLong(), number);
   }
@@ -120,7 +120,7 @@ TEST_F(HexTextTest, BinaryToTextReadsOneAnsiCharacterPerPair) {
   };
   for (const auto& [hex, text] : cases) {
     SCOPED_TRACE(hex);
-    EXPECT_EQ(modQVL::BinaryToText(hex), text);
+    EXPECT_EQ(modQVL::BinaryToText(tracer, hex), text);
   }
 }
 
@@ -155,14 +155,14 @@ TEST_F(HexTextTest, EveryRecordOfTheValueIsRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(modQVL::ParseUserFields(c.hex), c.fields);
+    EXPECT_EQ(modQVL::ParseUserFields(tracer, c.hex), c.fields);
   }
 }
 
 TEST_F(HexTextTest, TheWalkPumpsOnceAfterEachRecord) {
   std::vector<std::uint64_t> passes;
   auto hook = env.Loop().AddPumpHook([&](std::uint64_t n) { passes.push_back(n); });
-  modQVL::ParseUserFields(Hex(ClientValue({{1, "A"}, {1, "B"}, {1, "C"}})));
+  modQVL::ParseUserFields(tracer, Hex(ClientValue({{1, "A"}, {1, "B"}, {1, "C"}})));
   env.Loop().RemovePumpHook(hook);
   EXPECT_EQ(passes.size(), 3u);
 }
@@ -208,7 +208,7 @@ class FolderUserFieldsTest : public RuntimeTest {
     m->SaveChanges();
   }
   std::string List(const Variant& folder, bool withTypes, const std::string& prefix = "") {
-    return modQVL::GetUserDefinedFields(folder, withTypes, prefix);
+    return modQVL::GetUserDefinedFields(tracer, folder, withTypes, prefix);
   }
 };
 
@@ -219,7 +219,7 @@ TEST_F(FolderUserFieldsTest, TheListHasOneEntryPerFieldWithPrefixAndType) {
   Definitions(folder, "IPC.MS.REN.USERFIELDS", &value);
   auto cdoFolder = CdoFolder(folder);
   bool withTypes = true;
-  EXPECT_EQ(modQVL::GetUserDefinedFields(cdoFolder, withTypes, "X"), "|XStatus:1|XDue:5");
+  EXPECT_EQ(modQVL::GetUserDefinedFields(tracer, cdoFolder, withTypes, "X"), "|XStatus:1|XDue:5");
   EXPECT_TRUE(withTypes) << "the switch is only read";
   EXPECT_EQ(List(cdoFolder, true), "|Status:1|Due:5");
   EXPECT_EQ(List(cdoFolder, false), "|Status|Due");
@@ -236,7 +236,7 @@ TEST_F(FolderUserFieldsTest, NoDefinitionsGiveTheEmptyList) {
   for (auto* folder : {&plain, &otherCase, &noValue}) {
     SCOPED_TRACE(folder->Name());
     EXPECT_EQ(List(CdoFolder(*folder), true), "");
-    EXPECT_FALSE(modQVL::FolderFieldExists(CdoFolder(*folder), "Status"));
+    EXPECT_FALSE(modQVL::FolderFieldExists(tracer, CdoFolder(*folder), "Status"));
   }
   EXPECT_EQ(List(Variant::Nothing(), true), "") << "no folder at all";
   objects.CDO = Variant::Nothing();  // before the store session logs on
@@ -284,8 +284,8 @@ TEST_F(FolderUserFieldsTest, FolderFieldExistsMatchesWholeNamesInAnyCase) {
   };
   for (const auto& [name, exists] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(modQVL::FolderFieldExists(CdoFolder(*folder), name), exists);
-    EXPECT_EQ(modQVL::FolderFieldExists(clientFolder, name), exists);
+    EXPECT_EQ(modQVL::FolderFieldExists(tracer, CdoFolder(*folder), name), exists);
+    EXPECT_EQ(modQVL::FolderFieldExists(tracer, clientFolder, name), exists);
   }
   EXPECT_EQ(conversions, static_cast<int>(cases.size())) << "only the mail client's folder is converted";
 }
@@ -296,7 +296,7 @@ TEST_F(FolderUserFieldsTest, TheReaderIsTraced) {
   Definitions(folder, "IPC.MS.REN.USERFIELDS", &value);
   auto cdoFolder = CdoFolder(folder);
   tracer.LoggingOn = true;
-  modQVL::FolderFieldExists(cdoFolder, "Status");
+  modQVL::FolderFieldExists(tracer, cdoFolder, "Status");
   auto lines = LogLines();
   ASSERT_GE(lines.size(), 4u);
   auto has = [](const std::string& line, const char* procedure, const char* step) {

@@ -35,7 +35,7 @@ class FieldFacesTest : public StoreFacesTest {
       }
       case Face::Cdo: {
         Variant message = CdoMessage(entryId);
-        modQVL::WriteMapiField(message, name, Variant(value), 8);
+        modQVL::WriteMapiField(tracer, message, name, Variant(value), 8);
         CallMember(message, "Update");
         break;
       }
@@ -70,7 +70,7 @@ TEST_F(FieldFacesTest, WrittenThroughOneFaceReadThroughEveryOther) {
     EXPECT_EQ(fields.FormFieldValue(SafeItem(id), "qvStatus").Text(), value) << "FormFieldValue of the safe item";
     EXPECT_TRUE(fields.MAPIFieldExists(ClientItem(id), "qvStatus"));
     EXPECT_TRUE(fields.MAPIFieldExists(CdoMessage(id), "qvStatus"));
-    EXPECT_TRUE(modQVL::FormFieldExists(ClientItem(id), "qvStatus"));
+    EXPECT_TRUE(modQVL::FormFieldExists(tracer, ClientItem(id), "qvStatus"));
     std::string storeId;
     std::int32_t type = 0;
     EXPECT_EQ(fields.MAPIFieldValue(CdoMessage(id), "{00020329-0000-0000-C000-000000000046}qvStatus", storeId, type)

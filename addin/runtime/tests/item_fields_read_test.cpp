@@ -48,7 +48,7 @@ TEST_F(ReadFieldsTest, SecureFieldMatchesWholeNamesAndContainedParts) {
       {"", contact, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(modQVL::SecureField(c.name, c.item), c.guarded) << c.name << " of " << TypeNameOf(c.item);
+    EXPECT_EQ(modQVL::SecureField(tracer, c.name, c.item), c.guarded) << c.name << " of " << TypeNameOf(c.item);
   }
 }
 

@@ -37,11 +37,11 @@ TEST_F(WriteFieldsTest, FormFieldExists) {
   for (const auto& c : cases) {
     bool create = c.create;
     bool itemOnly = false;
-    EXPECT_EQ(modQVL::FormFieldExists(c.item, c.name, outlook::olText, create, itemOnly), c.expected) << c.name;
+    EXPECT_EQ(modQVL::FormFieldExists(tracer, c.item, c.name, outlook::olText, create, itemOnly), c.expected) << c.name;
   }
   EXPECT_EQ(contact->UserProps()->Find("qvUnknown"), nullptr) << "asking does not create";
 
-  EXPECT_TRUE(modQVL::FormFieldExists(item, "qvCreated", outlook::olNumber, true, false));
+  EXPECT_TRUE(modQVL::FormFieldExists(tracer, item, "qvCreated", outlook::olNumber, true, false));
   auto created = contact->UserProps()->Find("qvCreated");
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Type(), outlook::olNumber);
@@ -53,7 +53,7 @@ TEST_F(WriteFieldsTest, FormFieldExistsKeepsTheMessageClassAndAsksForFolderField
     auto item = std::make_shared<FakeItem>("ContactItem", "IPM.Contact.Customer");
     item->properties->onAdd = [raw = item.get()] { raw->messageClass = "IPM.Contact"; };
     bool create = true;
-    EXPECT_TRUE(modQVL::FormFieldExists(Variant(item), "qvNew", outlook::olText, create, itemOnly));
+    EXPECT_TRUE(modQVL::FormFieldExists(tracer, Variant(item), "qvNew", outlook::olText, create, itemOnly));
     EXPECT_EQ(item->messageClass, "IPM.Contact.Customer");
     ASSERT_EQ(item->properties->adds.size(), 1U);
     EXPECT_EQ(item->properties->adds[0].addToFolderFields, !itemOnly);
@@ -144,8 +144,8 @@ TEST_F(WriteFieldsTest, WriteMapiFieldWritesOnlyThroughACdoMessage) {
   contact.reset();
   Variant item = ClientItem(id);
   for (const Variant& target : {item, SafeItem(id), Variant::Nothing(), Variant("text")}) {
-    EXPECT_NO_THROW(modQVL::WriteMapiField(target, "qvText", Variant("written"), 0));
-    EXPECT_NO_THROW(modQVL::WriteMapiField(target, "1728118815", Variant("by tag"), 0));
+    EXPECT_NO_THROW(modQVL::WriteMapiField(tracer, target, "qvText", Variant("written"), 0));
+    EXPECT_NO_THROW(modQVL::WriteMapiField(tracer, target, "1728118815", Variant("by tag"), 0));
   }
   CallMember(item, "Save");
   Variant stored = CdoMessage(id);
@@ -159,13 +159,13 @@ TEST_F(WriteFieldsTest, WriteMapiField) {
   contact.reset();
   Variant message = CdoMessage(id);
 
-  modQVL::WriteMapiField(message, "qvText", Variant("plain"), 0);
-  modQVL::WriteMapiField(message, "qvText", Variant("again"), 0);  // the existing field
-  modQVL::WriteMapiField(message, "qvKeys", Variant::MakeArray({Variant()}), 0);
-  modQVL::WriteMapiField(message, "qvNumber", Variant(7.5), 8);  // the value's type wins
-  modQVL::WriteMapiField(message, "1728118815", Variant("by tag"), 0);  // 0x6701001F: added
-  modQVL::WriteMapiField(message, "{00020329-0000-0000-C000-000000000046}qvText", Variant("by set"), 0);
-  modQVL::WriteMapiField(message, "{00020329-0000-0000-C000-000000000046}qvAbsent", Variant("x"), 0);
+  modQVL::WriteMapiField(tracer, message, "qvText", Variant("plain"), 0);
+  modQVL::WriteMapiField(tracer, message, "qvText", Variant("again"), 0);  // the existing field
+  modQVL::WriteMapiField(tracer, message, "qvKeys", Variant::MakeArray({Variant()}), 0);
+  modQVL::WriteMapiField(tracer, message, "qvNumber", Variant(7.5), 8);         // the value's type wins
+  modQVL::WriteMapiField(tracer, message, "1728118815", Variant("by tag"), 0);  // 0x6701001F: added
+  modQVL::WriteMapiField(tracer, message, "{00020329-0000-0000-C000-000000000046}qvText", Variant("by set"), 0);
+  modQVL::WriteMapiField(tracer, message, "{00020329-0000-0000-C000-000000000046}qvAbsent", Variant("x"), 0);
   CallMember(message, "Update");
 
   Variant stored = CdoMessage(id);
@@ -235,7 +235,7 @@ TEST_F(WriteFieldsTest, IsItemIDNew) {
     std::size_t length;
     bool isNew;
   } cases[] = {{32, true}, {31, false}, {33, false}, {0, false}, {48, false}};
-  for (const auto& c : cases) EXPECT_EQ(modQVL::IsItemIDNew(std::string(c.length, 'A')), c.isNew) << c.length;
+  for (const auto& c : cases) EXPECT_EQ(modQVL::IsItemIDNew(tracer, std::string(c.length, 'A')), c.isNew) << c.length;
 }
 
 TEST_F(WriteFieldsTest, CountOfQVLinks) {
@@ -267,8 +267,8 @@ TEST_F(WriteFieldsTest, CountOfQVLinks) {
 }
 
 TEST_F(WriteFieldsTest, CanAddCommandBars) {
-  EXPECT_TRUE(modQVL::CanAddCommandBars(Variant::Nothing()));
-  EXPECT_TRUE(modQVL::CanAddCommandBars(Variant(SavedContact("Bars"))));
+  EXPECT_TRUE(modQVL::CanAddCommandBars(tracer, Variant::Nothing()));
+  EXPECT_TRUE(modQVL::CanAddCommandBars(tracer, Variant(SavedContact("Bars"))));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class LogFilterTest : public RuntimeTest {
   // As the parameter loader does: a new empty list, then the value.
   void Load(const std::string& value) {
     tracer.LogFilter = {};
-    modQVL::SetLoggingFilter(value);
+    modQVL::SetLoggingFilter(tracer, value);
   }
 };
 
@@ -102,11 +102,11 @@ TEST_F(LogFilterTest, ModeAndEntries) {
 }
 
 TEST_F(LogFilterTest, EntriesAreAppendedAndACommentEmptiesTheList) {
-  modQVL::SetLoggingFilter("in=modQVL:DoEvents");
-  modQVL::SetLoggingFilter("in=clsExplorer:*");
+  modQVL::SetLoggingFilter(tracer, "in=modQVL:DoEvents");
+  modQVL::SetLoggingFilter(tracer, "in=clsExplorer:*");
   EXPECT_EQ(tracer.LogFilter, (std::vector<std::string>{"modQVL:DoEvents", "clsExplorer:*"}));
   tracer.LogFilterExcludes = true;
-  modQVL::SetLoggingFilter("'anything");
+  modQVL::SetLoggingFilter(tracer, "'anything");
   EXPECT_TRUE(tracer.LogFilter.empty());
   EXPECT_TRUE(tracer.LogFilterExcludes);  // a comment changes nothing else
 }
@@ -114,17 +114,17 @@ TEST_F(LogFilterTest, EntriesAreAppendedAndACommentEmptiesTheList) {
 TEST_F(LogFilterTest, EmptyFilterInExclusionModeLogsEverything) {
   tracer.LoggingOn = true;
   tracer.LogFilterExcludes = true;
-  modQVL::TraceExecution("modQVL", "Parameters", "Initialize");
-  modQVL::TraceExecution("clsExplorer", "Open", "Initialize");
+  modQVL::TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
+  modQVL::TraceExecution(tracer, "clsExplorer", "Open", "Initialize");
   EXPECT_EQ(LogLines().size(), 2u);
 }
 
 TEST_F(LogFilterTest, TracerAppliesTheFilter) {
   Load("in=ClientObject:*,modQVL:Parameters");
   tracer.LoggingOn = true;
-  modQVL::TraceExecution("modQVL", "DoEvents", "Initialize");
-  modQVL::TraceExecution("ClientObject", "GetParameter", "Initialize");
-  modQVL::TraceExecution("modQVL", "Parameters", "Initialize");
+  modQVL::TraceExecution(tracer, "modQVL", "DoEvents", "Initialize");
+  modQVL::TraceExecution(tracer, "ClientObject", "GetParameter", "Initialize");
+  modQVL::TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("ClientObject"), std::string::npos);

@@ -29,7 +29,7 @@ TEST_F(StartupSwitchesTest, SettingTrueAsksAndYesStartsAFreshLog) {
   SetLoggingSetting("True");
   env.WriteProgramFile("Quorvel.log", "old session\r\n");
   ExpectQuestion(BoxResult::Yes);
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches());
+  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
   EXPECT_EQ(LoggingSetting(), "False");  // holds for one start only
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(tracer.IndentLog);
@@ -51,7 +51,7 @@ TEST_F(StartupSwitchesTest, AnswersNoAndCancel) {
     SetLoggingSetting("True");
     env.WriteProgramFile("Quorvel.log", "old session\r\n");
     ExpectQuestion(c.answer);
-    EXPECT_EQ(modQVL::ApplyStartupLoggingSwitches(), c.starts);
+    EXPECT_EQ(modQVL::ApplyStartupLoggingSwitches(tracer), c.starts);
     EXPECT_EQ(LoggingSetting(), "False");
     EXPECT_FALSE(tracer.LoggingOn);
     EXPECT_TRUE(LogExists());
@@ -63,7 +63,7 @@ TEST_F(StartupSwitchesTest, CancelEndsBeforeTheMarkerFile) {
   SetLoggingSetting("True");
   env.WriteProgramFile("logging.txt", "");
   ExpectQuestion(BoxResult::Cancel);
-  EXPECT_FALSE(modQVL::ApplyStartupLoggingSwitches());
+  EXPECT_FALSE(modQVL::ApplyStartupLoggingSwitches(tracer));
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
@@ -71,23 +71,23 @@ TEST_F(StartupSwitchesTest, OtherValuesAskNothing) {
   for (const char* value : {"False", "true", ""}) {
     SCOPED_TRACE(value);
     SetLoggingSetting(value);
-    EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches());  // an unexpected box would fail the test
+    EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));  // an unexpected box would fail the test
     EXPECT_EQ(LoggingSetting(), value);
     EXPECT_FALSE(tracer.LoggingOn);
   }
   env.Settings().DeleteSetting("Quorvel");
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches());
+  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
 TEST_F(StartupSwitchesTest, MarkerFileStartsAFreshLog) {
   env.WriteProgramFile("logging.txt", "");
   env.WriteProgramFile("Quorvel.log", "old session\r\n");
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches());
+  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(tracer.IndentLog);
   EXPECT_FALSE(LogExists());
-  modQVL::TraceExecution("modQVL", "Parameters", "Initialize");
+  modQVL::TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   EXPECT_EQ(LogLines().size(), 1u);
 }
 
@@ -160,7 +160,7 @@ TEST_F(LoggingModeTest, ClickSwitchesOnWithANoticeAndAFreshStack) {
   tracer.CallStack.push_back(std::make_shared<clsCallStack>());  // left from an earlier logging period
   env.User().ExpectBox(modQVL::kLoggingNotice).WithTitle("Quorvel").Answer(BoxResult::OK);
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(control, true, false);
+  modQVL::DefineLoggingMode(tracer, control, true, false);
   EXPECT_TRUE(tracer.LoggingOn);
   ExpectOnLook();
   EXPECT_EQ(env.User().Boxes().at(0).request.style, win::mb::OKOnly | win::mb::Exclamation);
@@ -176,14 +176,14 @@ TEST_F(LoggingModeTest, ClickSwitchesOnWithANoticeAndAFreshStack) {
 TEST_F(LoggingModeTest, ClickSwitchesOffAndLogsTheClosingLine) {
   tracer.LoggingOn = true;
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(control, true, false);  // no box when switching off
+  modQVL::DefineLoggingMode(tracer, control, true, false);  // no box when switching off
   EXPECT_FALSE(tracer.LoggingOn);
   ExpectOffLook();
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\tInitialize"), std::string::npos);
   EXPECT_NE(lines[1].find("\tTerminate"), std::string::npos);
-  modQVL::TraceExecution("modQVL", "Parameters", "Initialize");
+  modQVL::TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   EXPECT_EQ(LogLines().size(), 2u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(LoggingModeTest, QuietSetUpLooksTheButtonUpAndHandsItBack) {
   tracer.LoggingOn = true;
   tracer.CallStack.push_back(std::make_shared<clsCallStack>());
   Variant control = Variant::Nothing();
-  modQVL::DefineLoggingMode(control, false, true);
+  modQVL::DefineLoggingMode(tracer, control, false, true);
   ASSERT_TRUE(control.IsObject());
   EXPECT_EQ(control.AsObject().get(), menuButton.get());
   EXPECT_TRUE(tracer.LoggingOn);
@@ -204,7 +204,7 @@ TEST_F(LoggingModeTest, QuietSetUpLooksTheButtonUpAndHandsItBack) {
 
 TEST_F(LoggingModeTest, QuietWhileOffWritesNothing) {
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(control, false, true);
+  modQVL::DefineLoggingMode(tracer, control, false, true);
   ExpectOffLook();
   EXPECT_FALSE(LogExists());
 }
@@ -212,14 +212,14 @@ TEST_F(LoggingModeTest, QuietWhileOffWritesNothing) {
 TEST_F(LoggingModeTest, WithoutAButtonOnlyTheSwitchFlips) {
   bars["Menu Bar"] = Bar({});
   Variant control = Variant::Nothing();
-  modQVL::DefineLoggingMode(control, true, false);  // no notice either
+  modQVL::DefineLoggingMode(tracer, control, true, false);  // no notice either
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(control.IsNothing());
   EXPECT_EQ(switchButton->Value("Enabled").ToBool(), true);
   EXPECT_EQ(switchButton->Value("Caption").ToString(), "");
 
   services.application = [] { return Variant::Nothing(); };  // no mail client at all
-  modQVL::DefineLoggingMode(control, true, false);
+  modQVL::DefineLoggingMode(tracer, control, true, false);
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
@@ -228,7 +228,7 @@ TEST_F(LoggingModeTest, MissingSwitchButtonLeavesTheRestWorking) {
   menuButton->ReadOnly("TooltipText");
   Variant control = Variant(menuButton);
   env.User().ExpectBox(modQVL::kLoggingNotice).Answer(BoxResult::OK);
-  modQVL::DefineLoggingMode(control, true, false);
+  modQVL::DefineLoggingMode(tracer, control, true, false);
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_EQ(menuButton->Value("State").ToLong(), -1);
   EXPECT_EQ(menuButton->Value("Caption").ToString(), "Set Program Execution Logging OFF");
@@ -238,7 +238,7 @@ TEST_F(LoggingModeTest, MissingSwitchButtonLeavesTheRestWorking) {
 TEST_F(LoggingModeTest, CaptionsAreTranslated) {
   services.translate = [](const std::string& text) { return "<" + text + ">"; };
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(control, false, true);
+  modQVL::DefineLoggingMode(tracer, control, false, true);
   EXPECT_EQ(menuButton->Value("Caption").ToString(), "<Set Program Execution Logging On>");
   EXPECT_EQ(menuButton->Value("TooltipText").ToString(), "<Set Program Execution Logging Off>");
 }

@@ -23,9 +23,9 @@ class MessagePumpTest : public RuntimeTest {
     bool ran = false;
     env.Loop().Post([&] { ran = true; });
     if (caller.IsMissing()) {
-      modQVL::DoEvents();
+      modQVL::DoEvents(tracer);
     } else {
-      modQVL::DoEvents(caller);
+      modQVL::DoEvents(tracer, caller);
     }
     const bool pumped = ran;
     env.Loop().RunPosted();  // leave nothing behind for the next case
@@ -96,7 +96,7 @@ TEST_F(MessagePumpTest, TracesTwoLinesBeforeThePumpOnlyWhenItPumpsAndLogs) {
   tracer.LoggingOn = true;
   std::size_t linesWhenPumped = 0;
   env.Loop().Post([&] { linesWhenPumped = LogLines().size(); });
-  modQVL::DoEvents(Variant(true));
+  modQVL::DoEvents(tracer, Variant(true));
   EXPECT_EQ(linesWhenPumped, 2u) << "both lines are written before the pump";
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
@@ -105,10 +105,10 @@ TEST_F(MessagePumpTest, TracesTwoLinesBeforeThePumpOnlyWhenItPumpsAndLogs) {
     EXPECT_NE(lines[i].find("\tDoEvents"), std::string::npos);
     EXPECT_EQ(lines[i].substr(lines[i].rfind('\t') + 1), i == 0 ? "Initialize" : "Terminate");
   }
-  modQVL::DoEvents(Wrapper("clsContactItem", Variant(false)));  // skipped: no trace either
+  modQVL::DoEvents(tracer, Wrapper("clsContactItem", Variant(false)));  // skipped: no trace either
   EXPECT_EQ(LogLines().size(), 2u);
   tracer.LoggingOn = false;
-  modQVL::DoEvents();
+  modQVL::DoEvents(tracer);
   EXPECT_EQ(LogLines().size(), 2u);
 }
 
@@ -116,8 +116,8 @@ TEST_F(MessagePumpTest, ErrorsOfTheWorkItRunsAreIgnored) {
   env.Loop().Post([] { Raise(err::InvalidCall, "somewhere"); });
   bool later = false;
   env.Loop().Post([&] { later = true; });
-  EXPECT_NO_THROW(modQVL::DoEvents());
-  EXPECT_NO_THROW(modQVL::DoEvents());
+  EXPECT_NO_THROW(modQVL::DoEvents(tracer));
+  EXPECT_NO_THROW(modQVL::DoEvents(tracer));
   EXPECT_TRUE(later) << "the work after the failing one runs at the next pump";
 }
 

@@ -16,7 +16,7 @@ constexpr const char* kTestKey = "Software\\Quorvel Test\\Options";
 class RegistrySettingsTest : public RuntimeTest {
  protected:
   EventLog events;
-  modRegistry::RegistryModule module{events};
+  modRegistry::RegistryModule module{events, tracer};
 
   void SetUp() override {
     env.Settings().CreateKey(Hive::CurrentUser, kTestKey);
@@ -255,7 +255,7 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    modRegistry::RegistryModule fresh{events};
+    modRegistry::RegistryModule fresh{events, tracer};
     if (c.version.IsObject()) {
       services.application = [] { return Variant::Nothing(); };
     } else {

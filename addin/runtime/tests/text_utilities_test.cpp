@@ -41,7 +41,7 @@ TEST_F(TextUtilitiesTest, Singular) {
       {"", ""},
       {"   ", ""},
   };
-  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Singular(c.text), c.expected) << "[" << c.text << "]";
+  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Singular(tracer, c.text), c.expected) << "[" << c.text << "]";
 }
 
 TEST_F(TextUtilitiesTest, Plural) {
@@ -64,7 +64,7 @@ TEST_F(TextUtilitiesTest, Plural) {
       {"Contact Person", "Contact Persons"},  // one word: only the end changes
       {"Contact ", "Contact s"},
   };
-  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Plural(c.text), c.expected) << "[" << c.text << "]";
+  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Plural(tracer, c.text), c.expected) << "[" << c.text << "]";
 }
 
 TEST_F(TextUtilitiesTest, ReplaceAll) {
@@ -89,7 +89,7 @@ TEST_F(TextUtilitiesTest, ReplaceAll) {
       {"aab", "ab", "ba", "aba"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(modQVL::ReplaceAll(c.text, c.search, c.replacement), c.expected)
+    EXPECT_EQ(modQVL::ReplaceAll(tracer, c.text, c.search, c.replacement), c.expected)
         << c.text << " / " << c.search << " / " << c.replacement;
   }
 }

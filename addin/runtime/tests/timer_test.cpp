@@ -61,7 +61,7 @@ TEST_F(TimerTest, TicksArriveOnlyWhenPumpedAndInDueOrder) {
   b->SetEnabled(true);
   env.Clock().Advance(1000);  // time passes, nobody pumps
   EXPECT_TRUE(fired.empty());
-  modQVL::DoEvents();  // one pass: each due timer once
+  modQVL::DoEvents(tracer);  // one pass: each due timer once
   EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
   fired.clear();
   env.Loop().Advance(300);  // due: a 1100, b 1150, a 1200, a and b 1300 (a first: lower id)
@@ -156,7 +156,7 @@ TEST_F(TimerTest, AHandlerThatPumpsLetsOtherWorkRun) {
   int pumpedInside = 0;
   sinks.push_back(a->Events().On("Timer", [&](Args&) {
     env.Loop().Post([&] { fired.push_back("posted"); });
-    modQVL::DoEvents(Variant(true));
+    modQVL::DoEvents(tracer, Variant(true));
     ++pumpedInside;
     a->SetEnabled(false);
   }));

@@ -89,10 +89,10 @@ TEST_F(TraceExecutionTest, LineLayout) {
     tracer.CallStack.clear();
     tracer.LoggingOn = true;
     tracer.IndentLog = c.indent;
-    for (int i = 0; i < c.openFrames; ++i) TraceExecution("outer", "caller", "Initialize");
+    for (int i = 0; i < c.openFrames; ++i) TraceExecution(tracer, "outer", "caller", "Initialize");
     SetTime(c.hour, c.minute, c.second, c.millisecond);
     Variant object = c.description.empty() ? Variant::Nothing() : DescribedBy(c.description);
-    TraceExecution(c.module, c.procedure, c.step, object);
+    TraceExecution(tracer, c.module, c.procedure, c.step, object);
     auto lines = LogLines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.openFrames + 1));
     EXPECT_EQ(lines.back(), c.expected);
@@ -115,7 +115,7 @@ TEST_F(TraceExecutionTest, TimeOfDayText) {
 TEST_F(TraceExecutionTest, LogIsAnsiAndPaddedByCharacters) {
   tracer.LoggingOn = true;
   SetTime(9, 0, 0);
-  TraceExecution("modCafé", "Résumé", "Initialize");
+  TraceExecution(tracer, "modCafé", "Résumé", "Initialize");
   std::string bytes = env.Folder().Read("program/Quorvel.log");
   std::string expected = std::string("modCaf\xE9") + Blanks(25) + "\tR\xE9sum\xE9" + Blanks(34) + "\tInitialize\r\n";
   ASSERT_GE(bytes.size(), expected.size());
@@ -126,10 +126,10 @@ TEST_F(TraceExecutionTest, LinesAreAppendedOnePerCall) {
   tracer.LoggingOn = true;
   tracer.IndentLog = true;
   env.WriteProgramFile("Quorvel.log", "earlier line\r\n");
-  TraceExecution("ClientObject", "GetParameter", "Initialize");
-  TraceExecution("modLanguage", "Translate", "Initialize");
-  TraceExecution("modLanguage", "Translate", "Terminate");
-  TraceExecution("ClientObject", "GetParameter", "Terminate");
+  TraceExecution(tracer, "ClientObject", "GetParameter", "Initialize");
+  TraceExecution(tracer, "modLanguage", "Translate", "Initialize");
+  TraceExecution(tracer, "modLanguage", "Translate", "Terminate");
+  TraceExecution(tracer, "ClientObject", "GetParameter", "Terminate");
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "earlier line");
@@ -158,7 +158,7 @@ TEST_F(TraceExecutionTest, FramesHoldTheEntry) {
                  Case{499, 57, 45298}}) {
     tracer.CallStack.clear();
     SetTime(12, 34, c.second, c.millisecond);
-    TraceExecution("clsExplorer", "FolderSwitch", "Initialize");
+    TraceExecution(tracer, "clsExplorer", "FolderSwitch", "Initialize");
     ASSERT_EQ(tracer.CallStack.size(), 1u);
     const auto& frame = *tracer.CallStack.back();
     EXPECT_EQ(frame.Timer(), c.timer) << c.second << "." << c.millisecond;
@@ -174,20 +174,20 @@ TEST_F(TraceExecutionTest, FramesHoldTheEntry) {
 
 TEST_F(TraceExecutionTest, InitializeInAnyCasePushesAFrame) {
   tracer.LoggingOn = true;
-  TraceExecution("modQVL", "Parameters", "initialize");
-  TraceExecution("modQVL", "Parameters", "INITIALIZE");
+  TraceExecution(tracer, "modQVL", "Parameters", "initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "INITIALIZE");
   EXPECT_EQ(tracer.CallStack.size(), 2u);
-  TraceExecution("modQVL", "Parameters", "Terminate");
+  TraceExecution(tracer, "modQVL", "Parameters", "Terminate");
   EXPECT_EQ(tracer.CallStack.size(), 1u);
 }
 
 TEST_F(TraceExecutionTest, ClosingWithoutItsEntryRemovesTheCallersFrame) {
   tracer.LoggingOn = true;
-  TraceExecution("modQVL", "Parameters", "Initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   // The exit of a call whose entry was made while logging was off.
-  TraceExecution("modQVL", "GetParameter", "Terminate");
+  TraceExecution(tracer, "modQVL", "GetParameter", "Terminate");
   EXPECT_TRUE(tracer.CallStack.empty());
-  TraceExecution("modQVL", "Parameters", "Terminate");  // nothing left to remove
+  TraceExecution(tracer, "modQVL", "Parameters", "Terminate");  // nothing left to remove
   EXPECT_TRUE(tracer.CallStack.empty());
   EXPECT_EQ(LogLines().size(), 3u);
 }
@@ -198,8 +198,8 @@ TEST_F(TraceExecutionTest, LoggingOffWritesNothingAndStillCleansUp) {
   tracer.LogFilter = {"modQVL:"};
   for (bool excludes : {false, true}) {
     tracer.LogFilterExcludes = excludes;
-    TraceExecution("modQVL", "Parameters", "Initialize", DescribedBy("Ada"));
-    TraceExecution("modQVL", "Parameters", "Terminate");
+    TraceExecution(tracer, "modQVL", "Parameters", "Initialize", DescribedBy("Ada"));
+    TraceExecution(tracer, "modQVL", "Parameters", "Terminate");
   }
   EXPECT_FALSE(LogExists());
   EXPECT_TRUE(tracer.CallStack.empty());
@@ -207,7 +207,7 @@ TEST_F(TraceExecutionTest, LoggingOffWritesNothingAndStillCleansUp) {
 
   // An existing log is not touched either.
   env.WriteProgramFile("Quorvel.log", "kept\r\n");
-  TraceExecution("modQVL", "Parameters", "Initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   EXPECT_EQ(env.Folder().Read("program/Quorvel.log"), "kept\r\n");
   EXPECT_EQ(cleanups, 5);
 }
@@ -215,7 +215,7 @@ TEST_F(TraceExecutionTest, LoggingOffWritesNothingAndStillCleansUp) {
 TEST_F(TraceExecutionTest, ObjectIsNotReadWhileLoggingIsOff) {
   auto wrapper = FakeObject::Make("clsContactItem");
   wrapper->With("Alias", "Contacts");
-  TraceExecution("clsContactItem", "Open", "Initialize", Variant(wrapper));
+  TraceExecution(tracer, "clsContactItem", "Open", "Initialize", Variant(wrapper));
   EXPECT_EQ(wrapper->Reads("Alias"), 0);
 }
 
@@ -226,12 +226,12 @@ TEST_F(TraceExecutionTest, FailingCleanupIsIgnored) {
     Raise(err::ObjectNotSet);
   };
   tracer.LoggingOn = true;
-  TraceExecution("modQVL", "Parameters", "Initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
   services.mapiCleanup = [&] {
     ++cleanups;
     throw std::runtime_error("not logged on");
   };
-  TraceExecution("modQVL", "Parameters", "Terminate");
+  TraceExecution(tracer, "modQVL", "Parameters", "Terminate");
   EXPECT_EQ(cleanups, 2);
   EXPECT_EQ(LogLines().size(), 2u);
 }
@@ -247,10 +247,10 @@ TEST_F(TraceExecutionTest, NestedCallsWhileDescribingAreNotLogged) {
   item->With("MessageClass", "IPM.Contact").With("FullName", "Ada Lovelace");
   auto wrapper = FakeObject::Make("clsContactItem");
   wrapper->With("Alias", "Contacts").WithGetter("GetClassItem", [&](Args&) {
-    modQVL::TraceScope inner("clsContactItem", "GetClassItem");
+    modQVL::TraceScope inner(tracer, "clsContactItem", "GetClassItem");
     return Variant(item);
   });
-  TraceExecution("clsContactItem", "Open", "Initialize", Variant(wrapper));
+  TraceExecution(tracer, "clsContactItem", "Open", "Initialize", Variant(wrapper));
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Ada Lovelace"), std::string::npos);
@@ -263,18 +263,18 @@ TEST_F(TraceExecutionTest, NestedCallsWhileDescribingAreNotLogged) {
 TEST_F(TraceExecutionTest, UnwritableLogLosesTheLineButKeepsTheStack) {
   std::filesystem::create_directory(LogPath());  // a folder where the log should be
   tracer.LoggingOn = true;
-  TraceExecution("modQVL", "Parameters", "Initialize");
-  TraceExecution("modQVL", "GetParameter", "Initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
+  TraceExecution(tracer, "modQVL", "GetParameter", "Initialize");
   EXPECT_EQ(tracer.CallStack.size(), 2u);
-  TraceExecution("modQVL", "GetParameter", "Terminate");
+  TraceExecution(tracer, "modQVL", "GetParameter", "Terminate");
   EXPECT_EQ(tracer.CallStack.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
 }
 
 TEST_F(TraceExecutionTest, ScopeClosesOnEveryWayOutAndLetsTheErrorThrough) {
   tracer.LoggingOn = true;
-  auto failing = [] {
-    modQVL::TraceScope trace("modQVL", "FindMessageByKeyField");
+  auto failing = [this] {
+    modQVL::TraceScope trace(tracer, "modQVL", "FindMessageByKeyField");
     Raise(err::MAPI_E_NOT_FOUND, "modQVL");
   };
   try {
@@ -295,12 +295,12 @@ TEST_F(TraceExecutionTest, FilteredCallsKeepTheStackBalanced) {
   tracer.IndentLog = true;
   tracer.LogFilter = {"modQVL:DoEvents"};
   tracer.LogFilterExcludes = true;
-  TraceExecution("modQVL", "Parameters", "Initialize");
-  TraceExecution("modQVL", "DoEvents", "Initialize");
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
+  TraceExecution(tracer, "modQVL", "DoEvents", "Initialize");
   EXPECT_EQ(tracer.CallStack.size(), 1u);
-  TraceExecution("modQVL", "DoEvents", "Terminate");
+  TraceExecution(tracer, "modQVL", "DoEvents", "Terminate");
   EXPECT_EQ(tracer.CallStack.size(), 1u);
-  TraceExecution("modQVL", "Parameters", "Terminate");
+  TraceExecution(tracer, "modQVL", "Parameters", "Terminate");
   EXPECT_TRUE(tracer.CallStack.empty());
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
