@@ -22,7 +22,7 @@ void RecordsetDetails(std::ostream& out) {
   out << "Prints a table saved as XML (a persisted recordset) so that it can be read.\n\n"
       << "First the fields, one a line: the name, the ADO type number (3 Integer, 5 Double,\n"
       << "7 Date, 11 Boolean, 200 text, 201 long text, 202 Unicode text, 203 long Unicode\n"
-      << "text, 205 binary ...) and the defined size (characters for text, bytes for binary,\n"
+      << "text, 204 binary, 205 long binary ...) and the defined size (characters for text, bytes for binary,\n"
       << "the storage size for numbers and dates), separated by tabs. Then an empty line. Then\n"
       << "the rows, one a line, the values in the fields' order separated by tabs: dates as\n"
       << "yyyy-mm-ddThh:nn:ss, Booleans as True or False, Null as \\N; a tab, carriage return,\n"
@@ -54,7 +54,7 @@ void PrintHelp(std::ostream& out) {
   }
   out << "  quorvel COMMAND --help\n      the help of one command\n";
   for (const auto& c : Commands()) {
-    out << "\n" << c.name << ":\n";
+    out << "\nquorvel " << c.name << ":\n";
     c.details(out);
   }
   out << "\nSee also the manual page quorvel(1).\n";

@@ -36,9 +36,33 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
   return list;
 }
 
+namespace {
+
+// Words that fit in `width` columns a line, each line after `indent`.
+void Wrapped(std::ostream& out, const std::string& text, const std::string& indent, std::size_t width) {
+  std::size_t column = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    if (column > 0 && column + 1 + word.size() > width) {
+      out << "\n";
+      column = 0;
+    }
+    out << (column == 0 ? indent : " ") << word;
+    column += (column == 0 ? indent.size() : 1) + word.size();
+    start = end + 1;
+  }
+  out << "\n";
+}
+
+}  // namespace
+
 void PrintSessionCommands(std::ostream& out, const std::string& indent) {
   for (const auto& c : SessionCommandList()) {
-    out << indent << c.usage << "\n" << indent << "    " << c.description << "\n";
+    out << indent << c.usage << "\n";
+    Wrapped(out, c.description, indent + "    ", 80);
   }
 }
 

@@ -93,7 +93,11 @@ class EditLineBuf : public std::streambuf {
     prompt_ = output_.TakePrompt();
     int count = 0;
     const char* line = el_gets(editor_, &count);
-    if (!line || count <= 0) return traits_type::eof();
+    if (!line || count <= 0) {
+      // Ctrl-D leaves the cursor after the prompt: what follows starts a line.
+      out_ << "\n" << std::flush;
+      return traits_type::eof();
+    }
     line_.assign(line, static_cast<std::size_t>(count));
     if (line_.back() != '\n') line_ += '\n';
     if (line_.find_first_not_of(" \t\r\n") != std::string::npos) {

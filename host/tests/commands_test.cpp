@@ -146,7 +146,13 @@ TEST(ProgramHelp, EachCommandAnswersHelp) {
 TEST(ProgramHelp, TheHelpTellsWhatANewcomerNeeds) {
   std::ostringstream out, err;
   ASSERT_EQ(Main({"--help"}, out, err), 0);
-  const std::string help = out.str();
+  // Long lines are wrapped: blanks and line breaks count alike.
+  std::string help;
+  for (char c : out.str()) {
+    bool blank = c == ' ' || c == '\n';
+    if (!blank) help += c;
+    else if (!help.empty() && help.back() != ' ') help += ' ';
+  }
   std::vector<std::string> needed = {"9.0 (2000)", "10.0 (2002)", "11.0 (2003, the default)", "12.0 (2007)",
                                      "$HOME/.local/share/quorvel/profile", "answered with its default",
                                      "the ADO type number", "quorvel COMMAND --help", "Exit status"};

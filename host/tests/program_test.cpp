@@ -224,6 +224,15 @@ TEST_F(AtATerminal, TheUpArrowRecallsTheLastCommand) {
   EXPECT_EQ(screen_.find("error"), std::string::npos) << screen_;
 }
 
+TEST_F(AtATerminal, ControlDOnAnEmptyLineEndsTheSession) {
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("\x04");
+  EXPECT_EQ(ExitStatus(), 0) << screen_;
+  // The editor shows the key as ^D after the prompt; the line is ended.
+  ASSERT_GE(screen_.size(), 6u) << screen_;
+  EXPECT_EQ(screen_.substr(screen_.size() - 6), "> ^D\r\n") << screen_;
+}
+
 TEST_F(AtATerminal, BoxesReadTheirAnswerThroughTheEditorToo) {
   ASSERT_TRUE(WaitFor("> ")) << screen_;
   Type("folder Contacts\r");
