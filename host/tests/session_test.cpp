@@ -131,6 +131,26 @@ TEST_F(SessionProgram, ClosingAWindowActivatesTheNextOne) {
   EXPECT_TRUE(Has(r.out, "> bars\nMenu Bar\n")) << r.out;
 }
 
+TEST_F(SessionProgram, CaptionsAndBoxesShowThisProgramsName) {
+  auto r = RunScript(
+      "windows\n"
+      "bars\n"
+      "new\n"
+      "to \"Nobody Known\"\n"
+      "send\n"
+      "windows\n"
+      "bars\n"
+      "close\n"
+      "Cancel\n");
+  EXPECT_TRUE(Has(r.out, "* Explorer  Inbox - Quorvel\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "[box: Quorvel] Do you want to save changes?")) << r.out;
+  EXPECT_TRUE(Has(r.err, "error: Quorvel does not recognize one or more names.")) << r.err;
+  for (const char* vendor : {"Outlook", "Microsoft"}) {
+    EXPECT_FALSE(Has(r.out, vendor)) << r.out;
+    EXPECT_FALSE(Has(r.err, vendor)) << r.err;
+  }
+}
+
 TEST_F(SessionProgram, FieldsListsEveryFieldThatWasSet) {
   auto r = RunScript(
       "folder Contacts\n"

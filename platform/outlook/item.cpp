@@ -533,7 +533,7 @@ void Item::Send() {
   if (!addressed) Raise(qv::err::NoSuchMember, "Send");
   if (kind_ != ItemKind::Post) {
     if (message_->Recipients().empty()) Fail(err::Exception, "There must be at least one name or distribution list in the To, Cc, or Bcc box.");
-    if (!RecipientList()->ResolveAll()) Fail(err::Exception, "Outlook does not recognize one or more names. ");
+    if (!RecipientList()->ResolveAll()) Fail(err::Exception, std::string(kClientTitle) + " does not recognize one or more names. ");
   }
   Args a{Variant(false)};
   events_.Raise("Send", a);

@@ -233,7 +233,7 @@ TEST_F(ItemProperties, AttachmentsAndRecipients) {
     mail->Send();
     ADD_FAILURE() << "sent to an unresolved name";
   } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Description().rfind("Outlook does not recognize one or more names.", 0), 0u);
+    EXPECT_EQ(e.Description().rfind("Quorvel does not recognize one or more names.", 0), 0u);
   }
   unknown->Delete();
   auto me = mail->RecipientList()->Add(fixture.profile->CurrentUser().name);
