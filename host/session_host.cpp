@@ -254,7 +254,7 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
     settings.interactive = ::isatty(STDIN_FILENO) == 1;
     // The editor draws on the terminal: only when the output goes there too.
     if (out.rdbuf() == std::cout.rdbuf()) {
-      if (auto terminal = TerminalInput::Open(out)) return RunSession(settings, terminal->In(), terminal->Out(), err);
+      if (auto terminal = TerminalInput::Open(out, DefaultHistoryFile())) return RunSession(settings, terminal->In(), terminal->Out(), err);
     }
     return RunSession(settings, std::cin, out, err);
   }

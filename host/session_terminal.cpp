@@ -2,11 +2,14 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
+#include <fcntl.h>
 #include <histedit.h>
 #include <unistd.h>
 
@@ -65,11 +68,13 @@ class PromptHoldingBuf : public std::streambuf {
 // on an empty line.
 class EditLineBuf : public std::streambuf {
  public:
-  EditLineBuf(PromptHoldingBuf& output, std::ostream& out) : output_(output), out_(out) {
+  EditLineBuf(PromptHoldingBuf& output, std::ostream& out, std::string historyFile)
+      : output_(output), out_(out), historyFile_(std::move(historyFile)) {
     history_ = history_init();
     HistEvent event;
     history(history_, &event, H_SETSIZE, 1000);
     history(history_, &event, H_SETUNIQUE, 1);
+    if (!historyFile_.empty()) history(history_, &event, H_LOAD, historyFile_.c_str());
     editor_ = el_init("quorvel", stdin, stdout, stderr);
     el_set(editor_, EL_CLIENTDATA, this);
     el_set(editor_, EL_PROMPT, &EditLineBuf::Prompt);
@@ -103,12 +108,26 @@ class EditLineBuf : public std::streambuf {
     if (line_.find_first_not_of(" \t\r\n") != std::string::npos) {
       HistEvent event;
       history(history_, &event, H_ENTER, line_.c_str());
+      SaveHistory();
     }
     setg(line_.data(), line_.data(), line_.data() + line_.size());
     return traits_type::to_int_type(*gptr());
   }
 
  private:
+  // After each line, so that a session that is killed keeps its commands.
+  // The commands may hold what was typed into items: only the user reads them.
+  void SaveHistory() {
+    if (historyFile_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(historyFile_).parent_path(), ec);
+    int fd = ::open(historyFile_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    ::close(fd);
+    HistEvent event;
+    history(history_, &event, H_SAVE, historyFile_.c_str());
+  }
+
   static char* Prompt(EditLine* editor) {
     void* data = nullptr;
     el_get(editor, EL_CLIENTDATA, &data);
@@ -119,6 +138,7 @@ class EditLineBuf : public std::streambuf {
   std::ostream& out_;
   History* history_ = nullptr;
   EditLine* editor_ = nullptr;
+  std::string historyFile_;
   std::string prompt_;
   std::string line_;
 };
@@ -126,8 +146,8 @@ class EditLineBuf : public std::streambuf {
 }  // namespace
 
 struct TerminalInput::State {
-  explicit State(std::ostream& target)
-      : outputBuf(target.rdbuf()), out(&outputBuf), inputBuf(outputBuf, out), in(&inputBuf) {}
+  State(std::ostream& target, const std::string& historyFile)
+      : outputBuf(target.rdbuf()), out(&outputBuf), inputBuf(outputBuf, out, historyFile), in(&inputBuf) {}
   ~State() {
     out.flush();
     outputBuf.Release();
@@ -141,12 +161,23 @@ struct TerminalInput::State {
 TerminalInput::TerminalInput(std::unique_ptr<State> state) : state_(std::move(state)) {}
 TerminalInput::~TerminalInput() = default;
 
-std::unique_ptr<TerminalInput> TerminalInput::Open(std::ostream& out) {
+std::string DefaultHistoryFile() {
+  namespace fs = std::filesystem;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
+    return (fs::path(state) / "quorvel" / "history").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "state" / "quorvel" / "history").string();
+  }
+  return {};
+}
+
+std::unique_ptr<TerminalInput> TerminalInput::Open(std::ostream& out, const std::string& historyFile) {
   if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) return nullptr;
   // The editor counts characters, not bytes, in the user's encoding; only
   // the character type is taken from the environment, numbers stay as they are.
   std::setlocale(LC_CTYPE, "");
-  return std::unique_ptr<TerminalInput>(new TerminalInput(std::make_unique<State>(out)));
+  return std::unique_ptr<TerminalInput>(new TerminalInput(std::make_unique<State>(out, historyFile)));
 }
 
 std::istream& TerminalInput::In() { return state_->in; }

@@ -9,13 +9,16 @@
 // that text is the prompt the line editor shows and redraws.
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 namespace qv::host {
 
 class TerminalInput {
  public:
-  // Null unless standard input and output are both terminals.
-  static std::unique_ptr<TerminalInput> Open(std::ostream& out);
+  // Null unless standard input and output are both terminals. The history
+  // is read from `historyFile` and kept there after each line (none when
+  // empty).
+  static std::unique_ptr<TerminalInput> Open(std::ostream& out, const std::string& historyFile);
   ~TerminalInput();
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
@@ -28,5 +31,9 @@ class TerminalInput {
   explicit TerminalInput(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
+
+// $XDG_STATE_HOME/quorvel/history, else $HOME/.local/state/quorvel/history;
+// empty when neither is set.
+std::string DefaultHistoryFile();
 
 }  // namespace qv::host

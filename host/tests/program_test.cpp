@@ -154,7 +154,10 @@ TEST_F(Program, WithoutAHomeTheProfileMustBeNamed) {
 // typed at line by line once it asks.
 class AtATerminal : public Program {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(); }
+  void Start() {
+    screen_.clear();
+    seen_ = 0;
     std::string program = ProgramPath();
     ASSERT_FALSE(program.empty());
     std::string home = folder.String(), profile = (folder.Path() / "profile").string();
@@ -163,6 +166,7 @@ class AtATerminal : public Program {
     if (pid_ == 0) {
       ::setenv("HOME", home.c_str(), 1);
       ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+      ::unsetenv("XDG_STATE_HOME");
       ::setenv("TERM", "xterm", 1);
       ::execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -222,6 +226,29 @@ TEST_F(AtATerminal, TheUpArrowRecallsTheLastCommand) {
   EXPECT_EQ(ExitStatus(), 0) << screen_;
   EXPECT_EQ(screen_.find("^["), std::string::npos) << "no escape reached a command:\n" << screen_;
   EXPECT_EQ(screen_.find("error"), std::string::npos) << screen_;
+}
+
+TEST_F(AtATerminal, TheHistoryIsKeptForTheNextSession) {
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("echo from before\r");
+  ASSERT_TRUE(WaitFor("\nfrom before\r\n")) << screen_;
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("quit\r");
+  ASSERT_EQ(ExitStatus(), 0) << screen_;
+  auto file = folder.Path() / ".local" / "state" / "quorvel" / "history";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "only the user reads what was typed";
+
+  Start();
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  // Up twice: past the last session's quit to its echo.
+  Type("\x1b[A\x1b[A\r");
+  ASSERT_TRUE(WaitFor("\nfrom before\r\n")) << screen_;
+  ASSERT_TRUE(WaitFor("> ")) << screen_;
+  Type("quit\r");
+  EXPECT_EQ(ExitStatus(), 0) << screen_;
 }
 
 TEST_F(AtATerminal, ControlDOnAnEmptyLineEndsTheSession) {
