@@ -122,6 +122,12 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     mailbox.alias = alias;
     profile = mapi::Profile::OpenDirectory(dir, mailbox, true);
     profile->SetCurrentUser(mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
+    // The first window shows the Inbox: looked up here, a damaged or
+    // incomplete mailbox is reported with what is wrong with it.
+    (void)profile->DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Inbox);
+  } catch (const AutomationError& e) {
+    err << "quorvel: cannot open the profile " << dir << ": " << e.Description() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     err << "quorvel: cannot open the profile " << dir << ": " << e.what() << "\n";
     return 2;
@@ -145,11 +151,16 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   outlook::SessionOptions options;
   options.version = settings.clientVersion;
   options.quitWithLastWindow = true;
-  auto session = outlook::Session::Create(profile, options);
+  std::shared_ptr<outlook::Session> session;
+  try {
+    session = outlook::Session::Create(profile, options);
+    auto explorer = session->ExplorerList()->Add(outlook::DefaultFolder(*session, outlook::olFolderInbox));
+    explorer->Display();
+  } catch (const AutomationError& e) {
+    err << "quorvel: cannot start the session on " << dir << ": " << e.Description() << "\n";
+    return 2;
+  }
   auto app = session->App();
-
-  auto explorer = session->ExplorerList()->Add(outlook::DefaultFolder(*session, outlook::olFolderInbox));
-  explorer->Display();
 
   std::vector<LoadedAddIn> addIns;
   for (const auto& r : RegisteredAddIns()) {

@@ -5,14 +5,22 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/mapi/folder.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
+#include "platform/sqlite/database.h"
+#include "platform/sqlite/statement.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -285,6 +293,54 @@ TEST_F(Program, InputThatIsNoTerminalIsNotEdited) {
   auto r = Piped("echo a\x1b[Ab\n");
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(Has(r.output, "> a\x1b[Ab\n")) << r.output;
+}
+
+// A profile whose mailbox was damaged after the last session (a table
+// dropped, a page overwritten, the Inbox gone) stops the program with a
+// message that names the store and what is wrong, never with a crash.
+TEST_F(Program, ADamagedMailboxEndsTheStartWithAClearError) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+    const char* says;
+  };
+  auto dropTable = [](const std::string& path) {
+    sql::Db db(path, sql::Db::Mode::ReadWrite, {});
+    db.Exec("DROP TABLE objects");
+  };
+  auto overwritePage = [](const std::string& path) {
+    std::int64_t offset = 0;
+    {
+      sql::Db db(path, sql::Db::Mode::ReadWrite, {});
+      sql::Stmt size(db, "PRAGMA page_size");
+      ASSERT_TRUE(size.Step());
+      sql::Stmt root(db, "SELECT rootpage FROM sqlite_master WHERE name='objects'");
+      ASSERT_TRUE(root.Step());
+      offset = (root.Int(0) - 1) * size.Int(0);
+    }
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    f << std::string(4096, '\xA5');
+  };
+  auto dropInbox = [](const std::string& path) {
+    mapi::StorePtr s = mapi::Store::Open(path);
+    s->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Delete();
+  };
+  const Case cases[] = {
+      {"a table dropped", dropTable, "is damaged"},
+      {"a page overwritten", overwritePage, "is damaged"},
+      {"the Inbox deleted", dropInbox, "no default folder"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder.Path() / "profile");
+    (void)mapi::Profile::OpenDirectory((folder.Path() / "profile").string());
+    c.damage((folder.Path() / "profile" / "mailbox.qvstore").string());
+    auto r = Run("eval 6 * 7\nquit\n");
+    EXPECT_EQ(r.status, 2) << c.name << ":\n" << r.output;
+    EXPECT_TRUE(Has(r.output, "quorvel: cannot open the profile ")) << c.name << ":\n" << r.output;
+    EXPECT_TRUE(Has(r.output, c.says)) << c.name << ":\n" << r.output;
+    EXPECT_FALSE(Has(r.output, "= 42")) << c.name << ":\n" << r.output;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ constexpr int kFolder = 1, kMessage = 2;
 // the caller then compares in full.
 constexpr std::size_t kKeyPrefix = 120;
 
+// The tables of a store; a file with any other table is someone else's.
+constexpr const char* kTables[] = {"meta", "objects", "props", "keys", "names"};
+
 const char* kSchema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value);
 CREATE TABLE objects(
@@ -38,13 +41,16 @@ CREATE TABLE objects(
   state INTEGER NOT NULL DEFAULT 0,
   cached INTEGER NOT NULL DEFAULT 0,
   eid BLOB UNIQUE);
-CREATE INDEX objects_by_parent ON objects(parent, kind, assoc, state, position);
 CREATE TABLE props(obj INTEGER NOT NULL, tag INTEGER NOT NULL, value, PRIMARY KEY(obj, tag)) WITHOUT ROWID;
 CREATE TABLE keys(folder INTEGER NOT NULL, tag INTEGER NOT NULL, key, obj INTEGER NOT NULL);
-CREATE INDEX keys_by_value ON keys(folder, tag, key);
-CREATE INDEX keys_by_obj ON keys(obj);
 CREATE TABLE names(id INTEGER PRIMARY KEY, guid BLOB NOT NULL, lid INTEGER, name TEXT COLLATE NOCASE);
-CREATE INDEX names_by_name ON names(guid, lid, name);
+)sql";
+
+const char* kIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS objects_by_parent ON objects(parent, kind, assoc, state, position);
+CREATE INDEX IF NOT EXISTS keys_by_value ON keys(folder, tag, key);
+CREATE INDEX IF NOT EXISTS keys_by_obj ON keys(obj);
+CREATE INDEX IF NOT EXISTS names_by_name ON names(guid, lid, name);
 )sql";
 
 // ----- value encoding -----
@@ -179,7 +185,8 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
 }
 
 // The database's failures surface as the disk error MAPI reports.
-sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI"}; }
+// A damaged file is MAPI's corrupt data, a refused access its no-access.
+sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI", err::CORRUPT_DATA, err::NO_ACCESS}; }
 
 Bytes RandomBytes(std::size_t n) {
   Bytes out;
@@ -310,23 +317,61 @@ StorePtr Store::Open(const std::string& path) {
   const std::string refusal = "The file " + path + " is not a personal folders file.";
   // Checked before SQLite sees the file, so a foreign file is never touched.
   if (!sql::Db::IsDatabaseFile(path)) Fail(err::CORRUPT_DATA, refusal);
-  {
-    sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
-    bool ours = false;
-    try {
-      sql::Stmt st(probe, "SELECT value FROM meta WHERE key='format'");
-      ours = st.Step() && st.Text(0) == kFormat;
-    } catch (const AutomationError&) {
-      ours = false;
-    }
-    if (!ours) Fail(err::CORRUPT_DATA, refusal);
+  switch (Inspect(path)) {
+    case FileState::Store: break;
+    case FileState::Foreign: Fail(err::CORRUPT_DATA, refusal);
+    case FileState::Unfinished: Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it was never completed.");
   }
   StorePtr s(new Store());
   s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure());
   s->path_ = path;
   s->db_->Exec("PRAGMA synchronous=NORMAL");
+  s->CheckSchema();
   s->LoadMeta();
   return s;
+}
+
+Store::FileState Store::Inspect(const std::string& path) {
+  // Read-only: a file that turns out to be someone else's is not written.
+  sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
+  std::vector<std::string> ours, others;
+  {
+    sql::Stmt st(probe, "SELECT name FROM sqlite_master WHERE type='table'", sql::Stmt::Reuse::Once);
+    while (st.Step()) {
+      std::string name = st.Text(0);
+      if (name.rfind("sqlite_", 0) == 0) continue;
+      (std::find(std::begin(kTables), std::end(kTables), name) != std::end(kTables) ? ours : others).push_back(name);
+    }
+  }
+  if (!others.empty()) return FileState::Foreign;
+  auto has = [&](std::string_view table) { return std::find(ours.begin(), ours.end(), table) != ours.end(); };
+  std::optional<std::string> format;
+  if (has("meta")) {
+    sql::Stmt st(probe, "SELECT value FROM meta WHERE key='format'", sql::Stmt::Reuse::Once);
+    if (st.Step()) format = st.Text(0);
+  }
+  if (format) return *format == kFormat ? FileState::Store : FileState::Foreign;
+  // No identity: unfinished while nothing was stored in it; with contents,
+  // one of ours that lost its identity.
+  for (const char* table : {"objects", "props"}) {
+    if (!has(table)) continue;
+    sql::Stmt st(probe, std::string("SELECT 1 FROM ") + table + " LIMIT 1", sql::Stmt::Reuse::Once);
+    if (st.Step()) Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: the table 'meta' is missing.");
+  }
+  return FileState::Unfinished;
+}
+
+void Store::CheckSchema() {
+  sql::Stmt st(*db_, "SELECT name FROM sqlite_master WHERE type='table'", sql::Stmt::Reuse::Once);
+  std::vector<std::string> present;
+  while (st.Step()) present.push_back(st.Text(0));
+  for (const char* table : kTables) {
+    if (std::find(present.begin(), present.end(), table) == present.end()) {
+      Fail(err::CORRUPT_DATA, "The store file " + path_ + " is damaged: the table '" + table + "' is missing.");
+    }
+  }
+  // The indexes hold nothing of their own: one that has gone is made again.
+  db_->Exec(kIndexes);
 }
 
 void Store::InitSchema() {
@@ -334,6 +379,7 @@ void Store::InitSchema() {
   db_->Exec("PRAGMA journal_mode=" + std::string(path_ == ":memory:" ? "MEMORY" : "WAL"));
   db_->Exec("PRAGMA synchronous=NORMAL");
   db_->Exec(kSchema);
+  db_->Exec(kIndexes);
 }
 
 void Store::LoadMeta() {
@@ -445,7 +491,15 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
                      "WHERE m.key=? AND o.state=0");
   std::string key = DefaultKey(which);
   st.Bind(1, std::string_view(key));
-  if (!st.Step()) Fail(err::NOT_FOUND, "the store has no default folder " + std::to_string(static_cast<int>(which)));
+  if (!st.Step()) {
+    std::string name = which == DefaultFolder::PublicFolders ? "All Public Folders"
+                       : which == DefaultFolder::Favorites   ? "Favorites"
+                                                             : std::to_string(static_cast<int>(which));
+    for (const auto& def : DefaultFolderDefs()) {
+      if (def.which == which) name = def.name;
+    }
+    Fail(err::NOT_FOUND, "the store " + path_ + " has no default folder \"" + name + "\"");
+  }
   return FolderById(st.Int(0));
 }
 

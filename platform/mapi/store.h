@@ -60,7 +60,9 @@ class Store : public std::enable_shared_from_this<Store> {
   static StorePtr Create(const std::string& path, StoreKind kind, StoreOptions options = {});
   // An existing store file. A missing file raises MAPI_E_NOT_FOUND; a file
   // that is not one of our stores raises MAPI_E_CORRUPT_DATA and is not
-  // written to.
+  // written to; so does one of ours that is damaged (a page that does not
+  // parse, a table gone), saying so. Damage met later, by any read or
+  // write, raises MAPI_E_CORRUPT_DATA as well.
   static StorePtr Open(const std::string& path);
   ~Store();
   Store(const Store&) = delete;
@@ -140,6 +142,13 @@ class Store : public std::enable_shared_from_this<Store> {
 
  private:
   Store() = default;
+  // What an SQLite file at a path holds: one of our stores, someone else's
+  // database, or a store whose creation never finished (no identity and no
+  // contents). Raises MAPI_E_CORRUPT_DATA for a store that is damaged.
+  enum class FileState { Store, Foreign, Unfinished };
+  static FileState Inspect(const std::string& path);
+  // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
+  void CheckSchema();
   void InitSchema();
   void LoadMeta();
   void SetMeta(const std::string& key, const Bytes& value);

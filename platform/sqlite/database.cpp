@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "platform/automation/error.h"
 
@@ -15,11 +17,12 @@ Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failu
               : mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                                      : SQLITE_OPEN_READWRITE;
   flags |= SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
     std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    int systemError = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    RaiseText("Could not open '" + path + "': " + reason);
+    RaiseFor(rc, systemError, "Could not open '" + path + "'", std::move(reason));
   }
   sqlite3_extended_result_codes(db_, 1);
 }
@@ -41,7 +44,35 @@ void Db::RaiseText(std::string description) const {
 }
 
 void Db::Raise(std::string_view what) const {
-  RaiseText(std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+  if (!db_) RaiseText(std::string(what) + ": no database");
+  RaiseCode(sqlite3_extended_errcode(db_), what, sqlite3_errmsg(db_));
+}
+
+void Db::RaiseCode(int rc, std::string_view what, std::string reason) const {
+  RaiseFor(rc, db_ ? sqlite3_system_errno(db_) : 0, what, std::move(reason));
+}
+
+void Db::RaiseFor(int rc, int systemError, std::string_view what, std::string reason) const {
+  const int primary = rc & 0xFF;
+  // The system's error is kept only for failed file operations: after any
+  // other failure it may be left over from a harmless earlier call.
+  const bool fileOperation = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY ||
+                             primary == SQLITE_FULL || primary == SQLITE_PERM;
+  if (fileOperation && systemError != 0) {
+    reason += " (" + std::generic_category().message(systemError) + ")";
+  }
+  std::string description = std::string(what) + ": " + reason;
+  std::int32_t number = failure_.number;
+  const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  const bool denied = primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH ||
+                      (fileOperation && (systemError == EACCES || systemError == EPERM || systemError == EROFS));
+  if (damaged && failure_.damaged != 0) {
+    number = failure_.damaged;
+    description += " (the file '" + path_ + "' is damaged)";
+  } else if (denied && failure_.denied != 0) {
+    number = failure_.denied;
+  }
+  throw AutomationError(number, failure_.source, std::move(description));
 }
 
 sqlite3_stmt* Db::TryPrepare(std::string_view sql) const {
@@ -71,10 +102,10 @@ sqlite3_stmt* Db::Acquire(std::string_view sql, bool cache, Cached*& slot) {
 
 void Db::Exec(std::string_view sql) {
   char* msg = nullptr;
-  if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+  if (int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
     std::string reason = msg ? msg : sqlite3_errmsg(db_);
     sqlite3_free(msg);
-    RaiseText(std::string(sql) + " failed: " + reason);
+    RaiseCode(sqlite3_extended_errcode(db_), std::string(sql) + " failed", std::move(reason));
   }
 }
 

@@ -18,6 +18,13 @@ namespace qv::sql {
 struct Failure {
   std::int32_t number = 0;
   std::string source;
+  // Raised instead of `number` when SQLite finds the file damaged (a page
+  // that does not parse, a catalogue that is not SQL); the text then names
+  // the file. 0 keeps `number`.
+  std::int32_t damaged = 0;
+  // Raised instead of `number` when the system refuses to read or write the
+  // file or its folder (permissions, a read-only file system). 0 keeps `number`.
+  std::int32_t denied = 0;
 };
 
 class Db {
@@ -51,6 +58,10 @@ class Db {
   // Raises "<what>: <SQLite's last message>".
   [[noreturn]] void Raise(std::string_view what) const;
   [[noreturn]] void RaiseText(std::string description) const;
+  // Raises "<what>: <reason>" for SQLite's result code `rc`: with the
+  // system's own words when a file operation failed, and with the owner's
+  // number for a damaged file or a refused access.
+  [[noreturn]] void RaiseCode(int rc, std::string_view what, std::string reason) const;
 
  private:
   friend class Stmt;
@@ -68,6 +79,7 @@ class Db {
   sqlite3_stmt* Acquire(std::string_view sql, bool cache, Cached*& slot);
   // A statement SQLite refuses gives null instead of raising.
   sqlite3_stmt* TryPrepare(std::string_view sql) const;
+  [[noreturn]] void RaiseFor(int rc, int systemError, std::string_view what, std::string reason) const;
 
   sqlite3* db_ = nullptr;
   std::string path_;

@@ -55,9 +55,11 @@ bool Stmt::Step(std::string_view what) {
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   // The message belongs to the failed step; resetting first would replace it.
-  std::string reason = sqlite3_errmsg(sqlite3_db_handle(st_));
+  sqlite3* handle = sqlite3_db_handle(st_);
+  std::string reason = sqlite3_errmsg(handle);
+  int code = sqlite3_extended_errcode(handle);
   sqlite3_reset(st_);
-  db_->RaiseText(std::string(what) + ": " + reason);
+  db_->RaiseCode(code, what, std::move(reason));
 }
 
 void Stmt::Run(std::string_view what) {

@@ -267,6 +267,46 @@ TEST(SqliteFile, ANameWithANulCharacterIsRefused) {
   EXPECT_EQ(e.Number(), kFailure.number);
 }
 
+// A page that does not parse is the owner's "damaged" error naming the file;
+// an owner that chose no such number keeps its own.
+TEST(SqliteFile, ADamagedFileRaisesTheOwnersDamagedNumberNamingTheFile) {
+  TempDir dir;
+  std::string path = dir.File("damaged.db");
+  std::int64_t offset = 0;
+  {
+    Db db(path, Db::Mode::Create, kFailure);
+    db.Exec("CREATE TABLE t(x); INSERT INTO t VALUES(1), (2);");
+    Stmt size(db, "PRAGMA page_size");
+    ASSERT_TRUE(size.Step());
+    Stmt root(db, "SELECT rootpage FROM sqlite_master WHERE name='t'");
+    ASSERT_TRUE(root.Step());
+    offset = (root.Int(0) - 1) * size.Int(0);
+  }
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    f << std::string(512, '\xA5');
+  }
+  const Failure withDamaged{0x7001, "Test DB", 0x7002, 0x7003};
+  struct Case {
+    Failure failure;
+    std::int32_t number;
+    bool namesTheFile;
+  };
+  for (const Case& c : {Case{withDamaged, 0x7002, true}, Case{kFailure, 0x7001, false}}) {
+    Db db(path, Db::Mode::ReadWrite, c.failure);
+    AutomationError e = Raised([&] {
+      Stmt st(db, "SELECT x FROM t");
+      while (st.Step()) {
+      }
+    });
+    EXPECT_EQ(e.Number(), c.number) << e.Description();
+    EXPECT_EQ(e.Description().find("(the file '" + path + "' is damaged)") != std::string::npos, c.namesTheFile)
+        << e.Description();
+    EXPECT_EQ(Raised([&] { db.Exec("INSERT INTO t VALUES(3)"); }).Number(), c.number);
+  }
+}
+
 TEST(QuoteIdentifier, QuotesAndDoublesEmbeddedQuotes) {
   struct Case {
     std::string name, quoted;
