@@ -325,7 +325,7 @@ StorePtr Store::Open(const std::string& path) {
   StorePtr s(new Store());
   s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure());
   s->path_ = path;
-  s->db_->Exec("PRAGMA synchronous=NORMAL");
+  s->UseDurableCommits();
   s->CheckSchema();
   s->LoadMeta();
   return s;
@@ -375,11 +375,20 @@ void Store::CheckSchema() {
 }
 
 void Store::InitSchema() {
-  // Write-ahead logging: a commit is atomic without a sync of the whole file.
-  db_->Exec("PRAGMA journal_mode=" + std::string(path_ == ":memory:" ? "MEMORY" : "WAL"));
-  db_->Exec("PRAGMA synchronous=NORMAL");
+  if (path_ == ":memory:") db_->Exec("PRAGMA journal_mode=MEMORY");
+  else UseDurableCommits();
   db_->Exec(kSchema);
   db_->Exec(kIndexes);
+}
+
+void Store::UseDurableCommits() {
+  // Write-ahead logging: a commit appends to the log and syncs it once, so
+  // it is atomic and costs one sync, not a sync of the whole file. FULL
+  // syncs the log at every commit: a save that has returned survives a power
+  // cut, not only a crash of the program (NORMAL would sync only at
+  // checkpoints and lose the last saves).
+  db_->Exec("PRAGMA journal_mode=WAL");
+  db_->Exec("PRAGMA synchronous=FULL");
 }
 
 void Store::LoadMeta() {

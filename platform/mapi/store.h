@@ -150,6 +150,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
   void InitSchema();
+  // Write-ahead logging, synced at every commit.
+  void UseDurableCommits();
   void LoadMeta();
   void SetMeta(const std::string& key, const Bytes& value);
   void SetMeta(const std::string& key, const std::string& value);

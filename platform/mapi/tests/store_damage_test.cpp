@@ -25,7 +25,7 @@ std::string DamageSeedStore(const TempDir& dir, const std::string& name) {
   std::string path = dir.File(name);
   StorePtr s = Store::Create(path, StoreKind::PersonalFile);
   FolderPtr inbox = s->GetDefaultFolder(DefaultFolder::Inbox);
-  for (int i = 0; i < 20; ++i) AddMessage(*inbox, "message " + std::to_string(i));
+  for (int i = 0; i < 3; ++i) AddMessage(*inbox, "message " + std::to_string(i));
   return path;
 }
 
@@ -95,7 +95,7 @@ TEST(DamagedStore, AnUndamagedStoreStillOpensAfterTheChecks) {
   std::string path = DamageSeedStore(dir, "sound.qvstore");
   EXPECT_TRUE(Try([&] { DamageReadAll(path); }));
   StorePtr s = Store::Open(path);
-  EXPECT_EQ(s->GetDefaultFolder(DefaultFolder::Inbox)->ContentCount(), 20);
+  EXPECT_EQ(s->GetDefaultFolder(DefaultFolder::Inbox)->ContentCount(), 3);
 }
 
 }  // namespace

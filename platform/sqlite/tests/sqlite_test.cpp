@@ -13,6 +13,7 @@
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/identifier.h"
 #include "platform/sqlite/statement.h"
+#include "platform/sqlite/test_support/unsynced_writes.h"
 #include "platform/sqlite/transaction.h"
 
 namespace qv::sql {
@@ -304,6 +305,28 @@ TEST(SqliteFile, ADamagedFileRaisesTheOwnersDamagedNumberNamingTheFile) {
     EXPECT_EQ(e.Description().find("(the file '" + path + "' is damaged)") != std::string::npos, c.namesTheFile)
         << e.Description();
     EXPECT_EQ(Raised([&] { db.Exec("INSERT INTO t VALUES(3)"); }).Number(), c.number);
+  }
+}
+
+// The watcher the durability tests rely on sees a commit that was not synced.
+TEST(SqliteFile, TheWatcherOfUnsyncedWritesSeesWhatEachSyncSettingLeaves) {
+  TempDir dir;
+  struct Case {
+    const char* synchronous;
+    bool leavesUnsynced;
+  };
+  for (const Case& c : {Case{"OFF", true}, Case{"NORMAL", true}, Case{"FULL", false}}) {
+    std::string path = dir.File(std::string("watched-") + c.synchronous + ".db");
+    testing::UnsyncedWrites watch;
+    Db db(path, Db::Mode::Create, kFailure);
+    db.Exec("PRAGMA journal_mode=WAL");
+    db.Exec(std::string("PRAGMA synchronous=") + c.synchronous);
+    db.Exec("CREATE TABLE t(x)");
+    db.Exec("INSERT INTO t VALUES(1)");
+    EXPECT_EQ(!watch.Files().empty(), c.leavesUnsynced) << c.synchronous;
+    if (c.leavesUnsynced) {
+      EXPECT_EQ(watch.Files(), std::vector<std::string>{path + "-wal"}) << c.synchronous;
+    }
   }
 }
 
