@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -11,13 +12,35 @@ namespace qv::mapi {
 
 std::shared_ptr<Profile> Profile::InMemory() { return std::shared_ptr<Profile>(new Profile()); }
 
+namespace {
+
+// A store of the profile whose making was cut short (a kill, a full disk)
+// leaves its temporary file behind: it holds nothing and is removed.
+void RemoveUnfinishedCreations(const std::filesystem::path& directory, const std::string& storeName) {
+  std::error_code ec;
+  const std::string prefix = storeName + ".creating-";
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, StoreOptions mailbox, bool withPublic) {
-  std::filesystem::create_directories(directory);
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) Fail(ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ? err::NO_ACCESS
+                                                                                              : err::DISK_ERROR,
+               "Could not create the profile folder " + directory + ": " + ec.message());
   auto p = std::shared_ptr<Profile>(new Profile());
   p->directory_ = directory;
   auto openOrCreate = [&](const std::string& name, StoreKind kind, StoreOptions o) {
     std::string path = (std::filesystem::path(directory) / name).string();
-    StorePtr s = std::filesystem::exists(path) ? Store::Open(path) : Store::Create(path, kind, std::move(o));
+    RemoveUnfinishedCreations(directory, name);
+    // A store whose creation never finished holds nothing: it is made again.
+    const bool usable = std::filesystem::exists(path) && !Store::IsUnfinished(path);
+    StorePtr s = usable ? Store::Open(path) : Store::Create(path, kind, std::move(o));
     p->stores_.push_back(s);
   };
   openOrCreate("mailbox.qvstore", StoreKind::Mailbox, mailbox);
@@ -37,8 +60,13 @@ std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, St
 
 void Profile::SaveStoreList() const {
   if (directory_.empty()) return;
-  std::ofstream out(std::filesystem::path(directory_) / "stores.list", std::ios::trunc);
-  for (const auto& f : attachedFiles_) out << f << "\n";
+  const std::string path = (std::filesystem::path(directory_) / "stores.list").string();
+  std::string text;
+  for (const auto& f : attachedFiles_) text += f + "\n";
+  std::string current;
+  if (std::ifstream in{path, std::ios::binary}) current.assign(std::istreambuf_iterator<char>(in), {});
+  // Written only when it changes, so a profile on a read-only medium opens.
+  if (current != text) durable::WriteFile(path, text);
 }
 
 StorePtr Profile::CreateStore(StoreKind kind, StoreOptions options) {

@@ -1,12 +1,17 @@
 #include "platform/mapi/store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/automation/try.h"
 #include "platform/mapi/clock.h"
+#include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -185,6 +190,22 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
 }
 
 // The database's failures surface as the disk error MAPI reports.
+// A store being made is written under its name with this and a random
+// part appended, then renamed into place.
+constexpr const char* kCreatingSuffix = ".creating-";
+
+// Creating a store, and SQLite's log beside one, needs a folder that may be
+// written; a refusal is reported in the system's words.
+void CheckStoreFolderWritable(const std::string& path, const std::string& what) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
+  const int error = errno;
+  const bool denied = error == EACCES || error == EPERM || error == EROFS;
+  Fail(denied ? err::NO_ACCESS : err::DISK_ERROR,
+       what + ": the folder " + folder + " cannot be written (" + std::generic_category().message(error) + ")");
+}
+
 // A damaged file is MAPI's corrupt data, a refused access its no-access.
 sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI", err::CORRUPT_DATA, err::NO_ACCESS}; }
 
@@ -223,15 +244,69 @@ std::string DefaultKey(DefaultFolder which) { return "default." + std::to_string
 Store::~Store() = default;
 
 StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) {
-  const bool memory = path == ":memory:";
-  if (!memory && std::filesystem::exists(path)) {
+  if (path == ":memory:") {
+    StorePtr s(new Store());
+    s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure());
+    s->path_ = path;
+    s->db_->Exec("PRAGMA journal_mode=MEMORY");
+    s->Build(kind, std::move(o));
+    return s;
+  }
+  // A file that holds a store, or anything else, is never replaced; one
+  // whose creation never finished is.
+  // (A damaged store is not unfinished: it may hold what its owner wants back.)
+  bool replacing = false;
+  if (std::filesystem::exists(path)) Try([&] { replacing = IsUnfinished(path); });
+  if (!replacing && (std::filesystem::exists(path) || std::filesystem::is_symlink(path))) {
     Fail(err::COLLISION, "a file \"" + path + "\" already exists");
   }
-  StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure());
-  s->path_ = path;
-  s->kind_ = kind;
-  s->InitSchema();
+  CheckStoreFolderWritable(path, "Could not create the store file " + path);
+  if (o.filePath.empty()) o.filePath = path;
+  // Made whole under another name, then renamed into place: a kill or a
+  // full disk on the way leaves no file at `path`, only the temporary one.
+  const std::string temp = path + kCreatingSuffix + ToHex(RandomBytes(4));
+  auto removeTemp = [&temp] {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
+  };
+  try {
+    StorePtr building(new Store());
+    building->db_ = std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure());
+    building->path_ = temp;
+    // The whole store is one transaction, synced to the disk at its commit;
+    // the file is discarded if anything fails, so it needs no journal on disk.
+    building->db_->Exec("PRAGMA journal_mode=MEMORY");
+    building->db_->Exec("PRAGMA synchronous=FULL");
+    building->Build(kind, std::move(o));
+  } catch (const AutomationError&) {
+    removeTemp();
+    throw;
+  }
+  // A log or journal left beside `path` belongs to no store now; SQLite
+  // would apply it to the new file.
+  std::error_code ignored;
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
+  try {
+    durable::MoveIntoPlace(temp, path, replacing);
+  } catch (const AutomationError&) {
+    removeTemp();
+    throw;
+  }
+  return Open(path);
+}
+
+bool Store::IsUnfinished(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
+  return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
+}
+
+void Store::Build(StoreKind kind, StoreOptions o) {
+  kind_ = kind;
+  sql::Transaction tx(*db_);
+  db_->Exec(kSchema);
+  db_->Exec(kIndexes);
   if (o.displayName.empty()) {
     o.displayName = kind == StoreKind::Mailbox  ? "Mailbox - " + (o.ownerName.empty() ? o.alias : o.ownerName)
                     : kind == StoreKind::Public ? "Public Folders"
@@ -242,12 +317,12 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
                  : kind == StoreKind::Public ? "IPM_SUBTREE"
                                              : "Top of Personal Folders";
   }
-  if (o.filePath.empty()) o.filePath = path;
-  s->providerUid_ = RandomBytes(16);
-  s->dbGuid_ = RandomBytes(16);
+  if (o.filePath.empty()) o.filePath = path_;
+  providerUid_ = RandomBytes(16);
+  dbGuid_ = RandomBytes(16);
   eid::StoreIdInfo info;
   info.kind = kind;
-  info.providerUid = s->providerUid_;
+  info.providerUid = providerUid_;
   info.server = o.server;
   if (kind == StoreKind::Mailbox) {
     info.distinguishedName = "/o=" + o.organisation + "/ou=" + o.site + "/cn=Recipients/cn=" + o.alias;
@@ -256,26 +331,24 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
   } else {
     info.path = o.filePath;
   }
-  s->storeId_ = eid::StoreId(info);
+  storeId_ = eid::StoreId(info);
 
-  sql::Transaction tx(*s->db_);
-  s->SetMeta("format", std::string(kFormat));
-  s->SetMeta("version", kSchemaVersion);
-  s->SetMeta("kind", static_cast<std::int64_t>(kind));
-  s->SetMeta("provider", s->providerUid_);
-  s->SetMeta("dbguid", s->dbGuid_);
-  s->SetMeta("storeid", s->storeId_);
-  s->SetMeta("sequence", std::int64_t{0});
-  s->SetProp(tags::PR_DISPLAY_NAME, PropValue::String(o.displayName));
-  s->SetProp(tags::PR_PROVIDER_DISPLAY,
-             PropValue::String(kind == StoreKind::PersonalFile ? "Personal Folders" : "Microsoft Exchange Server"));
+  SetMeta("format", std::string(kFormat));
+  SetMeta("version", kSchemaVersion);
+  SetMeta("kind", static_cast<std::int64_t>(kind));
+  SetMeta("provider", providerUid_);
+  SetMeta("dbguid", dbGuid_);
+  SetMeta("storeid", storeId_);
+  SetMeta("sequence", std::int64_t{0});
+  SetProp(tags::PR_DISPLAY_NAME, PropValue::String(o.displayName));
+  SetProp(tags::PR_PROVIDER_DISPLAY,
+          PropValue::String(kind == StoreKind::PersonalFile ? "Personal Folders" : "Microsoft Exchange Server"));
   if (kind == StoreKind::Mailbox) {
-    s->SetProp(tags::PR_MAILBOX_OWNER_NAME, PropValue::String(o.ownerName.empty() ? o.alias : o.ownerName));
+    SetProp(tags::PR_MAILBOX_OWNER_NAME, PropValue::String(o.ownerName.empty() ? o.alias : o.ownerName));
   }
-  if (!o.userName.empty()) s->SetProp(tags::PR_USER_NAME, PropValue::String(o.userName));
-  s->BuildFolders(o);
+  if (!o.userName.empty()) SetProp(tags::PR_USER_NAME, PropValue::String(o.userName));
+  BuildFolders(o);
   tx.Commit();
-  return s;
 }
 
 void Store::BuildFolders(const StoreOptions& o) {
@@ -315,6 +388,10 @@ void Store::BuildFolders(const StoreOptions& o) {
 StorePtr Store::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+    Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it is empty (it was never completed).");
+  }
   // Checked before SQLite sees the file, so a foreign file is never touched.
   if (!sql::Db::IsDatabaseFile(path)) Fail(err::CORRUPT_DATA, refusal);
   switch (Inspect(path)) {
@@ -356,7 +433,10 @@ Store::FileState Store::Inspect(const std::string& path) {
   for (const char* table : {"objects", "props"}) {
     if (!has(table)) continue;
     sql::Stmt st(probe, std::string("SELECT 1 FROM ") + table + " LIMIT 1", sql::Stmt::Reuse::Once);
-    if (st.Step()) Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: the table 'meta' is missing.");
+    if (st.Step()) {
+      Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: " +
+                                  (has("meta") ? "its identity is missing." : "the table 'meta' is missing."));
+    }
   }
   return FileState::Unfinished;
 }
@@ -371,13 +451,6 @@ void Store::CheckSchema() {
     }
   }
   // The indexes hold nothing of their own: one that has gone is made again.
-  db_->Exec(kIndexes);
-}
-
-void Store::InitSchema() {
-  if (path_ == ":memory:") db_->Exec("PRAGMA journal_mode=MEMORY");
-  else UseDurableCommits();
-  db_->Exec(kSchema);
   db_->Exec(kIndexes);
 }
 

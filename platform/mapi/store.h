@@ -55,9 +55,17 @@ struct StoreOptions {
 
 class Store : public std::enable_shared_from_this<Store> {
  public:
-  // A new store at `path` (":memory:" for a private in-memory one). An
-  // existing file is never overwritten: MAPI_E_COLLISION.
+  // A new store at `path` (":memory:" for a private in-memory one). The file
+  // is made whole under another name in the same folder and renamed into
+  // place, so a kill or a full disk on the way leaves nothing at `path`. An
+  // existing file is never overwritten (MAPI_E_COLLISION), except one whose
+  // creation never finished (IsUnfinished), which is made again.
   static StorePtr Create(const std::string& path, StoreKind kind, StoreOptions options = {});
+  // Whether the file at `path` is a store whose creation never finished: an
+  // empty file, or an SQLite file with at most part of a store's tables and
+  // neither a store's identity nor any contents. Such a file holds nothing
+  // to lose. Raises MAPI_E_CORRUPT_DATA for a damaged store.
+  static bool IsUnfinished(const std::string& path);
   // An existing store file. A missing file raises MAPI_E_NOT_FOUND; a file
   // that is not one of our stores raises MAPI_E_CORRUPT_DATA and is not
   // written to; so does one of ours that is damaged (a page that does not
@@ -149,7 +157,8 @@ class Store : public std::enable_shared_from_this<Store> {
   static FileState Inspect(const std::string& path);
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
-  void InitSchema();
+  // The tables, the identity and the folders of a new store, in one transaction.
+  void Build(StoreKind kind, StoreOptions options);
   // Write-ahead logging, synced at every commit.
   void UseDurableCommits();
   void LoadMeta();

@@ -3,11 +3,16 @@
 // leaves a store that opens with every save it acknowledged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/automation/try.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/test_support/child_process.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 
@@ -15,6 +20,7 @@ namespace qv::mapi {
 namespace {
 
 using testing::AddMessage;
+using testing::ChildProcess;
 using testing::TempDir;
 
 TEST(DurableStore, EveryWriteIsSyncedToTheDiskBeforeItReturns) {
@@ -54,6 +60,74 @@ TEST(DurableStore, EveryWriteIsSyncedToTheDiskBeforeItReturns) {
   StorePtr again = Store::Open(path);
   EXPECT_EQ(again->DisplayName(), "Renamed");
   EXPECT_EQ(watch.Files(), std::vector<std::string>{}) << "opening the store";
+}
+
+// A writer in a process of its own saves new items and counts up on one
+// item, and tells after each save has returned; it is killed at a random
+// moment, from the making of its profile on. The profile must then open with
+// every item it told of and the count at least where it told.
+TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
+  TempDir dir;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> killAfterMs(0, 500);
+  const std::string profile = (dir.Path() / "profile").string();
+  std::set<std::string> told;
+  long toldCount = -1;
+  std::size_t toldInAll = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round % 3 == 0) {
+      // A fresh profile: the kill may come while its stores are made.
+      std::filesystem::remove_all(profile);
+      told.clear();
+      toldCount = -1;
+    }
+    ChildProcess writer([&](const auto& send) {
+      auto p = Profile::OpenDirectory(profile);
+      FolderPtr inbox = p->DefaultStore()->GetDefaultFolder(DefaultFolder::Inbox);
+      auto counters = inbox->Messages(true);
+      MessagePtr counter = counters.empty() ? inbox->CreateMessage(true) : counters.front();
+      long count = counter->Get(tags::PR_IMPORTANCE) ? counter->Get(tags::PR_IMPORTANCE)->Int() : 0;
+      for (int i = 0;; ++i) {
+        if (i % 3 == 2) {
+          counter->Set(tags::PR_IMPORTANCE, PropValue::Long(static_cast<std::int32_t>(++count)));
+          counter->SaveChanges();
+          send("count " + std::to_string(count));
+        } else {
+          std::string subject = "round " + std::to_string(round) + " item " + std::to_string(i);
+          AddMessage(*inbox, subject);
+          send("item " + subject);
+        }
+      }
+      return 0;
+    });
+    auto lines = writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)));
+    for (auto& l : writer.Kill()) lines.push_back(std::move(l));
+    for (const auto& l : lines) {
+      ASSERT_TRUE(l.rfind("item ", 0) == 0 || l.rfind("count ", 0) == 0) << "the writer failed: " << l;
+      ++toldInAll;
+      if (l.rfind("item ", 0) == 0) told.insert(l.substr(5));
+      else toldCount = std::stol(l.substr(6));
+    }
+    std::shared_ptr<Profile> p;
+    AutomationError caught(0);
+    ASSERT_TRUE(Try([&] { p = Profile::OpenDirectory(profile); }, &caught)) << caught.Description();
+    FolderPtr inbox = p->DefaultStore()->GetDefaultFolder(DefaultFolder::Inbox);
+    std::set<std::string> stored;
+    for (const auto& m : inbox->Messages()) stored.insert(m->GetString(tags::PR_SUBJECT));
+    for (const auto& subject : told) EXPECT_TRUE(stored.count(subject)) << "lost: " << subject;
+    if (toldCount >= 0) {
+      auto counters = inbox->Messages(true);
+      ASSERT_FALSE(counters.empty());
+      auto count = counters.front()->Get(tags::PR_IMPORTANCE);
+      ASSERT_TRUE(count);
+      EXPECT_GE(count->Int(), toldCount);
+    }
+  }
+  // The kills came while saves were being made, not only before the first.
+  EXPECT_GT(toldInAll, 0u);
 }
 
 }  // namespace
