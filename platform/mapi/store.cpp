@@ -1,5 +1,6 @@
 #include "platform/mapi/store.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,6 +207,24 @@ void CheckStoreFolderWritable(const std::string& path, const std::string& what) 
        what + ": the folder " + folder + " cannot be written (" + std::generic_category().message(error) + ")");
 }
 
+// A store is read and written in place, with SQLite's log beside it: the
+// file must be readable and writable and its folder writable. A refusal is
+// reported in the system's words.
+void CheckStoreFileAccess(const std::string& path) {
+  const std::string what = "The store file " + path;
+  auto fail = [&](int error, const std::string& text) {
+    const bool denied = error == EACCES || error == EPERM || error == EROFS;
+    Fail(denied ? err::NO_ACCESS : err::DISK_ERROR, text + ": " + std::generic_category().message(error));
+  };
+  if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    ::close(fd);
+  } else {
+    fail(errno, what + " cannot be read");
+  }
+  if (::access(path.c_str(), W_OK) != 0) fail(errno, what + " cannot be written");
+  CheckStoreFolderWritable(path, what + " cannot be written");
+}
+
 // A damaged file is MAPI's corrupt data, a refused access its no-access.
 sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI", err::CORRUPT_DATA, err::NO_ACCESS}; }
 
@@ -298,6 +317,8 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
 bool Store::IsUnfinished(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
+  // What cannot be read cannot be judged, and could not be made again.
+  CheckStoreFileAccess(path);
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
   return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
 }
@@ -388,6 +409,9 @@ void Store::BuildFolders(const StoreOptions& o) {
 StorePtr Store::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";
+  // Before anything is read: a refusal by the system is never taken for a
+  // foreign or damaged file.
+  CheckStoreFileAccess(path);
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) == 0 && !ec) {
     Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it is empty (it was never completed).");

@@ -64,13 +64,16 @@ class Store : public std::enable_shared_from_this<Store> {
   // Whether the file at `path` is a store whose creation never finished: an
   // empty file, or an SQLite file with at most part of a store's tables and
   // neither a store's identity nor any contents. Such a file holds nothing
-  // to lose. Raises MAPI_E_CORRUPT_DATA for a damaged store.
+  // to lose. Raises MAPI_E_CORRUPT_DATA for a damaged store and
+  // MAPI_E_NO_ACCESS for a file or folder that may not be read or written.
   static bool IsUnfinished(const std::string& path);
   // An existing store file. A missing file raises MAPI_E_NOT_FOUND; a file
   // that is not one of our stores raises MAPI_E_CORRUPT_DATA and is not
   // written to; so does one of ours that is damaged (a page that does not
   // parse, a table gone), saying so. Damage met later, by any read or
-  // write, raises MAPI_E_CORRUPT_DATA as well.
+  // write, raises MAPI_E_CORRUPT_DATA as well. A file or folder the system
+  // will not let us read or write (permissions, a read-only file system)
+  // raises MAPI_E_NO_ACCESS in the system's words.
   static StorePtr Open(const std::string& path);
   ~Store();
   Store(const Store&) = delete;

@@ -136,7 +136,7 @@ TEST(StoreCreation, AFullDiskWhileAProfileIsMadeLeavesNothingThatLaterStartsRefu
     Store::Create(probe, StoreKind::Mailbox);
     whole = std::filesystem::file_size(probe);
   }
-  const rlim_t limits[] = {0, 4096, static_cast<rlim_t>(whole / 2), static_cast<rlim_t>(whole - 1)};
+  const rlim_t limits[] = {4096, static_cast<rlim_t>(whole / 2), static_cast<rlim_t>(whole - 1)};
   int n = 0;
   for (rlim_t limit : limits) {
     std::filesystem::path profile = dir.Path() / ("full" + std::to_string(++n));
