@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/automation/try.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/clock.h"
 #include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
@@ -190,7 +191,6 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   }
 }
 
-// The database's failures surface as the disk error MAPI reports.
 // A store being made is written under its name with this and a random
 // part appended, then renamed into place.
 constexpr const char* kCreatingSuffix = ".creating-";
@@ -225,7 +225,8 @@ void CheckStoreFileAccess(const std::string& path) {
   CheckStoreFolderWritable(path, what + " cannot be written");
 }
 
-// A damaged file is MAPI's corrupt data, a refused access its no-access.
+// The database's failures surface as the disk error MAPI reports; a damaged
+// file as MAPI's corrupt data, a refused access as its no-access.
 sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI", err::CORRUPT_DATA, err::NO_ACCESS}; }
 
 Bytes RandomBytes(std::size_t n) {
@@ -274,42 +275,35 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
   // A file that holds a store, or anything else, is never replaced; one
   // whose creation never finished is.
   // (A damaged store is not unfinished: it may hold what its owner wants back.)
+  std::error_code ec;
+  const bool present = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
   bool replacing = false;
-  if (std::filesystem::exists(path)) Try([&] { replacing = IsUnfinished(path); });
-  if (!replacing && (std::filesystem::exists(path) || std::filesystem::is_symlink(path))) {
-    Fail(err::COLLISION, "a file \"" + path + "\" already exists");
-  }
+  if (present) Try([&] { replacing = IsUnfinished(path); });
+  if (present && !replacing) Fail(err::COLLISION, "a file \"" + path + "\" already exists");
   CheckStoreFolderWritable(path, "Could not create the store file " + path);
   if (o.filePath.empty()) o.filePath = path;
   // Made whole under another name, then renamed into place: a kill or a
   // full disk on the way leaves no file at `path`, only the temporary one.
   const std::string temp = path + kCreatingSuffix + ToHex(RandomBytes(4));
-  auto removeTemp = [&temp] {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
-  };
-  try {
-    StorePtr building(new Store());
-    building->db_ = std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure());
-    building->path_ = temp;
-    // The whole store is one transaction, synced to the disk at its commit;
-    // the file is discarded if anything fails, so it needs no journal on disk.
-    building->db_->Exec("PRAGMA journal_mode=MEMORY");
-    building->db_->Exec("PRAGMA synchronous=FULL");
-    building->Build(kind, std::move(o));
-  } catch (const AutomationError&) {
-    removeTemp();
-    throw;
-  }
-  // A log or journal left beside `path` belongs to no store now; SQLite
-  // would apply it to the new file.
-  std::error_code ignored;
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
-  try {
+  {
+    UndoOnThrow removeTemp([&temp] {
+      std::error_code ignored;
+      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
+    });
+    {
+      StorePtr building(new Store());
+      building->db_ = std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure());
+      building->path_ = temp;
+      // The whole store is one transaction, synced to the disk at its commit;
+      // the file is discarded if anything fails, so it needs no journal on disk.
+      building->db_->Exec("PRAGMA journal_mode=MEMORY");
+      building->db_->Exec("PRAGMA synchronous=FULL");
+      building->Build(kind, std::move(o));
+    }
+    // A log or journal left beside `path` belongs to no store now; SQLite
+    // would apply it to the new file.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
     durable::MoveIntoPlace(temp, path, replacing);
-  } catch (const AutomationError&) {
-    removeTemp();
-    throw;
   }
   return Open(path);
 }
