@@ -14,28 +14,28 @@ namespace qv::mapi::durable {
 
 namespace {
 
-std::string SystemWords(int error) { return std::generic_category().message(error); }
+std::string DurableSystemWords(int error) { return std::generic_category().message(error); }
 
 // Refused access is MAPI's no-access, anything else a disk error.
-[[noreturn]] void FailWithErrno(int error, const std::string& what) {
+[[noreturn]] void DurableFailWithErrno(int error, const std::string& what) {
   const bool denied = error == EACCES || error == EPERM || error == EROFS;
-  Fail(denied ? err::NO_ACCESS : err::DISK_ERROR, what + ": " + SystemWords(error));
+  Fail(denied ? err::NO_ACCESS : err::DISK_ERROR, what + ": " + DurableSystemWords(error));
 }
 
-std::string FolderOf(const std::string& path) {
+std::string DurableFolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
 }
 
 // Closes a descriptor when it goes out of scope.
-class OpenedFile {
+class DurableDescriptor {
  public:
-  explicit OpenedFile(int fd) : fd_(fd) {}
-  ~OpenedFile() {
+  explicit DurableDescriptor(int fd) : fd_(fd) {}
+  ~DurableDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
+  DurableDescriptor(const DurableDescriptor&) = delete;
+  DurableDescriptor& operator=(const DurableDescriptor&) = delete;
   int Get() const { return fd_; }
   // Closes now, reporting what the close reports.
   int Close() {
@@ -51,36 +51,36 @@ class OpenedFile {
 }  // namespace
 
 void SyncFolder(const std::string& folder) {
-  OpenedFile dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() < 0) FailWithErrno(errno, "Could not open the folder " + folder);
+  DurableDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0) DurableFailWithErrno(errno, "Could not open the folder " + folder);
   // Some file systems cannot sync a folder (EINVAL): their renames are
   // as durable as they can make them.
-  if (::fsync(dir.Get()) != 0 && errno != EINVAL) FailWithErrno(errno, "Could not sync the folder " + folder);
+  if (::fsync(dir.Get()) != 0 && errno != EINVAL) DurableFailWithErrno(errno, "Could not sync the folder " + folder);
 }
 
 void MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
   if (replace) {
-    if (::rename(from.c_str(), to.c_str()) != 0) FailWithErrno(errno, "Could not rename " + from + " to " + to);
+    if (::rename(from.c_str(), to.c_str()) != 0) DurableFailWithErrno(errno, "Could not rename " + from + " to " + to);
   } else if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     const int error = errno;
     if (error == EEXIST) Fail(err::COLLISION, "a file \"" + to + "\" already exists");
-    if (error != EINVAL && error != ENOSYS) FailWithErrno(error, "Could not rename " + from + " to " + to);
+    if (error != EINVAL && error != ENOSYS) DurableFailWithErrno(error, "Could not rename " + from + " to " + to);
     // A file system without RENAME_NOREPLACE: a hard link is just as
     // unwilling to overwrite.
     if (::link(from.c_str(), to.c_str()) != 0) {
       if (errno == EEXIST) Fail(err::COLLISION, "a file \"" + to + "\" already exists");
-      FailWithErrno(errno, "Could not rename " + from + " to " + to);
+      DurableFailWithErrno(errno, "Could not rename " + from + " to " + to);
     }
     ::unlink(from.c_str());
   }
-  SyncFolder(FolderOf(to));
+  SyncFolder(DurableFolderOf(to));
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
   const std::string temp = path + ".new";
   {
-    OpenedFile f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (f.Get() < 0) FailWithErrno(errno, "Could not write " + temp);
+    DurableDescriptor f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (f.Get() < 0) DurableFailWithErrno(errno, "Could not write " + temp);
     std::size_t done = 0;
     while (done < text.size()) {
       ssize_t n = ::write(f.Get(), text.data() + done, text.size() - done);
@@ -88,14 +88,14 @@ void WriteFile(const std::string& path, const std::string& text) {
       if (n < 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        FailWithErrno(error, "Could not write " + temp);
+        DurableFailWithErrno(error, "Could not write " + temp);
       }
       done += static_cast<std::size_t>(n);
     }
     if (::fsync(f.Get()) != 0 || f.Close() != 0) {
       const int error = errno;
       ::unlink(temp.c_str());
-      FailWithErrno(error, "Could not write " + temp);
+      DurableFailWithErrno(error, "Could not write " + temp);
     }
   }
   MoveIntoPlace(temp, path, true);

@@ -1,64 +1,32 @@
 #include "platform/mapi/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
-#include "platform/automation/try.h"
-#include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/clock.h"
-#include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/store_layout.h"
 #include "platform/mapi/text.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
 namespace qv::mapi {
 
+using layout::kFormat;
+using layout::kSchemaVersion;
+
 namespace {
 
-constexpr const char* kFormat = "quorvel-message-store";
-constexpr std::int64_t kSchemaVersion = 1;
 // Object kinds in the objects table.
 constexpr int kFolder = 1, kMessage = 2;
 
 // Index keys are the first bytes of a value: enough to find candidates, which
 // the caller then compares in full.
 constexpr std::size_t kKeyPrefix = 120;
-
-// The tables of a store; a file with any other table is someone else's.
-constexpr const char* kTables[] = {"meta", "objects", "props", "keys", "names"};
-
-const char* kSchema = R"sql(
-CREATE TABLE meta(key TEXT PRIMARY KEY, value);
-CREATE TABLE objects(
-  id INTEGER PRIMARY KEY,
-  kind INTEGER NOT NULL,
-  parent INTEGER,
-  assoc INTEGER NOT NULL DEFAULT 0,
-  position INTEGER NOT NULL DEFAULT 0,
-  state INTEGER NOT NULL DEFAULT 0,
-  cached INTEGER NOT NULL DEFAULT 0,
-  eid BLOB UNIQUE);
-CREATE TABLE props(obj INTEGER NOT NULL, tag INTEGER NOT NULL, value, PRIMARY KEY(obj, tag)) WITHOUT ROWID;
-CREATE TABLE keys(folder INTEGER NOT NULL, tag INTEGER NOT NULL, key, obj INTEGER NOT NULL);
-CREATE TABLE names(id INTEGER PRIMARY KEY, guid BLOB NOT NULL, lid INTEGER, name TEXT COLLATE NOCASE);
-)sql";
-
-const char* kIndexes = R"sql(
-CREATE INDEX IF NOT EXISTS objects_by_parent ON objects(parent, kind, assoc, state, position);
-CREATE INDEX IF NOT EXISTS keys_by_value ON keys(folder, tag, key);
-CREATE INDEX IF NOT EXISTS keys_by_obj ON keys(obj);
-CREATE INDEX IF NOT EXISTS names_by_name ON names(guid, lid, name);
-)sql";
 
 // ----- value encoding -----
 
@@ -191,44 +159,6 @@ void BindKey(sql::Stmt& st, int i, const PropValue& v) {
   }
 }
 
-// A store being made is written under its name with this and a random
-// part appended, then renamed into place.
-constexpr const char* kCreatingSuffix = ".creating-";
-
-// Creating a store, and SQLite's log beside one, needs a folder that may be
-// written; a refusal is reported in the system's words.
-void CheckStoreFolderWritable(const std::string& path, const std::string& what) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (folder.empty()) folder = ".";
-  if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
-  const int error = errno;
-  const bool denied = error == EACCES || error == EPERM || error == EROFS;
-  Fail(denied ? err::NO_ACCESS : err::DISK_ERROR,
-       what + ": the folder " + folder + " cannot be written (" + std::generic_category().message(error) + ")");
-}
-
-// A store is read and written in place, with SQLite's log beside it: the
-// file must be readable and writable and its folder writable. A refusal is
-// reported in the system's words.
-void CheckStoreFileAccess(const std::string& path) {
-  const std::string what = "The store file " + path;
-  auto fail = [&](int error, const std::string& text) {
-    const bool denied = error == EACCES || error == EPERM || error == EROFS;
-    Fail(denied ? err::NO_ACCESS : err::DISK_ERROR, text + ": " + std::generic_category().message(error));
-  };
-  if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    ::close(fd);
-  } else {
-    fail(errno, what + " cannot be read");
-  }
-  if (::access(path.c_str(), W_OK) != 0) fail(errno, what + " cannot be written");
-  CheckStoreFolderWritable(path, what + " cannot be written");
-}
-
-// The database's failures surface as the disk error MAPI reports; a damaged
-// file as MAPI's corrupt data, a refused access as its no-access.
-sql::Failure StoreFailure() { return {err::DISK_ERROR, "MAPI", err::CORRUPT_DATA, err::NO_ACCESS}; }
-
 Bytes RandomBytes(std::size_t n) {
   Bytes out;
   while (out.size() < n) {
@@ -263,65 +193,11 @@ std::string DefaultKey(DefaultFolder which) { return "default." + std::to_string
 
 Store::~Store() = default;
 
-StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) {
-  if (path == ":memory:") {
-    StorePtr s(new Store());
-    s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure());
-    s->path_ = path;
-    s->db_->Exec("PRAGMA journal_mode=MEMORY");
-    s->Build(kind, std::move(o));
-    return s;
-  }
-  // A file that holds a store, or anything else, is never replaced; one
-  // whose creation never finished is.
-  // (A damaged store is not unfinished: it may hold what its owner wants back.)
-  std::error_code ec;
-  const bool present = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-  bool replacing = false;
-  if (present) Try([&] { replacing = IsUnfinished(path); });
-  if (present && !replacing) Fail(err::COLLISION, "a file \"" + path + "\" already exists");
-  CheckStoreFolderWritable(path, "Could not create the store file " + path);
-  if (o.filePath.empty()) o.filePath = path;
-  // Made whole under another name, then renamed into place: a kill or a
-  // full disk on the way leaves no file at `path`, only the temporary one.
-  const std::string temp = path + kCreatingSuffix + ToHex(RandomBytes(4));
-  {
-    UndoOnThrow removeTemp([&temp] {
-      std::error_code ignored;
-      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
-    });
-    {
-      StorePtr building(new Store());
-      building->db_ = std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure());
-      building->path_ = temp;
-      // The whole store is one transaction, synced to the disk at its commit;
-      // the file is discarded if anything fails, so it needs no journal on disk.
-      building->db_->Exec("PRAGMA journal_mode=MEMORY");
-      building->db_->Exec("PRAGMA synchronous=FULL");
-      building->Build(kind, std::move(o));
-    }
-    // A log or journal left beside `path` belongs to no store now; SQLite
-    // would apply it to the new file.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
-    durable::MoveIntoPlace(temp, path, replacing);
-  }
-  return Open(path);
-}
-
-bool Store::IsUnfinished(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  // What cannot be read cannot be judged, and could not be made again.
-  CheckStoreFileAccess(path);
-  if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
-  return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
-}
-
 void Store::Build(StoreKind kind, StoreOptions o) {
   kind_ = kind;
   sql::Transaction tx(*db_);
-  db_->Exec(kSchema);
-  db_->Exec(kIndexes);
+  db_->Exec(layout::kSchema);
+  db_->Exec(layout::kIndexes);
   if (o.displayName.empty()) {
     o.displayName = kind == StoreKind::Mailbox  ? "Mailbox - " + (o.ownerName.empty() ? o.alias : o.ownerName)
                     : kind == StoreKind::Public ? "Public Folders"
@@ -398,88 +274,6 @@ void Store::BuildFolders(const StoreOptions& o) {
     FolderPtr f = root->CreateSubfolder(def.name, def.containerClass);
     SetDefaultFolder(def.which, *f);
   }
-}
-
-StorePtr Store::Open(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
-  const std::string refusal = "The file " + path + " is not a personal folders file.";
-  // Before anything is read: a refusal by the system is never taken for a
-  // foreign or damaged file.
-  CheckStoreFileAccess(path);
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) == 0 && !ec) {
-    Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it is empty (it was never completed).");
-  }
-  // Checked before SQLite sees the file, so a foreign file is never touched.
-  if (!sql::Db::IsDatabaseFile(path)) Fail(err::CORRUPT_DATA, refusal);
-  switch (Inspect(path)) {
-    case FileState::Store: break;
-    case FileState::Foreign: Fail(err::CORRUPT_DATA, refusal);
-    case FileState::Unfinished: Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it was never completed.");
-  }
-  StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure());
-  s->path_ = path;
-  s->UseDurableCommits();
-  s->CheckSchema();
-  s->LoadMeta();
-  return s;
-}
-
-Store::FileState Store::Inspect(const std::string& path) {
-  // Read-only: a file that turns out to be someone else's is not written.
-  sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
-  std::vector<std::string> ours, others;
-  {
-    sql::Stmt st(probe, "SELECT name FROM sqlite_master WHERE type='table'", sql::Stmt::Reuse::Once);
-    while (st.Step()) {
-      std::string name = st.Text(0);
-      if (name.rfind("sqlite_", 0) == 0) continue;
-      (std::find(std::begin(kTables), std::end(kTables), name) != std::end(kTables) ? ours : others).push_back(name);
-    }
-  }
-  if (!others.empty()) return FileState::Foreign;
-  auto has = [&](std::string_view table) { return std::find(ours.begin(), ours.end(), table) != ours.end(); };
-  std::optional<std::string> format;
-  if (has("meta")) {
-    sql::Stmt st(probe, "SELECT value FROM meta WHERE key='format'", sql::Stmt::Reuse::Once);
-    if (st.Step()) format = st.Text(0);
-  }
-  if (format) return *format == kFormat ? FileState::Store : FileState::Foreign;
-  // No identity: unfinished while nothing was stored in it; with contents,
-  // one of ours that lost its identity.
-  for (const char* table : {"objects", "props"}) {
-    if (!has(table)) continue;
-    sql::Stmt st(probe, std::string("SELECT 1 FROM ") + table + " LIMIT 1", sql::Stmt::Reuse::Once);
-    if (st.Step()) {
-      Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: " +
-                                  (has("meta") ? "its identity is missing." : "the table 'meta' is missing."));
-    }
-  }
-  return FileState::Unfinished;
-}
-
-void Store::CheckSchema() {
-  sql::Stmt st(*db_, "SELECT name FROM sqlite_master WHERE type='table'", sql::Stmt::Reuse::Once);
-  std::vector<std::string> present;
-  while (st.Step()) present.push_back(st.Text(0));
-  for (const char* table : kTables) {
-    if (std::find(present.begin(), present.end(), table) == present.end()) {
-      Fail(err::CORRUPT_DATA, "The store file " + path_ + " is damaged: the table '" + table + "' is missing.");
-    }
-  }
-  // The indexes hold nothing of their own: one that has gone is made again.
-  db_->Exec(kIndexes);
-}
-
-void Store::UseDurableCommits() {
-  // Write-ahead logging: a commit appends to the log and syncs it once, so
-  // it is atomic and costs one sync, not a sync of the whole file. FULL
-  // syncs the log at every commit: a save that has returned survives a power
-  // cut, not only a crash of the program (NORMAL would sync only at
-  // checkpoints and lose the last saves).
-  db_->Exec("PRAGMA journal_mode=WAL");
-  db_->Exec("PRAGMA synchronous=FULL");
 }
 
 void Store::LoadMeta() {
