@@ -330,6 +330,28 @@ TEST(SqliteFile, TheWatcherOfUnsyncedWritesSeesWhatEachSyncSettingLeaves) {
   }
 }
 
+// A refused write is the owner's "denied" error, and a file operation that
+// failed says so in the system's words.
+TEST(SqliteFile, ARefusedWriteAndAFailedOpenSayWhatTheSystemSaid) {
+  TempDir dir;
+  std::string path = dir.File("kept.db");
+  {
+    Db db(path, Db::Mode::Create, kFailure);
+    db.Exec("CREATE TABLE t(x)");
+  }
+  const Failure owner{0x7001, "Test DB", 0x7002, 0x7003};
+  Db readOnly(path, Db::Mode::ReadOnly, owner);
+  AutomationError refused = Raised([&] { readOnly.Exec("INSERT INTO t VALUES(1)"); });
+  EXPECT_EQ(refused.Number(), 0x7003) << refused.Description();
+  EXPECT_NE(refused.Description().find("readonly"), std::string::npos) << refused.Description();
+
+  std::string nowhere = dir.File("missing-folder/new.db");
+  AutomationError failed = Raised([&] { Db(nowhere, Db::Mode::Create, owner); });
+  EXPECT_EQ(failed.Number(), 0x7001) << failed.Description();
+  EXPECT_EQ(failed.Description().rfind("Could not open '" + nowhere + "': ", 0), 0u) << failed.Description();
+  EXPECT_NE(failed.Description().find("(No such file or directory)"), std::string::npos) << failed.Description();
+}
+
 TEST(QuoteIdentifier, QuotesAndDoublesEmbeddedQuotes) {
   struct Case {
     std::string name, quoted;
