@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/automation/error.h"
@@ -60,10 +61,16 @@ ChildProcess::~ChildProcess() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::vector<std::string> ChildProcess::ReadFor(std::chrono::milliseconds wait) {
-  std::vector<std::string> lines;
+void ChildProcess::SplitLines() {
+  for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+    lines_.push_back(partial_.substr(0, nl));
+    partial_.erase(0, nl + 1);
+  }
+}
+
+std::vector<std::string> ChildProcess::ReadFor(std::chrono::milliseconds wait, std::size_t atMost) {
   const auto end = std::chrono::steady_clock::now() + wait;
-  while (fd_ >= 0) {
+  while (fd_ >= 0 && lines_.size() < atMost) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd_, POLLIN, 0};
@@ -75,16 +82,17 @@ std::vector<std::string> ChildProcess::ReadFor(std::chrono::milliseconds wait) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     partial_.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
-      lines.push_back(partial_.substr(0, nl));
-      partial_.erase(0, nl + 1);
-    }
+    SplitLines();
   }
-  return lines;
+  std::vector<std::string> out;
+  while (!lines_.empty() && out.size() < atMost) {
+    out.push_back(std::move(lines_.front()));
+    lines_.pop_front();
+  }
+  return out;
 }
 
 std::vector<std::string> ChildProcess::Drain() {
-  std::vector<std::string> lines;
   for (;;) {
     char buffer[4096];
     ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -92,13 +100,12 @@ std::vector<std::string> ChildProcess::Drain() {
     if (n <= 0) break;
     partial_.append(buffer, static_cast<std::size_t>(n));
   }
-  for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
-    lines.push_back(partial_.substr(0, nl));
-    partial_.erase(0, nl + 1);
-  }
+  SplitLines();
   // A line cut off by the kill was never sent whole: it does not count.
   partial_.clear();
-  return lines;
+  std::vector<std::string> out(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()));
+  lines_.clear();
+  return out;
 }
 
 std::vector<std::string> ChildProcess::Kill() {

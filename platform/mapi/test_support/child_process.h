@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +24,9 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Lines sent until `wait` has passed or the child closed its end.
-  std::vector<std::string> ReadFor(std::chrono::milliseconds wait);
+  // Lines sent until `wait` has passed or the child closed its end, or
+  // sooner once `atMost` lines have come.
+  std::vector<std::string> ReadFor(std::chrono::milliseconds wait, std::size_t atMost = SIZE_MAX);
   // Kills the child (SIGKILL) and returns every line it had sent.
   std::vector<std::string> Kill();
   // Waits for the child's end; every line it sent; its exit status, or -1
@@ -32,10 +35,13 @@ class ChildProcess {
 
  private:
   std::vector<std::string> Drain();
+  // Moves the whole lines received into `lines_`.
+  void SplitLines();
 
   pid_t pid_ = -1;
   int fd_ = -1;
   std::string partial_;
+  std::deque<std::string> lines_;  // received, not yet handed out
   bool reaped_ = false;
 };
 

@@ -71,15 +71,19 @@ TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("random seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> killAfterMs(0, 500);
+  std::uniform_int_distribution<int> killAfterMs(0, 300);
   const std::string profile = (dir.Path() / "profile").string();
   std::set<std::string> told;
   long toldCount = -1;
   std::size_t toldInAll = 0;
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    if (round % 3 == 0) {
-      // A fresh profile: the kill may come while its stores are made.
+    // Every third round on a fresh profile, killed at a moment counted from
+    // the start, so the kill may come while its stores are made; the others
+    // counted from when the writer has opened the profile, so it comes while
+    // saves are made, however slow the machine.
+    const bool fresh = round % 3 == 0;
+    if (fresh) {
       std::filesystem::remove_all(profile);
       told.clear();
       toldCount = -1;
@@ -90,6 +94,7 @@ TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
       auto counters = inbox->Messages(true);
       MessagePtr counter = counters.empty() ? inbox->CreateMessage(true) : counters.front();
       long count = counter->Get(tags::PR_IMPORTANCE) ? counter->Get(tags::PR_IMPORTANCE)->Int() : 0;
+      send("ready");
       for (int i = 0;; ++i) {
         if (i % 3 == 2) {
           counter->Set(tags::PR_IMPORTANCE, PropValue::Long(static_cast<std::int32_t>(++count)));
@@ -103,8 +108,16 @@ TEST(DurableStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
       }
       return 0;
     });
-    auto lines = writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)));
+    std::vector<std::string> lines;
+    if (!fresh) {
+      lines = writer.ReadFor(std::chrono::seconds(60), 1);  // ready, or what failed
+      ASSERT_EQ(lines.size(), 1u);
+      ASSERT_EQ(lines[0], "ready");
+      lines.clear();
+    }
+    for (auto& l : writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)))) lines.push_back(std::move(l));
     for (auto& l : writer.Kill()) lines.push_back(std::move(l));
+    std::erase(lines, "ready");
     for (const auto& l : lines) {
       ASSERT_TRUE(l.rfind("item ", 0) == 0 || l.rfind("count ", 0) == 0) << "the writer failed: " << l;
       ++toldInAll;
