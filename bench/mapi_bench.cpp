@@ -1,8 +1,11 @@
 // bench-links: platform_mapi platform_mapi_testsupport platform_automation
-// The message store at the sizes the product meets: a folder of 100,000 items.
+// The message store at the sizes the product meets: a folder of 100,000 items;
+// and what a save costs in a store file, synced to the disk at its commit.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
@@ -10,6 +13,7 @@
 #include "platform/mapi/restriction.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
+#include "platform/sqlite/database.h"
 
 namespace {
 
@@ -121,5 +125,29 @@ void BM_TableSortSubject(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TableSortSubject)->Unit(benchmark::kMillisecond);
+
+// One item saved in a store file, as a person saves an item: a new message
+// with a subject, a body and a user property, committed. `durable` is how
+// stores commit (the log synced at every commit, so a save that has returned
+// survives a power cut); without it the log is synced only at checkpoints,
+// the price of durability being the difference. Timed by the clock on the
+// wall: the sync is waiting, not computing.
+void BM_SaveToFile(benchmark::State& state, bool durable) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qv-bench-save-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  {
+    StorePtr s = Store::Create((dir / "bench.qvstore").string(), StoreKind::Mailbox);
+    if (!durable) s->Db().Exec("PRAGMA synchronous=NORMAL");
+    FolderPtr f = s->GetDefaultFolder(DefaultFolder::Contacts);
+    PropTag key = s->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvSearchKey"), PT_STRING8, true);
+    for (auto _ : state) Fill(*f, key, 1, nullptr);
+    state.SetItemsProcessed(state.iterations());
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+BENCHMARK_CAPTURE(BM_SaveToFile, durable, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SaveToFile, synced_at_checkpoints, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
