@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/clock.h"
+#include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
@@ -616,15 +618,30 @@ void Message::Delete(DeleteMode mode) {
 }
 
 void Message::SaveAsFile(const std::string& path) {
-  if (std::filesystem::is_regular_file(path)) std::filesystem::remove(path);
-  StoreOptions o;
-  o.defaultFolders = false;
-  o.displayName = "Message";
-  StorePtr file = Store::Create(path, StoreKind::PersonalFile, o);
-  FolderPtr root = file->Root();
-  MessagePtr copy = root->CreateMessage(false);
-  CopyContentInto(*copy);
-  copy->SaveChanges();
+  // Made beside the file under another name and moved over it at the end:
+  // a failure on the way (a full disk) leaves an earlier file as it was.
+  const std::string temp = path + ".saving";
+  auto removeSaving = [&temp] {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
+  };
+  removeSaving();
+  UndoOnThrow undo(removeSaving);
+  {
+    StoreOptions o;
+    o.defaultFolders = false;
+    o.displayName = "Message";
+    o.filePath = path;
+    StorePtr file = Store::Create(temp, StoreKind::PersonalFile, o);
+    MessagePtr copy = file->Root()->CreateMessage(false);
+    CopyContentInto(*copy);
+    copy->SaveChanges();
+    // Everything into the file itself before it moves: its log stays behind.
+    file->Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::error_code ignored;
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
+  durable::MoveIntoPlace(temp, path, true);
 }
 
 MessagePtr Message::LoadFromFile(const std::string& path) {

@@ -164,5 +164,34 @@ TEST(StoreCreation, AFullDiskWhileAProfileIsMadeLeavesNothingThatLaterStartsRefu
   }
 }
 
+// Saving a message over an earlier message file replaces it whole: a full
+// disk on the way leaves the earlier file as it was.
+TEST(StoreCreation, AMessageFileSavedOverAnotherKeepsItWhenTheDiskIsFull) {
+  TempDir dir;
+  const std::string file = dir.File("kept.msg");
+  StorePtr s = Store::Create(":memory:", StoreKind::PersonalFile);
+  MessagePtr first = AddMessage(*s->Root(), "the first version");
+  first->SaveAsFile(file);
+  const std::string before = CreationFileText(file);
+  MessagePtr second = AddMessage(*s->Root(), "the second version");
+  second->Set(tags::PR_BODY, PropValue::String(std::string(200000, 'x')));
+  ChildProcess child([&](const auto& send) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())};
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;
+    second->SaveAsFile(file);
+    send("saved");
+    return 0;
+  });
+  int status = 0;
+  auto lines = child.Wait(&status);
+  EXPECT_EQ(status, 1) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(CreationFileText(file), before);
+  EXPECT_EQ(Message::LoadFromFile(file)->GetString(tags::PR_SUBJECT), "the first version");
+  second->SaveAsFile(file);
+  EXPECT_EQ(Message::LoadFromFile(file)->GetString(tags::PR_SUBJECT), "the second version");
+  EXPECT_EQ(CreationLeftovers(dir.Path()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace qv::mapi
