@@ -62,7 +62,7 @@ void BM_GetCachedParameter(benchmark::State& state) {
   const modLanguage::UserLocale locale{"en_US"};
   modQVL::ExecutionLog tracer;
   modLanguage::LanguageSession language(locale, tracer);
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  runtime::SessionObjects objects{Variant::Nothing()};
   objects.ClientObject = Variant(ObjectPtr(Collection::Create()));  // a session runs
   ParameterSession session(folders, language, objects, tracer);
   session.GetParameter("Parameter 150", Variant(""), false, true, false);

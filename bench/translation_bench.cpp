@@ -16,7 +16,7 @@
 #include "addin/parameters/translate.h"
 #include "addin/parameters/translation_table.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/mapi_cleanup.h"
 #include "platform/ado/fields.h"
 #include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
@@ -34,25 +34,29 @@ constexpr int kRows = 5000;
 std::string TextOf(int i) { return "Status text number " + std::to_string(i) + " of the explorer window"; }
 
 // A program folder of its own with a 5,000-row French table as the user's
-// working table, logging off, the tracer's cleanup hook set.
+// working table, logging off, the tracer's cleanup set.
+class CountedCleanup : public runtime::MapiCleanup {
+ public:
+  long cleanups = 0;
+  void CleanupMAPIUtils() override { ++cleanups; }
+};
+
 struct Session {
   fs::path folder;
   win::EventLoop loop;
   win::Environment& environment = loop.GetDesktop().Machine();
   modQVL::ExecutionLog tracer;
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
+  CountedCleanup store;
   UserLocale locale{"fr_FR.UTF-8"};
   LanguageSession language{locale, tracer};
   win::ScopedCurrent<win::EventLoop> installLoop{loop};
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  long cleanups = 0;
 
   Session() {
     char pattern[] = "/tmp/quorvel-translation-bench-XXXXXX";
     folder = ::mkdtemp(pattern);
     environment.SetProgramFolder(folder);
     environment.SetUserName("benchuser");
-    services.mapiCleanup = [this] { ++cleanups; };
+    tracer.mapiCleanup = &store;
     auto rs = NewTranslationTable(TableForm::Working);
     for (int i = 0; i < kRows; ++i) {
       rs->AddNew();

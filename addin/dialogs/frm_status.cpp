@@ -1,8 +1,7 @@
 #include "addin/dialogs/frm_status.h"
 
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/message_pump.h"
-#include "addin/runtime/runtime_services.h"
-#include "addin/runtime/session_state.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/forms/screen.h"
@@ -14,17 +13,16 @@ namespace {
 constexpr const char* kBusy = "Busy";
 constexpr int kCentre = 2;  // a label's centred alignment
 
-std::string T(const std::string& text) { return runtime::Translate(text); }
-
 }  // namespace
 
 std::shared_ptr<frmStatus> StatusModuleState::Window() {
-  if (!instance_) instance_ = std::make_shared<frmStatus>(*this, tracer_);
+  if (!instance_) instance_ = std::make_shared<frmStatus>(*this, tracer_, translator_, state_);
   return instance_;
 }
 
-frmStatus::frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer)
-    : WindowForm("frmStatus"), module_(module), tracer_(tracer) {}
+frmStatus::frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer, runtime::Translator& translator,
+                     const runtime::SessionState& state)
+    : WindowForm("frmStatus"), module_(module), tracer_(tracer), translator_(translator), state_(state) {}
 
 void frmStatus::Design() {
   wiring_.clear();
@@ -64,7 +62,7 @@ void frmStatus::GiveCancelColumn(double amount) {
 
 void frmStatus::OnLoad() {
   modQVL::TraceScope trace(tracer_, "frmStatus", "UserForm_Initialize");
-  SetCaption(T("Loading Quorvel Version ") + runtime::Session().VersionText);
+  SetCaption(T("Loading Quorvel Version ") + state_.VersionText);
   auto status = lblStatus();
   if (status->Caption() == kBusy) status->SetCaption(T(kBusy));
   auto cancel = cmdCancel();

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_state.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/events.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
@@ -35,11 +37,13 @@ namespace qv::dialogs {
 class frmStatus;
 
 // The module-level state that goes with the status window. The session owns
-// one and gives it to the window and to whoever polls the cancel flag; the
-// window it makes traces in the session's log.
+// one and gives it to the window and to whoever polls the cancel flag. The
+// window it makes traces in the session's log, translates its texts and
+// shows the add-in's version through what the state was given.
 class StatusModuleState {
  public:
-  explicit StatusModuleState(modQVL::ExecutionLog& tracer) : tracer_(tracer) {}
+  StatusModuleState(modQVL::ExecutionLog& tracer, runtime::Translator& translator, const runtime::SessionState& state)
+      : tracer_(tracer), translator_(translator), state_(state) {}
   StatusModuleState(const StatusModuleState&) = delete;
   StatusModuleState& operator=(const StatusModuleState&) = delete;
 
@@ -57,6 +61,8 @@ class StatusModuleState {
 
  private:
   modQVL::ExecutionLog& tracer_;
+  runtime::Translator& translator_;
+  const runtime::SessionState& state_;
   std::shared_ptr<frmStatus> instance_;
 };
 
@@ -80,7 +86,10 @@ class frmStatus : public forms::WindowForm {
   static constexpr const char* kStatusFontName = "Tahoma";
   static constexpr double kStatusFontSize = 8.25;
 
-  frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer);
+  // The module state, the session's log, the translation of its texts and
+  // the session's values (the version shown while it loads).
+  frmStatus(StatusModuleState& module, modQVL::ExecutionLog& tracer, runtime::Translator& translator,
+            const runtime::SessionState& state);
 
   const MemberTable& Members() const override;
 
@@ -115,8 +124,12 @@ class frmStatus : public forms::WindowForm {
   // Narrows (or widens, for a negative amount) the status line and the bar.
   void GiveCancelColumn(double amount);
 
+  std::string T(const std::string& text) { return translator_.Translate(text); }
+
   StatusModuleState& module_;
   modQVL::ExecutionLog& tracer_;
+  runtime::Translator& translator_;
+  const runtime::SessionState& state_;
   std::string cancelMsg_;
   std::vector<Connection> wiring_;
 };

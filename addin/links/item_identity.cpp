@@ -45,12 +45,12 @@ std::string SafeItemClassFor(const std::string& itemTypeName) {
   return it == classes.end() ? std::string() : it->second;
 }
 
-std::string GetSearchKey(modQVL::ExecutionLog& tracer, const Variant& item) {
+std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects, const Variant& item) {
   modQVL::TraceScope trace(tracer, kClientObjectModule, "GetSearchKey", item);
   if (!IsSet(item)) return {};
   std::string key;
   Try([&] {
-    Variant utils = stores::MAPIUtils();
+    Variant utils = stores::MAPIUtils(objects);
     Variant bytes = CallMember(utils, "HrGetOneProp", {item, Variant(kPR_SEARCH_KEY)});
     key = CallMember(utils, "HrArrToString", {bytes}).ToString();
   });
@@ -76,7 +76,7 @@ void RegisterClientObjectMembers() {
   client_object::RegisterMemberFamily("links.identity", [](MemberTable& t) {
     t.Method<ClientObject>("GetSearchKey", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 1, "GetSearchKey");
-      return Variant(GetSearchKey(o.Tracer(), a[0]));
+      return Variant(GetSearchKey(o.Tracer(), o.Context().Objects(), a[0]));
     });
     t.Method<ClientObject>(
         "SafeItem",
@@ -93,6 +93,6 @@ void RegisterClientObjectMembers() {
 
 Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(tracer_, item, save); }
 
-std::string IdentityServices::SearchKey(const Variant& item) { return GetSearchKey(tracer_, item); }
+std::string IdentityServices::SearchKey(const Variant& item) { return GetSearchKey(tracer_, objects_, item); }
 
 }  // namespace qv::links

@@ -7,6 +7,7 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
@@ -14,9 +15,10 @@ namespace qv::links {
 // PR_SEARCH_KEY, read with the program-wide MAPIUtils.
 inline constexpr std::int32_t kPR_SEARCH_KEY = 0x300B0102;
 
-// The item's search key as upper-case hexadecimal text; the empty text for
-// Nothing or when it cannot be read.
-std::string GetSearchKey(modQVL::ExecutionLog& tracer, const Variant& item);
+// The item's search key as upper-case hexadecimal text, read with the
+// MAPIUtils of the session's clsCDO; the empty text for Nothing or when it
+// cannot be read (also before the logon).
+std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects, const Variant& item);
 
 // A new safe item of the item's kind (SafeMailItem for a mail item,
 // SafeContactItem for a contact ...) bound to the item; Nothing for a CDO
@@ -29,17 +31,20 @@ Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save);
 // ("ContactItem"), or the empty text.
 std::string SafeItemClassFor(const std::string& itemTypeName);
 
-// Adds SafeItem and GetSearchKey to ClientObject.
+// Adds SafeItem and GetSearchKey to ClientObject (GetSearchKey over the
+// session objects of ClientObject's session).
 void RegisterClientObjectMembers();
 // SafeItem and GetSearchKey as item field access asks them of the links.
 class IdentityServices : public runtime::ItemIdentity {
  public:
-  explicit IdentityServices(modQVL::ExecutionLog& tracer) : tracer_(tracer) {}
+  IdentityServices(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects)
+      : tracer_(tracer), objects_(objects) {}
   Variant SafeItem(const Variant& item, bool& save) override;
   std::string SearchKey(const Variant& item) override;
 
  private:
   modQVL::ExecutionLog& tracer_;
+  const runtime::SessionObjects& objects_;
 };
 
 }  // namespace qv::links

@@ -7,7 +7,7 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/arrays.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -92,7 +92,7 @@ bool ClientObject::CompareKeys(const std::string& keys1, const std::string& keys
     modArrays::SelectionSortText(Tracer(), sortedB, "descending");
     return vb::Join(TextsOf(sortedA), delimiter) != vb::Join(TextsOf(sortedB), delimiter);
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("CompareKeys", e);
+    runtime::ShowStandardError(Context().Boxes(), "CompareKeys", e);
     return false;
   }
 }
@@ -103,9 +103,9 @@ Variant ClientObject::GetDelimiterValues(const std::string& text, const std::str
   if (!Context().SessionRuns()) return Variant();
   try {
     if (text.empty()) return defaultValue;
-    return modQVL::GetValueFromDelim(Tracer(), text, label, delimiter, splitChar, defaultValue);
+    return modQVL::GetValueFromDelim(Tracer(), Context().Boxes(), text, label, delimiter, splitChar, defaultValue);
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("GetDelimiterValues", e);
+    runtime::ShowStandardError(Context().Boxes(), "GetDelimiterValues", e);
     return Variant();
   }
 }
@@ -208,7 +208,7 @@ void AddSmallServices(MemberTable& t) {
           Variant d = Arg(a, 2, Variant(";"));
           delimiter = d.ToString();
         } catch (const AutomationError& e) {
-          runtime::ShowStandardError("CompareKeys", e);
+          runtime::ShowStandardError(c.Context().Boxes(), "CompareKeys", e);
           return Variant::Integer(0);
         }
         bool differ = c.CompareKeys(keys1, keys2, delimiter);
@@ -226,7 +226,7 @@ void AddSmallServices(MemberTable& t) {
           text = a[0].ToString();
           label = a[1].ToString();
         } catch (const AutomationError& e) {
-          runtime::ShowStandardError("GetDelimiterValues", e);
+          runtime::ShowStandardError(c.Context().Boxes(), "GetDelimiterValues", e);
           return Variant();
         }
         Variant result = c.GetDelimiterValues(text, label, delimiter, splitChar, defaultValue);

@@ -3,7 +3,8 @@
 // loaded values, its language, the runtime's session objects (the global
 // ClientObject, the session-started switch, clsCDO), and the neighbours the
 // add-in's session lends - whether the add-in shell's explorer list exists,
-// the wrapper lookup of the item-window routing and the pick lists' sources.
+// the wrapper lookup of the item-window routing, the pick lists' sources and
+// the product's message box.
 // The add-in's session builds one and every ClientObject it makes holds it;
 // a test builds its own with fakes of the neighbours.
 #include <memory>
@@ -11,6 +12,7 @@
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
@@ -33,9 +35,10 @@ class ClientSession {
  public:
   // The session objects and the language are the parameter store's.
   ClientSession(parameters::ParameterSession& parameters, parameters::LoadedParameters& loaded,
-                ExplorerList& explorerList, runtime::OpenItems& openItems, parameters::PickListSources& pickLists)
+                ExplorerList& explorerList, runtime::OpenItems& openItems, parameters::PickListSources& pickLists,
+                runtime::MessageBoxes& boxes)
       : parameters_(parameters), loaded_(loaded), explorerList_(explorerList), openItems_(openItems),
-        pickLists_(pickLists) {}
+        pickLists_(pickLists), boxes_(boxes) {}
   ~ClientSession() { *alive_ = false; }
   ClientSession(const ClientSession&) = delete;
   ClientSession& operator=(const ClientSession&) = delete;
@@ -53,6 +56,8 @@ class ClientSession {
   // need.
   runtime::OpenItems& OpenItems() const { return openItems_; }
   parameters::PickListSources& PickLists() const { return pickLists_; }
+  // The product's box, for the members' standard error report.
+  runtime::MessageBoxes& Boxes() const { return boxes_; }
 
   // The global ClientObject, or Nothing.
   Variant GlobalClientObject() const { return Objects().ClientObject; }
@@ -72,6 +77,7 @@ class ClientSession {
   ExplorerList& explorerList_;
   runtime::OpenItems& openItems_;
   parameters::PickListSources& pickLists_;
+  runtime::MessageBoxes& boxes_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

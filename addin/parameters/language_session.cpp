@@ -2,7 +2,6 @@
 
 #include "addin/parameters/cls_language.h"
 #include "addin/parameters/table_files.h"
-#include "addin/runtime/runtime_services.h"
 #include "platform/automation/try.h"
 
 namespace qv::modLanguage {
@@ -18,9 +17,9 @@ void LanguageSession::SetCurrentLanguage(std::string_view language) {
 
 void LanguageSession::CreateGlobalLanguage() { language_ = clsLanguage::Create(*this); }
 
-bool LanguageSession::SwitchLanguage(std::string_view language) {
+bool LanguageSession::SwitchLanguage(runtime::MessageBoxes& boxes, std::string_view language) {
   if (!IsPlainTableName(language)) {
-    runtime::ShowMessage(RefusedLanguageNameText(language), kOkExclamation);
+    runtime::ShowMessage(boxes, RefusedLanguageNameText(language), kOkExclamation);
     return false;
   }
   current_ = std::string(language);

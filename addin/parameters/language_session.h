@@ -9,6 +9,7 @@
 
 #include "addin/parameters/locale_text.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 
 namespace qv {
 class clsLanguage;
@@ -47,8 +48,9 @@ class LanguageSession {
   // A change of language: sets CurrentLanguage, releases the global instance
   // and creates a new one, which rebuilds the user's file from the new
   // language's file. A name that is not plain is refused with a message
-  // (OK, exclamation) and nothing changes; returns false then.
-  bool SwitchLanguage(std::string_view language);
+  // (OK, exclamation, through the product's box) and nothing changes;
+  // returns false then.
+  bool SwitchLanguage(runtime::MessageBoxes& boxes, std::string_view language);
   // The end of the session and the close of the default explorer: the
   // working table is saved (filter cleared) to the language file when that
   // file does not exist yet - an existing language file is left as it is,

@@ -29,9 +29,10 @@ Variant Tx(const char* text) { return Variant(std::string(text)); }
 
 }  // namespace
 
-std::vector<CatalogueEntry> SystemParameters(modQVL::ExecutionLog& tracer, const std::string& outlookVersion) {
-  const std::string appointment = "Create Journal from {" + modQVL::Singular(tracer, "Appointments") + "}";
-  const std::string task = "Create Journal from {" + modQVL::Singular(tracer, "Tasks") + "}";
+std::vector<CatalogueEntry> SystemParameters(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes,
+                                             const std::string& outlookVersion) {
+  const std::string appointment = "Create Journal from {" + modQVL::Singular(tracer, boxes, "Appointments") + "}";
+  const std::string task = "Create Journal from {" + modQVL::Singular(tracer, boxes, "Tasks") + "}";
   return {
       {1, "Show Hidden Parameters", Fa(), 0, H_::Boolean},
       {2, "Enable Outlook Advanced Toolbar", T(), C, H_::Nothing},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::parameters {
@@ -33,7 +34,8 @@ struct CatalogueEntry {
 
 // Every parameter of the loader, in reading order. `outlookVersion` decides
 // the default of "Reset Views" (True under "9*").
-std::vector<CatalogueEntry> SystemParameters(modQVL::ExecutionLog& tracer, const std::string& outlookVersion = "12.0");
+std::vector<CatalogueEntry> SystemParameters(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes,
+                                             const std::string& outlookVersion = "12.0");
 // The entry of a name (as the loader passes it), or null.
 const CatalogueEntry* FindSystemParameter(const std::vector<CatalogueEntry>& catalogue, const std::string& name);
 

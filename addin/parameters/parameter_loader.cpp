@@ -38,6 +38,7 @@ class Loader {
         steps_(with.steps_),
         versions_(with.versions_),
         session_(with.parameters_),
+        boxes_(with.boxes_),
         out_(with.loaded_) {}
 
   void Run();
@@ -79,6 +80,7 @@ class Loader {
   PostLoadSteps& steps_;
   ProgramVersions& versions_;
   ParameterSession& session_;
+  runtime::MessageBoxes& boxes_;
   LoadedParameters& out_;
   int progress_ = 0;
   int max_ = kProgressMax;
@@ -235,7 +237,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       const std::string filter = TextOf(value);
       if (!filter.empty()) {
         tracer.LogFilter.clear();
-        modQVL::SetLoggingFilter(tracer, filter);
+        modQVL::SetLoggingFilter(tracer, boxes_, filter);
       }
       break;
     }
@@ -315,7 +317,8 @@ void Loader::Run() {
   Translate(Translate("True"));
   Translate(Translate("False"));
 
-  catalogue_ = SystemParameters(session.Tracer(), Ask([&] { return versions_.OutlookVersion(); }, std::string()));
+  catalogue_ =
+      SystemParameters(session.Tracer(), boxes_, Ask([&] { return versions_.OutlookVersion(); }, std::string()));
   for (const auto& entry : catalogue_) {
     if (entry.number >= 64) break;
     ReadEntry(entry);

@@ -17,6 +17,7 @@
 
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/parameter_values.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/status_window.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
@@ -109,9 +110,10 @@ struct LoadedParameters {
 class ParameterLoader {
  public:
   ParameterLoader(runtime::StatusWindow& status, FolderSetView& folders, PostLoadSteps& steps,
-                  ProgramVersions& versions, ParameterSession& parameters, LoadedParameters& loaded)
+                  ProgramVersions& versions, ParameterSession& parameters, LoadedParameters& loaded,
+                  runtime::MessageBoxes& boxes)
       : status_(status), folders_(folders), steps_(steps), versions_(versions), parameters_(parameters),
-        loaded_(loaded) {}
+        loaded_(loaded), boxes_(boxes) {}
 
   // A load at start-up, or a refresh. Never raises: a neighbour's step that
   // fails is passed over, an answer that fails counts as "no".
@@ -124,6 +126,7 @@ class ParameterLoader {
   ProgramVersions& versions_;
   ParameterSession& parameters_;
   LoadedParameters& loaded_;
+  runtime::MessageBoxes& boxes_;
   friend class Loader;
 };
 

@@ -1,7 +1,6 @@
 #include "addin/parameters/pick_lists.h"
 
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -15,11 +14,10 @@ namespace {
 inline constexpr const char* kModule = "ClientObject";
 inline constexpr std::int32_t vbCritical = 16;
 
-void Report(const std::string& procedure, const AutomationError& e) {
+void Report(runtime::MessageBoxes& boxes, const std::string& procedure, const AutomationError& e) {
   std::string title;
-  modLanguage::ShowMessage(procedure + " - " + e.Source() + "\r\n" + std::to_string(e.Number()) + "\t" +
-                               e.Description(),
-                           vbCritical, title);
+  boxes.Show(procedure + " - " + e.Source() + "\r\n" + std::to_string(e.Number()) + "\t" + e.Description(),
+             vbCritical, title);
 }
 
 std::string PickListAlias(const client_object::ClientSession& session) {
@@ -72,7 +70,7 @@ void FillPickListFromFolder(client_object::ClientSession& session, Variant& cont
     session.PickLists().LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
                            restrict, dataColumn);
   } catch (const AutomationError& e) {
-    Report("FillPickListFromFolder", e);
+    Report(session.Boxes(), "FillPickListFromFolder", e);
   }
 }
 
@@ -83,7 +81,7 @@ void FillPickList(client_object::ClientSession& session, Variant& control, const
   try {
     session.PickLists().LoadFromItem(control, pickList, sorted, restriction);
   } catch (const AutomationError& e) {
-    Report("FillPickList", e);
+    Report(session.Boxes(), "FillPickList", e);
   }
 }
 
@@ -95,7 +93,7 @@ bool PickListExistsByName(client_object::ClientSession& session, const std::stri
     if (folder.IsNothing() || folder.IsEmpty()) return false;
     return PickValuesOf(folder, pickList, sources.Prefix()).has_value();
   } catch (const AutomationError& e) {
-    Report("PickListExistsByName", e);
+    Report(session.Boxes(), "PickListExistsByName", e);
   }
   return false;
 }

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/runtime_services.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -39,9 +38,9 @@ bool SameObject(const Variant& a, const Variant& b) {
 }
 
 // What the script left in Application becomes the add-in's Application.
-void KeepApplication(const Variant& before, const Variant& after) {
+void KeepApplication(runtime::SessionObjects& objects, const Variant& before, const Variant& after) {
   if (SameObject(before, after) || (before.IsNothing() && after.IsNothing())) return;
-  runtime::Services().application = [after] { return after; };
+  objects.Application = after;
 }
 
 void ShowCompileError(const std::string& description, const std::string& path) {
@@ -101,7 +100,7 @@ Variant ExecuteScript(client_object::ClientSession& session, const std::string& 
   Try([&] { control->SetAllowUI(true); });
   Try([&] { control->SetTimeOut(-1); });
   Variant result(true);
-  const Variant application = runtime::OutlookApplication();
+  const Variant application = session.Objects().Application;
   const bool withParameters = !parameters.IsMissing();
   Args args{Variant(std::string("Main")),
             item.IsMissing() || item.IsEmpty() ? Variant::Nothing() : item,
@@ -114,7 +113,7 @@ Variant ExecuteScript(client_object::ClientSession& session, const std::string& 
   // Run hands back what Main left in its by-reference parameters.
   if (args.size() > 3) {
     Try([&] { session.SetGlobalClientObject(args[2]); });
-    Try([&] { KeepApplication(application, args[3]); });
+    Try([&] { KeepApplication(session.Objects(), application, args[3]); });
   }
   if (withParameters && args.size() > 5) parameters = args[5];
   return result;

@@ -349,8 +349,6 @@ std::string Translate(LanguageSession& language, const std::string& sText, bool 
   return result;
 }
 
-void InstallTranslation(runtime::RuntimeServices& services, LanguageSession& language) {
-  services.translate = [&language](const std::string& text) { return Translate(language, text); };
-}
+std::string SessionTranslator::Translate(const std::string& text) { return modLanguage::Translate(language_, text); }
 
 }  // namespace qv::modLanguage

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "addin/parameters/language_session.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/translator.h"
 
 namespace qv::modLanguage {
 
@@ -47,10 +47,17 @@ std::string LookupKey(std::string_view workingText);
 std::string Translate(LanguageSession& language, const std::string& sText, bool bFromNative = false,
                       bool bAddNativeKey = false, const std::string& sTranslation = {}, bool bKeepText = false);
 
-// Makes the runtime services translate through Translate (with the default
+// Translation as the runtime asks for it: Translate (with the default
 // options) in the language session, over its global table, whichever
 // instance it is when a text is translated. The session outlives the
-// services' use of it.
-void InstallTranslation(runtime::RuntimeServices& services, LanguageSession& language);
+// translator.
+class SessionTranslator : public runtime::Translator {
+ public:
+  explicit SessionTranslator(LanguageSession& language) : language_(language) {}
+  std::string Translate(const std::string& text) override;
+
+ private:
+  LanguageSession& language_;
+};
 
 }  // namespace qv::modLanguage

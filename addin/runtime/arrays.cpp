@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -28,7 +27,8 @@ void RedimPreserve(Variant& output, long upper) {
 
 }  // namespace
 
-void Collection2Array(modQVL::ExecutionLog& tracer, const Variant& collection, Variant& output) {
+void Collection2Array(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const Variant& collection,
+                      Variant& output) {
   TraceScope trace(tracer, "modQVL", "Collection2Array");
   try {
     if (!collection.IsObject() || collection.IsNothing()) return;
@@ -42,7 +42,7 @@ void Collection2Array(modQVL::ExecutionLog& tracer, const Variant& collection, V
       output.ArrayMut().data[i] = member;
     }
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("Collection2Array", e);
+    runtime::ShowStandardError(boxes, "Collection2Array", e);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -12,7 +13,8 @@ namespace qv::modQVL {
 // stays Empty when a later member extends the array past it, and they are
 // not added at the end. A collection that is Nothing or empty leaves
 // `output` as it was.
-void Collection2Array(modQVL::ExecutionLog& tracer, const Variant& collection, Variant& output);
+void Collection2Array(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const Variant& collection,
+                      Variant& output);
 
 // True when `value` has no upper bound: not an array, or an array never
 // dimensioned. Every dimensioned array gives False, also one with upper

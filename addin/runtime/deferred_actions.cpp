@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/runtime/session_objects.h"
-#include "addin/runtime/session_state.h"
 #include "addin/runtime/timer_object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -33,7 +31,7 @@ void clsTimer::CreateContactFromCustomData() {
   try {
     if (customData_.IsEmpty() || (customData_.Type() == VarType::String && customData_.AsString().empty())) return;
     SetEnabled(false);
-    auto& objects = runtime::Objects();
+    runtime::SessionObjects& objects = neighbours_.objects;
     std::string text;
     Try([&] { text = customData_.ToString(); });
     // Full name; e-mail address; EntryID[;LinkMail=<mail's EntryID>]
@@ -54,9 +52,7 @@ void clsTimer::CreateContactFromCustomData() {
       Try([&] { LetMember(contact, "FullName", Variant(fullName)); });
       if (vb::Like(vb::LCase(address), "*/cn*")) {  // an Exchange address
         Variant recipient = Variant::Nothing();
-        Try([&] {
-          if (objects.resolveRecipient) recipient = objects.resolveRecipient(address, true);
-        });
+        Try([&] { recipient = neighbours_.recipients.ResolveRecipient(address, true); });
         Try([&] {
           const std::string smtp =
               GetMember(GetMember(recipient, "AddressEntry"), "Fields", {Variant(kPrSmtpAddress)}).ToString();
@@ -66,7 +62,7 @@ void clsTimer::CreateContactFromCustomData() {
       Try([&] { LetMember(contact, "Email1Address", Variant(address)); });
     }
 
-    runtime::Session().ActivityState = Variant(kNewContact);
+    neighbours_.state.ActivityState = Variant(kNewContact);
     Try([&] {
       Variant inspector = GetMember(objects.General, "ActiveInspector");
       if (inspector.IsNothing()) return;
@@ -79,11 +75,9 @@ void clsTimer::CreateContactFromCustomData() {
     if (entryId.empty()) {
       // The form's own code may have changed the name while the window opened.
       Try([&] { LetMember(contact, "FullName", Variant(fullName)); });
-      Try([&] {
-        if (objects.clearItemChanged) objects.clearItemChanged(contact);
-      });
+      Try([&] { neighbours_.itemChanges.ClearItemChanged(contact); });
     }
-    runtime::Session().ActivityState = Variant();
+    neighbours_.state.ActivityState = Variant();
     customData_ = Variant();
   } catch (const AutomationError&) {
     // Every error of a deferred action is passed over.
@@ -101,7 +95,7 @@ void clsTimer::OpenDeferredItem() {
     } else {
       const auto parts = vb::Split(openItem_.AsString(), ";");
       Try([&] {
-        item = CallMember(runtime::Objects().ClientObject, "GetItemFromID",
+        item = CallMember(neighbours_.objects.ClientObject, "GetItemFromID",
                           {Variant(PartAt(parts, 0)), Variant(PartAt(parts, 1))});
       });
     }

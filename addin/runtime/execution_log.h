@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/runtime/call_stack.h"
+#include "addin/runtime/mapi_cleanup.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modQVL {
@@ -34,6 +35,10 @@ struct ExecutionLog {
   std::vector<std::shared_ptr<clsCallStack>> CallStack;
   // Set while one call of the tracer is in progress.
   bool busy = false;
+  // The store session's cleanup, made after every call. The add-in's session
+  // sets it; while it is not set every cleanup counts as one that failed,
+  // as one does before the store session logs on.
+  runtime::MapiCleanup* mapiCleanup = nullptr;
 };
 
 // "<program folder>/Quorvel.log".

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "addin/runtime/session_state.h"
 #include "platform/automation/try.h"
 #include "platform/windows/message_box.h"
 
@@ -25,7 +24,8 @@ std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std:
   return applied;
 }
 
-std::int32_t ShowExtendedMessageBox(const std::string& prompt, std::int32_t buttons, const std::string& title,
+std::int32_t ShowExtendedMessageBox(runtime::SessionState& state, const std::string& prompt, std::int32_t buttons,
+                                    const std::string& title,
                                     const std::optional<std::vector<std::string>>& buttonCaptions) {
   std::int32_t result = 0;
   Variant* activity = nullptr;
@@ -44,7 +44,7 @@ std::int32_t ShowExtendedMessageBox(const std::string& prompt, std::int32_t butt
     const std::size_t buttonCount = win::ButtonsOf(request).size();
     if (buttonCount > 0 && !list.empty()) request.buttonCaptions = TakeButtonCaptions(list, buttonCount);
 
-    activity = &runtime::Session().ActivityState;
+    activity = &state.ActivityState;
     previous = *activity;
     *activity = Variant(runtime::kActivityMessageBox);
     result = win::ShowMessageBox(request);

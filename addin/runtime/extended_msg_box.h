@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/session_state.h"
 #include "platform/windows/service.h"
 
 namespace qv::mExtendedMsgBox {
@@ -32,10 +33,11 @@ std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std:
 
 // Shows the platform's message box with the prompt, style flags and title as
 // given, applying the caption list to its buttons, and returns the result
-// code (0 when no box could be shown). `ActivityState` reads "MessageBox"
-// while the box is up and gets its previous value back afterwards. Raises
-// no run-time error.
-std::int32_t ShowExtendedMessageBox(const std::string& prompt, std::int32_t buttons, const std::string& title,
+// code (0 when no box could be shown). The session's `ActivityState` reads
+// "MessageBox" while the box is up and gets its previous value back
+// afterwards. Raises no run-time error.
+std::int32_t ShowExtendedMessageBox(runtime::SessionState& state, const std::string& prompt, std::int32_t buttons,
+                                    const std::string& title,
                                     const std::optional<std::vector<std::string>>& buttonCaptions = std::nullopt);
 
 }  // namespace qv::mExtendedMsgBox

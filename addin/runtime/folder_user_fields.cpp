@@ -2,8 +2,6 @@
 
 #include "addin/runtime/hex_text.h"
 #include "addin/runtime/message_pump.h"
-#include "addin/runtime/runtime_services.h"
-#include "addin/runtime/session_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
@@ -34,36 +32,6 @@ std::int32_t Number(ExecutionLog& tracer, const std::string& hex, std::size_t at
 
 mapi::PropTag Tag(std::int32_t tag) { return static_cast<mapi::PropTag>(static_cast<std::uint32_t>(tag)); }
 
-// The folder's hidden definitions message, found through the safe-item
-// library's folder; none when there is none (or no library).
-mapi::MessagePtr FindDefinitions(const Variant& cdoFolder) {
-  std::shared_ptr<redemption::MAPIFolder> safeFolder;
-  Try([&] { safeFolder = std::dynamic_pointer_cast<redemption::MAPIFolder>(CreateObject("Redemption.MAPIFolder")); });
-  if (!safeFolder || !Try([&] { safeFolder->Bind(cdoFolder); })) return nullptr;
-  auto hidden = std::make_shared<redemption::FolderItems>(safeFolder->Folder(), redemption::FolderItems::Hidden);
-  std::int32_t count = 0;
-  Try([&] { count = static_cast<std::int32_t>(hidden->Ids().size()); });
-  if (count < 1) return nullptr;
-  const std::string wanted = runtime::Translate(kUserFieldsMessageClass);
-  std::string messageClass;
-  for (std::int32_t position = 1; position <= count; ++position) {
-    mapi::MessagePtr message;
-    if (!Try([&] { message = mapi::MessageOf(hidden->Item(Variant(position))); }) || !message) continue;
-    Try([&] { messageClass = redemption::ReadField(*mapi::TargetOf(message), Tag(kPrMessageClass)).ToString(); });
-    if (messageClass == wanted) return message;
-  }
-  return nullptr;
-}
-
-// The session's CDO session: clsCDO's Session (an object of the add-in's
-// stores, hence by name). Raises 91 before the logon.
-std::shared_ptr<cdo::Session> CdoSession() {
-  const Variant session = GetMember(runtime::Objects().CDO, "Session");
-  auto typed = session.IsObject() ? std::dynamic_pointer_cast<cdo::Session>(session.AsObject()) : nullptr;
-  if (!typed) Raise(err::ObjectNotSet, "clsCDO");
-  return typed;
-}
-
 }  // namespace
 
 std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, const std::string& hex) {
@@ -90,8 +58,38 @@ std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, c
   return fields;
 }
 
-std::vector<UserFieldDefinition> ReadUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder) {
-  TraceScope trace(tracer, "modQVL", "GetUserDefinedFields");
+// The folder's hidden definitions message, found through the safe-item
+// library's folder; none when there is none (or no library).
+mapi::MessagePtr FolderUserFields::FindDefinitions(const Variant& cdoFolder) {
+  std::shared_ptr<redemption::MAPIFolder> safeFolder;
+  Try([&] { safeFolder = std::dynamic_pointer_cast<redemption::MAPIFolder>(CreateObject("Redemption.MAPIFolder")); });
+  if (!safeFolder || !Try([&] { safeFolder->Bind(cdoFolder); })) return nullptr;
+  auto hidden = std::make_shared<redemption::FolderItems>(safeFolder->Folder(), redemption::FolderItems::Hidden);
+  std::int32_t count = 0;
+  Try([&] { count = static_cast<std::int32_t>(hidden->Ids().size()); });
+  if (count < 1) return nullptr;
+  const std::string wanted = translator_.Translate(kUserFieldsMessageClass);
+  std::string messageClass;
+  for (std::int32_t position = 1; position <= count; ++position) {
+    mapi::MessagePtr message;
+    if (!Try([&] { message = mapi::MessageOf(hidden->Item(Variant(position))); }) || !message) continue;
+    Try([&] { messageClass = redemption::ReadField(*mapi::TargetOf(message), Tag(kPrMessageClass)).ToString(); });
+    if (messageClass == wanted) return message;
+  }
+  return nullptr;
+}
+
+// The session's CDO session: clsCDO's Session (an object of the add-in's
+// stores, hence by name). Raises 91 before the logon.
+std::shared_ptr<cdo::Session> FolderUserFields::CdoSession() {
+  const Variant session = GetMember(objects_.CDO, "Session");
+  auto typed = session.IsObject() ? std::dynamic_pointer_cast<cdo::Session>(session.AsObject()) : nullptr;
+  if (!typed) Raise(err::ObjectNotSet, "clsCDO");
+  return typed;
+}
+
+std::vector<UserFieldDefinition> FolderUserFields::ReadUserDefinedFields(const Variant& cdoFolder) {
+  TraceScope trace(tracer_, "modQVL", "GetUserDefinedFields");
   try {
     const mapi::MessagePtr definitions = FindDefinitions(cdoFolder);
     if (!definitions) return {};
@@ -105,17 +103,17 @@ std::vector<UserFieldDefinition> ReadUserDefinedFields(modQVL::ExecutionLog& tra
       const auto value = mapi::TargetOf(message->Msg())->Read(Tag(kPrUserFields));
       if (value) hex = mapi::ToVariant(*value, mapi::BinaryForm::HexText).ToString();
     });
-    return ParseUserFields(tracer, hex);
+    return ParseUserFields(tracer_, hex);
   } catch (const AutomationError&) {
     return {};
   }
 }
 
-std::string GetUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder, bool& withTypes,
-                                 const std::string& prefix) {
+std::string FolderUserFields::GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes,
+                                                   const std::string& prefix) {
   std::string list;
   try {
-    for (const auto& field : ReadUserDefinedFields(tracer, cdoFolder)) {
+    for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
       list += "|" + prefix + field.name;
       if (withTypes) list += ":" + std::to_string(field.type);
     }
@@ -125,19 +123,19 @@ std::string GetUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cd
   return list;
 }
 
-bool FolderFieldExists(modQVL::ExecutionLog& tracer, const Variant& folder, const std::string& fieldName) {
-  TraceScope trace(tracer, "modQVL", "FolderFieldExists");
+bool FolderUserFields::FolderFieldExists(const Variant& folder, const std::string& fieldName) {
+  TraceScope trace(tracer_, "modQVL", "FolderFieldExists");
   try {
     Variant cdoFolder = folder;
     const bool isCdoFolder = folder.IsObject() && dynamic_cast<const cdo::Folder*>(folder.AsObject().get());
     if (!isCdoFolder) {
       Try([&] {
         Variant session;
-        cdoFolder = CallMember(runtime::Objects().ClientObject, "OutlookFolder2MapiFolder", {folder, session});
+        cdoFolder = CallMember(objects_.ClientObject, "OutlookFolder2MapiFolder", {folder, session});
       });
     }
     const std::string wanted = vb::LCase(fieldName);
-    for (const auto& field : ReadUserDefinedFields(tracer, cdoFolder)) {
+    for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
       if (vb::LCase(field.name) == wanted) return true;
     }
   } catch (const AutomationError&) {

@@ -14,11 +14,19 @@
 // Reading stops at that end record, after N records, or where the value
 // ends, whichever comes first; whatever follows is not read.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
+#include "platform/mapi/fwd.h"
+
+namespace qv::cdo {
+class Session;
+}
 
 namespace qv::modQVL {
 
@@ -36,22 +44,39 @@ struct UserFieldDefinition {
 // guarded message pump runs once after each record.
 std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, const std::string& hex);
 
-// The records of the folder's definitions message: the folder (a CDO
-// folder) is bound to a safe-item MAPIFolder, its hidden item of the class
-// (as translated) is found, opened through the session's CDO session and
-// its PR_USERFIELDS read. Empty when any of that fails or there is no such
-// message. Raises no run-time error.
-std::vector<UserFieldDefinition> ReadUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder);
+// The reader of a folder's definitions, over the session's objects (clsCDO,
+// the global ClientObject), the translation of the message class and the
+// session's tracer.
+class FolderUserFields {
+ public:
+  FolderUserFields(const runtime::SessionObjects& objects, runtime::Translator& translator,
+                   modQVL::ExecutionLog& tracer)
+      : objects_(objects), translator_(translator), tracer_(tracer) {}
 
-// The user field list: per record "|", the prefix, the name and, with the
-// type switch, ":" and the type code ("|Status:1|Due:5"). The empty text
-// when the folder has no definitions.
-std::string GetUserDefinedFields(modQVL::ExecutionLog& tracer, const Variant& cdoFolder, bool& withTypes,
-                                 const std::string& prefix);
+  // The records of the folder's definitions message: the folder (a CDO
+  // folder) is bound to a safe-item MAPIFolder, its hidden item of the class
+  // (as translated) is found, opened through the session's CDO session and
+  // its PR_USERFIELDS read. Empty when any of that fails or there is no such
+  // message. Raises no run-time error.
+  std::vector<UserFieldDefinition> ReadUserDefinedFields(const Variant& cdoFolder);
 
-// Whether the folder (a CDO folder, or a mail-client folder, which is first
-// turned into its CDO folder through ClientObject) defines a field of that
-// name. Whole names are compared, without regard to case.
-bool FolderFieldExists(modQVL::ExecutionLog& tracer, const Variant& folder, const std::string& fieldName);
+  // The user field list: per record "|", the prefix, the name and, with the
+  // type switch, ":" and the type code ("|Status:1|Due:5"). The empty text
+  // when the folder has no definitions.
+  std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix);
+
+  // Whether the folder (a CDO folder, or a mail-client folder, which is first
+  // turned into its CDO folder through ClientObject) defines a field of that
+  // name. Whole names are compared, without regard to case.
+  bool FolderFieldExists(const Variant& folder, const std::string& fieldName);
+
+ private:
+  mapi::MessagePtr FindDefinitions(const Variant& cdoFolder);
+  std::shared_ptr<cdo::Session> CdoSession();
+
+  const runtime::SessionObjects& objects_;
+  runtime::Translator& translator_;
+  modQVL::ExecutionLog& tracer_;
+};
 
 }  // namespace qv::modQVL

@@ -11,7 +11,8 @@
 // neighbours - the store session's MAPIUtils and the CDO message of an item
 // (StoreAccess), an item's safe item and search key (ItemIdentity), the
 // wrapper an item is open in (OpenItems) and the user-property prefix
-// (FieldPrefix) - is handed to ItemFields when the session builds it.
+// (FieldPrefix) - and the product's box for the standard error report are
+// handed to ItemFields when the session builds it.
 //
 // Every operation but GetStringPropertyTag traces its entry and exit under
 // the module "modQVL". None of them raises: failed steps are passed over as
@@ -23,6 +24,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/store_access.h"
 #include "platform/automation/variant.h"
@@ -82,8 +84,8 @@ namespace qv::runtime {
 class ItemFields {
  public:
   ItemFields(StoreAccess& store, ItemIdentity& identity, OpenItems& openItems, FieldPrefix& prefix,
-             modQVL::ExecutionLog& tracer)
-      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix), tracer_(tracer) {}
+             MessageBoxes& boxes, modQVL::ExecutionLog& tracer)
+      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix), boxes_(boxes), tracer_(tracer) {}
 
   // The value of a field by name (Empty or the empty text when there is none).
   // A guarded field is read through a safe item; on a mail item a named
@@ -150,6 +152,7 @@ class ItemFields {
   ItemIdentity& identity_;
   OpenItems& openItems_;
   FieldPrefix& prefix_;
+  MessageBoxes& boxes_;
   modQVL::ExecutionLog& tracer_;
 };
 

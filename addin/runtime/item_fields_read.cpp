@@ -6,7 +6,7 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_fields_support.h"
 #include "addin/runtime/named_properties.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -252,7 +252,7 @@ bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
       message = store_.CdoMessageOf(item, storeId);
     }
   } catch (const AutomationError& e) {
-    ShowStandardError("MAPIFieldExists", e);
+    ShowStandardError(boxes_, "MAPIFieldExists", e);
     return false;
   }
   if (!IsSet(message)) return false;

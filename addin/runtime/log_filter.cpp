@@ -1,7 +1,6 @@
 #include "addin/runtime/log_filter.h"
 
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
@@ -49,7 +48,7 @@ bool FilterLogs(const std::vector<std::string>& filter, bool excludes, std::stri
   return log;
 }
 
-void SetLoggingFilter(modQVL::ExecutionLog& tracer, const std::string& value) {
+void SetLoggingFilter(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& value) {
   TraceScope trace(tracer, "modQVL", "SetLoggingFilter");
   try {
     ExecutionLog& log = tracer;
@@ -85,7 +84,7 @@ void SetLoggingFilter(modQVL::ExecutionLog& tracer, const std::string& value) {
       log.LogFilter.push_back(vb::Trim(piece));
     }
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("SetLoggingFilter", e);
+    runtime::ShowStandardError(boxes, "SetLoggingFilter", e);
   }
 }
 

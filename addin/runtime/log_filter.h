@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 
 namespace qv::modQVL {
 
@@ -22,6 +23,6 @@ bool FilterLogs(const std::vector<std::string>& filter, bool excludes, std::stri
 // of the parameter "Program Procedures to Log" ("exclude=...", "in:...", or a
 // plain list; entries separated by ";", else CR LF, else ","). Entries are
 // appended to the current LogFilter; a value beginning with "'" empties it.
-void SetLoggingFilter(modQVL::ExecutionLog& tracer, const std::string& value);
+void SetLoggingFilter(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& value);
 
 }  // namespace qv::modQVL

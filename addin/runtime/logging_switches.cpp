@@ -3,7 +3,6 @@
 #include <string>
 
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -26,42 +25,42 @@ void StartLogging(ExecutionLog& tracer) {
   tracer.IndentLog = true;
 }
 
+bool IsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+}  // namespace
+
 // A control with the Tag on the named bar of the active explorer (top level
 // only, as FindControl searches without Recursive); Nothing when none.
-Variant FindBarControl(std::string_view bar, std::string_view tag) {
-  Variant explorer = GetMember(runtime::OutlookApplication(), "ActiveExplorer");
+Variant LoggingSwitches::FindBarControl(std::string_view bar, std::string_view tag) {
+  Variant explorer = GetMember(objects_.Application, "ActiveExplorer");
   Variant bars = GetMember(explorer, "CommandBars");
   Variant commandBar = GetMember(bars, "Item", {Variant(bar)});
   return CallMember(commandBar, "FindControl", {Variant::Missing(), Variant::Missing(), Variant(tag)});
 }
 
-bool IsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
-}  // namespace
-
-bool ApplyStartupLoggingSwitches(modQVL::ExecutionLog& tracer) {
+bool LoggingSwitches::ApplyStartupLoggingSwitches() {
   win::Settings& settings = win::CurrentSettings();
   std::string setting;
   Try([&] { setting = settings.GetSetting(kApp, kSection, kSetting); });
   if (setting == "True") {
     Try([&] { settings.SaveSetting(kApp, kSection, kSetting, "False"); });
     std::string title = runtime::kProductTitle;
-    std::int32_t answer = runtime::ShowMessage(kLoggingQuestion, win::mb::YesNoCancel | win::mb::Question, title);
+    std::int32_t answer = boxes_.Show(kLoggingQuestion, win::mb::YesNoCancel | win::mb::Question, title);
     if (answer == static_cast<std::int32_t>(win::BoxResult::Cancel)) return false;
-    if (answer == static_cast<std::int32_t>(win::BoxResult::Yes)) StartLogging(tracer);
+    if (answer == static_cast<std::int32_t>(win::BoxResult::Yes)) StartLogging(tracer_);
   }
   bool marker = false;
   Try([&] { marker = win::FileSystem::FileExists((win::ProgramFolder() / kLoggingMarkerFile).string()); });
-  if (marker) StartLogging(tracer);
+  if (marker) StartLogging(tracer_);
   return true;
 }
 
-void DefineLoggingMode(modQVL::ExecutionLog& tracer, Variant& control, bool toggle, bool quiet) {
+void LoggingSwitches::DefineLoggingMode(Variant& control, bool toggle, bool quiet) {
   static constexpr const char* kModule = "modQVL";
   static constexpr const char* kProcedure = "DefineLoggingMode";
   try {
-    TraceExecution(tracer, kModule, kProcedure, kInitialize);
-    ExecutionLog& log = tracer;
+    TraceExecution(tracer_, kModule, kProcedure, kInitialize);
+    ExecutionLog& log = tracer_;
     if (toggle) log.LoggingOn = !log.LoggingOn;
 
     if (!IsSet(control)) {
@@ -76,30 +75,30 @@ void DefineLoggingMode(modQVL::ExecutionLog& tracer, Variant& control, bool togg
 
       if (log.LoggingOn) {
         log.CallStack = {};
-        if (toggle) TraceExecution(tracer, kModule, kProcedure, kInitialize);
+        if (toggle) TraceExecution(tracer_, kModule, kProcedure, kInitialize);
         letOn(control, "State", Variant::Long(-1));
-        letOn(control, "Caption", Variant(runtime::Translate("Set Program Execution Logging OFF")));
-        letOn(control, "TooltipText", Variant(runtime::Translate("Set Program Execution Logging On")));
+        letOn(control, "Caption", Variant(translator_.Translate("Set Program Execution Logging OFF")));
+        letOn(control, "TooltipText", Variant(translator_.Translate("Set Program Execution Logging On")));
         letOn(switchControl, "Enabled", Variant(true));
         letOn(switchControl, "Visible", Variant(true));
         if (!quiet) {
           std::string title = runtime::kProductTitle;
-          runtime::ShowMessage(kLoggingNotice, win::mb::OKOnly | win::mb::Exclamation, title);
+          boxes_.Show(kLoggingNotice, win::mb::OKOnly | win::mb::Exclamation, title);
         }
       } else {
         if (!quiet) {
           log.LoggingOn = true;
-          TraceExecution(tracer, kModule, kProcedure, kTerminate);
+          TraceExecution(tracer_, kModule, kProcedure, kTerminate);
           log.LoggingOn = false;
         }
         letOn(control, "State", Variant::Long(0));
-        letOn(control, "Caption", Variant(runtime::Translate("Set Program Execution Logging On")));
-        letOn(control, "TooltipText", Variant(runtime::Translate("Set Program Execution Logging Off")));
+        letOn(control, "Caption", Variant(translator_.Translate("Set Program Execution Logging On")));
+        letOn(control, "TooltipText", Variant(translator_.Translate("Set Program Execution Logging Off")));
         letOn(switchControl, "Enabled", Variant(false));
         letOn(switchControl, "Visible", Variant(false));
       }
     }
-    TraceExecution(tracer, kModule, kProcedure, kTerminate);
+    TraceExecution(tracer_, kModule, kProcedure, kTerminate);
   } catch (const AutomationError&) {
     // Every error here is ignored: the button and the switch stay as they are.
   }

@@ -1,9 +1,6 @@
 #include "addin/runtime/message_pump.h"
 
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
-#include "addin/runtime/session_objects.h"
-#include "addin/runtime/status_window.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -30,17 +27,18 @@ bool CallerDefersPump(const Variant& caller) {
 
 }  // namespace
 
-void DoEvents(modQVL::ExecutionLog& tracer, const Variant& caller, const Variant& /*unused1*/,
-              const Variant& /*unused2*/) {
-  if (runtime::Objects().SessionStarted && !runtime::CurrentStatusWindow().Loaded() && !caller.IsMissing() &&
-      CallerDefersPump(caller)) {
-    return;
-  }
+void DoEvents(modQVL::ExecutionLog& tracer) {
   if (tracer.LoggingOn) {
     TraceExecution(tracer, "modQVL", "DoEvents", kInitialize);
     TraceExecution(tracer, "modQVL", "DoEvents", kTerminate);
   }
   Try([] { win::CurrentLoop().DoEvents(win::EventLoop::Nesting::Allow); });
+}
+
+void DoEvents(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects, runtime::StatusWindow& status,
+              const Variant& caller, const Variant& /*unused1*/, const Variant& /*unused2*/) {
+  if (objects.SessionStarted && !status.Loaded() && !caller.IsMissing() && CallerDefersPump(caller)) return;
+  DoEvents(tracer);
 }
 
 }  // namespace qv::modQVL

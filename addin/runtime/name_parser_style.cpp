@@ -1,7 +1,6 @@
 // Outlook parses a contact's full name as a company's while an item of the
 // company folder is being worked on, and as the user had it otherwise.
 #include "addin/runtime/registry_settings.h"
-#include "addin/runtime/runtime_services.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
@@ -30,10 +29,10 @@ std::string RegistryModule::ReadStyle() {
   return CutAtNul(text);
 }
 
-std::string OutlookVersion() {
+std::string OutlookVersion(const Variant& application) {
   try {
     std::string version;
-    if (!Try([&] { version = GetMember(runtime::OutlookApplication(), "Version").ToString(); })) return kDefaultVersion;
+    if (!Try([&] { version = GetMember(application, "Version").ToString(); })) return kDefaultVersion;
     const auto parts = vb::Split(version, ".");
     if (version.empty() || parts.size() < 2) return kDefaultVersion;
     return parts[0] + "." + parts[1];
@@ -42,9 +41,9 @@ std::string OutlookVersion() {
   }
 }
 
-void RegistryModule::SetNameParserStyle(const std::string& folderAlias) {
+void RegistryModule::SetNameParserStyle(const Variant& application, const std::string& folderAlias) {
   try {
-    keyPrefix = "Software\\Microsoft\\Office\\" + OutlookVersion() + "\\Outlook\\";
+    keyPrefix = "Software\\Microsoft\\Office\\" + OutlookVersion(application) + "\\Outlook\\";
     if (keptStyle.empty()) keptStyle = ReadStyle();
     if (folderAlias == kCompaniesAlias) {
       // Written on every such call, also when it already reads "S".

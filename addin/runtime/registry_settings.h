@@ -60,8 +60,10 @@ class RegistryModule {
 
   // With the alias "Companies" (exactly) Outlook parses contact names as
   // companies ("S"); with any other alias, or none, the user's own style is
-  // put back. Reports nothing; a step that fails is passed over.
-  void SetNameParserStyle(const std::string& folderAlias);
+  // put back. `application` is the mail client's Application, whose version
+  // names the settings' key. Reports nothing; a step that fails is passed
+  // over.
+  void SetNameParserStyle(const Variant& application, const std::string& folderAlias);
 
   // Put in front of every key path of GetAppRegValue and SetAppRegValue;
   // each caller sets it right before its calls.
@@ -84,8 +86,8 @@ class RegistryModule {
 // new collection on every call.
 std::shared_ptr<Collection> GetRegisteredFileTypes();
 
-// The first two parts of the mail client's version ("11.0" for
-// 11.0.5608.5606); "9.0" when it has fewer parts or cannot be read.
-std::string OutlookVersion();
+// The first two parts of the version of the mail client's Application ("11.0"
+// for 11.0.5608.5606); "9.0" when it has fewer parts or cannot be read.
+std::string OutlookVersion(const Variant& application);
 
 }  // namespace qv::modRegistry

@@ -1,13 +1,13 @@
 #pragma once
 // Session values of neighbouring parts of the add-in that the runtime
 // services read or set and that cannot live above them: the activity variant
-// of the item-window routing and the add-in's version text. The owners (the
-// inspector routing, the start-up sequence) set them here; a test installs a
-// fresh set with win::ScopedCurrent<SessionState>.
+// of the item-window routing and the add-in's version text. The add-in's
+// session owns the one set and hands it to the parts that read or set it
+// (the inspector routing, the start-up sequence, the message box, the
+// deferred actions of the timers); a test builds its own.
 #include <string>
 
 #include "platform/automation/variant.h"
-#include "platform/windows/service.h"
 
 namespace qv::runtime {
 
@@ -24,8 +24,5 @@ struct SessionState {
   // four digits), made by the start-up; empty before.
   std::string VersionText;
 };
-
-// The session's values.
-SessionState& Session();
 
 }  // namespace qv::runtime

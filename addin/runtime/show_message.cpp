@@ -1,8 +1,6 @@
 #include "addin/runtime/show_message.h"
 
 #include "addin/runtime/extended_msg_box.h"
-#include "addin/runtime/runtime_services.h"
-#include "addin/runtime/status_window.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -10,13 +8,11 @@
 
 namespace qv::modLanguage {
 
-namespace {
-
 // The active item window when it shows a mail message edited in Word under a
 // mail client later than version 9; Nothing otherwise, also when any of the
 // tests cannot be made.
-Variant ActiveWordMailWindow() {
-  Variant application = runtime::OutlookApplication();
+Variant ProductMessageBox::ActiveWordMailWindow() {
+  const Variant application = objects_.Application;
   Variant inspector;
   const Tri isWordMail = Test([&] {
     if (vb::Like(GetMember(application, "Version").ToString(), "9*")) return false;
@@ -29,21 +25,16 @@ Variant ActiveWordMailWindow() {
   return isWordMail == Tri::True ? inspector : Variant::Nothing();
 }
 
-}  // namespace
-
-std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title, const Variant&,
-                         const Variant&, const std::optional<std::vector<std::string>>& buttonCaptions) {
+std::int32_t ProductMessageBox::ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
+                                            const Variant&, const Variant&,
+                                            const std::optional<std::vector<std::string>>& buttonCaptions) {
   std::string text = prompt;
-  Try([&] { text = runtime::Translate(prompt); });
+  Try([&] { text = translator_.Translate(prompt); });
   if (title.empty()) title = runtime::kProductTitle;
 
-  runtime::StatusWindow* status = nullptr;
   bool statusLoaded = false;
-  Try([&] {
-    status = &runtime::CurrentStatusWindow();
-    statusLoaded = status->Loaded();
-  });
-  if (statusLoaded) Try([&] { status->Hide(); });
+  Try([&] { statusLoaded = status_.Loaded(); });
+  if (statusLoaded) Try([&] { status_.Hide(); });
 
   Variant wordMail = Variant::Nothing();
   bool activated = false;
@@ -56,20 +47,20 @@ std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::s
     buttons |= win::mb::SystemModal | win::mb::SetForeground;
   }
 
-  std::int32_t result = mExtendedMsgBox::ShowExtendedMessageBox(text, buttons, title, buttonCaptions);
+  std::int32_t result = mExtendedMsgBox::ShowExtendedMessageBox(state_, text, buttons, title, buttonCaptions);
 
-  if (statusLoaded) Try([&] { status->ShowModeless(); });
+  if (statusLoaded) Try([&] { status_.ShowModeless(); });
   if (activated) Try([&] { CallMember(wordMail, "Activate"); });
   return result;
 }
 
-std::int32_t ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
-                         const std::vector<std::string>& buttonCaptions) {
+std::int32_t ProductMessageBox::ShowMessage(const std::string& prompt, std::int32_t buttons, std::string& title,
+                                            const std::vector<std::string>& buttonCaptions) {
   return ShowMessage(prompt, buttons, title, Variant::Missing(), Variant::Missing(), buttonCaptions);
 }
 
-void SetStatusText(const std::string& text) {
-  Try([&] { runtime::CurrentStatusWindow().SetStatusLine(runtime::Translate(text)); });
+void SetStatusText(runtime::StatusWindow& status, runtime::Translator& translator, const std::string& text) {
+  Try([&] { status.SetStatusLine(translator.Translate(text)); });
 }
 
 }  // namespace qv::modLanguage

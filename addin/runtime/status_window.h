@@ -1,12 +1,9 @@
 #pragma once
 // The status window as the runtime services see it. The window itself
 // (frmStatus, with its progress bar and Cancel button) belongs to the dialogs,
-// which stand above the runtime; they install their window here. Until they
-// do, there is no status window: it is never loaded and a status line goes
-// nowhere.
+// which stand above the runtime; the add-in's session hands it to whoever
+// shows progress or must keep it out of the way of a box.
 #include <string>
-
-#include "platform/windows/service.h"
 
 namespace qv::runtime {
 
@@ -14,24 +11,19 @@ class StatusWindow {
  public:
   virtual ~StatusWindow() = default;
   // Whether the window is loaded (its load sets the flag, its unload clears it).
-  virtual bool Loaded() { return false; }
-  virtual void Hide() {}
+  virtual bool Loaded() = 0;
+  virtual void Hide() = 0;
   // Shows the window modeless, loading it first when needed.
-  virtual void ShowModeless() {}
+  virtual void ShowModeless() = 0;
   // Puts the text, as given, into the status line; loads the window when it
   // is not loaded, but neither shows nor repaints it.
-  virtual void SetStatusLine(const std::string& text) {}
+  virtual void SetStatusLine(const std::string& text) = 0;
   // The window's caption, as given.
-  virtual void SetCaption(const std::string& text) {}
+  virtual void SetCaption(const std::string& text) = 0;
   // The progress bar's Max and Value.
-  virtual void SetProgress(int value, int max) {}
+  virtual void SetProgress(int value, int max) = 0;
   // Unloads the window.
-  virtual void Unload() {}
+  virtual void Unload() = 0;
 };
-
-// The window in use (the dialogs install theirs with win::ScopedCurrent or
-// win::Current<StatusWindow>::Install).
-inline StatusWindow& CurrentStatusWindow() { return win::Current<StatusWindow>::Get(); }
-using ScopedStatusWindow = win::ScopedCurrent<StatusWindow>;
 
 }  // namespace qv::runtime

@@ -1,6 +1,5 @@
 #include "addin/runtime/tag_parser.h"
 
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -25,8 +24,9 @@ Variant ValueOfUserProperty(const Variant& item, const std::string& name) {
 
 }  // namespace
 
-Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& key,
-                          std::string& itemSeparator, std::string& valueSeparator, const Variant& defaultValue) {
+Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& text,
+                          const std::string& key, std::string& itemSeparator, std::string& valueSeparator,
+                          const Variant& defaultValue) {
   TraceScope trace(tracer, "modQVL", "GetValueFromDelim");
   Variant result;
   try {
@@ -43,27 +43,28 @@ Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, const std::string& text,
     }
     if (IsEmptyText(result) && IsOtherThanEmptyText(defaultValue)) result = defaultValue;
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("GetValueFromDelim", e);
+    runtime::ShowStandardError(boxes, "GetValueFromDelim", e);
   }
   return result;
 }
 
-Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& key,
-                          const Variant& defaultValue) {
+Variant GetValueFromDelim(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& text,
+                          const std::string& key, const Variant& defaultValue) {
   std::string itemSeparator = ";", valueSeparator = "=";
-  return GetValueFromDelim(tracer, text, key, itemSeparator, valueSeparator, defaultValue);
+  return GetValueFromDelim(tracer, boxes, text, key, itemSeparator, valueSeparator, defaultValue);
 }
 
-bool ReturnFieldsFromTag(modQVL::ExecutionLog& tracer, Variant& control, Variant& source, Variant& target) {
+bool ReturnFieldsFromTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, Variant& control, Variant& source,
+                         Variant& target) {
   TraceScope trace(tracer, "modQVL", "ReturnFieldsFromTag");
   try {
     std::string tag = GetMember(control, "Tag").Text();
     if (tag.empty()) return false;
-    std::string sourceName = vb::Trim(GetValueFromDelim(tracer, tag, "ReturnField").Text());
-    std::string targetName = vb::Trim(GetValueFromDelim(tracer, tag, "UpdateField").Text());
+    std::string sourceName = vb::Trim(GetValueFromDelim(tracer, boxes, tag, "ReturnField").Text());
+    std::string targetName = vb::Trim(GetValueFromDelim(tracer, boxes, tag, "UpdateField").Text());
     if (sourceName.empty() && targetName.empty()) {
-      sourceName = vb::Trim(GetValueFromDelim(tracer, tag, "SourceField").Text());
-      targetName = vb::Trim(GetValueFromDelim(tracer, tag, "TargetField").Text());
+      sourceName = vb::Trim(GetValueFromDelim(tracer, boxes, tag, "SourceField").Text());
+      targetName = vb::Trim(GetValueFromDelim(tracer, boxes, tag, "TargetField").Text());
     }
     if (sourceName.empty() || targetName.empty()) return false;
 
@@ -81,7 +82,7 @@ bool ReturnFieldsFromTag(modQVL::ExecutionLog& tracer, Variant& control, Variant
     }
     return true;
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("ReturnFieldsFromTag", e);
+    runtime::ShowStandardError(boxes, "ReturnFieldsFromTag", e);
     return false;
   }
 }

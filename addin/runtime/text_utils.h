@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 
 namespace qv::modQVL {
 
@@ -16,7 +17,7 @@ namespace qv::modQVL {
 // over the text: repeated passes could go on for ever (the replacement may
 // contain the searched text, or build new occurrences with its neighbours,
 // as "ab" to "baaa" does in "abb").
-std::string ReplaceAll(modQVL::ExecutionLog& tracer, const std::string& text, const std::string& search,
-                       const std::string& replacement);
+std::string ReplaceAll(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& text,
+                       const std::string& search, const std::string& replacement);
 
 }  // namespace qv::modQVL

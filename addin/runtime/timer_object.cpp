@@ -1,6 +1,5 @@
 #include "addin/runtime/timer_object.h"
 
-#include "addin/runtime/session_objects.h"
 #include "addin/runtime/timer_registry.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -92,15 +91,13 @@ void clsTimer::RunDeferredAction() {
   if (customData_.Type() == VarType::String) {
     const std::string text = customData_.AsString();
     if (text == kCtrlK) {
-      auto& send = runtime::Objects().sendKeys;
-      if (send) send("k", false, true);
+      neighbours_.keystrokes.SendKeys("k", false, true);
       customData_ = Variant();
       SetEnabled(false);
       return;
     }
     if (vb::Like(text, kResetPrinter)) {
-      auto& setPrinter = runtime::Objects().setSystemDefaultPrinter;
-      if (setPrinter) setPrinter(text.substr(kResetPrinterPrefix));  // whatever it answers
+      neighbours_.printer.SetSystemDefaultPrinter(text.substr(kResetPrinterPrefix));  // whatever it answers
       customData_ = Variant();
       SetEnabled(false);
       return;

@@ -3,13 +3,15 @@
 // raises its Timer event on every tick and carries out, by itself, the one
 // deferred action its CustomData or OpenItem names (Ctrl+K into the active
 // window, putting the default printer back, creating a contact from text,
-// opening an item). Objects are made with Create(), each with the session's
-// timer module: the module's registry holds them without keeping them alive,
-// so an object whose owner lets it go is destroyed, and its end stops its
-// timer.
+// opening an item) through the neighbours the session joined for it
+// (deferred_action_neighbours.h). Objects are made with Create(), each with
+// the session's timer module and those neighbours: the module's registry
+// holds them without keeping them alive, so an object whose owner lets it go
+// is destroyed, and its end stops its timer.
 #include <cstdint>
 #include <memory>
 
+#include "addin/runtime/deferred_action_neighbours.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
@@ -23,11 +25,15 @@ class clsTimer : public Object {
  public:
   static constexpr std::int32_t kDefaultInterval = 1000;
 
-  explicit clsTimer(modTimer::TimerModule& timers) : timers_(timers) {}
+  clsTimer(modTimer::TimerModule& timers, const runtime::DeferredActionNeighbours& neighbours)
+      : timers_(timers), neighbours_(neighbours) {}
   ~clsTimer() override;
   clsTimer(const clsTimer&) = delete;
   clsTimer& operator=(const clsTimer&) = delete;
-  static std::shared_ptr<clsTimer> Create(modTimer::TimerModule& timers) { return std::make_shared<clsTimer>(timers); }
+  static std::shared_ptr<clsTimer> Create(modTimer::TimerModule& timers,
+                                          const runtime::DeferredActionNeighbours& neighbours) {
+    return std::make_shared<clsTimer>(timers, neighbours);
+  }
 
   std::string TypeName() const override { return "clsTimer"; }
   const MemberTable& Members() const override;
@@ -72,6 +78,7 @@ class clsTimer : public Object {
   bool OwnerGone() const;
 
   modTimer::TimerModule& timers_;
+  runtime::DeferredActionNeighbours neighbours_;
   std::int32_t interval_ = kDefaultInterval;
   std::uint32_t timerId_ = 0;
   Variant customData_;

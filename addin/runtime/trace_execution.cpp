@@ -3,7 +3,6 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/log_filter.h"
 #include "addin/runtime/object_description.h"
-#include "addin/runtime/runtime_services.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/file_system.h"
 
@@ -60,10 +59,9 @@ class BusyFlag {
   bool& flag_;
 };
 
-void Cleanup() noexcept {
+void Cleanup(ExecutionLog& log) noexcept {
   try {
-    auto& cleanup = runtime::Services().mapiCleanup;
-    if (cleanup) cleanup();
+    if (log.mapiCleanup) log.mapiCleanup->CleanupMAPIUtils();
   } catch (...) {  // boundary: the tracer
     // No MAPIUtils before the logon, or a failing one: ignored.
   }
@@ -83,7 +81,7 @@ void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view
       }
     }
   }
-  Cleanup();
+  Cleanup(log);
 }
 
 TraceScope::TraceScope(ExecutionLog& log, const char* module, const char* procedure, Variant object) noexcept

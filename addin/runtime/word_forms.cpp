@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
@@ -24,7 +23,7 @@ std::string SingularWord(const std::string& word) {
 
 }  // namespace
 
-std::string Singular(modQVL::ExecutionLog& tracer, const std::string& text) {
+std::string Singular(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& text) {
   TraceScope trace(tracer, "modQVL", "Singular");
   std::string result;
   try {
@@ -34,7 +33,7 @@ std::string Singular(modQVL::ExecutionLog& tracer, const std::string& text) {
     result = vb::Join(words, " ");
     if (vb::LCase(result) == "calendar") result = "Appointment";
   } catch (const AutomationError& e) {
-    runtime::ShowStandardError("Singular", e);
+    runtime::ShowStandardError(boxes, "Singular", e);
   }
   return result;
 }

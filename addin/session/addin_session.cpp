@@ -1,10 +1,16 @@
 #include "addin/session/addin_session.h"
 
+#include <utility>
+
+#include "addin/dialogs/common_dialog.h"
 #include "addin/dialogs/frm_status.h"
+#include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/folders/folder_set.h"
+#include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
+#include "addin/links/mail_recipients.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/language_session.h"
@@ -14,13 +20,14 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/translate.h"
+#include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/registry_settings.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/show_message.h"
 #include "addin/runtime/timer_registry.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
@@ -30,18 +37,24 @@
 #include "platform/automation/error.h"
 #include "platform/automation/progid.h"
 #include "platform/outlook/application.h"
-#include "platform/windows/service.h"
 
 namespace qv::session {
 
 namespace {
 
-// A subsystem's state owned by the session and made current while it lives.
-template <class T>
-struct Owned {
-  T value;
-  win::ScopedCurrent<T> current{value};
-  explicit Owned(T initial = T()) : value(std::move(initial)) {}
+// The tracer cleans up the store session's MAPIUtils while the session
+// lives; afterwards it has the cleanup it had before.
+class TracerCleanup {
+ public:
+  TracerCleanup(modQVL::ExecutionLog& log, runtime::MapiCleanup& cleanup)
+      : log_(log), previous_(std::exchange(log.mapiCleanup, &cleanup)) {}
+  ~TracerCleanup() { log_.mapiCleanup = previous_; }
+  TracerCleanup(const TracerCleanup&) = delete;
+  TracerCleanup& operator=(const TracerCleanup&) = delete;
+
+ private:
+  modQVL::ExecutionLog& log_;
+  runtime::MapiCleanup* previous_;
 };
 
 }  // namespace
@@ -50,18 +63,21 @@ struct AddinSession::Wiring {
   // The execution tracer's state, which every part that traces is given:
   // first, so that it outlives them all.
   modQVL::ExecutionLog tracer;
-  // The user's locale and the language: early, so that the runtime's
-  // translation, which reaches the language, never outlives it.
+  // The user's locale and the language: early, so that the translation,
+  // which reaches the language, never outlives it.
   modLanguage::UserLocale locale = modLanguage::UserLocale::FromEnvironment();
   modLanguage::LanguageSession language{locale, tracer};
-  Owned<runtime::RuntimeServices> runtimeServices{runtime::RuntimeServices::Defaults()};
-  Owned<runtime::SessionObjects> objects{runtime::SessionObjects::Defaults()};
-  Owned<runtime::SessionState> state;
+
+  // The session's objects and values, the translation of visible texts, the
+  // status window and the product's message box.
+  runtime::SessionObjects objects;
+  runtime::SessionState state;
+  modLanguage::SessionTranslator translator{language};
   shell::ShellSession shell;
   inspectors::InspectorSession inspectors;
-  dialogs::StatusModuleState statusModule{tracer};
+  dialogs::StatusModuleState statusModule{tracer, translator, state};
   dialogs::StatusWindowService statusWindow{statusModule};
-  runtime::ScopedStatusWindow currentStatusWindow{statusWindow};
+  modLanguage::ProductMessageBox boxes{translator, statusWindow, objects, state};
 
   // The runtime's modules.
   runtime::EventLog events;
@@ -69,20 +85,28 @@ struct AddinSession::Wiring {
   modTimer::TimerModule timers;
 
   // Item field access and the neighbours it asks.
-  stores::StoreServices store;
-  links::IdentityServices identity{tracer};
+  stores::StoreServices store{objects};
+  TracerCleanup tracerCleanup{tracer, store};
+  links::IdentityServices identity{tracer, objects};
   inspectors::OpenItemLookup openItems{inspectors, identity};
   shell::ShellFieldPrefix prefix{shell};
-  runtime::ItemFields fields{store, identity, openItems, prefix, tracer};
+  runtime::ItemFields fields{store, identity, openItems, prefix, boxes, tracer};
+
+  // What the timers' deferred actions reach.
+  links::RecipientsNotBuilt recipients;
+  inspectors::ItemChangesNotBuilt itemChanges;
+  dialogs::KeyBoard keyboard;
+  dialogs::CommonDialog commonDialog;
+  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, keyboard, commonDialog};
 
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession.
   folders::FolderSetNotBuilt folderSet;
-  parameters::ParameterSession parameters{folderSet, language, objects.value, tracer};
+  parameters::ParameterSession parameters{folderSet, language, objects, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};
   SessionPickListSources pickLists{shell};
-  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists};
+  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -90,9 +114,10 @@ struct AddinSession::Wiring {
   // The parameter loader and the neighbours it asks.
   SessionPostLoadSteps postLoadSteps{shell};
   SessionVersions versions;
-  parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded};
+  parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
 
-  explicit Wiring(std::weak_ptr<outlook::Application> application) : versions(std::move(application)) {}
+  explicit Wiring(const std::shared_ptr<outlook::Application>& application)
+      : objects(Variant(ObjectPtr(application))), versions(application, state) {}
 };
 
 AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
@@ -100,13 +125,6 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   if (!application_) Raise(err::InvalidCall, "Quorvel", "The add-in's session needs the client's Application");
   wiring_ = std::make_unique<Wiring>(application_);
   Wiring& w = *wiring_;
-
-  std::weak_ptr<outlook::Application> app = application_;
-  w.runtimeServices.value.application = [app] {
-    auto live = app.lock();
-    return live ? Variant(ObjectPtr(live)) : Variant::Nothing();
-  };
-  modLanguage::InstallTranslation(w.runtimeServices.value, w.language);
 
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();
@@ -119,9 +137,15 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
 }
 
+runtime::SessionObjects& AddinSession::Objects() const { return wiring_->objects; }
+
+modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
+
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
+
+const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const { return wiring_->deferredActions; }
 
 client_object::ClientSession& AddinSession::ClientContext() const { return wiring_->client; }
 

@@ -24,6 +24,12 @@ class Application;
 
 namespace qv::runtime {
 class ItemFields;
+struct DeferredActionNeighbours;
+struct SessionObjects;
+}
+
+namespace qv::modQVL {
+struct ExecutionLog;
 }
 
 namespace qv::parameters {
@@ -50,8 +56,15 @@ class AddinSession {
 
   outlook::Application& Application() const { return *application_; }
   const std::shared_ptr<ClientObject>& Client() const { return client_; }
+  // The session's objects (the client's Application, the global
+  // ClientObject, clsCDO ...).
+  runtime::SessionObjects& Objects() const;
+  // The session's tracer state.
+  modQVL::ExecutionLog& Tracer() const;
   runtime::ItemFields& Fields() const;
   parameters::ParameterLoader& Loader() const;
+  // What a timer's deferred actions reach (clsTimer::Create).
+  const runtime::DeferredActionNeighbours& DeferredActions() const;
   // What the session's ClientObjects work on: the parameter store, the
   // loaded values, the language and the neighbours they reach.
   client_object::ClientSession& ClientContext() const;

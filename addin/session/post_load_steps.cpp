@@ -1,6 +1,5 @@
 #include "addin/session/post_load_steps.h"
 
-#include "addin/runtime/session_state.h"
 #include "platform/outlook/application.h"
 
 namespace qv::session {
@@ -12,6 +11,6 @@ std::string SessionVersions::OutlookVersion() {
   return app ? app->S().Version() : std::string();
 }
 
-std::string SessionVersions::VersionText() { return runtime::Session().VersionText; }
+std::string SessionVersions::VersionText() { return state_.VersionText; }
 
 }  // namespace qv::session

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/session_state.h"
 #include "addin/shell/shell_session.h"
 
 namespace qv::outlook {
@@ -34,15 +35,17 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
 };
 
 // The client's version (Application.Version) and the add-in's version text
-// (the runtime's session state).
+// (the session's values).
 class SessionVersions : public parameters::ProgramVersions {
  public:
-  explicit SessionVersions(std::weak_ptr<outlook::Application> application) : application_(std::move(application)) {}
+  SessionVersions(std::weak_ptr<outlook::Application> application, const runtime::SessionState& state)
+      : application_(std::move(application)), state_(state) {}
   std::string OutlookVersion() override;
   std::string VersionText() override;
 
  private:
   std::weak_ptr<outlook::Application> application_;
+  const runtime::SessionState& state_;
 };
 
 }  // namespace qv::session

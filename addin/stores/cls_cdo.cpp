@@ -1,6 +1,5 @@
 #include "addin/stores/cls_cdo.h"
 
-#include "addin/runtime/session_objects.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 
@@ -47,30 +46,30 @@ namespace stores {
 
 namespace {
 
-std::shared_ptr<clsCDO> Global() {
-  const Variant& held = runtime::Objects().CDO;
+std::shared_ptr<clsCDO> Global(const runtime::SessionObjects& objects) {
+  const Variant& held = objects.CDO;
   if (!held.IsObject()) return nullptr;
   return std::dynamic_pointer_cast<clsCDO>(held.AsObject());
 }
 
 }  // namespace
 
-clsCDO& GlobalCDO() {
-  auto cdo = Global();
+clsCDO& GlobalCDO(runtime::SessionObjects& objects) {
+  auto cdo = Global(objects);
   if (!cdo) {
     cdo = std::make_shared<clsCDO>();
-    runtime::Objects().CDO = Variant(ObjectPtr(cdo));
+    objects.CDO = Variant(ObjectPtr(cdo));
   }
   return *cdo;
 }
 
-Variant CdoSession() {
-  auto cdo = Global();
+Variant CdoSession(const runtime::SessionObjects& objects) {
+  auto cdo = Global(objects);
   return cdo ? cdo->Session() : Variant::Nothing();
 }
 
-Variant MAPIUtils() {
-  auto cdo = Global();
+Variant MAPIUtils(const runtime::SessionObjects& objects) {
+  auto cdo = Global(objects);
   return cdo ? cdo->MAPIUtils() : Variant::Nothing();
 }
 

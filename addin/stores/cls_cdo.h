@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/runtime/session_objects.h"
 #include "platform/automation/object.h"
 
 namespace qv {
@@ -36,13 +37,12 @@ class clsCDO : public Object {
 
 namespace stores {
 
-// The global clsCDO, kept among the runtime's session objects
-// (runtime::Objects().CDO) where the parts below read it; created on first
-// use.
-clsCDO& GlobalCDO();
+// The global clsCDO, kept among the session's objects (`CDO`) where the
+// parts below read it; created on first use.
+clsCDO& GlobalCDO(runtime::SessionObjects& objects);
 // clsCDO.Session and the program-wide MAPIUtils (Nothing without a logon).
-Variant CdoSession();
-Variant MAPIUtils();
+Variant CdoSession(const runtime::SessionObjects& objects);
+Variant MAPIUtils(const runtime::SessionObjects& objects);
 
 }  // namespace stores
 

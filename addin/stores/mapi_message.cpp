@@ -6,13 +6,13 @@
 
 namespace qv::stores {
 
-Variant OutlookMessage2MapiMessage(const Variant& item, std::string& storeId) {
+Variant OutlookMessage2MapiMessage(const runtime::SessionObjects& objects, const Variant& item, std::string& storeId) {
   if (!item.IsObject() || !item.AsObject()) return Variant::Nothing();
   if (storeId.empty()) Try([&] { storeId = GetMember(GetMember(item, "Parent"), "StoreID").ToString(); });
   Variant message = Variant::Nothing();
   Try([&] {
     std::string entryId = GetMember(item, "EntryID").ToString();
-    message = CallMember(CdoSession(), "GetMessage", {Variant(entryId), Variant(storeId)});
+    message = CallMember(CdoSession(objects), "GetMessage", {Variant(entryId), Variant(storeId)});
   });
   return message;
 }

@@ -13,10 +13,11 @@
 #include "addin/dialogs/status_window_service.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/extended_msg_box.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/status_window.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/forms/headless_presenter.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
@@ -32,15 +33,14 @@ class StatusWindowTest : public testing::EnvironmentTest {
   forms::ScopedFormPresenter installPresenter{presenter};
   forms::Screen& screen = presenter.GetScreen();
   modQVL::ExecutionLog tracer;
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
+  runtime::test::FakeTranslator translator;
   runtime::SessionState session;
-  win::ScopedCurrent<runtime::SessionState> installSession{session};
+  runtime::SessionObjects objects{Variant::Nothing()};
   mExtendedMsgBox::CaptionList captions;
   win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
-  StatusModuleState module{tracer};
+  StatusModuleState module{tracer, translator, session};
   StatusWindowService statusService{module};
-  runtime::ScopedStatusWindow installStatus{statusService};
+  modLanguage::ProductMessageBox boxes{translator, statusService, objects, session};
 
   std::map<std::string, std::string> french = {
       {"Loading Quorvel Version ", "Chargement de Quorvel version "},
@@ -53,7 +53,7 @@ class StatusWindowTest : public testing::EnvironmentTest {
 
   void SetUp() override {
     presenter.SetFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
-    services.translate = [this](const std::string& text) {
+    translator.translate = [this](const std::string& text) {
       auto it = french.find(text);
       return it == french.end() ? text : it->second;
     };
@@ -61,6 +61,7 @@ class StatusWindowTest : public testing::EnvironmentTest {
   }
 
   std::shared_ptr<frmStatus> Form() { return module.Window(); }
+  void SetStatusText(const std::string& text) { modLanguage::SetStatusText(statusService, translator, text); }
   double StatusWidth() { return Form()->lblStatus()->Width(); }
   double BarWidth() { return Form()->pbStatus()->Width(); }
   // Pumps until the cancel flag is set; the passes it took (at most 10).
@@ -299,7 +300,7 @@ TEST_F(StatusWindowTest, CancelAtAGivenPumpReachesTheOperation) {
     module.bStartupComplete = true;
     auto form = Form();
     form->SetCaption("Synchronizing folders");
-    modLanguage::SetStatusText("Busy");
+    SetStatusText("Busy");
     form->ShowCancel();
     form->Show(false);
     c.act(presenter.AtPump(c.pump, c.pump == 5 ? "Synchronizing*" : "frmStatus"));
@@ -314,7 +315,7 @@ TEST_F(StatusWindowTest, CancelAtAGivenPumpReachesTheOperation) {
 TEST_F(StatusWindowTest, StartupCancelShowsShuttingDown) {
   // Before the session has started the window offers Cancel from its first appearance.
   auto form = Form();
-  modLanguage::SetStatusText("Busy");
+  SetStatusText("Busy");
   form->Show(false);
   presenter.AtPump(2, "frmStatus").Click("cmdCancel");
   EXPECT_EQ(PumpUntilCancelled(), 2);
@@ -329,9 +330,9 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
   for (const Case& c : {Case{"shown", true}, Case{"loaded but hidden", false}}) {
     SCOPED_TRACE(c.name);
     // A window of its own for each case.
-    StatusModuleState fresh{tracer};
+    StatusModuleState fresh{tracer, translator, session};
     StatusWindowService freshService{fresh};
-    runtime::ScopedStatusWindow installFresh{freshService};
+    modLanguage::ProductMessageBox freshBoxes{translator, freshService, objects, session};
     fresh.bStartupComplete = true;
     auto form = fresh.Window();
     form->Load();
@@ -344,7 +345,7 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
       windowShownWhileUp = env.Windows().IsVisible(window);
     }).Answer(win::BoxResult::Yes);
     std::string title;
-    EXPECT_EQ(modLanguage::ShowMessage("Continue with the import?", win::mb::YesNo, title), 6);
+    EXPECT_EQ(freshBoxes.ShowMessage("Continue with the import?", win::mb::YesNo, title), 6);
     EXPECT_FALSE(visibleWhileUp);
     EXPECT_FALSE(windowShownWhileUp);
     EXPECT_TRUE(form->Visible());  // back, modeless, after the answer
@@ -359,17 +360,17 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
 TEST_F(StatusWindowTest, AMessageBoxLeavesAnUnloadedWindowAlone) {
   env.User().ExpectBox("Nothing to do.").Answer(1);
   std::string title;
-  modLanguage::ShowMessage("Nothing to do.", win::mb::OKOnly, title);
+  boxes.ShowMessage("Nothing to do.", win::mb::OKOnly, title);
   EXPECT_FALSE(module.bStatusFormLoaded);
   EXPECT_FALSE(Form()->Loaded());
 }
 
 TEST_F(StatusWindowTest, StatusTextLoadsTheWindowWithoutShowingIt) {
-  modLanguage::SetStatusText("Busy");
+  SetStatusText("Busy");
   EXPECT_TRUE(module.bStatusFormLoaded);
   EXPECT_FALSE(Form()->Visible());
   EXPECT_EQ(Form()->lblStatus()->Caption(), "Occupé");
-  modLanguage::SetStatusText("Loading {Contacts}...");
+  SetStatusText("Loading {Contacts}...");
   EXPECT_EQ(Form()->lblStatus()->Caption(), "Loading {Contacts}...");
 }
 
@@ -391,7 +392,9 @@ TEST_F(StatusWindowTest, TheLoadersCaptionProgressAndUnloadReachTheOneWindow) {
 // shown already by another.
 class Operation {
  public:
-  Operation(StatusModuleState& module, std::string title, std::string text, long passes) : module_(module) {
+  Operation(StatusModuleState& module, StatusWindowService& status, runtime::Translator& translator, std::string title,
+            std::string text, long passes)
+      : module_(module) {
     auto form = module.Window();
     wasLoaded_ = module.bStatusFormLoaded;
     if (wasLoaded_) {
@@ -399,8 +402,8 @@ class Operation {
       text_ = form->lblStatus()->Caption();
     }
     form->Load();
-    form->SetCaption(runtime::Translate(title));
-    modLanguage::SetStatusText(text);
+    form->SetCaption(translator.Translate(title));
+    modLanguage::SetStatusText(status, translator, text);
     form->lblStatus()->SetWordWrap(false);
     form->ShowStatusBar(passes);
     form->ShowCancel();
@@ -427,9 +430,9 @@ class Operation {
 
 TEST_F(StatusWindowTest, AnOperationInsideAnotherPutsTheOuterOnesWindowBack) {
   module.bStartupComplete = true;
-  Operation outer(module, "Synchronizing folders", "Contacts", 3);
+  Operation outer(module, statusService, translator, "Synchronizing folders", "Contacts", 3);
   Form()->HideStatusBar();  // the outer operation shows no bar
-  Operation inner(module, "Quorvel Indexing", "Indexing...", 40);
+  Operation inner(module, statusService, translator, "Quorvel Indexing", "Indexing...", 40);
   EXPECT_EQ(Form()->Caption(), "Quorvel Indexing");
   EXPECT_EQ(Form()->Height(), kDesignHeight + 165);
   inner.End();

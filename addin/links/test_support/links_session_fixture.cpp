@@ -10,14 +10,14 @@ void LinksSessionTest::SetUp() {
 
   RegisterClientObjectMembers();
 
-  stores::GlobalCDO().Logon();
+  stores::GlobalCDO(objects).Logon();
   shell.CreateExplorerList();
   global = ClientObject::Create(clientSession);
   clientSession.SetGlobalClientObject(Variant(global));
 }
 
 void LinksSessionTest::TearDown() {
-  stores::GlobalCDO().Logoff();
+  stores::GlobalCDO(objects).Logoff();
   client.reset();
   ProgIdRegistry::Instance().Unregister("MAPI.Session");
   for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
@@ -31,7 +31,7 @@ outlook::ItemPtr LinksSessionTest::SavedContact(const std::string& fullName) {
 }
 
 Variant LinksSessionTest::CdoMessage(const std::string& entryId) {
-  return CallMember(stores::CdoSession(), "GetMessage", {Variant(entryId)});
+  return CallMember(stores::CdoSession(objects), "GetMessage", {Variant(entryId)});
 }
 
 }  // namespace qv::links::test

@@ -17,7 +17,6 @@
 #include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
@@ -46,21 +45,20 @@ class LinksSessionTest : public ::testing::Test {
 
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
-  // Item field access with the neighbours the session gives it.
-  stores::StoreServices storeServices;
-  IdentityServices identity{tracer};
+  // The session's objects, values and box, and item field access with the
+  // neighbours the session gives it.
+  parameters::test::SessionParts parts;
+  runtime::SessionObjects& objects = parts.objects;
+  stores::StoreServices storeServices{objects};
+  IdentityServices identity{tracer, objects};
   inspectors::InspectorSession inspectorSession;
   inspectors::OpenItemLookup openItems{inspectorSession, identity};
   shell::ShellSession shell;
   shell::ShellFieldPrefix prefix{shell};
-  runtime::ItemFields fields{storeServices, identity, openItems, prefix, tracer};
-  parameters::test::SessionParts parts;
+  runtime::ItemFields fields{storeServices, identity, openItems, prefix, parts.boxes, tracer};
   shell::ShellExplorerList explorerList{shell};
-  client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList, openItems, parts.pickLists};
-  runtime::SessionObjects& objects = parts.objects;
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
+  client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList,
+                                             openItems,        parts.pickLists, parts.boxes};
 
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;

@@ -54,7 +54,7 @@ TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearch
   shell.LoadFieldPrefix();
   auto contact = SavedContact("Counted");
   Variant item(contact);
-  std::string own = GetSearchKey(tracer, item);
+  std::string own = GetSearchKey(tracer, objects, item);
   fields.WriteUserProperty(item, "crmLinks", Variant("AAAA;" + own + ";BBBB;"));
   fields.WriteUserProperty(item, "qvLinks", Variant("CCCC;"));
   EXPECT_EQ(fields.CountOfQVLinks(item), 2);

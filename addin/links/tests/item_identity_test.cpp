@@ -76,18 +76,19 @@ TEST_F(ItemIdentityTest, GetSearchKeyReadsTheStoredKeyThroughAnyFace) {
   bool save = false;
   const std::vector<Variant> faces = {Variant(contact), CdoMessage(contact->EntryId()),
                                       SafeItem(tracer, Variant(contact), save)};
-  for (const auto& face : faces) EXPECT_EQ(GetSearchKey(tracer, face), expected) << TypeNameOf(face);
+  for (const auto& face : faces) EXPECT_EQ(GetSearchKey(tracer, objects, face), expected) << TypeNameOf(face);
 
-  EXPECT_EQ(GetSearchKey(tracer, Variant::Nothing()), "");
-  EXPECT_EQ(GetSearchKey(tracer, Variant(runtime::test::FakeObject::Make("Thing"))), "");
-  stores::GlobalCDO().Logoff();
-  EXPECT_EQ(GetSearchKey(tracer, Variant(contact)), "") << "no MAPIUtils before the logon";
+  EXPECT_EQ(GetSearchKey(tracer, objects, Variant::Nothing()), "");
+  EXPECT_EQ(GetSearchKey(tracer, objects, Variant(runtime::test::FakeObject::Make("Thing"))), "");
+  stores::GlobalCDO(objects).Logoff();
+  EXPECT_EQ(GetSearchKey(tracer, objects, Variant(contact)), "") << "no MAPIUtils before the logon";
 }
 
 TEST_F(ItemIdentityTest, ClientObjectMembers) {
   auto contact = SavedContact("Through ClientObject");
   Variant caller(ClientObject::Create(clientSession));  // another program's instance
-  EXPECT_EQ(CallMember(caller, "GetSearchKey", {Variant(contact)}).Text(), GetSearchKey(tracer, Variant(contact)));
+  EXPECT_EQ(CallMember(caller, "GetSearchKey", {Variant(contact)}).Text(),
+            GetSearchKey(tracer, objects, Variant(contact)));
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact), Variant(false)})), "SafeContactItem");
   EXPECT_EQ(TypeNameOf(CallMember(caller, "SafeItem", {Variant(contact)})), "SafeContactItem");
   EXPECT_EQ(caller.AsObject()->ByRefMask("SafeItem"), 0b10U);

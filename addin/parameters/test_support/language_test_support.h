@@ -1,7 +1,9 @@
 #pragma once
 // Shared pieces of the translation tests: each test gets the test
 // environment (temporary program folder, virtual clock, scripted user that
-// fails the test on an unexpected box), a fresh tracer, runtime services,
+// fails the test on an unexpected box), a fresh tracer, the product's box
+// (over a translation that keeps every text, so a box teaches the tables
+// nothing),
 // a French user locale and a language session over it, with the session's
 // procedures at hand; and helpers that write and read table files row by
 // row.
@@ -21,7 +23,10 @@
 #include "addin/parameters/translate.h"
 #include "addin/parameters/translation_table.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
+#include "addin/runtime/show_message.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/windows/service.h"
@@ -56,9 +61,12 @@ class LanguageTest : public ::testing::Test {
  protected:
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   UserLocale locale{"fr_FR.UTF-8"};
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
+  runtime::test::FakeTranslator translator;
+  runtime::test::FakeStatusWindow status;
+  runtime::SessionObjects objects{Variant::Nothing()};
+  runtime::SessionState state;
+  ProductMessageBox boxes{translator, status, objects, state};
 
   // The language session of the test, and a new one in its place (no
   // language, no global instance).
@@ -74,7 +82,7 @@ class LanguageTest : public ::testing::Test {
   void SetCurrentLanguage(std::string_view language) { Session().SetCurrentLanguage(language); }
   std::shared_ptr<clsLanguage> GlobalLanguage() { return Session().GlobalLanguage(); }
   void CreateGlobalLanguage() { Session().CreateGlobalLanguage(); }
-  bool SwitchLanguage(std::string_view language) { return Session().SwitchLanguage(language); }
+  bool SwitchLanguage(std::string_view language) { return Session().SwitchLanguage(boxes, language); }
   void SaveAndReleaseGlobalLanguage() { Session().SaveAndReleaseGlobalLanguage(); }
 
   std::filesystem::path Program(const std::string& name) const { return env.ProgramFolder() / name; }

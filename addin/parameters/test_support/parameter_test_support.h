@@ -19,6 +19,10 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/pick_lists.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
+#include "addin/runtime/show_message.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "testing/test_environment.h"
@@ -54,7 +58,8 @@ class FakeLoaderNeighbours : public runtime::StatusWindow,
  public:
   std::function<void(const std::string&)> setCaption, setStatusText;
   std::function<void(int value, int max)> setProgress;
-  std::function<void()> showStatus, unloadStatus;
+  std::function<void()> showStatus, hideStatus, unloadStatus;
+  std::function<bool()> statusLoaded;
   std::function<std::string()> setupAs;
   std::function<bool()> parametersFolderIsCachedCopy, rootInPersonalFile;
   std::function<bool(const std::string&)> folderExists, folderClassExists;
@@ -68,6 +73,8 @@ class FakeLoaderNeighbours : public runtime::StatusWindow,
   std::function<void()> clearValueCache;
   std::function<std::string()> outlookVersion, versionText;
 
+  bool Loaded() override { return Answer(statusLoaded, false); }
+  void Hide() override { Do(hideStatus); }
   void SetStatusLine(const std::string& text) override { Do(setStatusText, text); }
   void SetCaption(const std::string& text) override { Do(setCaption, text); }
   void SetProgress(int value, int max) override { Do(setProgress, value, max); }
@@ -159,13 +166,19 @@ class FakeOpenItems : public runtime::OpenItems {
 };
 
 // The objects a session builds for the parameters, each fresh: the tracer's
-// state, the runtime's session objects (no global ClientObject), an English user
+// state, the runtime's session objects (no mail client, no global
+// ClientObject) and values, the product's message box over a translation
+// that keeps every text and a status window of its own, an English user
 // locale and the language session over it (no language set, no global
 // instance), the parameter store over fake folders, the loaded values, and
 // a ClientSession over fakes of its neighbours.
 struct SessionParts {
   modQVL::ExecutionLog tracer;
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
+  runtime::SessionObjects objects{Variant::Nothing()};
+  runtime::SessionState state;
+  runtime::test::FakeTranslator translator;
+  runtime::test::FakeStatusWindow status;
+  modLanguage::ProductMessageBox boxes{translator, status, objects, state};
   modLanguage::UserLocale locale{"en_US"};
   modLanguage::LanguageSession language{locale, tracer};
   FakeParameterFolders folders;
@@ -174,7 +187,7 @@ struct SessionParts {
   FakeExplorerList explorerList;
   FakeOpenItems openItems;
   FakePickListSources pickLists;
-  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists};
+  client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
 };
 
 class ParameterTest : public qv::testing::EnvironmentTest {
@@ -185,7 +198,8 @@ class ParameterTest : public qv::testing::EnvironmentTest {
   LoadedParameters& loaded = parts.loaded;
   modLanguage::LanguageSession& language = parts.language;
   FakeLoaderNeighbours hooks;
-  ParameterLoader loader{hooks, hooks, hooks, hooks, session, loaded};
+  runtime::MessageBoxes& boxes = parts.boxes;
+  ParameterLoader loader{hooks, hooks, hooks, hooks, session, loaded, boxes};
   FakePickListSources& pickHooks = parts.pickLists;
   client_object::ClientSession& clientSession = parts.client;
   std::shared_ptr<MemoryFolder> folder = std::make_shared<MemoryFolder>();

@@ -11,7 +11,6 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/progid.h"
@@ -38,13 +37,10 @@ class ClientObjectTest : public ::testing::Test {
   }
 
   testing::TestEnvironment env;
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   parameters::test::SessionParts parts;
   client_object::ClientSession& session = parts.client;
   modQVL::ExecutionLog& tracer = parts.tracer;
   runtime::SessionObjects& objects = parts.objects;
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   bool& explorerList = parts.explorerList.exists;
 };
 
@@ -125,7 +121,8 @@ TEST_F(ClientObjectTest, AShellThatCannotSayCountsAsNoExplorerList) {
     bool Exists() override { throw AutomationError(err::ObjectNotSet, "clsExplorer"); }
   };
   Failing failing;
-  client_object::ClientSession asking{parts.parameters, parts.loaded, failing, parts.openItems, parts.pickLists};
+  client_object::ClientSession asking{parts.parameters, parts.loaded, failing,
+                                      parts.openItems,  parts.pickLists, parts.boxes};
   EXPECT_FALSE(asking.ExplorerListExists());
   asking.SetGlobalClientObject(Variant(Create()));
   ClientObject::Create(asking);

@@ -28,7 +28,7 @@ class ParameterLoaderTest : public ParameterTest {
 
 TEST_F(ParameterLoaderTest, AnEmptyFolderEndsHoldingEveryCreatedParameterWithItsDefault) {
   loader.Parameters(true);
-  for (const auto& entry : SystemParameters(tracer)) {
+  for (const auto& entry : SystemParameters(tracer, boxes)) {
     const bool created = (entry.flags & (kCreate | kFirstLoadOnly)) && !entry.secret &&
                          entry.number != 17 && entry.number != 64;
     EXPECT_EQ(folder->Body(entry.name).has_value(), created) << entry.name;
@@ -141,7 +141,7 @@ TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
   EXPECT_TRUE(folder->Body("Category PickList for E-Mail").has_value());
 
   ParameterSession fresh{parts.folders, language, parts.objects, tracer};
-  ParameterLoader freshLoader{hooks, hooks, hooks, hooks, fresh, loaded};
+  ParameterLoader freshLoader{hooks, hooks, hooks, hooks, fresh, loaded, boxes};
   env.Settings().SaveSetting("Quorvel", "Startup", "Parameters", "français");
   folder->items.clear();
   freshLoader.Parameters(true);

@@ -5,6 +5,7 @@
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::parameters::test {
 namespace {
@@ -82,6 +83,21 @@ TEST_F(PickListTest, FillFromFolderShowsSubjectsByDefault) {
   bound.clear();
   FillPickListFromFolder(clientSession, control, "Companies", "", false, "", data);
   EXPECT_EQ(bound, "");
+}
+
+TEST_F(PickListTest, AFailureIsShownThroughTheProductsBox) {
+  pickHooks.loadFromFolder = [](Variant&, const std::string&, const std::string&, bool, const std::string&,
+                                std::string&) { Raise(err::ObjectNotSet, "Binding", "No control"); };
+  pickHooks.folderByAlias = [](const std::string&) -> Variant { Raise(err::InvalidCall, "Folders", "No alias"); };
+  env.User().ExpectBox("FillPickListFromFolder - Binding\r\n91\tNo control").WithTitle("Quorvel").Answer(1);
+  env.User().ExpectBox("PickListExistsByName - Folders\r\n5\tNo alias").WithTitle("Quorvel").Answer(1);
+  Variant control;
+  std::string data;
+  FillPickListFromFolder(clientSession, control, "Companies", "", false, "", data);
+  EXPECT_FALSE(PickListExistsByName(clientSession, "Status"));
+  env.User().Verify();
+  ASSERT_EQ(env.User().Boxes().size(), 2u);
+  EXPECT_EQ(env.User().Boxes()[0].request.style & 0xF0, win::mb::Critical);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
-#include "addin/runtime/runtime_services.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -78,11 +77,9 @@ class ScriptRunnerTest : public ::testing::Test {
 
   testing::TestEnvironment env;
   script::ScopedDefaultHost host{script::WindowsScriptHost()};
-  runtime::RuntimeServices services = runtime::RuntimeServices::Defaults();
   parameters::test::SessionParts parts;
   client_object::ClientSession& session = parts.client;
   runtime::SessionObjects& objects = parts.objects;
-  win::ScopedCurrent<runtime::RuntimeServices> installServices{services};
   std::shared_ptr<ClientObject> client;
 };
 
@@ -146,6 +143,15 @@ TEST_F(ScriptRunnerTest, WithoutAnItemMainGetsNothing) {
   const Variant result =
       scripts::ExecuteScript(session, ScriptFixture("describe_arguments.vbs").string(), Variant::Missing(), parameters);
   EXPECT_EQ(result.ToString(), "Nothing|ClientObject|Session|x");
+}
+
+TEST_F(ScriptRunnerTest, WhatMainLeavesInApplicationBecomesTheSessionsApplication) {
+  const Variant given(ObjectPtr(std::make_shared<NamedObject>("Application")));
+  objects.Application = given;
+  EXPECT_EQ(Execute(ScriptFixture("returns_false.vbs").string()).Type(), VarType::Boolean);
+  EXPECT_EQ(objects.Application.ToObject(), given.ToObject()) << "a script that leaves it alone keeps it";
+  EXPECT_EQ(Execute(ScriptFixture("replaces_application.vbs").string()).ToString(), "Session");
+  EXPECT_EQ(TypeNameOf(objects.Application), "Session");
 }
 
 TEST_F(ScriptRunnerTest, WhatMainLeavesInClientObjectBecomesTheGlobalOne) {

@@ -125,7 +125,8 @@ TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   parameters::test::SessionParts parts;
   parts.explorerList.exists = true;
   // A session whose wrapper lookup knows the test's open items.
-  client_object::ClientSession session{parts.parameters, parts.loaded, parts.explorerList, open, parts.pickLists};
+  client_object::ClientSession session{parts.parameters, parts.loaded, parts.explorerList,
+                                       open,             parts.pickLists, parts.boxes};
   auto client = ClientObject::Create(session);
   parts.objects.ClientObject = Variant(ObjectPtr(client));
 

@@ -314,16 +314,17 @@ TEST_F(TranslateTest, TextTooLongForTheTableIsNotLearnedAndLeavesNoHalfRow) {
   EXPECT_EQ(Translate("Open"), "Ouvrir");
 }
 
-TEST_F(TranslateTest, RuntimeServicesTranslateThroughTheCurrentGlobalTable) {
+TEST_F(TranslateTest, TheRuntimesTranslatorTranslatesThroughTheCurrentGlobalTable) {
   WriteTable("italiano.xml", {English("Open", "italiano", "Aprire")});
+  SessionTranslator session(Session());
+  runtime::Translator& runtimeView = session;
+  EXPECT_EQ(runtimeView.Translate("Open"), "Open");  // no table yet
   Start();
-  EXPECT_EQ(runtime::Translate("Open"), "Open");  // not installed yet
-  InstallTranslation(services, Session());
-  EXPECT_EQ(runtime::Translate("Open"), "Ouvrir");
+  EXPECT_EQ(runtimeView.Translate("Open"), "Ouvrir");
   ASSERT_TRUE(SwitchLanguage("italiano"));
-  EXPECT_EQ(runtime::Translate("Open"), "Aprire");
+  EXPECT_EQ(runtimeView.Translate("Open"), "Aprire");
   SaveAndReleaseGlobalLanguage();
-  EXPECT_EQ(runtime::Translate("Open"), "Open");
+  EXPECT_EQ(runtimeView.Translate("Open"), "Open");
 }
 
 }  // namespace

@@ -19,6 +19,37 @@ void FakeObject::Let(std::string_view name, Args&, const Variant& value) {
   values_[key] = value;
 }
 
+void FakeStatusWindow::Hide() {
+  calls.push_back("hide");
+  visible = false;
+}
+
+void FakeStatusWindow::ShowModeless() {
+  calls.push_back("show");
+  loaded = true;
+  visible = true;
+}
+
+void FakeStatusWindow::SetStatusLine(const std::string& text) {
+  calls.push_back("line " + text);
+  loaded = true;
+  line = text;
+}
+
+void FakeStatusWindow::SetCaption(const std::string& text) {
+  calls.push_back("caption " + text);
+  caption = text;
+}
+
+void FakeStatusWindow::SetProgress(int value, int max) {
+  calls.push_back("progress " + std::to_string(value) + "/" + std::to_string(max));
+}
+
+void FakeStatusWindow::Unload() {
+  calls.push_back("unload");
+  loaded = visible = false;
+}
+
 void RuntimeTest::SetTime(int hour, int minute, int second, int millisecond) {
   env.Clock().SetNow(vb::FromParts({2024, 3, 15, hour, minute, second, millisecond}));
 }

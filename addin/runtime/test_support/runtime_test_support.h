@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the runtime tests (compiled once, in
-// addin_runtime_testsupport): a fresh tracer and fresh services per
-// test inside the test environment (temporary program folder, virtual clock,
-// scripted user), and a late-bound object whose members the test sets.
+// addin_runtime_testsupport): a fresh tracer, fresh session objects and
+// values, a translator and a status window the test steers, and the
+// product's message box over them, per test inside the test environment
+// (temporary program folder, virtual clock, scripted user); and a late-bound
+// object whose members the test sets.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,11 @@
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
+#include "addin/runtime/show_message.h"
+#include "addin/runtime/status_window.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/service.h"
@@ -75,14 +81,45 @@ using FakePtr = std::shared_ptr<FakeObject>;
 // A one-based collection of the values given (Count, Item).
 FakePtr MakeList(std::string typeName, std::vector<Variant> items);
 
-// Every test gets its own program folder, clock, scripted user, tracer state
-// and runtime services.
+// A translation the test gives (`translate`); the text unchanged while it
+// gives none.
+class FakeTranslator : public Translator {
+ public:
+  std::function<std::string(const std::string&)> translate;
+  std::string Translate(const std::string& text) override { return translate ? translate(text) : text; }
+};
+
+// A status window that only keeps its state and what was done to it; not
+// loaded until something loads it.
+class FakeStatusWindow : public StatusWindow {
+ public:
+  bool loaded = false;
+  bool visible = false;
+  std::string line;
+  std::string caption;
+  std::vector<std::string> calls;
+
+  bool Loaded() override { return loaded; }
+  void Hide() override;
+  void ShowModeless() override;
+  void SetStatusLine(const std::string& text) override;
+  void SetCaption(const std::string& text) override;
+  void SetProgress(int value, int max) override;
+  void Unload() override;
+};
+
+// Every test gets its own program folder, clock, scripted user, tracer
+// state, session objects (no mail client: Application is Nothing) and
+// values, and the product's message box over them.
 class RuntimeTest : public ::testing::Test {
  protected:
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
-  RuntimeServices services = RuntimeServices::Defaults();
-  win::ScopedCurrent<RuntimeServices> installServices{services};
+  FakeTranslator translator;
+  FakeStatusWindow status;
+  SessionObjects objects{Variant::Nothing()};
+  SessionState session;
+  modLanguage::ProductMessageBox boxes{translator, status, objects, session};
 
   // Sets the clock to the given time of 2024-03-15.
   void SetTime(int hour, int minute, int second, int millisecond = 0);

@@ -94,7 +94,7 @@ class StoreFacesTest : public RuntimeTest {
   std::vector<std::pair<ObjectPtr, Variant>> wrappers;
   std::map<std::string, int> calls;
   FakeFieldNeighbours fieldServices;
-  ItemFields fields{fieldServices, fieldServices, fieldServices, fieldServices, tracer};
+  ItemFields fields{fieldServices, fieldServices, fieldServices, fieldServices, boxes, tracer};
 };
 
 }  // namespace qv::runtime::test

@@ -3,25 +3,38 @@
 // session values per test, and timers whose Timer events are written down.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "addin/runtime/session_objects.h"
-#include "addin/runtime/session_state.h"
+#include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
 
 namespace qv::runtime::test {
 
+// The deferred actions' neighbours above the runtime: each answer is a
+// function the test sets; one the test did not expect fails it.
+class FakeDeferredActionNeighbours : public Recipients, public ItemChanges, public Keystrokes, public DefaultPrinter {
+ public:
+  std::function<Variant(const std::string& nameOrAddress, bool resolve)> resolveRecipient;
+  std::function<void(const Variant& itemOrWrapper)> clearItemChanged;
+  std::function<void(const std::string& keys, bool useShift, bool useCtrl)> sendKeys;
+  std::function<bool(const std::string& printer)> setSystemDefaultPrinter;
+
+  Variant ResolveRecipient(const std::string& nameOrAddress, bool resolve) override;
+  void ClearItemChanged(const Variant& itemOrWrapper) override;
+  void SendKeys(const std::string& keys, bool useShift, bool useCtrl) override;
+  bool SetSystemDefaultPrinter(const std::string& printer) override;
+};
+
 class TimerTest : public RuntimeTest {
  protected:
+  FakeDeferredActionNeighbours above;
+  DeferredActionNeighbours neighbours{objects, session, above, above, above, above};
   modTimer::TimerModule timers;
-  SessionObjects objects = SessionObjects::Defaults();
-  SessionState session;
-  win::ScopedCurrent<SessionObjects> installObjects{objects};
-  win::ScopedCurrent<SessionState> installSession{session};
   std::vector<std::string> fired;
   std::vector<Connection> sinks;
 

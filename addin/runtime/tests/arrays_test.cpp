@@ -51,26 +51,26 @@ TEST_F(ArraysTest, Collection2Array) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Variant output;
-    modQVL::Collection2Array(tracer, CollectionOf(c.members), output);
+    modQVL::Collection2Array(tracer, boxes, CollectionOf(c.members), output);
     ExpectElements(output, c.expected);
   }
 }
 
 TEST_F(ArraysTest, Collection2ArrayLeavesTheOutputForNothingOrEmpty) {
   Variant output = Variant::MakeArray({"x", "y"});
-  modQVL::Collection2Array(tracer, Variant::Nothing(), output);
+  modQVL::Collection2Array(tracer, boxes, Variant::Nothing(), output);
   ExpectElements(output, {"x", "y"});
-  modQVL::Collection2Array(tracer, CollectionOf({}), output);
+  modQVL::Collection2Array(tracer, boxes, CollectionOf({}), output);
   ExpectElements(output, {"x", "y"});
   // A filled collection first cuts the array to one element, keeping it.
-  modQVL::Collection2Array(tracer, CollectionOf({" "}), output);
+  modQVL::Collection2Array(tracer, boxes, CollectionOf({" "}), output);
   ExpectElements(output, {"x"});
 }
 
 TEST_F(ArraysTest, Collection2ArrayReportsAMemberThatIsNoText) {
   env.User().ExpectBox("Collection2Array - *").Answer(win::BoxResult::OK);
   Variant output;
-  modQVL::Collection2Array(tracer, CollectionOf({"A", Variant(Collection::Create()), "B"}), output);
+  modQVL::Collection2Array(tracer, boxes, CollectionOf({"A", Variant(Collection::Create()), "B"}), output);
   ExpectElements(output, {"A"});  // what it had when the error came
 }
 

@@ -3,7 +3,6 @@
 // that a deferred-action timer its owner let go does nothing more.
 #include "addin/runtime/test_support/timer_support.h"
 #include "platform/automation/collection.h"
-#include "platform/windows/keyboard.h"
 
 namespace qv::runtime::test {
 namespace {
@@ -48,8 +47,8 @@ class DeferredActionTest : public TimerTest {
     });
     objects.ClientObject = Variant(client);
     objects.General = Variant(general);
-    objects.clearItemChanged = [this](const Variant& item) { clearedFor = item; };
-    objects.resolveRecipient = [this](const std::string& text, bool resolve) {
+    above.clearItemChanged = [this](const Variant& item) { clearedFor = item; };
+    above.resolveRecipient = [this](const std::string& text, bool resolve) {
       resolvedText = text + (resolve ? " (resolving)" : "");
       return Variant::Nothing();
     };
@@ -66,26 +65,33 @@ class DeferredActionTest : public TimerTest {
   clsTimer& Deferred() { return *timers.DeferredActionTimer(); }
 };
 
+// How the keys reach the window is clsKeyBoard's business (addin/dialogs).
 TEST_F(DeferredActionTest, CtrlKGoesToTheActiveWindowOnce) {
+  std::vector<std::string> sent;
+  above.sendKeys = [&](const std::string& keys, bool useShift, bool useCtrl) {
+    sent.push_back(keys + (useShift ? " shift" : "") + (useCtrl ? " ctrl" : ""));
+  };
   Run(Variant("^k"));
-  std::vector<std::pair<int, bool>> keys;
-  for (const auto& e : env.Keyboard().Events()) keys.emplace_back(e.virtualKey, e.up);
-  // Ctrl down, K down, Ctrl up, K up: the modifier goes up before the key.
-  EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{
-                      {win::vk::Control, false}, {'K', false}, {win::vk::Control, true}, {'K', true}}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"k ctrl"}));
   EXPECT_TRUE(Deferred().CustomData().IsEmpty());
   EXPECT_FALSE(Deferred().Enabled());
   env.Loop().Advance(500);
-  EXPECT_EQ(env.Keyboard().Events().size(), 4u) << "one-shot";
+  EXPECT_EQ(sent.size(), 1u) << "one-shot";
 }
 
 TEST_F(DeferredActionTest, ResetPrinterTakesTheWholeRestOfTheTextBlanksIncluded) {
-  env.Printers().Add("Office Printer");
-  env.Printers().Add("HP LaserJet 4 Plus on LPT1");
-  Run(Variant("reset printer: HP LaserJet 4 Plus on LPT1"));
-  EXPECT_EQ(env.Printers().DefaultPrinter(), "HP LaserJet 4 Plus on LPT1");
-  EXPECT_TRUE(Deferred().CustomData().IsEmpty());
-  EXPECT_FALSE(Deferred().Enabled());
+  for (const bool answer : {true, false}) {  // whatever the printer answers
+    SCOPED_TRACE(answer);
+    std::vector<std::string> asked;
+    above.setSystemDefaultPrinter = [&](const std::string& printer) {
+      asked.push_back(printer);
+      return answer;
+    };
+    Run(Variant("reset printer: HP LaserJet 4 Plus on LPT1"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"HP LaserJet 4 Plus on LPT1"}));
+    EXPECT_TRUE(Deferred().CustomData().IsEmpty());
+    EXPECT_FALSE(Deferred().Enabled());
+  }
 }
 
 TEST_F(DeferredActionTest, ContactFromTextWithoutEntryIdIsANewContact) {
@@ -109,7 +115,7 @@ TEST_F(DeferredActionTest, ContactFromTextWithoutEntryIdIsANewContact) {
     resolvedText.clear();
     clearedFor = Variant::Nothing();
     if (!c.smtp.empty()) {
-      objects.resolveRecipient = [this, smtp = c.smtp](const std::string& text, bool resolve) {
+      above.resolveRecipient = [this, smtp = c.smtp](const std::string& text, bool resolve) {
         resolvedText = text + (resolve ? " (resolving)" : "");
         auto entry = FakeObject::Make("AddressEntry");
         entry->WithGetter("Fields", [smtp](Args& a) {
@@ -188,7 +194,7 @@ TEST_F(DeferredActionTest, ContactAndOpenActionsNeedTheDeferredActionTimer) {
   for (const auto& [customData, openItem] :
        std::vector<std::pair<Variant, Variant>>{{Variant("Ann;ann@example.test;"), Variant()},
                                                 {Variant(), Variant("ITEMID;ITEMSTORE")}}) {
-    auto timer = clsTimer::Create(timers);
+    auto timer = clsTimer::Create(timers, neighbours);
     timer->SetInterval(50);
     timer->SetCustomData(customData);
     timer->SetOpenItem(openItem);

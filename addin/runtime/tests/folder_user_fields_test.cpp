@@ -10,7 +10,6 @@
 
 #include "addin/runtime/folder_user_fields.h"
 #include "addin/runtime/hex_text.h"
-#include "addin/runtime/session_objects.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
@@ -171,8 +170,7 @@ TEST_F(HexTextTest, TheWalkPumpsOnceAfterEachRecord) {
 
 class FolderUserFieldsTest : public RuntimeTest {
  protected:
-  SessionObjects objects = SessionObjects::Defaults();
-  win::ScopedCurrent<SessionObjects> installObjects{objects};
+  modQVL::FolderUserFields reader{objects, translator, tracer};
   mapi::testing::StoreFixture store;
   std::shared_ptr<outlook::Session> client;
   Variant cdoSession;
@@ -208,7 +206,7 @@ class FolderUserFieldsTest : public RuntimeTest {
     m->SaveChanges();
   }
   std::string List(const Variant& folder, bool withTypes, const std::string& prefix = "") {
-    return modQVL::GetUserDefinedFields(tracer, folder, withTypes, prefix);
+    return reader.GetUserDefinedFields(folder, withTypes, prefix);
   }
 };
 
@@ -219,7 +217,7 @@ TEST_F(FolderUserFieldsTest, TheListHasOneEntryPerFieldWithPrefixAndType) {
   Definitions(folder, "IPC.MS.REN.USERFIELDS", &value);
   auto cdoFolder = CdoFolder(folder);
   bool withTypes = true;
-  EXPECT_EQ(modQVL::GetUserDefinedFields(tracer, cdoFolder, withTypes, "X"), "|XStatus:1|XDue:5");
+  EXPECT_EQ(reader.GetUserDefinedFields(cdoFolder, withTypes, "X"), "|XStatus:1|XDue:5");
   EXPECT_TRUE(withTypes) << "the switch is only read";
   EXPECT_EQ(List(cdoFolder, true), "|Status:1|Due:5");
   EXPECT_EQ(List(cdoFolder, false), "|Status|Due");
@@ -236,7 +234,7 @@ TEST_F(FolderUserFieldsTest, NoDefinitionsGiveTheEmptyList) {
   for (auto* folder : {&plain, &otherCase, &noValue}) {
     SCOPED_TRACE(folder->Name());
     EXPECT_EQ(List(CdoFolder(*folder), true), "");
-    EXPECT_FALSE(modQVL::FolderFieldExists(tracer, CdoFolder(*folder), "Status"));
+    EXPECT_FALSE(reader.FolderFieldExists(CdoFolder(*folder), "Status"));
   }
   EXPECT_EQ(List(Variant::Nothing(), true), "") << "no folder at all";
   objects.CDO = Variant::Nothing();  // before the store session logs on
@@ -244,7 +242,7 @@ TEST_F(FolderUserFieldsTest, NoDefinitionsGiveTheEmptyList) {
 }
 
 TEST_F(FolderUserFieldsTest, TheMessageClassIsLookedUpAsTranslated) {
-  services.translate = [](const std::string& text) {
+  translator.translate = [](const std::string& text) {
     return text == "IPC.MS.REN.USERFIELDS" ? std::string("IPC.MS.REN.USERFIELDS.Local") : text;
   };
   auto& folder = *store.System(mapi::testing::StoreBuilder::SystemFolderNames().at(0));
@@ -284,8 +282,8 @@ TEST_F(FolderUserFieldsTest, FolderFieldExistsMatchesWholeNamesInAnyCase) {
   };
   for (const auto& [name, exists] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(modQVL::FolderFieldExists(tracer, CdoFolder(*folder), name), exists);
-    EXPECT_EQ(modQVL::FolderFieldExists(tracer, clientFolder, name), exists);
+    EXPECT_EQ(reader.FolderFieldExists(CdoFolder(*folder), name), exists);
+    EXPECT_EQ(reader.FolderFieldExists(clientFolder, name), exists);
   }
   EXPECT_EQ(conversions, static_cast<int>(cases.size())) << "only the mail client's folder is converted";
 }
@@ -296,7 +294,7 @@ TEST_F(FolderUserFieldsTest, TheReaderIsTraced) {
   Definitions(folder, "IPC.MS.REN.USERFIELDS", &value);
   auto cdoFolder = CdoFolder(folder);
   tracer.LoggingOn = true;
-  modQVL::FolderFieldExists(tracer, cdoFolder, "Status");
+  reader.FolderFieldExists(cdoFolder, "Status");
   auto lines = LogLines();
   ASSERT_GE(lines.size(), 4u);
   auto has = [](const std::string& line, const char* procedure, const char* step) {

@@ -28,7 +28,7 @@ class LogFilterTest : public RuntimeTest {
   // As the parameter loader does: a new empty list, then the value.
   void Load(const std::string& value) {
     tracer.LogFilter = {};
-    modQVL::SetLoggingFilter(tracer, value);
+    modQVL::SetLoggingFilter(tracer, boxes, value);
   }
 };
 
@@ -102,11 +102,11 @@ TEST_F(LogFilterTest, ModeAndEntries) {
 }
 
 TEST_F(LogFilterTest, EntriesAreAppendedAndACommentEmptiesTheList) {
-  modQVL::SetLoggingFilter(tracer, "in=modQVL:DoEvents");
-  modQVL::SetLoggingFilter(tracer, "in=clsExplorer:*");
+  modQVL::SetLoggingFilter(tracer, boxes, "in=modQVL:DoEvents");
+  modQVL::SetLoggingFilter(tracer, boxes, "in=clsExplorer:*");
   EXPECT_EQ(tracer.LogFilter, (std::vector<std::string>{"modQVL:DoEvents", "clsExplorer:*"}));
   tracer.LogFilterExcludes = true;
-  modQVL::SetLoggingFilter(tracer, "'anything");
+  modQVL::SetLoggingFilter(tracer, boxes, "'anything");
   EXPECT_TRUE(tracer.LogFilter.empty());
   EXPECT_TRUE(tracer.LogFilterExcludes);  // a comment changes nothing else
 }

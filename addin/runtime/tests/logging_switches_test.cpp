@@ -18,6 +18,7 @@ using win::BoxResult;
 
 class StartupSwitchesTest : public RuntimeTest {
  protected:
+  modQVL::LoggingSwitches switches{objects, boxes, translator, tracer};
   void SetLoggingSetting(const std::string& value) { env.Settings().SaveSetting("Quorvel", "Startup", "Logging", value); }
   std::string LoggingSetting() { return env.Settings().GetSetting("Quorvel", "Startup", "Logging", "<missing>"); }
   void ExpectQuestion(BoxResult answer) {
@@ -29,7 +30,7 @@ TEST_F(StartupSwitchesTest, SettingTrueAsksAndYesStartsAFreshLog) {
   SetLoggingSetting("True");
   env.WriteProgramFile("Quorvel.log", "old session\r\n");
   ExpectQuestion(BoxResult::Yes);
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
+  EXPECT_TRUE(switches.ApplyStartupLoggingSwitches());
   EXPECT_EQ(LoggingSetting(), "False");  // holds for one start only
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(tracer.IndentLog);
@@ -51,7 +52,7 @@ TEST_F(StartupSwitchesTest, AnswersNoAndCancel) {
     SetLoggingSetting("True");
     env.WriteProgramFile("Quorvel.log", "old session\r\n");
     ExpectQuestion(c.answer);
-    EXPECT_EQ(modQVL::ApplyStartupLoggingSwitches(tracer), c.starts);
+    EXPECT_EQ(switches.ApplyStartupLoggingSwitches(), c.starts);
     EXPECT_EQ(LoggingSetting(), "False");
     EXPECT_FALSE(tracer.LoggingOn);
     EXPECT_TRUE(LogExists());
@@ -63,7 +64,7 @@ TEST_F(StartupSwitchesTest, CancelEndsBeforeTheMarkerFile) {
   SetLoggingSetting("True");
   env.WriteProgramFile("logging.txt", "");
   ExpectQuestion(BoxResult::Cancel);
-  EXPECT_FALSE(modQVL::ApplyStartupLoggingSwitches(tracer));
+  EXPECT_FALSE(switches.ApplyStartupLoggingSwitches());
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
@@ -71,19 +72,19 @@ TEST_F(StartupSwitchesTest, OtherValuesAskNothing) {
   for (const char* value : {"False", "true", ""}) {
     SCOPED_TRACE(value);
     SetLoggingSetting(value);
-    EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));  // an unexpected box would fail the test
+    EXPECT_TRUE(switches.ApplyStartupLoggingSwitches());  // an unexpected box would fail the test
     EXPECT_EQ(LoggingSetting(), value);
     EXPECT_FALSE(tracer.LoggingOn);
   }
   env.Settings().DeleteSetting("Quorvel");
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
+  EXPECT_TRUE(switches.ApplyStartupLoggingSwitches());
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
 TEST_F(StartupSwitchesTest, MarkerFileStartsAFreshLog) {
   env.WriteProgramFile("logging.txt", "");
   env.WriteProgramFile("Quorvel.log", "old session\r\n");
-  EXPECT_TRUE(modQVL::ApplyStartupLoggingSwitches(tracer));
+  EXPECT_TRUE(switches.ApplyStartupLoggingSwitches());
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(tracer.IndentLog);
   EXPECT_FALSE(LogExists());
@@ -99,6 +100,7 @@ TEST_F(StartupSwitchesTest, DeletingAMissingLogIsNoError) {
 // The menu button and the switch button on the explorer's bars.
 class LoggingModeTest : public RuntimeTest {
  protected:
+  modQVL::LoggingSwitches switches{objects, boxes, translator, tracer};
   FakePtr menuButton = Control("Logging");
   FakePtr switchButton = Control("Switch Quorvel ON/OFF");
   std::map<std::string, FakePtr> bars;
@@ -117,7 +119,7 @@ class LoggingModeTest : public RuntimeTest {
     explorer->With("CommandBars", Variant(commandBars));
     auto application = FakeObject::Make("Application");
     application->With("ActiveExplorer", Variant(explorer));
-    services.application = [application] { return Variant(application); };
+    objects.Application = Variant(application);
   }
 
   static FakePtr Control(const std::string& tag) {
@@ -160,7 +162,7 @@ TEST_F(LoggingModeTest, ClickSwitchesOnWithANoticeAndAFreshStack) {
   tracer.CallStack.push_back(std::make_shared<clsCallStack>());  // left from an earlier logging period
   env.User().ExpectBox(modQVL::kLoggingNotice).WithTitle("Quorvel").Answer(BoxResult::OK);
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(tracer, control, true, false);
+  switches.DefineLoggingMode(control, true, false);
   EXPECT_TRUE(tracer.LoggingOn);
   ExpectOnLook();
   EXPECT_EQ(env.User().Boxes().at(0).request.style, win::mb::OKOnly | win::mb::Exclamation);
@@ -176,7 +178,7 @@ TEST_F(LoggingModeTest, ClickSwitchesOnWithANoticeAndAFreshStack) {
 TEST_F(LoggingModeTest, ClickSwitchesOffAndLogsTheClosingLine) {
   tracer.LoggingOn = true;
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(tracer, control, true, false);  // no box when switching off
+  switches.DefineLoggingMode(control, true, false);  // no box when switching off
   EXPECT_FALSE(tracer.LoggingOn);
   ExpectOffLook();
   auto lines = LogLines();
@@ -191,7 +193,7 @@ TEST_F(LoggingModeTest, QuietSetUpLooksTheButtonUpAndHandsItBack) {
   tracer.LoggingOn = true;
   tracer.CallStack.push_back(std::make_shared<clsCallStack>());
   Variant control = Variant::Nothing();
-  modQVL::DefineLoggingMode(tracer, control, false, true);
+  switches.DefineLoggingMode(control, false, true);
   ASSERT_TRUE(control.IsObject());
   EXPECT_EQ(control.AsObject().get(), menuButton.get());
   EXPECT_TRUE(tracer.LoggingOn);
@@ -204,7 +206,7 @@ TEST_F(LoggingModeTest, QuietSetUpLooksTheButtonUpAndHandsItBack) {
 
 TEST_F(LoggingModeTest, QuietWhileOffWritesNothing) {
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(tracer, control, false, true);
+  switches.DefineLoggingMode(control, false, true);
   ExpectOffLook();
   EXPECT_FALSE(LogExists());
 }
@@ -212,14 +214,14 @@ TEST_F(LoggingModeTest, QuietWhileOffWritesNothing) {
 TEST_F(LoggingModeTest, WithoutAButtonOnlyTheSwitchFlips) {
   bars["Menu Bar"] = Bar({});
   Variant control = Variant::Nothing();
-  modQVL::DefineLoggingMode(tracer, control, true, false);  // no notice either
+  switches.DefineLoggingMode(control, true, false);  // no notice either
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(control.IsNothing());
   EXPECT_EQ(switchButton->Value("Enabled").ToBool(), true);
   EXPECT_EQ(switchButton->Value("Caption").ToString(), "");
 
-  services.application = [] { return Variant::Nothing(); };  // no mail client at all
-  modQVL::DefineLoggingMode(tracer, control, true, false);
+  objects.Application = Variant::Nothing();  // no mail client at all
+  switches.DefineLoggingMode(control, true, false);
   EXPECT_FALSE(tracer.LoggingOn);
 }
 
@@ -228,7 +230,7 @@ TEST_F(LoggingModeTest, MissingSwitchButtonLeavesTheRestWorking) {
   menuButton->ReadOnly("TooltipText");
   Variant control = Variant(menuButton);
   env.User().ExpectBox(modQVL::kLoggingNotice).Answer(BoxResult::OK);
-  modQVL::DefineLoggingMode(tracer, control, true, false);
+  switches.DefineLoggingMode(control, true, false);
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_EQ(menuButton->Value("State").ToLong(), -1);
   EXPECT_EQ(menuButton->Value("Caption").ToString(), "Set Program Execution Logging OFF");
@@ -236,9 +238,9 @@ TEST_F(LoggingModeTest, MissingSwitchButtonLeavesTheRestWorking) {
 }
 
 TEST_F(LoggingModeTest, CaptionsAreTranslated) {
-  services.translate = [](const std::string& text) { return "<" + text + ">"; };
+  translator.translate = [](const std::string& text) { return "<" + text + ">"; };
   Variant control = Variant(menuButton);
-  modQVL::DefineLoggingMode(tracer, control, false, true);
+  switches.DefineLoggingMode(control, false, true);
   EXPECT_EQ(menuButton->Value("Caption").ToString(), "<Set Program Execution Logging On>");
   EXPECT_EQ(menuButton->Value("TooltipText").ToString(), "<Set Program Execution Logging Off>");
 }

@@ -1,31 +1,22 @@
 // The guarded message pump: who it pumps for, what it traces, and that it
 // pumps whenever the status window is up.
 #include "addin/runtime/message_pump.h"
-#include "addin/runtime/session_objects.h"
-#include "addin/runtime/status_window.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::runtime::test {
 namespace {
 
-class LoadedStatusWindow : public StatusWindow {
- public:
-  bool Loaded() override { return true; }
-};
-
 class MessagePumpTest : public RuntimeTest {
  protected:
-  SessionObjects objects = SessionObjects::Defaults();
-  win::ScopedCurrent<SessionObjects> installObjects{objects};
-
-  // Whether one call pumped: a posted work item ran.
-  bool Pumped(const Variant& caller) {
+  // Whether one call pumped: a posted work item ran. A Missing caller is
+  // passed on as such; `withoutCaller` uses the pump that takes none.
+  bool Pumped(const Variant& caller, bool withoutCaller = false) {
     bool ran = false;
     env.Loop().Post([&] { ran = true; });
-    if (caller.IsMissing()) {
+    if (withoutCaller) {
       modQVL::DoEvents(tracer);
     } else {
-      modQVL::DoEvents(tracer, caller);
+      modQVL::DoEvents(tracer, objects, status, caller);
     }
     const bool pumped = ran;
     env.Loop().RunPosted();  // leave nothing behind for the next case
@@ -76,14 +67,13 @@ TEST_F(MessagePumpTest, SkipsOnlyForPickListsAndWrappersStillOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Pumped(c.caller), c.pumped);
+    EXPECT_TRUE(Pumped(c.caller, true)) << "the pump without a caller always pumps";
   }
   // Before the session has started, and while the status window is loaded
   // (so that its Cancel button reacts), it always pumps.
   for (bool started : {false, true}) {
     objects.SessionStarted = started;
-    LoadedStatusWindow status;
-    std::optional<ScopedStatusWindow> install;
-    if (started) install.emplace(status);
+    status.loaded = started;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (started ? ", status window loaded" : ", session not started"));
       EXPECT_TRUE(Pumped(c.caller));
@@ -96,7 +86,7 @@ TEST_F(MessagePumpTest, TracesTwoLinesBeforeThePumpOnlyWhenItPumpsAndLogs) {
   tracer.LoggingOn = true;
   std::size_t linesWhenPumped = 0;
   env.Loop().Post([&] { linesWhenPumped = LogLines().size(); });
-  modQVL::DoEvents(tracer, Variant(true));
+  modQVL::DoEvents(tracer, objects, status, Variant(true));
   EXPECT_EQ(linesWhenPumped, 2u) << "both lines are written before the pump";
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
@@ -105,7 +95,7 @@ TEST_F(MessagePumpTest, TracesTwoLinesBeforeThePumpOnlyWhenItPumpsAndLogs) {
     EXPECT_NE(lines[i].find("\tDoEvents"), std::string::npos);
     EXPECT_EQ(lines[i].substr(lines[i].rfind('\t') + 1), i == 0 ? "Initialize" : "Terminate");
   }
-  modQVL::DoEvents(tracer, Wrapper("clsContactItem", Variant(false)));  // skipped: no trace either
+  modQVL::DoEvents(tracer, objects, status, Wrapper("clsContactItem", Variant(false)));  // skipped: no trace either
   EXPECT_EQ(LogLines().size(), 2u);
   tracer.LoggingOn = false;
   modQVL::DoEvents(tracer);

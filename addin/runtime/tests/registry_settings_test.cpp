@@ -183,7 +183,7 @@ class NameParserStyleTest : public RegistrySettingsTest {
 
   void SetUp() override {
     application->With("Version", Variant("11.0.5608.5606"));
-    services.application = [this] { return Variant(application); };
+    objects.Application = Variant(application);
   }
   static std::string ContactKey(const std::string& version) {
     return "Software\\Microsoft\\Office\\" + version + "\\Outlook\\Contact";
@@ -218,7 +218,7 @@ TEST_F(NameParserStyleTest, CompaniesSwitchesToSAndAnythingElseRestoresTheUsersS
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.alias);
-    module.SetNameParserStyle(s.alias);
+    module.SetNameParserStyle(objects.Application, s.alias);
     EXPECT_EQ(Style(), s.expected);
   }
   EXPECT_EQ(module.keptStyle, "L");
@@ -228,15 +228,15 @@ TEST_F(NameParserStyleTest, CompaniesSwitchesToSAndAnythingElseRestoresTheUsersS
 
 TEST_F(NameParserStyleTest, NothingIsWrittenWhenTheStyleAlreadyIsTheUsers) {
   UserStyle("11.0", std::string("L\0", 2));
-  module.SetNameParserStyle("");
+  module.SetNameParserStyle(objects.Application, "");
   EXPECT_EQ(Style(), std::string("L\0", 2)) << "the value stored with its NUL is left alone";
 }
 
 TEST_F(NameParserStyleTest, TheKeptStyleIsReadOnceInTheSession) {
   UserStyle("11.0", "L");
-  module.SetNameParserStyle("Companies");
+  module.SetNameParserStyle(objects.Application, "Companies");
   UserStyle("11.0", "F");  // someone else changes it meanwhile
-  module.SetNameParserStyle("Contacts");
+  module.SetNameParserStyle(objects.Application, "Contacts");
   EXPECT_EQ(Style(), "L");
 }
 
@@ -257,13 +257,13 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
     SCOPED_TRACE(c.name);
     modRegistry::RegistryModule fresh{events, tracer};
     if (c.version.IsObject()) {
-      services.application = [] { return Variant::Nothing(); };
+      objects.Application = Variant::Nothing();
     } else {
       application->With("Version", c.version);
-      services.application = [this] { return Variant(application); };
+      objects.Application = Variant(application);
     }
     UserStyle(c.key, "L");
-    fresh.SetNameParserStyle("Companies");
+    fresh.SetNameParserStyle(objects.Application, "Companies");
     EXPECT_EQ(Style(c.key), "S");
     EXPECT_EQ(fresh.keyPrefix, "Software\\Microsoft\\Office\\" + c.key + "\\Outlook\\");
     UserStyle(c.key, "L");
@@ -271,8 +271,8 @@ TEST_F(NameParserStyleTest, TheKeyFollowsTheFirstTwoPartsOfTheVersion) {
 }
 
 TEST_F(NameParserStyleTest, WithoutTheMailClientsKeyNothingIsCreatedOrReported) {
-  module.SetNameParserStyle("Companies");
-  module.SetNameParserStyle("");
+  module.SetNameParserStyle(objects.Application, "Companies");
+  module.SetNameParserStyle(objects.Application, "");
   EXPECT_FALSE(env.Settings().KeyExists(Hive::CurrentUser, ContactKey("11.0")));
   EXPECT_TRUE(events.Events().empty());
   EXPECT_TRUE(env.User().Boxes().empty());

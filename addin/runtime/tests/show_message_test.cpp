@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "addin/runtime/extended_msg_box.h"
-#include "addin/runtime/runtime_services.h"
-#include "addin/runtime/session_state.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/show_message.h"
-#include "addin/runtime/status_window.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/presenter.h"
@@ -25,39 +23,10 @@ namespace {
 using win::BoxResult;
 namespace mb = win::mb;
 
-// A status window that only keeps its state and what was done to it.
-class FakeStatusWindow : public StatusWindow {
- public:
-  bool loaded = false;
-  bool visible = false;
-  std::string line;
-  std::vector<std::string> calls;
-
-  bool Loaded() override { return loaded; }
-  void Hide() override {
-    calls.push_back("hide");
-    visible = false;
-  }
-  void ShowModeless() override {
-    calls.push_back("show");
-    loaded = true;
-    visible = true;
-  }
-  void SetStatusLine(const std::string& text) override {
-    calls.push_back("line " + text);
-    loaded = true;
-    line = text;
-  }
-};
-
 class ShowMessageTest : public RuntimeTest {
  protected:
-  SessionState session;
   mExtendedMsgBox::CaptionList captions;
-  FakeStatusWindow status;
-  win::ScopedCurrent<SessionState> installSession{session};
   win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
-  ScopedStatusWindow installStatus{status};
   std::map<std::string, std::string> table = {
       {"Save changes?", "Enregistrer les modifications ?"},
       {"Import", "Importer"},
@@ -65,7 +34,7 @@ class ShowMessageTest : public RuntimeTest {
   };
 
   void SetUp() override {
-    services.translate = [this](const std::string& text) {
+    translator.translate = [this](const std::string& text) {
       auto it = table.find(text);
       return it == table.end() ? text : it->second;
     };
@@ -86,7 +55,7 @@ TEST_F(ShowMessageTest, PromptIsTranslatedAndTitleDefaultsToTheProductTitle) {
     SCOPED_TRACE(c.title);
     env.User().ExpectBox("Enregistrer les modifications ?").WithTitle(c.shownTitle).Answer(BoxResult::No);
     std::string title = c.title;
-    EXPECT_EQ(modLanguage::ShowMessage("Save changes?", mb::YesNo | mb::Question, title), 7);
+    EXPECT_EQ(boxes.ShowMessage("Save changes?", mb::YesNo | mb::Question, title), 7);
     EXPECT_EQ(title, c.shownTitle);  // the caller's variable receives the default title
     EXPECT_EQ(env.User().Boxes().back().request.style, mb::YesNo | mb::Question);
     env.User().Verify();
@@ -96,21 +65,21 @@ TEST_F(ShowMessageTest, PromptIsTranslatedAndTitleDefaultsToTheProductTitle) {
 // A translation that raises a run-time error leaves the prompt as it is; a
 // fault of the program itself is nobody's step to skip and reaches the caller.
 TEST_F(ShowMessageTest, AFailingTranslationKeepsThePromptButAProgramFaultGoesOn) {
-  services.translate = [](const std::string&) -> std::string { Raise(err::InvalidCall); };
+  translator.translate = [](const std::string&) -> std::string { Raise(err::InvalidCall); };
   env.User().ExpectBox("Save changes?").Answer(BoxResult::Yes);
   std::string title;
-  EXPECT_EQ(modLanguage::ShowMessage("Save changes?", mb::YesNo, title), 6);
+  EXPECT_EQ(boxes.ShowMessage("Save changes?", mb::YesNo, title), 6);
   env.User().Verify();
 
-  services.translate = [](const std::string&) -> std::string { throw std::logic_error("bug"); };
-  EXPECT_THROW(modLanguage::ShowMessage("Save changes?", mb::YesNo, title), std::logic_error);
+  translator.translate = [](const std::string&) -> std::string { throw std::logic_error("bug"); };
+  EXPECT_THROW(boxes.ShowMessage("Save changes?", mb::YesNo, title), std::logic_error);
   EXPECT_EQ(env.User().Boxes().size(), 1u);  // no box for the failed call
 }
 
 TEST_F(ShowMessageTest, AnUnexpectedBoxFailsTheTest) {
   std::string title;
   std::int32_t result = -1;
-  EXPECT_NONFATAL_FAILURE(result = modLanguage::ShowMessage("Nobody expects this box", mb::OKCancel, title),
+  EXPECT_NONFATAL_FAILURE(result = boxes.ShowMessage("Nobody expects this box", mb::OKCancel, title),
                           "Nobody expects this box");
   EXPECT_EQ(result, 1);  // answered with its default button, so the code goes on
 }
@@ -137,7 +106,7 @@ TEST_F(ShowMessageTest, StatusWindowStepsAsideWhileTheBoxIsUp) {
     bool visibleWhileUp = true;
     env.User().ExpectBox("Save changes?").WhileUp([&] { visibleWhileUp = status.visible; }).Answer(1);
     std::string title;
-    modLanguage::ShowMessage("Save changes?", mb::OKOnly, title);
+    boxes.ShowMessage("Save changes?", mb::OKOnly, title);
     EXPECT_FALSE(visibleWhileUp);
     EXPECT_EQ(status.calls, c.calls);
     EXPECT_EQ(status.visible, c.visibleAfter);
@@ -150,13 +119,13 @@ TEST_F(ShowMessageTest, ActivityStateReadsMessageBoxWhileUpAndComesBack) {
   Variant whileUp;
   env.User().ExpectBox("*").WhileUp([&] { whileUp = session.ActivityState; }).Answer(1);
   std::string title;
-  modLanguage::ShowMessage("Done", mb::OKOnly, title);
+  boxes.ShowMessage("Done", mb::OKOnly, title);
   EXPECT_EQ(whileUp.Text(), "MessageBox");
   EXPECT_EQ(session.ActivityState.Text(), "VC Open");
 
   session.ActivityState = Variant();
   env.User().ExpectBox("*").Answer(1);
-  modLanguage::ShowMessage("Done", mb::OKOnly, title);
+  boxes.ShowMessage("Done", mb::OKOnly, title);
   EXPECT_TRUE(session.ActivityState.IsEmpty());
 }
 
@@ -165,11 +134,11 @@ TEST_F(ShowMessageTest, ABoxThatCannotBeShownAnswersZeroAndPutsEverythingBack) {
   status.loaded = status.visible = true;
   std::string title;
   // A button style the platform does not know shows nothing.
-  EXPECT_EQ(modLanguage::ShowMessage("Odd buttons", 7, title), 0);
+  EXPECT_EQ(boxes.ShowMessage("Odd buttons", 7, title), 0);
   {
     win::NullPresenter nobody;
     win::ScopedPresenter scope(nobody);
-    EXPECT_EQ(modLanguage::ShowMessage("No user", mb::OKOnly, title), 0);
+    EXPECT_EQ(boxes.ShowMessage("No user", mb::OKOnly, title), 0);
   }
   EXPECT_EQ(session.ActivityState.Text(), "Kill Next");
   EXPECT_EQ(status.calls, (std::vector<std::string>{"hide", "show", "hide", "show"}));
@@ -213,12 +182,12 @@ TEST_F(ShowMessageTest, WordEditedMailWindowMakesTheBoxSystemModalAndIsActivated
     auto application = FakeObject::Make("Application");
     application->With("Version", Variant(c.version))
         .With("ActiveInspector", c.inspector ? Variant(ObjectPtr(inspector)) : Variant::Nothing());
-    services.application = [application] { return Variant(ObjectPtr(application)); };
+    objects.Application = Variant(ObjectPtr(application));
 
     int activationsWhileUp = -1;
     env.User().ExpectBox("Send now?").WhileUp([&] { activationsWhileUp = activations; }).Answer(BoxResult::Yes);
     std::string title;
-    EXPECT_EQ(modLanguage::ShowMessage("Send now?", mb::YesNo, title), 6);
+    EXPECT_EQ(boxes.ShowMessage("Send now?", mb::YesNo, title), 6);
     const std::int32_t expectedStyle = mb::YesNo | (c.handled ? mb::SystemModal | mb::SetForeground : 0);
     EXPECT_EQ(env.User().Boxes().back().request.style, expectedStyle);
     EXPECT_EQ(activationsWhileUp, c.handled ? 1 : 0);
@@ -230,20 +199,24 @@ TEST_F(ShowMessageTest, WordEditedMailWindowMakesTheBoxSystemModalAndIsActivated
 TEST_F(ShowMessageTest, MailClientThatCannotBeAskedLeavesTheBoxAsItIs) {
   struct Case {
     const char* name;
-    std::function<Variant()> application;
+    Variant application;
   };
   auto noVersion = FakeObject::Make("Application");  // reading Version raises 438
+  auto failingInspector = FakeObject::Make("Application");
+  failingInspector->With("Version", Variant("11.0")).WithGetter("ActiveInspector", [](Args&) -> Variant {
+    Raise(err::E_FAIL, "test");
+  });
   const std::vector<Case> cases = {
-      {"no mail client", [] { return Variant::Nothing(); }},
-      {"Version cannot be read", [noVersion] { return Variant(ObjectPtr(noVersion)); }},
-      {"the hook raises", []() -> Variant { Raise(err::E_FAIL, "test"); }},
+      {"no mail client", Variant::Nothing()},
+      {"Version cannot be read", Variant(ObjectPtr(noVersion))},
+      {"ActiveInspector raises", Variant(ObjectPtr(failingInspector))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    services.application = c.application;
+    objects.Application = c.application;
     env.User().ExpectBox("Go on?").Answer(BoxResult::OK);
     std::string title;
-    EXPECT_EQ(modLanguage::ShowMessage("Go on?", mb::OKCancel, title), 1);
+    EXPECT_EQ(boxes.ShowMessage("Go on?", mb::OKCancel, title), 1);
     EXPECT_EQ(env.User().Boxes().back().request.style, mb::OKCancel);
     env.User().Verify();
   }
@@ -257,7 +230,7 @@ TEST_F(ShowMessageTest, SnoozeRenamesOnlyTheThirdButtonAndStillAnswersCancel) {
   ASSERT_EQ(style, 4643);
   env.User().ExpectBox(prompt).Press("&Snooze");
   std::string title;
-  EXPECT_EQ(modLanguage::ShowMessage(prompt, style, title, {"", "", "&Snooze"}), 2);
+  EXPECT_EQ(boxes.ShowMessage(prompt, style, title, {"", "", "&Snooze"}), 2);
   const auto buttons = win::ButtonsOf(OnlyBox());
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_EQ(buttons[0].caption, "&Yes");
@@ -293,15 +266,15 @@ TEST_F(ShowMessageTest, TakingCaptionsMarksEachEntryUsedOncePerButton) {
 TEST_F(ShowMessageTest, CaptionListIsKeptBetweenCallsUntilACallBringsNewOnes) {
   std::string title;
   env.User().ExpectBox("First").Press("&Abort");
-  EXPECT_EQ(modLanguage::ShowMessage("First", mb::YesNo | mb::Critical, title, {"&Abort", "&Ignore", "Later"}), 6);
+  EXPECT_EQ(boxes.ShowMessage("First", mb::YesNo | mb::Critical, title, {"&Abort", "&Ignore", "Later"}), 6);
   // A box without captions takes what the last call left over.
   env.User().ExpectBox("Second").Press("Later");
-  EXPECT_EQ(modLanguage::ShowMessage("Second", mb::OKOnly, title), 1);
+  EXPECT_EQ(boxes.ShowMessage("Second", mb::OKOnly, title), 1);
   env.User().ExpectBox("Third").Press("OK");
-  EXPECT_EQ(modLanguage::ShowMessage("Third", mb::OKOnly, title), 1);
+  EXPECT_EQ(boxes.ShowMessage("Third", mb::OKOnly, title), 1);
   // A call with captions replaces the list.
   env.User().ExpectBox("Fourth").Press("ALL");
-  EXPECT_EQ(modLanguage::ShowMessage("Fourth", mb::YesNoCancel, title, {"Selected", "ALL", "Cancel"}), 7);
+  EXPECT_EQ(boxes.ShowMessage("Fourth", mb::YesNoCancel, title, {"Selected", "ALL", "Cancel"}), 7);
 
   const auto& boxes = env.User().Boxes();
   ASSERT_EQ(boxes.size(), 4u);
@@ -313,7 +286,7 @@ TEST_F(ShowMessageTest, CaptionListIsKeptBetweenCallsUntilACallBringsNewOnes) {
 
 TEST_F(ShowMessageTest, ABoxThatShowsNothingLeavesTheCaptionListAlone) {
   std::string title;
-  EXPECT_EQ(modLanguage::ShowMessage("Odd", 9, title, {"One", "Two"}), 0);
+  EXPECT_EQ(boxes.ShowMessage("Odd", 9, title, {"One", "Two"}), 0);
   EXPECT_EQ(captions.entries, (std::vector<std::string>{"One", "Two"}));
 }
 
@@ -336,7 +309,7 @@ TEST_F(ShowMessageTest, StandardErrorReportGoesThroughTheProductBox) {
     status.loaded = status.visible = true;
     bool visibleWhileUp = true;
     env.User().ExpectBox(c.text).WithTitle("Quorvel").WhileUp([&] { visibleWhileUp = status.visible; }).Answer(1);
-    ShowStandardError("ReplaceAll", c.error);
+    ShowStandardError(boxes, "ReplaceAll", c.error);
     EXPECT_EQ(env.User().Boxes().back().request.style, mb::OKOnly);
     EXPECT_FALSE(visibleWhileUp);
     EXPECT_TRUE(status.visible);
@@ -344,31 +317,40 @@ TEST_F(ShowMessageTest, StandardErrorReportGoesThroughTheProductBox) {
   }
 }
 
-TEST_F(ShowMessageTest, RuntimeShorthandTranslatesThroughTheProductBox) {
+TEST_F(ShowMessageTest, TheRuntimesViewOfTheBoxIsTheProductBox) {
+  MessageBoxes& view = boxes;
   env.User().ExpectBox("Enregistrer les modifications ?").WithTitle("Quorvel").Answer(BoxResult::Yes);
   std::string title;
-  EXPECT_EQ(runtime::ShowMessage("Save changes?", mb::YesNo, title), 6);
+  EXPECT_EQ(view.Show("Save changes?", mb::YesNo, title), 6);
   EXPECT_EQ(title, "Quorvel");
   EXPECT_EQ(session.ActivityState.Text(), "");
+  env.User().ExpectBox("Enregistrer les modifications ?").WithTitle("Quorvel").Answer(BoxResult::No);
+  EXPECT_EQ(ShowMessage(view, "Save changes?", mb::YesNo), 7);
+  env.User().Verify();
 }
 
 // ----- the status line -------------------------------------------------------------
 
 TEST_F(ShowMessageTest, StatusTextIsTranslatedAndLoadsTheWindowWithoutShowingIt) {
-  modLanguage::SetStatusText("Busy");
-  modLanguage::SetStatusText("Synchronizing {Contacts}...");
+  modLanguage::SetStatusText(status, translator, "Busy");
+  modLanguage::SetStatusText(status, translator, "Synchronizing {Contacts}...");
   EXPECT_EQ(status.calls, (std::vector<std::string>{"line Occupé", "line Synchronizing {Contacts}..."}));
   EXPECT_TRUE(status.loaded);
   EXPECT_FALSE(status.visible);
 }
 
-TEST_F(ShowMessageTest, WithoutAStatusWindowTheStatusTextGoesNowhere) {
-  StatusWindow none;
-  ScopedStatusWindow scope(none);
-  modLanguage::SetStatusText("Busy");
-  EXPECT_FALSE(CurrentStatusWindow().Loaded());
-  services.translate = [](const std::string&) -> std::string { Raise(err::E_FAIL, "test"); };
-  modLanguage::SetStatusText("Busy");  // never raises
+// A status window that cannot take the line loses it; the caller goes on.
+class BrokenStatusWindow : public FakeStatusWindow {
+ public:
+  void SetStatusLine(const std::string&) override { Raise(err::ObjectNotSet, "frmStatus"); }
+};
+
+TEST_F(ShowMessageTest, AStatusLineThatCannotBeSetGoesNowhere) {
+  BrokenStatusWindow broken;
+  modLanguage::SetStatusText(broken, translator, "Busy");  // never raises
+  EXPECT_FALSE(broken.Loaded());
+  translator.translate = [](const std::string&) -> std::string { Raise(err::E_FAIL, "test"); };
+  modLanguage::SetStatusText(status, translator, "Busy");  // never raises
   EXPECT_TRUE(status.calls.empty());
 }
 

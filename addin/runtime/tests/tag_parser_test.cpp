@@ -47,7 +47,7 @@ TEST_F(TagParserTest, Values) {
   };
   for (const TagCase& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.key);
-    Variant got = GetValueFromDelim(tracer, c.text, c.key, c.defaultValue);
+    Variant got = GetValueFromDelim(tracer, boxes, c.text, c.key, c.defaultValue);
     EXPECT_EQ(got.Type(), c.expected.Type());
     EXPECT_TRUE(got == c.expected) << got.Text();
   }
@@ -68,7 +68,7 @@ TEST_F(TagParserTest, OtherSeparators) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string itemSeparator = c.itemSeparator, valueSeparator = c.valueSeparator;
-    Variant got = GetValueFromDelim(tracer, c.text, c.key, itemSeparator, valueSeparator);
+    Variant got = GetValueFromDelim(tracer, boxes, c.text, c.key, itemSeparator, valueSeparator);
     EXPECT_TRUE(got == c.expected) << got.Text();
     EXPECT_EQ(itemSeparator, c.itemAfter);  // the caller's variables receive the defaults
     EXPECT_EQ(valueSeparator, c.valueAfter);
@@ -77,7 +77,7 @@ TEST_F(TagParserTest, OtherSeparators) {
 
 TEST_F(TagParserTest, CallsAreTraced) {
   tracer.LoggingOn = true;
-  GetValueFromDelim(tracer, "Alias=X", "Alias");
+  GetValueFromDelim(tracer, boxes, "Alias=X", "Alias");
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("modQVL" + std::string(26, ' ') + "\tGetValueFromDelim"), std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(ReturnFieldsTest, CopiesOwnAndUserProperties) {
     auto target = ItemWith({{"CompanyName", "before"}, {"Subject", "kept"}}, {{"qvOwner", targetUser}});
     target->ReadOnly("Subject");
     Variant control = ControlTagged(c.tag), from(source), to(target);
-    EXPECT_EQ(modQVL::ReturnFieldsFromTag(tracer, control, from, to), c.result);
+    EXPECT_EQ(modQVL::ReturnFieldsFromTag(tracer, boxes, control, from, to), c.result);
     EXPECT_EQ(target->Value("CompanyName").Text(), c.targetOwn);
     EXPECT_EQ(targetUser->Value("Value").Text(), c.targetUser);
     EXPECT_EQ(target->Value("Subject").Text(), "kept");
@@ -151,7 +151,7 @@ TEST_F(ReturnFieldsTest, CopiesOwnAndUserProperties) {
 TEST_F(ReturnFieldsTest, MissingControlShowsTheErrorReport) {
   env.User().ExpectBox("ReturnFieldsFromTag - *").Answer(win::BoxResult::OK);
   Variant control = Variant::Nothing(), from, to;
-  EXPECT_FALSE(modQVL::ReturnFieldsFromTag(tracer, control, from, to));
+  EXPECT_FALSE(modQVL::ReturnFieldsFromTag(tracer, boxes, control, from, to));
   ASSERT_EQ(env.User().Boxes().size(), 1u);
   EXPECT_NE(env.User().Boxes()[0].request.text.find("\n91\t"), std::string::npos);
   EXPECT_EQ(env.User().Boxes()[0].request.title, "Quorvel");

@@ -41,7 +41,7 @@ TEST_F(TextUtilitiesTest, Singular) {
       {"", ""},
       {"   ", ""},
   };
-  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Singular(tracer, c.text), c.expected) << "[" << c.text << "]";
+  for (const WordCase& c : cases) EXPECT_EQ(modQVL::Singular(tracer, boxes, c.text), c.expected) << "[" << c.text << "]";
 }
 
 TEST_F(TextUtilitiesTest, Plural) {
@@ -89,7 +89,7 @@ TEST_F(TextUtilitiesTest, ReplaceAll) {
       {"aab", "ab", "ba", "aba"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(modQVL::ReplaceAll(tracer, c.text, c.search, c.replacement), c.expected)
+    EXPECT_EQ(modQVL::ReplaceAll(tracer, boxes, c.text, c.search, c.replacement), c.expected)
         << c.text << " / " << c.search << " / " << c.replacement;
   }
 }

@@ -41,7 +41,7 @@ TEST_F(TimerTest, EnabledAndIntervalStartAndStopTheThreadTimer) {
     SCOPED_TRACE(c.name);
     testing::TestEnvironment fresh;  // timer ids count from 1 again
     modTimer::TimerModule module;
-    auto timer = clsTimer::Create(module);
+    auto timer = clsTimer::Create(module, neighbours);
     c.act(*timer);
     EXPECT_EQ(timer->Enabled(), c.enabled);
     EXPECT_EQ(GetMember(Variant(timer), "Enabled").ToBool(), c.enabled);
@@ -156,7 +156,7 @@ TEST_F(TimerTest, AHandlerThatPumpsLetsOtherWorkRun) {
   int pumpedInside = 0;
   sinks.push_back(a->Events().On("Timer", [&](Args&) {
     env.Loop().Post([&] { fired.push_back("posted"); });
-    modQVL::DoEvents(tracer, Variant(true));
+    modQVL::DoEvents(tracer, objects, status, Variant(true));
     ++pumpedInside;
     a->SetEnabled(false);
   }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +30,21 @@ Variant DescribedBy(const std::string& fullName) {
   return Variant(wrapper);
 }
 
-class TraceExecutionTest : public RuntimeTest {};
+// The store session's cleanup as the test gives it (nothing happens while
+// the test gives none).
+class FakeMapiCleanup : public MapiCleanup {
+ public:
+  std::function<void()> cleanup;
+  void CleanupMAPIUtils() override {
+    if (cleanup) cleanup();
+  }
+};
+
+class TraceExecutionTest : public RuntimeTest {
+ protected:
+  FakeMapiCleanup store;
+  void SetUp() override { tracer.mapiCleanup = &store; }
+};
 
 struct LayoutCase {
   const char* name;
@@ -194,7 +209,7 @@ TEST_F(TraceExecutionTest, ClosingWithoutItsEntryRemovesTheCallersFrame) {
 
 TEST_F(TraceExecutionTest, LoggingOffWritesNothingAndStillCleansUp) {
   int cleanups = 0;
-  services.mapiCleanup = [&] { ++cleanups; };
+  store.cleanup = [&] { ++cleanups; };
   tracer.LogFilter = {"modQVL:"};
   for (bool excludes : {false, true}) {
     tracer.LogFilterExcludes = excludes;
@@ -221,24 +236,31 @@ TEST_F(TraceExecutionTest, ObjectIsNotReadWhileLoggingIsOff) {
 
 TEST_F(TraceExecutionTest, FailingCleanupIsIgnored) {
   int cleanups = 0;
-  services.mapiCleanup = [&] {
+  store.cleanup = [&] {
     ++cleanups;
     Raise(err::ObjectNotSet);
   };
   tracer.LoggingOn = true;
   TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
-  services.mapiCleanup = [&] {
+  store.cleanup = [&] {
     ++cleanups;
     throw std::runtime_error("not logged on");
   };
   TraceExecution(tracer, "modQVL", "Parameters", "Terminate");
   EXPECT_EQ(cleanups, 2);
   EXPECT_EQ(LogLines().size(), 2u);
+
+  // Before the session has given the tracer its store's cleanup, every
+  // cleanup counts as one that failed: the line is written all the same.
+  tracer.mapiCleanup = nullptr;
+  TraceExecution(tracer, "modQVL", "Parameters", "Initialize");
+  EXPECT_EQ(cleanups, 2);
+  EXPECT_EQ(LogLines().size(), 3u);
 }
 
 TEST_F(TraceExecutionTest, NestedCallsWhileDescribingAreNotLogged) {
   int cleanups = 0;
-  services.mapiCleanup = [&] { ++cleanups; };
+  store.cleanup = [&] { ++cleanups; };
   tracer.LoggingOn = true;
   tracer.IndentLog = true;
   // Reading the wrapper's item runs a traced procedure, as PropertyExists and

@@ -7,13 +7,17 @@
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/parameter_catalogue.h"
 #include "addin/parameters/parameter_loader.h"
-#include "addin/runtime/runtime_services.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/timer_object.h"
+#include "addin/runtime/timer_registry.h"
 #include "addin/session/ol2000_connect.h"
 #include "platform/automation/progid.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/session.h"
+#include "platform/windows/keyboard.h"
 #include "testing/test_environment.h"
 
 namespace qv::session {
@@ -48,8 +52,9 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_EQ(published.AsObject(), connect.Session()->Client());
   EXPECT_TRUE(connect.Session()->ClientContext().SessionRuns());
   EXPECT_EQ(connect.Session()->ClientContext().GlobalClientObject().AsObject(), connect.Session()->Client());
-  EXPECT_EQ(runtime::OutlookApplication().AsObject(), client->App())
-      << "the runtime reaches the client's Application through the session";
+  EXPECT_EQ(connect.Session()->Objects().Application.AsObject(), client->App())
+      << "the session's objects hold the client's Application";
+  EXPECT_NE(connect.Session()->Tracer().mapiCleanup, nullptr) << "the tracer cleans up the session's MAPIUtils";
   EXPECT_EQ(CallMember(published, "SortDelimitedString", {Variant("b;a")}).ToString(), "a;b");
   EXPECT_EQ(CallMember(published, "GetParameter", {Variant("Nothing Stored"), Variant("kept")}).ToString(), "kept");
   EXPECT_FALSE(CallMember(published, "PickListExistsByName", {Variant("Status")}).ToBool())
@@ -61,7 +66,29 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_EQ(connect.Session(), nullptr);
   EXPECT_FALSE(client->App()->HasMember(kClientObjectName));
   EXPECT_FALSE(CallMember(published, "IsRunning").ToBool()) << "a kept instance knows its session has ended";
-  EXPECT_TRUE(runtime::OutlookApplication().IsNothing()) << "no Application outlives the session";
+}
+
+TEST_F(ConnectTest, TimersMadeWithTheSessionsNeighboursReachTheKeyboardAndThePrinter) {
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  env.Printers().Add("Office Printer");
+  env.Printers().Add("Plotter");
+  modTimer::TimerModule timers;
+  for (const char* action : {"^k", "reset printer: Plotter"}) {
+    auto timer = clsTimer::Create(timers, connect.Session()->DeferredActions());
+    timer->SetInterval(50);
+    timer->SetCustomData(Variant(action));
+    timer->SetEnabled(true);
+    env.Loop().Advance(50);
+    EXPECT_FALSE(timer->Enabled()) << action << " is a one-shot action";
+  }
+  std::vector<std::pair<int, bool>> keys;
+  for (const auto& e : env.Keyboard().Events()) keys.emplace_back(e.virtualKey, e.up);
+  EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{
+                      {win::vk::Control, false}, {'K', false}, {win::vk::Control, true}, {'K', true}}));
+  EXPECT_EQ(env.Printers().DefaultPrinter(), "Plotter");
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
 }
 
 TEST_F(ConnectTest, TheSessionsLoaderReadsTheParametersWithTheSessionsNeighbours) {

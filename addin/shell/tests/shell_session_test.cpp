@@ -18,7 +18,8 @@ class ShellSessionTest : public testing::EnvironmentTest {
   ShellSession shell;
   parameters::test::SessionParts parts;
   ShellExplorerList explorerList{shell};
-  client_object::ClientSession client{parts.parameters, parts.loaded, explorerList, parts.openItems, parts.pickLists};
+  client_object::ClientSession client{parts.parameters, parts.loaded, explorerList,
+                                      parts.openItems,  parts.pickLists, parts.boxes};
 };
 
 TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {

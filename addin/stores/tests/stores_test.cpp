@@ -43,84 +43,103 @@ class StoresTest : public ::testing::Test {
   }
 
   testing::TestEnvironment env;
-  runtime::SessionObjects objects = runtime::SessionObjects::Defaults();
-  win::ScopedCurrent<runtime::SessionObjects> installObjects{objects};
+  runtime::SessionObjects objects{Variant::Nothing()};
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
 };
 
 TEST_F(StoresTest, LogonMakesTheSessionAndTheProgramWideMAPIUtils) {
-  EXPECT_TRUE(CdoSession().IsNothing());
-  EXPECT_TRUE(MAPIUtils().IsNothing());
+  EXPECT_TRUE(CdoSession(objects).IsNothing());
+  EXPECT_TRUE(MAPIUtils(objects).IsNothing());
 
-  GlobalCDO().Logon();
-  ASSERT_FALSE(CdoSession().IsNothing());
-  EXPECT_EQ(TypeNameOf(CdoSession()), "Session");
-  EXPECT_EQ(TypeNameOf(MAPIUtils()), "MAPIUtils");
-  EXPECT_EQ(GetMember(objects.CDO, "Session").AsObject(), CdoSession().AsObject())
+  GlobalCDO(objects).Logon();
+  ASSERT_FALSE(CdoSession(objects).IsNothing());
+  EXPECT_EQ(TypeNameOf(CdoSession(objects)), "Session");
+  EXPECT_EQ(TypeNameOf(MAPIUtils(objects)), "MAPIUtils");
+  EXPECT_EQ(GetMember(objects.CDO, "Session").AsObject(), CdoSession(objects).AsObject())
       << "the runtime's session objects hold clsCDO, read late-bound";
 
   // MAPIUtils works on the session's profile: it reads what the client saved.
   auto contact = SavedContact("Read Through Utils");
-  Variant name = CallMember(MAPIUtils(), "HrGetOneProp",
+  Variant name = CallMember(MAPIUtils(objects), "HrGetOneProp",
                             {Variant(contact), Variant::Long(mapi::tags::PR_DISPLAY_NAME)});
   EXPECT_EQ(name.Text(), "Read Through Utils");
 
-  GlobalCDO().Logoff();
-  EXPECT_TRUE(CdoSession().IsNothing());
-  EXPECT_TRUE(MAPIUtils().IsNothing());
+  GlobalCDO(objects).Logoff();
+  EXPECT_TRUE(CdoSession(objects).IsNothing());
+  EXPECT_TRUE(MAPIUtils(objects).IsNothing());
 }
 
 TEST_F(StoresTest, AMissingComponentFailsTheLogonAndLeavesNothing) {
   for (const char* missing : {"MAPI.Session", "Redemption.MAPIUtils"}) {
     ScopedProgId gone(missing, nullptr);
     try {
-      GlobalCDO().Logon();
+      GlobalCDO(objects).Logon();
       ADD_FAILURE() << missing << " is missing";
     } catch (const AutomationError& e) {
       EXPECT_EQ(e.Number(), 429) << missing;
     }
-    EXPECT_TRUE(CdoSession().IsNothing()) << missing;
-    EXPECT_TRUE(MAPIUtils().IsNothing()) << missing;
+    EXPECT_TRUE(CdoSession(objects).IsNothing()) << missing;
+    EXPECT_TRUE(MAPIUtils(objects).IsNothing()) << missing;
   }
 }
 
 TEST_F(StoresTest, OutlookMessage2MapiMessage) {
   auto contact = SavedContact("Converted");
   std::string storeId;
-  EXPECT_TRUE(OutlookMessage2MapiMessage(Variant(contact), storeId).IsNothing()) << "no CDO session yet";
+  EXPECT_TRUE(OutlookMessage2MapiMessage(objects, Variant(contact), storeId).IsNothing()) << "no CDO session yet";
 
-  GlobalCDO().Logon();
+  GlobalCDO(objects).Logon();
   storeId.clear();
-  Variant message = OutlookMessage2MapiMessage(Variant(contact), storeId);
+  Variant message = OutlookMessage2MapiMessage(objects, Variant(contact), storeId);
   ASSERT_EQ(TypeNameOf(message), "Message");
   EXPECT_EQ(GetMember(message, "Subject").Text(), contact->Subject());
   EXPECT_EQ(GetMember(message, "ID").Text(), contact->EntryId());
   EXPECT_EQ(storeId, contact->StoreId()) << "the caller's store ID is filled";
 
   std::string wrongStore = "00";
-  EXPECT_TRUE(OutlookMessage2MapiMessage(Variant(contact), wrongStore).IsNothing());
+  EXPECT_TRUE(OutlookMessage2MapiMessage(objects, Variant(contact), wrongStore).IsNothing());
   EXPECT_EQ(wrongStore, "00") << "a store ID given is kept";
 
   std::string none;
-  EXPECT_TRUE(OutlookMessage2MapiMessage(Variant::Nothing(), none).IsNothing());
+  EXPECT_TRUE(OutlookMessage2MapiMessage(objects, Variant::Nothing(), none).IsNothing());
   auto unsaved = client->App()->CreateItem(outlook::olContactItem);
-  EXPECT_TRUE(OutlookMessage2MapiMessage(Variant(unsaved), none).IsNothing());
+  EXPECT_TRUE(OutlookMessage2MapiMessage(objects, Variant(unsaved), none).IsNothing());
 }
 
 TEST_F(StoresTest, WhatTheStoreSessionLendsToFieldAccess) {
-  StoreServices services;
+  StoreServices services{objects};
   runtime::StoreAccess& fields = services;
   EXPECT_TRUE(fields.MAPIUtils().IsNothing());
   EXPECT_TRUE(client_object::CdoSession(objects).IsNothing());
 
-  GlobalCDO().Logon();
-  EXPECT_EQ(fields.MAPIUtils().AsObject(), MAPIUtils().AsObject());
-  EXPECT_EQ(client_object::CdoSession(objects).AsObject(), CdoSession().AsObject()) << "what ClientObject.Session gives";
+  GlobalCDO(objects).Logon();
+  EXPECT_EQ(fields.MAPIUtils().AsObject(), MAPIUtils(objects).AsObject());
+  EXPECT_EQ(client_object::CdoSession(objects).AsObject(), CdoSession(objects).AsObject())
+      << "what ClientObject.Session gives";
   auto contact = SavedContact("Hooked");
   std::string storeId;
   EXPECT_EQ(TypeNameOf(fields.CdoMessageOf(Variant(contact), storeId)), "Message");
   EXPECT_EQ(storeId, contact->StoreId());
+}
+
+TEST_F(StoresTest, TheTracersCleanupNeedsTheLogon) {
+  StoreServices services{objects};
+  runtime::MapiCleanup& cleanup = services;
+  try {
+    cleanup.CleanupMAPIUtils();
+    ADD_FAILURE() << "no MAPIUtils before the logon";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 91);
+  }
+
+  GlobalCDO(objects).Logon();
+  cleanup.CleanupMAPIUtils();
+  // The cleaned-up MAPIUtils still reads what the client saved.
+  auto contact = SavedContact("After Cleanup");
+  Variant name = CallMember(MAPIUtils(objects), "HrGetOneProp",
+                            {Variant(contact), Variant::Long(mapi::tags::PR_DISPLAY_NAME)});
+  EXPECT_EQ(name.Text(), "After Cleanup");
 }
 
 }  // namespace
