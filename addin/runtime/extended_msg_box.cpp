@@ -7,8 +7,6 @@
 
 namespace qv::mExtendedMsgBox {
 
-CaptionList& Captions() { return win::Current<CaptionList>::Get(); }
-
 std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std::size_t buttonCount) {
   std::vector<std::string> applied;
   applied.reserve(buttonCount);
@@ -24,15 +22,15 @@ std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std:
   return applied;
 }
 
-std::int32_t ShowExtendedMessageBox(runtime::SessionState& state, const std::string& prompt, std::int32_t buttons,
-                                    const std::string& title,
+std::int32_t ShowExtendedMessageBox(CaptionList& captions, runtime::SessionState& state, const std::string& prompt,
+                                    std::int32_t buttons, const std::string& title,
                                     const std::optional<std::vector<std::string>>& buttonCaptions) {
   std::int32_t result = 0;
   Variant* activity = nullptr;
   Variant previous;
   // A box that cannot be shown answers 0.
   Try([&] {
-    auto& list = Captions().entries;
+    auto& list = captions.entries;
     if (buttonCaptions) list = *buttonCaptions;
 
     win::MessageBoxRequest request;

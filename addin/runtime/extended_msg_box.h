@@ -12,19 +12,17 @@
 #include <vector>
 
 #include "addin/runtime/session_state.h"
-#include "platform/windows/service.h"
 
 namespace qv::mExtendedMsgBox {
 
 // The mark of a caption that has been applied.
 inline constexpr const char* kUsedCaption = "__";
 
-// The module's caption list (a test installs a fresh one with
-// win::ScopedCurrent<CaptionList>).
+// The module's caption list: the session owns one, given to its product's
+// box; a test makes its own.
 struct CaptionList {
   std::vector<std::string> entries;
 };
-CaptionList& Captions();
 
 // Takes captions for a box of `buttonCount` buttons from `list`, first button
 // first, marking each entry taken as used. The result has one entry per
@@ -32,12 +30,12 @@ CaptionList& Captions();
 std::vector<std::string> TakeButtonCaptions(std::vector<std::string>& list, std::size_t buttonCount);
 
 // Shows the platform's message box with the prompt, style flags and title as
-// given, applying the caption list to its buttons, and returns the result
+// given, applying the caption list `captions` to its buttons, and returns the result
 // code (0 when no box could be shown). The session's `ActivityState` reads
 // "MessageBox" while the box is up and gets its previous value back
 // afterwards. Raises no run-time error.
-std::int32_t ShowExtendedMessageBox(runtime::SessionState& state, const std::string& prompt, std::int32_t buttons,
-                                    const std::string& title,
+std::int32_t ShowExtendedMessageBox(CaptionList& captions, runtime::SessionState& state, const std::string& prompt,
+                                    std::int32_t buttons, const std::string& title,
                                     const std::optional<std::vector<std::string>>& buttonCaptions = std::nullopt);
 
 }  // namespace qv::mExtendedMsgBox

@@ -47,7 +47,8 @@ std::int32_t ProductMessageBox::ShowMessage(const std::string& prompt, std::int3
     buttons |= win::mb::SystemModal | win::mb::SetForeground;
   }
 
-  std::int32_t result = mExtendedMsgBox::ShowExtendedMessageBox(state_, text, buttons, title, buttonCaptions);
+  std::int32_t result =
+      mExtendedMsgBox::ShowExtendedMessageBox(captions_, state_, text, buttons, title, buttonCaptions);
 
   if (statusLoaded) Try([&] { status_.ShowModeless(); });
   if (activated) Try([&] { CallMember(wordMail, "Activate"); });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/extended_msg_box.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
@@ -22,10 +23,11 @@ class ProductMessageBox : public runtime::MessageBoxes {
  public:
   // The translation of the prompts, the status window to keep out of the
   // way, the session's objects (the mail client's Application) and values
-  // (the activity while the box is up).
+  // (the activity while the box is up), and the caption list of the
+  // extended box.
   ProductMessageBox(runtime::Translator& translator, runtime::StatusWindow& status, runtime::SessionObjects& objects,
-                    runtime::SessionState& state)
-      : translator_(translator), status_(status), objects_(objects), state_(state) {}
+                    runtime::SessionState& state, mExtendedMsgBox::CaptionList& captions)
+      : translator_(translator), status_(status), objects_(objects), state_(state), captions_(captions) {}
 
   // Shows a box and returns its result code (0 when no box could be shown).
   //  - The prompt is translated (placeholders in braces are the
@@ -59,6 +61,7 @@ class ProductMessageBox : public runtime::MessageBoxes {
   runtime::StatusWindow& status_;
   runtime::SessionObjects& objects_;
   runtime::SessionState& state_;
+  mExtendedMsgBox::CaptionList& captions_;
 };
 
 // Puts the translated text into the status line of the status window,

@@ -77,7 +77,8 @@ struct AddinSession::Wiring {
   inspectors::InspectorSession inspectors;
   dialogs::StatusModuleState statusModule{tracer, translator, state};
   dialogs::StatusWindowService statusWindow{statusModule};
-  modLanguage::ProductMessageBox boxes{translator, statusWindow, objects, state};
+  mExtendedMsgBox::CaptionList captions;
+  modLanguage::ProductMessageBox boxes{translator, statusWindow, objects, state, captions};
 
   // The runtime's modules.
   runtime::EventLog events;

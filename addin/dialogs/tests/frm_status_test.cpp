@@ -37,10 +37,9 @@ class StatusWindowTest : public testing::EnvironmentTest {
   runtime::SessionState session;
   runtime::SessionObjects objects{Variant::Nothing()};
   mExtendedMsgBox::CaptionList captions;
-  win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
   StatusModuleState module{tracer, translator, session};
   StatusWindowService statusService{module};
-  modLanguage::ProductMessageBox boxes{translator, statusService, objects, session};
+  modLanguage::ProductMessageBox boxes{translator, statusService, objects, session, captions};
 
   std::map<std::string, std::string> french = {
       {"Loading Quorvel Version ", "Chargement de Quorvel version "},
@@ -332,7 +331,7 @@ TEST_F(StatusWindowTest, TheWindowStepsAsideWhileAMessageBoxIsUp) {
     // A window of its own for each case.
     StatusModuleState fresh{tracer, translator, session};
     StatusWindowService freshService{fresh};
-    modLanguage::ProductMessageBox freshBoxes{translator, freshService, objects, session};
+    modLanguage::ProductMessageBox freshBoxes{translator, freshService, objects, session, captions};
     fresh.bStartupComplete = true;
     auto form = fresh.Window();
     form->Load();

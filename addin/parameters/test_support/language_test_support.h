@@ -66,7 +66,8 @@ class LanguageTest : public ::testing::Test {
   runtime::test::FakeStatusWindow status;
   runtime::SessionObjects objects{Variant::Nothing()};
   runtime::SessionState state;
-  ProductMessageBox boxes{translator, status, objects, state};
+  mExtendedMsgBox::CaptionList captions;
+  ProductMessageBox boxes{translator, status, objects, state, captions};
 
   // The language session of the test, and a new one in its place (no
   // language, no global instance).

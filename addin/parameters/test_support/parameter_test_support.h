@@ -178,7 +178,8 @@ struct SessionParts {
   runtime::SessionState state;
   runtime::test::FakeTranslator translator;
   runtime::test::FakeStatusWindow status;
-  modLanguage::ProductMessageBox boxes{translator, status, objects, state};
+  mExtendedMsgBox::CaptionList captions;
+  modLanguage::ProductMessageBox boxes{translator, status, objects, state, captions};
   modLanguage::UserLocale locale{"en_US"};
   modLanguage::LanguageSession language{locale, tracer};
   FakeParameterFolders folders;

@@ -119,7 +119,8 @@ class RuntimeTest : public ::testing::Test {
   FakeStatusWindow status;
   SessionObjects objects{Variant::Nothing()};
   SessionState session;
-  modLanguage::ProductMessageBox boxes{translator, status, objects, session};
+  mExtendedMsgBox::CaptionList captions;
+  modLanguage::ProductMessageBox boxes{translator, status, objects, session, captions};
 
   // Sets the clock to the given time of 2024-03-15.
   void SetTime(int hour, int minute, int second, int millisecond = 0);

@@ -25,8 +25,6 @@ namespace mb = win::mb;
 
 class ShowMessageTest : public RuntimeTest {
  protected:
-  mExtendedMsgBox::CaptionList captions;
-  win::ScopedCurrent<mExtendedMsgBox::CaptionList> installCaptions{captions};
   std::map<std::string, std::string> table = {
       {"Save changes?", "Enregistrer les modifications ?"},
       {"Import", "Importer"},
