@@ -8,7 +8,7 @@ namespace qv::ado {
 
 namespace {
 
-const std::string kSource = "ADODB.Connection";
+const std::string kConnectionSource = "ADODB.Connection";
 
 bool IsJetProvider(const std::string& name) {
   return EqualsNoCase(name, "Microsoft.Jet.OLEDB.4.0") || EqualsNoCase(name, "Microsoft.Jet.OLEDB.3.51") ||
@@ -20,32 +20,32 @@ bool IsSqliteProvider(const std::string& name) { return EqualsNoCase(name, "SQLi
 }  // namespace
 
 void Connection::SetConnectionString(const std::string& text) {
-  if (provider_) RaiseAdo(err::ObjectOpen, kSource);
+  if (provider_) RaiseAdo(err::ObjectOpen, kConnectionSource);
   connectionString_ = text;
 }
 
 std::string Connection::Provider() const {
   if (!providerName_.empty()) return providerName_;
   try {
-    return ParseConnectionString(connectionString_, kSource).Get("Provider");
+    return ParseConnectionString(connectionString_, kConnectionSource).Get("Provider");
   } catch (const AutomationError&) {
     return {};
   }
 }
 
 void Connection::Open(const std::string& connectionString) {
-  if (provider_) RaiseAdo(err::ObjectOpen, kSource);
+  if (provider_) RaiseAdo(err::ObjectOpen, kConnectionSource);
   std::string text = connectionString.empty() ? connectionString_ : connectionString;
-  ado::ConnectionString cs = ParseConnectionString(text, kSource);
+  ado::ConnectionString cs = ParseConnectionString(text, kConnectionSource);
   std::string provider = cs.Get("Provider");
   std::string path = cs.Get("Data Source");
-  if (provider.empty()) RaiseAdo(err::ProviderNotFound, kSource, AdoDescription(err::ProviderNotFound) + " (no Provider given)");
+  if (provider.empty()) RaiseAdo(err::ProviderNotFound, kConnectionSource, AdoDescription(err::ProviderNotFound) + " (no Provider given)");
   if (!IsJetProvider(provider) && !IsSqliteProvider(provider)) {
-    RaiseAdo(err::ProviderNotFound, kSource, AdoDescription(err::ProviderNotFound) + " (" + provider + ")");
+    RaiseAdo(err::ProviderNotFound, kConnectionSource, AdoDescription(err::ProviderNotFound) + " (" + provider + ")");
   }
   if (path.empty()) RaiseAdo(err::Fail, "Microsoft JET Database Engine", "Could not find file ''.");
   std::unique_ptr<DataProvider> db =
-      IsJetProvider(provider) ? OpenJetDatabase(path, "Microsoft JET Database Engine") : OpenSqliteDatabase(path, kSource);
+      IsJetProvider(provider) ? OpenJetDatabase(path, "Microsoft JET Database Engine") : OpenSqliteDatabase(path, kConnectionSource);
   connectionString_ = text;
   providerName_ = IsJetProvider(provider) ? "Microsoft.Jet.OLEDB.4.0" : "SQLite";
   dataSource_ = path;
@@ -53,18 +53,18 @@ void Connection::Open(const std::string& connectionString) {
 }
 
 void Connection::Close() {
-  if (!provider_) RaiseAdo(err::ObjectClosed, kSource);
+  if (!provider_) RaiseAdo(err::ObjectClosed, kConnectionSource);
   provider_.reset();
 }
 
 DataProvider& Connection::Database() {
-  if (!provider_) RaiseAdo(err::ObjectClosed, kSource);
+  if (!provider_) RaiseAdo(err::ObjectClosed, kConnectionSource);
   return *provider_;
 }
 
 void Connection::CreateTable(const std::string& name, const std::vector<FieldDef>& fields) {
   DataProvider& db = Database();
-  if (db.Name() != "SQLite") RaiseAdo(err::FeatureNotAvailable, kSource, "The database is read-only.");
+  if (db.Name() != "SQLite") RaiseAdo(err::FeatureNotAvailable, kConnectionSource, "The database is read-only.");
   CreateSqliteTable(db, name, fields);
 }
 
@@ -84,7 +84,7 @@ const MemberTable& Connection::Members() const {
     t.Property<C>("CommandTimeout", [](C&) { return Variant::Long(30); }, [](C&, const Variant&) {});
     t.IndexedProperty<C>("Properties", [](C& c, Args& a) -> Variant {
       ArgCount(a, 0, 1, "Properties");
-      if (c.State() != adStateOpen) RaiseAdo(err::ObjectClosed, kSource);
+      if (c.State() != adStateOpen) RaiseAdo(err::ObjectClosed, kConnectionSource);
       auto props = std::make_shared<Properties>(std::vector<std::pair<std::string, Variant>>{
           {"Data Source Name", Variant(c.DataSource())},
           {"Data Source", Variant(c.DataSource())},
@@ -102,7 +102,7 @@ const MemberTable& Connection::Members() const {
     });
     t.Method<C>("Close", [](C& c, Args& a) { ArgCount(a, 0, 0, "Close"); c.Close(); return Variant(); });
     t.Method<C>("Execute", [](C&, Args&) -> Variant {
-      RaiseAdo(err::FeatureNotAvailable, kSource, "SQL text is not run; open tables by name with Recordset.Open.");
+      RaiseAdo(err::FeatureNotAvailable, kConnectionSource, "SQL text is not run; open tables by name with Recordset.Open.");
     });
     return t;
   }();

@@ -11,6 +11,11 @@
 
 namespace qv::ado {
 
+// What a clause compares and how; named here rather than in the anonymous
+// namespace because Criteria::Node holds them.
+enum class CriteriaOp { Eq, Ne, Lt, Gt, Le, Ge, Like };
+enum class CriteriaFamily { Text, Number, Date, Boolean, Other };
+
 namespace {
 
 // Case folding with a fast path for ASCII text, the common case.
@@ -48,15 +53,12 @@ int CompareFoldedTo(std::string_view value, const std::string& folded) {
   return value.size() < folded.size() ? -1 : (value.size() > folded.size() ? 1 : 0);
 }
 
-enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
-enum class Family { Text, Number, Date, Boolean, Other };
-
-Family FamilyOf(int type) {
-  if (IsTextType(type) || type == adGUID || IsBinaryType(type)) return Family::Text;
-  if (IsNumberType(type)) return Family::Number;
-  if (IsDateType(type)) return Family::Date;
-  if (type == adBoolean) return Family::Boolean;
-  return Family::Other;
+CriteriaFamily FamilyOf(int type) {
+  if (IsTextType(type) || type == adGUID || IsBinaryType(type)) return CriteriaFamily::Text;
+  if (IsNumberType(type)) return CriteriaFamily::Number;
+  if (IsDateType(type)) return CriteriaFamily::Date;
+  if (type == adBoolean) return CriteriaFamily::Boolean;
+  return CriteriaFamily::Other;
 }
 
 struct Literal {
@@ -81,9 +83,9 @@ struct Criteria::Node {
   // Clause.
   std::size_t field = 0;
   const FieldDef* def = nullptr;
-  Op op = Op::Eq;
+  CriteriaOp op = CriteriaOp::Eq;
   bool nullTest = false;  // "= Null" or "<> Null"
-  Family family = Family::Other;
+  CriteriaFamily family = CriteriaFamily::Other;
   std::string text;       // folded text operand (Text family, Like)
   double number = 0;      // Number, Date and Boolean families
   Variant other;          // Other family
@@ -104,9 +106,9 @@ struct Criteria::Node {
       case Clause: break;
     }
     const Variant& v = row[field];
-    if (nullTest) return (op == Op::Eq) == v.IsNull();
+    if (nullTest) return (op == CriteriaOp::Eq) == v.IsNull();
     if (v.IsNull() || v.IsEmpty()) return false;
-    if (op == Op::Like) {
+    if (op == CriteriaOp::Like) {
       if (likeForm == Exact && v.IsString()) return CompareFoldedTo(v.AsString(), text) == 0;
       if (likeForm == Prefix && v.IsString()) {
         const std::string& s = v.AsString();
@@ -124,21 +126,21 @@ struct Criteria::Node {
     }
     int c = 0;
     switch (family) {
-      case Family::Text:
+      case CriteriaFamily::Text:
         c = v.IsString() ? CompareFoldedTo(v.AsString(), text) : CompareFoldedTo(TextOf(*def, v), text);
         break;
-      case Family::Number:
-      case Family::Date: {
-        double d = family == Family::Date ? v.ToDate().serial : v.ToDouble();
+      case CriteriaFamily::Number:
+      case CriteriaFamily::Date: {
+        double d = family == CriteriaFamily::Date ? v.ToDate().serial : v.ToDouble();
         c = d < number ? -1 : (d > number ? 1 : 0);
         break;
       }
-      case Family::Boolean: {
+      case CriteriaFamily::Boolean: {
         double d = v.ToBool() ? 1 : 0;
         c = d < number ? -1 : (d > number ? 1 : 0);
         break;
       }
-      case Family::Other: {
+      case CriteriaFamily::Other: {
         CompareResult r = Compare(v, other, true);
         if (r == CompareResult::Null) return false;
         c = r == CompareResult::Less ? -1 : (r == CompareResult::Greater ? 1 : 0);
@@ -146,13 +148,13 @@ struct Criteria::Node {
       }
     }
     switch (op) {
-      case Op::Eq: return c == 0;
-      case Op::Ne: return c != 0;
-      case Op::Lt: return c < 0;
-      case Op::Gt: return c > 0;
-      case Op::Le: return c <= 0;
-      case Op::Ge: return c >= 0;
-      case Op::Like: break;
+      case CriteriaOp::Eq: return c == 0;
+      case CriteriaOp::Ne: return c != 0;
+      case CriteriaOp::Lt: return c < 0;
+      case CriteriaOp::Gt: return c > 0;
+      case CriteriaOp::Le: return c <= 0;
+      case CriteriaOp::Ge: return c >= 0;
+      case CriteriaOp::Like: break;
     }
     return false;
   }
@@ -263,19 +265,19 @@ class Parser {
     return std::string(w);
   }
 
-  Op ParseOp() {
+  CriteriaOp ParseOp() {
     SkipSpace();
     if (pos_ < s_.size()) {
       char c = s_[pos_];
       char n = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
-      if (c == '<' && n == '>') return pos_ += 2, Op::Ne;
-      if (c == '<' && n == '=') return pos_ += 2, Op::Le;
-      if (c == '>' && n == '=') return pos_ += 2, Op::Ge;
-      if (c == '<') return ++pos_, Op::Lt;
-      if (c == '>') return ++pos_, Op::Gt;
-      if (c == '=') return ++pos_, Op::Eq;
+      if (c == '<' && n == '>') return pos_ += 2, CriteriaOp::Ne;
+      if (c == '<' && n == '=') return pos_ += 2, CriteriaOp::Le;
+      if (c == '>' && n == '=') return pos_ += 2, CriteriaOp::Ge;
+      if (c == '<') return ++pos_, CriteriaOp::Lt;
+      if (c == '>') return ++pos_, CriteriaOp::Gt;
+      if (c == '=') return ++pos_, CriteriaOp::Eq;
     }
-    if (AcceptKeyword("LIKE")) return Op::Like;
+    if (AcceptKeyword("LIKE")) return CriteriaOp::Like;
     Fail("an operator (=, <>, <, >, <=, >=, LIKE) is missing at position " + std::to_string(pos_ + 1));
   }
 
@@ -368,11 +370,11 @@ class Parser {
   void Prepare(Criteria::Node& n, const Literal& lit) {
     const FieldDef& def = *n.def;
     if (lit.kind == Literal::Null) {
-      if (n.op != Op::Eq && n.op != Op::Ne) Fail("Null can only be compared with = or <>");
+      if (n.op != CriteriaOp::Eq && n.op != CriteriaOp::Ne) Fail("Null can only be compared with = or <>");
       n.nullTest = true;
       return;
     }
-    if (n.op == Op::Like) {
+    if (n.op == CriteriaOp::Like) {
       if (lit.kind != Literal::Text) Fail("LIKE needs a quoted pattern");
       std::string p = lit.text;
       auto wild = [](char c) { return c == '*' || c == '%'; };
@@ -390,7 +392,7 @@ class Parser {
     }
     n.family = FamilyOf(def.type);
     switch (n.family) {
-      case Family::Text: {
+      case CriteriaFamily::Text: {
         std::string t = lit.kind == Literal::Boolean ? (lit.boolean ? "True" : "False") : lit.text;
         if (def.type == adGUID) {
           std::string g;
@@ -399,14 +401,14 @@ class Parser {
         n.text = Fold(t);
         return;
       }
-      case Family::Number:
+      case CriteriaFamily::Number:
         if (lit.kind == Literal::Text) {
           if (!vb::ParseNumber(lit.text, n.number)) Fail("'" + lit.text + "' is no number for field '" + def.name + "'");
         } else {
           n.number = lit.kind == Literal::Boolean ? (lit.boolean ? -1 : 0) : lit.number;
         }
         return;
-      case Family::Date:
+      case CriteriaFamily::Date:
         if (lit.kind == Literal::Text) {
           Date d;
           if (!ParseIsoDateTime(lit.text, d) && !vb::ParseDate(lit.text, d)) {
@@ -419,7 +421,7 @@ class Parser {
           n.number = lit.number;
         }
         return;
-      case Family::Boolean:
+      case CriteriaFamily::Boolean:
         if (lit.kind == Literal::Boolean || lit.kind == Literal::Number) {
           n.number = (lit.kind == Literal::Boolean ? lit.boolean : lit.number != 0) ? 1 : 0;
         } else if (EqualsNoCase(lit.text, "True") || lit.text == "-1" || lit.text == "1") {
@@ -430,7 +432,7 @@ class Parser {
           Fail("'" + lit.text + "' is no Boolean for field '" + def.name + "'");
         }
         return;
-      case Family::Other:
+      case CriteriaFamily::Other:
         switch (lit.kind) {
           case Literal::Number: n.other = Variant(lit.number); break;
           case Literal::Date: n.other = Variant(Date{lit.number}); break;
@@ -519,12 +521,12 @@ std::vector<SortKey> ParseSort(std::string_view text, const std::vector<FieldDef
 }
 
 Variant SortKeyOf(const FieldDef& def, const Variant& v) {
-  if (v.IsNull() || v.IsEmpty() || FamilyOf(def.type) != Family::Text) return v;
+  if (v.IsNull() || v.IsEmpty() || FamilyOf(def.type) != CriteriaFamily::Text) return v;
   return Variant(Fold(TextOf(def, v)));
 }
 
 int CompareSortKeys(const FieldDef& def, const Variant& a, const Variant& b) {
-  if (FamilyOf(def.type) == Family::Text && a.IsString() && b.IsString()) {
+  if (FamilyOf(def.type) == CriteriaFamily::Text && a.IsString() && b.IsString()) {
     int c = a.AsString().compare(b.AsString());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
@@ -535,11 +537,11 @@ int CompareForSort(const FieldDef& def, const Variant& a, const Variant& b) {
   bool an = a.IsNull() || a.IsEmpty(), bn = b.IsNull() || b.IsEmpty();
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
   switch (FamilyOf(def.type)) {
-    case Family::Text: {
+    case CriteriaFamily::Text: {
       int c = Fold(TextOf(def, a)).compare(Fold(TextOf(def, b)));
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    case Family::Number:
+    case CriteriaFamily::Number:
       if (def.type == adBigInt || def.type == adUnsignedBigInt || def.type == adUnsignedInt) {
         auto x = a.ToLongLong(), y = b.ToLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -547,15 +549,15 @@ int CompareForSort(const FieldDef& def, const Variant& a, const Variant& b) {
         double x = a.ToDouble(), y = b.ToDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
       }
-    case Family::Date: {
+    case CriteriaFamily::Date: {
       double x = a.ToDate().serial, y = b.ToDate().serial;
       return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case Family::Boolean: {
+    case CriteriaFamily::Boolean: {
       int x = a.ToBool() ? 1 : 0, y = b.ToBool() ? 1 : 0;
       return x - y;
     }
-    case Family::Other: {
+    case CriteriaFamily::Other: {
       CompareResult r = Compare(a, b, true);
       return r == CompareResult::Less ? -1 : (r == CompareResult::Greater ? 1 : 0);
     }

@@ -8,8 +8,7 @@ namespace qv::ado::dao {
 
 namespace {
 
-const std::string kSource = "DAO.Database";
-constexpr std::int32_t kNoTable = qv::err::Hresult(0x80040E37);
+const std::string kDaoSource = "DAO.Database";
 
 [[noreturn]] void RaiseDao(std::int32_t number, const std::string& description) {
   throw AutomationError(number, "DAO.Database", description);
@@ -27,7 +26,7 @@ auto Dao(F&& f) -> decltype(f()) {
     if (e.Number() == ado::err::ObjectClosed || e.Number() == ado::err::ObjectNotSet) {
       RaiseDao(3420, "Object invalid or no longer set.");
     }
-    if (e.Number() == kNoTable) RaiseDao(3078, d);
+    if (e.Number() == err::NoSuchTable) RaiseDao(3078, d);
     if (d.rfind("Could not find file", 0) == 0) RaiseDao(3024, d);
     if (d.rfind("Unrecognized database format", 0) == 0) RaiseDao(3343, d);
     throw;

@@ -31,6 +31,7 @@ constexpr std::int32_t InvalidConnection = Ado(3709);
 // OLE DB errors surfaced by ADO.
 constexpr std::int32_t ErrorsOccurred = qv::err::Hresult(0x80040E21);  // multiple-step operation
 constexpr std::int32_t BadInitString = qv::err::Hresult(0x80040E73);   // connection string format
+constexpr std::int32_t NoSuchTable = qv::err::Hresult(0x80040E37);     // table or view does not exist
 constexpr std::int32_t Fail = qv::err::E_FAIL;
 }  // namespace err
 

@@ -15,10 +15,9 @@ namespace qv::ado {
 namespace {
 
 const std::string kJet = "Microsoft JET Database Engine";
-constexpr std::int32_t kNoTable = qv::err::Hresult(0x80040E37);
 
 [[noreturn]] void NoTable(const std::string& table) {
-  RaiseAdo(kNoTable, kJet,
+  RaiseAdo(err::NoSuchTable, kJet,
            "The Microsoft Jet database engine cannot find the input table or query '" + table +
                "'. Make sure it exists and that its name is spelled correctly.");
 }

@@ -17,7 +17,7 @@ namespace qv::ado {
 
 namespace {
 
-const std::string kSource = "ADODB.Recordset";
+const std::string kRecordsetSource = "ADODB.Recordset";
 
 bool Omitted(const Variant& v) { return v.IsEmpty() || v.IsMissing() || v.IsNothing(); }
 
@@ -34,18 +34,18 @@ bool SameStored(const Variant& a, const Variant& b) {
 std::string ReadWholeFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    RaiseAdo(err::OpeningFile, kSource, AdoDescription(err::OpeningFile) + " (" + path + " does not exist)");
+    RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " does not exist)");
   }
-  if (!S_ISREG(st.st_mode)) RaiseAdo(err::OpeningFile, kSource, AdoDescription(err::OpeningFile) + " (" + path + " is no file)");
+  if (!S_ISREG(st.st_mode)) RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " is no file)");
   if (static_cast<unsigned long long>(st.st_size) > kMaxRowsetXmlBytes) {
     RaiseAdo(err::Fail, "Microsoft Cursor Engine",
              "Recordset cannot be created. Source XML is incomplete or invalid. (" + path + ": the file has " +
                  std::to_string(st.st_size) + " bytes, more than the 256 MiB a recordset may be read from)");
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseAdo(err::OpeningFile, kSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
+  if (!in) RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) RaiseAdo(err::ReadFile, kSource, AdoDescription(err::ReadFile) + " (" + path + ")");
+  if (in.bad()) RaiseAdo(err::ReadFile, kRecordsetSource, AdoDescription(err::ReadFile) + " (" + path + ")");
   return data;
 }
 
@@ -91,18 +91,18 @@ std::size_t Recordset::FieldIndex(const Variant& key) const {
 }
 
 void Recordset::RequireOpen() const {
-  if (!store_) RaiseAdo(err::ObjectClosed, kSource);
+  if (!store_) RaiseAdo(err::ObjectClosed, kRecordsetSource);
 }
 
 void Recordset::RequireWritable() const {
   RequireOpen();
-  if (store_->readOnly) RaiseAdo(err::FeatureNotAvailable, kSource);
+  if (store_->readOnly) RaiseAdo(err::FeatureNotAvailable, kRecordsetSource);
 }
 
 void Recordset::RequireCurrent() {
   SyncView();
   if (currentDeleted_ || view_.empty() || pos_ < 0 || pos_ >= static_cast<long>(view_.size())) {
-    RaiseAdo(err::NoCurrentRecord, kSource);
+    RaiseAdo(err::NoCurrentRecord, kRecordsetSource);
   }
 }
 
@@ -212,13 +212,13 @@ void Recordset::OpenFromParsed(ParsedRowset&& parsed, const std::string& source)
 }
 
 void Recordset::OpenFromXmlText(std::string_view xml, const std::string& origin) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
   OpenFromParsed(ParseRowsetXml(xml, origin), origin);
 }
 
 void Recordset::Open(const Variant& source, const Variant& activeConnection, long cursorType, long lockType,
                      long /*options*/) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
   if (lockType != adLockUnspecified) SetLockType(lockType);
   if (cursorType != adOpenUnspecified) SetCursorType(cursorType);
 
@@ -227,7 +227,7 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
   if (!Omitted(activeConnection)) {
     if (activeConnection.IsObject()) {
       connection = std::dynamic_pointer_cast<Connection>(activeConnection.AsObject());
-      if (!connection) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (ActiveConnection is no Connection)");
+      if (!connection) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (ActiveConnection is no Connection)");
     } else {
       connectionString = activeConnection.ToString();
       connection.reset();
@@ -236,10 +236,10 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
 
   if (Omitted(source)) {
     if (connection || !connectionString.empty()) {
-      RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (a table name is needed)");
+      RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (a table name is needed)");
     }
     if (pendingDefs_.empty()) {
-      RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (the recordset has no fields)");
+      RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (the recordset has no fields)");
     }
     auto store = std::make_shared<RowStore>();
     store->fields = pendingDefs_;
@@ -251,7 +251,7 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
 
   if (source.IsObject()) {
     auto stream = std::dynamic_pointer_cast<Stream>(source.AsObject());
-    if (!stream) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (the source is no Stream)");
+    if (!stream) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (the source is no Stream)");
     if (stream->Type() == adTypeText) OpenFromXmlText(stream->ReadText(adReadAll), "stream");
     else OpenFromXmlText(stream->BytesFromPosition(), "stream");
     return;
@@ -270,8 +270,8 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
 }
 
 void Recordset::OpenTable(const std::shared_ptr<Connection>& connection, const std::string& table) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
-  if (!connection || connection->State() != adStateOpen) RaiseAdo(err::InvalidConnection, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
+  if (!connection || connection->State() != adStateOpen) RaiseAdo(err::InvalidConnection, kRecordsetSource);
   bool writable = lockTypeSet_ && lockType_ >= adLockPessimistic;
   std::shared_ptr<RowStore> store = connection->Database().ReadTable(table, writable);
   if (!writable) lockType_ = adLockReadOnly;
@@ -283,7 +283,7 @@ void Recordset::OpenTable(const std::shared_ptr<Connection>& connection, const s
 void Recordset::Close() {
   RequireOpen();
   if (editMode_ != adEditNone) {
-    if (!BatchMode()) RaiseAdo(err::IllegalOperation, kSource, AdoDescription(err::IllegalOperation) + " (an edit is in progress)");
+    if (!BatchMode()) RaiseAdo(err::IllegalOperation, kRecordsetSource, AdoDescription(err::IllegalOperation) + " (an edit is in progress)");
     if (editMode_ == adEditAdd) RemoveFromStore(editRow_);
   }
   pendingDefs_ = store_->fields;
@@ -362,7 +362,7 @@ void Recordset::MoveNext() {
     currentDeleted_ = false;
     return;
   }
-  if (Eof()) RaiseAdo(err::NoCurrentRecord, kSource);
+  if (Eof()) RaiseAdo(err::NoCurrentRecord, kRecordsetSource);
   ++pos_;
 }
 
@@ -375,7 +375,7 @@ void Recordset::MovePrevious() {
     pos_ = std::max<long>(pos_ - 1, -1);
     return;
   }
-  if (Bof()) RaiseAdo(err::NoCurrentRecord, kSource);
+  if (Bof()) RaiseAdo(err::NoCurrentRecord, kRecordsetSource);
   pos_ = std::max<long>(pos_ - 1, -1);
 }
 
@@ -393,17 +393,17 @@ long Recordset::StartIndex(const Variant& start) {
       case adBookmarkCurrent: return pos_;
       case adBookmarkFirst: return 0;
       case adBookmarkLast: return static_cast<long>(view_.size()) - 1;
-      default: RaiseAdo(err::InvalidArgument, kSource);
+      default: RaiseAdo(err::InvalidArgument, kRecordsetSource);
     }
   }
   double bookmark = 0;
   try {
     bookmark = start.ToDouble();
   } catch (const AutomationError&) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
+    RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
   }
   long index = ViewIndexOf(bookmark);
-  if (index < 0) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
+  if (index < 0) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
   return index;
 }
 
@@ -425,7 +425,7 @@ void Recordset::Move(long numRecords, const Variant& start) {
       base = numRecords > 0 ? pos_ - 1 : pos_;
       currentDeleted_ = false;
     } else {
-      if ((numRecords > 0 && Eof()) || (numRecords < 0 && Bof())) RaiseAdo(err::NoCurrentRecord, kSource);
+      if ((numRecords > 0 && Eof()) || (numRecords < 0 && Bof())) RaiseAdo(err::NoCurrentRecord, kRecordsetSource);
       base = pos_;
     }
   }
@@ -453,7 +453,7 @@ void Recordset::SetAbsolutePosition(long position) {
   RequireOpen();
   CommitPending();
   SyncView();
-  if (position < 1 || position > static_cast<long>(view_.size())) RaiseAdo(err::InvalidArgument, kSource);
+  if (position < 1 || position > static_cast<long>(view_.size())) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   currentDeleted_ = false;
   pos_ = position - 1;
 }
@@ -472,10 +472,10 @@ void Recordset::SetBookmark(const Variant& bookmark) {
   try {
     b = bookmark.ToDouble();
   } catch (const AutomationError&) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
+    RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
   }
   long index = ViewIndexOf(b);
-  if (index < 0) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
+  if (index < 0) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
   currentDeleted_ = false;
   pos_ = index;
 }
@@ -535,7 +535,7 @@ std::vector<std::pair<Variant, Variant>> Assignments(const Variant& fieldList, c
   if (Omitted(fieldList)) return out;
   if (fieldList.IsArray()) {
     if (!values.IsArray() || values.AsArray().data.size() != fieldList.AsArray().data.size()) {
-      RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (field and value lists differ)");
+      RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (field and value lists differ)");
     }
     for (std::size_t i = 0; i < fieldList.AsArray().data.size(); ++i) {
       out.emplace_back(fieldList.AsArray().data[i], values.AsArray().data[i]);
@@ -644,7 +644,7 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Delete(long affect) {
   RequireWritable();
-  if (affect != adAffectCurrent && affect != adAffectGroup && affect != adAffectAll) RaiseAdo(err::InvalidArgument, kSource);
+  if (affect != adAffectCurrent && affect != adAffectGroup && affect != adAffectAll) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   if (editMode_ == adEditAdd && affect == adAffectCurrent) {
     CancelUpdate();
     return;
@@ -800,7 +800,7 @@ void Recordset::SetFilter(const Variant& filterIn) {
   } else if (filter.IsString()) {
     std::string text = filter.AsString();
     if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-      criteria = Criteria::Parse(text, store_->fields, false, kSource);
+      criteria = Criteria::Parse(text, store_->fields, false, kRecordsetSource);
       kind = FilterKind::Criteria;
     }
   } else if (filter.IsArray()) {
@@ -809,20 +809,20 @@ void Recordset::SetFilter(const Variant& filterIn) {
       try {
         d = b.ToDouble();
       } catch (const AutomationError&) {
-        RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
+        RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (no bookmark)");
       }
       bool known = std::any_of(store_->rows.begin(), store_->rows.end(), [&](const RowPtr& r) { return r->bookmark == d; });
-      if (!known) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
+      if (!known) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (unknown bookmark)");
       bookmarks.push_back(d);
     }
     kind = FilterKind::Bookmarks;
   } else if (filter.IsNumeric()) {
     double d = filter.ToDouble();
-    if (d != 0 && d != 1 && d != 2 && d != 3 && d != 5) RaiseAdo(err::InvalidArgument, kSource);
+    if (d != 0 && d != 1 && d != 2 && d != 3 && d != 5) RaiseAdo(err::InvalidArgument, kRecordsetSource);
     group = static_cast<long>(d);
     kind = group == adFilterNone ? FilterKind::None : FilterKind::Group;
   } else {
-    RaiseAdo(err::InvalidArgument, kSource);
+    RaiseAdo(err::InvalidArgument, kRecordsetSource);
   }
   CommitPending();
   filterKind_ = kind;
@@ -840,7 +840,7 @@ Variant Recordset::Filter() const {
 
 void Recordset::SetSort(const std::string& sort) {
   RequireOpen();
-  std::vector<SortKey> keys = ParseSort(sort, store_->fields, kSource);
+  std::vector<SortKey> keys = ParseSort(sort, store_->fields, kRecordsetSource);
   CommitPending();
   sortText_ = sort;
   sortKeys_ = std::move(keys);
@@ -849,8 +849,8 @@ void Recordset::SetSort(const std::string& sort) {
 
 bool Recordset::Find(const std::string& criteriaText, long skipRecords, long direction, const Variant& start) {
   RequireOpen();
-  Criteria criteria = Criteria::Parse(criteriaText, store_->fields, true, kSource);
-  if (direction != adSearchForward && direction != adSearchBackward) RaiseAdo(err::InvalidArgument, kSource);
+  Criteria criteria = Criteria::Parse(criteriaText, store_->fields, true, kRecordsetSource);
+  if (direction != adSearchForward && direction != adSearchBackward) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   CommitPending();
   SyncView();
   long size = static_cast<long>(view_.size());
@@ -909,27 +909,27 @@ std::string Recordset::SaveToString() {
 void Recordset::Save(const Variant& destination, long persistFormat) {
   RequireOpen();
   if (persistFormat != adPersistXML) {
-    RaiseAdo(err::FeatureNotAvailable, kSource, "Only the XML persistence format (adPersistXML) can be saved.");
+    RaiseAdo(err::FeatureNotAvailable, kRecordsetSource, "Only the XML persistence format (adPersistXML) can be saved.");
   }
-  if (Omitted(destination)) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (no destination)");
+  if (Omitted(destination)) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (no destination)");
   std::string xml = SaveToString();
   if (destination.IsObject()) {
     auto stream = std::dynamic_pointer_cast<Stream>(destination.AsObject());
-    if (!stream) RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (the destination is no Stream)");
+    if (!stream) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (the destination is no Stream)");
     if (stream->Type() == adTypeText) stream->WriteText(xml);
     else stream->Write(xml);
   } else {
     std::string path = destination.ToString();
     std::FILE* f = std::fopen(path.c_str(), "wbx");
     if (!f) {
-      if (errno == EEXIST) Raise(qv::err::FileAlreadyExists, kSource);
-      RaiseAdo(err::WriteFile, kSource, AdoDescription(err::WriteFile) + " (" + path + ")");
+      if (errno == EEXIST) Raise(qv::err::FileAlreadyExists, kRecordsetSource);
+      RaiseAdo(err::WriteFile, kRecordsetSource, AdoDescription(err::WriteFile) + " (" + path + ")");
     }
     bool ok = std::fwrite(xml.data(), 1, xml.size(), f) == xml.size();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
       std::remove(path.c_str());
-      RaiseAdo(err::WriteFile, kSource, AdoDescription(err::WriteFile) + " (" + path + ")");
+      RaiseAdo(err::WriteFile, kRecordsetSource, AdoDescription(err::WriteFile) + " (" + path + ")");
     }
   }
   SyncView();
@@ -940,22 +940,22 @@ void Recordset::Save(const Variant& destination, long persistFormat) {
 // ----- properties -----
 
 void Recordset::SetLockType(long lockType) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
   if (lockType == adLockUnspecified) return;
-  if (lockType < adLockReadOnly || lockType > adLockBatchOptimistic) RaiseAdo(err::InvalidArgument, kSource);
+  if (lockType < adLockReadOnly || lockType > adLockBatchOptimistic) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   lockType_ = lockType;
   lockTypeSet_ = true;
 }
 
 void Recordset::SetCursorType(long cursorType) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
-  if (cursorType < adOpenUnspecified || cursorType > adOpenStatic) RaiseAdo(err::InvalidArgument, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
+  if (cursorType < adOpenUnspecified || cursorType > adOpenStatic) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   cursorType_ = cursorType;
 }
 
 void Recordset::SetCursorLocation(long location) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
-  if (location != adUseClient && location != adUseServer && location != 1) RaiseAdo(err::InvalidArgument, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
+  if (location != adUseClient && location != adUseServer && location != 1) RaiseAdo(err::InvalidArgument, kRecordsetSource);
 }
 
 Variant Recordset::ActiveConnection() const {
@@ -970,10 +970,10 @@ void Recordset::SetActiveConnection(const Variant& connection) {
     connectionString_.clear();
     return;
   }
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
   if (connection.IsObject()) {
     auto c = std::dynamic_pointer_cast<Connection>(connection.AsObject());
-    if (!c) RaiseAdo(err::InvalidArgument, kSource);
+    if (!c) RaiseAdo(err::InvalidArgument, kRecordsetSource);
     connection_ = c;
     connectionString_.clear();
   } else {
@@ -983,8 +983,8 @@ void Recordset::SetActiveConnection(const Variant& connection) {
 }
 
 void Recordset::SetMaxRecords(long n) {
-  if (store_) RaiseAdo(err::ObjectOpen, kSource);
-  if (n < 0) RaiseAdo(err::InvalidArgument, kSource);
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
+  if (n < 0) RaiseAdo(err::InvalidArgument, kRecordsetSource);
   maxRecords_ = n;
 }
 

@@ -80,7 +80,7 @@ bool AttrTrue(const pugi::xml_attribute& a) {
   return v == "true" || v == "1" || v == "True" || v == "TRUE";
 }
 
-struct Column {
+struct XmlColumn {
   FieldDef def;
   std::string xmlName;
   long number = 0;
@@ -88,7 +88,7 @@ struct Column {
   bool base64 = false;
 };
 
-void MapType(Column& c, std::string_view dtType, std::string_view dbtype, bool isLong, bool isFixed, long maxLength,
+void MapType(XmlColumn& c, std::string_view dtType, std::string_view dbtype, bool isLong, bool isFixed, long maxLength,
              bool hasMaxLength) {
   int type = adVarWChar;
   if (dtType.empty() || dtType == "string" || dtType == "char" || dtType == "uri" || dtType == "nmtoken" ||
@@ -154,9 +154,9 @@ long ToLong(std::string_view s, bool& ok) {
   return v;
 }
 
-Column ReadColumn(const Scope& outer, const pugi::xml_node& node, const std::string& origin) {
+XmlColumn ReadColumn(const Scope& outer, const pugi::xml_node& node, const std::string& origin) {
   Scope scope(&outer, node);
-  Column c;
+  XmlColumn c;
   c.xmlName = FindAttr(scope, node, nullptr, "name").value();
   if (c.xmlName.empty()) Invalid(origin, "a column has no name");
   pugi::xml_attribute realName = FindAttr(scope, node, kRowsetNs, "name");
@@ -207,7 +207,7 @@ Column ReadColumn(const Scope& outer, const pugi::xml_node& node, const std::str
   return c;
 }
 
-std::vector<Column> ReadSchema(const Scope& rootScope, const pugi::xml_node& schema, const std::string& origin,
+std::vector<XmlColumn> ReadSchema(const Scope& rootScope, const pugi::xml_node& schema, const std::string& origin,
                                std::string& rowName) {
   Scope scope(&rootScope, schema);
   std::unordered_map<std::string, pugi::xml_node> loose;  // attribute types declared in the schema itself
@@ -222,7 +222,7 @@ std::vector<Column> ReadSchema(const Scope& rootScope, const pugi::xml_node& sch
   rowName = FindAttr(etScope, elementType, nullptr, "name").value();
   if (rowName.empty()) Invalid(origin, "the row element type has no name");
 
-  std::vector<Column> columns;
+  std::vector<XmlColumn> columns;
   for (pugi::xml_node child : elementType.children()) {
     if (child.type() != pugi::node_element) continue;
     if (etScope.Is(child.name(), kSchemaNs, "AttributeType")) {
@@ -235,9 +235,9 @@ std::vector<Column> ReadSchema(const Scope& rootScope, const pugi::xml_node& sch
     }
   }
   if (columns.empty()) Invalid(origin, "the schema declares no columns");
-  bool allNumbered = std::all_of(columns.begin(), columns.end(), [](const Column& c) { return c.hasNumber; });
+  bool allNumbered = std::all_of(columns.begin(), columns.end(), [](const XmlColumn& c) { return c.hasNumber; });
   if (allNumbered) {
-    std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.number < b.number; });
+    std::stable_sort(columns.begin(), columns.end(), [](const XmlColumn& a, const XmlColumn& b) { return a.number < b.number; });
   }
   for (std::size_t i = 0; i < columns.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
@@ -249,9 +249,9 @@ std::vector<Column> ReadSchema(const Scope& rootScope, const pugi::xml_node& sch
   return columns;
 }
 
-class DataReader {
+class XmlDataReader {
  public:
-  DataReader(const std::vector<Column>& columns, const std::string& rowName, const std::string& origin)
+  XmlDataReader(const std::vector<XmlColumn>& columns, const std::string& rowName, const std::string& origin)
       : columns_(columns), rowName_(rowName), origin_(origin) {
     for (std::size_t i = 0; i < columns.size(); ++i) byName_[columns[i].xmlName] = i;
   }
@@ -266,7 +266,7 @@ class DataReader {
     for (pugi::xml_attribute a : row.attributes()) {
       auto it = byName_.find(a.name());
       if (it == byName_.end()) continue;  // undeclared attributes are ignored, as ADO does
-      const Column& c = columns_[it->second];
+      const XmlColumn& c = columns_[it->second];
       if (c.base64) {
         std::string bytes;
         if (!ParseBase64(a.value(), bytes)) Invalid(origin_, "column '" + c.def.name + "' holds no base64 data");
@@ -279,13 +279,13 @@ class DataReader {
   }
 
  private:
-  const std::vector<Column>& columns_;
+  const std::vector<XmlColumn>& columns_;
   std::unordered_map<std::string, std::size_t> byName_;
   const std::string& rowName_;
   const std::string& origin_;
 };
 
-void ReadData(const Scope& rootScope, const pugi::xml_node& data, const DataReader& reader, ParsedRowset& out,
+void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataReader& reader, ParsedRowset& out,
               const std::string& origin) {
   Scope scope(&rootScope, data);
   for (pugi::xml_node child : data.children()) {
@@ -362,10 +362,10 @@ ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
   if (!data) Invalid(origin, "there is no rs:data element");
 
   std::string rowName;
-  std::vector<Column> columns = ReadSchema(rootScope, schema, origin, rowName);
+  std::vector<XmlColumn> columns = ReadSchema(rootScope, schema, origin, rowName);
   ParsedRowset out;
-  for (const Column& c : columns) out.fields.push_back(c.def);
-  DataReader reader(columns, rowName, origin);
+  for (const XmlColumn& c : columns) out.fields.push_back(c.def);
+  XmlDataReader reader(columns, rowName, origin);
   ReadData(rootScope, data, reader, out, origin);
   return out;
 }

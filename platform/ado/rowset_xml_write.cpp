@@ -176,7 +176,7 @@ void WriteRow(std::string& out, const char* indent, const std::vector<FieldDef>&
   out += kNl;
 }
 
-bool SameStored(const Variant& a, const Variant& b) {
+bool SameStoredValue(const Variant& a, const Variant& b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
   return a == b;
 }
@@ -234,7 +234,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
         std::vector<bool> changed(fields.size(), false);
         bool toNull = false;
         for (std::size_t f = 0; f < fields.size(); ++f) {
-          changed[f] = f >= r.original.size() || !SameStored(r.values[f], r.original[f]);
+          changed[f] = f >= r.original.size() || !SameStoredValue(r.values[f], r.original[f]);
           toNull = toNull || (changed[f] && (r.values[f].IsNull() || r.values[f].IsEmpty()));
         }
         if (toNull) {

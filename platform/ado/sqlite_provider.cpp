@@ -17,8 +17,7 @@ namespace qv::ado {
 
 namespace {
 
-const std::string kSource = "SQLite";
-constexpr std::int32_t kNoTable = qv::err::Hresult(0x80040E37);
+const std::string kSqliteSource = "SQLite";
 
 using sql::QuoteIdentifier;
 using sql::Stmt;
@@ -122,7 +121,7 @@ Variant FromColumn(const Stmt& s, int col, const FieldDef& def) {
   loose.definedSize = -1;
   loose.attributes |= adFldIsNullable;
   try {
-    return CoerceToField(loose, raw, kSource);
+    return CoerceToField(loose, raw, kSqliteSource);
   } catch (const AutomationError&) {
     return Variant::Null();
   }
@@ -180,7 +179,7 @@ class SqliteSink final : public TableSink {
 
   void Update(const RowStore& store, const Row& row, const std::vector<Variant>& values,
               const std::vector<bool>& changed) override {
-    if (!row.hasKey) RaiseAdo(err::FeatureNotAvailable, kSource, "The row cannot be identified in " + table_ + ".");
+    if (!row.hasKey) RaiseAdo(err::FeatureNotAvailable, kSqliteSource, "The row cannot be identified in " + table_ + ".");
     std::string sets;
     std::vector<std::size_t> which;
     for (std::size_t i = 0; i < changed.size(); ++i) {
@@ -197,7 +196,7 @@ class SqliteSink final : public TableSink {
   }
 
   void Delete(const RowStore&, const Row& row) override {
-    if (!row.hasKey) RaiseAdo(err::FeatureNotAvailable, kSource, "The row cannot be identified in " + table_ + ".");
+    if (!row.hasKey) RaiseAdo(err::FeatureNotAvailable, kSqliteSource, "The row cannot be identified in " + table_ + ".");
     Stmt s(*db_, "DELETE FROM " + QuoteIdentifier(table_) + " WHERE rowid = ?1");
     s.Bind(1, row.key);
     s.Run("Deleting a row of " + table_ + " failed");
@@ -235,7 +234,7 @@ class SqliteStore final : public DataProvider {
     Stmt s(*db_, "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE");
     s.Bind(1, table);
     if (!s.Step("Reading the tables failed")) {
-      RaiseAdo(kNoTable, kSource, "The table or view '" + table + "' does not exist in " + db_->Path() + ".");
+      RaiseAdo(err::NoSuchTable, kSqliteSource, "The table or view '" + table + "' does not exist in " + db_->Path() + ".");
     }
     return {s.Text(0), s.Text(1) == "view"};
   }
@@ -305,7 +304,7 @@ bool IsSqliteFile(const std::string& path) { return sql::Db::IsDatabaseFile(path
 std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source) {
   // Opening failures come from the Connection; later ones from SQLite.
   auto db = std::make_shared<sql::Db>(path, sql::Db::Mode::Create, sql::Failure{err::Fail, source});
-  db->ReportFailuresAs({err::Fail, kSource});
+  db->ReportFailuresAs({err::Fail, kSqliteSource});
   // Reading the catalogue tells a database from any other file.
   std::optional<Stmt> probe = Stmt::TryPrepare(*db, "SELECT count(*) FROM sqlite_master");
   bool readable = false;
@@ -319,11 +318,11 @@ std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const 
 
 void CreateSqliteTable(DataProvider& provider, const std::string& name, const std::vector<FieldDef>& fields) {
   auto* store = dynamic_cast<SqliteStore*>(&provider);
-  if (!store) RaiseAdo(err::FeatureNotAvailable, kSource, "Tables can be created in SQLite databases only.");
-  if (name.empty() || fields.empty()) RaiseAdo(err::InvalidArgument, kSource, "A table needs a name and fields.");
+  if (!store) RaiseAdo(err::FeatureNotAvailable, kSqliteSource, "Tables can be created in SQLite databases only.");
+  if (name.empty() || fields.empty()) RaiseAdo(err::InvalidArgument, kSqliteSource, "A table needs a name and fields.");
   bool nul = name.find('\0') != std::string::npos;
   for (const FieldDef& f : fields) nul = nul || f.name.empty() || f.name.find('\0') != std::string::npos;
-  if (nul) RaiseAdo(err::InvalidArgument, kSource, "Names may not be empty or hold NUL characters.");
+  if (nul) RaiseAdo(err::InvalidArgument, kSqliteSource, "Names may not be empty or hold NUL characters.");
   std::string sql = "CREATE TABLE " + QuoteIdentifier(name) + " (";
   for (std::size_t i = 0; i < fields.size(); ++i) {
     sql += (i ? ", " : "") + QuoteIdentifier(fields[i].name) + " " + DeclaredType(fields[i]);

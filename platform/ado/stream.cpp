@@ -13,7 +13,7 @@ namespace qv::ado {
 
 namespace {
 
-const std::string kSource = "ADODB.Stream";
+const std::string kStreamSource = "ADODB.Stream";
 
 enum class Encoding { Utf16Le, Utf16Be, Utf8, Ansi, Ascii };
 
@@ -135,18 +135,18 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 void Stream::RequireOpen() const {
-  if (!open_) RaiseAdo(err::ObjectClosed, kSource);
+  if (!open_) RaiseAdo(err::ObjectClosed, kStreamSource);
 }
 
 void Stream::RequireText() const {
   RequireOpen();
-  if (type_ != adTypeText) RaiseAdo(err::IllegalOperation, kSource, AdoDescription(err::IllegalOperation) + " (the stream is binary)");
+  if (type_ != adTypeText) RaiseAdo(err::IllegalOperation, kStreamSource, AdoDescription(err::IllegalOperation) + " (the stream is binary)");
 }
 
 void Stream::Open(const Variant& source, long mode, long /*options*/) {
-  if (open_) RaiseAdo(err::ObjectOpen, kSource);
+  if (open_) RaiseAdo(err::ObjectOpen, kStreamSource);
   if (!(source.IsEmpty() || source.IsMissing() || (source.IsString() && source.AsString().empty()))) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (streams open without a source)");
+    RaiseAdo(err::InvalidArgument, kStreamSource, AdoDescription(err::InvalidArgument) + " (streams open without a source)");
   }
   open_ = true;
   mode_ = mode;
@@ -162,9 +162,9 @@ void Stream::Close() {
 }
 
 void Stream::SetType(long type) {
-  if (type != adTypeBinary && type != adTypeText) RaiseAdo(err::InvalidArgument, kSource);
+  if (type != adTypeBinary && type != adTypeText) RaiseAdo(err::InvalidArgument, kStreamSource);
   if (open_ && pos_ != 0) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (Type can be changed at Position 0 only)");
+    RaiseAdo(err::InvalidArgument, kStreamSource, AdoDescription(err::InvalidArgument) + " (Type can be changed at Position 0 only)");
   }
   type_ = type;
 }
@@ -172,16 +172,16 @@ void Stream::SetType(long type) {
 void Stream::SetCharset(const std::string& charset) {
   Encoding e;
   if (!EncodingOf(charset, e)) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (unknown character set '" + charset + "')");
+    RaiseAdo(err::InvalidArgument, kStreamSource, AdoDescription(err::InvalidArgument) + " (unknown character set '" + charset + "')");
   }
   if (open_ && pos_ != 0) {
-    RaiseAdo(err::InvalidArgument, kSource, AdoDescription(err::InvalidArgument) + " (Charset can be changed at Position 0 only)");
+    RaiseAdo(err::InvalidArgument, kStreamSource, AdoDescription(err::InvalidArgument) + " (Charset can be changed at Position 0 only)");
   }
   charset_ = charset;
 }
 
 void Stream::SetLineSeparator(long separator) {
-  if (separator != adCR && separator != adCRLF && separator != adLF) RaiseAdo(err::InvalidArgument, kSource);
+  if (separator != adCR && separator != adCRLF && separator != adLF) RaiseAdo(err::InvalidArgument, kStreamSource);
   lineSeparator_ = separator;
 }
 
@@ -192,7 +192,7 @@ long Stream::Position() const {
 
 void Stream::SetPosition(long position) {
   RequireOpen();
-  if (position < 0 || static_cast<std::size_t>(position) > bytes_.size()) RaiseAdo(err::InvalidArgument, kSource);
+  if (position < 0 || static_cast<std::size_t>(position) > bytes_.size()) RaiseAdo(err::InvalidArgument, kStreamSource);
   pos_ = static_cast<std::size_t>(position);
 }
 
@@ -256,7 +256,7 @@ std::string Stream::ReadText(long count) {
     }
     return out;
   }
-  if (count < adReadLine) RaiseAdo(err::InvalidArgument, kSource);
+  if (count < adReadLine) RaiseAdo(err::InvalidArgument, kStreamSource);
   long read = 0;
   while ((count < 0 || read < count) && DecodeOne(bytes_, pos_, e, out)) ++read;
   return out;
@@ -266,13 +266,13 @@ void Stream::SkipLine() { ReadText(adReadLine); }
 
 void Stream::Write(std::string_view bytes) {
   RequireOpen();
-  if (type_ != adTypeBinary) RaiseAdo(err::IllegalOperation, kSource, AdoDescription(err::IllegalOperation) + " (the stream holds text)");
+  if (type_ != adTypeBinary) RaiseAdo(err::IllegalOperation, kStreamSource, AdoDescription(err::IllegalOperation) + " (the stream holds text)");
   PutBytes(bytes);
 }
 
 std::string Stream::Read(long count) {
   RequireOpen();
-  if (type_ != adTypeBinary) RaiseAdo(err::IllegalOperation, kSource, AdoDescription(err::IllegalOperation) + " (the stream holds text)");
+  if (type_ != adTypeBinary) RaiseAdo(err::IllegalOperation, kStreamSource, AdoDescription(err::IllegalOperation) + " (the stream holds text)");
   std::size_t n = count < 0 ? bytes_.size() - pos_ : std::min(bytes_.size() - pos_, static_cast<std::size_t>(count));
   std::string out = bytes_.substr(pos_, n);
   pos_ += n;
@@ -283,21 +283,21 @@ void Stream::SaveToFile(const std::string& path, long options) {
   RequireOpen();
   bool overwrite = (options & adSaveCreateOverWrite) != 0;
   if (!overwrite && FileExists(path)) {
-    RaiseAdo(err::WriteFile, kSource, AdoDescription(err::WriteFile) + " (" + path + " already exists)");
+    RaiseAdo(err::WriteFile, kStreamSource, AdoDescription(err::WriteFile) + " (" + path + " already exists)");
   }
   std::FILE* f = std::fopen(path.c_str(), overwrite ? "wb" : "wbx");
-  if (!f) RaiseAdo(err::WriteFile, kSource, AdoDescription(err::WriteFile) + " (" + path + ")");
+  if (!f) RaiseAdo(err::WriteFile, kStreamSource, AdoDescription(err::WriteFile) + " (" + path + ")");
   bool ok = std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
   ok = std::fclose(f) == 0 && ok;
-  if (!ok) RaiseAdo(err::WriteFile, kSource, AdoDescription(err::WriteFile) + " (" + path + ")");
+  if (!ok) RaiseAdo(err::WriteFile, kStreamSource, AdoDescription(err::WriteFile) + " (" + path + ")");
 }
 
 void Stream::LoadFromFile(const std::string& path) {
   RequireOpen();
   std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseAdo(err::OpeningFile, kSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
+  if (!in) RaiseAdo(err::OpeningFile, kStreamSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) RaiseAdo(err::ReadFile, kSource, AdoDescription(err::ReadFile) + " (" + path + ")");
+  if (in.bad()) RaiseAdo(err::ReadFile, kStreamSource, AdoDescription(err::ReadFile) + " (" + path + ")");
   bytes_ = std::move(data);
   pos_ = 0;
 }

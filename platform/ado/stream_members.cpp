@@ -7,8 +7,7 @@ namespace qv::ado {
 
 namespace {
 
-
-long LongArg(const Args& a, std::size_t i, long fallback) {
+long StreamLongArg(const Args& a, std::size_t i, long fallback) {
   Variant v = Arg(a, i);
   if (v.IsEmpty() || v.IsMissing()) return fallback;
   return v.ToLong();
@@ -22,7 +21,7 @@ const MemberTable& Stream::Members() const {
     using S = Stream;
     t.Method<S>("Open", [](S& s, Args& a) {
       ArgCount(a, 0, 5, "Open");
-      s.Open(Arg(a, 0), LongArg(a, 1, adModeUnknown), LongArg(a, 2, adOpenStreamUnspecified));
+      s.Open(Arg(a, 0), StreamLongArg(a, 1, adModeUnknown), StreamLongArg(a, 2, adOpenStreamUnspecified));
       return Variant();
     });
     t.Method<S>("Close", [](S& s, Args& a) { ArgCount(a, 0, 0, "Close"); s.Close(); return Variant(); });
@@ -40,12 +39,12 @@ const MemberTable& Stream::Members() const {
     t.Method<S>("SetEOS", [](S& s, Args& a) { ArgCount(a, 0, 0, "SetEOS"); s.SetEOS(); return Variant(); });
     t.Method<S>("WriteText", [](S& s, Args& a) {
       ArgCount(a, 1, 2, "WriteText");
-      s.WriteText(a[0].ToString(), LongArg(a, 1, adWriteChar));
+      s.WriteText(a[0].ToString(), StreamLongArg(a, 1, adWriteChar));
       return Variant();
     });
     t.Method<S>("ReadText", [](S& s, Args& a) {
       ArgCount(a, 0, 1, "ReadText");
-      return Variant(s.ReadText(LongArg(a, 0, adReadAll)));
+      return Variant(s.ReadText(StreamLongArg(a, 0, adReadAll)));
     });
     t.Method<S>("SkipLine", [](S& s, Args& a) { ArgCount(a, 0, 0, "SkipLine"); s.SkipLine(); return Variant(); });
     t.Method<S>("Write", [](S& s, Args& a) {
@@ -57,11 +56,11 @@ const MemberTable& Stream::Members() const {
     });
     t.Method<S>("Read", [](S& s, Args& a) {
       ArgCount(a, 0, 1, "Read");
-      return BytesToVariant(s.Read(LongArg(a, 0, -1)));
+      return BytesToVariant(s.Read(StreamLongArg(a, 0, -1)));
     });
     t.Method<S>("SaveToFile", [](S& s, Args& a) {
       ArgCount(a, 1, 2, "SaveToFile");
-      s.SaveToFile(a[0].ToString(), LongArg(a, 1, adSaveCreateNotExist));
+      s.SaveToFile(a[0].ToString(), StreamLongArg(a, 1, adSaveCreateNotExist));
       return Variant();
     });
     t.Method<S>("LoadFromFile", [](S& s, Args& a) {
@@ -73,7 +72,7 @@ const MemberTable& Stream::Members() const {
       ArgCount(a, 1, 2, "CopyTo");
       auto dest = std::dynamic_pointer_cast<Stream>(a[0].ToObject());
       if (!dest) RaiseAdo(err::InvalidArgument, "ADODB.Stream");
-      s.CopyTo(*dest, LongArg(a, 1, -1));
+      s.CopyTo(*dest, StreamLongArg(a, 1, -1));
       return Variant();
     });
     t.Method<S>("Flush", [](S& s, Args& a) { ArgCount(a, 0, 0, "Flush"); s.Flush(); return Variant(); });

@@ -68,12 +68,6 @@ bool SkipZone(std::string_view s, std::size_t& pos) {
   return false;
 }
 
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
 [[noreturn]] void BadText(const FieldDef& def, std::string_view text) {
   RaiseAdo(err::Fail, "Microsoft Cursor Engine",
            "Recordset cannot be created. Source XML is incomplete or invalid. The value '" + std::string(text) +
@@ -138,7 +132,7 @@ bool ParseIsoDateTime(std::string_view s, Date& out) {
   if (!Digits(s, pos, 2, p.month) || pos >= s.size() || s[pos] != '-') return false;
   ++pos;
   if (!Digits(s, pos, 2, p.day)) return false;
-  if (p.year < 100 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > DaysInMonth(p.year, p.month)) return false;
+  if (p.year < 100 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > vb::DaysInMonth(p.year, p.month)) return false;
   if (pos < s.size() && (s[pos] == 'T' || s[pos] == 't' || s[pos] == ' ')) {
     ++pos;
     if (!ParseTime(s, pos, p)) return false;

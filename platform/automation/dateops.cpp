@@ -11,10 +11,6 @@ namespace qv::vb {
 
 namespace {
 
-constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 // Before 1899-12-30 an OLE date keeps the time as a positive fraction of a
 // negative day (-1.25 is 12/29/1899 6:00 AM), so the serial is not a straight
 // time line. Arithmetic happens on the straight line and is turned back.
@@ -43,12 +39,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-  return kLen[month - 1];
 }
 
 int CheckFirstDay(int firstDayOfWeek) {
@@ -82,6 +72,12 @@ Date AddSeconds(Date d, double seconds) {
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+  return kLen[month - 1];
+}
 
 int Weekday(Date d, int firstDayOfWeek) {
   const int first = CheckFirstDay(firstDayOfWeek);

@@ -43,12 +43,6 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 
 constexpr long long kEpochOffset = 25569;  // 1899-12-30 .. 1970-01-01
 
-int DaysInMonth(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-  return days[m - 1];
-}
-
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
@@ -173,7 +167,7 @@ std::string DateToString(Date d) {
 
 namespace {
 
-struct Token {
+struct DateToken {
   enum Kind { Number, Word, Sep } kind;
   std::string text;
   int digits = 0;
@@ -215,28 +209,28 @@ bool ParseDate(std::string_view input, Date& out) {
   std::string s(Trim(input));
   if (s.size() >= 2 && s.front() == '#' && s.back() == '#') s = s.substr(1, s.size() - 2);
   if (s.empty()) return false;
-  std::vector<Token> tokens;
+  std::vector<DateToken> tokens;
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (std::isdigit(c)) {
       std::size_t j = i;
       while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
       if (j - i > 9) return false;
-      tokens.push_back({Token::Number, s.substr(i, j - i), static_cast<int>(j - i), std::stol(s.substr(i, j - i))});
+      tokens.push_back({DateToken::Number, s.substr(i, j - i), static_cast<int>(j - i), std::stol(s.substr(i, j - i))});
       i = j;
     } else if (std::isalpha(c) || c >= 0x80) {
       // Letters, also those of other languages' month names ("März").
       std::size_t j = i;
       while (j < s.size() && (std::isalpha(static_cast<unsigned char>(s[j])) || static_cast<unsigned char>(s[j]) >= 0x80))
         ++j;
-      tokens.push_back({Token::Word, s.substr(i, j - i)});
+      tokens.push_back({DateToken::Word, s.substr(i, j - i)});
       i = j;
     } else if (c == ' ' || c == ',' || c == '/' || c == '-' || c == '.' || c == ':' || c == '\t') {
       // Two separators in a row ("1..2") make no date; runs of blanks are fine.
-      if (c != ' ' && c != '\t' && !tokens.empty() && tokens.back().kind == Token::Sep &&
+      if (c != ' ' && c != '\t' && !tokens.empty() && tokens.back().kind == DateToken::Sep &&
           tokens.back().text != " " && tokens.back().text != "\t" && !(tokens.back().text == "," && c == ' '))
         return false;
-      tokens.push_back({Token::Sep, std::string(1, static_cast<char>(c))});
+      tokens.push_back({DateToken::Sep, std::string(1, static_cast<char>(c))});
       ++i;
     } else {
       return false;
@@ -245,16 +239,16 @@ bool ParseDate(std::string_view input, Date& out) {
   // Time: a number followed by ':' starts it; it runs to the end (with AM/PM).
   int hour = 0, minute = 0, second = 0;
   bool hasTime = false, hasDate = false;
-  std::vector<Token> dateTokens;
+  std::vector<DateToken> dateTokens;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    bool startsTime = t.kind == Token::Number && i + 1 < tokens.size() && tokens[i + 1].text == ":";
+    const DateToken& t = tokens[i];
+    bool startsTime = t.kind == DateToken::Number && i + 1 < tokens.size() && tokens[i + 1].text == ":";
     // "1 PM": a lone number followed by AM/PM is a time too.
     bool hourOnly = false;
-    if (t.kind == Token::Number) {
+    if (t.kind == DateToken::Number) {
       std::size_t k = i + 1;
       while (k < tokens.size() && tokens[k].text == " ") ++k;
-      if (k < tokens.size() && tokens[k].kind == Token::Word) {
+      if (k < tokens.size() && tokens[k].kind == DateToken::Word) {
         std::string lw = LowerAscii(tokens[k].text);
         hourOnly = lw == "am" || lw == "pm" || lw == "a" || lw == "p";
       }
@@ -264,18 +258,18 @@ bool ParseDate(std::string_view input, Date& out) {
       hasTime = true;
       std::vector<long> parts{t.value};
       std::size_t j = i + 1;
-      while (j + 1 < tokens.size() && tokens[j].text == ":" && tokens[j + 1].kind == Token::Number) {
+      while (j + 1 < tokens.size() && tokens[j].text == ":" && tokens[j + 1].kind == DateToken::Number) {
         parts.push_back(tokens[j + 1].value);
         j += 2;
       }
       // Fractions of a second are read and dropped.
-      if (j + 1 < tokens.size() && tokens[j].text == "." && tokens[j + 1].kind == Token::Number) j += 2;
+      if (j + 1 < tokens.size() && tokens[j].text == "." && tokens[j + 1].kind == DateToken::Number) j += 2;
       if (parts.size() > 3) return false;
       hour = static_cast<int>(parts[0]);
       minute = parts.size() > 1 ? static_cast<int>(parts[1]) : 0;
       second = parts.size() > 2 ? static_cast<int>(parts[2]) : 0;
       while (j < tokens.size() && tokens[j].text == " ") ++j;
-      if (j < tokens.size() && tokens[j].kind == Token::Word) {
+      if (j < tokens.size() && tokens[j].kind == DateToken::Word) {
         std::string ampm = LowerAscii(tokens[j].text);
         if (ampm == "am" || ampm == "a") {
           if (hour < 1 || hour > 12) return false;
@@ -291,7 +285,7 @@ bool ParseDate(std::string_view input, Date& out) {
       i = j - 1;
       continue;
     }
-    if (t.kind == Token::Word && (LowerAscii(t.text) == "t") && hasDate == false) {
+    if (t.kind == DateToken::Word && (LowerAscii(t.text) == "t") && hasDate == false) {
       continue;  // ISO "2024-01-31T10:00:00"
     }
     dateTokens.push_back(t);
@@ -300,8 +294,8 @@ bool ParseDate(std::string_view input, Date& out) {
   // date in the United States.
   if (CurrentLocale().dateSeparator != ".") {
     for (std::size_t i = 1; i + 1 < dateTokens.size(); ++i) {
-      if (dateTokens[i].text == "." && dateTokens[i - 1].kind == Token::Number &&
-          dateTokens[i + 1].kind == Token::Number)
+      if (dateTokens[i].text == "." && dateTokens[i - 1].kind == DateToken::Number &&
+          dateTokens[i + 1].kind == DateToken::Number)
         return false;
     }
   }
@@ -310,10 +304,10 @@ bool ParseDate(std::string_view input, Date& out) {
   int monthName = 0;
   int monthNamePos = -1;
   for (const auto& t : dateTokens) {
-    if (t.kind == Token::Number) {
+    if (t.kind == DateToken::Number) {
       numbers.push_back(t.value);
       digitCounts.push_back(t.digits);
-    } else if (t.kind == Token::Word) {
+    } else if (t.kind == DateToken::Word) {
       int m = MonthFromName(t.text);
       if (m && !monthName) {
         monthName = m;

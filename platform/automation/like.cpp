@@ -18,7 +18,7 @@ struct Range {
   char32_t hi;
 };
 
-struct Token {
+struct PatternToken {
   enum Kind { Literal, Any, Digit, Star, Set } kind = Literal;
   char32_t ch = 0;
   bool negate = false;
@@ -27,21 +27,21 @@ struct Token {
 
 // The whole pattern is checked before matching starts, so a malformed
 // pattern fails the same way whatever the text is.
-std::vector<Token> Compile(std::string_view pattern) {
+std::vector<PatternToken> Compile(std::string_view pattern) {
   const std::vector<char32_t> p = utf8::Decode(pattern).chars;
-  std::vector<Token> tokens;
+  std::vector<PatternToken> tokens;
   for (std::size_t i = 0; i < p.size(); ++i) {
-    Token t;
+    PatternToken t;
     switch (p[i]) {
-      case '?': t.kind = Token::Any; break;
-      case '#': t.kind = Token::Digit; break;
+      case '?': t.kind = PatternToken::Any; break;
+      case '#': t.kind = PatternToken::Digit; break;
       case '*':
-        if (!tokens.empty() && tokens.back().kind == Token::Star) continue;
-        t.kind = Token::Star;
+        if (!tokens.empty() && tokens.back().kind == PatternToken::Star) continue;
+        t.kind = PatternToken::Star;
         break;
       case '[': {
         std::size_t j = i + 1;
-        t.kind = Token::Set;
+        t.kind = PatternToken::Set;
         if (j < p.size() && p[j] == '!') {
           t.negate = true;
           ++j;
@@ -85,12 +85,12 @@ bool InRange(char32_t c, const Range& r, CompareMode mode) {
   return u >= r.lo && u <= r.hi;
 }
 
-bool MatchOne(const Token& t, char32_t c, CompareMode mode) {
+bool MatchOne(const PatternToken& t, char32_t c, CompareMode mode) {
   switch (t.kind) {
-    case Token::Any: return true;
-    case Token::Digit: return c >= '0' && c <= '9';
-    case Token::Literal: return c == t.ch || (mode == CompareMode::Text && utf8::Fold(c) == utf8::Fold(t.ch));
-    case Token::Set: {
+    case PatternToken::Any: return true;
+    case PatternToken::Digit: return c >= '0' && c <= '9';
+    case PatternToken::Literal: return c == t.ch || (mode == CompareMode::Text && utf8::Fold(c) == utf8::Fold(t.ch));
+    case PatternToken::Set: {
       bool hit = false;
       for (const Range& r : t.ranges) {
         if (InRange(c, r, mode)) {
@@ -100,7 +100,7 @@ bool MatchOne(const Token& t, char32_t c, CompareMode mode) {
       }
       return hit != t.negate;
     }
-    case Token::Star: break;
+    case PatternToken::Star: break;
   }
   return false;
 }
@@ -108,7 +108,7 @@ bool MatchOne(const Token& t, char32_t c, CompareMode mode) {
 }  // namespace
 
 bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
-  const std::vector<Token> tokens = Compile(pattern);
+  const std::vector<PatternToken> tokens = Compile(pattern);
   const std::vector<char32_t> s = utf8::Decode(text).chars;
   // Every token but "*" takes exactly one character, so backtracking to the
   // last "*" alone finds a match whenever one exists.
@@ -117,7 +117,7 @@ bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
   std::size_t starToken = std::string::npos;
   std::size_t starText = 0;
   while (si < s.size()) {
-    if (ti < tokens.size() && tokens[ti].kind == Token::Star) {
+    if (ti < tokens.size() && tokens[ti].kind == PatternToken::Star) {
       starToken = ti++;
       starText = si;
     } else if (ti < tokens.size() && MatchOne(tokens[ti], s[si], mode)) {
@@ -130,7 +130,7 @@ bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
       return false;
     }
   }
-  while (ti < tokens.size() && tokens[ti].kind == Token::Star) ++ti;
+  while (ti < tokens.size() && tokens[ti].kind == PatternToken::Star) ++ti;
   return ti == tokens.size();
 }
 

@@ -89,6 +89,8 @@ int Hour(Date d);
 int Minute(Date d);
 int Second(Date d);
 int Weekday(Date d, int firstDayOfWeek = 1);  // 1 = Sunday
+// 28 to 31 for a month (1-12) of a proleptic Gregorian year.
+int DaysInMonth(int year, int month);
 // Intervals "yyyy" "q" "m" "y" "d" "w" "ww" "h" "n" "s"; 5 on an unknown one.
 Date DateAdd(std::string_view interval, double number, Date d);
 std::int64_t DateDiff(std::string_view interval, Date d1, Date d2, int firstDayOfWeek = 1);

@@ -7,10 +7,6 @@
 
 namespace qv::cdo {
 
-namespace {
-Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
-}  // namespace
-
 const MemberTable& AddressEntry::Members() const {
   static const MemberTable table = [] {
     MemberTable t;

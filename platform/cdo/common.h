@@ -19,5 +19,7 @@ bool IsIndex(const Variant& v);
 [[noreturn]] void NotFound(const std::string& what);
 // Raises MAPI_E_OBJECT_DELETED for an object whose message moved away.
 [[noreturn]] void Gone();
+// An object as a member's result.
+inline Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
 
 }  // namespace qv::cdo

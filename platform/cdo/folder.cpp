@@ -11,7 +11,6 @@
 namespace qv::cdo {
 
 namespace {
-Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
 
 mapi::FolderPtr Destination(Session& s, const Args& a) {
   return s.Profile().OpenFolder(IdArg(a, 0, true), IdArg(a, 1, false));

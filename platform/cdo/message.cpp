@@ -16,7 +16,6 @@ namespace tags = mapi::tags;
 using mapi::PropValue;
 
 namespace {
-Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
 
 Variant TimeOf(const mapi::Message& m, mapi::PropTag tag) {
   auto v = m.Get(tag);

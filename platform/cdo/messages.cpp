@@ -14,7 +14,6 @@ namespace qv::cdo {
 using mapi::Restriction;
 
 namespace {
-Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
 
 // The conditions of a filter, as CDO's filter.Fields collection shows them.
 class FilterFields : public Object {

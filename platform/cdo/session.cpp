@@ -15,7 +15,6 @@ namespace qv::cdo {
 namespace {
 constexpr std::int32_t MAPI_E_LOGON_FAILED = static_cast<std::int32_t>(0x80040111);
 
-Variant Obj(ObjectPtr o) { return Variant(std::move(o)); }
 }  // namespace
 
 void Session::Logon() {

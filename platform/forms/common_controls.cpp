@@ -9,11 +9,6 @@ namespace qv::forms {
 
 namespace {
 
-std::string TextArg(const Args& a, std::size_t i) {
-  Variant v = OptionalArg(a, i);
-  return v.IsEmpty() ? std::string() : v.Text();
-}
-
 std::atomic<std::int32_t> nextImageListHandle{0x30010};
 
 // The by-name face of a keyed list: Count, Item, Add (through `add`), Remove, Clear.
@@ -162,7 +157,7 @@ const MemberTable& TabStrip::Members() const {
           [](TabStrip& o, const Variant& k) { return o.TabAt(k); },
           [](TabStrip& o, Args& a) {
             ArgCount(a, 0, 4, "Add");
-            return o.AddTab(OptionalArg(a, 0), TextArg(a, 1), TextArg(a, 2), OptionalArg(a, 3));
+            return o.AddTab(OptionalArg(a, 0), OptionalTextArg(a, 1), OptionalTextArg(a, 2), OptionalArg(a, 3));
           },
           [](TabStrip& o, const Variant& k) { o.RemoveTab(k); }, [](TabStrip& o) { o.ClearTabs(); })));
     });
@@ -268,7 +263,7 @@ const MemberTable& StatusBar::Members() const {
           [](StatusBar& o, const Variant& k) { return o.PanelAt(k); },
           [](StatusBar& o, Args& a) {
             ArgCount(a, 0, 5, "Add");
-            return o.AddPanel(OptionalArg(a, 0), TextArg(a, 1), TextArg(a, 2));
+            return o.AddPanel(OptionalArg(a, 0), OptionalTextArg(a, 1), OptionalTextArg(a, 2));
           },
           [](StatusBar& o, const Variant& k) { o.RemovePanel(k); }, [](StatusBar& o) { o.ClearPanels(); })));
     });
@@ -342,7 +337,7 @@ const MemberTable& ImageList::Members() const {
           [](ImageList& o, const Variant& k) { return o.ImageAt(k); },
           [](ImageList& o, Args& a) {
             ArgCount(a, 0, 3, "Add");
-            return o.AddImage(OptionalArg(a, 0), TextArg(a, 1), OptionalArg(a, 2));
+            return o.AddImage(OptionalArg(a, 0), OptionalTextArg(a, 1), OptionalArg(a, 2));
           },
           [](ImageList& o, const Variant& k) { o.RemoveImage(k); }, [](ImageList& o) { o.ClearImages(); })));
     });

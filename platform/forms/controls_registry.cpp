@@ -14,33 +14,33 @@ namespace qv::forms {
 
 namespace {
 template <class C>
-void Kind(const char* name) {
+void RegisterKind(const char* name) {
   RegisterControlKind(name, [](std::string n) { return std::make_shared<C>(std::move(n)); });
 }
 }  // namespace
 
 void RegisterBuiltInControls() {
-  Kind<Label>("Label");
-  Kind<TextBox>("TextBox");
-  Kind<CommandButton>("CommandButton");
-  Kind<CheckBox>("CheckBox");
-  Kind<OptionButton>("OptionButton");
-  Kind<Frame>("Frame");
-  Kind<Image>("Image");
-  Kind<ListBox>("ListBox");
-  Kind<ComboBox>("ComboBox");
-  Kind<MultiPage>("MultiPage");
-  Kind<ListView>("ListView");
-  Kind<ListView>("ListViewCtrl");
-  Kind<TreeView>("TreeView");
-  Kind<TreeView>("TreeCtrl");
-  Kind<TabStrip>("TabStrip");
-  Kind<ProgressBar>("ProgressBar");
-  Kind<StatusBar>("StatusBar");
-  Kind<ImageList>("ImageList");
-  Kind<ImageList>("ImageListCtrl");
-  Kind<DTPicker>("DTPicker");
-  Kind<Grid>("GridEX");
+  RegisterKind<Label>("Label");
+  RegisterKind<TextBox>("TextBox");
+  RegisterKind<CommandButton>("CommandButton");
+  RegisterKind<CheckBox>("CheckBox");
+  RegisterKind<OptionButton>("OptionButton");
+  RegisterKind<Frame>("Frame");
+  RegisterKind<Image>("Image");
+  RegisterKind<ListBox>("ListBox");
+  RegisterKind<ComboBox>("ComboBox");
+  RegisterKind<MultiPage>("MultiPage");
+  RegisterKind<ListView>("ListView");
+  RegisterKind<ListView>("ListViewCtrl");
+  RegisterKind<TreeView>("TreeView");
+  RegisterKind<TreeView>("TreeCtrl");
+  RegisterKind<TabStrip>("TabStrip");
+  RegisterKind<ProgressBar>("ProgressBar");
+  RegisterKind<StatusBar>("StatusBar");
+  RegisterKind<ImageList>("ImageList");
+  RegisterKind<ImageList>("ImageListCtrl");
+  RegisterKind<DTPicker>("DTPicker");
+  RegisterKind<Grid>("GridEX");
 }
 
 }  // namespace qv::forms

@@ -74,4 +74,10 @@ inline Variant OptionalArg(const Args& a, std::size_t i) {
   return a[i];
 }
 
+// A text argument Add takes the same way: absent is "".
+inline std::string OptionalTextArg(const Args& a, std::size_t i) {
+  Variant v = OptionalArg(a, i);
+  return v.IsEmpty() ? std::string() : v.Text();
+}
+
 }  // namespace qv::forms

@@ -9,11 +9,6 @@ namespace qv::forms {
 
 namespace {
 
-std::string TextArg(const Args& a, std::size_t i) {
-  Variant v = OptionalArg(a, i);
-  return v.IsEmpty() ? std::string() : v.Text();
-}
-
 template <class T>
 Variant NodeOrNothing(const std::shared_ptr<T>& p) {
   return Variant(ObjectPtr(p));
@@ -158,7 +153,7 @@ class NodesObject : public Object {
         ArgCount(a, 0, 6, "Add");
         Variant rel = OptionalArg(a, 1);
         return Variant(ObjectPtr(o.tree_->AddNode(OptionalArg(a, 0), rel.IsEmpty() ? TreeView::Next : static_cast<int>(rel.ToLong()),
-                                                  TextArg(a, 2), TextArg(a, 3), OptionalArg(a, 4),
+                                                  OptionalTextArg(a, 2), OptionalTextArg(a, 3), OptionalArg(a, 4),
                                                   OptionalArg(a, 5))));
       });
       t.Method<NodesObject>("Remove", [](NodesObject& o, Args& a) {

@@ -21,7 +21,7 @@ Bytes Header(const Bytes& uid) {
   for (int i = 0; i < 7; ++i) b.push_back(0);
   return b;
 }
-void AppendText(Bytes& b, const std::string& s) {
+void AppendZeroTerminated(Bytes& b, const std::string& s) {
   b.insert(b.end(), s.begin(), s.end());
   b.push_back(0);
 }
@@ -73,13 +73,13 @@ AddressEntry AddressEntry::Smtp(const std::string& name, const std::string& addr
 Bytes AddressEntry::EntryId() const {
   if (type == "EX") {
     Bytes b = Header(kExchangeAbUid);
-    AppendText(b, address);
+    AppendZeroTerminated(b, address);
     return b;
   }
   Bytes b = Header(kOneOffUid);
-  AppendText(b, name);
-  AppendText(b, type);
-  AppendText(b, address);
+  AppendZeroTerminated(b, name);
+  AppendZeroTerminated(b, type);
+  AppendZeroTerminated(b, address);
   return b;
 }
 

@@ -7,7 +7,7 @@ namespace qv::mapi {
 
 namespace {
 
-int HexDigit(char c) {
+int GuidHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -17,19 +17,19 @@ int HexDigit(char c) {
 bool ReadHexBytes(std::string_view hex, std::uint8_t* out, std::size_t count) {
   if (hex.size() != count * 2) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    int hi = HexDigit(hex[2 * i]);
-    int lo = HexDigit(hex[2 * i + 1]);
+    int hi = GuidHexDigit(hex[2 * i]);
+    int lo = GuidHexDigit(hex[2 * i + 1]);
     if (hi < 0 || lo < 0) return false;
     out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return true;
 }
 
-const char kHex[] = "0123456789ABCDEF";
+const char kGuidHexDigits[] = "0123456789ABCDEF";
 
 void AppendByte(std::string& s, std::uint8_t b) {
-  s.push_back(kHex[b >> 4]);
-  s.push_back(kHex[b & 15]);
+  s.push_back(kGuidHexDigits[b >> 4]);
+  s.push_back(kGuidHexDigits[b & 15]);
 }
 
 Guid Make(const char* registryForm) { return *Guid::Parse(registryForm); }
@@ -114,7 +114,7 @@ NamedProp FromNamePart(const Guid& set, std::string_view part) {
     std::uint32_t v = 0;
     bool ok = true;
     for (char c : digits) {
-      int d = HexDigit(c);
+      int d = GuidHexDigit(c);
       if (d < 0) {
         ok = false;
         break;

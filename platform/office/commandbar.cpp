@@ -38,12 +38,12 @@ bool FindCriteria::Matches(const CommandBarControl& control) const {
 
 namespace {
 
-ControlPtr FindIn(const CommandBar& bar, const FindCriteria& criteria) {
+ControlPtr FindInBar(const CommandBar& bar, const FindCriteria& criteria) {
   for (const auto& c : bar.Items()) {
     if (criteria.Matches(*c)) return c;
     if (criteria.recursive) {
       if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c)) {
-        if (auto found = FindIn(*popup->Bar(), criteria)) return found;
+        if (auto found = FindInBar(*popup->Bar(), criteria)) return found;
       }
     }
   }
@@ -239,7 +239,7 @@ ControlPtr CommandBar::Add(std::int32_t type, std::int32_t id, std::string param
 
 ControlPtr CommandBar::FindControl(const FindCriteria& criteria) const {
   Check("FindControl");
-  return FindIn(*this, criteria);
+  return FindInBar(*this, criteria);
 }
 
 void CommandBar::FindAll(const FindCriteria& criteria, std::vector<ControlPtr>& out) const {

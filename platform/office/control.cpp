@@ -28,7 +28,7 @@ std::int32_t DefaultWidth(std::int32_t type) {
   }
 }
 
-std::string WithoutAmpersands(std::string_view s) {
+std::string StripAmpersands(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -40,7 +40,7 @@ std::string WithoutAmpersands(std::string_view s) {
 }  // namespace
 
 bool CaptionMatches(std::string_view caption, std::string_view wanted) {
-  return vb::FoldCase(WithoutAmpersands(caption)) == vb::FoldCase(WithoutAmpersands(wanted));
+  return vb::FoldCase(StripAmpersands(caption)) == vb::FoldCase(StripAmpersands(wanted));
 }
 
 CommandBarControl::CommandBarControl(std::int32_t type, std::int32_t id, bool builtIn)

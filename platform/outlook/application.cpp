@@ -37,7 +37,7 @@ void RaiseNewMail(Session& s, const std::string& entryIds) {
 
 namespace {
 
-Variant OrNothing(const std::shared_ptr<Object>& o) { return o ? Variant(o) : Variant::Nothing(); }
+Variant ObjectOrNothing(const std::shared_ptr<Object>& o) { return o ? Variant(o) : Variant::Nothing(); }
 
 [[noreturn]] void BadParameters() {
   Fail(err::InvalidArg, "Could not complete the operation. One or more parameter values are not valid.");
@@ -170,11 +170,11 @@ MemberTable BuildApplicationTable(int version) {
   m.ObjectProperty<Application>("Inspectors", [](Application& a) { return Variant(a.S().InspectorList()); });
   m.Method<Application>("ActiveExplorer", [](Application& a, Args& args) {
     ArgCount(args, 0, 0, "ActiveExplorer");
-    return OrNothing(ActiveExplorer(a.S()));
+    return ObjectOrNothing(ActiveExplorer(a.S()));
   });
   m.Method<Application>("ActiveInspector", [](Application& a, Args& args) {
     ArgCount(args, 0, 0, "ActiveInspector");
-    return OrNothing(ActiveInspector(a.S()));
+    return ObjectOrNothing(ActiveInspector(a.S()));
   });
   m.Method<Application>("ActiveWindow", [](Application& a, Args& args) {
     ArgCount(args, 0, 0, "ActiveWindow");

@@ -17,7 +17,7 @@ mapi::AttachmentPtr Find(const Item& item, int number) {
   Fail(err::Exception, text::kMovedOrDeleted);
 }
 
-std::string Str(const mapi::Attachment& a, mapi::PropTag tag) {
+std::string AttachmentText(const mapi::Attachment& a, mapi::PropTag tag) {
   auto v = a.Get(tag);
   return v && v->Type() == mapi::PT_STRING8 ? v->Str() : std::string();
 }
@@ -31,7 +31,7 @@ std::shared_ptr<Item> Attachment::Owner() const {
   return i;
 }
 
-std::string Attachment::DisplayName() const { return Str(*Find(*Owner(), number_), mapi::tags::PR_DISPLAY_NAME); }
+std::string Attachment::DisplayName() const { return AttachmentText(*Find(*Owner(), number_), mapi::tags::PR_DISPLAY_NAME); }
 
 void Attachment::SetDisplayName(const std::string& name) {
   auto item = Owner();
@@ -41,14 +41,14 @@ void Attachment::SetDisplayName(const std::string& name) {
 
 std::string Attachment::FileName() const {
   auto a = Find(*Owner(), number_);
-  std::string n = Str(*a, mapi::tags::PR_ATTACH_LONG_FILENAME);
-  return n.empty() ? Str(*a, mapi::tags::PR_ATTACH_FILENAME) : n;
+  std::string n = AttachmentText(*a, mapi::tags::PR_ATTACH_LONG_FILENAME);
+  return n.empty() ? AttachmentText(*a, mapi::tags::PR_ATTACH_FILENAME) : n;
 }
 
 std::string Attachment::PathName() const {
   auto a = Find(*Owner(), number_);
-  std::string p = Str(*a, mapi::tags::PR_ATTACH_LONG_PATHNAME);
-  return p.empty() ? Str(*a, mapi::tags::PR_ATTACH_PATHNAME) : p;
+  std::string p = AttachmentText(*a, mapi::tags::PR_ATTACH_LONG_PATHNAME);
+  return p.empty() ? AttachmentText(*a, mapi::tags::PR_ATTACH_PATHNAME) : p;
 }
 
 std::int32_t Attachment::Type() const {

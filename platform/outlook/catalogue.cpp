@@ -75,7 +75,7 @@ PropertyDef Guarded(PropertyDef d) {
 // Contact properties kept under fixed tags.
 constexpr mapi::PropTag T(std::uint16_t id, std::uint16_t type = mapi::PT_STRING8) { return mapi::MakeTag(id, type); }
 
-std::vector<PropertyDef> Build() {
+std::vector<PropertyDef> BuildCatalogue() {
   const auto& addr = mapi::psets::PSETID_Address;
   const auto& common = mapi::psets::PSETID_Common;
   const auto& appt = mapi::psets::PSETID_Appointment;
@@ -294,7 +294,7 @@ std::vector<PropertyDef> Build() {
 }  // namespace
 
 const std::vector<PropertyDef>& AllProperties() {
-  static const std::vector<PropertyDef> all = Build();
+  static const std::vector<PropertyDef> all = BuildCatalogue();
   return all;
 }
 

@@ -19,7 +19,7 @@ namespace qv::outlook {
 
 namespace {
 
-bool SameFolder(const mapi::FolderPtr& a, const mapi::FolderPtr& b) {
+bool SameFolderPtr(const mapi::FolderPtr& a, const mapi::FolderPtr& b) {
   return a && b && a->Id() == b->Id() && a->GetStore() == b->GetStore();
 }
 
@@ -44,7 +44,7 @@ void Explorer::OpenAsWindow() {
 
 bool Explorer::SetCurrentFolder(const mapi::FolderPtr& folder) {
   if (!folder) Raise(qv::err::ObjectRequired, "CurrentFolder");
-  if (SameFolder(folder, folder_)) return true;
+  if (SameFolderPtr(folder, folder_)) return true;
   if (IsOpen()) {
     Args a{Variant(S().WrapFolder(folder)), Variant(false)};
     events_.Raise("BeforeFolderSwitch", a);

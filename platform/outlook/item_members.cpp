@@ -203,7 +203,7 @@ void AddCommon(MemberTable& t, K kind, int version) {
   }
 }
 
-MemberTable Build(K kind, int version) {
+MemberTable BuildMemberTable(K kind, int version) {
   MemberTable t;
   for (const auto& def : AllProperties()) {
     if (!def.For(kind) || def.minVersion > version) continue;
@@ -227,7 +227,7 @@ const MemberTable& Item::Members() const {
   if (auto s = session_.lock()) version = s->Major();
   auto key = std::make_pair(static_cast<std::uint32_t>(kind_), version);
   auto it = tables.find(key);
-  if (it == tables.end()) it = tables.emplace(key, Build(kind_, version)).first;
+  if (it == tables.end()) it = tables.emplace(key, BuildMemberTable(kind_, version)).first;
   return it->second;
 }
 

@@ -263,7 +263,7 @@ std::vector<Variant> Items::Enumerate() {
 }
 
 namespace {
-Variant OrNothing(const ItemPtr& p) { return p ? Variant(p) : Variant::Nothing(); }
+Variant ItemOrNothing(const ItemPtr& p) { return p ? Variant(p) : Variant::Nothing(); }
 }  // namespace
 
 const MemberTable& Items::Members() const {
@@ -284,11 +284,11 @@ const MemberTable& Items::Members() const {
     });
     m.Method<Items>("Find", [](Items& i, Args& a) {
       ArgCount(a, 1, 1, "Find");
-      return OrNothing(i.Find(a[0].ToString()));
+      return ItemOrNothing(i.Find(a[0].ToString()));
     });
     m.Method<Items>("FindNext", [](Items& i, Args& a) {
       ArgCount(a, 0, 0, "FindNext");
-      return OrNothing(i.FindNext());
+      return ItemOrNothing(i.FindNext());
     });
     m.Method<Items>("Restrict", [](Items& i, Args& a) {
       ArgCount(a, 1, 1, "Restrict");
@@ -314,10 +314,10 @@ const MemberTable& Items::Members() const {
       i.Remove(a[0].ToLong());
       return Variant();
     });
-    m.Method<Items>("GetFirst", [](Items& i, Args&) { return OrNothing(i.GetFirst()); });
-    m.Method<Items>("GetNext", [](Items& i, Args&) { return OrNothing(i.GetNext()); });
-    m.Method<Items>("GetLast", [](Items& i, Args&) { return OrNothing(i.GetLast()); });
-    m.Method<Items>("GetPrevious", [](Items& i, Args&) { return OrNothing(i.GetPrevious()); });
+    m.Method<Items>("GetFirst", [](Items& i, Args&) { return ItemOrNothing(i.GetFirst()); });
+    m.Method<Items>("GetNext", [](Items& i, Args&) { return ItemOrNothing(i.GetNext()); });
+    m.Method<Items>("GetLast", [](Items& i, Args&) { return ItemOrNothing(i.GetLast()); });
+    m.Method<Items>("GetPrevious", [](Items& i, Args&) { return ItemOrNothing(i.GetPrevious()); });
     m.Default("Item");
     return m;
   }();

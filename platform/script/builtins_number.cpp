@@ -11,8 +11,6 @@ namespace qv::script {
 
 namespace {
 
-Variant Plain(const Variant& v) { return v.IsObject() ? v.Value() : v; }
-
 Variant CIntFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToInteger()); }
 Variant CLngFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToLong()); }
 Variant CDblFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToDouble()); }

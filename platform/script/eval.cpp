@@ -9,8 +9,6 @@ namespace qv::script {
 
 namespace {
 
-Variant Plain(const Variant& v) { return v.IsObject() ? v.Value() : v; }
-
 ScriptObject* AsScriptObject(const Variant& v) {
   if (!v.IsObject() || !v.AsObject()) return nullptr;
   return dynamic_cast<ScriptObject*>(v.AsObject().get());
@@ -31,10 +29,6 @@ bool IsNumericLiteral(const Expr& e) {
   const Variant& v = x->value;
   return !v.IsString() && !v.IsBoolean() && !v.IsNull() && !v.IsEmpty();
 }
-
-namespace {
-
-}  // namespace
 
 CellPtr Engine::LookupCell(Frame& f, std::string_view name) {
   std::string n(name);

@@ -15,7 +15,6 @@ namespace {
 // Numeric kinds in widening order.
 enum class Kind { Byte, Integer, Long, LongLong, Single, Double, Currency, Date };
 
-Variant Plain(const Variant& v) { return v.IsObject() ? v.Value() : v; }
 
 // The numeric kind a value takes part in arithmetic with; text counts as Double.
 Kind KindOf(const Variant& v) {

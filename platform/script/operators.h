@@ -18,5 +18,7 @@ Variant NotOp(const Variant& v);
 bool SameObject(const Variant& a, const Variant& b);
 // The truth of a condition (If, While, Until): Null and Empty are False.
 bool Truth(const Variant& v);
+// An object operand by its default value, any other as it is.
+inline Variant Plain(const Variant& v) { return v.IsObject() ? v.Value() : v; }
 
 }  // namespace qv::script

@@ -15,10 +15,10 @@ namespace {
 constexpr std::int32_t kRegExpSyntaxError = 5017;
 constexpr const char* kRegExpSyntaxText = "Syntax error in regular expression";
 
-// Text is matched as characters, not bytes, so "." takes one character and
+// OperandText is matched as characters, not bytes, so "." takes one character and
 // FirstIndex counts characters as Mid does. Bytes that are no UTF-8 keep
 // their own values (above the Unicode range) and come back unchanged.
-std::wstring Widen(std::string_view s) {
+std::wstring ToWide(std::string_view s) {
   std::wstring out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
@@ -40,7 +40,7 @@ std::string Narrow(std::wstring_view w) {
   return out;
 }
 
-std::string Text(const Variant& v) { return v.IsObject() ? v.Value().ToString() : v.ToString(); }
+std::string OperandText(const Variant& v) { return v.IsObject() ? v.Value().ToString() : v.ToString(); }
 
 // A read-only list reached by index (the default member) and For Each.
 class ListObject : public Object {
@@ -133,7 +133,7 @@ const std::wregex& RegExpObject::Compiled() {
   if (!compiled_ || compiledPattern_ != pattern_ || compiledFlags_ != flags) {
     compiled_.reset();
     try {
-      compiled_.emplace(Widen(pattern_), flags);
+      compiled_.emplace(ToWide(pattern_), flags);
     } catch (const std::regex_error&) {
       // Reported when the pattern is used, as VBScript does.
       throw AutomationError(kRegExpSyntaxError, "Microsoft VBScript runtime error", kRegExpSyntaxText);
@@ -156,7 +156,7 @@ ObjectPtr RegExpObject::MakeMatch(const std::wsmatch& m, std::size_t at) const {
 
 Variant RegExpObject::Execute(const std::string& text) {
   const std::wregex& re = Compiled();
-  std::wstring w = Widen(text);
+  std::wstring w = ToWide(text);
   std::vector<Variant> matches;
   try {
     for (auto it = std::wsregex_iterator(w.begin(), w.end(), re); it != std::wsregex_iterator(); ++it) {
@@ -223,13 +223,13 @@ std::wstring Expand(const std::wstring& with, const std::wsmatch& m, const std::
 // the match, each submatch, the position and the whole text.
 Variant RegExpObject::Replace(const std::string& text, const Variant& with) {
   const std::wregex& re = Compiled();
-  std::wstring w = Widen(text);
+  std::wstring w = ToWide(text);
   bool function = with.IsObject();
   if (function && !with.AsObject()) Raise(err::ObjectNotSet);
   std::wstring pattern;
   if (!function) {
     // A Boolean replacement reads as its number (-1 or 0), as VBScript's does.
-    pattern = Widen(with.IsBoolean() ? std::string(with.ToBool() ? "-1" : "0") : Text(with));
+    pattern = ToWide(with.IsBoolean() ? std::string(with.ToBool() ? "-1" : "0") : OperandText(with));
   }
   try {
     std::wstring out;
@@ -245,7 +245,7 @@ Variant RegExpObject::Replace(const std::string& text, const Variant& with) {
         }
         args.push_back(Variant(static_cast<std::int32_t>(at)));
         args.push_back(Variant(text));
-        out += Widen(Text(with.AsObject()->Get("", args)));
+        out += ToWide(OperandText(with.AsObject()->Get("", args)));
       } else {
         out += Expand(pattern, m, w);
       }
@@ -264,7 +264,7 @@ const MemberTable& RegExpObject::Members() const {
     MemberTable t;
     t.Property<RegExpObject>(
         "Pattern", [](RegExpObject& o) { return Variant(o.pattern_); },
-        [](RegExpObject& o, const Variant& v) { o.pattern_ = Text(v); });
+        [](RegExpObject& o, const Variant& v) { o.pattern_ = OperandText(v); });
     t.Property<RegExpObject>(
         "Global", [](RegExpObject& o) { return Variant(o.global_); },
         [](RegExpObject& o, const Variant& v) { o.global_ = v.ToBool(); });
@@ -276,7 +276,7 @@ const MemberTable& RegExpObject::Members() const {
         [](RegExpObject& o, const Variant& v) { o.multiline_ = v.ToBool(); });
     t.Method<RegExpObject>("Test", [](RegExpObject& o, Args& a) {
       ArgCount(a, 1, 1, "Test");
-      std::wstring w = Widen(Text(a[0]));
+      std::wstring w = ToWide(OperandText(a[0]));
       const std::wregex& re = o.Compiled();
       try {
         return Variant(std::regex_search(w, re));
@@ -286,11 +286,11 @@ const MemberTable& RegExpObject::Members() const {
     });
     t.Method<RegExpObject>("Execute", [](RegExpObject& o, Args& a) {
       ArgCount(a, 1, 1, "Execute");
-      return o.Execute(Text(a[0]));
+      return o.Execute(OperandText(a[0]));
     });
     t.Method<RegExpObject>("Replace", [](RegExpObject& o, Args& a) {
       ArgCount(a, 2, 2, "Replace");
-      return o.Replace(Text(a[0]), a[1]);
+      return o.Replace(OperandText(a[0]), a[1]);
     });
     return t;
   }();

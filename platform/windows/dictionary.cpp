@@ -8,13 +8,13 @@
 namespace qv::win {
 
 namespace {
-constexpr const char* kSource = "Scripting.Dictionary";
+constexpr const char* kDictionarySource = "Scripting.Dictionary";
 
-[[noreturn]] void NotFound() { Raise(kElementNotFound, kSource, "Element not found"); }
+[[noreturn]] void NotFound() { Raise(kElementNotFound, kDictionarySource, "Element not found"); }
 }  // namespace
 
 std::string Dictionary::Normalise(const Variant& key) const {
-  if (key.IsArray()) Raise(err::TypeMismatch, kSource);
+  if (key.IsArray()) Raise(err::TypeMismatch, kDictionarySource);
   if (key.IsObject()) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "o:%p", static_cast<const void*>(key.AsObject().get()));
@@ -26,7 +26,7 @@ std::string Dictionary::Normalise(const Variant& key) const {
   if (key.IsBoolean()) return key.ToBool() ? "n:-1" : "n:0";
   if (key.IsDate()) return "d:" + vb::NumberToString(key.ToDouble());
   if (key.IsNumeric()) return "n:" + vb::NumberToString(key.ToDouble());
-  Raise(err::TypeMismatch, kSource);
+  Raise(err::TypeMismatch, kDictionarySource);
 }
 
 void Dictionary::Reindex() {
@@ -36,7 +36,7 @@ void Dictionary::Reindex() {
 
 void Dictionary::Add(const Variant& key, Variant item) {
   std::string k = Normalise(key);
-  if (index_.count(k)) Raise(err::DuplicateKey, kSource);
+  if (index_.count(k)) Raise(err::DuplicateKey, kDictionarySource);
   index_[std::move(k)] = entries_.size();
   entries_.push_back({key, std::move(item)});
 }
@@ -79,7 +79,7 @@ void Dictionary::RenameKey(const Variant& oldKey, const Variant& newKey) {
   auto it = index_.find(Normalise(oldKey));
   if (it == index_.end()) NotFound();
   const std::string k = Normalise(newKey);
-  if (index_.count(k) && index_[k] != it->second) Raise(err::DuplicateKey, kSource);
+  if (index_.count(k) && index_[k] != it->second) Raise(err::DuplicateKey, kDictionarySource);
   entries_[it->second].key = newKey;
   Reindex();
 }
@@ -99,8 +99,8 @@ std::vector<Variant> Dictionary::Items() const {
 }
 
 void Dictionary::SetCompareMode(int mode) {
-  if (mode < 0 || mode > 1) Raise(err::InvalidCall, kSource);
-  if (!entries_.empty()) Raise(err::InvalidCall, kSource);
+  if (mode < 0 || mode > 1) Raise(err::InvalidCall, kDictionarySource);
+  if (!entries_.empty()) Raise(err::InvalidCall, kDictionarySource);
   compareMode_ = mode;
 }
 

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSource = "Scripting.FileSystemObject";
-
-[[noreturn]] void Fail(std::int32_t number) { Raise(number, kSource); }
+[[noreturn]] void Fail(std::int32_t number) { Raise(number, kFileSystemSource); }
 
 // An operating-system failure in the numbers the FileSystemObject uses.
 [[noreturn]] void FailFrom(const std::error_code& ec, std::int32_t whenMissing) {
@@ -306,7 +304,7 @@ std::string FileSystem::GetTempName() {
 }
 
 std::string FileSystem::GetSpecialFolder(std::int32_t which) {
-  if (which < 0 || which > 2) Raise(err::InvalidCall, kSource);
+  if (which < 0 || which > 2) Raise(err::InvalidCall, kFileSystemSource);
   return CurrentEnvironment().GetSpecialFolder(static_cast<SpecialFolder>(which)).string();
 }
 

@@ -28,6 +28,9 @@ constexpr std::int32_t Directory = 16;
 constexpr std::int32_t Archive = 32;
 }  // namespace attr
 
+// The source the FileSystemObject's errors name.
+inline constexpr const char* kFileSystemSource = "Scripting.FileSystemObject";
+
 class FileSystem {
  public:
   // "\" to "/", doubled separators to one (a leading "//" is kept as "/").

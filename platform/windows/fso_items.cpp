@@ -11,9 +11,7 @@ namespace qv::win {
 
 namespace {
 
-constexpr const char* kSource = "Scripting.FileSystemObject";
-
-Variant Str(std::string s) { return Variant(std::move(s)); }
+Variant ItemText(std::string s) { return Variant(std::move(s)); }
 Variant Long(std::int64_t v) {
   if (v >= INT32_MIN && v <= INT32_MAX) return Variant::Long(v);
   return Variant(static_cast<double>(v));
@@ -28,13 +26,13 @@ std::int64_t FolderSize(const std::string& folder) {
 
 // Renames in place: the new name must not contain a separator, nor exist.
 std::string Rename(const std::string& path, const std::string& newName, bool folder) {
-  if (newName.empty() || newName.find_first_of("/\\") != std::string::npos) Raise(err::InvalidCall, kSource);
+  if (newName.empty() || newName.find_first_of("/\\") != std::string::npos) Raise(err::InvalidCall, kFileSystemSource);
   const std::string parent = FileSystem::GetParentFolderName(path);
   const std::string target = parent.empty() ? newName : FileSystem::BuildPath(parent, newName);
-  if (FileSystem::FileExists(target) || FileSystem::FolderExists(target)) Raise(err::FileAlreadyExists, kSource);
+  if (FileSystem::FileExists(target) || FileSystem::FolderExists(target)) Raise(err::FileAlreadyExists, kFileSystemSource);
   std::error_code ec;
   std::filesystem::rename(FileSystem::NativePath(path), FileSystem::NativePath(target), ec);
-  if (ec) Raise(folder ? err::PathNotFound : err::FileNotFound, kSource);
+  if (ec) Raise(folder ? err::PathNotFound : err::FileNotFound, kFileSystemSource);
   return target;
 }
 
@@ -56,17 +54,17 @@ const MemberTable& FileItem::Members() const {
     t.Property<T>("DateLastAccessed", [](T& f) { return Variant(FileSystem::DateLastModified(f.Path())); });
     t.Property<T>("DateLastModified", [](T& f) { return Variant(FileSystem::DateLastModified(f.Path())); });
     t.Property<T>(
-        "Name", [](T& f) { return Str(FileSystem::GetFileName(f.Path())); },
+        "Name", [](T& f) { return ItemText(FileSystem::GetFileName(f.Path())); },
         [](T& f, const Variant& v) { f.SetPath(Rename(f.Path(), v.ToString(), false)); });
     t.ObjectProperty<T>("ParentFolder", [](T& f) {
       return Variant(ObjectPtr(std::make_shared<FolderItem>(FileSystem::GetAbsolutePathName(
           FileSystem::GetParentFolderName(FileSystem::GetAbsolutePathName(f.Path()))))));
     });
-    t.Property<T>("Path", [](T& f) { return Str(f.Path()); });
-    t.Property<T>("ShortName", [](T& f) { return Str(FileSystem::GetFileName(f.Path())); });
-    t.Property<T>("ShortPath", [](T& f) { return Str(f.Path()); });
+    t.Property<T>("Path", [](T& f) { return ItemText(f.Path()); });
+    t.Property<T>("ShortName", [](T& f) { return ItemText(FileSystem::GetFileName(f.Path())); });
+    t.Property<T>("ShortPath", [](T& f) { return ItemText(f.Path()); });
     t.Property<T>("Size", [](T& f) { return Long(FileSystem::FileSize(f.Path())); });
-    t.Property<T>("Type", [](T& f) { return Str(FileTypeText(f.Path())); });
+    t.Property<T>("Type", [](T& f) { return ItemText(FileTypeText(f.Path())); });
     t.Method<T>("Copy", [](T& f, Args& a) {
       ArgCount(a, 1, 2, "Copy");
       FileSystem::CopyFile(f.Path(), a[0].ToString(), Arg(a, 1, Variant(true)).ToBool());
@@ -91,7 +89,7 @@ const MemberTable& FileItem::Members() const {
       ArgCount(a, 0, 2, "OpenAsTextStream");
       const auto mode = static_cast<IoMode>(Arg(a, 0, Variant(1)).ToLong());
       if (mode != IoMode::ForReading && mode != IoMode::ForWriting && mode != IoMode::ForAppending)
-        Raise(err::InvalidCall, kSource);
+        Raise(err::InvalidCall, kFileSystemSource);
       return Variant(ObjectPtr(
           TextStream::Open(f.Path(), mode, false, EncodingFromFormat(Arg(a, 1, Variant(0)).ToLong()))));
     });
@@ -111,30 +109,30 @@ const MemberTable& FolderItem::Members() const {
     t.Property<T>("DateCreated", [](T& f) { return Variant(FileSystem::DateLastModified(f.Path())); });
     t.Property<T>("DateLastModified", [](T& f) { return Variant(FileSystem::DateLastModified(f.Path())); });
     t.ObjectProperty<T>("Files", [](T& f) {
-      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kSource);
+      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kFileSystemSource);
       return Variant(ObjectPtr(std::make_shared<FolderListing>(f.Path(), false)));
     });
     t.Property<T>("IsRootFolder", [](T& f) { return Variant(FileSystem::GetAbsolutePathName(f.Path()) == "/"); });
     t.Property<T>(
-        "Name", [](T& f) { return Str(FileSystem::GetFileName(f.Path())); },
+        "Name", [](T& f) { return ItemText(FileSystem::GetFileName(f.Path())); },
         [](T& f, const Variant& v) { f.SetPath(Rename(f.Path(), v.ToString(), true)); });
     t.ObjectProperty<T>("ParentFolder", [](T& f) {
       const std::string parent = FileSystem::GetParentFolderName(FileSystem::GetAbsolutePathName(f.Path()));
       if (parent.empty()) return Variant::Nothing();
       return Variant(ObjectPtr(std::make_shared<FolderItem>(parent)));
     });
-    t.Property<T>("Path", [](T& f) { return Str(f.Path()); });
-    t.Property<T>("ShortName", [](T& f) { return Str(FileSystem::GetFileName(f.Path())); });
-    t.Property<T>("ShortPath", [](T& f) { return Str(f.Path()); });
+    t.Property<T>("Path", [](T& f) { return ItemText(f.Path()); });
+    t.Property<T>("ShortName", [](T& f) { return ItemText(FileSystem::GetFileName(f.Path())); });
+    t.Property<T>("ShortPath", [](T& f) { return ItemText(f.Path()); });
     t.Property<T>("Size", [](T& f) {
-      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kSource);
+      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kFileSystemSource);
       return Long(FolderSize(f.Path()));
     });
     t.ObjectProperty<T>("SubFolders", [](T& f) {
-      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kSource);
+      if (!FileSystem::FolderExists(f.Path())) Raise(err::PathNotFound, kFileSystemSource);
       return Variant(ObjectPtr(std::make_shared<FolderListing>(f.Path(), true)));
     });
-    t.Property<T>("Type", [](T&) { return Str("File folder"); });
+    t.Property<T>("Type", [](T&) { return ItemText("File folder"); });
     t.Method<T>("Copy", [](T& f, Args& a) {
       ArgCount(a, 1, 2, "Copy");
       FileSystem::CopyFolder(f.Path(), a[0].ToString(), Arg(a, 1, Variant(true)).ToBool());
@@ -143,7 +141,7 @@ const MemberTable& FolderItem::Members() const {
     t.Method<T>("CreateTextFile", [](T& f, Args& a) {
       ArgCount(a, 1, 3, "CreateTextFile");
       const std::string path = FileSystem::BuildPath(f.Path(), a[0].ToString());
-      if (!Arg(a, 1, Variant(true)).ToBool() && FileSystem::FileExists(path)) Raise(err::FileAlreadyExists, kSource);
+      if (!Arg(a, 1, Variant(true)).ToBool() && FileSystem::FileExists(path)) Raise(err::FileAlreadyExists, kFileSystemSource);
       const TextEncoding enc = Arg(a, 2, Variant(false)).ToBool() ? TextEncoding::Utf16 : TextEncoding::Ansi;
       return Variant(ObjectPtr(TextStream::Open(path, IoMode::ForWriting, true, enc)));
     });
@@ -181,10 +179,10 @@ const MemberTable& FolderListing::Members() const {
       ArgCount(a, 1, 1, "Item");
       const std::string path = FileSystem::BuildPath(l.Folder(), a[0].ToString());
       if (l.ListsFolders()) {
-        if (!FileSystem::FolderExists(path)) Raise(err::PathNotFound, kSource);
+        if (!FileSystem::FolderExists(path)) Raise(err::PathNotFound, kFileSystemSource);
         return Variant(ObjectPtr(std::make_shared<FolderItem>(path)));
       }
-      if (!FileSystem::FileExists(path)) Raise(err::FileNotFound, kSource);
+      if (!FileSystem::FileExists(path)) Raise(err::FileNotFound, kFileSystemSource);
       return Variant(ObjectPtr(std::make_shared<FileItem>(path)));
     });
     t.Method<T>("Add", [](T& l, Args& a) {

@@ -8,9 +8,7 @@ namespace qv::win {
 
 namespace {
 
-constexpr const char* kSource = "Scripting.FileSystemObject";
-
-Variant Str(std::string s) { return Variant(std::move(s)); }
+Variant FsoText(std::string s) { return Variant(std::move(s)); }
 std::string S(const Args& a, std::size_t i) { return a[i].ToString(); }
 
 Variant NewFolder(std::string path) { return Variant(ObjectPtr(std::make_shared<FolderItem>(std::move(path)))); }
@@ -19,7 +17,7 @@ Variant NewFolder(std::string path) { return Variant(ObjectPtr(std::make_shared<
 void PathText(MemberTable& t, const char* name, std::string (*fn)(std::string_view)) {
   t.Method<FileSystemObject>(name, [fn, name](FileSystemObject&, Args& a) {
     ArgCount(a, 1, 1, name);
-    return Str(fn(S(a, 0)));
+    return FsoText(fn(S(a, 0)));
   });
 }
 
@@ -31,7 +29,7 @@ const MemberTable& FileSystemObject::Members() const {
     MemberTable t;
     t.Method<T>("BuildPath", [](T&, Args& a) {
       ArgCount(a, 2, 2, "BuildPath");
-      return Str(FileSystem::BuildPath(S(a, 0), S(a, 1)));
+      return FsoText(FileSystem::BuildPath(S(a, 0), S(a, 1)));
     });
     t.Method<T>("CopyFile", [](T&, Args& a) {
       ArgCount(a, 2, 3, "CopyFile");
@@ -50,7 +48,7 @@ const MemberTable& FileSystemObject::Members() const {
     t.Method<T>("CreateTextFile", [](T&, Args& a) {
       ArgCount(a, 1, 3, "CreateTextFile");
       const std::string path = S(a, 0);
-      if (!Arg(a, 1, Variant(true)).ToBool() && FileSystem::FileExists(path)) Raise(err::FileAlreadyExists, kSource);
+      if (!Arg(a, 1, Variant(true)).ToBool() && FileSystem::FileExists(path)) Raise(err::FileAlreadyExists, kFileSystemSource);
       const TextEncoding enc = Arg(a, 2, Variant(false)).ToBool() ? TextEncoding::Utf16 : TextEncoding::Ansi;
       return Variant(ObjectPtr(TextStream::Open(path, IoMode::ForWriting, true, enc)));
     });
@@ -80,13 +78,13 @@ const MemberTable& FileSystemObject::Members() const {
     t.Method<T>("GetFile", [](T&, Args& a) {
       ArgCount(a, 1, 1, "GetFile");
       const std::string path = S(a, 0);
-      if (!FileSystem::FileExists(path)) Raise(err::FileNotFound, kSource);
+      if (!FileSystem::FileExists(path)) Raise(err::FileNotFound, kFileSystemSource);
       return Variant(ObjectPtr(std::make_shared<FileItem>(FileSystem::GetAbsolutePathName(path))));
     });
     t.Method<T>("GetFolder", [](T&, Args& a) {
       ArgCount(a, 1, 1, "GetFolder");
       const std::string path = S(a, 0);
-      if (!FileSystem::FolderExists(path)) Raise(err::PathNotFound, kSource);
+      if (!FileSystem::FolderExists(path)) Raise(err::PathNotFound, kFileSystemSource);
       return NewFolder(FileSystem::GetAbsolutePathName(path));
     });
     t.Method<T>("GetSpecialFolder", [](T&, Args& a) {
@@ -95,7 +93,7 @@ const MemberTable& FileSystemObject::Members() const {
     });
     t.Method<T>("GetTempName", [](T&, Args& a) {
       ArgCount(a, 0, 0, "GetTempName");
-      return Str(FileSystem::GetTempName());
+      return FsoText(FileSystem::GetTempName());
     });
     t.Method<T>("MoveFile", [](T&, Args& a) {
       ArgCount(a, 2, 2, "MoveFile");
@@ -106,7 +104,7 @@ const MemberTable& FileSystemObject::Members() const {
       ArgCount(a, 1, 4, "OpenTextFile");
       const auto mode = static_cast<IoMode>(Arg(a, 1, Variant(1)).ToLong());
       if (mode != IoMode::ForReading && mode != IoMode::ForWriting && mode != IoMode::ForAppending)
-        Raise(err::InvalidCall, kSource);
+        Raise(err::InvalidCall, kFileSystemSource);
       const bool create = Arg(a, 2, Variant(false)).ToBool();
       const TextEncoding enc = EncodingFromFormat(Arg(a, 3, Variant(0)).ToLong());
       return Variant(ObjectPtr(TextStream::Open(S(a, 0), mode, create, enc)));

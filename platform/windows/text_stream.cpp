@@ -7,7 +7,7 @@
 namespace qv::win {
 
 namespace {
-constexpr const char* kSource = "TextStream";
+constexpr const char* kTextStreamSource = "TextStream";
 constexpr std::int32_t kBadFileMode = 54;
 constexpr std::int32_t kBadFileNumber = 52;
 constexpr std::int32_t kPastEnd = 62;
@@ -18,7 +18,7 @@ TextEncoding EncodingFromFormat(std::int32_t format) {
     case 0:
     case -2: return TextEncoding::Ansi;
     case -1: return TextEncoding::Utf16;
-    default: Raise(err::InvalidCall, kSource);
+    default: Raise(err::InvalidCall, kTextStreamSource);
   }
 }
 
@@ -28,13 +28,13 @@ std::shared_ptr<TextStream> TextStream::Open(const std::string& path, IoMode mod
   s->path_ = FileSystem::NativePath(path).string();
   s->mode_ = mode;
   s->encoding_ = encoding;
-  if (FileSystem::FolderExists(path)) Raise(err::PermissionDenied, kSource);
+  if (FileSystem::FolderExists(path)) Raise(err::PermissionDenied, kTextStreamSource);
   const bool exists = FileSystem::FileExists(path);
   if (mode == IoMode::ForReading) {
-    if (!exists) Raise(err::FileNotFound, kSource);
+    if (!exists) Raise(err::FileNotFound, kTextStreamSource);
     s->text_ = FileSystem::ReadAllText(path, encoding);
   } else {
-    if (!exists && !create) Raise(err::FileNotFound, kSource);
+    if (!exists && !create) Raise(err::FileNotFound, kTextStreamSource);
     const bool appending = mode == IoMode::ForAppending && exists;
     // Creating or emptying the file goes through the checks of WriteText
     // (missing folder 76, read-only file 70); appending checks the same.
@@ -44,7 +44,7 @@ std::shared_ptr<TextStream> TextStream::Open(const std::string& path, IoMode mod
       FileSystem::WriteBytes(path, encoding == TextEncoding::Utf16 ? std::string("\xFF\xFE") : std::string());
     }
     s->out_.open(s->path_, std::ios::binary | std::ios::app);
-    if (!s->out_) Raise(err::PermissionDenied, kSource);
+    if (!s->out_) Raise(err::PermissionDenied, kTextStreamSource);
   }
   s->open_ = true;
   return s;
@@ -55,17 +55,17 @@ TextStream::~TextStream() {
 }
 
 void TextStream::RequireOpen() const {
-  if (!open_) Raise(kBadFileNumber, kSource);
+  if (!open_) Raise(kBadFileNumber, kTextStreamSource);
 }
 
 void TextStream::RequireReading() const {
   RequireOpen();
-  if (mode_ != IoMode::ForReading) Raise(kBadFileMode, kSource);
+  if (mode_ != IoMode::ForReading) Raise(kBadFileMode, kTextStreamSource);
 }
 
 void TextStream::RequireWriting() const {
   RequireOpen();
-  if (mode_ == IoMode::ForReading) Raise(kBadFileMode, kSource);
+  if (mode_ == IoMode::ForReading) Raise(kBadFileMode, kTextStreamSource);
 }
 
 char32_t TextStream::Peek(std::size_t& length) const { return vb::utf8::DecodeAt(text_, pos_, length); }
@@ -100,8 +100,8 @@ bool TextStream::AtEndOfLine() const {
 
 std::string TextStream::Read(long characters) {
   RequireReading();
-  if (characters < 0) Raise(err::InvalidCall, kSource);
-  if (pos_ >= text_.size() && characters > 0) Raise(kPastEnd, kSource);
+  if (characters < 0) Raise(err::InvalidCall, kTextStreamSource);
+  if (pos_ >= text_.size() && characters > 0) Raise(kPastEnd, kTextStreamSource);
   const std::size_t start = pos_;
   for (long i = 0; i < characters && pos_ < text_.size(); ++i) {
     std::size_t len = 1;
@@ -113,7 +113,7 @@ std::string TextStream::Read(long characters) {
 
 std::string TextStream::ReadLine() {
   RequireReading();
-  if (pos_ >= text_.size()) Raise(kPastEnd, kSource);
+  if (pos_ >= text_.size()) Raise(kPastEnd, kTextStreamSource);
   const std::size_t start = pos_;
   std::size_t end = text_.find_first_of("\r\n", pos_);
   if (end == std::string::npos) end = text_.size();
@@ -133,7 +133,7 @@ std::string TextStream::ReadLine() {
 
 std::string TextStream::ReadAll() {
   RequireReading();
-  if (pos_ >= text_.size()) Raise(kPastEnd, kSource);
+  if (pos_ >= text_.size()) Raise(kPastEnd, kTextStreamSource);
   std::string rest = text_.substr(pos_);
   while (pos_ < text_.size()) {
     std::size_t len = 1;
@@ -153,7 +153,7 @@ void TextStream::Write(const std::string& text) {
   if (encoding_ == TextEncoding::Utf16) bytes.erase(0, 2);  // the mark was written when the file was made
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out_.flush();
-  if (!out_) Raise(57, kSource);
+  if (!out_) Raise(57, kTextStreamSource);
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 1;
     char32_t c = vb::utf8::DecodeAt(text, i, len);
@@ -170,7 +170,7 @@ void TextStream::Write(const std::string& text) {
 void TextStream::WriteLine(const std::string& text) { Write(text + "\r\n"); }
 
 void TextStream::WriteBlankLines(long lines) {
-  if (lines < 0) Raise(err::InvalidCall, kSource);
+  if (lines < 0) Raise(err::InvalidCall, kTextStreamSource);
   std::string text;
   for (long i = 0; i < lines; ++i) text += "\r\n";
   Write(text);

@@ -74,16 +74,16 @@ class Gadget : public Object {
   Variant child = Variant::Nothing();
 };
 
-struct Case {
+struct ObjectCase {
   const char* name;
   const char* code;
   const char* result;
 };
 
-class ObjectCalls : public ::testing::TestWithParam<Case> {};
+class ObjectCalls : public ::testing::TestWithParam<ObjectCase> {};
 
 TEST_P(ObjectCalls, Run) {
-  const Case& c = GetParam();
+  const ObjectCase& c = GetParam();
   Interpreter in;
   in.AddObject("Gadget", std::make_shared<Gadget>());
   auto o = RunScript(in, c.code);
@@ -91,7 +91,7 @@ TEST_P(ObjectCalls, Run) {
   EXPECT_EQ(o.result, c.result) << o;
 }
 
-const Case kObjectCalls[] = {
+const ObjectCase kObjectCalls[] = {
     {"ByRefVariablesWrittenBack", R"(
 Function Main()
   a = 1 : b = 2

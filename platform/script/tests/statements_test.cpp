@@ -9,7 +9,7 @@ namespace {
 
 using testing::RunScript;
 
-struct Case {
+struct StatementCase {
   const char* name;
   const char* code;
   std::vector<Variant> args;
@@ -19,10 +19,10 @@ struct Case {
   int line = 0;
 };
 
-class Statements : public ::testing::TestWithParam<Case> {};
+class Statements : public ::testing::TestWithParam<StatementCase> {};
 
 TEST_P(Statements, Run) {
-  const Case& c = GetParam();
+  const StatementCase& c = GetParam();
   auto o = RunScript(c.code, c.args);
   EXPECT_EQ(o.error, c.error) << o;
   EXPECT_EQ(o.line, c.line) << o;
@@ -30,7 +30,7 @@ TEST_P(Statements, Run) {
   EXPECT_EQ(o.output, c.output) << o;
 }
 
-const Case kStatements[] = {
+const StatementCase kStatements[] = {
     {"NamesIgnoreCase", R"(
 Function Main()
   Dim Total
