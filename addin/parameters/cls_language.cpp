@@ -17,7 +17,7 @@ using namespace modLanguage;
 
 namespace {
 
-bool Exists(const fs::path& path) {
+bool LanguageFileExists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
 }
@@ -62,7 +62,7 @@ void clsLanguage::Load(LanguageSession& session) {
   if (IsPlainTableName(session.CurrentLanguage())) languageFile = LanguageFilePath(session.CurrentLanguage());
 
   std::shared_ptr<ado::Recordset> table;
-  if (userFile && Exists(*userFile)) {
+  if (userFile && LanguageFileExists(*userFile)) {
     table = OpenTableFile(*userFile);
   } else if (languageFile) {
     table = OpenTableFile(*languageFile);
@@ -76,8 +76,8 @@ void clsLanguage::Load(LanguageSession& session) {
   if (!table && languageFile) {
     table = OpenTableFile(*languageFile);
     if (!table) {
-      if (Exists(DefaultsFilePath())) Try([&] { CopyTableFile(DefaultsFilePath(), *languageFile); });
-      if (Exists(*languageFile)) table = OpenTableFile(*languageFile);
+      if (LanguageFileExists(DefaultsFilePath())) Try([&] { CopyTableFile(DefaultsFilePath(), *languageFile); });
+      if (LanguageFileExists(*languageFile)) table = OpenTableFile(*languageFile);
       else table = ValueOr([] { return NewTranslationTable(TableForm::Working); }, nullptr);
     }
   } else if (!table) {

@@ -18,10 +18,10 @@ namespace qv::parameters {
 
 namespace {
 
-inline constexpr const char* kModule = "modQVL";
-inline constexpr const char* kProcedure = "Parameters";
+inline constexpr const char* kLoaderModule = "modQVL";
+inline constexpr const char* kLoaderProcedure = "Parameters";
 
-std::string TextOf(const Variant& v) {
+std::string LoaderTextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   return ValueOr([&] { return v.ToString(); }, std::string());
 }
@@ -106,16 +106,16 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
     switch (entry.form) {
       case HeldAs::Boolean:
         out_.held[entry.name] = Variant(value.Type() == VarType::Boolean ? value.ToBool()
-                                                                         : !ReadsAsFalse(TextOf(value), true, nullptr));
+                                                                         : !ReadsAsFalse(LoaderTextOf(value), true, nullptr));
         break;
       case HeldAs::Text:
-        out_.held[entry.name] = Variant(TextOf(value));
+        out_.held[entry.name] = Variant(LoaderTextOf(value));
         break;
       case HeldAs::LowerText:
-        out_.held[entry.name] = Variant(vb::LCase(TextOf(value)));
+        out_.held[entry.name] = Variant(vb::LCase(LoaderTextOf(value)));
         break;
       case HeldAs::WholeNumber:
-        out_.held[entry.name] = Variant::Long(WholeNumber(TextOf(value)));
+        out_.held[entry.name] = Variant::Long(WholeNumber(LoaderTextOf(value)));
         break;
       default:
         break;
@@ -234,7 +234,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       break;
     }
     case 47: {
-      const std::string filter = TextOf(value);
+      const std::string filter = LoaderTextOf(value);
       if (!filter.empty()) {
         tracer.LogFilter.clear();
         modQVL::SetLoggingFilter(tracer, boxes_, filter);
@@ -242,14 +242,14 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       break;
     }
     case 48:
-      if (startup_ && !ReadsAsFalse(TextOf(value), true, nullptr) && !TextOf(value).empty()) {
+      if (startup_ && !ReadsAsFalse(LoaderTextOf(value), true, nullptr) && !LoaderTextOf(value).empty()) {
         modQVL::DeleteExecutionLog();
       }
       break;
     case 49: tracer.IndentLog = out_.Flag(e.name); break;
     case 50:
       tracer.LoggingOn = wasLogging || out_.Flag(e.name);
-      if (tracer.LoggingOn && !wasLogging) modQVL::TraceExecution(tracer, kModule, kProcedure, "Initialize");
+      if (tracer.LoggingOn && !wasLogging) modQVL::TraceExecution(tracer, kLoaderModule, kLoaderProcedure, "Initialize");
       if (wasLogging) out_.held[e.name] = Variant(true);
       break;
     case 56: out_.AddLinkSwitch = false; break;
@@ -264,7 +264,7 @@ void Loader::AliasMap() {
   const Variant value =
       Read("System Folder Aliases", Variant(DefaultSystemFolderAliases()), kWholeValue | kNoTranslate, &create);
   out_.SystemFolderAliases =
-      ParseSystemFolderAliases(TextOf(value), Ask([&] { return folders_.FolderClassExists("E-Mail"); }, false));
+      ParseSystemFolderAliases(LoaderTextOf(value), Ask([&] { return folders_.FolderClassExists("E-Mail"); }, false));
   Step();
 }
 
@@ -351,9 +351,9 @@ void Loader::Run() {
   }
 
   Status("Loading Default Quorvel Parameters... ");
-  const std::string oldCode = TextOf(out_.Value("Client Code"));
+  const std::string oldCode = LoaderTextOf(out_.Value("Client Code"));
   if (const CatalogueEntry* code = FindSystemParameter(catalogue_, "Client Code")) ReadEntry(*code);
-  if (TextOf(out_.Value("Client Code")) != oldCode) Try([&] { steps_.ClearValueCache(); });
+  if (LoaderTextOf(out_.Value("Client Code")) != oldCode) Try([&] { steps_.ClearValueCache(); });
 
   Caption(Translate("Loading Quorvel") + " Version " +
           Ask([&] { return versions_.VersionText(); }, std::string()));
@@ -375,16 +375,16 @@ bool LoadedParameters::Flag(const std::string& name) const {
 }
 
 void ParameterLoader::Parameters(bool bStartup) {
-  modQVL::TraceExecution(parameters_.Tracer(), kModule, kProcedure, "Initialize");
+  modQVL::TraceExecution(parameters_.Tracer(), kLoaderModule, kLoaderProcedure, "Initialize");
   // The loader reports nothing to its caller.
   Try([&] {
     Loader(*this, bStartup).Run();
     auto& loaded = loaded_;
-    loaded.gsLinkIncomingEMail = TextOf(loaded.Value("Link Incoming E-Mail"));
-    loaded.gsLinkOutgoingEMail = TextOf(loaded.Value("Link Outgoing E-Mail"));
-    loaded.gsCopyToEMailFolder = TextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));
+    loaded.gsLinkIncomingEMail = LoaderTextOf(loaded.Value("Link Incoming E-Mail"));
+    loaded.gsLinkOutgoingEMail = LoaderTextOf(loaded.Value("Link Outgoing E-Mail"));
+    loaded.gsCopyToEMailFolder = LoaderTextOf(loaded.Value("Copy Linked E-Mail to E-Mail Folder"));
   });
-  modQVL::TraceExecution(parameters_.Tracer(), kModule, kProcedure, "Terminate");
+  modQVL::TraceExecution(parameters_.Tracer(), kLoaderModule, kLoaderProcedure, "Terminate");
 }
 
 }  // namespace qv::parameters

@@ -15,7 +15,7 @@ bool FlagArg(const Args& a, std::size_t i, bool fallback) {
   return v.IsMissing() ? fallback : v.ToBool();
 }
 
-std::string TextArg(const Args& a, std::size_t i) {
+std::string MemberTextArg(const Args& a, std::size_t i) {
   const Variant v = Arg(a, i, Variant(std::string()));
   return v.IsMissing() || v.IsEmpty() ? std::string() : v.ToString();
 }
@@ -47,7 +47,7 @@ void AddMembers(MemberTable& t) {
       "GetPickListItemByCode",
       [](ClientObject& c, Args& a) {
         ArgCount(a, 2, 4, "GetPickListItemByCode");
-        std::string delimiter = TextArg(a, 2), format = TextArg(a, 3);
+        std::string delimiter = MemberTextArg(a, 2), format = MemberTextArg(a, 3);
         const std::string text =
             GetPickListItemByCode(c.Context(), a[0].ToString(), a[1].ToString(), delimiter, format);
         if (a.size() > 2) a[2] = Variant(delimiter);

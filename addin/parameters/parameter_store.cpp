@@ -12,10 +12,10 @@ namespace qv::parameters {
 
 namespace {
 
-inline constexpr const char* kModule = "ClientObject";
+inline constexpr const char* kStoreModule = "ClientObject";
 inline constexpr long kFieldAttributes = ado::adFldIsNullable | ado::adFldMayBeNull;
 
-std::string TextOf(const Variant& v) {
+std::string StoredTextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   return ValueOr([&] { return v.ToString(); }, std::string());
 }
@@ -49,7 +49,7 @@ bool Lookup(ado::Recordset& rs, const std::string& name) {
         rs.SetFilter(Variant(std::string()));
         if (rs.RecordCount() == 0) return false;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-          if (TextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
+          if (StoredTextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
         }
         return false;
       },
@@ -63,7 +63,7 @@ std::string CreatedBody(const std::string& callerLower, Variant& defaultValue, b
   const bool aliasName = vb::Like(callerLower, "* alias*");
   const bool english = language == "English";
   const bool booleanDefault = defaultValue.Type() == VarType::Boolean;
-  const std::string defaultText = TextOf(defaultValue);
+  const std::string defaultText = StoredTextOf(defaultValue);
   if (english) return (!aliasName && translate) ? tr(defaultText) : defaultText;
   if (!aliasName) {
     if (booleanDefault) {
@@ -121,7 +121,7 @@ std::shared_ptr<ado::Recordset> GetAllParameters(modQVL::ExecutionLog& tracer, P
 
 Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterRead& read) {
   if (!SessionRuns()) return Variant();
-  modQVL::TraceScope trace(tracer_, kModule, "GetParameter");
+  modQVL::TraceScope trace(tracer_, kStoreModule, "GetParameter");
   if (sParameter.empty()) return Variant();
   auto& s = *this;
   const TranslateFn tr = [this](const std::string& text) { return modLanguage::Translate(language_, text); };
@@ -161,7 +161,7 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
 
   bool stored = false;
   if (found) {
-    std::string text = TextOf(s.recordset->Field(Variant(std::string("Value"))).Value());
+    std::string text = StoredTextOf(s.recordset->Field(Variant(std::string("Value"))).Value());
     text = FirstLineRule(text, read.removeCRLF);
     value = Variant(read.translate ? tr(text) : text);
   } else if (read.createParameter) {
@@ -181,7 +181,7 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
       }
     }
   } else {
-    value = read.translate ? Variant(tr(TextOf(read.defaultValue))) : read.defaultValue;
+    value = read.translate ? Variant(tr(StoredTextOf(read.defaultValue))) : read.defaultValue;
   }
 
   // Default rule.
@@ -192,12 +192,12 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   if (!found && stored && s.recordset) {
     Try([&] {
       s.recordset->SetFilter(Variant(std::string()));
-      AppendRow(*s.recordset, name, folder ? folder->EntryIdHex() : std::string(), TextOf(value));
+      AppendRow(*s.recordset, name, folder ? folder->EntryIdHex() : std::string(), StoredTextOf(value));
     });
   }
 
   if (s.MultiLanguage) {
-    const std::string lower = vb::LCase(tr(TextOf(value)));
+    const std::string lower = vb::LCase(tr(StoredTextOf(value)));
     if (lower == "false") value = Variant(false);
     if (lower == "true") value = Variant(true);
   }

@@ -14,7 +14,7 @@ namespace qv::parameters {
 
 namespace {
 
-std::string TextOf(const Variant& v) {
+std::string ValueTextOf(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing() || v.IsObject()) return {};
   return ValueOr([&] { return v.ToString(); }, std::string());
 }
@@ -41,8 +41,8 @@ bool ReadsAsFalse(const std::string& value, bool translate, const TranslateFn& t
 Variant ApplyDefaultRule(const Variant& value, const Variant& defaultValue, bool translate,
                          const TranslateFn& translateText) {
   const Variant def = defaultValue.IsMissing() ? Variant(std::string()) : defaultValue;
-  const std::string valueText = TextOf(value);
-  const std::string defaultText = TextOf(def);
+  const std::string valueText = ValueTextOf(value);
+  const std::string defaultText = ValueTextOf(def);
   if (valueText.empty()) return defaultText.empty() ? value : def;
   if (defaultText.empty()) return value;
   switch (def.Type()) {

@@ -11,7 +11,7 @@ namespace qv::parameters {
 
 namespace {
 
-inline constexpr const char* kModule = "ClientObject";
+inline constexpr const char* kPickListsModule = "ClientObject";
 inline constexpr std::int32_t vbCritical = 16;
 
 void Report(runtime::MessageBoxes& boxes, const std::string& procedure, const AutomationError& e) {
@@ -64,7 +64,7 @@ std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std:
 void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, const std::string& restrict,
                             std::string& dataColumn) {
-  modQVL::TraceScope trace(session.Tracer(), kModule, "FillPickListFromFolder");
+  modQVL::TraceScope trace(session.Tracer(), kPickListsModule, "FillPickListFromFolder");
   if (!session.SessionRuns()) return;
   try {
     session.PickLists().LoadFromFolder(control, folderAlias, boundColumn.empty() ? std::string("Subject") : boundColumn, sorted,
@@ -76,7 +76,7 @@ void FillPickListFromFolder(client_object::ClientSession& session, Variant& cont
 
 void FillPickList(client_object::ClientSession& session, Variant& control, const std::string& pickList, bool sorted,
                   const std::string& restriction) {
-  modQVL::TraceScope trace(session.Tracer(), kModule, "FillPickList");
+  modQVL::TraceScope trace(session.Tracer(), kPickListsModule, "FillPickList");
   if (!session.SessionRuns()) return;
   try {
     session.PickLists().LoadFromItem(control, pickList, sorted, restriction);
@@ -86,7 +86,7 @@ void FillPickList(client_object::ClientSession& session, Variant& control, const
 }
 
 bool PickListExistsByName(client_object::ClientSession& session, const std::string& pickList) {
-  modQVL::TraceScope trace(session.Tracer(), kModule, "PickListExistsByName");
+  modQVL::TraceScope trace(session.Tracer(), kPickListsModule, "PickListExistsByName");
   PickListSources& sources = session.PickLists();
   try {
     const Variant folder = sources.FolderByAlias(PickListAlias(session));
@@ -100,7 +100,7 @@ bool PickListExistsByName(client_object::ClientSession& session, const std::stri
 
 std::string GetPickListItemByCode(client_object::ClientSession& session, const std::string& pickList,
                                   const std::string& code, std::string& delimiter, std::string& format) {
-  modQVL::TraceScope trace(session.Tracer(), kModule, "GetPickListItemByCode");
+  modQVL::TraceScope trace(session.Tracer(), kPickListsModule, "GetPickListItemByCode");
   if (delimiter.empty()) delimiter = "=";
   PickListSources& sources = session.PickLists();
   return ValueOr(

@@ -12,7 +12,7 @@ namespace {
 const TranslationIndex::Ids kNoRows;
 
 // The text a filter compares for a stored value; false for Null (never equal).
-bool TextOf(const Variant& v, std::string& out) {
+bool IndexTextOf(const Variant& v, std::string& out) {
   if (v.IsNull() || v.IsEmpty()) return false;
   if (v.IsString()) {
     out = v.AsString();
@@ -57,7 +57,7 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
 std::string TranslationIndex::DefaultKey(const Entry& e, bool& ok) {
   std::string language;
   std::string text;
-  ok = TextOf(e.defaultLanguage, language) && TextOf(e.defaultText, text) &&
+  ok = IndexTextOf(e.defaultLanguage, language) && IndexTextOf(e.defaultText, text) &&
        FoldForLookup(language) == FoldForLookup(kDefaultLanguage);
   return ok ? FoldForLookup(text) : std::string();
 }
@@ -75,7 +75,7 @@ std::string TranslationIndex::NativeKey(std::string_view language, std::string_v
 std::string TranslationIndex::NativeKey(const Variant& native, const Variant& nativeText, bool& ok) {
   std::string language;
   std::string text;
-  ok = TextOf(native, language) && TextOf(nativeText, text);
+  ok = IndexTextOf(native, language) && IndexTextOf(nativeText, text);
   return ok ? NativeKey(language, text) : std::string();
 }
 

@@ -10,15 +10,13 @@
 
 namespace qv::modQVL {
 
-using namespace fields;
-
 bool IsItemIDNew(modQVL::ExecutionLog& tracer, const std::string& itemId) {
-  TraceScope trace(tracer, kModule, "IsItemIDNew");
+  TraceScope trace(tracer, fields::kModule, "IsItemIDNew");
   return vb::Len(itemId) == 32;
 }
 
 bool CanAddCommandBars(modQVL::ExecutionLog& tracer, const Variant& item) {
-  TraceScope trace(tracer, kModule, "CanAddCommandBars", item);
+  TraceScope trace(tracer, fields::kModule, "CanAddCommandBars", item);
   return true;
 }
 
@@ -26,19 +24,16 @@ bool CanAddCommandBars(modQVL::ExecutionLog& tracer, const Variant& item) {
 
 namespace qv::runtime {
 
-using namespace modQVL;
-using namespace modQVL::fields;
-
 bool ItemFields::PropertyExists(const Variant& object, const std::string& name) {
-  TraceScope trace(tracer_, kModule, "PropertyExists", object);
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "PropertyExists", object);
   Variant probed = object;
   if (SecureField(tracer_, name, object)) {
     bool save = false;
     probed = SafeItemOf(object, save);
   }
   std::string procedure = "PropertyExists - " + name;
-  TraceExecution(tracer_, kModule, procedure, kInitialize);
-  TraceExecution(tracer_, kModule, procedure, kTerminate);
+  TraceExecution(tracer_, modQVL::fields::kModule, procedure, modQVL::kInitialize);
+  TraceExecution(tracer_, modQVL::fields::kModule, procedure, modQVL::kTerminate);
   // The member table answers; reading the member to see whether it raises
   // would run a method of that name, and assigning it would clear the
   // property.
@@ -46,8 +41,8 @@ bool ItemFields::PropertyExists(const Variant& object, const std::string& name) 
 }
 
 std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {
-  TraceScope trace(tracer_, kModule, "CountOfQVLinks", item);
-  if (!IsSet(item)) return 0;
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "CountOfQVLinks", item);
+  if (!modQVL::fields::IsSet(item)) return 0;
   std::string prefix = kDefaultFieldPrefix;
   Try([&] { prefix = prefix_.Prefix(); });
   std::string links = FormFieldValue(item, prefix + "Links", true).Text();

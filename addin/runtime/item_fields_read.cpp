@@ -13,8 +13,6 @@
 
 namespace qv::modQVL {
 
-using namespace fields;
-
 namespace {
 
 constexpr const char* kGuardedNames[] = {"owner",      "to",         "cc",   "bcc", "receivedbyname",
@@ -55,7 +53,7 @@ std::string BinaryText(const SafeArray& bytes) {
 }  // namespace
 
 bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Variant& item) {
-  TraceScope trace(tracer, kModule, "SecureField", item);
+  TraceScope trace(tracer, fields::kModule, "SecureField", item);
   std::string lower = vb::LCase(name);
   for (const char* guarded : kGuardedNames) {
     if (lower == guarded) return true;
@@ -70,9 +68,6 @@ bool SecureField(modQVL::ExecutionLog& tracer, const std::string& name, const Va
 
 namespace qv::runtime {
 
-using namespace modQVL;
-using namespace modQVL::fields;
-
 // The named-property tag of a name without mapping it when it is new: a read
 // cannot find a property whose name the store has never seen, so there is
 // nothing to gain by adding the name to the store's map.
@@ -80,8 +75,8 @@ std::int32_t ItemFields::ExistingStringPropertyTag(const Variant& item, const st
   std::int32_t tag = 0;
   Try([&] {
     const auto utils = Utils();
-    tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), false));
-    tag |= kPT_STRING8;
+    tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(modQVL::kPublicStrings), Variant(name), false));
+    tag |= modQVL::kPT_STRING8;
   });
   return tag;
 }
@@ -91,7 +86,7 @@ std::int32_t ItemFields::ExistingStringPropertyTag(const Variant& item, const st
 Variant ItemFields::MapiObjectOf(const Variant& item, std::string& storeId) {
   // The mail client's mail item (known by its type name: this layer does not
   // see the client's classes) is read as it is too.
-  if (IsCdoMessage(item) || IsSafeItem(item) || TypeNameOf(item) == "MailItem") return item;
+  if (modQVL::fields::IsCdoMessage(item) || modQVL::fields::IsSafeItem(item) || TypeNameOf(item) == "MailItem") return item;
   std::string entryId = GetMember(item, "EntryID").ToString();
   if (entryId.empty()) return Variant::Nothing();
   Variant message = Variant::Nothing();
@@ -105,26 +100,26 @@ std::int32_t ItemFields::GetStringPropertyTag(const Variant& item, const std::st
   std::int32_t tag = 0;
   const auto idOf = [&](bool create) {
     return Try([&] {
-      tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(kPublicStrings), Variant(name), create));
+      tag = static_cast<std::int32_t>(utils->GetIDsFromNames(item, Variant(modQVL::kPublicStrings), Variant(name), create));
     });
   };
-  if (idOf(false)) return tag | kPT_STRING8;
-  return idOf(true) ? (tag | kPT_STRING8) : 0;
+  if (idOf(false)) return tag | modQVL::kPT_STRING8;
+  return idOf(true) ? (tag | modQVL::kPT_STRING8) : 0;
 }
 
 Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
-  TraceScope trace(tracer_, kModule, "SafeFieldValue", item);
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "SafeFieldValue", item);
   Variant safe = Variant::Nothing();
-  if (IsSafeItem(item)) {
+  if (modQVL::fields::IsSafeItem(item)) {
     safe = item;
   } else {
     bool save = false;
     safe = SafeItemOf(item, save);
   }
-  if (!IsSet(safe)) return Variant();
+  if (!modQVL::fields::IsSet(safe)) return Variant();
 
   Variant value;
-  if (Try([&] { value = FieldOf(safe, field); })) {
+  if (Try([&] { value = modQVL::fields::FieldOf(safe, field); })) {
     if (!value.IsArray()) return value;
     // A binary value: the library's own hexadecimal text of two bytes or more.
     Variant result("");
@@ -140,9 +135,9 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
   std::string name = field.Text();
   Variant result;
   bool byName = Try([&] {
-    if (vb::StrComp(name, kEmail1AddressField, vb::CompareMode::Text) == 0) {
+    if (vb::StrComp(name, modQVL::kEmail1AddressField, vb::CompareMode::Text) == 0) {
       result = GetMember(safe, "Email1Address");
-    } else if (vb::StrComp(name, kFileAsField, vb::CompareMode::Text) == 0) {
+    } else if (vb::StrComp(name, modQVL::kFileAsField, vb::CompareMode::Text) == 0) {
       result = GetMember(safe, "FileAs");
     } else {
       result = ReadNamedProperty(safe, name);
@@ -150,25 +145,25 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
   });
   if (!byName && !SecureField(tracer_, name, item)) {
     Try([&] {
-      Variant property = FindUserProperty(item, name);
-      if (IsSet(property)) result = GetMember(property, "Value");
+      Variant property = modQVL::fields::FindUserProperty(item, name);
+      if (modQVL::fields::IsSet(property)) result = GetMember(property, "Value");
     });
   }
   return result;
 }
 
 Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name, bool& mapiFallback) {
-  TraceScope trace(tracer_, kModule, "FormFieldValue", item);
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "FormFieldValue", item);
   Variant value;
   bool found = false;
   if (SecureField(tracer_, name, item)) {
     value = SafeFieldValue(item, Variant(name));
     found = true;
-  } else if (vb::LCase(name) != kMailIdField && vb::Like(TypeNameOf(item), "Mail*")) {
+  } else if (vb::LCase(name) != modQVL::kMailIdField && vb::Like(TypeNameOf(item), "Mail*")) {
     std::int32_t tag = ExistingStringPropertyTag(item, name);
     Variant named;
     if (tag != 0) {
-      Try([&] { named = Utils()->HrGetOneProp(item, TagOf(tag)); });
+      Try([&] { named = Utils()->HrGetOneProp(item, modQVL::fields::TagOf(tag)); });
     }
     if (!named.IsEmpty()) {
       value = named;
@@ -179,8 +174,8 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
     }
   }
   if (!found) {
-    Variant property = FindUserProperty(item, name);
-    if (IsSet(property) && Try([&] { value = GetMember(property, "Value"); })) {
+    Variant property = modQVL::fields::FindUserProperty(item, name);
+    if (modQVL::fields::IsSet(property) && Try([&] { value = GetMember(property, "Value"); })) {
       found = true;
     }
   }
@@ -188,7 +183,7 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
     value = Variant("");
     Try([&] { value = ReadNamedProperty(item, name); });
   }
-  if (mapiFallback && EqualsEmptyText(value)) value = MAPIFieldValue(item, name);
+  if (mapiFallback && modQVL::fields::EqualsEmptyText(value)) value = MAPIFieldValue(item, name);
   return value;
 }
 
@@ -199,37 +194,37 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
 
 Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId,
                                    std::int32_t& type) {
-  TraceScope trace(tracer_, kModule, "MAPIFieldValue", item);
-  if (!IsSet(item)) return Variant();
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "MAPIFieldValue", item);
+  if (!modQVL::fields::IsSet(item)) return Variant();
   Variant message;
   try {
     message = MapiObjectOf(item, storeId);
   } catch (const AutomationError&) {
     return FormFieldValue(item, name, false);
   }
-  if (!IsSet(message)) return Variant();
+  if (!modQVL::fields::IsSet(message)) return Variant();
 
   auto safeOf = [&message] {
-    auto safe = SafeItemIn(message);
-    return safe ? safe : NewSafeItem("SafeMailItem", message);
+    auto safe = modQVL::fields::SafeItemIn(message);
+    return safe ? safe : modQVL::fields::NewSafeItem("SafeMailItem", message);
   };
   Variant result;
   if (vb::UCase(name) == "BODY") {
-    Try([&] { result = FieldOf(message, Variant(kPR_BODY)); });
+    Try([&] { result = modQVL::fields::FieldOf(message, Variant(modQVL::kPR_BODY)); });
     Try([&] { type = GetMember(GetMember(message, "Fields", {Variant(name)}), "Type").ToLong(); });
-  } else if (IsNumericName(name)) {
+  } else if (modQVL::fields::IsNumericName(name)) {
     std::int32_t tag = 0;
     Try([&] { tag = Variant(name).ToLong(); });
     Variant raw("");
-    Try([&] { raw = safeOf()->Field(TagOf(tag)); });
-    result = raw.IsArray() ? Variant(BinaryText(raw.AsArray())) : raw;
+    Try([&] { raw = safeOf()->Field(modQVL::fields::TagOf(tag)); });
+    result = raw.IsArray() ? Variant(modQVL::BinaryText(raw.AsArray())) : raw;
   } else if (!name.empty() && name.front() == '{') {
     result = Variant("");
-    Try([&] { result = FieldOf(message, Variant(name)); });
+    Try([&] { result = modQVL::fields::FieldOf(message, Variant(name)); });
   } else {
     Try([&] {
       const auto safe = safeOf();
-      result = safe->Field(PublicStringsTag(*safe, name));
+      result = safe->Field(modQVL::fields::PublicStringsTag(*safe, name));
     });
     if (result.IsString() && vb::Trim(result.AsString()).empty()) result = Variant("");
   }
@@ -243,11 +238,11 @@ Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name)
 }
 
 bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
-  TraceScope trace(tracer_, kModule, "MAPIFieldExists", item);
-  if (!IsSet(item)) return false;
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "MAPIFieldExists", item);
+  if (!modQVL::fields::IsSet(item)) return false;
   Variant message = item;
   try {
-    if (!IsCdoMessage(item)) {
+    if (!modQVL::fields::IsCdoMessage(item)) {
       std::string storeId;
       message = store_.CdoMessageOf(item, storeId);
     }
@@ -255,16 +250,16 @@ bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
     ShowStandardError(boxes_, "MAPIFieldExists", e);
     return false;
   }
-  if (!IsSet(message)) return false;
+  if (!modQVL::fields::IsSet(message)) return false;
   bool exists = false;
   Try([&] {
-    const auto safe = NewSafeItem("SafeMailItem", message);
-    exists = !safe->Field(PublicStringsTag(*safe, name)).IsEmpty();
+    const auto safe = modQVL::fields::NewSafeItem("SafeMailItem", message);
+    exists = !safe->Field(modQVL::fields::PublicStringsTag(*safe, name)).IsEmpty();
   });
   return exists;
 }
 
-std::shared_ptr<redemption::MAPIUtils> ItemFields::Utils() { return ProgramUtils(store_.MAPIUtils()); }
+std::shared_ptr<redemption::MAPIUtils> ItemFields::Utils() { return modQVL::fields::ProgramUtils(store_.MAPIUtils()); }
 
 Variant ItemFields::SafeItemOf(const Variant& item, bool& save) {
   Variant safe = Variant::Nothing();
@@ -282,7 +277,7 @@ bool ItemFields::OpenInWrapper(const Variant& item) {
   bool entryIdOnly = false;
   Variant wrapper = Variant::Nothing();
   Try([&] { wrapper = openItems_.WrapperOf(item, entryIdOnly); });
-  return IsSet(wrapper);
+  return modQVL::fields::IsSet(wrapper);
 }
 
 }  // namespace qv::runtime

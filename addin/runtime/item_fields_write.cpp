@@ -16,8 +16,6 @@
 
 namespace qv::modQVL {
 
-using namespace fields;
-
 namespace {
 
 bool IsMailLike(const Variant& item) { return vb::Like(TypeNameOf(item), "*Mail*"); }
@@ -64,8 +62,8 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
   create = true;
   itemOnly = false;
   if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) return;
-  Variant property = FindUserProperty(item, name);
-  if (!IsSet(property)) {
+  Variant property = fields::FindUserProperty(item, name);
+  if (!fields::IsSet(property)) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
   }
   Try([&] {
@@ -81,15 +79,15 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
 
 bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
                      bool& create, bool& itemOnly) {
-  TraceScope trace(tracer, kModule, "FormFieldExists", item);
-  if (!IsSet(item)) return false;
+  TraceScope trace(tracer, fields::kModule, "FormFieldExists", item);
+  if (!fields::IsSet(item)) return false;
   if (IsMailLike(item)) return true;
   Variant property = Variant::Nothing();
   if (create) {
     Variant messageClass;
     Try([&] { messageClass = GetMember(item, "MessageClass"); });
-    property = LookUpUserProperty(item, name);
-    if (!IsSet(property)) {
+    property = fields::LookUpUserProperty(item, name);
+    if (!fields::IsSet(property)) {
       Try([&] {
         property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(!itemOnly)});
       });
@@ -100,8 +98,8 @@ bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const st
       }
     });
   }
-  if (!IsSet(property)) property = LookUpUserProperty(item, name);
-  return IsSet(property);
+  if (!fields::IsSet(property)) property = fields::LookUpUserProperty(item, name);
+  return fields::IsSet(property);
 }
 
 bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
@@ -113,14 +111,14 @@ bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const st
 
 void WriteMapiField(modQVL::ExecutionLog& tracer, const Variant& message, const std::string& name, const Variant& value,
                     std::int32_t type) {
-  TraceScope trace(tracer, kModule, "WriteMapiField", message);
+  TraceScope trace(tracer, fields::kModule, "WriteMapiField", message);
   // Only a CDO message has these fields; anything else is written nowhere.
-  const auto cdoMessage = IsSet(message) ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
+  const auto cdoMessage = fields::IsSet(message) ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
   if (!cdoMessage) return;
   std::shared_ptr<cdo::Fields> fields;
   if (!Try([&] { fields = std::make_shared<cdo::Fields>(mapi::TargetOf(cdoMessage->Msg())); })) return;
   const auto fieldOf = [&](Args key) { return std::static_pointer_cast<cdo::Field>(fields->Item(key)); };
-  if (IsNumericName(name)) {
+  if (fields::IsNumericName(name)) {
     std::int32_t tag = 0;
     Try([&] { tag = Variant(name).ToLong(); });
     std::shared_ptr<cdo::Field> field;
@@ -152,9 +150,6 @@ void WriteMapiField(modQVL::ExecutionLog& tracer, const Variant& message, const 
 
 namespace qv::runtime {
 
-using namespace modQVL;
-using namespace modQVL::fields;
-
 // A new Word-edited mail that is open in a wrapper takes its subject from
 // its window's caption ("Subject - Message"), so that the named property
 // written next lands on an item a person can recognise.
@@ -174,29 +169,29 @@ void ItemFields::SubjectFromWordMailCaption(const Variant& item) {
 }
 
 void ItemFields::WriteUserProperty(const Variant& item, const std::string& name, const Variant& value, std::int32_t type) {
-  TraceScope trace(tracer_, kModule, "WriteUserProperty", item);
-  if (type == 0) type = olText;
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "WriteUserProperty", item);
+  if (type == 0) type = modQVL::olText;
   try {
-    if (IsMailLike(item) && vb::LCase(name) != kMailIdField) {
+    if (modQVL::IsMailLike(item) && vb::LCase(name) != modQVL::kMailIdField) {
       SubjectFromWordMailCaption(item);
       std::int32_t tag = GetStringPropertyTag(item, name);
-      Utils()->HrSetOneProp(item, TagOf(tag), value, false);
-      if (!IsSet(FindUserProperty(item, name))) return;
+      Utils()->HrSetOneProp(item, modQVL::fields::TagOf(tag), value, false);
+      if (!modQVL::fields::IsSet(modQVL::fields::FindUserProperty(item, name))) return;
     }
-    Variant property = LookUpUserProperty(item, name);
-    if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    WriteUserPropertyValue(tracer_, item, name, value, type);
+    Variant property = modQVL::fields::LookUpUserProperty(item, name);
+    if (modQVL::fields::IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type);
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }
 }
 
 void ItemFields::WriteOutlookField(const Variant& item, const std::string& name, const Variant& value) {
-  TraceScope trace(tracer_, kModule, "WriteOutlookField", item);
+  modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "WriteOutlookField", item);
   if (Try([&] { WriteNamedProperty(item, name, value); })) return;
-  std::int32_t type = olText;
-  Variant property = LookUpUserProperty(item, name);
-  if (IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+  std::int32_t type = modQVL::olText;
+  Variant property = modQVL::fields::LookUpUserProperty(item, name);
+  if (modQVL::fields::IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
   WriteUserProperty(item, name, value, type);
 }
 

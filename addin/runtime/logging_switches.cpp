@@ -25,7 +25,7 @@ void StartLogging(ExecutionLog& tracer) {
   tracer.IndentLog = true;
 }
 
-bool IsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+bool HoldsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 }  // namespace
 
@@ -63,10 +63,10 @@ void LoggingSwitches::DefineLoggingMode(Variant& control, bool toggle, bool quie
     ExecutionLog& log = tracer_;
     if (toggle) log.LoggingOn = !log.LoggingOn;
 
-    if (!IsSet(control)) {
+    if (!HoldsObject(control)) {
       Try([&] { control = FindBarControl("Menu Bar", "Logging"); });
     }
-    if (IsSet(control)) {
+    if (HoldsObject(control)) {
       Variant switchControl;
       Try([&] { switchControl = FindBarControl("Quorvel", "Switch Quorvel ON/OFF"); });
       auto letOn = [](const Variant& target, std::string_view member, const Variant& value) {

@@ -11,7 +11,7 @@ namespace qv::modRegistry {
 
 namespace {
 
-std::string CutAtNul(std::string text) {
+std::string CutFileTypeAtNul(std::string text) {
   if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   return text;
 }
@@ -28,7 +28,7 @@ std::string DefaultText(const std::string& extension) {
   if (!value || (value->type != win::RegType::Sz && value->type != win::RegType::ExpandSz)) return "";
   const std::string ansi = vb::Utf8ToAnsi(value->data);
   if (ansi.size() > kTextBufferSize) return "";
-  return CutAtNul(vb::AnsiToUtf8(ansi));
+  return CutFileTypeAtNul(vb::AnsiToUtf8(ansi));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::shared_ptr<Collection> GetRegisteredFileTypes() {
   for (const auto& key : subkeys) {
     // A name that does not fit the 255-character buffer ends the enumeration.
     if (vb::Utf8ToAnsi(key).size() >= kTextBufferSize) break;
-    const std::string name = CutAtNul(key);
+    const std::string name = CutFileTypeAtNul(key);
     if (name.empty() || name.front() != '.') continue;
     types->Add(Variant(DefaultText(name)), name);
   }

@@ -40,26 +40,22 @@
 
 namespace qv::session {
 
-namespace {
-
-// The tracer cleans up the store session's MAPIUtils while the session
-// lives; afterwards it has the cleanup it had before.
-class TracerCleanup {
- public:
-  TracerCleanup(modQVL::ExecutionLog& log, runtime::MapiCleanup& cleanup)
-      : log_(log), previous_(std::exchange(log.mapiCleanup, &cleanup)) {}
-  ~TracerCleanup() { log_.mapiCleanup = previous_; }
-  TracerCleanup(const TracerCleanup&) = delete;
-  TracerCleanup& operator=(const TracerCleanup&) = delete;
-
- private:
-  modQVL::ExecutionLog& log_;
-  runtime::MapiCleanup* previous_;
-};
-
-}  // namespace
-
 struct AddinSession::Wiring {
+  // The tracer cleans up the store session's MAPIUtils while the session
+  // lives; afterwards it has the cleanup it had before.
+  class TracerCleanup {
+   public:
+    TracerCleanup(modQVL::ExecutionLog& log, runtime::MapiCleanup& cleanup)
+        : log_(log), previous_(std::exchange(log.mapiCleanup, &cleanup)) {}
+    ~TracerCleanup() { log_.mapiCleanup = previous_; }
+    TracerCleanup(const TracerCleanup&) = delete;
+    TracerCleanup& operator=(const TracerCleanup&) = delete;
+
+   private:
+    modQVL::ExecutionLog& log_;
+    runtime::MapiCleanup* previous_;
+  };
+
   // The execution tracer's state, which every part that traces is given:
   // first, so that it outlives them all.
   modQVL::ExecutionLog tracer;

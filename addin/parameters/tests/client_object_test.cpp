@@ -45,13 +45,13 @@ class ClientObjectTest : public ::testing::Test {
 };
 
 // Stands in for clsCDO: its Session.
-class FakeCdo : public Object {
+class ClientFakeCdo : public Object {
  public:
   std::string TypeName() const override { return "clsCDO"; }
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.ObjectProperty<FakeCdo>("Session", [](FakeCdo& c) { return c.session; });
+      t.ObjectProperty<ClientFakeCdo>("Session", [](ClientFakeCdo& c) { return c.session; });
       return t;
     }();
     return table;
@@ -344,7 +344,7 @@ TEST_F(ClientObjectTest, UniqueFileName) {
 TEST_F(ClientObjectTest, SessionLanguageAndTranslation) {
   auto c = Create();
   EXPECT_TRUE(Call(c, "Session").IsNothing()) << "no clsCDO";
-  auto cdo = std::make_shared<FakeCdo>();
+  auto cdo = std::make_shared<ClientFakeCdo>();
   objects.CDO = Variant(cdo);
   EXPECT_TRUE(Call(c, "Session").IsNothing()) << "before the logon";
   auto marker = Collection::Create();

@@ -17,7 +17,7 @@ namespace qv::modLanguage::test {
 namespace {
 
 const std::vector<Row> kDefaults = {English("Open"), English("Close")};
-const std::vector<Row> kFrench = {English("Open", "français", "Ouvrir"), English("Close", "français", "Fermer")};
+const std::vector<Row> kLanguageFrench = {English("Open", "français", "Ouvrir"), English("Close", "français", "Fermer")};
 const std::vector<Row> kItalian = {English("Open", "italiano", "Aprire")};
 const std::vector<Row> kUsers = {English("Open", "français", "Ouvrir"), English("Learned")};
 const char* const kCorrupt = "<xml>this is no persisted recordset";
@@ -62,18 +62,18 @@ TEST_F(LoadingTables, WorkingTableComesFromTheFirstReadableSource) {
   const std::vector<Case> cases = {
       {"first start on a French system with only the defaults file", "", Has(kDefaults), kMissing, kMissing,
        kMissing, "français", kDefaults, Has(kDefaults), kMissing, kMissing},
-      {"second start: the language file is copied as the user's file", "", Has(kDefaults), Has(kFrench), kMissing,
-       kMissing, "français", kFrench, Has(kFrench), kMissing, Has(kFrench)},
-      {"the user's file is the working table", "", Has(kDefaults), Has(kFrench), kMissing, Has(kUsers), "français",
-       kUsers, Has(kFrench), kMissing, Has(kUsers)},
+      {"second start: the language file is copied as the user's file", "", Has(kDefaults), Has(kLanguageFrench), kMissing,
+       kMissing, "français", kLanguageFrench, Has(kLanguageFrench), kMissing, Has(kLanguageFrench)},
+      {"the user's file is the working table", "", Has(kDefaults), Has(kLanguageFrench), kMissing, Has(kUsers), "français",
+       kUsers, Has(kLanguageFrench), kMissing, Has(kUsers)},
       {"change to italiano: the user's file is made again from italiano.xml", "italiano", Has(kDefaults),
-       Has(kFrench), Has(kItalian), Has(kUsers), "italiano", kItalian, Has(kFrench), Has(kItalian), Has(kItalian)},
-      {"change to a language without a file: the defaults seed it", "italiano", Has(kDefaults), Has(kFrench),
-       kMissing, Has(kUsers), "italiano", kDefaults, Has(kFrench), Has(kDefaults), kMissing},
+       Has(kLanguageFrench), Has(kItalian), Has(kUsers), "italiano", kItalian, Has(kLanguageFrench), Has(kItalian), Has(kItalian)},
+      {"change to a language without a file: the defaults seed it", "italiano", Has(kDefaults), Has(kLanguageFrench),
+       kMissing, Has(kUsers), "italiano", kDefaults, Has(kLanguageFrench), Has(kDefaults), kMissing},
       {"no table file at all: an empty table in memory", "", kMissing, kMissing, kMissing, kMissing, "français",
        std::vector<Row>{}, kMissing, kMissing, kMissing},
-      {"unreadable user's file: the readable language file is used, not replaced", "", Has(kDefaults), Has(kFrench),
-       kMissing, kUnreadable, "français", kFrench, Has(kFrench), kMissing, kUnreadable},
+      {"unreadable user's file: the readable language file is used, not replaced", "", Has(kDefaults), Has(kLanguageFrench),
+       kMissing, kUnreadable, "français", kLanguageFrench, Has(kLanguageFrench), kMissing, kUnreadable},
       {"unreadable language file: the defaults are copied over it", "", Has(kDefaults), kUnreadable, kMissing,
        kMissing, "français", kDefaults, Has(kDefaults), kMissing, kMissing},
       {"unreadable language file and no defaults: no working table", "", kMissing, kUnreadable, kMissing, kMissing,
@@ -139,20 +139,20 @@ TEST_F(LoadingTables, EmptyWorkingTableHasTheFourFieldsNoneNullable) {
 
 TEST_F(LoadingTables, UnknownLocaleNamesTheLanguageFileDotXml) {
   locale.name = "xx_YY";
-  WriteTable(".xml", kFrench);
+  WriteTable(".xml", kLanguageFrench);
   auto language = clsLanguage::Create(Session());
   EXPECT_EQ(CurrentLanguage(), "");
   ASSERT_TRUE(language->rs());
-  EXPECT_EQ(RowsOf(*language->rs()), kFrench);
+  EXPECT_EQ(RowsOf(*language->rs()), kLanguageFrench);
 }
 
 TEST_F(LoadingTables, UserNameThatIsNoPlainNameGetsNoFileOfItsOwn) {
   env.Machine().SetUserName("..\\..\\other");
-  WriteTable("français.xml", kFrench);
+  WriteTable("français.xml", kLanguageFrench);
   auto before = ProgramFiles();
   auto language = clsLanguage::Create(Session());
   ASSERT_TRUE(language->rs());
-  EXPECT_EQ(RowsOf(*language->rs()), kFrench);
+  EXPECT_EQ(RowsOf(*language->rs()), kLanguageFrench);
   EXPECT_EQ(ProgramFiles(), before);
   EXPECT_TRUE(std::filesystem::is_empty(env.Root() / "settings"));
 }
@@ -183,7 +183,7 @@ TEST_F(LoadingTables, TablesByNameAndAReplacedWorkingTableIsIndexed) {
   EXPECT_EQ(rs.AsObject().get(), language->rs().get());
   EXPECT_TRUE(language->Get("rsDefault").IsObject());
 
-  auto other = MakeTable(kFrench);
+  auto other = MakeTable(kLanguageFrench);
   language->Set("rs", Variant(other));
   EXPECT_EQ(language->rs(), other);
   EXPECT_EQ(language->Index().DefaultRows("Close").size(), 1u);
@@ -195,13 +195,13 @@ TEST_F(LoadingTables, TablesByNameAndAReplacedWorkingTableIsIndexed) {
 class LanguageOfTheSession : public LanguageTest {};
 
 TEST_F(LanguageOfTheSession, SwitchReplacesTheInstanceAndRebuildsTheUsersFile) {
-  WriteTable("français.xml", kFrench);
+  WriteTable("français.xml", kLanguageFrench);
   WriteTable("italiano.xml", kItalian);
   CreateGlobalLanguage();
   auto first = GlobalLanguage();
   ASSERT_TRUE(first && first->rs());
   auto firstTable = first->rs();
-  EXPECT_EQ(ReadTable("testuser.xml"), kFrench);
+  EXPECT_EQ(ReadTable("testuser.xml"), kLanguageFrench);
 
   first.reset();
   ASSERT_TRUE(SwitchLanguage("italiano"));
@@ -213,7 +213,7 @@ TEST_F(LanguageOfTheSession, SwitchReplacesTheInstanceAndRebuildsTheUsersFile) {
 }
 
 TEST_F(LanguageOfTheSession, NameThatIsNoPlainFileNameIsRefusedWithAMessage) {
-  WriteTable("français.xml", kFrench);
+  WriteTable("français.xml", kLanguageFrench);
   CreateGlobalLanguage();
   auto before = GlobalLanguage();
   auto files = ProgramFiles();
@@ -233,7 +233,7 @@ TEST_F(LanguageOfTheSession, NameThatIsNoPlainFileNameIsRefusedWithAMessage) {
 }
 
 TEST_F(LanguageOfTheSession, SessionEndLeavesAnExistingLanguageFileAsItWas) {
-  WriteTable("français.xml", kFrench);
+  WriteTable("français.xml", kLanguageFrench);
   CreateGlobalLanguage();
   auto rs = GlobalLanguage()->rs();
   rs->SetFilter(Variant(DefaultLookupFilter("Open")));

@@ -46,13 +46,13 @@ class NamedObject : public Object {
 };
 
 // Stands in for clsCDO: its Session.
-class FakeCdo : public Object {
+class RunnerFakeCdo : public Object {
  public:
   std::string TypeName() const override { return "clsCDO"; }
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;
-      t.ObjectProperty<FakeCdo>("Session", [](FakeCdo& c) { return c.session; });
+      t.ObjectProperty<RunnerFakeCdo>("Session", [](RunnerFakeCdo& c) { return c.session; });
       return t;
     }();
     return table;
@@ -67,7 +67,7 @@ class ScriptRunnerTest : public ::testing::Test {
     parts.explorerList.exists = true;
     client = ClientObject::Create(session);
     objects.ClientObject = Variant(ObjectPtr(client));
-    objects.CDO = Variant(ObjectPtr(std::make_shared<FakeCdo>()));
+    objects.CDO = Variant(ObjectPtr(std::make_shared<RunnerFakeCdo>()));
   }
 
   Variant Execute(const std::string& script, const Variant& item = Variant::Missing()) {
