@@ -15,7 +15,8 @@
 
 namespace qv::host {
 
-namespace {
+// The two stream buffers have names of their own rather than a place in the
+// anonymous namespace, as TerminalInput::State holds them.
 
 // Passes the output on, except the text after the last line break, which
 // waits to become the prompt of the next line read (or goes out when the
@@ -142,8 +143,6 @@ class EditLineBuf : public std::streambuf {
   std::string prompt_;
   std::string line_;
 };
-
-}  // namespace
 
 struct TerminalInput::State {
   State(std::ostream& target, const std::string& historyFile)
