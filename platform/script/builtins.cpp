@@ -194,12 +194,16 @@ Variant EvalFn(Engine& e, Frame& f, Args& a) {
   if (!a[0].IsString() && !a[0].IsObject()) return a[0];
   std::string text = CodeText(a[0]);
   auto expr = AsRuntime(f, [&] { return ParseExpression(text); });
+  // Text that evaluates itself recurses as deep as a procedure that calls
+  // itself, and is held to the same limits.
+  Engine::Nesting nesting(e);
   return e.Eval(f, *expr);
 }
 
 Variant ExecuteFn(Engine& e, Frame& f, Args& a) {
   std::string text = CodeText(a[0]);
   auto program = AsRuntime(f, [&] { return ParseProgram(text); });
+  Engine::Nesting nesting(e);
   e.InstallExecuted(program, f);
   return Variant();
 }
@@ -207,6 +211,7 @@ Variant ExecuteFn(Engine& e, Frame& f, Args& a) {
 Variant ExecuteGlobalFn(Engine& e, Frame& f, Args& a) {
   std::string text = CodeText(a[0]);
   auto program = AsRuntime(f, [&] { return ParseProgram(text); });
+  Engine::Nesting nesting(e);
   e.InstallExecuted(program, e.globalFrame);
   return Variant();
 }

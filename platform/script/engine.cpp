@@ -37,6 +37,13 @@ Variant NewArray(const std::vector<long>& upperBounds) {
 
 Engine::Engine() { globalFrame.global = true; }
 
+Engine::Nesting::Nesting(Engine& e) : engine_(e) {
+  std::uintptr_t here = StackPosition();
+  std::uintptr_t used = here > e.stackBase ? here - e.stackBase : e.stackBase - here;
+  if (e.depth >= kMaxCallDepth || (e.stackBase != 0 && used > kMaxStackBytes)) Raise(rerr::OutOfStack);
+  ++e.depth;
+}
+
 Engine::RunScope::RunScope(Engine& e) : engine(e), outer(e.runNesting == 0) {
   if (outer) {
     e.steps = 0;
@@ -149,14 +156,7 @@ Variant Engine::CallProcWithArgs(const ProcDecl& proc, Args& args, const std::sh
 
 Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const std::shared_ptr<ScriptObject>& me) {
   if (args.size() != proc.params.size()) Raise(err::WrongArguments, proc.name);
-  std::uintptr_t here = StackPosition();
-  std::uintptr_t used = here > stackBase ? here - stackBase : stackBase - here;
-  if (depth >= kMaxCallDepth || (stackBase != 0 && used > kMaxStackBytes)) Raise(rerr::OutOfStack);
-  struct DepthGuard {
-    int& d;
-    explicit DepthGuard(int& x) : d(x) { ++d; }
-    ~DepthGuard() { --d; }
-  } guard(depth);
+  Nesting nesting(*this);
 
   Frame frame;
   frame.proc = &proc;

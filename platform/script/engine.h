@@ -171,6 +171,20 @@ class Engine : public std::enable_shared_from_this<Engine> {
   bool optionExplicit = false;  // some text added with AddCode asked for it (holds until Reset)
   Frame globalFrame;
 
+  // One level of nested running (a procedure call, or the code Eval and
+  // Execute compile and run) counted against the depth and stack limits:
+  // raises 28 (out of stack space) past them.
+  class Nesting {
+   public:
+    explicit Nesting(Engine& e);
+    ~Nesting() { --engine_.depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
   std::int64_t steps = 0;
   int depth = 0;
   std::uintptr_t stackBase = 0;  // where the outermost run entered

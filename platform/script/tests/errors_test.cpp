@@ -244,5 +244,57 @@ x = Down(1))");
   EXPECT_EQ(o.line, 2) << o;
 }
 
+// Code that runs itself through Eval, Execute or ExecuteGlobal recurses
+// without any procedure call in between: the same limit holds. An error in
+// executed text is on its own line (1 here), as any error inside it is.
+class RunsItself : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RunsItself, IsOutOfStackSpace) {
+  const Case& c = GetParam();
+  auto o = RunScript(c.code);
+  EXPECT_EQ(o.error, c.error) << o;
+  EXPECT_EQ(o.line, c.line) << o;
+  EXPECT_EQ(o.result, c.result) << o;
+  EXPECT_EQ(o.output, c.output) << o;
+}
+
+const Case kRunsItself[] = {
+    {"Eval", R"vbs(s = "Eval(s)"
+x = Eval(s))vbs", "", "", rerr::OutOfStack, 2},
+    {"EvalInsideAnExpression", R"vbs(s = "1 + Eval(s)"
+x = Eval(s))vbs", "", "", rerr::OutOfStack, 2},
+    {"Execute", R"vbs(s = "Execute s"
+Execute s)vbs", "", "", rerr::OutOfStack, 1},
+    {"ExecuteGlobal", R"vbs(s = "ExecuteGlobal s"
+ExecuteGlobal s)vbs", "", "", rerr::OutOfStack, 1},
+    {"ExecuteAndEvalInTurn", R"vbs(s = "x = Eval(t)"
+t = "Execute(s)"
+Execute s)vbs", "", "", rerr::OutOfStack, 1},
+    {"InsideAProcedure", R"vbs(
+Function Main()
+  s = "Eval(s)"
+  Main = Eval(s)
+End Function)vbs", "", "", rerr::OutOfStack, 3},
+    // The error is an ordinary run-time error: On Error Resume Next sees it.
+    {"ResumeNextSeesIt", R"vbs(
+Function Main()
+  On Error Resume Next
+  s = "Eval(s)"
+  x = Eval(s)
+  Main = Err.Number
+End Function)vbs", "28"},
+    // Nesting that stops by itself runs to its end.
+    {"BoundedNestingRuns", R"vbs(
+Function Main()
+  n = 0
+  s = "n = n + 1 : If n < 50 Then Execute s"
+  Execute s
+  Main = n
+End Function)vbs", "50"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, RunsItself, ::testing::ValuesIn(kRunsItself),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace qv::script
