@@ -1,6 +1,13 @@
 #include "platform/automation/collection.h"
 
+#include "platform/automation/nested_release.h"
+
 namespace qv {
+
+Collection::~Collection() {
+  NestedRelease release;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) release.Take(it->value);
+}
 
 const MemberTable& Collection::Members() const {
   static const MemberTable table = [] {

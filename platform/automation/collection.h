@@ -12,6 +12,9 @@ namespace qv {
 class Collection : public Object {
  public:
   static std::shared_ptr<Collection> Create() { return std::make_shared<Collection>(); }
+  Collection() = default;
+  // Frees a collection held in a collection held in ... in a loop.
+  ~Collection() override;
 
   std::string TypeName() const override { return "Collection"; }
   const MemberTable& Members() const override;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/automation/error.h"
+#include "platform/automation/nested_release.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
@@ -70,6 +71,12 @@ Currency Currency::FromDouble(double d) {
   return Currency{static_cast<std::int64_t>(scaled)};
 }
 
+SafeArray::~SafeArray() {
+  if (data.empty()) return;
+  NestedRelease release;
+  for (auto it = data.rbegin(); it != data.rend(); ++it) release.Take(*it);
+}
+
 long SafeArray::LBound(std::size_t dim) const {
   if (dim < 1 || dim > lower.size()) Raise(err::SubscriptOutOfRange);
   return lower[dim - 1];
@@ -98,6 +105,12 @@ Variant Variant::MakeArray(std::vector<Variant> values, long lowerBound) {
   a.count = {static_cast<long>(values.size())};
   a.data = std::move(values);
   return Variant(std::move(a));
+}
+
+bool Variant::HoldsLastReference() const {
+  if (auto p = std::get_if<ObjectPtr>(&v_)) return *p && p->use_count() == 1;
+  if (auto p = std::get_if<std::shared_ptr<SafeArray>>(&v_)) return *p && p->use_count() == 1;
+  return false;
 }
 
 VarType Variant::Type() const {

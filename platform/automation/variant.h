@@ -69,6 +69,15 @@ struct SafeArray {
   std::vector<Variant> data;
   VarType elementType = VarType::Variant;
 
+  SafeArray() = default;
+  SafeArray(const SafeArray&) = default;
+  SafeArray(SafeArray&&) = default;
+  SafeArray& operator=(const SafeArray&) = default;
+  SafeArray& operator=(SafeArray&&) = default;
+  // Hands the arrays and objects it holds to a NestedRelease, so that an
+  // array nested a million deep is freed in a loop.
+  ~SafeArray();
+
   std::size_t Dimensions() const { return lower.size(); }
   long LBound(std::size_t dim = 1) const;   // 1-based dimension as VB numbers them
   long UBound(std::size_t dim = 1) const;
@@ -142,6 +151,9 @@ class Variant {
   bool IsMissing() const;
   bool IsBoolean() const { return std::holds_alternative<bool>(v_); }
   bool IsDate() const { return std::holds_alternative<qv::Date>(v_); }
+  // Holds the only reference to an array or object: letting go of this
+  // value frees it.
+  bool HoldsLastReference() const;
 
   // VB conversions. Each raises 13 (type mismatch) or 6 (overflow) as VB does.
   std::string ToString() const;      // CStr; Null raises 94

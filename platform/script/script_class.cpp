@@ -1,6 +1,7 @@
 #include "platform/script/script_class.h"
 
 #include "platform/automation/error.h"
+#include "platform/automation/nested_release.h"
 
 namespace qv::script {
 
@@ -40,20 +41,38 @@ ScriptObject::ScriptObject(Terminating, ScriptObject& dying)
       terminated_(true) {}
 
 ScriptObject::~ScriptObject() {
-  if (terminated_ || !cls_->terminate) return;
+  // Class_Terminate runs on a stand-in that holds the fields from then on;
+  // it goes after this object's own release below, outside Class_Terminate.
+  std::shared_ptr<ScriptObject> standIn = RunTerminate();
+  // What the fields hold is freed after this object, not inside its
+  // destructor: a chain of instances each holding the next is freed in a
+  // loop however long it is.
+  NestedRelease release;
+  for (auto& [name, cell] : fields_) {
+    if (cell.use_count() == 1) release.Take(cell->value);
+  }
+}
+
+std::shared_ptr<ScriptObject> ScriptObject::RunTerminate() {
+  if (terminated_ || !cls_->terminate) return nullptr;
   auto engine = engine_.lock();
-  if (!engine) return;
+  if (!engine) return nullptr;
+  // Class_Terminate's own releases happen where it makes them, as they
+  // would anywhere else in the script.
+  NestedRelease::Boundary boundary;
   // The last reference went away in the middle of some statement, or while
   // C++ code released it: nothing can take an error from here, so one
   // raised by Class_Terminate ends it quietly, as in VBScript.
+  std::shared_ptr<ScriptObject> self;
   try {
-    auto self = std::make_shared<ScriptObject>(Terminating{}, *this);
+    self = std::make_shared<ScriptObject>(Terminating{}, *this);
     Engine::RunScope run(*engine);
     std::vector<ArgSlot> none;
     engine->CallProc(*cls_->terminate, none, self);
   } catch (const AutomationError&) {
   } catch (const std::exception&) {
   }
+  return self;
 }
 
 std::shared_ptr<Engine> ScriptObject::LockEngine() const {

@@ -42,6 +42,9 @@ class ScriptObject : public Object {
   const ClassInfo& Class() const { return *cls_; }
 
  private:
+  // Runs Class_Terminate (when there is one to run) on a stand-in that
+  // takes over the fields, and returns the stand-in.
+  std::shared_ptr<ScriptObject> RunTerminate();
   bool Visible(const ProcDecl& p, bool internal) const { return internal || p.isPublic; }
   std::shared_ptr<Engine> LockEngine() const;
   std::vector<ArgSlot> SlotsOf(Args& args);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/automation/error.h"
+#include "platform/automation/nested_release.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::win {
@@ -12,6 +13,14 @@ constexpr const char* kDictionarySource = "Scripting.Dictionary";
 
 [[noreturn]] void NotFound() { Raise(kElementNotFound, kDictionarySource, "Element not found"); }
 }  // namespace
+
+Dictionary::~Dictionary() {
+  NestedRelease release;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    release.Take(it->item);
+    release.Take(it->key);
+  }
+}
 
 std::string Dictionary::Normalise(const Variant& key) const {
   if (key.IsArray()) Raise(err::TypeMismatch, kDictionarySource);

@@ -14,6 +14,9 @@ namespace qv::win {
 class Dictionary : public Object {
  public:
   static std::shared_ptr<Dictionary> Create() { return std::make_shared<Dictionary>(); }
+  Dictionary() = default;
+  // Frees a dictionary held in a dictionary held in ... in a loop.
+  ~Dictionary() override;
   std::string TypeName() const override { return "Dictionary"; }
   const MemberTable& Members() const override;
   // For Each gives the keys.

@@ -10,6 +10,7 @@
 #include "platform/windows/progids.h"
 #include "platform/windows/test_support/temp_dir.h"
 #include "platform/automation/try.h"
+#include "testing/small_stack.h"
 
 namespace qv::win {
 namespace {
@@ -188,6 +189,53 @@ TEST_F(DictionaryTest, ObjectKeysByIdentity) {
   Call("Add", {Variant(ObjectPtr(a)), Variant(1)});
   EXPECT_TRUE(Call("Exists", {Variant(ObjectPtr(a))}).ToBool());
   EXPECT_FALSE(Call("Exists", {Variant(ObjectPtr(b))}).ToBool());
+}
+
+// The end of a chain: counts that it was freed.
+class ChainEnd : public Object {
+ public:
+  explicit ChainEnd(int& freed) : freed_(freed) {}
+  ~ChainEnd() override { ++freed_; }
+  std::string TypeName() const override { return "ChainEnd"; }
+
+ private:
+  int& freed_;
+};
+
+// Far longer than a release that recursed once per link could follow on the
+// small stack the chains are freed on.
+constexpr int kChainLength = 20000;
+
+TEST(Dictionary, AChainOfDictionariesIsFreedWithoutRecursion) {
+  // Each dictionary holds the next as an item, or as a key.
+  for (bool asKey : {false, true}) {
+    int freed = 0;
+    Variant head(std::make_shared<ChainEnd>(freed));
+    for (int i = 0; i < kChainLength; ++i) {
+      auto d = Dictionary::Create();
+      if (asKey) d->Add(head, Variant(i));
+      else d->Add(Variant("next"), head);
+      head = Variant(ObjectPtr(d));
+    }
+    qv::testing::RunOnSmallStack([&] { head = Variant(); });
+    EXPECT_EQ(freed, 1) << (asKey ? "keys" : "items");
+  }
+}
+
+TEST(Dictionary, RemoveAllFreesAChainWithoutRecursion) {
+  int freed = 0;
+  auto root = Dictionary::Create();
+  Variant head(std::make_shared<ChainEnd>(freed));
+  for (int i = 0; i < kChainLength; ++i) {
+    auto d = Dictionary::Create();
+    d->Add(Variant("next"), head);
+    head = Variant(ObjectPtr(d));
+  }
+  root->Add(Variant("chain"), head);
+  head = Variant();
+  qv::testing::RunOnSmallStack([&] { root->RemoveAll(); });
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(root->Count(), 0);
 }
 
 }  // namespace
