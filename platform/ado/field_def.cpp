@@ -217,12 +217,7 @@ Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string&
         return Variant::LongLong(i);
       });
     case adBigInt: return Convert(def, source, [&] { return Variant::LongLong(v.ToLongLong()); });
-    case adSingle:
-      return Convert(def, source, [&] {
-        double d = v.ToDouble();
-        CheckRange(std::fabs(d), 0, std::numeric_limits<float>::max());
-        return Variant(static_cast<float>(d));
-      });
+    case adSingle: return Convert(def, source, [&] { return Variant(v.ToSingle()); });
     case adDouble:
     case adNumeric:
     case adDecimal: return Convert(def, source, [&] { return Variant(v.ToDouble()); });

@@ -205,8 +205,12 @@ bool ParseCurrency(std::string_view s, Currency& out) {
     return true;
   }
   while (digits < 4) frac *= 10, ++digits;
+  // The whole part alone may fit while the fraction carries it past the
+  // range, which is one larger below zero than above.
   std::uint64_t scaled = whole * 10000 + frac;
-  out.scaled = negative ? -static_cast<std::int64_t>(scaled) : static_cast<std::int64_t>(scaled);
+  constexpr std::uint64_t kLargest = 9223372036854775807ULL;
+  if (scaled > kLargest + (negative ? 1 : 0)) return false;
+  out.scaled = negative ? static_cast<std::int64_t>(~scaled + 1) : static_cast<std::int64_t>(scaled);
   return true;
 }
 
@@ -322,7 +326,7 @@ std::string ValueToText(const FieldDef& def, const Variant& v) {
     case adUnsignedInt:
     case adBigInt:
     case adUnsignedBigInt: return std::to_string(v.ToLongLong());
-    case adSingle: return SingleText(static_cast<float>(v.ToDouble()));
+    case adSingle: return SingleText(v.ToSingle());
     case adDouble:
     case adNumeric:
     case adDecimal: return DoubleText(v.ToDouble());
@@ -382,7 +386,11 @@ Variant ValueFromText(const FieldDef& def, std::string_view text) {
     case adSingle: {
       double d = 0;
       if (!ParseDouble(text, d)) BadText(def, text);
-      return Variant(static_cast<float>(d));
+      try {
+        return Variant(Variant(d).ToSingle());
+      } catch (const AutomationError&) {
+        BadText(def, text);  // past the largest Single
+      }
     }
     case adDouble:
     case adNumeric:

@@ -39,6 +39,12 @@ double ParseTextNumber(const std::string& s) {
   Raise(err::TypeMismatch);
 }
 
+// OLE dates run from year 100 to 9999.
+qv::Date DateInRange(double serial) {
+  if (!(serial >= -657434.0 && serial < 2958466.0)) Raise(err::Overflow);
+  return qv::Date{serial};
+}
+
 template <class I>
 I CheckedRound(double d) {
   double r = vb::RoundHalfEven(d, 0);
@@ -67,7 +73,8 @@ std::string CurrencyText(Currency c) {
 
 Currency Currency::FromDouble(double d) {
   double scaled = vb::RoundHalfEven(d * 10000.0, 0);
-  if (!(std::fabs(scaled) < 9.2233720368547758e18)) Raise(err::Overflow);
+  // -2^63 is the smallest Currency; 2^63 itself is one past the largest.
+  if (!(scaled >= -9.2233720368547758e18 && scaled < 9.2233720368547758e18)) Raise(err::Overflow);
   return Currency{static_cast<std::int64_t>(scaled)};
 }
 
@@ -231,6 +238,15 @@ std::int64_t Variant::ToLongLong() const {
   return CheckedRound<std::int64_t>(ToDouble());
 }
 
+float Variant::ToSingle() const {
+  if (auto p = std::get_if<float>(&v_)) return *p;
+  double d = ToDouble();
+  // Values up to half a unit past the largest Single still round to it.
+  constexpr double kLimit = 3.4028235677973366e38;
+  if (!(std::fabs(d) < kLimit)) Raise(err::Overflow);
+  return static_cast<float>(d);
+}
+
 std::uint8_t Variant::ToByte() const { return CheckedRound<std::uint8_t>(ToDouble()); }
 
 bool Variant::ToBool() const {
@@ -258,17 +274,12 @@ qv::Date Variant::ToDate() const {
       const auto& s = std::get<std::string>(v_);
       if (vb::ParseDate(s, d)) return d;
       double n = 0;
-      if (vb::ParseNumber(s, n)) return qv::Date{n};
+      if (vb::ParseNumber(s, n)) return DateInRange(n);
       Raise(err::TypeMismatch);
     }
     case kObject: return Value().ToDate();
     case kBool: return qv::Date{std::get<bool>(v_) ? -1.0 : 0.0};
-    default: {
-      double d = ToDouble();
-      // OLE dates run from year 100 to 9999.
-      if (d < -657434.0 || d >= 2958466.0) Raise(err::Overflow);
-      return qv::Date{d};
-    }
+    default: return DateInRange(ToDouble());
   }
 }
 

@@ -161,6 +161,7 @@ class Variant {
   std::int16_t ToInteger() const;    // CInt
   std::int64_t ToLongLong() const;
   double ToDouble() const;           // CDbl
+  float ToSingle() const;            // CSng
   bool ToBool() const;               // CBool
   qv::Date ToDate() const;           // CDate
   qv::Currency ToCurrency() const;   // CCur

@@ -199,7 +199,7 @@ PropValue FromVariant(const Variant& v, PropType type) {
     case PT_LONG: return PropValue::Long(v.ToLong());
     case PT_I8: return PropValue::I8(v.ToLongLong());
     case PT_BOOLEAN: return PropValue::Boolean(v.ToBool());
-    case PT_R4: return PropValue::Float(static_cast<float>(v.ToDouble()));
+    case PT_R4: return PropValue::Float(v.ToSingle());
     case PT_DOUBLE: return PropValue::Double(v.ToDouble());
     case PT_CURRENCY: return PropValue::Currency(v.ToCurrency().scaled);
     case PT_APPTIME: return PropValue::AppTime(v.ToDate());

@@ -22,11 +22,7 @@ Variant CByteFn(Engine&, Frame&, Args& a) {
 Variant CCurFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToCurrency()); }
 Variant CBoolFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToBool()); }
 Variant CDateFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToDate()); }
-Variant CSngFn(Engine&, Frame&, Args& a) {
-  double d = a[0].ToDouble();
-  if (std::fabs(d) > std::numeric_limits<float>::max()) Raise(err::Overflow);
-  return Variant(static_cast<float>(d));
-}
+Variant CSngFn(Engine&, Frame&, Args& a) { return Variant(a[0].ToSingle()); }
 
 // Applies a rounding to a number, keeping whole-number types as they are.
 template <class F>

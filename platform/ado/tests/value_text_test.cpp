@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#include "platform/ado/constants.h"
+#include "platform/ado/field_def.h"
+#include "platform/automation/error.h"
+
 #include "platform/automation/vbruntime.h"
 
 namespace qv::ado {
@@ -62,6 +69,7 @@ TEST(ValueText, CurrencyKeepsFourDecimalsExactly) {
       {"12.12", 121200, "12.12"},    {"-3", -30000, "-3"},          {"0.0001", 1, "0.0001"},
       {"922337203685477.5807", 9223372036854775807LL, "922337203685477.5807"},
       {"1.50000", 15000, "1.5"},     {"1E+2", 1000000, "100"},
+      {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
   };
   for (const Case& c : cases) {
     Currency cur;
@@ -72,6 +80,38 @@ TEST(ValueText, CurrencyKeepsFourDecimalsExactly) {
   Currency cur;
   EXPECT_FALSE(ParseCurrency("1.00001", cur));
   EXPECT_FALSE(ParseCurrency("abc", cur));
+  // The whole part fits, the fraction takes it past the range: refused,
+  // never read with the other sign.
+  for (const char* outside : {"922337203685477.5808", "922337203685477.9999", "-922337203685477.5809",
+                              "-922337203685477.9999", "922337203685478", "1E+15"}) {
+    EXPECT_FALSE(ParseCurrency(outside, cur)) << outside << " read as " << cur.scaled;
+  }
+}
+
+TEST(ValueText, ValuesPastTheirTypesRangeAreRefused) {
+  struct Case {
+    int type;
+    const char* text;
+  };
+  const Case cases[] = {
+      {adCurrency, "922337203685477.9999"}, {adCurrency, "-922337203685477.5809"},
+      {adSingle, "3.5e38"},                 {adSingle, "-1e39"},
+      {adSmallInt, "32768"},                {adDouble, "1e400"},
+  };
+  for (const Case& c : cases) {
+    FieldDef def;
+    def.name = "F";
+    def.type = c.type;
+    try {
+      Variant v = ValueFromText(def, c.text);
+      ADD_FAILURE() << c.text << " read as " << v.Text();
+    } catch (const AutomationError& e) {
+      EXPECT_NE(e.Description().find(c.text), std::string::npos) << e.Description();
+    }
+  }
+  FieldDef single;
+  single.type = adSingle;
+  EXPECT_EQ(ValueFromText(single, "3.4028235E+38").ToSingle(), std::numeric_limits<float>::max());
 }
 
 TEST(ValueText, GuidsAreNormalised) {

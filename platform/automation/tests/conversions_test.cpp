@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/automation/tests/raises.h"
@@ -85,6 +86,10 @@ TEST(Conversions, ErrorsHaveVbNumbers) {
       {"CBool text", [] { Variant("yes").ToBool(); }, 13},
       {"CDate text", [] { Variant("not a date").ToDate(); }, 13},
       {"CDate range", [] { Variant(3e6).ToDate(); }, 6},
+      // Numeric text is held to the same years 100 to 9999 as a number.
+      {"CDate range of numeric text", [] { Variant("730000000000").ToDate(); }, 6},
+      {"CDate range of numeric text past 9999", [] { Variant("2958466").ToDate(); }, 6},
+      {"CDate range of negative numeric text", [] { Variant("-657435").ToDate(); }, 6},
       {"CLng Null", [] { Variant::Null().ToLong(); }, 94},
       {"CDbl Null", [] { Variant::Null().ToDouble(); }, 94},
       {"CBool Null", [] { Variant::Null().ToBool(); }, 94},
@@ -92,6 +97,12 @@ TEST(Conversions, ErrorsHaveVbNumbers) {
       {"CLng array", [] { Variant::MakeArray({Variant(1)}).ToLong(); }, 13},
       {"CStr array", [] { Variant::MakeArray({Variant(1)}).ToString(); }, 13},
       {"CCur overflow", [] { Variant(1e300).ToCurrency(); }, 6},
+      {"CCur just past the largest", [] { Variant(922337203685477.6).ToCurrency(); }, 6},
+      {"CCur just past the smallest", [] { Variant(-922337203685477.7).ToCurrency(); }, 6},
+      {"CSng overflow", [] { Variant(3.5e38).ToSingle(); }, 6},
+      {"CSng negative overflow", [] { Variant(-3.5e38).ToSingle(); }, 6},
+      {"CSng of big text", [] { Variant("1E+39").ToSingle(); }, 6},
+      {"CSng infinity", [] { Variant(std::numeric_limits<double>::infinity()).ToSingle(); }, 6},
       {"object required", [] { Variant(5).ToObject(); }, 424},
   };
   for (const auto& c : cases) EXPECT_EQ(RaisedNumber(c.call), c.want) << c.what;
@@ -144,10 +155,24 @@ TEST(Conversions, TextThatIsNoDate) {
   }
 }
 
+TEST(Conversions, DatesAtTheEdgesOfTheRange) {
+  EXPECT_DOUBLE_EQ(Variant("2958465.5").ToDate().serial, 2958465.5);  // 12/31/9999 noon
+  EXPECT_DOUBLE_EQ(Variant("-657434").ToDate().serial, -657434);      // 1/1/100
+}
+
+TEST(Conversions, CSngRoundsToTheNearestSingle) {
+  EXPECT_EQ(Variant(0.1).ToSingle(), 0.1f);
+  EXPECT_EQ(Variant("3.4028235E+38").ToSingle(), std::numeric_limits<float>::max());
+  EXPECT_EQ(Variant(-3.4028235e38).ToSingle(), -std::numeric_limits<float>::max());
+  EXPECT_EQ(Variant(1.5f).ToSingle(), 1.5f);
+}
+
 TEST(Conversions, CCurKeepsFourDecimals) {
   EXPECT_EQ(Variant(1.23456).ToCurrency().scaled, 12346);
   EXPECT_EQ(Variant(-1.23456).ToCurrency().scaled, -12346);
   EXPECT_EQ(Variant("12.5").ToCurrency().scaled, 125000);
+  // The smallest Currency is a power of two, exactly a double.
+  EXPECT_EQ(Variant(-922337203685477.5808).ToCurrency().scaled, std::numeric_limits<std::int64_t>::min());
 }
 
 // ----- comparison -----

@@ -112,6 +112,10 @@ TEST(PropValue, MultiValuedRoundTripAndBadValuesRaise) {
   expectError([] { FromVariant(Variant("abc"), PT_LONG); }, qv::err::TypeMismatch);
   expectError([] { FromVariant(Variant("xyz"), PT_BINARY); }, qv::err::TypeMismatch);
   expectError([] { FromVariant(Variant(std::int32_t{1} << 20), PT_I2); }, qv::err::Overflow);
+  // A Single holds no infinity: past its range is overflow, as CSng says.
+  expectError([] { FromVariant(Variant(3.5e38), PT_R4); }, qv::err::Overflow);
+  expectError([] { FromVariant(Variant(-3.5e38), PT_R4); }, qv::err::Overflow);
+  expectError([] { FromVariant(Variant(1e300), PT_CURRENCY); }, qv::err::Overflow);
   expectError([] { FromVariant(Variant::Null(), PT_STRING8); }, qv::err::InvalidUseOfNull);
 }
 
