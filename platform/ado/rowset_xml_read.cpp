@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -239,12 +240,12 @@ std::vector<XmlColumn> ReadSchema(const Scope& rootScope, const pugi::xml_node& 
   if (allNumbered) {
     std::stable_sort(columns.begin(), columns.end(), [](const XmlColumn& a, const XmlColumn& b) { return a.number < b.number; });
   }
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (SameName(columns[i].def.name, columns[j].def.name)) {
-        Invalid(origin, "the column '" + columns[i].def.name + "' is declared twice");
-      }
-    }
+  // Hashed, so a table of many thousand columns costs no more per column
+  // than one of ten.
+  std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> names;
+  names.reserve(columns.size());
+  for (const Column& c : columns) {
+    if (!names.insert(c.def.name).second) Invalid(origin, "the column '" + c.def.name + "' is declared twice");
   }
   return columns;
 }

@@ -398,6 +398,41 @@ TEST(RowsetXml, RefusesOversizedInputBeforeReadingIt) {
   }
 }
 
+// A schema of `columns` integer columns C0, C1, ... (the last one named
+// `lastName` instead) and one row that sets the first and the last.
+std::string WideTable(std::size_t columns, const std::string& lastName) {
+  std::string xml =
+      "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" "
+      "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">"
+      "<s:Schema id=\"RowsetSchema\"><s:ElementType name=\"row\" content=\"eltOnly\">";
+  for (std::size_t i = 0; i < columns; ++i) {
+    std::string name = i + 1 == columns ? lastName : "C" + std::to_string(i);
+    xml += "<s:AttributeType name=\"" + name + "\"><s:datatype dt:type=\"int\"/></s:AttributeType>";
+  }
+  xml += "</s:ElementType></s:Schema><rs:data><z:row C0=\"7\" " + lastName + "=\"9\"/></rs:data></xml>";
+  return xml;
+}
+
+TEST(RowsetXml, ReadsTablesOfManyThousandColumns) {
+  // Each column used to be compared with every one before it: a table this
+  // wide took minutes under the sanitizers.
+  constexpr std::size_t kColumns = 10000;
+  auto rs = Recordset::FromXmlString(WideTable(kColumns, "Last"));
+  ASSERT_EQ(rs->Definitions().size(), kColumns);
+  EXPECT_EQ(rs->Field("C0").Value().ToLong(), 7);
+  EXPECT_EQ(rs->Field("LAST").Value().ToLong(), 9);
+  EXPECT_TRUE(rs->Field("C5000").Value().IsNull());
+
+  // A name declared twice is still found, in any case, however far apart.
+  try {
+    Recordset::FromXmlString(WideTable(kColumns, "c0"));
+    ADD_FAILURE() << "a duplicate column was accepted";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), qv::err::E_FAIL);
+    EXPECT_NE(e.Description().find("the column 'c0' is declared twice"), std::string::npos) << e.Description();
+  }
+}
+
 TEST(RowsetXml, ReadsUtf16WithItsByteOrderMark) {
   auto rs = testing::People();
   auto stream = Stream::Create();
