@@ -14,6 +14,11 @@ namespace {
 constexpr int kMaxCallDepth = 400;
 constexpr std::uintptr_t kMaxStackBytes = 3u << 20;
 
+// The most elements one array may have: 256 MiB of them. A ReDim asking
+// for more is refused with 7 (out of memory) before anything is allocated,
+// rather than taking gigabytes or ending the program.
+constexpr std::size_t kMaxArrayElements = (std::size_t{256} << 20) / sizeof(Variant);
+
 [[gnu::noinline]] std::uintptr_t StackPosition() {
   char marker = 0;
   return reinterpret_cast<std::uintptr_t>(&marker);
@@ -29,7 +34,7 @@ Variant NewArray(const std::vector<long>& upperBounds) {
     a.lower.push_back(0);
     a.count.push_back(ub + 1);
     total *= static_cast<std::size_t>(ub + 1);
-    if (total > (std::size_t{1} << 26)) Raise(err::OutOfMemory);
+    if (total > kMaxArrayElements) Raise(err::OutOfMemory);
   }
   a.data.resize(total);
   return Variant(std::move(a));

@@ -244,6 +244,41 @@ x = Down(1))");
   EXPECT_EQ(o.line, 2) << o;
 }
 
+// An array asking for gigabytes is refused before anything is allocated,
+// as an ordinary run-time error.
+class LargeArrays : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LargeArrays, AreOutOfMemory) {
+  const Case& c = GetParam();
+  auto o = RunScript(c.code);
+  EXPECT_EQ(o.error, c.error) << o;
+  EXPECT_EQ(o.line, c.line) << o;
+  EXPECT_EQ(o.result, c.result) << o;
+  EXPECT_EQ(o.output, c.output) << o;
+}
+
+const Case kLargeArrays[] = {
+    {"ReDim", "x = 1\nReDim a(60000000)", "", "", err::OutOfMemory, 2},
+    {"ReDimOfManyDimensions", "ReDim a(9999, 9999)", "", "", err::OutOfMemory, 1},
+    {"ReDimPreserve", "ReDim a(2)\nReDim Preserve a(60000000)", "", "", err::OutOfMemory, 2},
+    {"Dim", "Dim a(60000000)\nx = 1", "", "", err::OutOfMemory, 1},
+    {"ResumeNextSeesIt", R"(
+Function Main()
+  On Error Resume Next
+  ReDim a(60000000)
+  Main = Err.Number & " " & IsArray(a)
+End Function)", "7 False"},
+    {"ATableOfThousandsIsFine", R"(
+Function Main()
+  ReDim a(99, 999)
+  a(99, 999) = "last"
+  Main = UBound(a, 2) & " " & a(99, 999)
+End Function)", "999 last"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, LargeArrays, ::testing::ValuesIn(kLargeArrays),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // Code that runs itself through Eval, Execute or ExecuteGlobal recurses
 // without any procedure call in between: the same limit holds. An error in
 // executed text is on its own line (1 here), as any error inside it is.
