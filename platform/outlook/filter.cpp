@@ -1,6 +1,7 @@
 #include "platform/outlook/filter.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -52,6 +53,18 @@ class Parser {
   }
   [[noreturn]] void BadValue() const { Fail(err::Exception, "Condition is not valid."); }
 
+  // NOT and parentheses nest by recursion: past this depth the text is
+  // refused as unparsable rather than overflowing the stack (or building a
+  // condition too deep to evaluate or free).
+  static constexpr int kMaxNesting = 200;
+  struct Nested {
+    explicit Nested(Parser& p) : parser(p) {
+      if (++parser.depth_ > kMaxNesting) parser.Error();
+    }
+    ~Nested() { --parser.depth_; }
+    Parser& parser;
+  };
+
   bool AtEnd() const { return pos_ >= s_.size(); }
   void SkipSpace() {
     while (!AtEnd() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
@@ -85,10 +98,14 @@ class Parser {
   }
 
   Restriction Unary() {
-    if (Keyword("NOT")) return Restriction::Not(Unary());
+    if (Keyword("NOT")) {
+      Nested nested(*this);
+      return Restriction::Not(Unary());
+    }
     SkipSpace();
     if (AtEnd()) Error();
     if (s_[pos_] == '(') {
+      Nested nested(*this);
       ++pos_;
       Restriction r = OrExpr();
       SkipSpace();
@@ -202,8 +219,16 @@ class Parser {
         } else {
           d = literal.ToDouble();
         }
-        if (f.type == FieldType::Long) return PropValue::Long(static_cast<std::int32_t>(d));
-        if (f.type == FieldType::Currency) return PropValue::Currency(static_cast<std::int64_t>(d * 10000.0));
+        // A number the field's type cannot hold is no valid condition.
+        if (!std::isfinite(d)) BadValue();
+        if (f.type == FieldType::Long) {
+          if (!(d > -2147483649.0 && d < 2147483648.0)) BadValue();
+          return PropValue::Long(static_cast<std::int32_t>(d));
+        }
+        if (f.type == FieldType::Currency) {
+          if (!(std::fabs(d) < 922337203685477.0)) BadValue();
+          return PropValue::Currency(static_cast<std::int64_t>(d * 10000.0));
+        }
         return PropValue::Double(d);
       }
       case FieldType::Boolean: {
@@ -233,6 +258,7 @@ class Parser {
 
   std::string_view s_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
   const FilterResolver& resolve_;
 };
 

@@ -162,5 +162,44 @@ TEST(FilterGrammar, FieldAndValueErrors) {
   }
 }
 
+TEST(FilterGrammar, NestingPastTwoHundredIsRefusedNotOverflowed) {
+  // A hundred thousand NOTs or parentheses used to recurse once each, past
+  // the end of the stack.
+  const std::string term = "[Subject] = 'a'";
+  const std::string deep[] = {
+      [&] {
+        std::string f;
+        for (int i = 0; i < 100000; ++i) f += "NOT ";
+        return f + term;
+      }(),
+      std::string(100000, '(') + term + std::string(100000, ')'),
+  };
+  for (const std::string& f : deep) {
+    try {
+      Parse(f);
+      ADD_FAILURE() << "accepted " << f.size() << " characters of nesting";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Description().rfind("Cannot parse condition. Error at \"", 0), 0u) << e.Description().substr(0, 80);
+    }
+  }
+  // Nesting an ordinary filter has is fine.
+  std::string nested = std::string(50, '(') + "NOT NOT " + term + std::string(50, ')');
+  EXPECT_TRUE(Matches(nested, {{kSubject, PropValue::String("A")}}));
+}
+
+TEST(FilterGrammar, NumbersTheFieldCannotHoldAreNoValidCondition) {
+  for (const char* f : {"[Importance] = 1e300", "[Importance] > -1e300", "[Importance] = '3000000000'",
+                        "[Importance] < 2147483648"}) {
+    try {
+      Parse(f);
+      ADD_FAILURE() << "accepted: " << f;
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Description(), "Condition is not valid.") << f;
+    }
+  }
+  EXPECT_TRUE(Matches("[Importance] = 2147483647", {{kImportance, PropValue::Long(2147483647)}}));
+  EXPECT_TRUE(Matches("[Importance] = -2147483648", {{kImportance, PropValue::Long(-2147483647 - 1)}}));
+}
+
 }  // namespace
 }  // namespace qv::outlook
