@@ -1,0 +1,5 @@
+d = DateSerial(9999, 12, 31)
+e = DateAdd("yyyy", 1, d)
+f = FormatDateTime(Now, 2) & FormatNumber(-1234.5678, 2, -1, -1, -1)
+g = Format(0.5, "Percent")
+h = DateDiff("s", #1/1/100#, #12/31/9999#)

@@ -1,0 +1,5 @@
+s = "Execute s"
+Execute s
+t = "ExecuteGlobal t"
+On Error Resume Next
+ExecuteGlobal t

@@ -1,0 +1,66 @@
+// Runs a fuzz target's entry point once on every file it is given, or on
+// every file below the folders it is given (in name order): how the tests
+// replay each target's corpus with the ordinary compiler, no libFuzzer
+// needed. A relative path is taken from QUORVEL_SOURCE_DIR when that is set.
+// Exits 0 when every input ran to its end; a crash or a sanitizer report
+// ends it, and so the test, at the input that caused it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Resolve(const std::string& arg) {
+  fs::path p(arg);
+  const char* root = std::getenv("QUORVEL_SOURCE_DIR");
+  if (p.is_relative() && root && *root) return fs::path(root) / p;
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<fs::path> inputs;
+  for (int i = 1; i < argc; ++i) {
+    fs::path p = Resolve(argv[i]);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+      for (const auto& entry : fs::recursive_directory_iterator(p)) {
+        if (entry.is_regular_file()) inputs.push_back(entry.path());
+      }
+    } else if (fs::is_regular_file(p, ec)) {
+      inputs.push_back(p);
+    } else {
+      std::cerr << "replay: no such file or folder: " << p.string() << "\n";
+      return 2;
+    }
+  }
+  std::sort(inputs.begin(), inputs.end());
+  if (inputs.empty()) {
+    std::cerr << "replay: no inputs (give corpus folders or files)\n";
+    return 2;
+  }
+  for (const auto& path : inputs) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      std::cerr << "replay: cannot read " << path.string() << "\n";
+      return 2;
+    }
+    std::cout << "replay: " << path.filename().string() << " (" << bytes.size() << " bytes)" << std::endl;
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  std::cout << "replay: " << inputs.size() << " inputs ran to their end\n";
+  return 0;
+}
