@@ -70,7 +70,8 @@ struct Literal {
 
 // A text of a stored value for text comparison.
 std::string TextOf(const FieldDef& def, const Variant& v) {
-  if (v.IsString()) return v.AsString();
+  // Binary values compare as their hex text, whichever form holds them.
+  if (v.IsString() && !IsBinaryType(def.type)) return v.AsString();
   return ValueToText(def, v);
 }
 

@@ -153,6 +153,11 @@ void CheckRange(double d, double lo, double hi) {
 
 }  // namespace
 
+Variant FieldValue(const FieldDef& def, const Variant& stored) {
+  if (IsBinaryType(def.type) && stored.IsString()) return BytesToVariant(stored.AsString());
+  return stored;
+}
+
 Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string& source) {
   Variant v = in.IsObject() && !in.IsNothing() ? in.Value() : in;
   if (v.IsNull()) {
@@ -188,7 +193,7 @@ Variant CoerceToField(const FieldDef& def, const Variant& in, const std::string&
                  std::to_string(def.definedSize));
     }
     if (IsPaddedType(def.type)) bytes.append(static_cast<std::size_t>(def.definedSize) - bytes.size(), '\0');
-    return BytesToVariant(bytes);
+    return StoredBytes(std::move(bytes));
   }
   if (v.IsArray()) Refuse(def, source, "an array does not fit " + TypeName(def.type));
 

@@ -49,6 +49,9 @@ FieldDef MakeAppendedField(std::string name, int type, long definedSize, long at
 // than the defined size raises 0x80040E21 ("Multiple-step operation
 // generated errors") from `source`: nothing is cut silently.
 Variant CoerceToField(const FieldDef& def, const Variant& v, const std::string& source);
+// A stored value as the recordset gives it out: a binary field's bytes as a
+// Byte array; other values as they are.
+Variant FieldValue(const FieldDef& def, const Variant& stored);
 
 // Case-insensitive equality of field names, as ADO compares them.
 bool SameName(std::string_view a, std::string_view b);

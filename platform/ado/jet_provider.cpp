@@ -237,7 +237,7 @@ class JetStore final : public DataProvider {
         Variant v = ValueFromTextOrNull(def, text);
         return v;
       }
-      case MDB_BINARY: return BytesToVariant(std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(len)));
+      case MDB_BINARY: return StoredBytes(std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(len)));
       case MDB_TEXT:
       case MDB_MEMO: {
         std::size_t previous = mdb_->bind_size;
@@ -257,7 +257,7 @@ class JetStore final : public DataProvider {
         void* data = mdb_ole_read_full(mdb_, &c, &size);
         std::string bytes(static_cast<const char*>(data), size);
         std::free(data);
-        return BytesToVariant(bytes);
+        return StoredBytes(std::move(bytes));
       }
       default: return Variant::Null();
     }

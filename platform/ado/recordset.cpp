@@ -486,8 +486,9 @@ Variant Recordset::Value(std::size_t field) {
   RequireOpen();
   RequireCurrent();
   if (field >= store_->fields.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
-  if (editMode_ != adEditNone) return buffer_[field];
-  return view_[static_cast<std::size_t>(pos_)]->values[field];
+  const FieldDef& def = store_->fields[field];
+  if (editMode_ != adEditNone) return FieldValue(def, buffer_[field]);
+  return FieldValue(def, view_[static_cast<std::size_t>(pos_)]->values[field]);
 }
 
 void Recordset::SetValue(std::size_t field, const Variant& value) {
@@ -513,17 +514,18 @@ Variant Recordset::OriginalValue(std::size_t field) {
   switch (row.state) {
     case RowState::New: return Variant::Null();
     case RowState::Modified:
-    case RowState::Deleted: return row.original.empty() ? row.values[field] : row.original[field];
+    case RowState::Deleted:
+      return FieldValue(store_->fields[field], row.original.empty() ? row.values[field] : row.original[field]);
     case RowState::Unmodified: break;
   }
-  return row.values[field];
+  return FieldValue(store_->fields[field], row.values[field]);
 }
 
 Variant Recordset::UnderlyingValue(std::size_t field) {
   RequireOpen();
   RequireCurrent();
   if (field >= store_->fields.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
-  return view_[static_cast<std::size_t>(pos_)]->values[field];
+  return FieldValue(store_->fields[field], view_[static_cast<std::size_t>(pos_)]->values[field]);
 }
 
 namespace {
@@ -1020,7 +1022,7 @@ Variant Recordset::GetRows(long rows, const Variant& start, const Variant& field
   a.data.reserve(columns.size() * static_cast<std::size_t>(n));
   for (long r = 0; r < n; ++r) {
     const Row& row = *view_[static_cast<std::size_t>(pos_ + r)];
-    for (std::size_t c : columns) a.data.push_back(row.values[c]);
+    for (std::size_t c : columns) a.data.push_back(FieldValue(store_->fields[c], row.values[c]));
   }
   pos_ += n;
   return Variant(std::move(a));

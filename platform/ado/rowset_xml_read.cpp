@@ -271,7 +271,7 @@ class XmlDataReader {
       if (c.base64) {
         std::string bytes;
         if (!ParseBase64(a.value(), bytes)) Invalid(origin_, "column '" + c.def.name + "' holds no base64 data");
-        values[it->second] = BytesToVariant(bytes);
+        values[it->second] = StoredBytes(std::move(bytes));
       } else {
         values[it->second] = ValueFromText(c.def, a.value());
       }

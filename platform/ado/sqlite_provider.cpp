@@ -103,7 +103,7 @@ void TypeFromDeclared(const std::string& declared, ColumnInfo& c) {
 Variant FromColumn(const Stmt& s, int col, const FieldDef& def) {
   sql::ColumnKind kind = s.Kind(col);
   if (kind == sql::ColumnKind::Null) return Variant::Null();
-  if (IsBinaryType(def.type)) return BytesToVariant(s.BlobString(col));
+  if (IsBinaryType(def.type)) return StoredBytes(s.BlobString(col));
   Variant raw;
   switch (kind) {
     case sql::ColumnKind::Integer: raw = Variant::LongLong(s.Int(col)); break;

@@ -246,6 +246,8 @@ Variant BytesToVariant(std::string_view bytes) {
   return Variant(std::move(a));
 }
 
+Variant StoredBytes(std::string bytes) { return Variant(std::move(bytes)); }
+
 bool VariantToBytes(const Variant& v, std::string& out) {
   if (!v.IsArray()) return false;
   const SafeArray& a = v.AsArray();
@@ -422,7 +424,7 @@ Variant ValueFromText(const FieldDef& def, std::string_view text) {
     case adLongVarBinary: {
       std::string bytes;
       if (!ParseHex(text, bytes)) BadText(def, text);
-      return BytesToVariant(bytes);
+      return StoredBytes(std::move(bytes));
     }
     default: return Variant(std::string(text));
   }

@@ -29,6 +29,10 @@ bool NormalizeGuid(std::string_view text, std::string& out);
 
 // Bytes held in a Variant: a one-dimensional Byte array.
 Variant BytesToVariant(std::string_view bytes);
+// The form a binary field keeps its value in: the bytes themselves, in a
+// String, one byte each, where a Byte array takes a whole Variant (40 bytes)
+// per byte. FieldValue gives it out as the Byte array.
+Variant StoredBytes(std::string bytes);
 // The bytes of a Byte array (or of any one-dimensional array of small
 // numbers). False when the value is no such array.
 bool VariantToBytes(const Variant& v, std::string& out);

@@ -433,6 +433,40 @@ TEST(RowsetXml, ReadsTablesOfManyThousandColumns) {
   }
 }
 
+TEST(RowsetXml, BinaryValuesAreKeptAsTheirBytes) {
+  // A byte each, where a Byte array takes a Variant per byte: a value of
+  // 40 MB used to take 1.6 GB once read.
+  std::string bytes(1 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+  std::string xml =
+      "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" "
+      "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">"
+      "<s:Schema id=\"RowsetSchema\"><s:ElementType name=\"row\" content=\"eltOnly\">"
+      "<s:AttributeType name=\"B\"><s:datatype dt:type=\"bin.hex\" rs:long=\"true\"/></s:AttributeType>"
+      "</s:ElementType></s:Schema><rs:data><z:row B=\"" + HexText(bytes) + "\"/></rs:data></xml>";
+  ParsedRowset parsed = ParseRowsetXml(xml, "string");
+  ASSERT_EQ(parsed.rows.size(), 1u);
+  const Variant& stored = parsed.rows[0].values[0];
+  ASSERT_TRUE(stored.IsString()) << TypeNameOf(stored);
+  EXPECT_TRUE(stored.AsString() == bytes);
+
+  // Scripts still see a Byte array, and the bytes survive a save.
+  auto rs = Recordset::FromXmlString(xml);
+  Variant value = rs->Field("B").Value();
+  EXPECT_EQ(TypeNameOf(value), "Byte()");
+  EXPECT_EQ(rs->Field("B").ActualSize(), 1 << 20);
+  std::string back;
+  ASSERT_TRUE(VariantToBytes(value, back));
+  EXPECT_TRUE(back == bytes);
+  auto again = Recordset::FromXmlString(rs->SaveToString());
+  ASSERT_TRUE(VariantToBytes(again->Field("B").Value(), back));
+  EXPECT_TRUE(back == bytes);
+
+  // A Byte array written into the field is kept the same way.
+  rs->Field("B").SetValue(BytesToVariant("\x01\x02"));
+  EXPECT_TRUE(rs->Field("B").Value() == BytesToVariant("\x01\x02"));
+}
+
 TEST(RowsetXml, ReadsUtf16WithItsByteOrderMark) {
   auto rs = testing::People();
   auto stream = Stream::Create();
