@@ -244,7 +244,7 @@ std::vector<XmlColumn> ReadSchema(const Scope& rootScope, const pugi::xml_node& 
   // than one of ten.
   std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> names;
   names.reserve(columns.size());
-  for (const Column& c : columns) {
+  for (const XmlColumn& c : columns) {
     if (!names.insert(c.def.name).second) Invalid(origin, "the column '" + c.def.name + "' is declared twice");
   }
   return columns;
