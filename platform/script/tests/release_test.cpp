@@ -15,18 +15,18 @@ namespace {
 
 using testing::RunScript;
 
-struct Case {
+struct ReleaseCase {
   const char* name;
   const char* code;
   const char* result;
   const char* output = "";
 };
 
-class DeepRelease : public ::testing::TestWithParam<Case> {};
+class DeepRelease : public ::testing::TestWithParam<ReleaseCase> {};
 
 TEST_P(DeepRelease, FreesTheWholeChain) {
   win::RegisterProgIds();  // Scripting.Dictionary
-  const Case& c = GetParam();
+  const ReleaseCase& c = GetParam();
   testing::Outcome o;
   qv::testing::RunOnSmallStack([&] { o = RunScript(c.code); });
   EXPECT_EQ(o.error, 0) << o;
@@ -36,7 +36,7 @@ TEST_P(DeepRelease, FreesTheWholeChain) {
 
 // Chains far longer than a release that recursed once per link could
 // follow on the small stack the scripts run on.
-const Case kDeepRelease[] = {
+const ReleaseCase kDeepRelease[] = {
     {"ArrayInArray", R"(
 Function Main()
   a = Empty
