@@ -246,17 +246,6 @@ x = Down(1))");
 
 // An array asking for gigabytes is refused before anything is allocated,
 // as an ordinary run-time error.
-class LargeArrays : public ::testing::TestWithParam<Case> {};
-
-TEST_P(LargeArrays, AreOutOfMemory) {
-  const Case& c = GetParam();
-  auto o = RunScript(c.code);
-  EXPECT_EQ(o.error, c.error) << o;
-  EXPECT_EQ(o.line, c.line) << o;
-  EXPECT_EQ(o.result, c.result) << o;
-  EXPECT_EQ(o.output, c.output) << o;
-}
-
 const Case kLargeArrays[] = {
     {"ReDim", "x = 1\nReDim a(60000000)", "", "", err::OutOfMemory, 2},
     {"ReDimOfManyDimensions", "ReDim a(9999, 9999)", "", "", err::OutOfMemory, 1},
@@ -276,7 +265,7 @@ Function Main()
 End Function)", "999 last"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Script, LargeArrays, ::testing::ValuesIn(kLargeArrays),
+INSTANTIATE_TEST_SUITE_P(LargeArrays, ErrorFlow, ::testing::ValuesIn(kLargeArrays),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Code that runs itself through Eval, Execute or ExecuteGlobal recurses
