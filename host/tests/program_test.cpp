@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/mapi/folder.h"
@@ -203,7 +204,22 @@ class AtATerminal : public Program {
     seen_ = screen_.find(text, seen_) + text.size();
     return true;
   }
-  void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  // Types once the line editor has the terminal: keys that arrive while the
+  // terminal is still in line mode are echoed by the kernel as "^[[A" before
+  // the editor reads them. A master's terminal settings are its slave's.
+  void Type(const std::string& keys) {
+    ASSERT_TRUE(WaitForKeyByKeyInput()) << "the program never took the terminal:\n" << screen_;
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  bool WaitForKeyByKeyInput() {
+    for (int waited = 0; waited < 60000; ++waited) {
+      termios mode{};
+      if (::tcgetattr(master_, &mode) != 0) return false;
+      if ((mode.c_lflag & ICANON) == 0) return true;
+      ::usleep(1000);
+    }
+    return false;
+  }
   // Waits for the program to end: its side of the terminal closes first.
   int ExitStatus() {
     char buffer[4096];
