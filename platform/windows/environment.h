@@ -3,6 +3,7 @@
 // folder (where the logs, language tables, scripts and views live), the
 // user's logon name, and the special folders. Each is set at start-up (or by
 // a test, on the desktop of the loop it installs) and has a default.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,10 +30,16 @@ class Environment {
     special_[static_cast<int>(which)] = std::move(folder);
   }
 
+  // The platform identifier GetVersionEx reports: 2 (the NT family) unless
+  // a test says otherwise (1 is the Windows 95/98 family).
+  std::int32_t PlatformId() const { return platformId_; }
+  void SetPlatformId(std::int32_t id) { platformId_ = id; }
+
  private:
   std::filesystem::path programFolder_;
   std::string userName_;
   std::filesystem::path special_[3];
+  std::int32_t platformId_ = 2;
 };
 
 // The current desktop's (desktop.h).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
 namespace qv::win {
@@ -31,7 +32,13 @@ std::optional<ProcessInfo> Processes::Find(std::int32_t id) const {
   return std::nullopt;
 }
 
+std::vector<ProcessInfo> Processes::Snapshot() const {
+  if (unreadable_) throw AutomationError(7, "Processes", "Out of memory");
+  return table_;
+}
+
 std::optional<ProcessInfo> Processes::FindByName(std::string_view name) const {
+  if (unreadable_) throw AutomationError(7, "Processes", "Out of memory");
   if (name.find_first_of("/\\") != std::string_view::npos) return std::nullopt;
   for (const auto& p : table_) {
     if (p.accessible && EqualsNoCase(p.name, name)) return p;
@@ -61,6 +68,15 @@ bool Processes::EndProcess(std::int32_t id) {
   request.accepted = it->accessible && !it->refusesEnd;
   requests_.push_back(request);
   if (!request.accepted) return false;
+  ProcessInfo ended = *it;
+  table_.erase(it);
+  if (onEnd_) onEnd_(ended);
+  return true;
+}
+
+bool Processes::Exit(std::int32_t id) {
+  auto it = std::find_if(table_.begin(), table_.end(), [id](const ProcessInfo& p) { return p.id == id; });
+  if (it == table_.end()) return false;
   ProcessInfo ended = *it;
   table_.erase(it);
   if (onEnd_) onEnd_(ended);

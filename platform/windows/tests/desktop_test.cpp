@@ -230,6 +230,25 @@ TEST(ProcessesTest, FindByNameAndEndIsOnlyRecorded) {
   EXPECT_EQ(p.EndRequests()[1].name, "") << "the id named no process";
 }
 
+TEST(ProcessesTest, ExitIsNoRequestAndSnapshotListsEveryProcess) {
+  Processes p;
+  const auto word = p.Start("/opt/office/WINWORD.EXE");
+  const auto hidden = p.Start("/sys/secret.exe", false);
+  ASSERT_EQ(p.Snapshot().size(), 2u) << "a snapshot lists processes that cannot be opened too";
+  EXPECT_FALSE(p.Snapshot()[1].accessible);
+  std::vector<std::int32_t> ended;
+  p.SetEndHandler([&](const ProcessInfo& info) { ended.push_back(info.id); });
+  EXPECT_TRUE(p.Exit(word));
+  EXPECT_FALSE(p.Exit(word)) << "already gone";
+  EXPECT_EQ(ended, std::vector<std::int32_t>{word});
+  EXPECT_TRUE(p.EndRequests().empty()) << "a program that quits was not asked to end";
+  p.SetUnreadable(true);
+  EXPECT_THROW(p.Snapshot(), AutomationError);
+  EXPECT_THROW(p.FindByName("secret.exe"), AutomationError);
+  p.SetUnreadable(false);
+  EXPECT_EQ(p.Snapshot().front().id, hidden);
+}
+
 TEST(ShellTest, RequestsRecordedWithWindowsResults) {
   test::TempDir dir;
   const std::string doc = dir.Write("letter.doc", "x");
