@@ -28,7 +28,9 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/show_message.h"
+#include "addin/runtime/started_processes.h"
 #include "addin/runtime/timer_registry.h"
+#include "addin/runtime/word_control.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
@@ -80,6 +82,9 @@ struct AddinSession::Wiring {
   runtime::EventLog events;
   modRegistry::RegistryModule registry{events, tracer};
   modTimer::TimerModule timers;
+  // The processes this program started: the only ones it may end.
+  runtime::StartedProcesses startedProcesses;
+  modWord::WordControl word{objects, translator, boxes, startedProcesses, tracer};
 
   // Item field access and the neighbours it asks.
   stores::StoreServices store{objects};
@@ -141,6 +146,8 @@ modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
+
+modWord::WordControl& AddinSession::Word() const { return wiring_->word; }
 
 const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const { return wiring_->deferredActions; }
 

@@ -32,6 +32,10 @@ namespace qv::modQVL {
 struct ExecutionLog;
 }
 
+namespace qv::modWord {
+class WordControl;
+}
+
 namespace qv::parameters {
 class ParameterLoader;
 }
@@ -63,6 +67,9 @@ class AddinSession {
   modQVL::ExecutionLog& Tracer() const;
   runtime::ItemFields& Fields() const;
   parameters::ParameterLoader& Loader() const;
+  // Word's and the mail client's processes, and the bar "Quorvel" in Word's
+  // normal template (modWord).
+  modWord::WordControl& Word() const;
   // What a timer's deferred actions reach (clsTimer::Create).
   const runtime::DeferredActionNeighbours& DeferredActions() const;
   // What the session's ClientObjects work on: the parameter store, the

@@ -181,7 +181,7 @@ void WordApplication::Quit() {
   }
   documents_.clear();
   quit_ = true;
-  win::CurrentProcesses().Exit(processId_);
+  if (!installation_->HangsOnQuit()) win::CurrentProcesses().Exit(processId_);
 }
 
 const MemberTable& WordApplication::Members() const {

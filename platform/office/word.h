@@ -50,6 +50,10 @@ class WordInstallation : public std::enable_shared_from_this<WordInstallation> {
   // The names of the custom bars `file` keeps.
   static std::vector<std::string> SavedBarNames(const WordTemplateFile& file);
 
+  // A Word that hangs on Quit: the call returns, the process stays.
+  bool HangsOnQuit() const { return hangsOnQuit_; }
+  void SetHangsOnQuit(bool hangs) { hangsOnQuit_ = hangs; }
+
   // How many Word applications CreateObject started.
   std::int32_t ApplicationsStarted() const { return started_; }
   void CountStart() { ++started_; }
@@ -63,6 +67,7 @@ class WordInstallation : public std::enable_shared_from_this<WordInstallation> {
   std::string programPath_ = "C:\\Program Files\\Microsoft Office\\Office11\\WINWORD.EXE";
   std::vector<WordTemplatePtr> templates_;
   std::int32_t started_ = 0;
+  bool hangsOnQuit_ = false;
 };
 
 class WordDocument;

@@ -11,9 +11,11 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
+#include "addin/runtime/word_control.h"
 #include "addin/session/ol2000_connect.h"
 #include "platform/automation/progid.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/office/word.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/session.h"
@@ -88,6 +90,24 @@ TEST_F(ConnectTest, TimersMadeWithTheSessionsNeighboursReachTheKeyboardAndThePri
   EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{
                       {win::vk::Control, false}, {'K', false}, {win::vk::Control, true}, {'K', true}}));
   EXPECT_EQ(env.Printers().DefaultPrinter(), "Plotter");
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+}
+
+TEST_F(ConnectTest, TheSessionsWordControlStartsWordThroughTheClientAndNeverEndsTheClient) {
+  auto word = std::make_shared<office::WordInstallation>();
+  auto installed = word->Install();
+  const std::int32_t client = env.Processes().Start("C:\\Program Files\\Microsoft Office\\Office11\\OUTLOOK.EXE");
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  modWord::WordControl& control = connect.Session()->Word();
+  EXPECT_TRUE(control.IsWordInstalled());
+  control.AddWordToolbar();
+  EXPECT_TRUE(control.IsWordToolbarPresent());
+  EXPECT_EQ(word->ApplicationsStarted(), 3) << "each procedure starts its own Word through the client";
+  EXPECT_FALSE(control.KillOutlook());
+  EXPECT_TRUE(env.Processes().Find(client).has_value());
+  EXPECT_TRUE(env.Processes().EndRequests().empty());
   connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
 }
 
