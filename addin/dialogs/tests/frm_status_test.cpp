@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addin/dialogs/frm_status.h"
+#include "addin/dialogs/status_cancel_service.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/extended_msg_box.h"
@@ -385,6 +386,27 @@ TEST_F(StatusWindowTest, TheLoadersCaptionProgressAndUnloadReachTheOneWindow) {
   EXPECT_TRUE(Form()->Visible());
   window.Unload();
   EXPECT_FALSE(module.bStatusFormLoaded);
+}
+
+TEST_F(StatusWindowTest, TheStoreOperationsReachTheCancelFlagAndWhatTheWindowShows) {
+  module.bStartupComplete = true;
+  StatusCancelService service{module};
+  stores::StatusCancel& cancel = service;
+  statusService.SetCaption("Loading");
+  SetStatusText("Loading Folder List...");
+  EXPECT_EQ(cancel.Caption(), "Loading");
+  EXPECT_EQ(cancel.StatusLine(), "Loading Folder List...");
+
+  const double before = StatusWidth();
+  cancel.ShowCancel();
+  EXPECT_TRUE(Form()->cmdCancel()->Visible());
+  EXPECT_EQ(StatusWidth(), before - frmStatus::kCancelColumn);
+
+  EXPECT_FALSE(cancel.CancelRequested());
+  module.bCancelProcess = true;
+  EXPECT_TRUE(cancel.CancelRequested());
+  cancel.ClearCancel();
+  EXPECT_FALSE(module.bCancelProcess);
 }
 
 // One long operation as every caller runs it, with the window possibly

@@ -1,0 +1,213 @@
+#include "addin/stores/tests/store_parts_fixture.h"
+
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/source.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/folder.h"
+#include "platform/redemption/redemption.h"
+
+namespace qv::stores::test {
+
+namespace {
+
+std::string PartsIdOf(const Variant& folderOrItem) {
+  if (!folderOrItem.IsObject() || folderOrItem.IsNothing()) return {};
+  if (HasMember(folderOrItem, "EntryID")) return GetMember(folderOrItem, "EntryID").ToString();
+  return GetMember(folderOrItem, "ID").ToString();
+}
+
+}  // namespace
+
+// ----- folder set ------------------------------------------------------------------
+
+FakeClassPtr FakeFolderSet::Put(const std::string& alias, const Variant& folder, const Variant& parent) {
+  auto cls = std::make_shared<FakeFolderClass>(alias);
+  cls->folder = folder;
+  cls->parent = parent;
+  classes.push_back(cls);
+  return cls;
+}
+
+FakeClassPtr FakeFolderSet::Get(const std::string& alias) {
+  for (const auto& c : classes)
+    if (vb::LCase(c->alias) == vb::LCase(alias)) return c;
+  return nullptr;
+}
+
+FolderClassPtr FakeFolderSet::Add(const std::string& alias) {
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if (vb::LCase((*it)->alias) == vb::LCase(alias)) {
+      classes.erase(it);
+      break;
+    }
+  }
+  auto cls = std::make_shared<FakeFolderClass>(alias);
+  classes.push_back(cls);
+  return cls;
+}
+
+Variant FakeFolderSet::GetFolderByAlias(const std::string& alias) {
+  auto cls = Get(alias);
+  return cls ? cls->folder : Variant::Nothing();
+}
+
+FakeClassPtr FakeFolderSet::ClassOf(const Variant& folder) {
+  std::string id = PartsIdOf(folder);
+  if (id.empty()) return nullptr;
+  for (const auto& c : classes)
+    if (PartsIdOf(c->folder) == id) return c;
+  return nullptr;
+}
+
+std::string FakeFolderSet::GetAliasByFolder(const Variant& folder) {
+  auto cls = ClassOf(folder);
+  return cls ? cls->alias : std::string();
+}
+
+std::string FakeFolderSet::GetParentFolderAlias(const Variant& folder) {
+  Variant parent = Variant::Nothing();
+  Try([&] { parent = GetMember(folder, "Parent"); });
+  return GetAliasByFolder(parent);
+}
+
+FolderClassPtr FakeFolderSet::GetFolderClassByFolder(const Variant& folder) { return ClassOf(folder); }
+
+// ----- conversions -----------------------------------------------------------------
+
+Variant FakeConversions::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
+  return CallMember(Variant(client_.Namespace()), "GetFolderFromID",
+                    {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
+}
+
+bool FakeConversions::IsSameFolderOrItem(const Variant& first, const Variant& second) {
+  std::string a = PartsIdOf(first);
+  return !a.empty() && a == PartsIdOf(second);
+}
+
+std::string FakeConversions::GetFolderPath(const Variant& folder) {
+  return GetMember(folder, "FolderPath").ToString();
+}
+
+Variant FakeConversions::ValidMAPIfolder(const Variant& folder) {
+  Variant valid = Variant::Nothing();
+  Try([&] {
+    CallMember(Variant(client_.Namespace()), "GetFolderFromID",
+               {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
+    valid = folder;
+  });
+  return valid;
+}
+
+// ----- search ----------------------------------------------------------------------
+
+Variant FakeMessageSearch::FindMessageByKeyField(const std::string& keyField, const std::string& value,
+                                                 const Variant& folder, bool asOutlookItem, bool hidden) {
+  calls.push_back(keyField + "=" + value);
+  mapi::FolderPtr f = mapi::FolderOf(folder);
+  if (!f) return Variant::Nothing();
+  bool numeric = !keyField.empty() && keyField.find_first_not_of("0123456789") == std::string::npos;
+  for (auto id : f->ContentIds(hidden)) {
+    mapi::MessagePtr m = f->OpenMessage(id);
+    std::string text;
+    if (numeric) {
+      auto tag = static_cast<mapi::PropTag>(std::stoul(keyField));
+      auto v = m->Get(tag);
+      if (!v) continue;
+      text = mapi::TypeOf(tag) == mapi::PT_BINARY ? mapi::ToHex(v->Bin()) : v->Str();
+    } else {
+      mapi::PropTag tag = m->NamedTag(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, keyField),
+                                      mapi::PT_STRING8, false);
+      if (!tag) continue;
+      text = m->GetString(tag);
+    }
+    if (vb::LCase(text) != vb::LCase(value)) continue;
+    std::string entryId = mapi::ToHex(m->EntryId());
+    std::string storeId = mapi::ToHex(f->GetStore()->EntryId());
+    if (asOutlookItem) return CallMember(Variant(client_.Namespace()), "GetItemFromID", {entryId, storeId});
+    return CallMember(cdo_, "GetMessage", {entryId, storeId});
+  }
+  return Variant::Nothing();
+}
+
+void FakeSessionRoot::SetQuorvelFolder(const Variant& f) {
+  if (refuse) Raise(5, "clsGeneral", "refused");
+  folder = f;
+}
+
+// ----- status window and boxes -----------------------------------------------------
+
+void FakeStatus::Hide() {
+  visible = false;
+  calls.push_back("Hide");
+}
+void FakeStatus::ShowModeless() {
+  loaded = visible = true;
+  calls.push_back("Show");
+}
+void FakeStatus::SetStatusLine(const std::string& text) {
+  loaded = true;
+  line = text;
+  calls.push_back("Line:" + text);
+}
+void FakeStatus::SetCaption(const std::string& text) {
+  caption = text;
+  calls.push_back("Caption:" + text);
+}
+void FakeStatus::Unload() {
+  loaded = visible = cancelShown = false;
+  calls.push_back("Unload");
+}
+
+std::int32_t RecordingBoxes::Show(const std::string& prompt, std::int32_t buttons, std::string& title) {
+  if (title.empty()) title = runtime::kProductTitle;
+  shown.push_back({prompt, buttons, title});
+  if (answers.empty()) return 0;
+  auto answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+// ----- the fixture -----------------------------------------------------------------
+
+void StorePartsTest::SetUp() {
+  store = mapi::testing::StoreBuilder().Build();
+  cdo::RegisterProgIds(store.profile);
+  redemption::RegisterProgIds(store.profile);
+  StartClient("11.0");
+}
+
+void StorePartsTest::StartClient(const std::string& version) {
+  search.reset();
+  conversions.reset();
+  if (!cdoSession.IsNothing()) Try([&] { CallMember(cdoSession, "Logoff"); });
+  client = outlook::Session::Create(store.profile, {version, false});
+  objects.Application = Variant(client->App());
+  cdoSession = Variant(CreateObject("MAPI.Session"));
+  CallMember(cdoSession, "Logon");
+  conversions = std::make_unique<FakeConversions>(*client);
+  search = std::make_unique<FakeMessageSearch>(*client, cdoSession);
+}
+
+void StorePartsTest::TearDown() {
+  Try([&] { CallMember(cdoSession, "Logoff"); });
+  ProgIdRegistry::Instance().Unregister("MAPI.Session");
+  for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+}
+
+Variant StorePartsTest::OutlookFolder(const mapi::FolderPtr& folder) { return Variant(client->WrapFolder(folder)); }
+
+Variant StorePartsTest::CdoFolder(const mapi::FolderPtr& folder) {
+  return CallMember(cdoSession, "GetFolder",
+                    {mapi::ToHex(folder->EntryId()), mapi::ToHex(folder->GetStore()->EntryId())});
+}
+
+Variant StorePartsTest::NameSpace() { return Variant(client->Namespace()); }
+
+}  // namespace qv::stores::test
