@@ -24,6 +24,7 @@
 #include "addin/stores/status_cancel.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/application.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
 #include "testing/test_environment.h"
 
