@@ -10,6 +10,8 @@
 #include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
+#include "addin/links/key_field_search.h"
+#include "addin/links/mail_addresses.h"
 #include "addin/links/mail_recipients.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
@@ -35,7 +37,10 @@
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
+#include "addin/stores/store_classification.h"
+#include "addin/stores/store_neighbours.h"
 #include "addin/stores/store_services.h"
+#include "addin/stores/value_cache.h"
 #include "platform/automation/error.h"
 #include "platform/automation/progid.h"
 #include "platform/outlook/application.h"
@@ -107,6 +112,15 @@ struct AddinSession::Wiring {
   parameters::ParameterSession parameters{folderSet, language, objects, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};
+
+  // The store session: the value cache, what it asks of the links, the mail
+  // linking and the folder model, and the store classification.
+  stores::SessionValueCache valueCache;
+  links::MailAddresses mailAddresses{objects};
+  links::KeyFieldFinder keyFields{objects};
+  stores::StoreContext storeContext{tracer,        objects,  boxes,     loaded,   valueCache,
+                                    mailAddresses, identity, keyFields, folderSet};
+  stores::StoreClassification storeClasses{storeContext};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
@@ -114,7 +128,7 @@ struct AddinSession::Wiring {
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
 
   // The parameter loader and the neighbours it asks.
-  SessionPostLoadSteps postLoadSteps{shell};
+  SessionPostLoadSteps postLoadSteps{shell, valueCache};
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
 

@@ -1,15 +1,16 @@
 #pragma once
 // The steps other subsystems take after a parameter load, joined here where
 // the subsystems meet. Of their owners only the add-in shell is built: the
-// command bars, field maps, personal folder, Outlook Bar, ripple component
-// and value cache are not, so their steps do the least the loader asks
-// (nothing, no field maps, no ripple component) until each lands and this
-// class hands its step to it.
+// command bars, field maps, personal folder, Outlook Bar and ripple component
+// are not, so their steps do the least the loader asks (nothing, no field
+// maps, no ripple component) until each lands and this class hands its step
+// to it. The store session's value cache is emptied.
 #include <memory>
 
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_state.h"
 #include "addin/shell/shell_session.h"
+#include "addin/stores/value_cache.h"
 
 namespace qv::outlook {
 class Application;
@@ -19,7 +20,7 @@ namespace qv::session {
 
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
  public:
-  explicit SessionPostLoadSteps(shell::ShellSession& shell) : shell_(shell) {}
+  SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache) : shell_(shell), cache_(cache) {}
   void ShowAdvancedToolbar() override {}
   Variant BuildFieldMaps() override { return Variant(); }
   void SetupPersonalStore() override {}
@@ -28,10 +29,11 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
   bool ExplorerExists() override;
   void RebuildCommandBar() override {}
   bool StartRipple() override { return false; }
-  void ClearValueCache() override {}
+  void ClearValueCache() override { cache_.Clear(); }
 
  private:
   shell::ShellSession& shell_;
+  stores::SessionValueCache& cache_;
 };
 
 // The client's version (Application.Version) and the add-in's version text

@@ -1,45 +1,99 @@
 #pragma once
-// clsCDO: the one wrapper of the session's CDO 1.21 session. Its logon also
-// makes the program-wide MAPIUtils of Outlook Redemption, bound to the CDO
-// session (MAPIUtils.MAPIOBJECT = Session.MAPIOBJECT), which the field access
-// of the runtime and the other parts use; both are Nothing before the logon
-// and after the logoff.
+// clsCDO: the add-in's CDO 1.21 session beside the mail client's own. Its
+// logon opens "MAPI.Session" on the profile the client has open, makes the
+// program-wide MAPIUtils of Outlook Redemption on that same MAPI session,
+// and records the names of the Exchange public-folder store; it keeps the
+// flag that says whether the add-in works online. The session's start-up
+// makes the one instance and keeps it among the session's objects (`CDO`),
+// where every other part reads it.
 #include <memory>
 #include <string>
 
-#include "addin/runtime/session_objects.h"
+#include "addin/stores/store_neighbours.h"
 #include "platform/automation/object.h"
 
 namespace qv {
 
+namespace stores {
+class StoreClassification;
+}
+
 class clsCDO : public Object {
  public:
+  clsCDO(stores::StoreContext& context, stores::StoreClassification& classes);
+  // Class_Terminate: logs off, errors passed over.
+  ~clsCDO() override;
+  clsCDO(const clsCDO&) = delete;
+  clsCDO& operator=(const clsCDO&) = delete;
+
   std::string TypeName() const override { return "clsCDO"; }
   const MemberTable& Members() const override;
 
-  // Creates "MAPI.Session" and logs it on to the running profile, then
-  // creates "Redemption.MAPIUtils" and binds it to the session. Raises what
-  // the components raise (429 for a component that is missing); a failed
-  // logon leaves both Nothing.
-  void Logon();
-  // Cleans up and releases MAPIUtils, logs the session off and releases it.
-  // Failures are passed over.
+  // Opens the CDO session (no profile dialog, attached to the client's MAPI
+  // session), reads the current user's name, makes the program-wide
+  // MAPIUtils and binds it to the session, reads the public-store names and
+  // the first online state. False after a box when CDO cannot be had
+  // ("Error loading CDO Library", or under client versions 10 and 11 the
+  // security-package message) or when Redemption is older than 3.4.0.325.
+  bool Logon();
+  // Logs the session off and releases it; the online flag, user, store, the
+  // public-store names and the MAPIUtils stay. Failures are passed over.
   void Logoff();
-  // The logged-on CDO session, Nothing before the logon.
+  // Recomputes the online flag from the client's NameSpace (Offline,
+  // ExchangeConnectionMode) and rewrites clsGeneral's store location
+  // ("Exch-Online" / "Exch-Offline"); with the root in a personal folders
+  // file, or before clsGeneral exists, the flag is returned unchanged.
+  bool OnLine();
+  // Reads the three public-store names again, walking the profile's stores;
+  // a store after the public store that cannot be read is reported while
+  // online.
+  void InitialiseMAPIStores();
+
   const Variant& Session() const { return session_; }
-  // The program-wide MAPIUtils, Nothing before the logon.
+  bool Active() const { return IsSetObject(session_); }
+  // The program-wide MAPIUtils, Nothing before the first logon.
   const Variant& MAPIUtils() const { return mapiUtils_; }
+  const std::string& CurrentUser() const { return currentUser_; }
+  void SetCurrentUser(std::string user) { currentUser_ = std::move(user); }
+  // The StoreID of the store that holds the root folder.
+  const std::string& InfoStore() const { return infoStore_; }
+  void SetInfoStore(std::string storeId) { infoStore_ = std::move(storeId); }
+  // The online flag as last computed, without computing it again.
+  bool StoredOnline() const { return online_; }
+
+  const std::string& PublicStoreName() const { return publicStoreName_; }
+  const std::string& AllPublicFoldersName() const { return allPublicFoldersName_; }
+  const std::string& PublicFavoritesName() const { return publicFavoritesName_; }
 
  private:
+  static bool IsSetObject(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+  void SetOnlineStatus();
+  void LogonFailed(const AutomationError& error);
+
+  stores::StoreContext& ctx_;
+  stores::StoreClassification& classes_;
   Variant session_ = Variant::Nothing();
   Variant mapiUtils_ = Variant::Nothing();
+  bool online_ = false;
+  std::string currentUser_;
+  std::string infoStore_;
+  std::string publicStoreName_;
+  std::string allPublicFoldersName_;
+  std::string publicFavoritesName_;
 };
 
 namespace stores {
 
-// The global clsCDO, kept among the session's objects (`CDO`) where the
-// parts below read it; created on first use.
-clsCDO& GlobalCDO(runtime::SessionObjects& objects);
+// The oldest Redemption the add-in runs with.
+inline constexpr const char* kRequiredRedemption = "3.4.0.325";
+// Whether a dotted version text is older than another (parts compared as
+// numbers, missing parts as 0).
+bool VersionOlder(const std::string& version, const std::string& than);
+
+// Makes the session's one clsCDO and keeps it among the session's objects.
+std::shared_ptr<clsCDO> CreateCDO(StoreContext& context, StoreClassification& classes);
+// The clsCDO among the session's objects, or nullptr.
+std::shared_ptr<clsCDO> CdoOf(const runtime::SessionObjects& objects);
 // clsCDO.Session and the program-wide MAPIUtils (Nothing without a logon).
 Variant CdoSession(const runtime::SessionObjects& objects);
 Variant MAPIUtils(const runtime::SessionObjects& objects);

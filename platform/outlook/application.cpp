@@ -307,7 +307,7 @@ MemberTable BuildNamespaceTable(int version) {
   m.ObjectProperty<NameSpace>("Folders", [](NameSpace& n) {
     return Variant(std::make_shared<Folders>(n.S().shared_from_this(), nullptr));
   });
-  m.Property<NameSpace>("Offline", [](NameSpace& n) { return Variant(n.S().Profile().Offline()); });
+  if (version >= 10) m.Property<NameSpace>("Offline", [](NameSpace& n) { return Variant(n.S().Profile().Offline()); });
   m.ObjectProperty<NameSpace>("SyncObjects", [](NameSpace& n) { return Variant(n.Syncs()); });
   m.ObjectProperty<NameSpace>("MAPIOBJECT", [](NameSpace& n) { return Variant(mapi::MakeSessionHandle(n.S().ProfilePtr())); });
   m.Method<NameSpace>("GetDefaultFolder", [](NameSpace& n, Args& a) {
@@ -362,9 +362,16 @@ MemberTable BuildNamespaceTable(int version) {
     if (!r) Raise(qv::err::TypeMismatch, "GetSharedDefaultFolder");
     if (!r->Resolve()) Fail(err::Exception, "The operation failed because of a registry or installation problem.");
     const auto& me = n.S().Profile().CurrentUser();
-    if (!EqualsNoCase(r->Entry()->address, me.address))
-      Fail(err::NotFound, "The operation failed. An object could not be found.");
-    return Variant(n.S().WrapFolder(DefaultFolder(n.S(), a[1].ToLong())));
+    if (EqualsNoCase(r->Entry()->address, me.address)) return Variant(n.S().WrapFolder(DefaultFolder(n.S(), a[1].ToLong())));
+    // Another user's mailbox among the profile's stores: the one whose X.500
+    // path is the recipient's address.
+    for (const auto& store : n.S().Profile().Stores()) {
+      if (store->Kind() != mapi::StoreKind::Mailbox) continue;
+      auto info = mapi::eid::ParseStoreId(store->EntryId());
+      if (info && EqualsNoCase(info->distinguishedName, r->Entry()->address))
+        return Variant(n.S().WrapFolder(DefaultFolderOf(n.S(), store, a[1].ToLong())));
+    }
+    Fail(err::NotFound, "The operation failed. An object could not be found.");
   });
   m.Method<NameSpace>("Logon", [](NameSpace&, Args& a) {
     ArgCount(a, 0, 4, "Logon");

@@ -32,8 +32,10 @@ std::string PathOf(const mapi::Folder& folder) {
   return path;
 }
 
-mapi::FolderPtr DefaultFolder(Session& s, std::int32_t which) {
-  mapi::StorePtr store = s.Profile().DefaultStore();
+mapi::FolderPtr DefaultFolder(Session& s, std::int32_t which) { return DefaultFolderOf(s, s.Profile().DefaultStore(), which); }
+
+mapi::FolderPtr DefaultFolderOf(Session& s, const mapi::StorePtr& mailbox, std::int32_t which) {
+  mapi::StorePtr store = mailbox;
   std::optional<mapi::DefaultFolder> kind;
   switch (which) {
     case olFolderDeletedItems: kind = mapi::DefaultFolder::DeletedItems; break;

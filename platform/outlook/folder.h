@@ -139,6 +139,9 @@ class Items : public Object, public mapi::ContentsSource {
 // The folder of OlDefaultFolders `which` in the profile's default store;
 // raises the client's error for numbers it does not know.
 mapi::FolderPtr DefaultFolder(Session& s, std::int32_t which);
+// The default folder of that number in a given store (a mailbox of the
+// profile); raises the client's not-found error like DefaultFolder.
+mapi::FolderPtr DefaultFolderOf(Session& s, const mapi::StorePtr& store, std::int32_t which);
 // The MAPIFolder behind a Variant, or null.
 std::shared_ptr<MAPIFolder> AsFolder(const Variant& v);
 // "\\Store\Path\To\Folder".

@@ -10,14 +10,17 @@ void LinksSessionTest::SetUp() {
 
   RegisterClientObjectMembers();
 
-  stores::GlobalCDO(objects).Logon();
+  cdo = stores::CreateCDO(storeContext, storeClasses);
+  ASSERT_TRUE(cdo->Logon());
   shell.CreateExplorerList();
   global = ClientObject::Create(clientSession);
   clientSession.SetGlobalClientObject(Variant(global));
 }
 
 void LinksSessionTest::TearDown() {
-  stores::GlobalCDO(objects).Logoff();
+  cdo->Logoff();
+  objects.CDO = Variant::Nothing();
+  cdo.reset();
   client.reset();
   ProgIdRegistry::Instance().Unregister("MAPI.Session");
   for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);

@@ -12,6 +12,8 @@
 
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
+#include "addin/links/key_field_search.h"
+#include "addin/links/mail_addresses.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
@@ -21,7 +23,10 @@
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/cls_cdo.h"
+#include "addin/stores/store_classification.h"
 #include "addin/stores/store_services.h"
+#include "addin/stores/test_support/store_session_fixture.h"
+#include "addin/stores/value_cache.h"
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -59,6 +64,17 @@ class LinksSessionTest : public ::testing::Test {
   shell::ShellExplorerList explorerList{shell};
   client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList,
                                              openItems,        parts.pickLists, parts.boxes};
+
+  // The store session with the links' own key-field search and address
+  // book (the folder set has no classes).
+  stores::SessionValueCache storeCache;
+  MailAddresses addresses{objects};
+  KeyFieldFinder keyFields{objects};
+  stores::test::FakeStoreNeighbours storeFakes{objects};
+  stores::StoreContext storeContext{tracer,     objects,  parts.boxes, parts.loaded, storeCache,
+                                    addresses,  identity, keyFields,   storeFakes};
+  stores::StoreClassification storeClasses{storeContext};
+  std::shared_ptr<clsCDO> cdo;
 
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;

@@ -80,8 +80,8 @@ TEST_F(ItemIdentityTest, GetSearchKeyReadsTheStoredKeyThroughAnyFace) {
 
   EXPECT_EQ(GetSearchKey(tracer, objects, Variant::Nothing()), "");
   EXPECT_EQ(GetSearchKey(tracer, objects, Variant(runtime::test::FakeObject::Make("Thing"))), "");
-  stores::GlobalCDO(objects).Logoff();
-  EXPECT_EQ(GetSearchKey(tracer, objects, Variant(contact)), "") << "no MAPIUtils before the logon";
+  objects.CDO = Variant::Nothing();
+  EXPECT_EQ(GetSearchKey(tracer, objects, Variant(contact)), "") << "no MAPIUtils without clsCDO";
 }
 
 TEST_F(ItemIdentityTest, ClientObjectMembers) {

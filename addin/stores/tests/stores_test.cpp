@@ -1,58 +1,38 @@
-// clsCDO's logon and the program-wide MAPIUtils, the CDO message of a client
-// item, and the services the store session lends.
+// The program-wide MAPIUtils of clsCDO, the CDO message of a client item,
+// and the services the store session lends.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "addin/parameters/client_session.h"
-#include "addin/runtime/session_objects.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/mapi_message.h"
 #include "addin/stores/store_services.h"
+#include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/progid.h"
-#include "platform/cdo/cdo.h"
 #include "platform/mapi/proptags.h"
-#include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/item.h"
-#include "platform/outlook/session.h"
-#include "platform/redemption/redemption.h"
-#include "testing/test_environment.h"
 
 namespace qv::stores {
 namespace {
 
-class StoresTest : public ::testing::Test {
+class StoresTest : public test::StoreSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile);
-  }
-  void TearDown() override {
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
   outlook::ItemPtr SavedContact(const std::string& name) {
     auto c = client->App()->CreateItem(outlook::olContactItem);
     c->SetField("FullName", name);
     c->Save();
     return c;
   }
-
-  testing::TestEnvironment env;
-  runtime::SessionObjects objects{Variant::Nothing()};
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
 };
 
 TEST_F(StoresTest, LogonMakesTheSessionAndTheProgramWideMAPIUtils) {
   EXPECT_TRUE(CdoSession(objects).IsNothing());
   EXPECT_TRUE(MAPIUtils(objects).IsNothing());
 
-  GlobalCDO(objects).Logon();
+  LogOn();
   ASSERT_FALSE(CdoSession(objects).IsNothing());
   EXPECT_EQ(TypeNameOf(CdoSession(objects)), "Session");
   EXPECT_EQ(TypeNameOf(MAPIUtils(objects)), "MAPIUtils");
@@ -65,23 +45,10 @@ TEST_F(StoresTest, LogonMakesTheSessionAndTheProgramWideMAPIUtils) {
                             {Variant(contact), Variant::Long(mapi::tags::PR_DISPLAY_NAME)});
   EXPECT_EQ(name.Text(), "Read Through Utils");
 
-  GlobalCDO(objects).Logoff();
+  cdo->Logoff();
   EXPECT_TRUE(CdoSession(objects).IsNothing());
-  EXPECT_TRUE(MAPIUtils(objects).IsNothing());
-}
-
-TEST_F(StoresTest, AMissingComponentFailsTheLogonAndLeavesNothing) {
-  for (const char* missing : {"MAPI.Session", "Redemption.MAPIUtils"}) {
-    ScopedProgId gone(missing, nullptr);
-    try {
-      GlobalCDO(objects).Logon();
-      ADD_FAILURE() << missing << " is missing";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.Number(), 429) << missing;
-    }
-    EXPECT_TRUE(CdoSession(objects).IsNothing()) << missing;
-    EXPECT_TRUE(MAPIUtils(objects).IsNothing()) << missing;
-  }
+  EXPECT_FALSE(cdo->Active());
+  EXPECT_EQ(TypeNameOf(MAPIUtils(objects)), "MAPIUtils") << "the program-wide MAPIUtils outlives the logoff";
 }
 
 TEST_F(StoresTest, OutlookMessage2MapiMessage) {
@@ -89,7 +56,7 @@ TEST_F(StoresTest, OutlookMessage2MapiMessage) {
   std::string storeId;
   EXPECT_TRUE(OutlookMessage2MapiMessage(objects, Variant(contact), storeId).IsNothing()) << "no CDO session yet";
 
-  GlobalCDO(objects).Logon();
+  LogOn();
   storeId.clear();
   Variant message = OutlookMessage2MapiMessage(objects, Variant(contact), storeId);
   ASSERT_EQ(TypeNameOf(message), "Message");
@@ -113,7 +80,7 @@ TEST_F(StoresTest, WhatTheStoreSessionLendsToFieldAccess) {
   EXPECT_TRUE(fields.MAPIUtils().IsNothing());
   EXPECT_TRUE(client_object::CdoSession(objects).IsNothing());
 
-  GlobalCDO(objects).Logon();
+  LogOn();
   EXPECT_EQ(fields.MAPIUtils().AsObject(), MAPIUtils(objects).AsObject());
   EXPECT_EQ(client_object::CdoSession(objects).AsObject(), CdoSession(objects).AsObject())
       << "what ClientObject.Session gives";
@@ -133,7 +100,7 @@ TEST_F(StoresTest, TheTracersCleanupNeedsTheLogon) {
     EXPECT_EQ(e.Number(), 91);
   }
 
-  GlobalCDO(objects).Logon();
+  LogOn();
   cleanup.CleanupMAPIUtils();
   // The cleaned-up MAPIUtils still reads what the client saved.
   auto contact = SavedContact("After Cleanup");

@@ -10,6 +10,9 @@
 #include "platform/outlook/userprops.h"
 
 #include "platform/automation/progid.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/store.h"
 #include "platform/outlook/misc_objects.h"
 #include "platform/outlook/recipients.h"
 
@@ -112,6 +115,24 @@ TEST_F(ApplicationTest, StoresAreAddedAndRemoved) {
   auto garbage = env.Folder().Write("not-a-store.qvstore", "garbage");
   EXPECT_THROW(ns->Call("AddStore", Args{Variant(garbage.string())}), AutomationError);
   EXPECT_EQ(folders->Count(), before);
+}
+
+TEST_F(ApplicationTest, SharedDefaultFoldersOfTheProfilesMailboxes) {
+  mapi::StoreOptions bob;
+  bob.ownerName = "Bob Builder";
+  bob.alias = "bob";
+  auto bobsMailbox = fixture.profile->CreateStore(mapi::StoreKind::Mailbox, bob);
+  Variant ns(session->Namespace());
+  auto shared = [&](const std::string& name, std::int32_t type) {
+    Variant recipient = CallMember(ns, "CreateRecipient", {Variant(name)});
+    return CallMember(ns, "GetSharedDefaultFolder", {recipient, Variant::Long(type)});
+  };
+  EXPECT_EQ(GetMember(shared("Bob Builder", olFolderTasks), "EntryID").ToString(),
+            mapi::ToHex(bobsMailbox->GetDefaultFolder(mapi::DefaultFolder::Tasks)->EntryId()));
+  EXPECT_EQ(GetMember(shared("alice", olFolderCalendar), "EntryID").ToString(),
+            mapi::ToHex(Folder(olFolderCalendar)->EntryId()))
+      << "the user's own";
+  EXPECT_THROW(shared("Carol Jones", olFolderTasks), AutomationError) << "no mailbox of hers in the profile";
 }
 
 }  // namespace

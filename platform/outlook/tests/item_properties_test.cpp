@@ -92,13 +92,17 @@ TEST_F(ItemProperties, MembersFollowTheVersion) {
     bool connectionMode;
     bool displayNameWritable;
     bool folderPath;
+    bool offline;
   };
-  const Case cases[] = {{"9.0", false, false, false}, {"10.0", false, false, true}, {"11.0", true, false, true},
-                        {"12.0", true, true, true}};
+  const Case cases[] = {{"9.0", false, false, false, false},
+                        {"10.0", false, false, true, true},
+                        {"11.0", true, false, true, true},
+                        {"12.0", true, true, true, true}};
   for (const auto& c : cases) {
     Start(c.version);
     EXPECT_EQ(session->App()->Get("Version").ToString(), c.version);
     EXPECT_EQ(session->Namespace()->HasMember("ExchangeConnectionMode"), c.connectionMode) << c.version;
+    EXPECT_EQ(session->Namespace()->HasMember("Offline"), c.offline) << c.version;
     EXPECT_EQ(session->WrapFolder(Folder(olFolderInbox))->HasMember("FolderPath"), c.folderPath) << c.version;
     auto contact = NewItem(olContactItem);
     bool wrote = true;

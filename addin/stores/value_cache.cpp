@@ -1,0 +1,24 @@
+#include "addin/stores/value_cache.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qv::stores {
+
+bool SessionValueCache::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) < std::tolower(y);
+  });
+}
+
+Variant SessionValueCache::Get(const std::string& key, const std::optional<Variant>& fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) return it->second;
+  return fallback ? *fallback : Variant();
+}
+
+bool SessionValueCache::Contains(const std::string& key) const { return values_.count(key) != 0; }
+
+void SessionValueCache::Set(const std::string& key, Variant value) { values_[key] = std::move(value); }
+
+}  // namespace qv::stores

@@ -1,0 +1,33 @@
+#pragma once
+// The session value cache: values and objects the add-in remembers for its
+// session under text keys compared without regard to case (store
+// classifications, folder-resolution flags, sort flags). The session owns
+// one; a parameter load that brings another "Client Code" empties it.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/automation/variant.h"
+
+namespace qv::stores {
+
+class SessionValueCache {
+ public:
+  // GetCachedValue: the value kept under the key, else the default when one
+  // is given, else Empty.
+  Variant Get(const std::string& key, const std::optional<Variant>& fallback = std::nullopt) const;
+  bool Contains(const std::string& key) const;
+  // SetCachedValue: replaces any value of the key.
+  void Set(const std::string& key, Variant value);
+  // Replaces the cache by an empty one.
+  void Clear() { values_.clear(); }
+  std::size_t Size() const { return values_.size(); }
+
+ private:
+  struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::map<std::string, Variant, NoCaseLess> values_;
+};
+
+}  // namespace qv::stores
