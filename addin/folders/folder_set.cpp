@@ -13,13 +13,14 @@ std::vector<parameters::SetFolder> FolderSetNotBuilt::Folders() { return {}; }
 parameters::ParameterFolderPtr FolderSetNotBuilt::ParametersFolder() { return nullptr; }
 bool FolderSetNotBuilt::OfflineInPublicStore() { return false; }
 
-Variant FolderSetNotBuilt::FolderClassByFolder(const Variant&) { return Variant::Nothing(); }
-Variant FolderSetNotBuilt::NewFolderClass() {
-  Raise(err::ObjectNotSet, "Quorvel", "The folder model's folder classes are not built yet");
-}
-void FolderSetNotBuilt::AddFolderClass(const Variant&, const std::string&) {
+stores::FolderClassPtr FolderSetNotBuilt::Find(const std::string&) { return nullptr; }
+stores::FolderClassPtr FolderSetNotBuilt::Add(const std::string&) {
   Raise(err::ObjectNotSet, "Quorvel", "The folder model's folder set is not built yet");
 }
-std::vector<Variant> FolderSetNotBuilt::FolderClasses() { return {}; }
+std::vector<stores::FolderClassPtr> FolderSetNotBuilt::Classes() { return {}; }
+Variant FolderSetNotBuilt::GetFolderByAlias(const std::string&) { return Variant::Nothing(); }
+std::string FolderSetNotBuilt::GetAliasByFolder(const Variant&) { return {}; }
+std::string FolderSetNotBuilt::GetParentFolderAlias(const Variant&) { return {}; }
+stores::FolderClassPtr FolderSetNotBuilt::GetFolderClassByFolder(const Variant&) { return nullptr; }
 
 }  // namespace qv::folders

@@ -9,13 +9,13 @@
 // store session meanwhile.
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
-#include "addin/stores/store_neighbours.h"
+#include "addin/stores/folder_set_view.h"
 
 namespace qv::folders {
 
 class FolderSetNotBuilt : public parameters::FolderSetView,
                           public parameters::ParameterFolderSource,
-                          public stores::FolderSetAccess {
+                          public stores::FolderSet {
  public:
   parameters::ParameterFolderPtr ParametersFolder() override;
   bool OfflineInPublicStore() override;
@@ -26,12 +26,15 @@ class FolderSetNotBuilt : public parameters::FolderSetView,
   bool FolderClassExists(const std::string& alias) override;
   std::vector<parameters::SetFolder> Folders() override;
 
-  // No folder set is loaded: no folder has a class.
-  Variant FolderClassByFolder(const Variant& outlookFolder) override;
-  // Raise 91: there are no folder classes to make or keep yet.
-  Variant NewFolderClass() override;
-  void AddFolderClass(const Variant& folderClass, const std::string& alias) override;
-  std::vector<Variant> FolderClasses() override;
+  // No folder set is loaded: no class, no folder, no alias.
+  stores::FolderClassPtr Find(const std::string& alias) override;
+  // Raises 91: there is no folder set to keep a class in yet.
+  stores::FolderClassPtr Add(const std::string& alias) override;
+  std::vector<stores::FolderClassPtr> Classes() override;
+  Variant GetFolderByAlias(const std::string& alias) override;
+  std::string GetAliasByFolder(const Variant& folder) override;
+  std::string GetParentFolderAlias(const Variant& folder) override;
+  stores::FolderClassPtr GetFolderClassByFolder(const Variant& folder) override;
 };
 
 }  // namespace qv::folders

@@ -1,17 +1,17 @@
 #pragma once
 // The central key-field search as the store session asks it
-// (stores::KeyFieldSearch), until the links' full search is built: one
+// (stores::MessageSearch), until the links' full search is built: one
 // message of a folder's normal or hidden contents whose key field equals a
 // value, walked through the CDO session. The full search (several matches,
 // DAV conditions, recordsets) replaces this class when it lands.
 #include <string>
 
 #include "addin/runtime/session_objects.h"
-#include "addin/stores/store_neighbours.h"
+#include "addin/stores/message_search.h"
 
 namespace qv::links {
 
-class KeyFieldFinder : public stores::KeyFieldSearch {
+class KeyFieldFinder : public stores::MessageSearch {
  public:
   explicit KeyFieldFinder(const runtime::SessionObjects& objects) : objects_(objects) {}
   // A client folder is opened as its CDO folder (GetFolder with its EntryID

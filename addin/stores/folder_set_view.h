@@ -32,6 +32,10 @@ class FolderClass {
   virtual void SetFolderID(const std::string& id) = 0;
   virtual std::string StoreID() = 0;
   virtual void SetStoreID(const std::string& id) = 0;
+  // The CDO form of the folder the class keeps beside its client folder
+  // (Nothing until a conversion sets it).
+  virtual Variant MAPIFolder() = 0;
+  virtual void SetMAPIFolder(const Variant& cdoFolder) = 0;
 };
 using FolderClassPtr = std::shared_ptr<FolderClass>;
 

@@ -25,7 +25,7 @@
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_services.h"
-#include "addin/stores/test_support/store_session_fixture.h"
+#include "addin/stores/test_support/fake_folder_set.h"
 #include "addin/stores/value_cache.h"
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
@@ -66,13 +66,13 @@ class LinksSessionTest : public ::testing::Test {
                                              openItems,        parts.pickLists, parts.boxes};
 
   // The store session with the links' own key-field search and address
-  // book (the folder set has no classes).
+  // book (a folder set of the test's own, empty).
   stores::SessionValueCache storeCache;
   MailAddresses addresses{objects};
   KeyFieldFinder keyFields{objects};
-  stores::test::FakeStoreNeighbours storeFakes{objects};
-  stores::StoreContext storeContext{tracer,     objects,  parts.boxes, parts.loaded, storeCache,
-                                    addresses,  identity, keyFields,   storeFakes};
+  stores::test::FakeFolderSet folderSet;
+  stores::StoreContext storeContext{tracer,    objects,  parts.boxes, parts.loaded, storeCache,
+                                    addresses, identity, keyFields,   folderSet};
   stores::StoreClassification storeClasses{storeContext};
   std::shared_ptr<clsCDO> cdo;
 

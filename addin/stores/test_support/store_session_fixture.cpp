@@ -20,6 +20,9 @@ namespace qv::stores::test {
 std::int32_t RecordingBoxes::Show(const std::string& prompt, std::int32_t buttons, std::string& title) {
   if (title.empty()) title = runtime::kProductTitle;
   shown.push_back({prompt, buttons, title});
+  if (answers.empty()) return 0;
+  auto answer = answers.front();
+  answers.pop_front();
   return answer;
 }
 
@@ -76,28 +79,6 @@ Variant FakeStoreNeighbours::FindMessageByKeyField(const std::string& keyField, 
     return CallMember(NameSpaceOf(objects_), "GetItemFromID", {GetMember(m, "ID"), GetMember(m, "StoreID")});
   }
   return Variant::Nothing();
-}
-
-Variant FakeStoreNeighbours::FolderClassByFolder(const Variant& outlookFolder) {
-  ++calls["FolderClassByFolder"];
-  return folderClassByFolder ? folderClassByFolder(outlookFolder) : Variant::Nothing();
-}
-
-Variant FakeStoreNeighbours::NewFolderClass() {
-  ++calls["NewFolderClass"];
-  if (newFolderClass) return newFolderClass();
-  Raise(err::ObjectNotSet, "test", "no folder classes");
-}
-
-void FakeStoreNeighbours::AddFolderClass(const Variant& folderClass, const std::string& alias) {
-  ++calls["AddFolderClass"];
-  if (!addFolderClass) Raise(err::ObjectNotSet, "test", "no folder set");
-  addFolderClass(folderClass, alias);
-}
-
-std::vector<Variant> FakeStoreNeighbours::FolderClasses() {
-  ++calls["FolderClasses"];
-  return folderClasses ? folderClasses() : std::vector<Variant>{};
 }
 
 StoreSessionTest::StoreSessionTest() = default;

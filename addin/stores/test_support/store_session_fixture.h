@@ -3,12 +3,14 @@
 // builder's profile with a mail-client session on it, the CDO and
 // Redemption faces registered, the session's objects (the client's
 // Application, a clsGeneral whose QuorvelFolder and SetupAs the test sets),
-// the store context over fakes of the neighbours above the stores (each
+// a folder set of the test's own, the store context over fakes of the
+// neighbours above the stores (each
 // answer a function the test may replace; unset ones answer through the
 // store's own faces), the classification and the one clsCDO, logged on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_neighbours.h"
+#include "addin/stores/test_support/fake_folder_set.h"
 #include "addin/stores/value_cache.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/session.h"
@@ -31,7 +34,7 @@
 
 namespace qv::stores::test {
 
-// Writes every box down and answers with `answer`.
+// Writes every box down and answers from a queue (0 when it is empty).
 class RecordingBoxes : public runtime::MessageBoxes {
  public:
   struct Box {
@@ -40,7 +43,7 @@ class RecordingBoxes : public runtime::MessageBoxes {
     std::string title;
   };
   std::vector<Box> shown;
-  std::int32_t answer = 1;
+  std::deque<std::int32_t> answers;
 
   std::int32_t Show(const std::string& prompt, std::int32_t buttons, std::string& title) override;
 };
@@ -49,11 +52,10 @@ class RecordingBoxes : public runtime::MessageBoxes {
 // faces: recipients through MAPIUtils.CreateRecipient, identifiers decoded
 // with the store's id layout, safe items "Safe" + the item's type name,
 // search keys through MAPIUtils, the key-field search over the CDO folder's
-// messages, and an empty folder set. Calls are counted by name.
+// messages. Calls are counted by name.
 class FakeStoreNeighbours : public AddressBookAccess,
                             public runtime::ItemIdentity,
-                            public KeyFieldSearch,
-                            public FolderSetAccess {
+                            public MessageSearch {
  public:
   explicit FakeStoreNeighbours(const runtime::SessionObjects& objects) : objects_(objects) {}
 
@@ -62,10 +64,6 @@ class FakeStoreNeighbours : public AddressBookAccess,
   std::function<Variant(const Variant&, bool&)> safeItem;
   std::function<std::string(const Variant&)> searchKey;
   std::function<Variant(const std::string&, const std::string&, const Variant&, bool, bool)> findByKey;
-  std::function<Variant(const Variant&)> folderClassByFolder;
-  std::function<Variant()> newFolderClass;
-  std::function<void(const Variant&, const std::string&)> addFolderClass;
-  std::function<std::vector<Variant>()> folderClasses;
   std::map<std::string, int> calls;
 
   Variant ResolveRecipient(const std::string& nameOrAddress, bool resolve) override;
@@ -74,10 +72,6 @@ class FakeStoreNeighbours : public AddressBookAccess,
   std::string SearchKey(const Variant& item) override;
   Variant FindMessageByKeyField(const std::string& keyField, const std::string& keyValue, const Variant& folder,
                                 bool returnAsOutlookItem, bool hidden) override;
-  Variant FolderClassByFolder(const Variant& outlookFolder) override;
-  Variant NewFolderClass() override;
-  void AddFolderClass(const Variant& folderClass, const std::string& alias) override;
-  std::vector<Variant> FolderClasses() override;
 
  private:
   const runtime::SessionObjects& objects_;
@@ -117,7 +111,8 @@ class StoreSessionTest : public ::testing::Test {
   parameters::LoadedParameters loaded;
   SessionValueCache cache;
   FakeStoreNeighbours neighbours{objects};
-  StoreContext context{tracer, objects, boxes, loaded, cache, neighbours, neighbours, neighbours, neighbours};
+  FakeFolderSet folderSet;
+  StoreContext context{tracer, objects, boxes, loaded, cache, neighbours, neighbours, neighbours, folderSet};
   StoreClassification classes{context};
   std::shared_ptr<clsCDO> cdo;
 };

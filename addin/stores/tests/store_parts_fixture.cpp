@@ -25,60 +25,6 @@ std::string PartsIdOf(const Variant& folderOrItem) {
 
 }  // namespace
 
-// ----- folder set ------------------------------------------------------------------
-
-FakeClassPtr FakeFolderSet::Put(const std::string& alias, const Variant& folder, const Variant& parent) {
-  auto cls = std::make_shared<FakeFolderClass>(alias);
-  cls->folder = folder;
-  cls->parent = parent;
-  classes.push_back(cls);
-  return cls;
-}
-
-FakeClassPtr FakeFolderSet::Get(const std::string& alias) {
-  for (const auto& c : classes)
-    if (vb::LCase(c->alias) == vb::LCase(alias)) return c;
-  return nullptr;
-}
-
-FolderClassPtr FakeFolderSet::Add(const std::string& alias) {
-  for (auto it = classes.begin(); it != classes.end(); ++it) {
-    if (vb::LCase((*it)->alias) == vb::LCase(alias)) {
-      classes.erase(it);
-      break;
-    }
-  }
-  auto cls = std::make_shared<FakeFolderClass>(alias);
-  classes.push_back(cls);
-  return cls;
-}
-
-Variant FakeFolderSet::GetFolderByAlias(const std::string& alias) {
-  auto cls = Get(alias);
-  return cls ? cls->folder : Variant::Nothing();
-}
-
-FakeClassPtr FakeFolderSet::ClassOf(const Variant& folder) {
-  std::string id = PartsIdOf(folder);
-  if (id.empty()) return nullptr;
-  for (const auto& c : classes)
-    if (PartsIdOf(c->folder) == id) return c;
-  return nullptr;
-}
-
-std::string FakeFolderSet::GetAliasByFolder(const Variant& folder) {
-  auto cls = ClassOf(folder);
-  return cls ? cls->alias : std::string();
-}
-
-std::string FakeFolderSet::GetParentFolderAlias(const Variant& folder) {
-  Variant parent = Variant::Nothing();
-  Try([&] { parent = GetMember(folder, "Parent"); });
-  return GetAliasByFolder(parent);
-}
-
-FolderClassPtr FakeFolderSet::GetFolderClassByFolder(const Variant& folder) { return ClassOf(folder); }
-
 // ----- conversions -----------------------------------------------------------------
 
 Variant FakeConversions::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
@@ -163,15 +109,6 @@ void FakeStatus::SetCaption(const std::string& text) {
 void FakeStatus::Unload() {
   loaded = visible = cancelShown = false;
   calls.push_back("Unload");
-}
-
-std::int32_t RecordingBoxes::Show(const std::string& prompt, std::int32_t buttons, std::string& title) {
-  if (title.empty()) title = runtime::kProductTitle;
-  shown.push_back({prompt, buttons, title});
-  if (answers.empty()) return 0;
-  auto answer = answers.front();
-  answers.pop_front();
-  return answer;
 }
 
 // ----- the fixture -----------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include "addin/stores/message_search.h"
 #include "addin/stores/session_root.h"
 #include "addin/stores/status_cancel.h"
+#include "addin/stores/test_support/fake_folder_set.h"
+#include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/folder.h"
@@ -30,48 +32,7 @@
 
 namespace qv::stores::test {
 
-class FakeFolderClass : public FolderClass {
- public:
-  explicit FakeFolderClass(std::string alias) : alias(std::move(alias)) {}
-  std::string alias;
-  Variant folder = Variant::Nothing();
-  std::string path;
-  Variant parent = Variant::Nothing();
-  std::string parentAlias;
-  bool enabled = false;
-  std::string folderId;
-  std::string storeId;
-  std::string FolderAlias() override { return alias; }
-  Variant Folder() override { return folder; }
-  void SetFolder(const Variant& f) override { folder = f; }
-  std::string FolderPath() override { return path; }
-  void SetFolderPath(const std::string& p) override { path = p; }
-  Variant ParentFolder() override { return parent; }
-  void SetParentFolder(const Variant& p) override { parent = p; }
-  void SetParentFolderAlias(const std::string& a) override { parentAlias = a; }
-  void SetEnabled(bool e) override { enabled = e; }
-  std::string FolderID() override { return folderId; }
-  void SetFolderID(const std::string& id) override { folderId = id; }
-  std::string StoreID() override { return storeId; }
-  void SetStoreID(const std::string& id) override { storeId = id; }
-};
-using FakeClassPtr = std::shared_ptr<FakeFolderClass>;
-
-// The folder set: classes in order; folders match by EntryID.
-class FakeFolderSet : public FolderSet {
- public:
-  std::vector<FakeClassPtr> classes;
-  FakeClassPtr Put(const std::string& alias, const Variant& folder, const Variant& parent = Variant::Nothing());
-  FakeClassPtr Get(const std::string& alias);
-  FolderClassPtr Find(const std::string& alias) override { return Get(alias); }
-  FolderClassPtr Add(const std::string& alias) override;
-  std::vector<FolderClassPtr> Classes() override { return {classes.begin(), classes.end()}; }
-  Variant GetFolderByAlias(const std::string& alias) override;
-  std::string GetAliasByFolder(const Variant& folder) override;
-  std::string GetParentFolderAlias(const Variant& folder) override;
-  FolderClassPtr GetFolderClassByFolder(const Variant& folder) override;
-  FakeClassPtr ClassOf(const Variant& folder);
-};
+// FakeFolderClass and FakeFolderSet: the stores' test support (fake_folder_set.h).
 
 // The conversions over the client's NameSpace; ResolveFolder gives the
 // folder unchanged (no cached copies are in play) and counts its calls.
@@ -142,18 +103,7 @@ class FakeStatus : public runtime::StatusWindow, public StatusCancel {
   std::string StatusLine() override { return line; }
 };
 
-// Boxes written down, answered from a queue (0 when it is empty).
-class RecordingBoxes : public runtime::MessageBoxes {
- public:
-  struct Box {
-    std::string prompt;
-    std::int32_t buttons;
-    std::string title;
-  };
-  std::vector<Box> shown;
-  std::deque<std::int32_t> answers;
-  std::int32_t Show(const std::string& prompt, std::int32_t buttons, std::string& title) override;
-};
+// RecordingBoxes: the stores' test support (store_session_fixture.h).
 
 class EchoTranslator : public runtime::Translator {
  public:
