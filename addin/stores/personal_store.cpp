@@ -85,10 +85,12 @@ bool PersonalStore::PersonalStoreFileEnabled() {
 }
 
 void PersonalStore::RenewCdoSession() {
-  Try([&] { GlobalCDO(objects_).Logoff(); });
-  objects_.CDO = Variant::Nothing();
+  // The session's clsCDO logs off and on again, so that CDO sees the store
+  // the profile has gained.
+  auto cdo = CdoOf(objects_);
+  if (cdo) Try([&] { cdo->Logoff(); });
   modQVL::DoEvents(tracer_);
-  Try([&] { GlobalCDO(objects_).Logon(); });
+  if (cdo) Try([&] { cdo->Logon(); });
   modQVL::DoEvents(tracer_);
 }
 

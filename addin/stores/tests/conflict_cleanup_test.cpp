@@ -12,8 +12,6 @@
 #include "addin/runtime/item_identity.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/conflict_cleanup.h"
-#include "addin/stores/store_classification.h"
-#include "addin/stores/value_cache.h"
 #include "addin/stores/tests/store_parts_fixture.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -53,23 +51,9 @@ class ConflictCleanupTest : public StorePartsTest {
  protected:
   void SetUp() override {
     StorePartsTest::SetUp();
-    cdo = CreateCDO(context, classes);
-    ASSERT_TRUE(cdo->Logon());
+    LogOnCdo();
     root.folder = OutlookFolder(store.root);
   }
-  void TearDown() override {
-    cdo->Logoff();
-    objects.CDO = Variant::Nothing();
-    cdo.reset();
-    StorePartsTest::TearDown();
-  }
-  // The session's clsCDO, logged on, for the program-wide MAPIUtils.
-  parameters::LoadedParameters loaded;
-  SessionValueCache cache;
-  FakeStoreNeighbours storeFakes{objects};
-  StoreContext context{tracer, objects, boxes, loaded, cache, storeFakes, storeFakes, storeFakes, folderSet};
-  StoreClassification classes{context};
-  std::shared_ptr<clsCDO> cdo;
   // A contested item in `folder`, with a file attachment first when asked,
   // then a version of itself and someone else's; the notice in
   // `noticeFolder`.

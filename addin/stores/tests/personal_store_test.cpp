@@ -60,12 +60,10 @@ class PersonalStoreTest : public StorePartsTest {
     StorePartsTest::SetUp();
     folderSet.classes.clear();
     rootTest = std::make_unique<PersonalRootTest>(*search);
-    objects.CDO = Variant::Nothing();
-    GlobalCDO(objects).Logon();
+    LogOnCdo();
     folderSet.Put("System", OutlookFolder(store.System("System")));
   }
   void TearDown() override {
-    Try([&] { GlobalCDO(objects).Logoff(); });
     StorePartsTest::TearDown();
   }
   PersonalStore Personal() { return {tracer, objects, folderSet, *rootTest, recent, root}; }

@@ -132,7 +132,15 @@ void StorePartsTest::StartClient(const std::string& version) {
   search = std::make_unique<FakeMessageSearch>(*client, cdoSession);
 }
 
+void StorePartsTest::LogOnCdo() {
+  cdo = CreateCDO(storeContext, classes);
+  ASSERT_TRUE(cdo->Logon());
+}
+
 void StorePartsTest::TearDown() {
+  if (cdo) cdo->Logoff();
+  objects.CDO = Variant::Nothing();
+  cdo.reset();
   Try([&] { CallMember(cdoSession, "Logoff"); });
   ProgIdRegistry::Instance().Unregister("MAPI.Session");
   for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);

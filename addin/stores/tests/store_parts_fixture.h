@@ -22,6 +22,8 @@
 #include "addin/stores/message_search.h"
 #include "addin/stores/session_root.h"
 #include "addin/stores/status_cancel.h"
+#include "addin/stores/store_classification.h"
+#include "addin/stores/value_cache.h"
 #include "addin/stores/test_support/fake_folder_set.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -119,6 +121,9 @@ class StorePartsTest : public ::testing::Test {
   Variant OutlookFolder(const mapi::FolderPtr& folder);
   Variant CdoFolder(const mapi::FolderPtr& folder);
   Variant NameSpace();
+  // Makes the session's clsCDO (among the objects) and logs it on, for the
+  // program-wide MAPIUtils; TearDown logs it off.
+  void LogOnCdo();
 
   qv::testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
@@ -133,6 +138,13 @@ class StorePartsTest : public ::testing::Test {
   FakeStatus status;
   RecordingBoxes boxes;
   EchoTranslator translator;
+  // The store session behind LogOnCdo.
+  parameters::LoadedParameters loaded;
+  SessionValueCache cache;
+  FakeStoreNeighbours storeFakes{objects};
+  StoreContext storeContext{tracer, objects, boxes, loaded, cache, storeFakes, storeFakes, storeFakes, folderSet};
+  StoreClassification classes{storeContext};
+  std::shared_ptr<clsCDO> cdo;
 };
 
 }  // namespace qv::stores::test
