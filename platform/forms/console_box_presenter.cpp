@@ -1,6 +1,8 @@
 #include "platform/forms/console_box_presenter.h"
 
+#include <charconv>
 #include <string>
+#include <vector>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -83,6 +85,57 @@ std::optional<win::PrintDialogResult> ConsolePresenter::ShowPrintDialog(const wi
   win::PrintDialogResult r;
   r.printerName = *a;
   r.copies = request.copies;
+  return r;
+}
+
+// A colour as "#RRGGBB" or as a number (an RGB value, red in the low byte).
+std::optional<win::ColorDialogResult> ConsolePresenter::ShowColorDialog(const win::ColorDialogRequest& request) {
+  out_ << "[color] current " << request.color << "\n  enter #RRGGBB or a number, or \"cancel\"\n";
+  while (true) {
+    auto a = Answer();
+    if (!a || a->empty() || EqualsNoCase(*a, "cancel")) return std::nullopt;
+    win::ColorDialogResult r;
+    r.customColors = request.customColors;
+    double n = 0;
+    long rgb = 0;
+    if (a->size() == 7 && (*a)[0] == '#' &&
+        std::from_chars(a->data() + 1, a->data() + a->size(), rgb, 16).ptr == a->data() + a->size()) {
+      r.color = static_cast<std::int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+      return r;
+    }
+    if (vb::ParseNumber(*a, n) && n >= 0 && n <= 0xFFFFFF) {
+      r.color = static_cast<std::int32_t>(n);
+      return r;
+    }
+    out_ << "  answer with #RRGGBB or a number from 0 to 16777215\n";
+  }
+}
+
+// A font as "name", "name, size" or "name, size, bold".
+std::optional<win::FontChoice> ConsolePresenter::ShowFontDialog(const win::FontDialogRequest& request) {
+  out_ << "[font] current " << request.font.faceName << " " << request.font.pointSizeTenths / 10
+       << "\n  enter a font name, optionally \", size\" and \", bold\", or \"cancel\"\n";
+  auto a = Answer();
+  if (!a || a->empty() || EqualsNoCase(*a, "cancel")) return std::nullopt;
+  win::FontChoice f = request.font;
+  std::vector<std::string> parts = vb::Split(*a, ",");
+  f.faceName = vb::Trim(parts[0]);
+  double size = 0;
+  if (parts.size() > 1 && vb::ParseNumber(vb::Trim(parts[1]), size) && size > 0) {
+    f.pointSizeTenths = static_cast<std::int32_t>(size * 10);
+  }
+  if (parts.size() > 2) f.weight = EqualsNoCase(vb::Trim(parts[2]), "bold") ? 700 : 400;
+  return f;
+}
+
+std::optional<win::PageSetupResult> ConsolePresenter::ShowPageSetupDialog(const win::PageSetupRequest& request) {
+  out_ << "[page setup]\n  enter a printer name (empty line: the default printer), or \"cancel\"\n";
+  auto a = Answer();
+  if (!a || EqualsNoCase(*a, "cancel")) return std::nullopt;
+  win::PageSetupResult r;
+  r.printerName = *a;
+  r.margins = request.margins;
+  r.minMargins = request.minMargins;
   return r;
 }
 

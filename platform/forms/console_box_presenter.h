@@ -21,6 +21,9 @@ class ConsolePresenter : public win::Presenter {
   std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& request) override;
   std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& request) override;
   std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& request) override;
+  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& request) override;
+  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& request) override;
+  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& request) override;
 
  private:
   // The next answer line; nothing at the end of the input.

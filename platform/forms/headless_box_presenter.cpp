@@ -21,6 +21,9 @@ const char* KindName(HeadlessPresenter::Kind kind) {
     case HeadlessPresenter::Kind::FileDialog: return "file dialog";
     case HeadlessPresenter::Kind::FolderPicker: return "folder picker";
     case HeadlessPresenter::Kind::PrintDialog: return "print dialog";
+    case HeadlessPresenter::Kind::ColorDialog: return "colour dialog";
+    case HeadlessPresenter::Kind::FontDialog: return "font dialog";
+    case HeadlessPresenter::Kind::PageSetupDialog: return "page-setup dialog";
   }
   return "dialog";
 }
@@ -132,6 +135,31 @@ HeadlessPresenter::Expect& HeadlessPresenter::Expect::ChoosePrinter(win::PrintDi
   return *this;
 }
 
+HeadlessPresenter::Expect& HeadlessPresenter::Expect::TickReadOnly() {
+  e_->files.readOnly = true;
+  return *this;
+}
+
+HeadlessPresenter::Expect& HeadlessPresenter::Expect::ChooseColor(
+    std::int32_t rgb, std::optional<std::array<std::int32_t, 16>> customColors) {
+  e_->answer = AnswerKind::Value;
+  e_->color = rgb;
+  e_->customColors = customColors;
+  return *this;
+}
+
+HeadlessPresenter::Expect& HeadlessPresenter::Expect::ChooseFont(win::FontChoice font) {
+  e_->answer = AnswerKind::Value;
+  e_->font = std::move(font);
+  return *this;
+}
+
+HeadlessPresenter::Expect& HeadlessPresenter::Expect::ChoosePageSetup(win::PageSetupResult result) {
+  e_->answer = AnswerKind::Value;
+  e_->pageSetup = std::move(result);
+  return *this;
+}
+
 HeadlessPresenter::Expect& HeadlessPresenter::Expect::Cancel() {
   e_->answer = AnswerKind::Cancel;
   return *this;
@@ -184,6 +212,11 @@ HeadlessPresenter::Expect HeadlessPresenter::ExpectFolderPicker(std::string titl
 }
 
 HeadlessPresenter::Expect HeadlessPresenter::ExpectPrintDialog() { return Add(Kind::PrintDialog, "*", false); }
+HeadlessPresenter::Expect HeadlessPresenter::ExpectColorDialog() { return Add(Kind::ColorDialog, "*", false); }
+HeadlessPresenter::Expect HeadlessPresenter::ExpectFontDialog() { return Add(Kind::FontDialog, "*", false); }
+HeadlessPresenter::Expect HeadlessPresenter::ExpectPageSetupDialog() {
+  return Add(Kind::PageSetupDialog, "*", false);
+}
 
 HeadlessPresenter::Expectation* HeadlessPresenter::Match(Kind kind, const std::string& text, const std::string& title) {
   for (auto& e : expectations_) {
@@ -305,6 +338,39 @@ std::optional<win::PrintDialogResult> HeadlessPresenter::ShowPrintDialog(const w
   if (e->whileUp) e->whileUp();
   if (e->answer != AnswerKind::Value) return std::nullopt;
   return e->printer;
+}
+
+std::optional<win::ColorDialogResult> HeadlessPresenter::ShowColorDialog(const win::ColorDialogRequest& request) {
+  Expectation* e = Match(Kind::ColorDialog, "", "");
+  if (!e) {
+    Unexpected("colour dialog; cancelled");
+    return std::nullopt;
+  }
+  if (e->whileUp) e->whileUp();
+  if (e->answer != AnswerKind::Value) return std::nullopt;
+  return win::ColorDialogResult{e->color, e->customColors.value_or(request.customColors)};
+}
+
+std::optional<win::FontChoice> HeadlessPresenter::ShowFontDialog(const win::FontDialogRequest&) {
+  Expectation* e = Match(Kind::FontDialog, "", "");
+  if (!e) {
+    Unexpected("font dialog; cancelled");
+    return std::nullopt;
+  }
+  if (e->whileUp) e->whileUp();
+  if (e->answer != AnswerKind::Value) return std::nullopt;
+  return e->font;
+}
+
+std::optional<win::PageSetupResult> HeadlessPresenter::ShowPageSetupDialog(const win::PageSetupRequest&) {
+  Expectation* e = Match(Kind::PageSetupDialog, "", "");
+  if (!e) {
+    Unexpected("page-setup dialog; cancelled");
+    return std::nullopt;
+  }
+  if (e->whileUp) e->whileUp();
+  if (e->answer != AnswerKind::Value) return std::nullopt;
+  return e->pageSetup;
 }
 
 void HeadlessPresenter::AtPump(std::uint64_t k, std::function<void()> action) {

@@ -14,6 +14,7 @@
 // Failures go to the failure handler (testing::ScriptedUser's fails the
 // GoogleTest test); without one they are printed to stderr. All are kept in
 // Failures().
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -59,6 +60,12 @@ class HeadlessPresenter : public win::Presenter {
     Expect& Choose(std::vector<std::string> files, std::int32_t filterIndex = 1);  // file dialog
     Expect& ChooseFolder(std::string folder);              // folder picker
     Expect& ChoosePrinter(win::PrintDialogResult result);  // print dialog
+    Expect& TickReadOnly();                                // file dialog: the read-only box ticked
+    // Colour dialog: the colour chosen, and the custom colours as the user
+    // left them (unchanged when not given).
+    Expect& ChooseColor(std::int32_t rgb, std::optional<std::array<std::int32_t, 16>> customColors = std::nullopt);
+    Expect& ChooseFont(win::FontChoice font);                // font dialog
+    Expect& ChoosePageSetup(win::PageSetupResult result);    // page-setup dialog
     Expect& Cancel();                                      // any dialog
 
    private:
@@ -90,6 +97,13 @@ class HeadlessPresenter : public win::Presenter {
   Expect ExpectFileDialog(std::string titleLikePattern = "*");
   Expect ExpectFolderPicker(std::string titleLikePattern = "*");
   Expect ExpectPrintDialog();
+  Expect ExpectColorDialog();
+  Expect ExpectFontDialog();
+  Expect ExpectPageSetupDialog();
+
+  // Dialogs other than the file dialog send no hook notifications of their
+  // own beyond opening and closing; the file dialog's hook may refuse a
+  // choice, and the dialog then asks the script again.
 
   // Runs `action` at the k-th pass of the current event loop from now
   // (k >= 1). The loop must outlive the user. A pass that never comes fails
@@ -108,8 +122,11 @@ class HeadlessPresenter : public win::Presenter {
   std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& request) override;
   std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& request) override;
   std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& request) override;
+  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& request) override;
+  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& request) override;
+  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& request) override;
 
-  enum class Kind { Box, InputBox, FileDialog, FolderPicker, PrintDialog };
+  enum class Kind { Box, InputBox, FileDialog, FolderPicker, PrintDialog, ColorDialog, FontDialog, PageSetupDialog };
   enum class AnswerKind { Default, Code, Caption, Close, Value, Cancel };
   struct Expectation {
     Kind kind = Kind::Box;
@@ -124,6 +141,10 @@ class HeadlessPresenter : public win::Presenter {
     std::string text;  // caption, input text or folder
     win::FileDialogResult files;
     win::PrintDialogResult printer;
+    std::int32_t color = 0;
+    std::optional<std::array<std::int32_t, 16>> customColors;
+    win::FontChoice font;
+    win::PageSetupResult pageSetup;
     std::string Describe() const;
   };
 

@@ -35,6 +35,15 @@ class ScopedFormPresenter::Pair final : public win::Presenter, public FormPresen
   std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& request) override {
     return boxes_.ShowPrintDialog(request);
   }
+  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& request) override {
+    return boxes_.ShowColorDialog(request);
+  }
+  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& request) override {
+    return boxes_.ShowFontDialog(request);
+  }
+  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& request) override {
+    return boxes_.ShowPageSetupDialog(request);
+  }
 
   void FormShown(WindowForm& form, bool modal) override { forms_.FormShown(form, modal); }
   void FormHidden(WindowForm& form) override { forms_.FormHidden(form); }

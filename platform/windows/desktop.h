@@ -7,6 +7,7 @@
 // Current*() functions reach the current loop's.
 #include "platform/windows/clipboard.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/gdi.h"
 #include "platform/windows/keyboard.h"
 #include "platform/windows/printers.h"
 #include "platform/windows/processes.h"
@@ -28,6 +29,8 @@ class Desktop {
   Processes& GetProcesses() { return processes_; }
   Printers& GetPrinters() { return printers_; }
   Environment& Machine() { return environment_; }
+  DeviceContexts& GetDeviceContexts() { return deviceContexts_; }
+  GlobalMemory& GetGlobalMemory() { return globalMemory_; }
 
  private:
   Environment environment_;
@@ -37,6 +40,8 @@ class Desktop {
   Shell shell_;
   Processes processes_;
   Printers printers_;
+  DeviceContexts deviceContexts_;
+  GlobalMemory globalMemory_;
 };
 
 // The desktop of the current event loop.

@@ -25,6 +25,9 @@ class Presenter {
   virtual std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> BrowseForFolder(const FolderPickerRequest& request) = 0;
   virtual std::optional<PrintDialogResult> ShowPrintDialog(const PrintDialogRequest& request) = 0;
+  virtual std::optional<ColorDialogResult> ShowColorDialog(const ColorDialogRequest& request) = 0;
+  virtual std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request) = 0;
+  virtual std::optional<PageSetupResult> ShowPageSetupDialog(const PageSetupRequest& request) = 0;
 };
 
 // No user at all: no box can be shown (0) and every dialog is cancelled.
@@ -36,6 +39,9 @@ class NullPresenter : public Presenter {
   std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> BrowseForFolder(const FolderPickerRequest&) override { return std::nullopt; }
   std::optional<PrintDialogResult> ShowPrintDialog(const PrintDialogRequest&) override { return std::nullopt; }
+  std::optional<ColorDialogResult> ShowColorDialog(const ColorDialogRequest&) override { return std::nullopt; }
+  std::optional<FontChoice> ShowFontDialog(const FontDialogRequest&) override { return std::nullopt; }
+  std::optional<PageSetupResult> ShowPageSetupDialog(const PageSetupRequest&) override { return std::nullopt; }
 };
 
 template <>
@@ -46,9 +52,29 @@ using ScopedPresenter = ScopedCurrent<Presenter>;
 
 // The dialogs through the current presenter. Each registers the dialog as a
 // top-level window of class "#32770" while it is up, like the message box.
+//
+// A dialog with a hook sends it, as Windows does: WM_INITDIALOG when it is
+// up and WM_DESTROY when it goes. A file dialog's hook belongs to a child
+// window of the dialog's frame (the explorer-style dialog hooks a child);
+// it is also sent CDN_FOLDERCHANGE after WM_INITDIALOG, and when the user
+// confirms a choice CDN_TYPECHANGE (when the chosen filter differs from the
+// one it opened with), CDN_SELCHANGE and CDN_FILEOK: a nonzero answer to
+// CDN_FILEOK keeps the dialog open and the user is asked again (at most 100
+// times; then it counts as cancelled).
 std::optional<std::string> InputBox(const InputBoxRequest& request);
 std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest& request);
 std::optional<std::string> BrowseForFolder(const FolderPickerRequest& request);
 std::optional<PrintDialogResult> ShowPrintDialog(const PrintDialogRequest& request);
+std::optional<ColorDialogResult> ShowColorDialog(const ColorDialogRequest& request);
+std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request);
+std::optional<PageSetupResult> ShowPageSetupDialog(const PageSetupRequest& request);
+
+// PrintDlg and PageSetupDlg as the system has them: the dialog, and for a
+// confirmed one the printer-settings and printer-names blocks (and, with
+// `returnDC`, a device context of the chosen printer) in `handles`, which
+// the caller owns and must release. A printer name left empty by the user
+// is the default printer.
+std::optional<PrintDialogResult> PrintDlg(const PrintDialogRequest& request, bool returnDC, PrinterHandles& handles);
+std::optional<PageSetupResult> PageSetupDlg(const PageSetupRequest& request, PrinterHandles& handles);
 
 }  // namespace qv::win

@@ -209,6 +209,11 @@ WindowHandle WindowRegistry::WindowFromPoint(std::int32_t x, std::int32_t y) con
   return 0;
 }
 
+std::optional<Rect> WindowRegistry::WorkArea() const {
+  if (workAreaSet_) return workArea_;
+  return Rect{0, 0, screenWidth_, screenHeight_ - 30};
+}
+
 ScopedDialogWindow::ScopedDialogWindow(const std::string& caption)
     : windows_(CurrentWindows()), handle_(0), previousForeground_(windows_.Foreground()) {
   handle_ = windows_.Create(kDialogClass, caption, true);

@@ -74,6 +74,23 @@ class WindowRegistry {
   // The deepest visible window under the point, 0 when none.
   WindowHandle WindowFromPoint(std::int32_t x, std::int32_t y) const;
 
+  // The screen in pixels (GetSystemMetrics SM_CXSCREEN, SM_CYSCREEN):
+  // 1024 x 768 unless set.
+  std::int32_t ScreenWidth() const { return screenWidth_; }
+  std::int32_t ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(std::int32_t width, std::int32_t height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+  // The desktop's work area (SystemParametersInfo SPI_GETWORKAREA): the
+  // screen less a taskbar of 30 pixels at the bottom unless set; nullopt
+  // once a test makes the call fail.
+  std::optional<Rect> WorkArea() const;
+  void SetWorkArea(std::optional<Rect> area) {
+    workArea_ = area;
+    workAreaSet_ = true;
+  }
+
  private:
   void PlaceOnTop(WindowHandle window);
   WindowHandle TopLevelOf(WindowHandle window) const;
@@ -83,6 +100,10 @@ class WindowRegistry {
   std::vector<WindowHandle> zorder_;
   WindowHandle foreground_ = 0;
   WindowHandle next_ = 0x10010;
+  std::int32_t screenWidth_ = 1024;
+  std::int32_t screenHeight_ = 768;
+  std::optional<Rect> workArea_;
+  bool workAreaSet_ = false;
 };
 
 // The current desktop's (desktop.h).

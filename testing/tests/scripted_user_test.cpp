@@ -148,6 +148,33 @@ TEST_F(ScriptedUserTest, DialogsAnsweredFromTheScript) {
   EXPECT_EQ(printed->printerName, "Laser 2");
 }
 
+TEST_F(ScriptedUserTest, AnswersColourFontAndPageSetupDialogs) {
+  ScriptedUser user;
+  std::array<std::int32_t, 16> mine{};
+  mine[3] = 0x00FF00;
+  user.ExpectColorDialog().ChooseColor(0x0000FF);
+  user.ExpectColorDialog().ChooseColor(0xFF0000, mine);
+  user.ExpectColorDialog().Cancel();
+  win::FontChoice arial{"Arial", 140, 700, true, false, false, 0};
+  user.ExpectFontDialog().ChooseFont(arial);
+  win::PageSetupResult page;
+  page.orientation = 2;
+  user.ExpectPageSetupDialog().ChoosePageSetup(page);
+  user.ExpectFileDialog().Choose({"/data/x.mdb"}).TickReadOnly();
+
+  win::ColorDialogRequest color;
+  color.customColors[0] = 7;
+  auto first = win::ShowColorDialog(color);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->color, 0x0000FF);
+  EXPECT_EQ(first->customColors[0], 7) << "custom colours unchanged unless the script says";
+  EXPECT_EQ(win::ShowColorDialog(color)->customColors, mine);
+  EXPECT_FALSE(win::ShowColorDialog(color).has_value());
+  EXPECT_EQ(win::ShowFontDialog({}), arial);
+  EXPECT_EQ(win::ShowPageSetupDialog({})->orientation, 2);
+  EXPECT_TRUE(win::ShowFileDialog({})->readOnly);
+}
+
 TEST_F(ScriptedUserTest, UnexpectedDialogIsCancelledAndFails) {
   ScriptedUser user;
   std::optional<std::string> folder = "unchanged";

@@ -62,6 +62,20 @@ TEST(ConsolePresenterTest, DialogsTakeALineAndCancelAtTheEnd) {
   EXPECT_NE(out.str().find("/tmp/report.txt\n"), std::string::npos) << "answers are echoed";
 }
 
+TEST(ConsolePresenterTest, ColourFontAndPageSetupTakeALine) {
+  std::istringstream in("#FF8000\nsome colour\n255\nArial, 14, bold\nTimes\n\ncancel\n");
+  std::ostringstream out;
+  ConsolePresenter console(in, out, false);
+  EXPECT_EQ(console.ShowColorDialog({})->color, 0x0080FF) << "#RRGGBB is red first; the value has red low";
+  EXPECT_EQ(console.ShowColorDialog({})->color, 255) << "a line that is no colour is asked again";
+  win::FontDialogRequest font;
+  font.font = {"Tahoma", 80, 400, false, false, false, 0};
+  EXPECT_EQ(console.ShowFontDialog(font), (win::FontChoice{"Arial", 140, 700, false, false, false, 0}));
+  EXPECT_EQ(console.ShowFontDialog(font)->pointSizeTenths, 80) << "the size is kept when not given";
+  EXPECT_EQ(console.ShowPageSetupDialog({})->printerName, "") << "an empty line: the default printer";
+  EXPECT_FALSE(console.ShowPageSetupDialog({}).has_value());
+}
+
 class HeadlessPresenterTest : public ::testing::Test {
  protected:
   std::unique_ptr<win::EventLoop> loop = win::EventLoop::WithVirtualClock();

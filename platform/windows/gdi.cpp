@@ -1,0 +1,47 @@
+#include "platform/windows/gdi.h"
+
+#include "platform/windows/desktop.h"
+
+namespace qv::win {
+
+std::int32_t DeviceContexts::Create(std::string kind, std::string device) {
+  const std::int32_t handle = next_;
+  next_ += 4;
+  live_[handle] = DeviceContextInfo{handle, std::move(kind), std::move(device)};
+  return handle;
+}
+
+bool DeviceContexts::Delete(std::int32_t handle) { return live_.erase(handle) == 1; }
+
+std::optional<DeviceContextInfo> DeviceContexts::Find(std::int32_t handle) const {
+  auto it = live_.find(handle);
+  if (it == live_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::int32_t GlobalMemory::Alloc(std::string bytes) {
+  const std::int32_t handle = next_;
+  next_ += 8;
+  live_[handle] = std::move(bytes);
+  return handle;
+}
+
+std::optional<std::string> GlobalMemory::Read(std::int32_t handle) const {
+  auto it = live_.find(handle);
+  if (it == live_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool GlobalMemory::Write(std::int32_t handle, std::string bytes) {
+  auto it = live_.find(handle);
+  if (it == live_.end()) return false;
+  it->second = std::move(bytes);
+  return true;
+}
+
+bool GlobalMemory::Free(std::int32_t handle) { return live_.erase(handle) == 1; }
+
+DeviceContexts& CurrentDeviceContexts() { return CurrentDesktop().GetDeviceContexts(); }
+GlobalMemory& CurrentGlobalMemory() { return CurrentDesktop().GetGlobalMemory(); }
+
+}  // namespace qv::win
