@@ -6,14 +6,35 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+"$root/tools/deps.sh"
+# Compiled with Clang when it is there (CXX chooses another): generating the
+# sanitizers' checks, it takes little more than half of GCC's CPU time for the
+# same code (docs/build.md). A build folder made with another compiler is
+# configured afresh.
+cxx=${CXX:-$(command -v clang++ || true)}
+cc=${CC:-$(command -v clang || true)}
+compiler=()
+if [ -n "$cxx" ]; then
+  compiler=(-DCMAKE_CXX_COMPILER="$cxx")
+  [ -n "$cc" ] && compiler+=(-DCMAKE_C_COMPILER="$cc")
+fi
+fresh_if_other_compiler() {
+  local cache=$1/CMakeCache.txt
+  [ -n "$cxx" ] && [ -f "$cache" ] || return 0
+  local was
+  was=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  [ "$was" = "$(command -v "$cxx" || echo "$cxx")" ] || rm -rf "$cache" "$1/CMakeFiles"
+}
 # Unoptimised, line tables only: enough for the sanitizers' reports and a
 # debugger's backtrace, and the cheapest to compile. No benchmarks.
-common=(-DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
+common=("${compiler[@]}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
+  fresh_if_other_compiler "$BUILD_DIR"
   "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF "${common[@]}"
 else
   export BUILD_DIR=$root/build-tests
+  fresh_if_other_compiler "$BUILD_DIR"
   "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${common[@]}"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config ccache googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libsqlite3-dev libpugixml-dev mdbtools-dev libedit-dev)
+          libbenchmark-dev libsqlite3-dev libpugixml-dev mdbtools-dev libedit-dev
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

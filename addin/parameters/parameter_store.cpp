@@ -141,18 +141,18 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   // The cached recordset and the folder.
   if (!read.useCachedRS) s.recordset.reset();
   if (s.recordset) Try([&] { s.recordset->SetFilter(Variant(std::string())); });
-  ParameterFolderPtr folder;
+  ParameterFolderPtr paramFolder;
   if (!s.recordset) {
-    folder = OpenParametersFolder();
-    if (folder) {
-      s.recordset = GetAllParameters(tracer_, *folder);
-      s.folder = folder;
+    paramFolder = OpenParametersFolder();
+    if (paramFolder) {
+      s.recordset = GetAllParameters(tracer_, *paramFolder);
+      s.folder = paramFolder;
     }
   } else {
     const long rows = ValueOr([&] { return s.recordset->RecordCount(); }, 0L);
-    folder = rows == 0 ? OpenParametersFolder() : s.folder;
-    if (!folder) folder = OpenParametersFolder();
-    if (folder) s.folder = folder;
+    paramFolder = rows == 0 ? OpenParametersFolder() : s.folder;
+    if (!paramFolder) paramFolder = OpenParametersFolder();
+    if (paramFolder) s.folder = paramFolder;
   }
 
   bool found = false;
@@ -168,11 +168,11 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
     value = Variant(std::string());
     if (OfflineInPublicStore()) {
       read.createParameter = false;
-    } else if (folder) {
+    } else if (paramFolder) {
       std::string body = CreatedBody(callerLower, read.defaultValue, read.translate, language_.CurrentLanguage(), tr);
       if (read.removeCRLF) body = vb::Replace(body, "\r\n", "");
       const std::optional<std::string> saved =
-          ValueOr([&] { return folder->CreateItem(name, body); }, std::nullopt);
+          ValueOr([&] { return paramFolder->CreateItem(name, body); }, std::nullopt);
       if (saved) {
         stored = true;
         std::string text = *saved;
@@ -192,7 +192,7 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   if (!found && stored && s.recordset) {
     Try([&] {
       s.recordset->SetFilter(Variant(std::string()));
-      AppendRow(*s.recordset, name, folder ? folder->EntryIdHex() : std::string(), StoredTextOf(value));
+      AppendRow(*s.recordset, name, paramFolder ? paramFolder->EntryIdHex() : std::string(), StoredTextOf(value));
     });
   }
 

@@ -41,12 +41,12 @@ const MemberTable& ScriptGlobal::Members() const {
     t.Property<ScriptGlobal>(
         "Variable", [](ScriptGlobal& g) { return Variant(g.variable); },
         [](ScriptGlobal& g, const Variant& v) { g.variable = v.ToString(); });
-    Member value;
-    value.name = "Value";
-    value.get = [](Object& o, Args&) { return static_cast<ScriptGlobal&>(o).value; };
-    value.let = [](Object& o, Args&, const Variant& v) { static_cast<ScriptGlobal&>(o).value = v; };
-    value.set = value.let;
-    t.Add(std::move(value));
+    Member valueMember;
+    valueMember.name = "Value";
+    valueMember.get = [](Object& o, Args&) { return static_cast<ScriptGlobal&>(o).value; };
+    valueMember.let = [](Object& o, Args&, const Variant& v) { static_cast<ScriptGlobal&>(o).value = v; };
+    valueMember.set = valueMember.let;
+    t.Add(std::move(valueMember));
     return t;
   }();
   return table;

@@ -19,9 +19,10 @@ constexpr std::uintptr_t kMaxStackBytes = 3u << 20;
 // rather than taking gigabytes or ending the program.
 constexpr std::size_t kMaxArrayElements = (std::size_t{256} << 20) / sizeof(Variant);
 
+// The frame of this call, not a local's address: under AddressSanitizer a
+// local may live on a separate fake stack.
 [[gnu::noinline]] std::uintptr_t StackPosition() {
-  char marker = 0;
-  return reinterpret_cast<std::uintptr_t>(&marker);
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 }  // namespace

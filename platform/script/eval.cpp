@@ -248,7 +248,7 @@ Variant Engine::MemberGet(Frame& f, const Variant& target, const std::string& na
   Args args = SlotValues(slots);
   // The host's objects work in their own fixed locale, whatever the script
   // chose with SetLocale (its arguments are already converted).
-  vb::ScopedLocale host(vb::EnglishUnitedStates());
+  vb::ScopedLocale hostLocale(vb::EnglishUnitedStates());
   Variant result = statement ? obj.Call(name, args) : obj.Get(name, args);
   std::uint64_t mask = slots.empty() ? 0 : obj.ByRefMask(name);
   for (std::size_t i = 0; i < slots.size() && i < 64 && i < args.size(); ++i) {
@@ -265,7 +265,7 @@ void Engine::MemberAssign(Frame& f, const Variant& target, const std::string& na
   if (ScriptObject* so = AsScriptObject(target)) return so->Assign(*this, name, slots, value, isSet, so == f.me.get());
   Object& obj = *target.AsObject();
   Args args = SlotValues(slots);
-  vb::ScopedLocale host(vb::EnglishUnitedStates());
+  vb::ScopedLocale hostLocale(vb::EnglishUnitedStates());
   if (isSet) obj.Set(name, args, value);
   else obj.Let(name, args, value);
 }
