@@ -60,7 +60,8 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
 Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save) {
   modQVL::TraceScope trace(tracer, kClientObjectModule, "SafeItem", item);
   if (!IsSet(item)) return Variant::Nothing();
-  std::string safeClass = SafeItemClassFor(item.AsObject()->TypeName());
+  std::string safeClass = item.AsObject()->TypeName() == "MAPIFolder" ? std::string("MAPIFolder")
+                                                                        : SafeItemClassFor(item.AsObject()->TypeName());
   if (safeClass.empty()) return Variant::Nothing();
   if (save) Try([&] { CallMember(item, "Save"); });
   Variant safe = Variant::Nothing();

@@ -21,7 +21,8 @@ inline constexpr std::int32_t kPR_SEARCH_KEY = 0x300B0102;
 std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects, const Variant& item);
 
 // A new safe item of the item's kind (SafeMailItem for a mail item,
-// SafeContactItem for a contact ...) bound to the item; Nothing for a CDO
+// SafeContactItem for a contact ..., a Redemption MAPIFolder for a client
+// folder) bound to the item; Nothing for a CDO
 // message, a safe item or an object of no known kind. With `save` False
 // nothing is saved or changed on the item; with `save` True the item is
 // saved first (when it can be), so the safe item reads what is stored.

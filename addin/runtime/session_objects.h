@@ -19,6 +19,10 @@ struct SessionObjects {
   // Set once the start-up has given the first explorer its main menu bar;
   // never reset.
   bool SessionStarted = false;
+  // Set at the very end of a successful session start; never reset. The
+  // folder conversions keep temporary folder classes and look in the folder
+  // set only from then on.
+  bool StartupComplete = false;
   // The global ClientObject (late-bound: GetItemFromID, GetFolderByAlias,
   // OutlookFolder2MapiFolder ...). Nothing until the start-up creates it.
   Variant ClientObject = Variant::Nothing();

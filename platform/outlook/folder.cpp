@@ -70,6 +70,9 @@ std::string MAPIFolder::EntryId() const { return mapi::ToHex(folder_->EntryId())
 std::string MAPIFolder::StoreId() const { return mapi::ToHex(folder_->GetStore()->EntryId()); }
 std::string MAPIFolder::Name() const {
   try {
+    // A store's top-level folder is named as the client lists it: the
+    // store's display name.
+    if (!folder_->Parent()) return folder_->GetStore()->DisplayName();
     return folder_->Name();
   } catch (const AutomationError& e) {
     RethrowAsClientError(e);

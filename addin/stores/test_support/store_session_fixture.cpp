@@ -47,7 +47,8 @@ std::string FakeStoreNeighbours::DecodeHexAddress(const std::string& hexId) {
 Variant FakeStoreNeighbours::SafeItem(const Variant& item, bool& save) {
   ++calls["SafeItem"];
   if (safeItem) return safeItem(item, save);
-  Variant safe(CreateObject("Redemption.Safe" + TypeNameOf(item)));
+  const std::string typeName = TypeNameOf(item);
+  Variant safe(CreateObject(typeName == "MAPIFolder" ? std::string("Redemption.MAPIFolder") : "Redemption.Safe" + typeName));
   LetMember(safe, "Item", item);
   return safe;
 }
