@@ -1,7 +1,5 @@
 #include "addin/folders/folder_set.h"
 
-#include "platform/automation/error.h"
-
 namespace qv::folders {
 
 std::string FolderSetNotBuilt::SetupAs() { return {}; }
@@ -13,14 +11,5 @@ std::vector<parameters::SetFolder> FolderSetNotBuilt::Folders() { return {}; }
 parameters::ParameterFolderPtr FolderSetNotBuilt::ParametersFolder() { return nullptr; }
 bool FolderSetNotBuilt::OfflineInPublicStore() { return false; }
 
-stores::FolderClassPtr FolderSetNotBuilt::Find(const std::string&) { return nullptr; }
-stores::FolderClassPtr FolderSetNotBuilt::Add(const std::string&) {
-  Raise(err::ObjectNotSet, "Quorvel", "The folder model's folder set is not built yet");
-}
-std::vector<stores::FolderClassPtr> FolderSetNotBuilt::Classes() { return {}; }
-Variant FolderSetNotBuilt::GetFolderByAlias(const std::string&) { return Variant::Nothing(); }
-std::string FolderSetNotBuilt::GetAliasByFolder(const Variant&) { return {}; }
-std::string FolderSetNotBuilt::GetParentFolderAlias(const Variant&) { return {}; }
-stores::FolderClassPtr FolderSetNotBuilt::GetFolderClassByFolder(const Variant&) { return nullptr; }
 
 }  // namespace qv::folders

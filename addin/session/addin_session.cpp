@@ -6,6 +6,7 @@
 #include "addin/dialogs/frm_status.h"
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
+#include "addin/folders/folder_model.h"
 #include "addin/folders/folder_set.h"
 #include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -48,6 +49,19 @@
 namespace qv::session {
 
 struct AddinSession::Wiring {
+  // The conversions and folder paths of the store session, as the folder
+  // model asks for them: not built yet, so each call raises 91 (a class
+  // keeps the CDO folder it was given; a path stays unknown).
+  class FolderSourceNotBuilt : public folders::StoreFolderAccess {
+   public:
+    Variant MapiFolder2OutlookFolder(const Variant&) override {
+      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder conversions are not built yet");
+    }
+    std::string GetFolderPath(const Variant&) override {
+      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder paths are not built yet");
+    }
+  };
+
   // The tracer cleans up the store session's MAPIUtils while the session
   // lives; afterwards it has the cleanup it had before.
   class TracerCleanup {
@@ -109,6 +123,9 @@ struct AddinSession::Wiring {
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession.
   folders::FolderSetNotBuilt folderSet;
+  // The folder model: the session's folder set and its folder classes.
+  FolderSourceNotBuilt folderSource;
+  folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource};
   parameters::ParameterSession parameters{folderSet, language, objects, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};
@@ -119,7 +136,7 @@ struct AddinSession::Wiring {
   links::MailAddresses mailAddresses{objects};
   links::KeyFieldFinder keyFields{objects};
   stores::StoreContext storeContext{tracer,        objects,  boxes,     loaded,   valueCache,
-                                    mailAddresses, identity, keyFields, folderSet};
+                                    mailAddresses, identity, keyFields, folderModel};
   stores::StoreClassification storeClasses{storeContext};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};

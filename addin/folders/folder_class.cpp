@@ -1,0 +1,184 @@
+#include "addin/folders/folder_class.h"
+
+#include "addin/runtime/message_pump.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/runtime/word_forms.h"
+#include "addin/stores/cls_cdo.h"
+#include "addin/stores/session_reads.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::folders {
+
+namespace {
+
+constexpr const char* kFolderClassModule = "clsFolder";
+
+bool FolderClassHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+}  // namespace
+
+clsFolder::clsFolder(FolderClassServices& services) : services_(services) {
+  modQVL::TraceScope trace(services_.tracer, kFolderClassModule, "Class_Initialize");
+}
+
+clsFolder::~clsFolder() = default;
+
+std::string clsFolder::SingularOf(const std::string& text) {
+  return modQVL::Singular(services_.tracer, services_.boxes, text);
+}
+
+std::string clsFolder::FolderItems() {
+  folderItems_ = folderAlias_;
+  return folderItems_;
+}
+
+std::string clsFolder::FolderItem() {
+  folderItem_ = SingularOf(folderAlias_);
+  return folderItem_;
+}
+
+std::string clsFolder::DefaultKeyField(std::string& stored, bool primary, std::size_t association) {
+  // A class without that association keeps its empty key field: the caller
+  // gets the empty name, not a name built from nothing.
+  if (!stored.empty() || !primary || Associations.size() <= association) return stored;
+  std::string prefix = ValueOr([&] { return services_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
+  stored = prefix + "Primary" + SingularOf(Associations[association]) + "EntryID";
+  return stored;
+}
+
+std::string clsFolder::AssociatingKeyField() {
+  return DefaultKeyField(associatingKeyField_, AssociatingKeyIsPrimary, 0);
+}
+
+std::string clsFolder::AssociatedKeyField() { return DefaultKeyField(associatedKeyField_, AssociatedKeyIsPrimary, 1); }
+
+std::string clsFolder::DefaultField() {
+  if (!defaultField_.empty() || !HoldsFolder()) return defaultField_;
+  if (folderAlias_ == "Companies") {
+    defaultField_ = "CompanyName";
+  } else {
+    std::string messageClass;
+    if (Try([&] { messageClass = GetMember(folder_, "DefaultMessageClass").ToString(); })) {
+      defaultField_ = messageClass == "IPM.Contact" ? "FullName" : "Subject";
+    } else {
+      defaultField_ = "FullName";
+    }
+  }
+  return defaultField_;
+}
+
+Variant clsFolder::MAPIFolder() {
+  if (FolderClassHolds(mapiFolder_)) return mapiFolder_;
+  Try([&] {
+    Variant session = stores::CdoSession(services_.objects);
+    Variant opened;
+    if (!folderId_.empty()) {
+      opened = CallMember(session, "GetFolder", {Variant(folderId_), Variant(storeId_)});
+    } else if (HoldsFolder()) {
+      // The client folder's store ID is read from its parent, as the folder
+      // class has always done.
+      Variant parent = GetMember(folder_, "Parent");
+      opened = CallMember(session, "GetFolder", {GetMember(folder_, "EntryID"), GetMember(parent, "StoreID")});
+    }
+    if (FolderClassHolds(opened)) mapiFolder_ = opened;
+  });
+  return mapiFolder_;
+}
+
+void clsFolder::SetMAPIFolder(const Variant& cdoFolder) {
+  if (cdoFolder.IsObject() && (cdoFolder.IsNothing() || TypeNameOf(cdoFolder) == "Folder")) mapiFolder_ = cdoFolder;
+}
+
+bool clsFolder::HoldsFolder() const { return FolderClassHolds(folder_); }
+
+Variant clsFolder::Folder() {
+  if (HoldsFolder()) return folder_;
+  modQVL::DoEvents(services_.tracer);
+  Variant opened = Variant::Nothing();
+  if (!folderId_.empty()) {
+    Try([&] {
+      opened = CallMember(stores::NameSpaceOf(services_.objects), "GetFolderFromID",
+                          {Variant(folderId_), Variant(storeId_)});
+    });
+  }
+  if (!FolderClassHolds(opened)) {
+    Variant cdoFolder = MAPIFolder();
+    if (FolderClassHolds(cdoFolder)) {
+      Try([&] {
+        opened = CallMember(stores::NameSpaceOf(services_.objects), "GetFolderFromID",
+                            {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
+      });
+    }
+  }
+  modQVL::DoEvents(services_.tracer);
+  if (FolderClassHolds(opened)) folder_ = opened;
+  return folder_;
+}
+
+void clsFolder::SetFolder(const Variant& folder) {
+  if (FolderClassHolds(folder) && TypeNameOf(folder) == "Folder") {
+    Variant converted = Variant::Nothing();
+    Try([&] { converted = services_.conversions.MapiFolder2OutlookFolder(folder); });
+    folder_ = FolderClassHolds(converted) ? converted : folder;
+    return;
+  }
+  folder_ = folder.IsObject() ? folder : Variant::Nothing();
+}
+
+void clsFolder::ResolveParent() {
+  if (parentFolderAlias_.empty() && HoldsFolder() && !FolderClassHolds(parentFolder_)) {
+    Try([&] {
+      Variant parent = services_.lookups.GetParentFolderByFolder(folder_);
+      if (FolderClassHolds(parent)) parentFolderAlias_ = services_.lookups.GetAliasByFolder(parent);
+    });
+  }
+  if (!parentFolderAlias_.empty() && !FolderClassHolds(parentFolder_)) {
+    Try([&] {
+      Variant parent = services_.lookups.GetFolderByAlias(parentFolderAlias_);
+      parentFolder_ = parent.IsObject() ? parent : Variant::Nothing();
+    });
+  }
+}
+
+Variant clsFolder::ParentFolder() {
+  if (!FolderClassHolds(parentFolder_)) ResolveParent();
+  return parentFolder_;
+}
+
+void clsFolder::SetParentFolder(const Variant& folder) {
+  if (!FolderClassHolds(folder)) {
+    ResolveParent();
+    parentFolder_ = Variant::Nothing();
+    return;
+  }
+  parentFolder_ = folder;
+}
+
+std::string clsFolder::ParentFolderAlias() {
+  if (services_.objects.SessionStarted) ResolveParent();
+  return parentFolderAlias_;
+}
+
+void clsFolder::SetParentFolderAlias(const std::string& alias) {
+  ResolveParent();
+  parentFolderAlias_ = alias;
+}
+
+void clsFolder::SetFolderLabels() {
+  Variant folder = Folder();
+  if (!FolderClassHolds(folder)) return;
+  Try([&] {
+    Variant parent = services_.lookups.GetParentFolderByFolder(folder);
+    if (!FolderClassHolds(parent)) return;  // a top folder of its store keeps its labels
+    // The parent's alias is looked up as the labels of a sub-folder need it;
+    // the labels themselves give way to the alias-based ones on every read.
+    services_.lookups.GetAliasByFolder(parent);
+    std::string name = GetMember(folder, "Name").ToString();
+    if (name.empty()) name = folderAlias_;
+    folderItems_ = name;
+    folderItem_ = SingularOf(name);
+  });
+}
+
+}  // namespace qv::folders

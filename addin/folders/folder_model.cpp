@@ -1,0 +1,39 @@
+#include "addin/folders/folder_model.h"
+
+#include "platform/automation/try.h"
+
+namespace qv::folders {
+
+FolderModel::FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects,
+                         runtime::MessageBoxes& boxes, runtime::FieldPrefix& prefix,
+                         StoreFolderAccess& conversions)
+    : services_{tracer, objects, boxes, prefix, conversions, *this},
+      folders_(std::make_unique<colFolders>(tracer)) {}
+
+void FolderModel::NewFolderSet() { folders_ = std::make_unique<colFolders>(services_.tracer); }
+
+FolderClassPtr FolderModel::NewFolderClass() { return std::make_shared<clsFolder>(services_); }
+
+stores::FolderClassPtr FolderModel::Find(const std::string& alias) { return folders_->Item(alias); }
+
+stores::FolderClassPtr FolderModel::Add(const std::string& alias) {
+  FolderClassPtr cls = NewFolderClass();
+  cls->SetFolderAlias(alias);
+  return folders_->add(cls, alias);
+}
+
+std::vector<stores::FolderClassPtr> FolderModel::Classes() {
+  std::vector<stores::FolderClassPtr> classes;
+  for (const FolderClassPtr& cls : folders_->Classes()) classes.push_back(cls);
+  return classes;
+}
+
+// The lookups by alias and by folder are the folder directory's; until it
+// answers they find nothing.
+Variant FolderModel::GetFolderByAlias(const std::string&) { return Variant::Nothing(); }
+std::string FolderModel::GetAliasByFolder(const Variant&) { return {}; }
+std::string FolderModel::GetParentFolderAlias(const Variant&) { return {}; }
+stores::FolderClassPtr FolderModel::GetFolderClassByFolder(const Variant&) { return nullptr; }
+Variant FolderModel::GetParentFolderByFolder(const Variant&) { return Variant::Nothing(); }
+
+}  // namespace qv::folders

@@ -1,0 +1,54 @@
+#pragma once
+// The session's folder model: the one global folder set (made anew each
+// time the folder set is loaded), the services its folder classes reach,
+// and the folder set as the store session sees it (stores::FolderSet). The
+// add-in's session builds one and hands it to the parts that ask.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/folders/folder_class.h"
+#include "addin/folders/folder_collection.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/stores/folder_set_view.h"
+
+namespace qv::folders {
+
+class FolderModel : public stores::FolderSet, public FolderLookups {
+ public:
+  FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects, runtime::MessageBoxes& boxes,
+              runtime::FieldPrefix& prefix, StoreFolderAccess& conversions);
+
+  // The session's folder set.
+  colFolders& Folders() { return *folders_; }
+  // Replaces the folder set by a new, empty one; classes already handed out
+  // live on with their holders.
+  void NewFolderSet();
+  // A new, empty folder class of this session, in no folder set.
+  FolderClassPtr NewFolderClass();
+  // The class under that key (any case), nullptr when none.
+  FolderClassPtr FolderClassByKey(const std::string& alias) { return folders_->Item(alias); }
+
+  // stores::FolderSet
+  stores::FolderClassPtr Find(const std::string& alias) override;
+  stores::FolderClassPtr Add(const std::string& alias) override;
+  std::vector<stores::FolderClassPtr> Classes() override;
+  Variant GetFolderByAlias(const std::string& alias) override;
+  std::string GetAliasByFolder(const Variant& folder) override;
+  std::string GetParentFolderAlias(const Variant& folder) override;
+  stores::FolderClassPtr GetFolderClassByFolder(const Variant& folder) override;
+
+  // FolderLookups
+  Variant GetParentFolderByFolder(const Variant& folder) override;
+
+  FolderClassServices& Services() { return services_; }
+
+ private:
+  FolderClassServices services_;
+  std::unique_ptr<colFolders> folders_;
+};
+
+}  // namespace qv::folders

@@ -1,0 +1,50 @@
+#include "addin/folders/test_support/folder_model_fixture.h"
+
+#include "addin/stores/session_reads.h"
+#include "platform/automation/object.h"
+
+namespace qv::folders::test {
+
+Variant FolderSourceFake::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
+  ++calls;
+  if (convert) return convert(cdoFolder);
+  return CallMember(stores::NameSpaceOf(objects_), "GetFolderFromID",
+                    {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
+}
+
+std::string FolderSourceFake::GetFolderPath(const Variant& folder) {
+  ++pathCalls;
+  if (path) return path(folder);
+  return GetMember(folder, "FolderPath").ToString();
+}
+
+Variant LookupsFake::GetFolderByAlias(const std::string& alias) {
+  ++calls["GetFolderByAlias"];
+  auto it = folderByAlias.find(alias);
+  return it == folderByAlias.end() ? Variant::Nothing() : it->second;
+}
+
+std::string LookupsFake::GetAliasByFolder(const Variant& folder) {
+  ++calls["GetAliasByFolder"];
+  auto it = aliasByFolderId.find(FolderModelTest::IdOf(folder));
+  return it == aliasByFolderId.end() ? std::string() : it->second;
+}
+
+Variant LookupsFake::GetParentFolderByFolder(const Variant& folder) {
+  ++calls["GetParentFolderByFolder"];
+  auto it = parentByFolderId.find(FolderModelTest::IdOf(folder));
+  return it == parentByFolderId.end() ? Variant::Nothing() : it->second;
+}
+
+std::shared_ptr<clsFolder> FolderModelTest::NewClass(const std::string& alias) {
+  auto cls = std::make_shared<clsFolder>(services);
+  cls->SetFolderAlias(alias);
+  return cls;
+}
+
+std::string FolderModelTest::IdOf(const Variant& folder) {
+  if (!folder.IsObject() || folder.IsNothing()) return {};
+  return GetMember(folder, TypeNameOf(folder) == "Folder" ? "ID" : "EntryID").ToString();
+}
+
+}  // namespace qv::folders::test

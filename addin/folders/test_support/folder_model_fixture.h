@@ -1,0 +1,67 @@
+#pragma once
+// The folder model's tests: a store session (the store builder's profile,
+// the client, clsCDO) with the folder-class services over fakes of what the
+// folder classes ask of the store session and of the folder directory.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "addin/folders/folder_class.h"
+#include "addin/folders/folder_model.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/stores/test_support/store_session_fixture.h"
+
+namespace qv::folders::test {
+
+// The user-property prefix, "qv" unless a test sets another.
+class FixedPrefix : public runtime::FieldPrefix {
+ public:
+  std::string prefix = "qv";
+  std::string Prefix() override { return prefix; }
+};
+
+// The conversion of a CDO folder to its client folder (through the client's
+// NameSpace by the folder's ID) and folder paths (the client folder's
+// FolderPath), unless a test replaces them; calls counted.
+class FolderSourceFake : public StoreFolderAccess {
+ public:
+  explicit FolderSourceFake(const runtime::SessionObjects& objects) : objects_(objects) {}
+  std::function<Variant(const Variant&)> convert;
+  std::function<std::string(const Variant&)> path;
+  int calls = 0;
+  int pathCalls = 0;
+  Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) override;
+  std::string GetFolderPath(const Variant& folder) override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+// The directory lookups a class makes for its parent: answers from maps the
+// test fills (folders matched by EntryID); calls counted by name.
+class LookupsFake : public FolderLookups {
+ public:
+  std::map<std::string, Variant> folderByAlias;
+  std::map<std::string, std::string> aliasByFolderId;
+  std::map<std::string, Variant> parentByFolderId;
+  std::map<std::string, int> calls;
+  Variant GetFolderByAlias(const std::string& alias) override;
+  std::string GetAliasByFolder(const Variant& folder) override;
+  Variant GetParentFolderByFolder(const Variant& folder) override;
+};
+
+class FolderModelTest : public stores::test::StoreSessionTest {
+ protected:
+  FixedPrefix prefix;
+  FolderSourceFake conversions{objects};
+  LookupsFake lookups;
+  FolderClassServices services{tracer, objects, boxes, prefix, conversions, lookups};
+  std::shared_ptr<clsFolder> NewClass(const std::string& alias = {});
+
+ public:
+  // The EntryID of a client or CDO folder (empty for Nothing).
+  static std::string IdOf(const Variant& folder);
+};
+
+}  // namespace qv::folders::test
