@@ -52,12 +52,14 @@ class FolderLookups {
 };
 
 // What the folder model asks of the store session: the client folder of a
-// CDO folder (may raise or answer Nothing when it cannot convert) and a
-// folder's backslash path (may raise; empty when it has none).
+// CDO folder and the CDO folder of a client folder (each may raise or
+// answer Nothing when it cannot convert) and a folder's backslash path (may
+// raise; empty when it has none).
 class StoreFolderAccess {
  public:
   virtual ~StoreFolderAccess() = default;
   virtual Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) = 0;
+  virtual Variant OutlookFolder2MapiFolder(const Variant& folder) = 0;
   virtual std::string GetFolderPath(const Variant& folder) = 0;
 };
 

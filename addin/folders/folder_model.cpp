@@ -28,9 +28,9 @@ std::vector<stores::FolderClassPtr> FolderModel::Classes() {
   return classes;
 }
 
-// The lookups by alias and by folder are the folder directory's; until it
-// answers they find nothing.
-Variant FolderModel::GetFolderByAlias(const std::string&) { return Variant::Nothing(); }
+Variant FolderModel::GetFolderByAlias(const std::string& alias) { return directory_.GetFolderByAlias(alias); }
+
+// The lookups by folder are not built yet: they find nothing.
 std::string FolderModel::GetAliasByFolder(const Variant&) { return {}; }
 std::string FolderModel::GetParentFolderAlias(const Variant&) { return {}; }
 stores::FolderClassPtr FolderModel::GetFolderClassByFolder(const Variant&) { return nullptr; }

@@ -9,6 +9,7 @@
 
 #include "addin/folders/folder_class.h"
 #include "addin/folders/folder_collection.h"
+#include "addin/folders/folder_directory.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/message_boxes.h"
@@ -45,10 +46,13 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
   Variant GetParentFolderByFolder(const Variant& folder) override;
 
   FolderClassServices& Services() { return services_; }
+  // The lookups by alias.
+  FolderDirectory& Directory() { return directory_; }
 
  private:
   FolderClassServices services_;
   std::unique_ptr<colFolders> folders_;
+  FolderDirectory directory_{*this};
 };
 
 }  // namespace qv::folders

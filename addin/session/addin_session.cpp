@@ -57,6 +57,9 @@ struct AddinSession::Wiring {
     Variant MapiFolder2OutlookFolder(const Variant&) override {
       Raise(err::ObjectNotSet, "Quorvel", "The store session's folder conversions are not built yet");
     }
+    Variant OutlookFolder2MapiFolder(const Variant&) override {
+      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder conversions are not built yet");
+    }
     std::string GetFolderPath(const Variant&) override {
       Raise(err::ObjectNotSet, "Quorvel", "The store session's folder paths are not built yet");
     }

@@ -1,5 +1,6 @@
 #include "addin/folders/test_support/folder_model_fixture.h"
 
+#include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 
@@ -10,6 +11,10 @@ Variant FolderSourceFake::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
   if (convert) return convert(cdoFolder);
   return CallMember(stores::NameSpaceOf(objects_), "GetFolderFromID",
                     {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
+}
+
+Variant FolderSourceFake::OutlookFolder2MapiFolder(const Variant& folder) {
+  return CallMember(stores::CdoSession(objects_), "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
 }
 
 std::string FolderSourceFake::GetFolderPath(const Variant& folder) {

@@ -32,6 +32,8 @@ class FolderSourceFake : public StoreFolderAccess {
   int calls = 0;
   int pathCalls = 0;
   Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) override;
+  // The CDO session's GetFolder(EntryID, StoreID).
+  Variant OutlookFolder2MapiFolder(const Variant& folder) override;
   std::string GetFolderPath(const Variant& folder) override;
 
  private:
