@@ -2,13 +2,16 @@
 // Translate runs on every caption, tool tip, message and status text: a text
 // the table knows must cost a hash probe, not a filter over the table. An
 // unknown text is learned and the whole working table saved, as the product
-// does; that is the price of a text's first showing.
+// does; that is the price of a text's first showing. A known text is
+// measured beside the least any lookup costs: a std::unordered_map find and
+// the copy of the value found (counter ratio_vs_hashmap).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "addin/parameters/cls_language.h"
 #include "addin/parameters/language_session.h"
@@ -17,7 +20,9 @@
 #include "addin/parameters/translation_table.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/mapi_cleanup.h"
+#include "bench/reference_ratio.h"
 #include "platform/ado/fields.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/event_loop.h"
@@ -32,6 +37,19 @@ using namespace qv::modLanguage;
 constexpr int kRows = 5000;
 
 std::string TextOf(int i) { return "Status text number " + std::to_string(i) + " of the explorer window"; }
+std::string FrenchOf(int i) { return "Texte d'état numéro " + std::to_string(i); }
+
+// The same 5,000 pairs in a hash map.
+std::unordered_map<std::string, std::string> HashMapTable() {
+  std::unordered_map<std::string, std::string> table;
+  for (int i = 0; i < kRows; ++i) table.emplace(TextOf(i), FrenchOf(i));
+  return table;
+}
+
+std::string HashMapFindAndCopy(const std::unordered_map<std::string, std::string>& table, const std::string& text) {
+  auto it = table.find(text);
+  return it == table.end() ? text : it->second;
+}
 
 // A program folder of its own with a 5,000-row French table as the user's
 // working table, logging off, the tracer's cleanup set.
@@ -61,7 +79,7 @@ struct Session {
     for (int i = 0; i < kRows; ++i) {
       rs->AddNew();
       rs->Field(Variant(kNativeField)).SetValue(Variant("français"));
-      rs->Field(Variant(kNativeTextField)).SetValue(Variant("Texte d'état numéro " + std::to_string(i)));
+      rs->Field(Variant(kNativeTextField)).SetValue(Variant(FrenchOf(i)));
       rs->Field(Variant(kDefaultField)).SetValue(Variant("English"));
       rs->Field(Variant(kDefaultTextField)).SetValue(Variant(TextOf(i)));
       rs->Update();
@@ -76,18 +94,49 @@ struct Session {
   }
 };
 
+// The reference on its own, for the figures' table.
+void BM_HashMapFindAndCopy(benchmark::State& state) {
+  const auto table = HashMapTable();
+  const std::string text = TextOf(kRows / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(HashMapFindAndCopy(table, text));
+}
+BENCHMARK(BM_HashMapFindAndCopy);
+
+// The ratio of a translation of `text` to a hash map lookup of the same
+// known text, both timed in turns after the benchmark's own loop.
+double RatioToHashMap(Session& session, const std::string& text) {
+  const auto table = HashMapTable();
+  const std::string known = TextOf(kRows / 2);
+  return qv::bench::RatioOfBest([&] { benchmark::DoNotOptimize(Translate(session.language, text)); },
+                                [&] { benchmark::DoNotOptimize(HashMapFindAndCopy(table, known)); });
+}
+
 void BM_TranslateKnownText(benchmark::State& state) {
   Session session;
   const std::string text = TextOf(kRows / 2);
+  if (Translate(session.language, text) != FrenchOf(kRows / 2)) state.SkipWithError("the text is not translated");
   for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, text));
   state.counters["rows"] = static_cast<double>(session.language.GlobalLanguage()->Index().Size());
+  state.counters["ratio_vs_hashmap"] = RatioToHashMap(session, text);
 }
 BENCHMARK(BM_TranslateKnownText);
 
+// The same text in another case: found all the same, through the folded key.
+void BM_TranslateKnownTextOtherCase(benchmark::State& state) {
+  Session session;
+  const std::string text = vb::UCase(TextOf(kRows / 2));
+  if (Translate(session.language, text) != FrenchOf(kRows / 2)) state.SkipWithError("the text is not translated");
+  for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, text));
+  state.counters["ratio_vs_hashmap"] = RatioToHashMap(session, text);
+}
+BENCHMARK(BM_TranslateKnownTextOtherCase);
+
 void BM_TranslateKnownTextWithPlaceholder(benchmark::State& state) {
   Session session;
-  Translate(session.language, "Category PickList for {E-Mail}");  // learned once
-  for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, "Category PickList for {E-Mail}"));
+  const std::string text = "Category PickList for {E-Mail}";
+  Translate(session.language, text);  // learned once
+  for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, text));
+  state.counters["ratio_vs_hashmap"] = RatioToHashMap(session, text);
 }
 BENCHMARK(BM_TranslateKnownTextWithPlaceholder);
 

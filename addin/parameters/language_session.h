@@ -40,8 +40,9 @@ class LanguageSession {
   void SetCurrentLanguage(std::string_view language);
 
   // The global instance; null before the start-up creates it and after the
-  // session ends.
-  std::shared_ptr<clsLanguage> GlobalLanguage() const { return language_; }
+  // session ends. The session's own pointer: it shows whichever instance is
+  // global at the moment; a copy keeps one instance alive.
+  const std::shared_ptr<clsLanguage>& GlobalLanguage() const { return language_; }
   // Start-up: creates the global instance (the start-up does so right after
   // the program folder is known, before any text is shown).
   void CreateGlobalLanguage();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "addin/parameters/cls_language.h"
@@ -54,10 +55,21 @@ void CancelPendingEdit(ado::Recordset& rs) {
   });
 }
 
+// The text between the first and the last character other than a space.
+std::string_view TrimmedSpaces(std::string_view text) {
+  const std::size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
 // One call of Translate. Until a text has been learned, any error ends the
 // call through the error path (the text comes back unchanged), as does any
 // error in a call that found its text; after learning, errors are ignored
 // and noted as pending.
+//
+// A call runs for every text the program shows, so the texts it works on
+// are views of the text passed in wherever they equal it, and only the
+// result is a string of its own.
 class TranslateCall {
  public:
   TranslateCall(LanguageSession& session, const std::string& text, bool fromNative, bool addNativeKey,
@@ -65,11 +77,13 @@ class TranslateCall {
       : session_(session),
         input_(text), fromNative_(fromNative), addNativeKey_(addNativeKey), translation_(translation),
         keepText_(keepText), logText_(text) {}
+  // The views below point into the call's own members.
+  TranslateCall(const TranslateCall&) = delete;
+  TranslateCall& operator=(const TranslateCall&) = delete;
 
   std::string Run() {
     std::string result;
-    AutomationError error(0);
-    if (!Try([&] { result = Lookup(); }, &error)) result = ErrorPath(error);
+    if (std::optional<AutomationError> error = CaughtError([&] { result = Lookup(); })) result = ErrorPath(*error);
     LogTranslation(result);
     return result;
   }
@@ -91,7 +105,8 @@ class TranslateCall {
     if (!caller) return;
     // Nothing reaches the caller from the log.
     Try([&] {
-      modQVL::WriteErrorReport(caller->ModuleName() + "\t" + caller->ProcName() + "\t" + logText_ + " -> " + result);
+      modQVL::WriteErrorReport(caller->ModuleName() + "\t" + caller->ProcName() + "\t" + std::string(logText_) +
+                               " -> " + result);
     });
   }
 
@@ -109,9 +124,9 @@ class TranslateCall {
   }
 
   std::string Lookup() {
-    language_ = session_.GlobalLanguage();
+    language_ = session_.GlobalLanguage().get();
     if (!language_) Raise(err::ObjectNotSet, kLanguageModule);
-    rs_ = language_->rs();
+    rs_ = language_->rs().get();
     if (!rs_) return input_;
     if (input_.empty()) return {};
     double number = 0;
@@ -120,44 +135,54 @@ class TranslateCall {
     std::size_t open = input_.find('{');
     if (open != std::string::npos && input_.find('}', open + 1) != std::string::npos) {
       placeholders_ = ExtractPlaceholders(input_);
+      working_ = placeholders_.workingText;
     } else {
-      placeholders_.workingText = input_;
+      working_ = input_;
     }
-    const std::string& working = placeholders_.workingText;
-    logText_ = working;
+    logText_ = working_;
     if (keepText_) return input_;
 
-    key_ = LookupKey(working);
+    const bool doubleAmpersand = Contains(working_, "&&");
+    if (doubleAmpersand || Contains(working_, "'")) {
+      keyText_ = LookupKey(working_);
+      key_ = keyText_;
+    } else {
+      key_ = working_;
+    }
     logText_ = key_;
     // What the lookup filter compares: the key with its apostrophes single.
-    compared_ = Contains(working, "&&") ? vb::Replace(working, "&&", "&") : working;
-    trimmedLength_ = vb::Len(vb::Trim(working));
-    inputLength_ = vb::Len(input_);
-    comparedLength_ = vb::Len(compared_);
-    languageName_ = session_.CurrentLanguage();
+    if (doubleAmpersand) {
+      comparedText_ = vb::Replace(working_, "&&", "&");
+      compared_ = comparedText_;
+    } else {
+      compared_ = working_;
+    }
+    languageName_ = &session_.CurrentLanguage();
 
     if (!rs_->IsOpen()) ado::RaiseAdo(ado::err::ObjectClosed, "ADODB.Recordset");
     language_->RequireIndex();
     TranslationIndex& index = language_->Index();
 
-    Ids rows = Candidates(fromNative_);
-    if (rows.empty()) {
-      AddRow(languageName_, key_, compared_);
+    // The index's own list: looked at before the index next changes.
+    const Ids* rows = &Candidates(fromNative_);
+    if (rows->empty()) {
+      AddRow(*languageName_, std::string(key_), std::string(compared_));
       learned_ = true;
       Step([&] { SaveTableFile(*rs_, LearningTarget()); });
-      rows = index.DefaultRows(compared_);
+      rows = &index.DefaultRows(compared_);
     }
 
     std::string result;
     // A row nobody has translated takes the text itself, for the language
     // file's translators to see.
-    if (!rows.empty() && EmptyOrNull(index.At(rows.front()).nativeText)) {
-      if (Step([&] { SetNative(rows.front(), Variant(languageName_), Variant(key_)); })) result = key_;
-      Step([&] { SaveTableFile(*rs_, LanguageFilePath(languageName_)); });
-      rows = Candidates(fromNative_);
+    if (!rows->empty() && EmptyOrNull(index.At(rows->front()).nativeText)) {
+      const Id untranslated = rows->front();
+      if (Step([&] { SetNative(untranslated, Variant(*languageName_), Variant(std::string(key_))); })) result = key_;
+      Step([&] { SaveTableFile(*rs_, LanguageFilePath(*languageName_)); });
+      rows = &Candidates(fromNative_);
     }
 
-    std::optional<Id> chosen = Choose(rows);
+    std::optional<Id> chosen = Choose(*rows);
 
     if (fromNative_) {
       if (errorPending_) {
@@ -170,55 +195,75 @@ class TranslateCall {
       }
       if (addNativeKey_) AddNativeKey(result);
     } else if (errorPending_) {
-      return Finish(key_);
+      return Finish(std::string(key_));
     } else {
       Step([&] {
         if (!chosen) ado::RaiseAdo(ado::err::NoCurrentRecord, "ADODB.Recordset");
         if (!translation_.empty()) {
           SetNative(*chosen, index.At(*chosen).native, Variant(translation_));
           result = translation_;
-          SaveTableFile(*rs_, LanguageFilePath(languageName_));
+          SaveTableFile(*rs_, LanguageFilePath(*languageName_));
         } else {
           result = TextValue(index.At(*chosen).nativeText);
         }
       });
       if (addNativeKey_) AddNativeKey(result);
     }
-    return Finish(result);
+    return Finish(std::move(result));
   }
 
-  Ids Candidates(bool native) const {
+  const Ids& Candidates(bool native) const {
     const TranslationIndex& index = language_->Index();
-    return native ? index.NativeRows(languageName_, compared_) : index.DefaultRows(compared_);
+    return native ? index.NativeRows(*languageName_, compared_) : index.DefaultRows(compared_);
   }
 
   // The first row, in table order, whose text has the length of the text
   // looked up. A row found by its "&"-for-"&&" form counts too, so such a
   // text is learned once rather than added again on every call.
-  std::optional<Id> Choose(const Ids& rows) {
+  std::optional<Id> Choose(const Ids& found) {
+    if (found.empty()) return std::nullopt;
+    if (found.size() == 1) return Fits(found.front()) ? std::optional<Id>(found.front()) : std::nullopt;
+    // Messages are pumped between rows, and a handler may translate (and
+    // learn) too: the rows are the ones found before the scan.
+    const Ids rows = found;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i > 0) PumpMessages();
-      const auto& entry = language_->Index().At(rows[i]);
-      const Variant& text = fromNative_ ? entry.nativeText : entry.defaultText;
-      if (!text.IsString()) continue;
-      long length = vb::Len(text.AsString());
-      if (length == trimmedLength_ || length == comparedLength_ || (!fromNative_ && length == inputLength_)) {
-        return rows[i];
-      }
+      if (Fits(rows[i])) return rows[i];
     }
     return std::nullopt;
   }
 
+  bool Fits(Id id) {
+    const auto& entry = language_->Index().At(id);
+    const Variant& text = fromNative_ ? entry.nativeText : entry.defaultText;
+    if (!text.IsString()) return false;
+    const std::string& candidate = text.AsString();
+    // The row found by the very text compared has its length.
+    if (candidate == compared_) return true;
+    long length = vb::Len(candidate);
+    return length == vb::Len(TrimmedSpaces(working_)) || length == vb::Len(compared_) ||
+           (!fromNative_ && length == vb::Len(input_));
+  }
+
   void PumpMessages() {
+    // A handler may switch the language, releasing the instance and the
+    // table this call works on: the call keeps them, and the language's
+    // name, from here on.
+    if (!heldLanguage_) {
+      heldLanguage_ = language_->shared_from_this();
+      heldRs_ = rs_->shared_from_this();
+      heldLanguageName_ = *languageName_;
+      languageName_ = &heldLanguageName_;
+    }
     // A handler's failure is its own; the scan goes on.
     Try([this] { modQVL::DoEvents(session_.Tracer()); });
   }
 
   // Makes sure a row exists whose NativeText is the text looked up.
   void AddNativeKey(const std::string& result) {
-    if (!language_->Index().NativeRows(languageName_, compared_).empty()) return;
-    if (Step([&] { AddRow(languageName_, key_, result); })) {
-      Step([&] { SaveTableFile(*rs_, LanguageFilePath(languageName_)); });
+    if (!language_->Index().NativeRows(*languageName_, compared_).empty()) return;
+    if (Step([&] { AddRow(*languageName_, std::string(key_), result); })) {
+      Step([&] { SaveTableFile(*rs_, LanguageFilePath(*languageName_)); });
     }
   }
 
@@ -229,7 +274,7 @@ class TranslateCall {
     if (placeholders_.contents.empty()) {
       // A translation with a marker for a text without placeholders.
       if (!learned_) Raise(err::SubscriptOutOfRange, kLanguageModule);
-      return placeholders_.workingText;
+      return std::string(working_);
     }
     const TranslationIndex& index = language_->Index();
     for (const std::string& content : placeholders_.contents) {
@@ -303,16 +348,29 @@ class TranslateCall {
   const std::string& translation_;
   const bool keepText_;
 
-  std::shared_ptr<clsLanguage> language_;
-  std::shared_ptr<ado::Recordset> rs_;
+  // The global instance and its working table as the call found them. Only
+  // pumped messages run code of others during a call; until then nothing
+  // can release them, and from then on the call holds them itself.
+  clsLanguage* language_ = nullptr;
+  ado::Recordset* rs_ = nullptr;
+  std::shared_ptr<Object> heldLanguage_;
+  std::shared_ptr<Object> heldRs_;
+  // The session's language as the call found it: the session's own until
+  // messages are pumped, heldLanguageName_ from then on.
+  const std::string* languageName_ = nullptr;
+  std::string heldLanguageName_;
+  // Filled only for a text with placeholders.
   PlaceholderText placeholders_;
-  std::string logText_;
-  std::string key_;
-  std::string compared_;
-  std::string languageName_;
-  long trimmedLength_ = 0;
-  long inputLength_ = 0;
-  long comparedLength_ = 0;
+  // The text with its placeholders as markers: the input or placeholders_.
+  std::string_view working_;
+  // The key rows are learned under: the working text or keyText_.
+  std::string keyText_;
+  std::string_view key_;
+  // What the lookups compare: the working text or comparedText_.
+  std::string comparedText_;
+  std::string_view compared_;
+  // What the system error log shows as the text looked up.
+  std::string_view logText_;
   bool learned_ = false;
   bool errorPending_ = false;
 };

@@ -1,6 +1,9 @@
 #include "addin/parameters/translation_index.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "addin/parameters/translation_table.h"
 #include "platform/automation/try.h"
@@ -21,7 +24,115 @@ bool IndexTextOf(const Variant& v, std::string& out) {
   return Try([&] { out = v.ToString(); });
 }
 
+// A lookup key built from texts folded as FoldForLookup folds them. Keys of
+// plain ASCII text up to the size of the buffer (nearly every text the
+// program shows) are built in place; others go through FoldForLookup.
+class IndexProbeKey {
+ public:
+  IndexProbeKey() = default;
+  IndexProbeKey(const IndexProbeKey&) = delete;
+  IndexProbeKey& operator=(const IndexProbeKey&) = delete;
+
+  // Appends `text` as it is.
+  void AppendRaw(std::string_view text) {
+    if (!spilled_ && size_ + text.size() <= sizeof buffer_) {
+      std::memcpy(buffer_ + size_, text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    Spill();
+    heap_ += text;
+  }
+  // Appends `text` folded.
+  void AppendFolded(std::string_view text) {
+    if (spilled_ || size_ + text.size() > sizeof buffer_) {
+      Spill();
+      heap_ += FoldForLookup(text);
+      return;
+    }
+    char* out = buffer_ + size_;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    // Eight bytes at a time while they are ASCII, the last eight overlapping
+    // the ones folded before (folding them again changes nothing).
+    for (; i + 8 <= size; i += 8) {
+      if (!FoldWord(text.data() + i, out + i)) return FoldWhole(text);
+    }
+    if (i < size && size >= 8) {
+      if (!FoldWord(text.data() + size - 8, out + size - 8)) return FoldWhole(text);
+      i = size;
+    }
+    for (; i < size; ++i) {
+      const char c = text[i];
+      if (static_cast<unsigned char>(c) >= 0x80) return FoldWhole(text);
+      out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    size_ += text.size();
+  }
+  std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
+
+ private:
+  // Eight ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20 (bytes
+  // below 0x80 carry into no neighbour). False for bytes that are not ASCII.
+  static bool FoldWord(const char* from, char* to) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, 8);
+    if (word & kHigh) return false;
+    const std::uint64_t atLeastA = word + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = word + (0x80 - 'Z' - 1) * kOnes;
+    word |= ((atLeastA & ~pastZ) & kHigh) >> 2;
+    std::memcpy(to, &word, 8);
+    return true;
+  }
+  // Text that is not plain ASCII: past size_, what was folded of it so far
+  // is dropped, and it goes through FoldForLookup whole.
+  void FoldWhole(std::string_view text) {
+    Spill();
+    heap_ += FoldForLookup(text);
+  }
+  void Spill() {
+    if (spilled_) return;
+    heap_.assign(buffer_, size_);
+    spilled_ = true;
+  }
+
+  char buffer_[256];
+  std::size_t size_ = 0;
+  bool spilled_ = false;
+  std::string heap_;
+};
+
 }  // namespace
+
+std::size_t TranslationIndex::KeyHash::operator()(std::string_view key) const {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = (key.size() + 1) * kMultiplier;
+  auto mix = [&](std::uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  };
+  const std::size_t size = key.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + i, 8);
+    mix(word);
+  }
+  if (i < size) {
+    std::uint64_t word = 0;
+    if (size >= 8) {
+      // The last eight bytes, overlapping the ones mixed already.
+      std::memcpy(&word, key.data() + size - 8, 8);
+    } else {
+      for (std::size_t b = 0; b < size; ++b) word |= std::uint64_t{static_cast<unsigned char>(key[b])} << (8 * b);
+    }
+    mix(word);
+  }
+  h *= kMultiplier;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 void TranslationIndex::Clear() {
   entries_.clear();
@@ -120,12 +231,24 @@ void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
 }
 
 const TranslationIndex::Ids& TranslationIndex::DefaultRows(std::string_view text) const {
-  auto it = byDefault_.find(FoldForLookup(text));
+  IndexProbeKey key;
+  key.AppendFolded(text);
+  auto it = byDefault_.find(key.View());
   return it == byDefault_.end() ? kNoRows : it->second;
 }
 
 const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
-  auto it = byNative_.find(NativeKey(language, text));
+  // The same key as NativeKey builds for a stored row.
+  IndexProbeKey folded;
+  folded.AppendFolded(language);
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, folded.View().size()).ptr;
+  IndexProbeKey key;
+  key.AppendRaw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  key.AppendRaw(":");
+  key.AppendRaw(folded.View());
+  key.AppendFolded(text);
+  auto it = byNative_.find(key.View());
   return it == byNative_.end() ? kNoRows : it->second;
 }
 

@@ -7,6 +7,7 @@
 // through the index's owner rebuilds the index.
 #include <cstddef>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -63,10 +64,19 @@ class TranslationIndex {
   static std::string NativeKey(const Variant& native, const Variant& nativeText, bool& ok);
   static std::string NativeKey(std::string_view language, std::string_view text);
 
+  // Keys are folded texts; a lookup probes with a folded view of its text
+  // (made on the stack for a short text), so it allocates nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    // Eight bytes a step: a probe hashes every text the program shows.
+    std::size_t operator()(std::string_view key) const;
+  };
+  using KeyMap = std::unordered_map<std::string, Ids, KeyHash, std::equal_to<>>;
+
   Ordinals ordinals_;
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, Ids> byDefault_;
-  std::unordered_map<std::string, Ids> byNative_;
+  KeyMap byDefault_;
+  KeyMap byNative_;
 };
 
 }  // namespace qv::modLanguage

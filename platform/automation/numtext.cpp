@@ -64,6 +64,17 @@ std::string EnglishForm(std::string_view s, const Locale& l) {
 
 bool ParseNumber(std::string_view s, double& out) {
   const Locale& l = CurrentLocale();
+  // A text whose first character other than a blank is a letter is no number
+  // in any locale (unless the letter starts the thousands separator, which no
+  // locale's does); most texts asked about end here.
+  std::size_t first = 0;
+  while (first < s.size() && IsSpace(s[first])) ++first;
+  if (first < s.size()) {
+    const char c = s[first];
+    if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && (l.thousands.empty() || l.thousands.front() != c)) {
+      return false;
+    }
+  }
   if (l.decimal != '.') {
     std::string english = EnglishForm(s, l);
     if (english.find('?') != std::string::npos) return false;
@@ -85,8 +96,9 @@ bool ParseNumber(std::string_view s, double& out) {
     negative = true;
     s = s.substr(1, s.size() - 2);
   }
+  // Grows with the digits read only: a text that is no number, refused at
+  // its first letter, costs no allocation.
   std::string clean;
-  clean.reserve(s.size());
   std::size_t i = 0;
   auto skipSpaces = [&] {
     while (i < s.size() && IsSpace(s[i])) ++i;

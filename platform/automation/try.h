@@ -4,6 +4,7 @@
 // is skipped and the procedure goes on. Anything else - a logic_error,
 // bad_alloc, a fault of our own - is no run-time error and propagates.
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +33,18 @@ bool Try(F&& step, AutomationError* caught) {
   } catch (const AutomationError& e) {
     if (caught) *caught = e;
     return false;
+  }
+}
+
+// Runs one step and gives back the automation error it raised, if any.
+// Unlike Try with a caught error, nothing is built while the step completes.
+template <class F>
+std::optional<AutomationError> CaughtError(F&& step) {
+  try {
+    std::forward<F>(step)();
+    return std::nullopt;
+  } catch (const AutomationError& e) {
+    return e;
   }
 }
 

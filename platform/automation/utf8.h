@@ -6,6 +6,8 @@
 // value above the Unicode range (kRawByteBase + byte) so that slicing and
 // re-encoding give the original bytes back unchanged.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,7 +142,23 @@ inline Decoded Decode(std::string_view s, bool fold = false) {
 
 inline std::size_t CountChars(std::string_view s) {
   std::size_t n = 0;
-  for (std::size_t pos = 0, len = 1; pos < s.size(); pos += len, ++n) DecodeAt(s, pos, len);
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    // Eight ASCII bytes at a time: each is a character of its own.
+    std::uint64_t word = 0;
+    if (s.size() - pos >= sizeof word) {
+      std::memcpy(&word, s.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        pos += sizeof word;
+        n += sizeof word;
+        continue;
+      }
+    }
+    std::size_t len = 1;
+    DecodeAt(s, pos, len);
+    pos += len;
+    ++n;
+  }
   return n;
 }
 
