@@ -1,5 +1,7 @@
 #include "addin/parameters/translate.h"
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -35,6 +37,38 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 std::string TextValue(const Variant& v) {
   if (v.IsNull()) Raise(err::InvalidUseOfNull, kLanguageModule);
   return v.ToString();
+}
+
+// The same, into `target`: a stored text is copied once, where it goes.
+void AssignTextValue(std::string& target, const Variant& v) {
+  if (v.IsString()) target = v.AsString();
+  else target = TextValue(v);
+}
+
+// Whether `text` holds any of the characters a, b and c: sixteen bytes a
+// step (GCC and Clang vector types, SSE2 or NEON), for this runs over every
+// text shown.
+typedef char TranslateBlock __attribute__((vector_size(16)));
+bool HoldsAnyOf(std::string_view text, char a, char b, char c) {
+  const std::size_t size = text.size();
+  if (size < sizeof(TranslateBlock)) {
+    for (char ch : text) {
+      if (ch == a || ch == b || ch == c) return true;
+    }
+    return false;
+  }
+  auto hits = [&](std::size_t at) {
+    TranslateBlock block;
+    std::memcpy(&block, text.data() + at, sizeof block);
+    const auto found = (block == a) | (block == b) | (block == c);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+  };
+  for (std::size_t at = 0; at + sizeof(TranslateBlock) < size; at += sizeof(TranslateBlock)) {
+    if (hits(at)) return true;
+  }
+  return hits(size - sizeof(TranslateBlock));  // the last block, overlapping
 }
 
 bool EmptyOrNull(const Variant& v) { return v.IsNull() || v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
@@ -132,7 +166,9 @@ class TranslateCall {
     double number = 0;
     if (vb::ParseNumber(input_, number)) return input_;  // IsNumeric of a text
 
-    std::size_t open = input_.find('{');
+    // Most texts hold none of the characters the lookup rewrites.
+    const bool plain = !HoldsAnyOf(input_, '{', '\'', '&');
+    std::size_t open = plain ? std::string::npos : input_.find('{');
     if (open != std::string::npos && input_.find('}', open + 1) != std::string::npos) {
       placeholders_ = ExtractPlaceholders(input_);
       working_ = placeholders_.workingText;
@@ -142,8 +178,8 @@ class TranslateCall {
     logText_ = working_;
     if (keepText_) return input_;
 
-    const bool doubleAmpersand = Contains(working_, "&&");
-    if (doubleAmpersand || Contains(working_, "'")) {
+    const bool doubleAmpersand = !plain && Contains(working_, "&&");
+    if (doubleAmpersand || (!plain && Contains(working_, "'"))) {
       keyText_ = LookupKey(working_);
       key_ = keyText_;
     } else {
@@ -189,13 +225,15 @@ class TranslateCall {
         result = key_;
       } else if (!Step([&] {
                    if (!chosen) ado::RaiseAdo(ado::err::NoCurrentRecord, "ADODB.Recordset");
-                   result = TextValue(index.At(*chosen).defaultText);
+                   AssignTextValue(result, index.At(*chosen).defaultText);
                  })) {
         result = key_;
       }
       if (addNativeKey_) AddNativeKey(result);
     } else if (errorPending_) {
-      return Finish(std::string(key_));
+      result = key_;
+      Finish(result);
+      return result;
     } else {
       Step([&] {
         if (!chosen) ado::RaiseAdo(ado::err::NoCurrentRecord, "ADODB.Recordset");
@@ -204,12 +242,13 @@ class TranslateCall {
           result = translation_;
           SaveTableFile(*rs_, LanguageFilePath(*languageName_));
         } else {
-          result = TextValue(index.At(*chosen).nativeText);
+          AssignTextValue(result, index.At(*chosen).nativeText);
         }
       });
       if (addNativeKey_) AddNativeKey(result);
     }
-    return Finish(std::move(result));
+    Finish(result);
+    return result;
   }
 
   const Ids& Candidates(bool native) const {
@@ -267,14 +306,17 @@ class TranslateCall {
     }
   }
 
-  std::string Finish(std::string result) {
+  // The result as the caller gets it, made in place.
+  void Finish(std::string& result) {
     if (result.empty()) result = key_;
+    if (!HoldsAnyOf(result, '\'', '{', '{')) return;
     if (Contains(result, "''")) result = vb::Replace(result, "''", "'");
-    if (!Contains(result, kPlaceholderMarker)) return result;
+    if (!Contains(result, kPlaceholderMarker)) return;
     if (placeholders_.contents.empty()) {
       // A translation with a marker for a text without placeholders.
       if (!learned_) Raise(err::SubscriptOutOfRange, kLanguageModule);
-      return std::string(working_);
+      result = working_;
+      return;
     }
     const TranslationIndex& index = language_->Index();
     for (const std::string& content : placeholders_.contents) {
@@ -287,7 +329,6 @@ class TranslateCall {
       }
       if (!ReplaceFirstMarker(result, replacement)) break;
     }
-    return result;
   }
 
   std::filesystem::path LearningTarget() const {

@@ -24,6 +24,9 @@ bool IndexTextOf(const Variant& v, std::string& out) {
   return Try([&] { out = v.ToString(); });
 }
 
+// Sixteen bytes of text (GCC and Clang vector types: SSE2, NEON...).
+typedef signed char IndexFoldBlock __attribute__((vector_size(16)));
+
 // A lookup key built from texts folded as FoldForLookup folds them. Keys of
 // plain ASCII text up to the size of the buffer (nearly every text the
 // program shows) are built in place; others go through FoldForLookup.
@@ -53,13 +56,14 @@ class IndexProbeKey {
     char* out = buffer_ + size_;
     const std::size_t size = text.size();
     std::size_t i = 0;
-    // Eight bytes at a time while they are ASCII, the last eight overlapping
-    // the ones folded before (folding them again changes nothing).
-    for (; i + 8 <= size; i += 8) {
-      if (!FoldWord(text.data() + i, out + i)) return FoldWhole(text);
+    // Sixteen bytes at a time while they are ASCII, the last sixteen
+    // overlapping the ones folded before (folding them again changes nothing).
+    for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
+      if (!FoldBlock(text.data() + i, out + i)) return FoldWhole(text);
     }
-    if (i < size && size >= 8) {
-      if (!FoldWord(text.data() + size - 8, out + size - 8)) return FoldWhole(text);
+    if (i < size && size >= sizeof(IndexFoldBlock)) {
+      const std::size_t last = size - sizeof(IndexFoldBlock);
+      if (!FoldBlock(text.data() + last, out + last)) return FoldWhole(text);
       i = size;
     }
     for (; i < size; ++i) {
@@ -72,18 +76,19 @@ class IndexProbeKey {
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
 
  private:
-  // Eight ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20 (bytes
-  // below 0x80 carry into no neighbour). False for bytes that are not ASCII.
-  static bool FoldWord(const char* from, char* to) {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, 8);
-    if (word & kHigh) return false;
-    const std::uint64_t atLeastA = word + (0x80 - 'A') * kOnes;
-    const std::uint64_t pastZ = word + (0x80 - 'Z' - 1) * kOnes;
-    word |= ((atLeastA & ~pastZ) & kHigh) >> 2;
-    std::memcpy(to, &word, 8);
+  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20. False
+  // for bytes that are not all ASCII (negative as signed bytes).
+  static bool FoldBlock(const char* from, char* to) {
+    IndexFoldBlock block;
+    std::memcpy(&block, from, sizeof block);
+    const IndexFoldBlock signedBytes = block;
+    const auto negative = signedBytes < 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &negative, sizeof halves);
+    if (halves[0] | halves[1]) return false;
+    const auto upper = (block >= 'A') & (block <= 'Z');
+    block |= upper & 0x20;
+    std::memcpy(to, &block, sizeof block);
     return true;
   }
   // Text that is not plain ASCII: past size_, what was folded of it so far
