@@ -1,3 +1,8 @@
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_set>
 
 #include "platform/ado/rowset_xml.h"
@@ -12,37 +17,120 @@ namespace {
 
 constexpr const char* kNl = "\r\n";
 
-void AppendEscaped(std::string& out, std::string_view s) {
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    std::size_t len = 1;
-    char32_t c = vb::utf8::DecodeAt(s, pos, len);
-    if (vb::utf8::IsRawByte(c)) c = vb::utf8::FromCp1252(static_cast<unsigned char>(s[pos]));
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (c < 0x20) {
-          // Attribute values are normalised by XML readers: line breaks and
-          // tabs survive only as character references.
-          static const char digits[] = "0123456789ABCDEF";
-          out += "&#x";
-          if (c >= 16) out += digits[c >> 4];
-          out += digits[c & 15];
-          out += ';';
-        } else if (c < 0x80 && len == 1) {
-          out += static_cast<char>(c);
-        } else if (len > 1) {
-          out.append(s.substr(pos, len));
-        } else {
-          vb::utf8::Append(out, c);
-        }
-    }
-    pos += len;
+// One character that cannot go into an attribute value as it is: the five
+// the markup uses, controls (attribute values are normalised by XML readers:
+// line breaks and tabs survive only as character references), and a byte that
+// starts no well-formed UTF-8 sequence, read as Windows-1252.
+void AppendEscapedChar(std::string& out, char32_t c) {
+  switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '\'': out += "&apos;"; break;
+    case '"': out += "&quot;"; break;
+    default:
+      if (c < 0x20) {
+        static const char digits[] = "0123456789ABCDEF";
+        char reference[6] = {'&', '#', 'x'};
+        std::size_t n = 3;
+        if (c >= 16) reference[n++] = digits[c >> 4];
+        reference[n++] = digits[c & 15];
+        reference[n++] = ';';
+        out.append(reference, n);
+      } else {
+        vb::utf8::Append(out, c);
+      }
   }
+}
+
+// Whether a block of text can go out as it is: no byte of it a control, one
+// of the five, or above 0x7F (which needs a look at its sequence). A block
+// of sixteen bytes with SSE2, which every x86-64 processor has; of eight
+// elsewhere.
+#if defined(__SSE2__)
+constexpr std::size_t kPlainBlock = 16;
+inline bool PlainBlock(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed bytes: the controls and every byte from 0x80 on are below 0x20.
+  __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  return _mm_movemask_epi8(special) == 0;
+}
+#else
+constexpr std::size_t kPlainBlock = 8;
+constexpr std::uint64_t kEscapeOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kEscapeHigh = 0x8080808080808080ULL;
+// A byte equal to `c` leaves a high bit once xor-ed to zero.
+inline std::uint64_t ZeroByteMask(std::uint64_t w) { return (w - kEscapeOnes) & ~w & kEscapeHigh; }
+inline bool PlainBlock(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  if (w & kEscapeHigh) return false;
+  const std::uint64_t special = ((w - 0x20 * kEscapeOnes) & ~w) | ZeroByteMask(w ^ ('&' * kEscapeOnes)) |
+                                ZeroByteMask(w ^ ('<' * kEscapeOnes)) | ZeroByteMask(w ^ ('>' * kEscapeOnes)) |
+                                ZeroByteMask(w ^ ('\'' * kEscapeOnes)) | ZeroByteMask(w ^ ('"' * kEscapeOnes));
+  return (special & kEscapeHigh) == 0;
+}
+#endif
+
+// Whether the whole text can go out as it is. The last block overlaps the
+// one before it; a text shorter than a block is looked at padded with
+// blanks.
+bool PlainText(std::string_view s) {
+  const std::size_t size = s.size();
+  if (size < kPlainBlock) {
+    char padded[kPlainBlock];
+    std::memset(padded, ' ', sizeof padded);
+    std::memcpy(padded, s.data(), size);
+    return PlainBlock(padded);
+  }
+  for (std::size_t pos = 0; pos + kPlainBlock < size; pos += kPlainBlock) {
+    if (!PlainBlock(s.data() + pos)) return false;
+  }
+  return PlainBlock(s.data() + size - kPlainBlock);
+}
+
+inline bool PlainByte(unsigned char b) {
+  return b >= 0x20 && b < 0x80 && b != '&' && b != '<' && b != '>' && b != '\'' && b != '"';
+}
+
+// Text goes out in runs: plain ASCII and well-formed UTF-8 as they are;
+// everything else one character at a time. Most values are plain throughout
+// and go out whole.
+void AppendEscaped(std::string& out, std::string_view s) {
+  if (PlainText(s)) {
+    out.append(s);
+    return;
+  }
+  std::size_t runStart = 0;
+  std::size_t pos = 0;
+  const std::size_t size = s.size();
+  while (pos < size) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (PlainByte(b)) {
+      ++pos;
+      continue;
+    }
+    std::size_t len = 1;
+    char32_t c = b;
+    if (b >= 0x80) {
+      c = vb::utf8::DecodeAt(s, pos, len);
+      if (!vb::utf8::IsRawByte(c)) {
+        pos += len;  // well-formed: kept as it is
+        continue;
+      }
+      c = vb::utf8::FromCp1252(b);
+    }
+    out.append(s.data() + runStart, pos - runStart);
+    AppendEscapedChar(out, c);
+    pos += len;
+    runStart = pos;
+  }
+  out.append(s.data() + runStart, size - runStart);
 }
 
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
@@ -157,23 +245,22 @@ void WriteSchemaField(std::string& out, const FieldDef& f, const std::string& xm
 }
 
 // One z:row; `only` (when given) limits the row to the fields marked true.
-void WriteRow(std::string& out, const char* indent, const std::vector<FieldDef>& fields,
-              const std::vector<std::string>& names, const std::vector<Variant>& values,
+// `openers` holds each field's " name='".
+void WriteRow(std::string& out, std::string_view indent, const std::vector<FieldDef>& fields,
+              const std::vector<std::string>& openers, const std::vector<Variant>& values,
               const std::vector<bool>* only = nullptr) {
   out += indent;
-  out += "<z:row";
+  out += std::string_view("<z:row");
   for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
     if (only && !(*only)[i]) continue;
     const Variant& v = values[i];
     if (v.IsNull() || v.IsEmpty()) continue;
-    out += ' ';
-    out += names[i];
-    out += "='";
-    AppendEscaped(out, ValueToText(fields[i], v));
+    out += openers[i];
+    if (const std::string* text = StoredText(fields[i], v)) AppendEscaped(out, *text);
+    else AppendEscaped(out, ValueToText(fields[i], v));
     out += '\'';
   }
-  out += "/>";
-  out += kNl;
+  out += std::string_view("/>\r\n");
 }
 
 bool SameStoredValue(const Variant& a, const Variant& b) {
@@ -185,6 +272,8 @@ bool SameStoredValue(const Variant& a, const Variant& b) {
 
 std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vector<const Row*>& rows) {
   std::vector<std::string> names = XmlNames(fields);
+  std::vector<std::string> openers;
+  for (const std::string& name : names) openers.push_back(" " + name + "='");
   std::string out;
   out.reserve(1024 + rows.size() * 64 * (fields.size() + 1));
   out += "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'";
@@ -213,7 +302,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
     const Row& r = *rows[i];
     switch (r.state) {
       case RowState::Unmodified:
-        WriteRow(out, "\t", fields, names, r.values);
+        WriteRow(out, "\t", fields, openers, r.values);
         ++i;
         break;
       case RowState::New:
@@ -223,7 +312,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
         out += kNl;
         while (i < rows.size() && rows[i]->state == state) {
           const Row& g = *rows[i];
-          WriteRow(out, "\t\t", fields, names, state == RowState::New ? g.values : g.original);
+          WriteRow(out, "\t\t", fields, openers, state == RowState::New ? g.values : g.original);
           ++i;
         }
         out += state == RowState::New ? "\t</rs:insert>" : "\t</rs:delete>";
@@ -243,12 +332,12 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
           // as the deletion of the original row and the insertion of the new.
           out += "\t<rs:delete>";
           out += kNl;
-          WriteRow(out, "\t\t", fields, names, r.original);
+          WriteRow(out, "\t\t", fields, openers, r.original);
           out += "\t</rs:delete>";
           out += kNl;
           out += "\t<rs:insert>";
           out += kNl;
-          WriteRow(out, "\t\t", fields, names, r.values);
+          WriteRow(out, "\t\t", fields, openers, r.values);
           out += "\t</rs:insert>";
           out += kNl;
           ++i;
@@ -258,10 +347,10 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
         out += kNl;
         out += "\t\t<rs:original>";
         out += kNl;
-        WriteRow(out, "\t\t\t", fields, names, r.original);
+        WriteRow(out, "\t\t\t", fields, openers, r.original);
         out += "\t\t</rs:original>";
         out += kNl;
-        WriteRow(out, "\t\t", fields, names, r.values, &changed);
+        WriteRow(out, "\t\t", fields, openers, r.values, &changed);
         out += "\t</rs:update>";
         out += kNl;
         ++i;

@@ -350,6 +350,33 @@ std::string ValueToText(const FieldDef& def, const Variant& v) {
   return v.Text();
 }
 
+const std::string* StoredText(const FieldDef& def, const Variant& v) {
+  switch (def.type) {
+    case adBoolean:
+    case adSmallInt:
+    case adTinyInt:
+    case adInteger:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt:
+    case adSingle:
+    case adDouble:
+    case adNumeric:
+    case adDecimal:
+    case adCurrency:
+    case adDate:
+    case adDBTimeStamp:
+    case adDBDate:
+    case adDBTime:
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary: return nullptr;
+    default: return v.IsString() ? &v.AsString() : nullptr;
+  }
+}
+
 Variant ValueFromText(const FieldDef& def, std::string_view text) {
   switch (def.type) {
     case adBoolean: {

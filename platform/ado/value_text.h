@@ -42,6 +42,9 @@ bool ParseBase64(std::string_view text, std::string& out);
 
 // The text of a non-null stored value as the persisted XML writes it.
 std::string ValueToText(const FieldDef& def, const Variant& stored);
+// The stored text itself where that is what ValueToText gives (a String in a
+// field of a text type), so a writer need not copy it; nullptr otherwise.
+const std::string* StoredText(const FieldDef& def, const Variant& stored);
 // A stored value from its persisted text; raises 0x80004005 with a message
 // naming the field when the text does not fit the type.
 Variant ValueFromText(const FieldDef& def, std::string_view text);
