@@ -44,7 +44,16 @@ std::string ReadWholeFile(const std::string& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read whole, in blocks: the size found above first, then whatever the
+  // file gained since.
+  std::string data(static_cast<std::size_t>(st.st_size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  char more[65536];
+  while (in && !in.eof()) {
+    in.read(more, sizeof more);
+    data.append(more, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) RaiseAdo(err::ReadFile, kRecordsetSource, AdoDescription(err::ReadFile) + " (" + path + ")");
   return data;
 }
@@ -216,6 +225,11 @@ void Recordset::OpenFromXmlText(std::string_view xml, const std::string& origin)
   OpenFromParsed(ParseRowsetXml(xml, origin), origin);
 }
 
+void Recordset::OpenFromOwnedXmlText(std::string xml, const std::string& origin) {
+  if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
+  OpenFromParsed(ParseRowsetXmlInPlace(xml, origin), origin);
+}
+
 void Recordset::Open(const Variant& source, const Variant& activeConnection, long cursorType, long lockType,
                      long /*options*/) {
   if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
@@ -252,8 +266,8 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
   if (source.IsObject()) {
     auto stream = std::dynamic_pointer_cast<Stream>(source.AsObject());
     if (!stream) RaiseAdo(err::InvalidArgument, kRecordsetSource, AdoDescription(err::InvalidArgument) + " (the source is no Stream)");
-    if (stream->Type() == adTypeText) OpenFromXmlText(stream->ReadText(adReadAll), "stream");
-    else OpenFromXmlText(stream->BytesFromPosition(), "stream");
+    if (stream->Type() == adTypeText) OpenFromOwnedXmlText(stream->ReadText(adReadAll), "stream");
+    else OpenFromOwnedXmlText(stream->BytesFromPosition(), "stream");
     return;
   }
 
@@ -266,7 +280,7 @@ void Recordset::Open(const Variant& source, const Variant& activeConnection, lon
     OpenTable(connection, text);
     return;
   }
-  OpenFromXmlText(ReadWholeFile(text), text);
+  OpenFromOwnedXmlText(ReadWholeFile(text), text);
 }
 
 void Recordset::OpenTable(const std::shared_ptr<Connection>& connection, const std::string& table) {

@@ -140,6 +140,8 @@ class Recordset : public Object {
   void AdoptStore(std::shared_ptr<RowStore> store);
   void OpenFromParsed(ParsedRowset&& parsed, const std::string& source);
   void OpenFromXmlText(std::string_view xml, const std::string& origin);
+  // Text read only to be parsed: parsed where it lies.
+  void OpenFromOwnedXmlText(std::string xml, const std::string& origin);
   bool BatchMode() const { return lockType_ == adLockBatchOptimistic; }
   long ViewIndexOf(double bookmark) const;
   long StartIndex(const Variant& start);

@@ -33,6 +33,9 @@ struct ParsedRowset {
 // created. Source XML is incomplete or invalid." with the reason appended;
 // `origin` (a path, "stream", "string") names the input in that message.
 ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin);
+// The same, parsing in `xml` itself (which it leaves changed) rather than in
+// a copy: for text read only to be parsed, as a file is.
+ParsedRowset ParseRowsetXmlInPlace(std::string& xml, const std::string& origin);
 
 // Writes rows as ADO does: unmodified rows as z:row under rs:data, rows of
 // the other states inside rs:insert, rs:update and rs:delete. Text is UTF-8.

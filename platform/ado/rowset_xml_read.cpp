@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -250,11 +251,21 @@ std::vector<XmlColumn> ReadSchema(const Scope& rootScope, const pugi::xml_node& 
   return columns;
 }
 
+// Column names looked up as the attribute names pugixml hands out, without a
+// string made for each.
+struct XmlNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 class XmlDataReader {
  public:
   XmlDataReader(const std::vector<XmlColumn>& columns, const std::string& rowName, const std::string& origin)
       : columns_(columns), rowName_(rowName), origin_(origin) {
     for (std::size_t i = 0; i < columns.size(); ++i) byName_[columns[i].xmlName] = i;
+    // Where two columns share an attribute name the later one reads it.
+    ownsName_.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) ownsName_[i] = byName_.find(columns[i].xmlName)->second == i;
   }
 
   bool IsRow(const Scope& scope, const pugi::xml_node& n) const {
@@ -263,43 +274,115 @@ class XmlDataReader {
 
   // Values of a z:row; `base` supplies the columns the row leaves out.
   std::vector<Variant> Values(const pugi::xml_node& row, const std::vector<Variant>* base = nullptr) const {
-    std::vector<Variant> values = base ? *base : std::vector<Variant>(columns_.size(), Variant::Null());
-    for (pugi::xml_attribute a : row.attributes()) {
-      auto it = byName_.find(a.name());
-      if (it == byName_.end()) continue;  // undeclared attributes are ignored, as ADO does
-      const XmlColumn& c = columns_[it->second];
-      if (c.base64) {
-        std::string bytes;
-        if (!ParseBase64(a.value(), bytes)) Invalid(origin_, "column '" + c.def.name + "' holds no base64 data");
-        values[it->second] = StoredBytes(std::move(bytes));
-      } else {
-        values[it->second] = ValueFromText(c.def, a.value());
+    if (base) {
+      std::vector<Variant> values = *base;
+      for (pugi::xml_attribute a : row.attributes()) {
+        if (const XmlColumn* c = ColumnOf(a.name())) values[Ordinal(*c)] = ValueOf(*c, a.value());
       }
+      return values;
     }
+    // Rows list their values in the order of the columns, as they are
+    // written: each value is made in its place, the columns a row leaves out
+    // Null, until a value comes out of order.
+    std::vector<Variant> values;
+    values.reserve(columns_.size());
+    for (pugi::xml_attribute a : row.attributes()) {
+      const char* name = a.name();
+      const std::size_t next = values.size();
+      const XmlColumn* c = next < columns_.size() && ownsName_[next] &&
+                                   std::strcmp(columns_[next].xmlName.c_str(), name) == 0
+                               ? &columns_[next]
+                               : ColumnOf(name);
+      if (!c) continue;  // undeclared attributes are ignored, as ADO does
+      const std::size_t at = Ordinal(*c);
+      if (at < values.size()) {
+        values[at] = ValueOf(*c, a.value());
+        continue;
+      }
+      while (values.size() < at) values.emplace_back(Variant::Null());
+      values.emplace_back(ValueOf(*c, a.value()));
+    }
+    while (values.size() < columns_.size()) values.emplace_back(Variant::Null());
     return values;
   }
 
  private:
+  // The column an attribute stands for; nullptr for one no column declares.
+  const XmlColumn* ColumnOf(const char* name) const {
+    auto it = byName_.find(std::string_view(name));
+    return it == byName_.end() ? nullptr : &columns_[it->second];
+  }
+  std::size_t Ordinal(const XmlColumn& c) const { return static_cast<std::size_t>(&c - columns_.data()); }
+
+  Variant ValueOf(const XmlColumn& c, const char* text) const {
+    if (!c.base64) return ValueFromText(c.def, text);
+    std::string bytes;
+    if (!ParseBase64(text, bytes)) Invalid(origin_, "column '" + c.def.name + "' holds no base64 data");
+    return StoredBytes(std::move(bytes));
+  }
+
   const std::vector<XmlColumn>& columns_;
-  std::unordered_map<std::string, std::size_t> byName_;
+  std::unordered_map<std::string, std::size_t, XmlNameHash, std::equal_to<>> byName_;
+  std::vector<bool> ownsName_;
   const std::string& rowName_;
   const std::string& origin_;
 };
 
+// Tells the rows among the elements of one scope. Every row of a section is
+// named alike, so the answer for the last name asked is kept.
+class XmlRowTest {
+ public:
+  XmlRowTest(const XmlDataReader& reader, const Scope& scope) : reader_(reader), scope_(scope) {}
+  bool operator()(const pugi::xml_node& n) {
+    if (n.type() != pugi::node_element) return false;
+    const char* name = n.name();
+    if (!asked_ || lastName_ != name) {
+      asked_ = true;
+      lastName_ = name;
+      lastAnswer_ = reader_.IsRow(scope_, n);
+    }
+    return lastAnswer_;
+  }
+
+ private:
+  const XmlDataReader& reader_;
+  const Scope& scope_;
+  bool asked_ = false;
+  std::string lastName_;
+  bool lastAnswer_ = false;
+};
+
+// How many rows a data section holds at most, for the room to keep them.
+std::size_t RowsAtMost(const pugi::xml_node& data) {
+  std::size_t n = 0;
+  for (pugi::xml_node child : data.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (child.first_child()) {
+      for (pugi::xml_node r = child.first_child(); r; r = r.next_sibling()) ++n;
+    } else {
+      ++n;
+    }
+  }
+  return n;
+}
+
 void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataReader& reader, ParsedRowset& out,
               const std::string& origin) {
   Scope scope(&rootScope, data);
+  out.rows.reserve(RowsAtMost(data));
+  XmlRowTest isRow(reader, scope);
   for (pugi::xml_node child : data.children()) {
     if (child.type() != pugi::node_element) continue;
-    if (reader.IsRow(scope, child)) {
+    if (isRow(child)) {
       out.rows.push_back(ParsedRow{reader.Values(child), {}, RowState::Unmodified});
       continue;
     }
     Scope cs(&scope, child);
     if (scope.Is(child.name(), kRowsetNs, "insert") || scope.Is(child.name(), kRowsetNs, "delete")) {
       bool insert = scope.Is(child.name(), kRowsetNs, "insert");
+      XmlRowTest isSectionRow(reader, cs);
       for (pugi::xml_node r : child.children()) {
-        if (!reader.IsRow(cs, r)) continue;
+        if (!isSectionRow(r)) continue;
         ParsedRow row;
         row.values = reader.Values(r);
         row.state = insert ? RowState::New : RowState::Deleted;
@@ -336,13 +419,18 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
 
 }  // namespace
 
-ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
-  if (xml.size() > kMaxRowsetXmlBytes) {
-    Invalid(origin, "the input has " + std::to_string(xml.size()) + " bytes, more than the 256 MiB a recordset may be read from");
+namespace {
+
+void RequireRowsetXmlSize(std::size_t size, const std::string& origin) {
+  if (size > kMaxRowsetXmlBytes) {
+    Invalid(origin, "the input has " + std::to_string(size) + " bytes, more than the 256 MiB a recordset may be read from");
   }
-  pugi::xml_document doc;
-  pugi::xml_parse_result result =
-      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
+}
+
+constexpr unsigned kRowsetParseOptions = pugi::parse_default | pugi::parse_doctype;
+
+ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                                const std::string& origin) {
   if (!result) {
     Invalid(origin, std::string(result.description()) + " at offset " + std::to_string(result.offset));
   }
@@ -369,6 +457,23 @@ ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
   XmlDataReader reader(columns, rowName, origin);
   ReadData(rootScope, data, reader, out, origin);
   return out;
+}
+
+}  // namespace
+
+ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
+  RequireRowsetXmlSize(xml.size(), origin);
+  pugi::xml_document doc;
+  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), kRowsetParseOptions, pugi::encoding_auto);
+  return ReadRowsetDocument(doc, result, origin);
+}
+
+ParsedRowset ParseRowsetXmlInPlace(std::string& xml, const std::string& origin) {
+  RequireRowsetXmlSize(xml.size(), origin);
+  pugi::xml_document doc;
+  pugi::xml_parse_result result =
+      doc.load_buffer_inplace(xml.data(), xml.size(), kRowsetParseOptions, pugi::encoding_auto);
+  return ReadRowsetDocument(doc, result, origin);
 }
 
 }  // namespace qv::ado

@@ -172,6 +172,98 @@ TEST(RowsetXml, WritesTheRowsetSchemaAsAdoDoes) {
   EXPECT_NE(xml.find("\t<z:row Native='fr'"), std::string::npos);
 }
 
+// A text goes out in blocks where it needs no escaping: every character that
+// does is escaped wherever it stands in a value, short or long, and the text
+// around it is kept.
+TEST(RowsetXml, EscapesEachCharacterWhereverItStandsInAValue) {
+  const struct {
+    const char* name;
+    std::string character;
+    std::string written;
+  } escapes[] = {
+      {"ampersand", "&", "&amp;"},
+      {"less than", "<", "&lt;"},
+      {"greater than", ">", "&gt;"},
+      {"apostrophe", "'", "&apos;"},
+      {"quote", "\"", "&quot;"},
+      {"tab", "\t", "&#x9;"},
+      {"line feed", "\n", "&#xA;"},
+      {"unit separator", "\x1F", "&#x1F;"},
+      {"a byte of no UTF-8 sequence, read as Windows-1252", "\x80", "\xE2\x82\xAC"},
+      {"a Latin-1 byte alone", "\xE9", "\xC3\xA9"},
+      {"well-formed UTF-8 stays", "\xC3\xA9", "\xC3\xA9"},
+      {"a four-byte sequence stays", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"DEL stays", "\x7F", "\x7F"},
+  };
+  for (const auto& e : escapes) {
+    for (std::size_t before : {0, 1, 7, 8, 15, 16, 17, 31}) {
+      for (std::size_t after : {0, 1, 9, 16}) {
+        SCOPED_TRACE(std::string(e.name) + " after " + std::to_string(before) + ", before " + std::to_string(after));
+        const std::string head(before, 'a');
+        const std::string tail(after, 'z');
+        auto rs = Recordset::Create();
+        rs->Fields().Append("T", adLongVarWChar, -1, adFldIsNullable);
+        rs->Open();
+        rs->AddNew();
+        rs->Field("T").SetValue(Variant(head + e.character + tail));
+        rs->Update();
+        rs->UpdateBatch();
+        const std::string xml = rs->SaveToString();
+        const std::string row = "\t<z:row T='" + head + e.written + tail + "'/>\r\n";
+        EXPECT_NE(xml.find(row), std::string::npos) << xml;
+      }
+    }
+  }
+}
+
+// Rows may give their values in any order, leave columns out and carry
+// attributes no column declares.
+TEST(RowsetXml, ReadsRowValuesInAnyOrder) {
+  const std::string xml =
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'"
+      " xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='a' rs:number='1'><s:datatype dt:type='int'/></s:AttributeType>"
+      "<s:AttributeType name='b' rs:number='2'><s:datatype dt:type='string'/></s:AttributeType>"
+      "<s:AttributeType name='c' rs:number='3'><s:datatype dt:type='string'/></s:AttributeType>"
+      "</s:ElementType></s:Schema><rs:data>"
+      "<z:row a='1' b='one' c='uno'/>"
+      "<z:row c='tres' a='3'/>"
+      "<z:row x='unknown' b='two'/>"
+      "<z:row/>"
+      "<z:row b='first' b='second'/>"
+      "</rs:data></xml>";
+  auto rs = Recordset::FromXmlString(xml);
+  const std::vector<std::vector<Variant>> expected = {
+      {Variant::Long(1), Variant("one"), Variant("uno")},
+      {Variant::Long(3), Variant::Null(), Variant("tres")},
+      {Variant::Null(), Variant("two"), Variant::Null()},
+      {Variant::Null(), Variant::Null(), Variant::Null()},
+      {Variant::Null(), Variant("second"), Variant::Null()},
+  };
+  ASSERT_EQ(rs->RecordCount(), static_cast<long>(expected.size()));
+  for (const auto& row : expected) {
+    for (std::size_t f = 0; f < row.size(); ++f) {
+      const Variant value = rs->Value(f);
+      EXPECT_TRUE(value == row[f] || (value.IsNull() && row[f].IsNull()))
+          << "row " << rs->AbsolutePosition() << " field " << f << ": " << value.Text();
+    }
+    rs->MoveNext();
+  }
+}
+
+// A table read from a file is the one read from the same text.
+TEST(RowsetXml, AFileReadsAsItsText) {
+  TempDir dir;
+  auto people = testing::People();
+  const std::string path = dir.File("people.xml");
+  people->Save(Variant(path));
+  auto fromFile = Recordset::OpenXml(path);
+  auto fromText = Recordset::FromXmlString(people->SaveToString());
+  ExpectSameRecordsets(*fromFile, *fromText);
+  EXPECT_EQ(fromFile->SaveToString(), fromText->SaveToString());
+}
+
 TEST(RowsetXml, PendingChangesRoundTrip) {
   auto rs = testing::People();
   rs->UpdateBatch();
