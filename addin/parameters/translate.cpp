@@ -219,6 +219,7 @@ class TranslateCall {
     }
 
     std::optional<Id> chosen = Choose(*rows);
+    bool plainResult = false;
 
     if (fromNative_) {
       if (errorPending_) {
@@ -243,11 +244,13 @@ class TranslateCall {
           SaveTableFile(*rs_, LanguageFilePath(*languageName_));
         } else {
           AssignTextValue(result, index.At(*chosen).nativeText);
+          plainResult = index.NativeTextIsPlain(*chosen);
         }
       });
       if (addNativeKey_) AddNativeKey(result);
     }
-    Finish(result);
+    // A translation holding no "''" and no "{var}" is the result as it is.
+    if (!plainResult || result.empty()) Finish(result);
     return result;
   }
 

@@ -109,6 +109,12 @@ class IndexProbeKey {
   std::string heap_;
 };
 
+bool PlainNativeText(const Variant& v) {
+  if (!v.IsString()) return false;
+  const std::string& text = v.AsString();
+  return text.find("''") == std::string::npos && text.find("{var}") == std::string::npos;
+}
+
 }  // namespace
 
 std::size_t TranslationIndex::KeyHash::operator()(std::string_view key) const {
@@ -141,6 +147,7 @@ std::size_t TranslationIndex::KeyHash::operator()(std::string_view key) const {
 
 void TranslationIndex::Clear() {
   entries_.clear();
+  plainNative_.clear();
   byDefault_.clear();
   byNative_.clear();
 }
@@ -197,6 +204,8 @@ std::string TranslationIndex::NativeKey(const Variant& native, const Variant& na
 
 void TranslationIndex::Link(Id id) {
   const Entry& e = entries_[id];
+  if (plainNative_.size() <= id) plainNative_.resize(id + 1);
+  plainNative_[id] = PlainNativeText(e.nativeText);
   bool ok = false;
   std::string key = DefaultKey(e, ok);
   if (ok) byDefault_[key].push_back(id);
@@ -228,6 +237,7 @@ void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
   }
   e.native = std::move(native);
   e.nativeText = std::move(nativeText);
+  plainNative_.at(id) = PlainNativeText(e.nativeText);
   std::string key = NativeKey(e.native, e.nativeText, ok);
   if (ok) {
     Ids& ids = byNative_[key];

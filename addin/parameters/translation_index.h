@@ -50,6 +50,9 @@ class TranslationIndex {
   const Ids& NativeRows(std::string_view language, std::string_view text) const;
 
   const Entry& At(Id id) const { return entries_.at(id); }
+  // Whether the row's NativeText is a text holding neither "''" nor "{var}":
+  // Translate hands such a text back as it is.
+  bool NativeTextIsPlain(Id id) const { return plainNative_.at(id); }
   std::size_t Size() const { return entries_.size(); }
   const Ordinals& FieldOrdinals() const { return ordinals_; }
 
@@ -75,6 +78,7 @@ class TranslationIndex {
 
   Ordinals ordinals_;
   std::vector<Entry> entries_;
+  std::vector<bool> plainNative_;  // beside entries_
   KeyMap byDefault_;
   KeyMap byNative_;
 };

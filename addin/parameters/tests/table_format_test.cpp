@@ -113,9 +113,17 @@ std::vector<double> IndexBookmarks(const TranslationIndex& index, const Translat
 }
 
 // The index answers what the recordset filter would show, row for row and
-// in table order, for case, apostrophes, Null, other languages and blanks.
+// in table order, for case, apostrophes, Null, other languages and blanks,
+// and for texts of every length its keys are folded in: under sixteen
+// bytes, sixteen, longer, with a letter beyond ASCII after the first
+// sixteen bytes, longer than the key's buffer.
 TEST(TranslationIndex, AnswersWhatTheLookupFilterShows) {
+  const std::string longText = std::string(300, 'L') + " of the Window";
   auto rs = MakeTable({
+      English("The Status Bar Of The Explorer Window", "français", "La barre d'état de l'explorateur"),
+      English("SIXTEEN CAPITALS", "français", "Seize capitales"),
+      English("Les paramètres de l'ÉCRAN principal", "Deutsch", "Die Parameter des HAUPTBILDSCHIRMS"),
+      English(longText, "français", "Long"),
       English("Open", "français", "Ouvrir"),
       English("OPEN", "italiano", "Aprire"),
       English("open ", "français", "Ouvrir "),
@@ -129,10 +137,14 @@ TEST(TranslationIndex, AnswersWhatTheLookupFilterShows) {
   });
   TranslationIndex index;
   index.Rebuild(*rs);
-  ASSERT_EQ(index.Size(), 10u);
+  ASSERT_EQ(index.Size(), 14u);
 
   const std::vector<std::string> texts = {"Open", "open", "open ", "It's", "Tom & Co", "Untranslated", "été",
-                                          "Missing", "", "Ouvrir", "ouvrir ", "C''est", "Öffnen", "öFFNEN"};
+                                          "Missing", "", "Ouvrir", "ouvrir ", "C''est", "Öffnen", "öFFNEN",
+                                          "the status bar of the EXPLORER window", "the status bar of the explorer",
+                                          "sixteen capitals", "Sixteen Capital", "LES PARAMÈTRES DE L'écran PRINCIPAL",
+                                          "les paramètres de l'écran principal ", "die parameter des hauptbildschirms",
+                                          std::string(300, 'l') + " OF THE WINDOW", std::string(300, 'l') + " of the"};
   const std::vector<std::string> languages = {"français", "FRANÇAIS", "italiano", "Deutsch", "English"};
   for (const auto& text : texts) {
     SCOPED_TRACE("text '" + text + "'");
