@@ -45,22 +45,23 @@ void AssignTextValue(std::string& target, const Variant& v) {
   else target = TextValue(v);
 }
 
-// Whether `text` holds any of the characters a, b and c: sixteen bytes a
+// Whether `text` holds any of the characters C1, C2 and C3: sixteen bytes a
 // step (GCC and Clang vector types, SSE2 or NEON), for this runs over every
 // text shown.
 typedef char TranslateBlock __attribute__((vector_size(16)));
-bool HoldsAnyOf(std::string_view text, char a, char b, char c) {
+template <char C1, char C2, char C3>
+bool HoldsAnyOf(std::string_view text) {
   const std::size_t size = text.size();
   if (size < sizeof(TranslateBlock)) {
     for (char ch : text) {
-      if (ch == a || ch == b || ch == c) return true;
+      if (ch == C1 || ch == C2 || ch == C3) return true;
     }
     return false;
   }
   auto hits = [&](std::size_t at) {
     TranslateBlock block;
     std::memcpy(&block, text.data() + at, sizeof block);
-    const auto found = (block == a) | (block == b) | (block == c);
+    const auto found = (block == C1) | (block == C2) | (block == C3);
     std::uint64_t halves[2];
     std::memcpy(halves, &found, sizeof halves);
     return (halves[0] | halves[1]) != 0;
@@ -167,7 +168,7 @@ class TranslateCall {
     if (vb::ParseNumber(input_, number)) return input_;  // IsNumeric of a text
 
     // Most texts hold none of the characters the lookup rewrites.
-    const bool plain = !HoldsAnyOf(input_, '{', '\'', '&');
+    const bool plain = !HoldsAnyOf<'{', '\'', '&'>(input_);
     std::size_t open = plain ? std::string::npos : input_.find('{');
     if (open != std::string::npos && input_.find('}', open + 1) != std::string::npos) {
       placeholders_ = ExtractPlaceholders(input_);
@@ -312,7 +313,7 @@ class TranslateCall {
   // The result as the caller gets it, made in place.
   void Finish(std::string& result) {
     if (result.empty()) result = key_;
-    if (!HoldsAnyOf(result, '\'', '{', '{')) return;
+    if (!HoldsAnyOf<'\'', '{', '{'>(result)) return;
     if (Contains(result, "''")) result = vb::Replace(result, "''", "'");
     if (!Contains(result, kPlaceholderMarker)) return;
     if (placeholders_.contents.empty()) {

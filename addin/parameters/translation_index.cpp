@@ -205,7 +205,7 @@ std::string TranslationIndex::NativeKey(const Variant& native, const Variant& na
 void TranslationIndex::Link(Id id) {
   const Entry& e = entries_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  plainNative_[id] = PlainNativeText(e.nativeText);
+  plainNative_[id] = PlainNativeText(e.nativeText) ? 1 : 0;
   bool ok = false;
   std::string key = DefaultKey(e, ok);
   if (ok) byDefault_[key].push_back(id);
@@ -237,7 +237,7 @@ void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
   }
   e.native = std::move(native);
   e.nativeText = std::move(nativeText);
-  plainNative_.at(id) = PlainNativeText(e.nativeText);
+  plainNative_.at(id) = PlainNativeText(e.nativeText) ? 1 : 0;
   std::string key = NativeKey(e.native, e.nativeText, ok);
   if (ok) {
     Ids& ids = byNative_[key];

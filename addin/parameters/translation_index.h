@@ -52,7 +52,7 @@ class TranslationIndex {
   const Entry& At(Id id) const { return entries_.at(id); }
   // Whether the row's NativeText is a text holding neither "''" nor "{var}":
   // Translate hands such a text back as it is.
-  bool NativeTextIsPlain(Id id) const { return plainNative_.at(id); }
+  bool NativeTextIsPlain(Id id) const { return plainNative_.at(id) != 0; }
   std::size_t Size() const { return entries_.size(); }
   const Ordinals& FieldOrdinals() const { return ordinals_; }
 
@@ -78,7 +78,7 @@ class TranslationIndex {
 
   Ordinals ordinals_;
   std::vector<Entry> entries_;
-  std::vector<bool> plainNative_;  // beside entries_
+  std::vector<unsigned char> plainNative_;  // beside entries_, 1 for plain
   KeyMap byDefault_;
   KeyMap byNative_;
 };
