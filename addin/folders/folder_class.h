@@ -54,13 +54,15 @@ class FolderLookups {
 // What the folder model asks of the store session: the client folder of a
 // CDO folder and the CDO folder of a client folder (each may raise or
 // answer Nothing when it cannot convert) and a folder's backslash path (may
-// raise; empty when it has none).
+// raise; empty when it has none) and the folder at a path.
 class StoreFolderAccess {
  public:
   virtual ~StoreFolderAccess() = default;
   virtual Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) = 0;
   virtual Variant OutlookFolder2MapiFolder(const Variant& folder) = 0;
   virtual std::string GetFolderPath(const Variant& folder) = 0;
+  // The folder at a backslash path; Nothing when there is none. May raise.
+  virtual Variant GetFolderByPath(const std::string& path) = 0;
 };
 
 // The neighbours every folder class of a session reaches; the session (or a

@@ -6,9 +6,10 @@ namespace qv::folders {
 
 FolderModel::FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects,
                          runtime::MessageBoxes& boxes, runtime::FieldPrefix& prefix,
-                         StoreFolderAccess& conversions)
+                         StoreFolderAccess& conversions, FolderLookupNeighbours& neighbours)
     : services_{tracer, objects, boxes, prefix, conversions, *this},
-      folders_(std::make_unique<colFolders>(tracer)) {}
+      folders_(std::make_unique<colFolders>(tracer)),
+      byFolder_(*this, neighbours) {}
 
 void FolderModel::NewFolderSet() { folders_ = std::make_unique<colFolders>(services_.tracer); }
 
@@ -30,10 +31,18 @@ std::vector<stores::FolderClassPtr> FolderModel::Classes() {
 
 Variant FolderModel::GetFolderByAlias(const std::string& alias) { return directory_.GetFolderByAlias(alias); }
 
-// The lookups by folder are not built yet: they find nothing.
-std::string FolderModel::GetAliasByFolder(const Variant&) { return {}; }
-std::string FolderModel::GetParentFolderAlias(const Variant&) { return {}; }
-stores::FolderClassPtr FolderModel::GetFolderClassByFolder(const Variant&) { return nullptr; }
-Variant FolderModel::GetParentFolderByFolder(const Variant&) { return Variant::Nothing(); }
+std::string FolderModel::GetAliasByFolder(const Variant& folder) { return byFolder_.GetAliasByFolder(folder); }
+
+std::string FolderModel::GetParentFolderAlias(const Variant& folder) {
+  return byFolder_.GetParentFolderAlias(folder);
+}
+
+stores::FolderClassPtr FolderModel::GetFolderClassByFolder(const Variant& folder) {
+  return byFolder_.GetFolderClassByFolder(folder);
+}
+
+Variant FolderModel::GetParentFolderByFolder(const Variant& folder) {
+  return byFolder_.GetParentFolderByFolder(folder);
+}
 
 }  // namespace qv::folders

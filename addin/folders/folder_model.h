@@ -10,6 +10,7 @@
 #include "addin/folders/folder_class.h"
 #include "addin/folders/folder_collection.h"
 #include "addin/folders/folder_directory.h"
+#include "addin/folders/folder_lookups.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/message_boxes.h"
@@ -21,7 +22,7 @@ namespace qv::folders {
 class FolderModel : public stores::FolderSet, public FolderLookups {
  public:
   FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects, runtime::MessageBoxes& boxes,
-              runtime::FieldPrefix& prefix, StoreFolderAccess& conversions);
+              runtime::FieldPrefix& prefix, StoreFolderAccess& conversions, FolderLookupNeighbours& neighbours);
 
   // The session's folder set.
   colFolders& Folders() { return *folders_; }
@@ -46,13 +47,15 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
   Variant GetParentFolderByFolder(const Variant& folder) override;
 
   FolderClassServices& Services() { return services_; }
-  // The lookups by alias.
+  // The lookups by alias, and by folder and item.
   FolderDirectory& Directory() { return directory_; }
+  FolderLookupsByFolder& ByFolder() { return byFolder_; }
 
  private:
   FolderClassServices services_;
   std::unique_ptr<colFolders> folders_;
   FolderDirectory directory_{*this};
+  FolderLookupsByFolder byFolder_;
 };
 
 }  // namespace qv::folders

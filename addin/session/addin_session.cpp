@@ -39,6 +39,7 @@
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_classification.h"
+#include "addin/stores/store_folders.h"
 #include "addin/stores/store_neighbours.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/value_cache.h"
@@ -49,20 +50,23 @@
 namespace qv::session {
 
 struct AddinSession::Wiring {
-  // The conversions and folder paths of the store session, as the folder
-  // model asks for them: not built yet, so each call raises 91 (a class
-  // keeps the CDO folder it was given; a path stays unknown).
-  class FolderSourceNotBuilt : public folders::StoreFolderAccess {
+  // The store session's conversions and folder paths, as the folder model
+  // asks for them.
+  class SessionFolderAccess : public folders::StoreFolderAccess {
    public:
-    Variant MapiFolder2OutlookFolder(const Variant&) override {
-      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder conversions are not built yet");
+    explicit SessionFolderAccess(stores::StoreFolders& folders) : folders_(folders) {}
+    Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) override {
+      return folders_.conversion.MapiFolder2OutlookFolder(cdoFolder);
     }
-    Variant OutlookFolder2MapiFolder(const Variant&) override {
-      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder conversions are not built yet");
+    Variant OutlookFolder2MapiFolder(const Variant& folder) override {
+      Variant session = Variant::Nothing();
+      return folders_.conversion.OutlookFolder2MapiFolder(folder, session);
     }
-    std::string GetFolderPath(const Variant&) override {
-      Raise(err::ObjectNotSet, "Quorvel", "The store session's folder paths are not built yet");
-    }
+    std::string GetFolderPath(const Variant& folder) override { return folders_.paths.GetFolderPath(folder); }
+    Variant GetFolderByPath(const std::string& path) override { return folders_.paths.GetFolderByPath(path); }
+
+   private:
+    stores::StoreFolders& folders_;
   };
 
   // The tracer cleans up the store session's MAPIUtils while the session
@@ -127,8 +131,12 @@ struct AddinSession::Wiring {
   // members reach through the session's ClientSession.
   folders::FolderSetNotBuilt folderSet;
   // The folder model: the session's folder set and its folder classes.
-  FolderSourceNotBuilt folderSource;
-  folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource};
+  SessionFolderAccess folderSource{storeFolders};
+  // The store classification and folders are built below, with the store
+  // session that asks the folder model; the model reaches them only once
+  // the session runs.
+  folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
+  folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
   parameters::ParameterSession parameters{folderSet, language, objects, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};
@@ -141,6 +149,7 @@ struct AddinSession::Wiring {
   stores::StoreContext storeContext{tracer,        objects,  boxes,     loaded,   valueCache,
                                     mailAddresses, identity, keyFields, folderModel};
   stores::StoreClassification storeClasses{storeContext};
+  stores::StoreFolders storeFolders{storeContext, storeClasses};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session

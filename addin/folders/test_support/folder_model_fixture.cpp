@@ -23,6 +23,11 @@ std::string FolderSourceFake::GetFolderPath(const Variant& folder) {
   return GetMember(folder, "FolderPath").ToString();
 }
 
+Variant FolderSourceFake::GetFolderByPath(const std::string& p) {
+  pathsAsked.push_back(p);
+  return byPath ? byPath(p) : Variant::Nothing();
+}
+
 Variant LookupsFake::GetFolderByAlias(const std::string& alias) {
   ++calls["GetFolderByAlias"];
   auto it = folderByAlias.find(alias);

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addin/folders/folder_class.h"
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/open_items.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 
 namespace qv::folders::test {
@@ -35,6 +37,10 @@ class FolderSourceFake : public StoreFolderAccess {
   // The CDO session's GetFolder(EntryID, StoreID).
   Variant OutlookFolder2MapiFolder(const Variant& folder) override;
   std::string GetFolderPath(const Variant& folder) override;
+  // Nothing unless a test gives `byPath`.
+  std::function<Variant(const std::string&)> byPath;
+  std::vector<std::string> pathsAsked;
+  Variant GetFolderByPath(const std::string& path) override;
 
  private:
   const runtime::SessionObjects& objects_;
@@ -53,12 +59,23 @@ class LookupsFake : public FolderLookups {
   Variant GetParentFolderByFolder(const Variant& folder) override;
 };
 
+// The open item wrappers: the one a test sets, for every item.
+class OpenWrappersFake : public runtime::OpenItems {
+ public:
+  Variant wrapper = Variant::Nothing();
+  Variant WrapperOf(const Variant&, bool&) override { return wrapper; }
+};
+
 class FolderModelTest : public stores::test::StoreSessionTest {
  protected:
   FixedPrefix prefix;
   FolderSourceFake conversions{objects};
   LookupsFake lookups;
   FolderClassServices services{tracer, objects, boxes, prefix, conversions, lookups};
+  // What a whole folder model asks beyond the classes' services: the
+  // store classification and loaded parameters of the store session.
+  OpenWrappersFake wrappers;
+  FolderLookupNeighbours neighbours{classes, loaded, wrappers};
   std::shared_ptr<clsFolder> NewClass(const std::string& alias = {});
 
  public:

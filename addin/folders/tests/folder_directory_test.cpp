@@ -39,7 +39,7 @@ class FolderDirectoryTest : public FolderModelTest {
   }
   static std::string AliasOf(const FolderClassPtr& cls) { return cls ? cls->FolderAlias() : "<none>"; }
 
-  FolderModel model{tracer, objects, boxes, prefix, conversions};
+  FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   FolderDirectory& directory = model.Directory();
 };
 

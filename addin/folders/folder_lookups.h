@@ -1,0 +1,80 @@
+#pragma once
+// The lookups that start from a folder, an item or a message: its alias
+// (answered from a cache of the folders met, by folder ID), its folder
+// class, its parent folder and the alias of the folder directly below the
+// root above it. None raises to its caller.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "addin/folders/folder_class.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/open_items.h"
+#include "addin/stores/store_classification.h"
+#include "platform/automation/variant.h"
+
+namespace qv::folders {
+
+class FolderModel;
+
+// What the lookups by folder ask of the store session and the parameters.
+struct FolderLookupNeighbours {
+  // IsPublicStore, IsMailboxStore, IsPersonalFolder.
+  stores::StoreClassification& classes;
+  // "Verify Non-Quorvel Folders" (on unless loaded off).
+  parameters::LoadedParameters& loaded;
+  // The open item wrappers (their Alias).
+  runtime::OpenItems& openItems;
+};
+
+class FolderLookupsByFolder {
+ public:
+  FolderLookupsByFolder(FolderModel& model, FolderLookupNeighbours& neighbours);
+
+  // The alias of a client folder, a CDO folder, an item (its Parent) or a
+  // CDO message (its folder); Missing or Nothing: the active explorer's
+  // current folder. Empty for the user's Inbox, a CDO session and a folder
+  // of no class: a mailbox folder is remembered as having none; a folder of
+  // a public store or personal folders file is asked for its hidden
+  // folder-location message while "Verify Non-Quorvel Folders" is on and
+  // its comment is "Quorvel". The user's own Calendar and Tasks, claimed by
+  // no class, are "Appointments" and "Tasks". The cache, kept by folder ID,
+  // is dropped when the root folder changes.
+  std::string GetAliasByFolder(const Variant& folder = Variant::Missing());
+  // The class of the folder's alias; with `newClass` a new class (in no
+  // folder set) for a folder of none.
+  FolderClassPtr GetFolderClassByFolder(const Variant& folder, bool newClass = false);
+  // The class of the folder holding an item (none for the user's Inbox),
+  // else of the alias its open wrapper was opened under.
+  FolderClassPtr GetFolderClassByItem(const Variant& item);
+  // The parent folder, by the path in an Exchange location worked offline,
+  // else by PR_PARENT_ENTRYID (a cached public copy through the public
+  // folder it stands for while online); Nothing without one.
+  Variant GetParentFolderByFolder(const Variant& folder);
+  std::string GetParentFolderAlias(const Variant& folder);
+  // The alias of the folder directly below the root above an item or a
+  // folder; empty in the root itself, without a class, and when the parent
+  // aliases of the definitions go round in a circle.
+  std::string GetTopLevelAlias(const Variant& item);
+
+  // The number of folders the cache holds (for the tests).
+  std::size_t CachedFolders() const { return cache_.size(); }
+
+ private:
+  std::string ScanFolderSet(const std::string& id, bool publicStore);
+  std::string FolderLocationAlias(const Variant& folder);
+  Variant ParentByPath(const Variant& folder);
+  Variant ParentByEntryId(const Variant& folder);
+
+  FolderModel& model_;
+  FolderLookupNeighbours& neighbours_;
+  // Folder ID to alias; an empty alias marks a mailbox folder of no class.
+  std::unordered_map<std::string, std::string> cache_;
+  std::string cacheRootId_;
+};
+
+// A public folder's ID as its cached copies share it: character 43 set to
+// "0" and the last three characters dropped.
+std::string PublicFolderKey(const std::string& entryId);
+
+}  // namespace qv::folders
