@@ -1,5 +1,7 @@
 #include "platform/mapi/folder.h"
 
+#include <algorithm>
+
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/message.h"
@@ -287,57 +289,59 @@ std::vector<ObjectId> Folder::FindByProperty(PropTag tag, const PropValue& value
     }
     return out;
   }
-  // Candidates through the index, then compared in full (keys are prefixes).
-  PropType scalar = BaseType(TypeOf(canon));
-  PropTag single = WithType(canon, scalar);
-  PropTag multi = WithType(canon, static_cast<std::uint16_t>(scalar | MV_FLAG));
-  sql::Stmt st(store_->Db(),
-               "SELECT DISTINCT k.obj FROM keys k JOIN objects o ON o.id = k.obj "
-               "WHERE k.folder=? AND k.tag IN (?, ?) AND k.key=? AND o.assoc=? AND o.state=0 ORDER BY o.position");
-  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single}).Bind(3, std::int64_t{multi});
+  // Candidates through the index in one statement, so that a store file
+  // pays for one read transaction, and without temporary tables: the few
+  // candidates are ordered and told apart here. A key that holds the whole
+  // value settles the match; a key cut short (long text or bytes) or a real
+  // number is compared with the stored value, read in the same statement.
+  // Keys are kept under the scalar tag, a multi-valued property's elements too.
+  PropTag single = WithType(canon, BaseType(TypeOf(canon)));
   PropValue probe = value.Retyped(static_cast<PropType>(TypeOf(Canonical(MakeTag(0, value.Type())))));
-  switch (probe.Type()) {
-    case PT_STRING8: {
-      std::string k = FoldCase(probe.Str());
-      if (k.size() > 120) k.resize(120);
-      st.Bind(4, std::string_view(k));
-      break;
-    }
-    case PT_BINARY:
-    case PT_CLSID: {
-      Bytes k = probe.Bin();
-      if (k.size() > 120) k.resize(120);
-      st.Bind(4, k);
-      break;
-    }
-    case PT_R4:
-    case PT_DOUBLE:
-    case PT_SYSTIME:
-    case PT_APPTIME: st.Bind(4, probe.Real()); break;
-    default: st.Bind(4, probe.Int()); break;
+  // Only for a value of the property's own type: a key of another type may
+  // equal it in SQLite's terms (5 and 5.0) where the values differ.
+  const bool keySettles = probe.Type() == TypeOf(single) && Store::IndexKeyIsWhole(probe);
+  sql::Stmt st(store_->Db(),
+               keySettles ? "SELECT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+                            "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0"
+                          : "SELECT k.obj, o.position, p.tag, p.value FROM keys k JOIN objects o ON o.id = k.obj "
+                            "JOIN props p ON p.obj = k.obj AND p.tag BETWEEN ?5 AND ?6 "
+                            "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0");
+  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single});
+  Store::BindIndexKey(st, 3, probe);
+  st.Bind(4, std::int64_t{associated ? 1 : 0});
+  if (!keySettles) {
+    const std::int64_t firstOfId = std::int64_t{IdOf(canon)} << 16;
+    st.Bind(5, firstOfId).Bind(6, firstOfId | 0xFFFF);
   }
-  st.Bind(5, std::int64_t{associated ? 1 : 0});
-  std::vector<ObjectId> candidates;
-  while (st.Step()) candidates.push_back(st.Int(0));
-  for (ObjectId id : candidates) {
-    PropMap props = store_->LoadProps(id);
-    auto v = props.Get(WithType(canon, PT_UNSPECIFIED));
-    if (!v) continue;
-    auto same = [&](const PropValue& e) {
-      if (e.Type() == PT_STRING8 && probe.Type() == PT_STRING8) return EqualsFolded(e.Str(), probe.Str());
-      if (e.Type() == PT_BINARY && probe.Type() == PT_BINARY) return e.Bin() == probe.Bin();
-      return e == probe;
-    };
+  auto same = [&](const PropValue& e) {
+    if (e.Type() == PT_STRING8 && probe.Type() == PT_STRING8) return EqualsFolded(e.Str(), probe.Str());
+    if (e.Type() == PT_BINARY && probe.Type() == PT_BINARY) return e.Bin() == probe.Bin();
+    return e == probe;
+  };
+  // (position, object) of each match, in the folder's order; an object whose
+  // multi-valued property holds the key twice comes once per element.
+  std::vector<std::pair<std::int64_t, ObjectId>> hits;
+  while (st.Step()) {
+    const ObjectId id = st.Int(0);
+    const std::int64_t position = st.Int(1);
+    if (keySettles) {
+      hits.emplace_back(position, id);
+      continue;
+    }
+    PropValue v = Store::ReadColumn(st, 3, TypeOf(static_cast<PropTag>(st.Int(2))));
     bool match = false;
-    if (v->IsMulti()) {
-      for (const auto& e : v->Values()) match = match || same(e);
+    if (v.IsMulti()) {
+      for (const auto& e : v.Values()) match = match || same(e);
     } else {
-      match = same(*v);
+      match = same(v);
     }
-    if (match) {
-      out.push_back(id);
-      if (limit && out.size() >= limit) break;
-    }
+    if (match) hits.emplace_back(position, id);
+  }
+  std::sort(hits.begin(), hits.end());
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  for (const auto& h : hits) {
+    out.push_back(h.second);
+    if (limit && out.size() >= limit) break;
   }
   return out;
 }

@@ -287,8 +287,17 @@ void Store::LoadMeta() {
     else if (key == "dbguid") dbGuid_ = st.Blob(1);
     else if (key == "storeid") storeId_ = st.Blob(1);
   }
-  if (version != kSchemaVersion || providerUid_.size() != 16) {
+  if ((version != kSchemaVersion && version != layout::kKeysUnderMultiValuedTags) || providerUid_.size() != 16) {
     Fail(err::CORRUPT_DATA, "store \"" + path_ + "\" has an unknown layout (version " + std::to_string(version) + ")");
+  }
+  if (version == layout::kKeysUnderMultiValuedTags) {
+    // Once, in one transaction: the keys of multi-valued elements move
+    // under the scalar tag the lookups probe.
+    sql::Transaction upgrade(*db_);
+    sql::Stmt keys(*db_, "UPDATE keys SET tag = tag - 4096 WHERE (tag & 4096) != 0", sql::Stmt::Reuse::Once);
+    keys.Run();
+    SetMeta("version", kSchemaVersion);
+    upgrade.Commit();
   }
 }
 
@@ -500,6 +509,18 @@ PropMap Store::LoadProps(ObjectId obj) {
 
 PropValue Store::ReadColumn(const sql::Stmt& st, int col, PropType t) { return ReadValue(st, col, t); }
 
+void Store::BindIndexKey(sql::Stmt& st, int i, const PropValue& value) { BindKey(st, i, value); }
+
+bool Store::IndexKeyIsWhole(const PropValue& value) {
+  const PropType t = value.Type();
+  if (IsIntType(t)) return true;
+  // Reals are compared in full: the key would take -0 and 0 for one value.
+  if (IsRealType(t)) return false;
+  // Folding keeps the length of text.
+  if (t == PT_STRING8) return value.Str().size() < kKeyPrefix;
+  return value.Bin().size() < kKeyPrefix;
+}
+
 bool Store::Indexed(PropTag tag) {
   PropTag c = Canonical(tag);
   return c != tags::PR_BODY && c != tags::PR_HTML && c != 0x10090102 /* PR_RTF_COMPRESSED */ &&
@@ -521,8 +542,11 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   delKeys.Bind(1, std::int64_t{obj});
   delKeys.Run();
   sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
+  // Every key under the scalar tag, the elements of a multi-valued property
+  // too: a lookup probes the index once for either.
   auto put = [&](PropTag tag, const PropValue& v) {
-    key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{tag}).Bind(4, std::int64_t{obj});
+    const PropTag scalar = WithType(tag, BaseType(TypeOf(tag)));
+    key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{scalar}).Bind(4, std::int64_t{obj});
     BindKey(key, 3, v);
     key.Run();
   };

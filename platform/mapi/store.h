@@ -150,6 +150,11 @@ class Store : public std::enable_shared_from_this<Store> {
   static PropValue ReadColumn(const sql::Stmt& st, int col, PropType t);
   // Whether a tag's values are kept in the property index.
   static bool Indexed(PropTag tag);
+  // Binds the property index's key of the scalar `value` as parameter `i`.
+  static void BindIndexKey(sql::Stmt& st, int i, const PropValue& value);
+  // Whether that key is the whole value (a whole number, or text or bytes
+  // short enough not to be cut), so that an equal key means an equal value.
+  static bool IndexKeyIsWhole(const PropValue& value);
 
  private:
   Store() = default;

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/sqlite/database.h"
+#include "platform/sqlite/statement.h"
+
+namespace qv::mapi {
+namespace {
+
+using testing::StoreBuilder;
+using testing::TempDir;
+
+constexpr PropTag kIndexCount = MakeTag(0x6110, PT_LONG);
+constexpr PropTag kIndexRatio = MakeTag(0x6111, PT_DOUBLE);
+constexpr PropTag kIndexLinks = MakeTag(0x6112, PT_MV_STRING8);
+constexpr PropTag kIndexLinkText = MakeTag(0x6112, PT_STRING8);
+constexpr PropTag kIndexBytes = MakeTag(0x6113, PT_BINARY);
+
+MessagePtr IndexedMessage(Folder& folder, const std::vector<std::pair<PropTag, PropValue>>& props,
+                          bool associated = false) {
+  MessagePtr m = folder.CreateMessage(associated);
+  for (const auto& [tag, value] : props) m->Set(tag, value);
+  m->SaveChanges();
+  return m;
+}
+
+class PropertyIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(5)},
+                                     {kIndexRatio, PropValue::Double(2.5)},
+                                     {kIndexLinks, PropValue::MultiString({"K1", "k2", "k1"})},
+                                     {kIndexBytes, PropValue::Binary(Bytes(200, 7))}});
+    second = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(7)}, {kIndexLinks, PropValue::MultiString({"K1"})}});
+    deleted = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(5)}});
+    deleted->Delete(DeleteMode::Soft);
+    hidden = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(5)}}, /*associated=*/true);
+  }
+
+  testing::StoreFixture f = StoreBuilder().Build();
+  FolderPtr folder = f.mailbox->GetDefaultFolder(DefaultFolder::Contacts);
+  MessagePtr first, second, deleted, hidden;
+};
+
+TEST_F(PropertyIndexTest, FindsWhatTheValuesHoldInTheFoldersOrder) {
+  Bytes longBytes(200, 7), otherLong(200, 7);
+  otherLong.back() = 8;
+  struct IndexCase {
+    const char* what;
+    PropTag tag;
+    PropValue value;
+    bool associated;
+    std::size_t limit;
+    std::vector<ObjectId> expected;
+  };
+  const std::vector<IndexCase> cases = {
+      {"a number", kIndexCount, PropValue::Long(5), false, 0, {first->Id()}},
+      {"a number of another type is another value", kIndexCount, PropValue::Double(5.0), false, 0, {}},
+      {"a real number", kIndexRatio, PropValue::Double(2.5), false, 0, {first->Id()}},
+      {"an element of a multi-valued property, once per item, in order", kIndexLinks, PropValue::String("k1"), false, 0,
+       {first->Id(), second->Id()}},
+      {"the same through the scalar tag", kIndexLinkText, PropValue::String("K1"), false, 0,
+       {first->Id(), second->Id()}},
+      {"the first of them", kIndexLinks, PropValue::String("K1"), false, 1, {first->Id()}},
+      {"an element only one item has", kIndexLinks, PropValue::String("K2"), false, 0, {first->Id()}},
+      {"bytes longer than the key are compared in full", kIndexBytes, PropValue::Binary(longBytes), false, 0,
+       {first->Id()}},
+      {"bytes that differ after the key", kIndexBytes, PropValue::Binary(otherLong), false, 0, {}},
+      {"hidden contents apart", kIndexCount, PropValue::Long(5), true, 0, {hidden->Id()}},
+      {"nothing", kIndexCount, PropValue::Long(6), false, 0, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(folder->FindByProperty(c.tag, c.value, c.associated, c.limit), c.expected) << c.what;
+  }
+}
+
+TEST_F(PropertyIndexTest, ARestoredItemIsFoundAgainInItsNewPlace) {
+  folder->Restore(deleted->Id());
+  const std::vector<ObjectId> expected = {first->Id(), deleted->Id()};
+  EXPECT_EQ(folder->FindByProperty(kIndexCount, PropValue::Long(5)), expected);
+}
+
+TEST_F(PropertyIndexTest, ASaveReplacesTheKeysOfAnElementRemoved) {
+  second->Set(kIndexLinks, PropValue::MultiString({"K3"}));
+  second->SaveChanges();
+  const std::vector<ObjectId> onlyFirst = {first->Id()};
+  EXPECT_EQ(folder->FindByProperty(kIndexLinks, PropValue::String("K1")), onlyFirst);
+  const std::vector<ObjectId> onlySecond = {second->Id()};
+  EXPECT_EQ(folder->FindByProperty(kIndexLinks, PropValue::String("k3")), onlySecond);
+}
+
+// A store file written by the first layout kept the keys of multi-valued
+// elements under the multi-valued tag; it is brought to the present layout
+// when it is opened, and its items are found as before.
+TEST(PropertyIndexUpgrade, AStoreOfTheFirstLayoutIsUpgradedAtOpening) {
+  TempDir dir;
+  const std::string path = dir.File("first-layout.qvstore");
+  ObjectId linked = 0;
+  {
+    StorePtr s = Store::Create(path, StoreKind::PersonalFile);
+    FolderPtr contacts = s->GetDefaultFolder(DefaultFolder::Contacts);
+    linked = IndexedMessage(*contacts, {{kIndexLinks, PropValue::MultiString({"A", "B"})},
+                                        {kIndexCount, PropValue::Long(3)}})
+                 ->Id();
+  }
+  {
+    sql::Db raw(path, sql::Db::Mode::ReadWrite, sql::Failure{});
+    sql::Stmt keys(raw, "UPDATE keys SET tag=? WHERE tag=?");
+    keys.Bind(1, std::int64_t{kIndexLinks}).Bind(2, std::int64_t{kIndexLinkText});
+    keys.Run();
+    ASSERT_EQ(raw.Changes(), 2);
+    raw.Exec("UPDATE meta SET value=1 WHERE key='version'");
+  }
+  StorePtr s = Store::Open(path);
+  FolderPtr contacts = s->GetDefaultFolder(DefaultFolder::Contacts);
+  const std::vector<ObjectId> expected = {linked};
+  EXPECT_EQ(contacts->FindByProperty(kIndexLinks, PropValue::String("b")), expected);
+  EXPECT_EQ(contacts->FindByProperty(kIndexCount, PropValue::Long(3)), expected);
+  sql::Stmt version(s->Db(), "SELECT value FROM meta WHERE key='version'");
+  ASSERT_TRUE(version.Step());
+  EXPECT_EQ(version.Int(0), 2);
+  sql::Stmt multi(s->Db(), "SELECT COUNT(*) FROM keys WHERE (tag & 4096) != 0");
+  ASSERT_TRUE(multi.Step());
+  EXPECT_EQ(multi.Int(0), 0);
+}
+
+TEST(PropertyIndexUpgrade, AnUnknownLayoutIsRefused) {
+  TempDir dir;
+  const std::string path = dir.File("later-layout.qvstore");
+  Store::Create(path, StoreKind::PersonalFile);
+  {
+    sql::Db raw(path, sql::Db::Mode::ReadWrite, sql::Failure{});
+    raw.Exec("UPDATE meta SET value=3 WHERE key='version'");
+  }
+  try {
+    Store::Open(path);
+    FAIL() << "a store of an unknown layout was opened";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::CORRUPT_DATA);
+    EXPECT_NE(e.Description().find("unknown layout (version 3)"), std::string::npos) << e.Description();
+  }
+}
+
+}  // namespace
+}  // namespace qv::mapi
