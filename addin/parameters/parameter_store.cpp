@@ -34,28 +34,6 @@ void AppendRow(ado::Recordset& rs, const std::string& name, const std::string& f
   rs.Update();
 }
 
-// Finds the row of the name: the quoted filter, else a scan for the exact
-// name. Leaves the recordset on the row; false when there is none.
-bool Lookup(ado::Recordset& rs, const std::string& name) {
-  bool found = false;
-  if (Try([&] {
-        rs.SetFilter(Variant(ParameterCriteria(name)));
-        found = !rs.Eof();
-      })) {
-    return found;
-  }
-  return ValueOr(
-      [&] {
-        rs.SetFilter(Variant(std::string()));
-        if (rs.RecordCount() == 0) return false;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-          if (StoredTextOf(rs.Field(Variant(std::string("Parameter"))).Value()) == name) return true;
-        }
-        return false;
-      },
-      false);
-}
-
 // The body a created item holds, by the name's kind, the translation switch
 // and the session's language; may rewrite the default (alias names).
 std::string CreatedBody(const std::string& callerLower, Variant& defaultValue, bool translate,
@@ -83,6 +61,15 @@ std::string CreatedBody(const std::string& callerLower, Variant& defaultValue, b
 }
 
 }  // namespace
+
+void ParameterSession::IndexRecordset() {
+  if (!recordset) {
+    index_.Clear();
+    return;
+  }
+  if (index_.Current(recordset)) return;
+  if (!Try([&] { index_.Rebuild(recordset); })) index_.Clear();
+}
 
 bool ParameterSession::SessionRuns() const {
   const Variant& global = objects_.ClientObject;
@@ -138,9 +125,9 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
     name = tr(name);
   }
 
-  // The cached recordset and the folder.
+  // The cached recordset and the folder. The recordset is read through its
+  // index, built again whenever the recordset changed or was replaced.
   if (!read.useCachedRS) s.recordset.reset();
-  if (s.recordset) Try([&] { s.recordset->SetFilter(Variant(std::string())); });
   ParameterFolderPtr paramFolder;
   if (!s.recordset) {
     paramFolder = OpenParametersFolder();
@@ -148,21 +135,21 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
       s.recordset = GetAllParameters(tracer_, *paramFolder);
       s.folder = paramFolder;
     }
+    IndexRecordset();
   } else {
-    const long rows = ValueOr([&] { return s.recordset->RecordCount(); }, 0L);
-    paramFolder = rows == 0 ? OpenParametersFolder() : s.folder;
+    IndexRecordset();
+    paramFolder = index_.Rows() == 0 ? OpenParametersFolder() : s.folder;
     if (!paramFolder) paramFolder = OpenParametersFolder();
     if (paramFolder) s.folder = paramFolder;
   }
 
-  bool found = false;
   Variant value;
-  if (s.recordset) found = ValueOr([&] { return s.recordset->RecordCount() > 0 && Lookup(*s.recordset, name); }, false);
+  const std::string* storedValue = index_.Current(s.recordset) ? index_.Find(name) : nullptr;
+  const bool found = storedValue != nullptr;
 
   bool stored = false;
   if (found) {
-    std::string text = StoredTextOf(s.recordset->Field(Variant(std::string("Value"))).Value());
-    text = FirstLineRule(text, read.removeCRLF);
+    const std::string text = FirstLineRule(*storedValue, read.removeCRLF);
     value = Variant(read.translate ? tr(text) : text);
   } else if (read.createParameter) {
     value = Variant(std::string());
@@ -190,10 +177,15 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
 
   // Cache the new parameter, only once its item is stored.
   if (!found && stored && s.recordset) {
-    Try([&] {
+    const bool wasCurrent = index_.Current(s.recordset);
+    const std::string valueText = StoredTextOf(value);
+    const bool appended = Try([&] {
       s.recordset->SetFilter(Variant(std::string()));
-      AppendRow(*s.recordset, name, paramFolder ? paramFolder->EntryIdHex() : std::string(), StoredTextOf(value));
+      AppendRow(*s.recordset, name, paramFolder ? paramFolder->EntryIdHex() : std::string(), valueText);
     });
+    // The row as the recordset keeps it (a name cut to the field's width).
+    const std::string kept = static_cast<long>(name.size()) > kParameterWidth ? name.substr(0, kParameterWidth) : name;
+    if (appended && wasCurrent) index_.Appended(s.recordset, kept, valueText);
   }
 
   if (s.MultiLanguage) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_index.h"
 #include "addin/parameters/parameter_values.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
@@ -86,7 +87,8 @@ class ParameterSession {
   runtime::SessionObjects& Objects() const { return objects_; }
   modQVL::ExecutionLog& Tracer() const { return tracer_; }
 
-  // The parameter recordset; null until the first read or load.
+  // The parameter recordset; null until the first read or load. Whoever
+  // replaces or changes it need not say so: reads index it again.
   std::shared_ptr<ado::Recordset> recordset;
   // The folder the recordset was read from (reopened without resolving it).
   ParameterFolderPtr folder;
@@ -95,11 +97,15 @@ class ParameterSession {
 
  private:
   bool OfflineInPublicStore();
+  // Brings the index in step with `recordset`; a recordset that cannot be
+  // read leaves it empty (nothing found, no rows).
+  void IndexRecordset();
 
   ParameterFolderSource& folders_;
   modLanguage::LanguageSession& language_;
   runtime::SessionObjects& objects_;
   modQVL::ExecutionLog& tracer_;
+  ParameterIndex index_;
 };
 
 // A new recordset holding every item of the folder; an item that cannot be

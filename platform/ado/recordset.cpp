@@ -191,6 +191,7 @@ void Recordset::AdoptStore(std::shared_ptr<RowStore> store) {
     }
   }
   store_ = std::move(store);
+  ++openings_;
   filterKind_ = FilterKind::None;
   criteria_.reset();
   filterValue_ = Variant();
@@ -302,6 +303,7 @@ void Recordset::Close() {
   }
   pendingDefs_ = store_->fields;
   store_.reset();
+  ++openings_;
   view_.clear();
   pos_ = -1;
   currentDeleted_ = false;
@@ -578,6 +580,7 @@ void Recordset::AddNew(const Variant& fieldList, const Variant& values) {
   row->state = RowState::New;
   store_->rows.push_back(row);
   ++store_->version;
+  ++store_->changes;
   posBeforeAdd_ = currentDeleted_ ? -1 : pos_;
   view_.push_back(row);
   viewVersion_ = store_->version;
@@ -628,6 +631,7 @@ void Recordset::Update(const Variant& fieldList, const Variant& values) {
     }
     row->values = buffer_;
   }
+  ++store_->changes;
   editMode_ = adEditNone;
   editRow_.reset();
   buffer_.clear();
@@ -639,6 +643,7 @@ void Recordset::RemoveFromStore(const RowPtr& row) {
   auto it = std::find(rows.begin(), rows.end(), row);
   if (it != rows.end()) rows.erase(it);
   ++store_->version;
+  ++store_->changes;
 }
 
 void Recordset::CancelUpdate() {
@@ -695,6 +700,7 @@ void Recordset::Delete(long affect) {
       if (r->original.empty()) r->original = r->values;
       r->state = RowState::Deleted;
       ++store_->version;
+      ++store_->changes;
     } else {
       RemoveFromStore(r);
     }
@@ -758,6 +764,7 @@ void Recordset::UpdateBatch(long affect) {
     }
   }
   ++store_->version;
+  ++store_->changes;
   SyncView();
 }
 
@@ -779,6 +786,7 @@ void Recordset::CancelBatch(long /*affect*/) {
   }
   for (const RowPtr& r : added) RemoveFromStore(r);
   ++store_->version;
+  ++store_->changes;
   RebuildView(nullptr);
 }
 

@@ -123,6 +123,17 @@ class Recordset : public Object {
   bool Supports(long option) const;
   Variant GetRows(long rows = -1, const Variant& start = Variant(), const Variant& fields = Variant());
 
+  // Tells the states of the rows apart: another stamp after any committed
+  // change (a row added or removed, a value written, through this recordset
+  // or a clone) and after the recordset was closed or opened on other rows.
+  // Equal stamps of one recordset mean the same rows with the same values.
+  struct ContentStamp {
+    std::uint64_t opening = 0;
+    std::uint64_t changes = 0;
+    bool operator==(const ContentStamp&) const = default;
+  };
+  ContentStamp Content() const { return {openings_, store_ ? store_->changes : 0}; }
+
   // The index of a field by name or index Variant; raises 3265.
   std::size_t FieldIndex(const Variant& indexOrName) const;
 
@@ -151,6 +162,7 @@ class Recordset : public Object {
 
   std::vector<FieldDef> pendingDefs_;  // fields appended while closed
   std::shared_ptr<RowStore> store_;
+  std::uint64_t openings_ = 0;  // rows adopted or given up: a new content
   std::vector<RowPtr> view_;
   std::uint64_t viewVersion_ = 0;
   long pos_ = -1;             // -1: BOF; view_.size(): EOF

@@ -55,6 +55,9 @@ struct RowStore {
   // Bumped whenever rows are added, removed or deleted, so that clones know
   // to rebuild their views.
   std::uint64_t version = 0;
+  // Bumped at every committed change of the rows, a value written included,
+  // so that whoever keeps something built from them knows to build it again.
+  std::uint64_t changes = 0;
   bool readOnly = false;
   std::shared_ptr<TableSink> sink;  // null: the rows live in memory only
 

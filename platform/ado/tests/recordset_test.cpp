@@ -1,6 +1,9 @@
 // The in-memory recordset: fields, opening, navigation, editing, clones.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ado/errors.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -308,6 +311,45 @@ TEST(Recordset, GetRowsReturnsFieldsByRows) {
   EXPECT_EQ(a.data[a.Offset({0, 1})].ToLong(), 2);
   EXPECT_EQ(a.data[a.Offset({1, 0})].ToString(), "London");
   EXPECT_EQ(CurrentId(*rs), 3);
+}
+
+}  // namespace
+}  // namespace qv::ado
+
+namespace qv::ado {
+namespace {
+
+// The content stamp changes with every committed change of the records and
+// with another opening, never with the view (filter, sort, position).
+TEST(Recordset, TheContentStampFollowsCommittedChangesOnly) {
+  auto rs = testing::People();
+  auto clone = rs->Clone();
+  struct StampStep {
+    const char* what;
+    std::function<void()> step;
+    bool changes;
+  };
+  const std::vector<StampStep> steps = {
+      {"a filter", [&] { rs->SetFilter(Variant("City = 'Leeds'")); }, false},
+      {"no filter", [&] { rs->SetFilter(Variant(std::string())); }, false},
+      {"a sort", [&] { rs->SetSort("Name DESC"); }, false},
+      {"moving", [&] { rs->MoveLast(); }, false},
+      {"a value set, not yet updated", [&] { rs->Field("City").SetValue(Variant("York")); }, false},
+      {"the update", [&] { rs->Update(); }, true},
+      {"a record added", [&] { rs->AddNew(); }, true},
+      {"its values updated", [&] { rs->Update(Variant("ID"), Variant(99)); }, true},
+      {"a record added and updated through a clone", [&] { clone->AddNew(Variant("ID"), Variant(100)); }, true},
+      {"a record deleted", [&] { rs->MoveFirst(); rs->Delete(); }, true},
+      {"the batch sent", [&] { rs->UpdateBatch(); }, true},
+      {"a batch cancelled", [&] { rs->MoveFirst(); rs->Field("City").SetValue(Variant("Hull")); rs->Update(); rs->CancelBatch(); }, true},
+      {"closed", [&] { rs->Close(); }, true},
+      {"opened again", [&] { rs->Open(); }, true},
+  };
+  for (const auto& s : steps) {
+    const Recordset::ContentStamp before = rs->Content();
+    s.step();
+    EXPECT_EQ(!(rs->Content() == before), s.changes) << s.what;
+  }
 }
 
 }  // namespace
