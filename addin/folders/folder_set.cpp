@@ -10,6 +10,7 @@ bool FolderSetNotBuilt::FolderClassExists(const std::string&) { return false; }
 std::vector<parameters::SetFolder> FolderSetNotBuilt::Folders() { return {}; }
 parameters::ParameterFolderPtr FolderSetNotBuilt::ParametersFolder() { return nullptr; }
 bool FolderSetNotBuilt::OfflineInPublicStore() { return false; }
+void FolderSetNotBuilt::ForgetFolderPaths() {}
 
 
 }  // namespace qv::folders

@@ -1,6 +1,7 @@
 #include "addin/parameters/language_session.h"
 
 #include "addin/parameters/cls_language.h"
+#include "addin/parameters/learnt_texts.h"
 #include "addin/parameters/table_files.h"
 #include "platform/automation/try.h"
 
@@ -22,10 +23,14 @@ bool LanguageSession::SwitchLanguage(runtime::MessageBoxes& boxes, std::string_v
     runtime::ShowMessage(boxes, RefusedLanguageNameText(language), kOkExclamation);
     return false;
   }
+  // The texts only the user's file holds are read before the new instance
+  // makes that file again, and added back to it afterwards.
+  const std::vector<LearntRow> learnt = UserOnlyRows(current_);
   current_ = std::string(language);
   // The old instance goes first: its destructor closes its tables.
   language_.reset();
   language_ = clsLanguage::Create(*this);
+  CarryLearntRows(*language_, current_, learnt);
   return true;
 }
 

@@ -48,7 +48,8 @@ class LanguageSession {
   void CreateGlobalLanguage();
   // A change of language: sets CurrentLanguage, releases the global instance
   // and creates a new one, which rebuilds the user's file from the new
-  // language's file. A name that is not plain is refused with a message
+  // language's file; the texts the user's file had learnt (rows the previous
+  // language's file lacks) are added back to it (learnt_texts.h). A name that is not plain is refused with a message
   // (OK, exclamation, through the product's box) and nothing changes;
   // returns false then.
   bool SwitchLanguage(runtime::MessageBoxes& boxes, std::string_view language);

@@ -16,6 +16,7 @@
 #include "addin/links/mail_recipients.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
+#include "addin/parameters/folder_language.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/locale_text.h"
 #include "addin/parameters/parameter_loader.h"
@@ -34,6 +35,7 @@
 #include "addin/runtime/started_processes.h"
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
@@ -41,6 +43,8 @@
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/store_neighbours.h"
+#include "addin/shell/user_address.h"
+#include "addin/stores/store_names.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/value_cache.h"
 #include "platform/automation/error.h"
@@ -161,6 +165,17 @@ struct AddinSession::Wiring {
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
 
+  // Each user's language per folder set and the language chooser, and what
+  // they reach.
+  SessionRootMarker rootMarker{objects, fields};
+  shell::UserAddressNotBuilt userAddress;
+  stores::StoreNamesNotBuilt storeNames;
+  SessionLanguageBars languageBars{objects, shell};
+  parameters::FolderLanguageNeighbours folderLanguageNeighbours{rootMarker, userAddress, storeNames, folderSet,
+                                                                languageBars};
+  modLanguage::FolderLanguage folderLanguage{language, boxes,   translator, statusWindow,
+                                             objects,  folderLanguageNeighbours, tracer};
+
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
 };
@@ -195,6 +210,8 @@ modWord::WordControl& AddinSession::Word() const { return wiring_->word; }
 const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const { return wiring_->deferredActions; }
 
 client_object::ClientSession& AddinSession::ClientContext() const { return wiring_->client; }
+
+modLanguage::FolderLanguage& AddinSession::FolderLanguage() const { return wiring_->folderLanguage; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

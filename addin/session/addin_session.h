@@ -44,6 +44,10 @@ namespace qv::client_object {
 class ClientSession;
 }
 
+namespace qv::modLanguage {
+class FolderLanguage;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -75,6 +79,9 @@ class AddinSession {
   // What the session's ClientObjects work on: the parameter store, the
   // loaded values, the language and the neighbours they reach.
   client_object::ClientSession& ClientContext() const;
+  // Each user's language per folder set: the check the folder loading makes
+  // when a folder set opens, and the language chooser.
+  modLanguage::FolderLanguage& FolderLanguage() const;
 
  private:
   struct Wiring;
