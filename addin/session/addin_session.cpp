@@ -26,6 +26,7 @@
 #include "addin/parameters/translate.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/event_log.h"
+#include "addin/runtime/folder_picker.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/registry_settings.h"
@@ -34,6 +35,7 @@
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/started_processes.h"
 #include "addin/runtime/timer_registry.h"
+#include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
@@ -112,6 +114,10 @@ struct AddinSession::Wiring {
   runtime::EventLog events;
   modRegistry::RegistryModule registry{events, tracer};
   modTimer::TimerModule timers;
+  // The last cursor position the mail timers' IsUserActive compares with,
+  // and the folder picker's start folder.
+  modWinAPI::UserActivity userActivity;
+  modFileSystem::FolderPicker folderPicker;
   // The processes this program started: the only ones it may end.
   runtime::StartedProcesses startedProcesses;
   modWord::WordControl word{objects, translator, boxes, startedProcesses, tracer};
@@ -127,9 +133,11 @@ struct AddinSession::Wiring {
   // What the timers' deferred actions reach.
   links::RecipientsNotBuilt recipients;
   inspectors::ItemChangesNotBuilt itemChanges;
-  dialogs::KeyBoard keyboard;
+  // clsKeyBoard: shared, so that the message pump it runs between two
+  // keystrokes is told who asks.
+  std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
   dialogs::CommonDialog commonDialog;
-  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, keyboard, commonDialog};
+  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, *keyboard, commonDialog};
 
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession.
@@ -212,6 +220,12 @@ const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const {
 client_object::ClientSession& AddinSession::ClientContext() const { return wiring_->client; }
 
 modLanguage::FolderLanguage& AddinSession::FolderLanguage() const { return wiring_->folderLanguage; }
+
+modWinAPI::UserActivity& AddinSession::UserActivity() const { return wiring_->userActivity; }
+
+modFileSystem::FolderPicker& AddinSession::FolderPicker() const { return wiring_->folderPicker; }
+
+dialogs::KeyBoard& AddinSession::KeyBoard() const { return *wiring_->keyboard; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

@@ -48,6 +48,18 @@ namespace qv::modLanguage {
 class FolderLanguage;
 }
 
+namespace qv::modWinAPI {
+class UserActivity;
+}
+
+namespace qv::modFileSystem {
+class FolderPicker;
+}
+
+namespace qv::dialogs {
+class KeyBoard;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -82,6 +94,11 @@ class AddinSession {
   // Each user's language per folder set: the check the folder loading makes
   // when a folder set opens, and the language chooser.
   modLanguage::FolderLanguage& FolderLanguage() const;
+  // Whether the user is busy at the machine (the mail timers ask), the
+  // folder picker (the forms and save-attachments dialogs), and clsKeyBoard.
+  modWinAPI::UserActivity& UserActivity() const;
+  modFileSystem::FolderPicker& FolderPicker() const;
+  dialogs::KeyBoard& KeyBoard() const;
 
  private:
   struct Wiring;

@@ -46,6 +46,7 @@ struct KeyEventRecord {
   std::uint8_t virtualKey = 0;
   bool up = false;
   WindowHandle target = 0;
+  std::uint8_t scanCode = 0;
   bool operator==(const KeyEventRecord&) const = default;
 };
 
@@ -62,8 +63,9 @@ class Keyboard {
   void SendKeys(std::string keys, bool wait = false);
   const std::vector<SentKeys>& Sent() const { return sent_; }
 
-  // keybd_event: one key going down or up, for the foreground window.
-  void KeyEvent(std::uint8_t virtualKey, bool up);
+  // keybd_event: one key going down or up, with its hardware scan code, for
+  // the foreground window.
+  void KeyEvent(std::uint8_t virtualKey, bool up, std::uint8_t scanCode = 0);
   const std::vector<KeyEventRecord>& Events() const { return events_; }
 
   void ClearRecords();
@@ -72,6 +74,17 @@ class Keyboard {
   // VkKeyScan on the US layout for a cp1252 character: the virtual-key code in
   // the low byte, 0x100 when Shift is needed; -1 when no key types it.
   static std::int16_t VkKeyScan(unsigned char ch);
+  // MapVirtualKey with mapping type 0 on the US layout: the scan code of a
+  // virtual key (0x2A for VK_SHIFT, 0x1D for VK_CONTROL), 0 when it has none.
+  static std::uint32_t MapVirtualKey(std::uint32_t virtualKey);
+  // CharToOem of a cp1252 character: its code in the OEM code page (437).
+  // Characters the OEM page lacks become "?"; control characters and ASCII
+  // stay as they are.
+  static unsigned char CharToOem(unsigned char ch);
+  // OemKeyScan on the US layout: the scan code in the low word, the shift
+  // state (1 Shift) in the high word; 0xFFFFFFFF for a character no key
+  // types.
+  static std::uint32_t OemKeyScan(unsigned char oemChar);
 
   // GetAsyncKeyState: 0x8000 while the key is down, 0x0001 when it was
   // pressed since the previous query (cleared by the query).

@@ -159,6 +159,52 @@ bool WindowRegistry::SetTopMost(WindowHandle window, bool topMost) {
   return true;
 }
 
+bool WindowRegistry::SetWindowPos(WindowHandle window, WindowHandle insertAfter, Rect rect, std::int32_t flags) {
+  PositionRequest request{window, insertAfter, flags, false};
+  auto it = windows_.find(window);
+  if (it == windows_.end() || it->second.parent != 0) {
+    positionRequests_.push_back(request);
+    return false;
+  }
+  WindowInfo& info = it->second;
+  if ((flags & swp::NoZOrder) == 0) {
+    if (insertAfter == hwnd::TopMost) {
+      info.topMost = true;
+      PlaceOnTop(window);
+    } else if (insertAfter == hwnd::NoTopMost) {
+      if (info.topMost) {
+        info.topMost = false;
+        PlaceOnTop(window);
+      }
+    } else if (insertAfter == hwnd::Top) {
+      PlaceOnTop(window);
+    } else if (insertAfter == hwnd::Bottom) {
+      info.topMost = false;
+      zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), window), zorder_.end());
+      zorder_.push_back(window);
+    } else if (windows_.count(insertAfter) != 0 && insertAfter != window) {
+      info.topMost = windows_[insertAfter].topMost;
+      zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), window), zorder_.end());
+      zorder_.insert(std::find(zorder_.begin(), zorder_.end(), insertAfter) + 1, window);
+    }
+  }
+  Rect place = info.rect;
+  if ((flags & swp::NoMove) == 0) {
+    const std::int32_t w = place.right - place.left, h = place.bottom - place.top;
+    place = Rect{rect.left, rect.top, rect.left + w, rect.top + h};
+  }
+  if ((flags & swp::NoSize) == 0) {
+    place.right = place.left + (rect.right - rect.left);
+    place.bottom = place.top + (rect.bottom - rect.top);
+  }
+  info.rect = place;
+  if ((flags & swp::ShowWindow) != 0) info.visible = true;
+  if ((flags & swp::HideWindow) != 0) info.visible = false;
+  request.done = true;
+  positionRequests_.push_back(request);
+  return true;
+}
+
 WindowHandle WindowRegistry::FindWindow(std::optional<std::string_view> className,
                                         std::optional<std::string_view> caption) const {
   return FindWindowEx(0, 0, className, caption);

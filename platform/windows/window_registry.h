@@ -15,6 +15,15 @@ namespace qv::win {
 
 using WindowHandle = std::int32_t;
 
+// SetWindowPos: where the window goes in the Z order, and its flags.
+namespace hwnd {
+constexpr WindowHandle Top = 0, Bottom = 1, TopMost = -1, NoTopMost = -2;
+}  // namespace hwnd
+namespace swp {
+constexpr std::int32_t NoSize = 0x1, NoMove = 0x2, NoZOrder = 0x4, NoActivate = 0x10, ShowWindow = 0x40,
+                       HideWindow = 0x80;
+}  // namespace swp
+
 struct Rect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool Contains(std::int32_t x, std::int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
@@ -60,6 +69,29 @@ class WindowRegistry {
   bool BringToTop(WindowHandle window);
   bool SetTopMost(WindowHandle window, bool topMost);
 
+  // SetWindowPos as Windows has it for a top-level window: `insertAfter`
+  // hwnd::TopMost makes it topmost, NoTopMost takes that away (it stays
+  // above the other windows), Top and Bottom place it in its band, a window
+  // handle right below that window (NoZOrder: no change); the rectangle
+  // moves and sizes it unless NoMove or NoSize say otherwise; ShowWindow and
+  // HideWindow show and hide it. The foreground stays where it is: a
+  // program that is not in the foreground cannot take it this way. False
+  // (and nothing changes) for an unknown window. Every call is recorded.
+  struct PositionRequest {
+    WindowHandle window = 0;
+    WindowHandle insertAfter = 0;
+    std::int32_t flags = 0;
+    bool done = false;
+    bool operator==(const PositionRequest&) const = default;
+  };
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, Rect rect, std::int32_t flags);
+  const std::vector<PositionRequest>& PositionRequests() const { return positionRequests_; }
+  // SetForegroundWindow and SetActiveWindow. The session is one thread, so
+  // the window it activates is the foreground window too; false for an
+  // unknown window.
+  bool SetForegroundWindow(WindowHandle window) { return SetForeground(window); }
+  bool SetActiveWindow(WindowHandle window) { return SetForeground(window); }
+
   // FindWindow: the first top-level window in Z order whose class and caption
   // equal the given ones without regard to case; nullopt matches any. Hidden
   // windows are found too. 0 when none.
@@ -98,6 +130,7 @@ class WindowRegistry {
   std::map<WindowHandle, WindowInfo> windows_;
   std::map<WindowHandle, std::vector<WindowHandle>> children_;
   std::vector<WindowHandle> zorder_;
+  std::vector<PositionRequest> positionRequests_;
   WindowHandle foreground_ = 0;
   WindowHandle next_ = 0x10010;
   std::int32_t screenWidth_ = 1024;

@@ -47,6 +47,65 @@ TEST(WindowRegistryTest, ForegroundZOrderAndTopMost) {
   EXPECT_FALSE(w.SetForeground(a));
 }
 
+TEST(WindowRegistryTest, SetWindowPosPlacesMovesShowsAndIsRecorded) {
+  struct Case {
+    std::string name;
+    WindowHandle insertAfter;  // -3: the window "a"
+    std::int32_t flags;
+    std::vector<std::string> order;  // captions, top of the Z order first
+    bool topMost;
+    bool visible;
+    Rect rect;
+  };
+  const Rect start{10, 20, 110, 220};
+  const std::int32_t keep = swp::NoMove | swp::NoSize;
+  const std::vector<Case> cases = {
+      {"topmost", hwnd::TopMost, keep | swp::ShowWindow, {"c", "b", "a"}, true, true, start},
+      {"top of its band", hwnd::Top, keep, {"c", "b", "a"}, false, false, start},
+      {"bottom", hwnd::Bottom, keep, {"b", "a", "c"}, false, false, start},
+      {"right below another window", -3, keep, {"b", "a", "c"}, false, false, start},
+      {"no Z order: moved and sized only", hwnd::TopMost, swp::NoZOrder, {"b", "a", "c"}, false, false,
+       Rect{5, 6, 55, 76}},
+      {"moved, not sized", hwnd::Top, swp::NoSize, {"c", "b", "a"}, false, false, Rect{5, 6, 105, 206}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRegistry w;
+    const auto a = w.Create("C", "a");
+    w.Create("C", "b");
+    const auto target = w.Create("C", "c", false, 0, start);
+    w.SetTopMost(a, true);
+    w.SetTopMost(a, false);
+    w.BringToTop(w.FindWindow(std::nullopt, "b"));
+    ASSERT_TRUE(w.SetWindowPos(target, c.insertAfter == -3 ? a : c.insertAfter, Rect{5, 6, 55, 76}, c.flags));
+    std::vector<std::string> order;
+    for (WindowHandle h : w.TopLevel()) order.push_back(w.Caption(h));
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(w.Info(target)->topMost, c.topMost);
+    EXPECT_EQ(w.IsVisible(target), c.visible);
+    EXPECT_EQ(*w.GetRect(target), c.rect);
+    EXPECT_EQ(w.PositionRequests().back().flags, c.flags);
+    EXPECT_TRUE(w.PositionRequests().back().done);
+  }
+}
+
+TEST(WindowRegistryTest, SetWindowPosTakesTopmostAwayAndKeepsTheForeground) {
+  WindowRegistry w;
+  const auto a = w.Create("C", "a");
+  const auto b = w.Create("C", "b");
+  w.SetForeground(b);
+  ASSERT_TRUE(w.SetWindowPos(a, hwnd::TopMost, Rect{}, 0x43));
+  ASSERT_TRUE(w.SetWindowPos(a, hwnd::NoTopMost, Rect{}, 0x43));
+  EXPECT_FALSE(w.Info(a)->topMost);
+  EXPECT_EQ(w.TopLevel(), (std::vector<WindowHandle>{a, b})) << "no longer topmost, still above the others";
+  EXPECT_EQ(w.Foreground(), b);
+  EXPECT_TRUE(w.SetActiveWindow(a));
+  EXPECT_EQ(w.Foreground(), a);
+  EXPECT_FALSE(w.SetWindowPos(0, hwnd::TopMost, Rect{}, 0x43));
+  EXPECT_FALSE(w.PositionRequests().back().done);
+  EXPECT_EQ(w.PositionRequests().size(), 3u);
+}
+
 TEST(WindowRegistryTest, ChildrenAndWindowFromPoint) {
   WindowRegistry w;
   const auto inspector = w.Create("rctrl_renwnd32", "Message", true, 0, {0, 0, 800, 600});
@@ -170,6 +229,28 @@ TEST(KeyboardTest, VkKeyScanOnTheUsLayout) {
   EXPECT_EQ(Keyboard::VkKeyScan(':'), 0x1BA);
   EXPECT_EQ(Keyboard::VkKeyScan(' '), 0x20);
   EXPECT_EQ(Keyboard::VkKeyScan(0xE9), -1) << "no key types e-acute on this layout";
+}
+
+TEST(KeyboardTest, ScanCodesOnTheUsLayout) {
+  struct Case {
+    unsigned char ch;
+    std::uint32_t oemKeyScan;
+  };
+  const std::vector<Case> cases = {
+      {'a', 0x1E}, {'A', 0x1001E}, {'z', 0x2C}, {'0', 0x0B}, {')', 0x1000B}, {' ', 0x39},
+      {'\r', 0x1C}, {'~', 0x10029}, {0xE9, 0xFFFFFFFF}, {0x01, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ch));
+    EXPECT_EQ(Keyboard::OemKeyScan(c.ch), c.oemKeyScan);
+  }
+  EXPECT_EQ(Keyboard::MapVirtualKey(vk::Shift), 0x2Au);
+  EXPECT_EQ(Keyboard::MapVirtualKey(vk::Control), 0x1Du);
+  EXPECT_EQ(Keyboard::MapVirtualKey(vk::F1), 0x3Bu);
+  EXPECT_EQ(Keyboard::MapVirtualKey(0xFF), 0u);
+  EXPECT_EQ(Keyboard::CharToOem('k'), 'k');
+  EXPECT_EQ(Keyboard::CharToOem(0xE9), 0x82) << "é";
+  EXPECT_EQ(Keyboard::CharToOem(0x80), '?') << "the euro sign has no OEM code";
 }
 
 TEST(KeyboardTest, AsyncKeyStateAndCursor) {
