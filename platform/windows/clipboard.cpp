@@ -28,6 +28,7 @@ const Clipboard::Entry* Clipboard::Find(std::uint32_t format) const {
 
 bool Clipboard::Clear() {
   if (locked_) return false;
+  owner_ = 0;
   entries_.clear();
   picture_.reset();
   return true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/window_registry.h"
+
 
 namespace qv::win {
 
@@ -39,7 +41,13 @@ class Clipboard {
   void SetLockedByOtherProgram(bool locked) { locked_ = locked; }
   bool Locked() const { return locked_; }
 
+  // Empties the clipboard; the program that empties it opens it without a
+  // window, so afterwards it has no owner.
   bool Clear();
+  // GetClipboardOwner: the window that last emptied the clipboard, 0 for
+  // none; another program's is set with SetOwner.
+  WindowHandle Owner() const { return owner_; }
+  void SetOwner(WindowHandle window) { owner_ = window; }
   // Puts the text as CF_TEXT (cp1252) and CF_UNICODETEXT; the system adds
   // CF_OEMTEXT. Does not empty the clipboard first.
   bool SetText(const std::string& text);
@@ -85,6 +93,7 @@ class Clipboard {
   const Entry* Find(std::uint32_t format) const;
 
   bool locked_ = false;
+  WindowHandle owner_ = 0;
   std::vector<Entry> entries_;
   std::optional<Picture> picture_;
   std::map<std::string, std::uint32_t> registered_;  // lower-cased name

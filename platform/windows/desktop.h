@@ -5,6 +5,7 @@
 // process-wide slots of their own: installing a loop for a scope, as the
 // program and every test do, brings a fresh desktop with it, and the
 // Current*() functions reach the current loop's.
+#include "platform/windows/bitmaps.h"
 #include "platform/windows/clipboard.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/gdi.h"
@@ -31,6 +32,7 @@ class Desktop {
   Environment& Machine() { return environment_; }
   DeviceContexts& GetDeviceContexts() { return deviceContexts_; }
   GlobalMemory& GetGlobalMemory() { return globalMemory_; }
+  Gdi& GetGdi() { return gdi_; }
 
  private:
   Environment environment_;
@@ -42,6 +44,8 @@ class Desktop {
   Printers printers_;
   DeviceContexts deviceContexts_;
   GlobalMemory globalMemory_;
+  // Its device contexts are kept in deviceContexts_, made before it.
+  Gdi gdi_{deviceContexts_};
 };
 
 // The desktop of the current event loop.

@@ -42,8 +42,25 @@ class GlobalMemory {
   bool Free(std::int32_t handle);
   std::size_t Live() const { return live_.size(); }
 
+  // GlobalAlloc with its flags and a size: 0 for a size of 0 or more than
+  // the machine gives (256 MiB here). Without GMEM_ZEROINIT the bytes are
+  // 0xCD, so a reader that relies on zeroes it did not ask for shows.
+  static constexpr std::uint32_t kMoveable = 0x2;
+  static constexpr std::uint32_t kZeroInit = 0x40;
+  std::int32_t Allocate(std::uint32_t flags, std::size_t size);
+  // GlobalLock: the block's address (the lock count goes up); 0 for a
+  // handle that is not live. The address holds until the block is freed or
+  // written whole (Write).
+  std::intptr_t Lock(std::int32_t handle);
+  // GlobalUnlock: false once the lock count is back at 0, and for a handle
+  // that is not live.
+  bool Unlock(std::int32_t handle);
+  // GlobalSize: 0 for a handle that is not live.
+  std::size_t Size(std::int32_t handle) const;
+
  private:
   std::map<std::int32_t, std::string> live_;
+  std::map<std::int32_t, int> locks_;
   std::int32_t next_ = 0x1A0000;
 };
 
