@@ -9,6 +9,7 @@
 #include "platform/windows/clipboard.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/gdi.h"
+#include "platform/windows/help_and_modules.h"
 #include "platform/windows/keyboard.h"
 #include "platform/windows/printers.h"
 #include "platform/windows/processes.h"
@@ -33,6 +34,8 @@ class Desktop {
   DeviceContexts& GetDeviceContexts() { return deviceContexts_; }
   GlobalMemory& GetGlobalMemory() { return globalMemory_; }
   Gdi& GetGdi() { return gdi_; }
+  HelpService& GetHelp() { return help_; }
+  Modules& GetModules() { return modules_; }
 
  private:
   Environment environment_;
@@ -46,6 +49,8 @@ class Desktop {
   GlobalMemory globalMemory_;
   // Its device contexts are kept in deviceContexts_, made before it.
   Gdi gdi_{deviceContexts_};
+  HelpService help_;
+  Modules modules_;
 };
 
 // The desktop of the current event loop.

@@ -1,5 +1,6 @@
 #include "platform/windows/presenter.h"
 
+#include "platform/automation/try.h"
 #include "platform/windows/gdi.h"
 #include "platform/windows/printer_blocks.h"
 #include "platform/windows/printers.h"
@@ -52,7 +53,10 @@ class HookedDialog {
     }
     SendHook(hook_, hDlg_, wm::InitDialog);
   }
-  ~HookedDialog() { SendHook(hook_, hDlg_, wm::Destroy); }
+  // A hook's run-time error must not leave the dialog's destructor.
+  ~HookedDialog() {
+    Try([&] { SendHook(hook_, hDlg_, wm::Destroy); });
+  }
   HookedDialog(const HookedDialog&) = delete;
   HookedDialog& operator=(const HookedDialog&) = delete;
   std::int32_t Notify(std::int32_t code) const { return SendHook(hook_, hDlg_, wm::Notify, code); }
