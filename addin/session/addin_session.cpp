@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/dialogs/common_dialog.h"
+#include "addin/dialogs/dialog_hook.h"
 #include "addin/dialogs/frm_status.h"
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
@@ -136,7 +137,8 @@ struct AddinSession::Wiring {
   // clsKeyBoard: shared, so that the message pump it runs between two
   // keystrokes is told who asks.
   std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
-  dialogs::CommonDialog commonDialog;
+  dialogs::DialogHookModule dialogHooks;
+  dialogs::gCommonDialog commonDialog{dialogHooks};
   runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, *keyboard, commonDialog};
 
   // The parameter store and its loaded values, and what ClientObject's
@@ -214,6 +216,8 @@ runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 
 modWord::WordControl& AddinSession::Word() const { return wiring_->word; }
+
+dialogs::DialogHookModule& AddinSession::DialogHooks() const { return wiring_->dialogHooks; }
 
 const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const { return wiring_->deferredActions; }
 

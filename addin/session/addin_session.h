@@ -36,6 +36,10 @@ namespace qv::modWord {
 class WordControl;
 }
 
+namespace qv::dialogs {
+class DialogHookModule;
+}
+
 namespace qv::parameters {
 class ParameterLoader;
 }
@@ -86,6 +90,9 @@ class AddinSession {
   // Word's and the mail client's processes, and the bar "Quorvel" in Word's
   // normal template (modWord).
   modWord::WordControl& Word() const;
+  // mDialogHook: every gCommonDialog and cCommonDialog of the session is
+  // made with it.
+  dialogs::DialogHookModule& DialogHooks() const;
   // What a timer's deferred actions reach (clsTimer::Create).
   const runtime::DeferredActionNeighbours& DeferredActions() const;
   // What the session's ClientObjects work on: the parameter store, the

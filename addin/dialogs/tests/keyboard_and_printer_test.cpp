@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/dialogs/common_dialog.h"
+#include "addin/dialogs/dialog_hook.h"
 #include "addin/dialogs/keyboard.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
@@ -119,7 +120,8 @@ TEST_F(KeyboardAndPrinterTest, AScriptTypesThroughTheKeystrokeObject) {
 TEST_F(KeyboardAndPrinterTest, TheDefaultPrinterIsSetAndReadBack) {
   env.Printers().Add("Office Printer");
   env.Printers().Add("HP LaserJet 4 Plus on LPT1");
-  CommonDialog dialog;
+  DialogHookModule hooks;
+  gCommonDialog dialog{hooks};
   EXPECT_TRUE(dialog.SetSystemDefaultPrinter("HP LaserJet 4 Plus on LPT1"));
   EXPECT_EQ(env.Printers().DefaultPrinter(), "HP LaserJet 4 Plus on LPT1");
   EXPECT_FALSE(dialog.SetSystemDefaultPrinter("No Such Printer"));

@@ -3,6 +3,9 @@
 // withdraws it and leaves no session behind.
 #include <gtest/gtest.h>
 
+#include "addin/dialogs/common_dialog.h"
+#include "addin/dialogs/common_dialog_object.h"
+#include "addin/dialogs/dialog_hook.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/parameter_catalogue.h"
@@ -108,6 +111,22 @@ TEST_F(ConnectTest, TheSessionsWordControlStartsWordThroughTheClientAndNeverEnds
   EXPECT_FALSE(control.KillOutlook());
   EXPECT_TRUE(env.Processes().Find(client).has_value());
   EXPECT_TRUE(env.Processes().EndRequests().empty());
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+}
+
+TEST_F(ConnectTest, TheSessionsCommonDialogsShareItsHookModule) {
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  ASSERT_NE(connect.Session(), nullptr);
+  auto dialog = dialogs::cCommonDialog::Make(connect.Session()->DialogHooks());
+  dialog->DialogTitle = "Select Database File";
+  dialog->HookDialog = true;
+  env.User().ExpectFileDialog("Select Database File").Choose({"/data/crm.mdb"});
+  dialog->ShowOpen();
+  EXPECT_EQ(dialog->FileName, "/data/crm.mdb");
+  EXPECT_EQ(connect.Session()->DialogHooks().Current(), &dialog->Layer());
+  dialog.reset();
+  EXPECT_EQ(connect.Session()->DialogHooks().Current(), nullptr);
   connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
 }
 
