@@ -443,6 +443,90 @@ const MemberTable& cCommonDialog::Members() const {
     t.Property<C>(
         "HookDialog", [](C& c) { return Variant(c.HookDialog); },
         [](C& c, const Variant& v) { c.HookDialog = v.ToBool(); });
+    t.Property<C>(
+        "FontColor", [](C& c) { return Variant(c.FontColor); }, [](C& c, const Variant& v) { c.FontColor = v.ToLong(); });
+    t.Property<C>(
+        "FromPage", [](C& c) { return Variant(c.FromPage); }, [](C& c, const Variant& v) { c.FromPage = v.ToLong(); });
+    t.Property<C>(
+        "ToPage", [](C& c) { return Variant(c.ToPage); }, [](C& c, const Variant& v) { c.ToPage = v.ToLong(); });
+    t.Property<C>(
+        "HelpCommand", [](C& c) { return Variant(c.HelpCommand); },
+        [](C& c, const Variant& v) { c.HelpCommand = v.ToLong(); });
+    t.Property<C>(
+        "HelpContext", [](C& c) { return OptionalText(c.HelpContext); },
+        [](C& c, const Variant& v) { c.HelpContext = v.ToString(); });
+    t.Property<C>(
+        "HelpFile", [](C& c) { return OptionalText(c.HelpFile); },
+        [](C& c, const Variant& v) { c.HelpFile = v.ToString(); });
+    t.Property<C>(
+        "HelpKey", [](C& c) { return OptionalText(c.HelpKey); },
+        [](C& c, const Variant& v) { c.HelpKey = v.ToString(); });
+    t.Property<C>(
+        "Max", [](C& c) { return Variant(c.Max); }, [](C& c, const Variant& v) { c.Max = v.ToLong(); });
+    t.Property<C>(
+        "MaxFileSize", [](C& c) { return Variant(c.MaxFileSize); },
+        [](C& c, const Variant& v) { c.MaxFileSize = v.ToLong(); });
+    t.Property<C>(
+        "Min", [](C& c) { return Variant(c.Min); }, [](C& c, const Variant& v) { c.Min = v.ToLong(); });
+    t.Property<C>(
+        "PrinterDefault", [](C& c) { return Variant(c.PrinterDefault); },
+        [](C& c, const Variant& v) { c.PrinterDefault = v.ToBool(); });
+    t.Property<C>(
+        "hInstance", [](C& c) { return Variant(c.hInstance); },
+        [](C& c, const Variant& v) { c.hInstance = v.ToLong(); });
+    t.Property<C>(
+        "TemplateName", [](C& c) { return Variant(c.TemplateName); },
+        [](C& c, const Variant& v) { c.TemplateName = v.ToLong(); });
+    t.ObjectProperty<C>(
+        "Object", [](C& c) { return c.ObjectProperty; }, [](C& c, const Variant& v) { c.ObjectProperty = v; });
+    t.ObjectProperty<C>("Font", [](C& c) { return Variant(c.Font()); });
+    t.Property<C>(
+        "FontBold", [](C& c) { return Variant(c.FontBold()); }, [](C& c, const Variant& v) { c.SetFontBold(v.ToBool()); });
+    t.Property<C>(
+        "FontItalic", [](C& c) { return Variant(c.FontItalic()); },
+        [](C& c, const Variant& v) { c.SetFontItalic(v.ToBool()); });
+    t.Property<C>(
+        "FontName", [](C& c) { return Variant(c.FontName()); },
+        [](C& c, const Variant& v) { c.SetFontName(v.ToString()); });
+    t.Property<C>(
+        "FontSize", [](C& c) { return Variant(c.FontSize()); },
+        [](C& c, const Variant& v) { c.SetFontSize(v.ToLong()); });
+    t.Property<C>(
+        "FontStrikethru", [](C& c) { return Variant(c.FontStrikethru()); },
+        [](C& c, const Variant& v) { c.SetFontStrikethru(v.ToBool()); });
+    t.Property<C>(
+        "FontUnderline", [](C& c) { return Variant(c.FontUnderline()); },
+        [](C& c, const Variant& v) { c.SetFontUnderline(v.ToBool()); });
+    t.IndexedProperty<C>(
+        "CustomColor", [](C& c, Args& a) { return Variant(c.CustomColor(a.at(0).ToLong())); },
+        [](C& c, Args& a, const Variant& v) { c.SetCustomColor(a.at(0).ToLong(), v.ToLong()); });
+    t.Method<C>("cdLoadLibrary", [](C& c, Args& a) {
+      ArgCount(a, 1, 1, "cdLoadLibrary");
+      c.cdLoadLibrary(a[0].ToString());
+      return Variant();
+    });
+    t.Method<C>("cdFreeLibrary", [](C& c, Args&) {
+      c.cdFreeLibrary();
+      return Variant();
+    });
+    t.Method<C>("SetHelpPosition", [](C& c, Args& a) {
+      ArgCount(a, 5, 5, "SetHelpPosition");
+      c.SetHelpPosition(a[0].ToLong(), a[1].ToLong(), a[2].ToLong(), a[3].ToLong(), a[4].ToLong());
+      return Variant();
+    });
+    t.Method<C>(
+        "GetDialogSize",
+        [](C& c, Args& a) {
+          ArgCount(a, 5, 5, "GetDialogSize");
+          std::int32_t left = 0, top = 0, width = 0, height = 0;
+          c.GetDialogSize(a[0].ToLong(), left, top, width, height);
+          a[1] = Variant(left);
+          a[2] = Variant(top);
+          a[3] = Variant(width);
+          a[4] = Variant(height);
+          return Variant();
+        },
+        0b11110);
     t.Method<C>("ShowOpen", [](C& c, Args&) {
       c.ShowOpen();
       return Variant();

@@ -346,5 +346,23 @@ TEST_F(CommonDialogObjectTest, TheLayerReachesTheHookMethodsByName) {
   EXPECT_EQ(heard, (std::vector<std::string>{"DialogInitialised", "Confirm", "Command"}));
 }
 
+TEST_F(CommonDialogObjectTest, FormsReachThePropertiesByName) {
+  Variant object(dialog);
+  LetMember(object, "FontName", Variant("Arial"));
+  EXPECT_EQ(GetMember(GetMember(object, "Font"), "Name").ToString(), "Arial");
+  EXPECT_EQ(GetMember(object, "CustomColor", {Variant(3)}).ToLong(), win::SysColor(3));
+  EXPECT_EQ(GetMember(object, "CustomColor", {Variant(16)}).ToLong(), -1);
+  LetMember(object, "Filter", Variant("Text|*.txt"));
+  LetMember(object, "DialogTitle", Variant("Pick"));
+  LetMember(object, "CancelError", Variant(true));
+  env.User().ExpectFileDialog("Pick").Choose({"/data/a.txt"});
+  CallMember(object, "ShowOpen", {});
+  EXPECT_EQ(GetMember(object, "FileName").ToString(), "/data/a.txt");
+  EXPECT_EQ(GetMember(object, "FilterIndex").ToLong(), 1);
+  Args size{Variant(0), Variant(), Variant(), Variant(), Variant()};
+  dialog->Call("GetDialogSize", size);
+  EXPECT_EQ(size[3].ToLong(), 0) << "no such window: nothing measured";
+}
+
 }  // namespace
 }  // namespace qv::dialogs
