@@ -38,20 +38,17 @@ class FontPrinterDC {
 
 }  // namespace
 
+// The request's Booleans stand for CC_ANYCOLOR (else CC_SOLIDCOLOR),
+// CC_FULLOPEN and CC_PREVENTFULLOPEN; CC_RGBINIT always holds: the dialog
+// starts on the colour given.
 bool gCommonDialog::CdChooseColor(ColorArgs& a) {
-  std::int32_t flags = cc::RgbInit | (a.anyColor ? cc::AnyColor : cc::SolidColor);
-  if (a.fullOpen) flags |= cc::FullOpen;
-  if (a.disableFullOpen) flags |= cc::PreventFullOpen;
   win::ColorDialogRequest request;
   request.color = a.color;
   request.anyColor = a.anyColor;
   request.fullOpen = a.fullOpen;
   request.preventFullOpen = a.disableFullOpen;
   request.owner = a.owner == -1 ? 0 : a.owner;
-  if (a.hook) {
-    flags |= cc::EnableHook;
-    request.hook = [this](const win::HookMessage& m) { return hooks_.ColorHook(m); };
-  }
+  if (a.hook) request.hook = [this](const win::HookMessage& m) { return hooks_.ColorHook(m); };
   EnsureCustomColors();
   request.customColors = customColors_;
   std::optional<win::ColorDialogResult> chosen;
