@@ -106,6 +106,13 @@ std::size_t SafeArray::Offset(const std::vector<long>& subscripts) const {
   return offset;
 }
 
+std::size_t SafeArray::Offset(long subscript) const {
+  if (lower.size() != 1) Raise(err::SubscriptOutOfRange);
+  long rel = subscript - lower[0];
+  if (rel < 0 || rel >= count[0]) Raise(err::SubscriptOutOfRange);
+  return static_cast<std::size_t>(rel);
+}
+
 Variant Variant::MakeArray(std::vector<Variant> values, long lowerBound) {
   SafeArray a;
   a.lower = {lowerBound};
@@ -294,6 +301,11 @@ ObjectPtr Variant::ToObject() const {
 }
 
 const std::string& Variant::AsString() const {
+  if (auto p = std::get_if<std::string>(&v_)) return *p;
+  Raise(err::TypeMismatch);
+}
+
+std::string& Variant::StringMut() {
   if (auto p = std::get_if<std::string>(&v_)) return *p;
   Raise(err::TypeMismatch);
 }

@@ -83,6 +83,7 @@ struct SafeArray {
   long UBound(std::size_t dim = 1) const;
   // Flat index of a subscript list; raises 9 when out of range.
   std::size_t Offset(const std::vector<long>& subscripts) const;
+  std::size_t Offset(long subscript) const;  // the same for one subscript
 };
 
 class Variant {
@@ -176,6 +177,7 @@ class Variant {
   const std::string& AsString() const;
   const SafeArray& AsArray() const;
   SafeArray& ArrayMut();  // copy-on-write: arrays behave as values, as in VB
+  std::string& StringMut();  // the text in place, to grow it without a copy
   const ObjectPtr& AsObject() const;
 
   // Resolves an object to the value of its default member; other values as they are.

@@ -30,10 +30,16 @@ enum class ExprKind {
   Nothing,  // Nothing
 };
 
+struct ProcDecl;
+
 struct Expr {
   ExprKind kind = ExprKind::Literal;
   int line = 0;
   int depth = 1;  // height of the tree below, bounded so evaluation cannot exhaust the stack
+  // A Name that is one of the procedure's own names (see LocalLayout): its
+  // slot in the frames of `slotOwner`; -1 for any other name.
+  int slot = -1;
+  const ProcDecl* slotOwner = nullptr;
   Variant value;
   std::string name;
   Op op = Op::Add;
@@ -136,6 +142,22 @@ struct Param {
 
 enum class ProcKind { Sub, Function, PropertyGet, PropertyLet, PropertySet };
 
+// The names a procedure has from its first statement on: its parameters,
+// its result (Function, Property Get), its Dim and Const names. Each has a
+// slot in the procedure's frame, and the names its body uses are bound to
+// their slots once, when the text is compiled, instead of being looked up
+// at every use. Other names (undeclared variables, names that code run
+// with Execute declares) are still found by name.
+struct LocalLayout {
+  std::vector<std::string> names;  // the name of each slot
+  std::vector<int> paramSlots;     // per parameter
+  int resultSlot = -1;
+  std::vector<int> varSlots;    // per Dim name (decls.vars)
+  std::vector<int> constSlots;  // per Const name (decls.consts)
+  // The slot of a name, -1 when it is none of these.
+  int Find(std::string_view name) const;
+};
+
 struct ProcDecl {
   ProcKind kind = ProcKind::Sub;
   std::string name;
@@ -146,8 +168,12 @@ struct ProcDecl {
   std::vector<Param> params;
   Declarations decls;
   Block body;
+  LocalLayout layout;
 };
 using ProcPtr = std::shared_ptr<const ProcDecl>;
+
+// Lays out a procedure's own names and binds its body's uses of them.
+void ResolveLocals(ProcDecl& proc);
 
 struct FieldDecl {
   DimItem item;

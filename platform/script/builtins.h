@@ -13,6 +13,10 @@ struct BuiltinDef {
   int minArgs;
   int maxArgs;
   BuiltinFn fn;
+  // May run script code, reach the host or change what later calls give
+  // (Eval, MsgBox, Rnd ...): a call the engine may not treat as a plain
+  // reading of its arguments.
+  bool effects = false;
 };
 
 using BuiltinTable = NoCaseMap<BuiltinDef>;

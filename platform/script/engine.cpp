@@ -83,6 +83,33 @@ void Engine::DeclareVars(NameMap& into, const Declarations& decls) {
   }
 }
 
+void Engine::DeclareInFrame(Frame& f, const Declarations& decls) {
+  if (f.global || !f.proc) return DeclareVars(f.global ? globals : f.locals, decls);
+  for (const auto& v : decls.vars) {
+    // A slot's name is there already, as is a name declared before.
+    if (f.proc->layout.Find(v.name) >= 0 || f.locals.count(v.name)) continue;
+    auto cell = std::make_shared<Cell>();
+    if (v.isArray) {
+      cell->value = NewArray(v.fixedBounds);
+      cell->fixedArray = !v.fixedBounds.empty();
+    }
+    f.locals.emplace(v.name, std::move(cell));
+  }
+  for (const auto& c : decls.consts) {
+    auto cell = std::make_shared<Cell>();
+    cell->value = c.value;
+    cell->constant = true;
+    int slot = f.proc->layout.Find(c.name);
+    if (slot < 0) {
+      f.locals[c.name] = std::move(cell);
+      continue;
+    }
+    CellPtr& held = f.slots[static_cast<std::size_t>(slot)];
+    f.retired.push_back(std::move(held));
+    held = std::move(cell);
+  }
+}
+
 void Engine::Install(const std::shared_ptr<Program>& program, Frame& frame) {
   // Procedures and classes live on; plain statements only while they run
   // (the caller holds the program), so repeated ExecuteStatement calls
@@ -93,7 +120,7 @@ void Engine::Install(const std::shared_ptr<Program>& program, Frame& frame) {
     procs[p->name] = p;
     globals.erase(p->name);
   }
-  DeclareVars(frame.global ? globals : frame.locals, program->decls);
+  DeclareInFrame(frame, program->decls);
   ExecBlock(frame, program->statements);
 }
 
@@ -169,6 +196,8 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
   frame.me = me;
   frame.line = proc.line;
   frame.explicitNames = proc.optionExplicit || optionExplicit;
+  const LocalLayout& layout = proc.layout;
+  frame.slots.resize(layout.names.size());
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Param& p = proc.params[i];
     CellPtr cell = args[i].cell;
@@ -178,15 +207,30 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
       if (cell) copy->value = cell->value;
       cell = copy;
     }
-    frame.locals[p.name] = cell;
+    frame.slots[static_cast<std::size_t>(layout.paramSlots[i])] = std::move(cell);
   }
   bool returnsValue = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
   CellPtr result;
   if (returnsValue) {
     result = std::make_shared<Cell>();
-    frame.locals[proc.name] = result;
+    frame.slots[static_cast<std::size_t>(layout.resultSlot)] = result;
   }
-  DeclareVars(frame.locals, proc.decls);
+  for (std::size_t i = 0; i < proc.decls.vars.size(); ++i) {
+    CellPtr& cell = frame.slots[static_cast<std::size_t>(layout.varSlots[i])];
+    if (cell) continue;  // a parameter or the result of that name
+    const DimItem& v = proc.decls.vars[i];
+    cell = std::make_shared<Cell>();
+    if (v.isArray) {
+      cell->value = NewArray(v.fixedBounds);
+      cell->fixedArray = !v.fixedBounds.empty();
+    }
+  }
+  for (std::size_t i = 0; i < proc.decls.consts.size(); ++i) {
+    auto cell = std::make_shared<Cell>();
+    cell->value = proc.decls.consts[i].value;
+    cell->constant = true;
+    frame.slots[static_cast<std::size_t>(layout.constSlots[i])] = std::move(cell);
+  }
   ExecBlock(frame, proc.body);
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (!proc.params[i].byVal && args[i].writeBack) args[i].writeBack(args[i].cell->value);

@@ -62,7 +62,11 @@ bool IsNumericLiteral(const Expr& e);
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
 struct Frame {
-  NameMap locals;
+  // A procedure's own names by slot (ProcDecl::layout); a cell put here
+  // lives as long as the frame, so code may hold it by plain pointer.
+  std::vector<CellPtr> slots;
+  std::vector<CellPtr> retired;  // slot cells a Const run with Execute replaced
+  NameMap locals;                // the procedure's other names
   bool global = false;
   const ProcDecl* proc = nullptr;
   std::shared_ptr<ScriptObject> me;
@@ -124,6 +128,10 @@ class Engine : public std::enable_shared_from_this<Engine> {
   Flow ExecBlock(Frame& f, const Block& block);
   Flow ExecGuarded(Frame& f, const Stmt& s);
   Flow Exec(Frame& f, const Stmt& s);
+  // `s = s & a ...` where nothing on the right can change s: appends to s
+  // where it lies and returns true; false leaves the statement untouched
+  // (append.cpp).
+  bool AppendInPlace(Frame& f, const Stmt& s);
   // Under On Error Resume Next, records the error in Err and returns true;
   // otherwise false (the caller rethrows). A ScriptAbort always propagates.
   bool Swallow(Frame& f, const std::exception_ptr& error);
@@ -133,7 +141,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // ----- expressions (eval.cpp) -----
   Variant Eval(Frame& f, const Expr& e);
   Variant EvalCall(Frame& f, const Expr& e, bool statement);
-  void Assign(Frame& f, const Expr& target, const Variant& value, bool isSet);
+  void Assign(Frame& f, const Expr& target, Variant value, bool isSet);
   // Where an array element named by `e` (a(1), a(1)(2) ...) is stored; null
   // when `e` names no element of an array held in a variable.
   Variant* ElementSlot(Frame& f, const Expr& e);
@@ -141,6 +149,20 @@ class Engine : public std::enable_shared_from_this<Engine> {
   Args SlotValues(const std::vector<ArgSlot>& slots);
   Variant WithObject(Frame& f);
   CellPtr LookupCell(Frame& f, std::string_view name);
+  // The cell of a name the compiler bound to a slot of this frame; null
+  // when it is not bound (then look it up by name).
+  static Cell* SlotCell(Frame& f, const Expr& e) {
+    if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)].get();
+    return nullptr;
+  }
+  // The cell of a Name expression: its slot, or found by name.
+  CellPtr CellOf(Frame& f, const Expr& e) {
+    if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)];
+    return LookupCell(f, e.name);
+  }
+  // Declares a text's Dim and Const names in a frame: its slots where the
+  // procedure has the name, else its other names (or the globals).
+  void DeclareInFrame(Frame& f, const Declarations& decls);
   // The cell a name is written through, created when undeclared and allowed.
   CellPtr CellForWrite(Frame& f, std::string_view name);
   // Whether a name that is no variable names a procedure, built-in, constant

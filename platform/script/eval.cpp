@@ -19,6 +19,9 @@ const Variant& Element(const Variant& array, const std::vector<long>& subs) {
   return a.data[a.Offset(subs)];
 }
 
+// The one subscript of a(i), or nothing when there are more or it is left out.
+bool SingleSubscript(const std::vector<ExprPtr>& args) { return args.size() == 1 && args[0]; }
+
 }  // namespace
 
 // A number or date written in the code, perhaps in parentheses.
@@ -31,17 +34,20 @@ bool IsNumericLiteral(const Expr& e) {
 }
 
 CellPtr Engine::LookupCell(Frame& f, std::string_view name) {
-  std::string n(name);
   if (!f.global) {
-    auto it = f.locals.find(n);
+    if (f.proc) {
+      int slot = f.proc->layout.Find(name);
+      if (slot >= 0 && f.slots[static_cast<std::size_t>(slot)]) return f.slots[static_cast<std::size_t>(slot)];
+    }
+    auto it = f.locals.find(name);
     if (it != f.locals.end()) return it->second;
   }
   if (f.me) {
-    if (CellPtr c = f.me->Field(n, true)) return c;
+    if (CellPtr c = f.me->Field(name, true)) return c;
     // The class's own methods and properties hide global names.
-    if (f.me->HasProcedure(n, true)) return nullptr;
+    if (f.me->HasProcedure(name, true)) return nullptr;
   }
-  auto it = globals.find(n);
+  auto it = globals.find(name);
   if (it != globals.end()) return it->second;
   return nullptr;
 }
@@ -95,7 +101,7 @@ std::vector<ArgSlot> Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& arg
       slot.cell->value = Variant::Missing();
     } else if (a->kind == ExprKind::Name) {
       // A variable goes by reference: the callee shares its cell.
-      CellPtr c = LookupCell(f, a->name);
+      CellPtr c = CellOf(f, *a);
       // A name that is nothing yet becomes a variable the callee can fill.
       if (!c && !IsCallable(f, a->name)) c = CellForWrite(f, a->name);
       if (c && !c->constant) {
@@ -106,7 +112,7 @@ std::vector<ArgSlot> Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& arg
       }
     } else if (a->kind == ExprKind::Call && a->target->kind == ExprKind::Name) {
       // An array element goes by reference too: copied back after the call.
-      CellPtr c = LookupCell(f, a->target->name);
+      CellPtr c = CellOf(f, *a->target);
       slot.cell = std::make_shared<Cell>();
       if (c && c->value.IsArray()) {
         std::vector<long> subs = Subscripts(f, a->args);
@@ -173,7 +179,13 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
   switch (target.kind) {
     case ExprKind::Name: {
       const std::string& name = target.name;
-      CellPtr cell = LookupCell(f, name);
+      // A slot's cell lives as long as the frame; another is held here.
+      CellPtr held;
+      Cell* cell = SlotCell(f, target);
+      if (!cell) {
+        held = LookupCell(f, name);
+        cell = held.get();
+      }
       // Inside a function its name with parentheses is a recursive call, not
       // its result variable.
       if (cell && hasParens && !f.global && f.proc && EqualsNoCase(name, f.proc->name) &&
@@ -181,7 +193,14 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         cell = nullptr;
       if (cell) {
         const Variant& v = cell->value;
-        if (v.IsArray() && hasParens) return Element(v, Subscripts(f, argExprs));
+        if (v.IsArray() && hasParens) {
+          if (SingleSubscript(argExprs)) {
+            long sub = Eval(f, *argExprs[0]).ToLong();
+            const SafeArray& a = v.AsArray();
+            return a.data[a.Offset(sub)];
+          }
+          return Element(v, Subscripts(f, argExprs));
+        }
         if (v.IsObject() && (hasParens || statement)) {
           auto slots = MakeSlots(f, argExprs);
           return MemberGet(f, v, "", slots, statement);
@@ -272,7 +291,7 @@ void Engine::MemberAssign(Frame& f, const Variant& target, const std::string& na
 
 Variant* Engine::ElementSlot(Frame& f, const Expr& e) {
   if (e.kind == ExprKind::Name) {
-    CellPtr cell = LookupCell(f, e.name);
+    CellPtr cell = CellOf(f, e);
     return cell ? &cell->value : nullptr;
   }
   if (e.kind != ExprKind::Call) return nullptr;
@@ -283,10 +302,16 @@ Variant* Engine::ElementSlot(Frame& f, const Expr& e) {
   return &a.data[a.Offset(subs)];
 }
 
-void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isSet) {
+void Engine::Assign(Frame& f, const Expr& target, Variant value, bool isSet) {
   switch (target.kind) {
     case ExprKind::Name: {
       const std::string& name = target.name;
+      if (Cell* own = SlotCell(f, target)) {
+        if (own->constant) Raise(rerr::IllegalAssignment);
+        if (!isSet && value.IsObject()) value = value.Value();
+        own->value = std::move(value);
+        return;
+      }
       CellPtr cell = LookupCell(f, name);
       if (!cell && f.me && f.me->HasProcedure(name, true)) {
         std::vector<ArgSlot> none;
@@ -302,7 +327,8 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
         cell = CellForWrite(f, name);
       }
       if (cell->constant) Raise(rerr::IllegalAssignment);
-      cell->value = isSet ? value : Plain(value);
+      if (!isSet && value.IsObject()) value = value.Value();
+      cell->value = std::move(value);
       return;
     }
     case ExprKind::Member: {
@@ -313,12 +339,19 @@ void Engine::Assign(Frame& f, const Expr& target, const Variant& value, bool isS
     case ExprKind::Call: {
       const Expr& base = *target.target;
       if (base.kind == ExprKind::Name) {
-        CellPtr cell = LookupCell(f, base.name);
+        CellPtr cell = CellOf(f, base);
         if (cell && cell->value.IsArray()) {
+          if (SingleSubscript(target.args)) {
+            long sub = Eval(f, *target.args[0]).ToLong();
+            if (!isSet && value.IsObject()) value = value.Value();
+            SafeArray& a = cell->value.ArrayMut();
+            a.data[a.Offset(sub)] = std::move(value);
+            return;
+          }
           std::vector<long> subs = Subscripts(f, target.args);
-          Variant v = isSet ? value : Plain(value);
+          if (!isSet && value.IsObject()) value = value.Value();
           SafeArray& a = cell->value.ArrayMut();
-          a.data[a.Offset(subs)] = std::move(v);
+          a.data[a.Offset(subs)] = std::move(value);
           return;
         }
         if (cell && cell->value.IsObject()) {

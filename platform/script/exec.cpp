@@ -107,6 +107,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       return Flow::Normal;
 
     case StmtKind::Assign:
+      if (AppendInPlace(f, s)) return Flow::Normal;
       Assign(f, *s.target, Eval(f, *s.value), false);
       return Flow::Normal;
 

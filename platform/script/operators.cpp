@@ -191,11 +191,19 @@ Variant Logic(Op op, const Variant& a, const Variant& b) {
   return LogicResult(a, b, Combine(op, Bits(a), Bits(b)));
 }
 
+// Appends the text of a value (Null adds nothing).
+void AppendText(std::string& to, const Variant& v) {
+  if (v.IsString()) to += v.AsString();
+  else if (!v.IsNull()) to += v.ToString();
+}
+
 Variant ConcatOp(const Variant& a, const Variant& b) {
   if (a.IsNull() && b.IsNull()) return Variant::Null();
   if (a.IsArray() || b.IsArray()) Raise(err::TypeMismatch);
-  std::string s = a.IsNull() ? std::string() : a.ToString();
-  s += b.IsNull() ? std::string() : b.ToString();
+  std::string s;
+  if (a.IsString() && b.IsString()) s.reserve(a.AsString().size() + b.AsString().size());
+  AppendText(s, a);
+  AppendText(s, b);
   return Variant(std::move(s));
 }
 
@@ -264,10 +272,99 @@ Variant Comparison(Op op, const Variant& a, const Variant& b, bool aLiteral, boo
   }
 }
 
+// A whole number as VB widens one: Integer while it fits, then Long, then
+// Double (what Make gives for these kinds).
+Variant WholeResult(bool integers, std::int64_t r) {
+  if (integers && r >= -32768 && r <= 32767) return Variant::Integer(static_cast<std::int16_t>(r));
+  if (r >= INT32_MIN && r <= INT32_MAX) return Variant::Long(static_cast<std::int32_t>(r));
+  return Variant(static_cast<double>(r));
+}
+
+Variant Compared(Op op, double x, double y) {
+  switch (op) {
+    case Op::Eq: return Variant(x == y);
+    case Op::Ne: return Variant(x != y);
+    case Op::Lt: return Variant(x < y);
+    case Op::Gt: return Variant(x > y);
+    case Op::Le: return Variant(x <= y);
+    default: return Variant(x >= y);  // Ge
+  }
+}
+
+// Integers, Longs and Doubles, the operands of most arithmetic, without the
+// general path's conversions; the results are those of the general path.
+// False when the operands or the operator are others.
+bool PlainNumbers(Op op, const Variant& a, const Variant& b, Variant& out) {
+  auto whole = [](const Variant& v, std::int64_t& n, bool& integer) {
+    if (auto i = v.Get<std::int16_t>()) {
+      n = *i;
+      integer = true;
+      return true;
+    }
+    if (auto l = v.Get<std::int32_t>()) {
+      n = *l;
+      integer = false;
+      return true;
+    }
+    return false;
+  };
+  std::int64_t x = 0, y = 0;
+  bool xInteger = false, yInteger = false;
+  if (whole(a, x, xInteger) && whole(b, y, yInteger)) {
+    bool integers = xInteger && yInteger;
+    switch (op) {
+      case Op::Add: out = WholeResult(integers, x + y); return true;
+      case Op::Sub: out = WholeResult(integers, x - y); return true;
+      case Op::Mul: out = WholeResult(integers, x * y); return true;
+      case Op::IntDiv:
+      case Op::Mod:
+        if (y == 0) Raise(err::DivisionByZero);
+        out = WholeResult(integers, op == Op::IntDiv ? x / y : x % y);
+        return true;
+      case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
+        out = Compared(op, static_cast<double>(x), static_cast<double>(y));
+        return true;
+      default: return false;
+    }
+  }
+  // A Double with a Double, Integer or Long.
+  auto real = [&](const Variant& v, double& d) {
+    if (auto p = v.Get<double>()) {
+      d = *p;
+      return true;
+    }
+    std::int64_t n = 0;
+    bool integer = false;
+    if (!whole(v, n, integer)) return false;
+    d = static_cast<double>(n);
+    return true;
+  };
+  double dx = 0, dy = 0;
+  if (!(a.Get<double>() || b.Get<double>()) || !real(a, dx) || !real(b, dy)) return false;
+  double r = 0;
+  switch (op) {
+    case Op::Add: r = dx + dy; break;
+    case Op::Sub: r = dx - dy; break;
+    case Op::Mul: r = dx * dy; break;
+    case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
+      out = Compared(op, dx, dy);
+      return true;
+    default: return false;
+  }
+  if (!std::isfinite(r)) Raise(err::Overflow);
+  out = Variant(r);
+  return true;
+}
+
 }  // namespace
 
 Variant BinaryOp(Op op, const Variant& left, const Variant& right, bool aLiteral, bool bLiteral) {
-  Variant a = Plain(left), b = Plain(right);
+  Variant quick;
+  if (PlainNumbers(op, left, right, quick)) return quick;
+  // Objects by their default values; other operands as they are, uncopied.
+  Variant heldA, heldB;
+  const Variant& a = left.IsObject() ? (heldA = left.Value()) : left;
+  const Variant& b = right.IsObject() ? (heldB = right.Value()) : right;
   if (a.IsArray() || b.IsArray()) Raise(err::TypeMismatch);
   switch (op) {
     case Op::Concat: return ConcatOp(a, b);
@@ -334,6 +431,7 @@ bool SameObject(const Variant& a, const Variant& b) {
 }
 
 bool Truth(const Variant& value) {
+  if (auto b = value.Get<bool>()) return *b;
   Variant v = Plain(value);
   if (v.IsNull() || v.IsEmpty()) return false;
   if (v.IsArray()) Raise(err::TypeMismatch);

@@ -83,6 +83,10 @@ std::shared_ptr<Program> Parser::ParseProgram() {
       for (auto& p : c->procs) std::const_pointer_cast<ProcDecl>(p)->optionExplicit = true;
     }
   }
+  for (auto& p : program_->procs) ResolveLocals(*std::const_pointer_cast<ProcDecl>(p));
+  for (auto& c : program_->classes) {
+    for (auto& p : c->procs) ResolveLocals(*std::const_pointer_cast<ProcDecl>(p));
+  }
   return program_;
 }
 
