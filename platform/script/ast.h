@@ -1,5 +1,6 @@
 #pragma once
 // The syntax tree the parser builds and the interpreter walks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ struct Expr {
   // slot in the frames of `slotOwner`; -1 for any other name.
   int slot = -1;
   const ProcDecl* slotOwner = nullptr;
+  // Another Name: what it was found to mean when last evaluated (a global
+  // variable or a procedure of the script), good while the engine's names
+  // stay as they were (Engine::bindings) and the frame has no name of its
+  // own that hides it.
+  struct Binding {
+    std::uint64_t generation = 0;  // 0: nothing remembered
+    const void* meClass = nullptr;  // the class whose code it was evaluated in
+    void* global = nullptr;         // the global variable's Cell
+    const ProcDecl* proc = nullptr;
+  };
+  mutable Binding binding;
   Variant value;
   std::string name;
   Op op = Op::Add;

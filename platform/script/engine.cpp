@@ -1,5 +1,7 @@
 #include "platform/script/engine.h"
 
+#include <utility>
+
 #include "platform/script/builtins.h"
 #include "platform/script/parser.h"
 #include "platform/script/script_class.h"
@@ -18,6 +20,9 @@ constexpr std::uintptr_t kMaxStackBytes = 3u << 20;
 // for more is refused with 7 (out of memory) before anything is allocated,
 // rather than taking gigabytes or ending the program.
 constexpr std::size_t kMaxArrayElements = (std::size_t{256} << 20) / sizeof(Variant);
+
+// The most cells of ended frames kept for reuse.
+constexpr std::size_t kMaxSpareCells = 1024;
 
 // The frame of this call, not a local's address: under AddressSanitizer a
 // local may live on a separate fake stack.
@@ -41,7 +46,10 @@ Variant NewArray(const std::vector<long>& upperBounds) {
   return Variant(std::move(a));
 }
 
-Engine::Engine() { globalFrame.global = true; }
+Engine::Engine() {
+  globalFrame.global = true;
+  spareCells.reserve(kMaxSpareCells);  // so that keeping a cell never allocates
+}
 
 Engine::Nesting::Nesting(Engine& e) : engine_(e) {
   std::uintptr_t here = StackPosition();
@@ -66,6 +74,7 @@ Engine::RunScope::~RunScope() {
 }
 
 void Engine::DeclareVars(NameMap& into, const Declarations& decls) {
+  NamesChanged();
   for (const auto& v : decls.vars) {
     if (into.count(v.name)) continue;
     auto cell = std::make_shared<Cell>();
@@ -84,6 +93,7 @@ void Engine::DeclareVars(NameMap& into, const Declarations& decls) {
 }
 
 void Engine::DeclareInFrame(Frame& f, const Declarations& decls) {
+  NamesChanged();
   if (f.global || !f.proc) return DeclareVars(f.global ? globals : f.locals, decls);
   for (const auto& v : decls.vars) {
     // A slot's name is there already, as is a name declared before.
@@ -115,6 +125,7 @@ void Engine::Install(const std::shared_ptr<Program>& program, Frame& frame) {
   // (the caller holds the program), so repeated ExecuteStatement calls
   // do not pile up.
   if (!program->procs.empty() || !program->classes.empty()) programs.push_back(program);
+  NamesChanged();
   for (const auto& c : program->classes) classes[c->name] = MakeClassInfo(c);
   for (const auto& p : program->procs) {
     procs[p->name] = p;
@@ -187,6 +198,17 @@ Variant Engine::CallProcWithArgs(const ProcDecl& proc, Args& args, const std::sh
   return CallProc(proc, slots, me);
 }
 
+void Engine::RecycleSlots(Frame& f) {
+  for (std::size_t i = 0; i < f.slots.size(); ++i) {
+    CellPtr& cell = f.slots[i];
+    if (!cell || cell.use_count() != 1 || spareCells.size() >= kMaxSpareCells) continue;
+    // The value goes last: letting it go may run script code (Class_Terminate).
+    Variant old = std::move(cell->value);
+    *cell = Cell();
+    spareCells.push_back(std::move(cell));
+  }
+}
+
 Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const std::shared_ptr<ScriptObject>& me) {
   if (args.size() != proc.params.size()) Raise(err::WrongArguments, proc.name);
   Nesting nesting(*this);
@@ -203,23 +225,23 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
     CellPtr cell = args[i].cell;
     if (cell && cell->value.IsMissing()) cell->value = Variant();
     if (p.byVal || !cell) {
-      auto copy = std::make_shared<Cell>();
+      CellPtr copy = NewCell();
       if (cell) copy->value = cell->value;
-      cell = copy;
+      cell = std::move(copy);
     }
     frame.slots[static_cast<std::size_t>(layout.paramSlots[i])] = std::move(cell);
   }
   bool returnsValue = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
   CellPtr result;
   if (returnsValue) {
-    result = std::make_shared<Cell>();
+    result = NewCell();
     frame.slots[static_cast<std::size_t>(layout.resultSlot)] = result;
   }
   for (std::size_t i = 0; i < proc.decls.vars.size(); ++i) {
     CellPtr& cell = frame.slots[static_cast<std::size_t>(layout.varSlots[i])];
     if (cell) continue;  // a parameter or the result of that name
     const DimItem& v = proc.decls.vars[i];
-    cell = std::make_shared<Cell>();
+    cell = NewCell();
     if (v.isArray) {
       cell->value = NewArray(v.fixedBounds);
       cell->fixedArray = !v.fixedBounds.empty();
@@ -231,11 +253,26 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
     cell->constant = true;
     frame.slots[static_cast<std::size_t>(layout.constSlots[i])] = std::move(cell);
   }
-  ExecBlock(frame, proc.body);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (!proc.params[i].byVal && args[i].writeBack) args[i].writeBack(args[i].cell->value);
+  Variant out;
+  {
+    struct Recycle {
+      Engine& engine;
+      Frame& frame;
+      ~Recycle() { engine.RecycleSlots(frame); }
+    } recycle{*this, frame};
+    ExecBlock(frame, proc.body);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (!proc.params[i].byVal && args[i].writeBack) args[i].writeBack(args[i].cell->value);
+    }
+    if (returnsValue) {
+      // The frame ends here: the result is moved out unless something else
+      // still shares its cell.
+      if (result.use_count() == 2) out = std::exchange(result->value, Variant());
+      else out = result->value;
+      result.reset();
+    }
   }
-  return returnsValue ? result->value : Variant();
+  return out;
 }
 
 std::shared_ptr<ScriptObject> Engine::NewObject(const std::string& className) {
@@ -264,6 +301,7 @@ void Engine::Reset() {
   optionExplicit = false;
   globalFrame = Frame();
   globalFrame.global = true;
+  NamesChanged();
   err.Clear();
   oldGlobals.clear();
 }
@@ -276,6 +314,7 @@ void Engine::AddObject(const std::string& name, ObjectPtr object, bool addMember
   cell->constant = true;
   globals[name] = cell;
   if (addMembers && object) memberSources.push_back(object);
+  NamesChanged();
 }
 
 std::vector<ProcedureInfo> Engine::Procedures() const {

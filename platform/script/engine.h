@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the state and the tree walker behind Interpreter.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -61,10 +62,27 @@ bool IsNumericLiteral(const Expr& e);
 
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
+// A frame's slots: held in the frame itself for the usual few names.
+class FrameSlots {
+ public:
+  void resize(std::size_t n) {
+    if (n > kInline) large_.resize(n);
+    size_ = n;
+  }
+  std::size_t size() const { return size_; }
+  CellPtr& operator[](std::size_t i) { return (size_ > kInline ? large_.data() : small_.data())[i]; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<CellPtr, kInline> small_;
+  std::vector<CellPtr> large_;
+  std::size_t size_ = 0;
+};
+
 struct Frame {
   // A procedure's own names by slot (ProcDecl::layout); a cell put here
   // lives as long as the frame, so code may hold it by plain pointer.
-  std::vector<CellPtr> slots;
+  FrameSlots slots;
   std::vector<CellPtr> retired;  // slot cells a Const run with Execute replaced
   NameMap locals;                // the procedure's other names
   bool global = false;
@@ -148,7 +166,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::vector<ArgSlot> MakeSlots(Frame& f, const std::vector<ExprPtr>& args);
   Args SlotValues(const std::vector<ArgSlot>& slots);
   Variant WithObject(Frame& f);
-  CellPtr LookupCell(Frame& f, std::string_view name);
+  // `isGlobal` (when given) tells whether the cell found is a global variable.
+  CellPtr LookupCell(Frame& f, std::string_view name, bool* isGlobal = nullptr);
   // The cell of a name the compiler bound to a slot of this frame; null
   // when it is not bound (then look it up by name).
   static Cell* SlotCell(Frame& f, const Expr& e) {
@@ -160,6 +179,21 @@ class Engine : public std::enable_shared_from_this<Engine> {
     if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)];
     return LookupCell(f, e.name);
   }
+  // What a Name that is no slot means, when the expression remembers it:
+  // sets `cell` (a global variable) or `proc` and returns true.
+  bool BoundName(Frame& f, const Expr& e, Cell*& cell, const ProcDecl*& proc) const {
+    const Expr::Binding& b = e.binding;
+    if (b.generation != bindings || b.meClass != MeClass(f)) return false;
+    if (!f.global && !f.locals.empty() && f.locals.count(e.name)) return false;
+    cell = static_cast<Cell*>(b.global);
+    proc = b.proc;
+    return true;
+  }
+  // Remembers a global variable or a procedure for a Name (no slot).
+  void BindName(Frame& f, const Expr& e, Cell* global, const ProcDecl* proc) const {
+    e.binding = Expr::Binding{bindings, MeClass(f), global, proc};
+  }
+  static const void* MeClass(const Frame& f);
   // Declares a text's Dim and Const names in a frame: its slots where the
   // procedure has the name, else its other names (or the globals).
   void DeclareInFrame(Frame& f, const Declarations& decls);
@@ -206,6 +240,23 @@ class Engine : public std::enable_shared_from_this<Engine> {
    private:
     Engine& engine_;
   };
+
+  // Counts every change to the names a Name may mean (globals, procedures,
+  // named objects, any frame's names found by name): what an expression
+  // remembers of an older count no longer holds.
+  std::uint64_t bindings = 1;
+  void NamesChanged() { ++bindings; }
+
+  // Cells of frames that ended, kept for the next calls' names.
+  std::vector<CellPtr> spareCells;
+  CellPtr NewCell() {
+    if (spareCells.empty()) return std::make_shared<Cell>();
+    CellPtr cell = std::move(spareCells.back());
+    spareCells.pop_back();
+    return cell;
+  }
+  // Keeps the cells of an ending frame that nothing else shares.
+  void RecycleSlots(Frame& f);
 
   std::int64_t steps = 0;
   int depth = 0;

@@ -33,7 +33,10 @@ bool IsNumericLiteral(const Expr& e) {
   return !v.IsString() && !v.IsBoolean() && !v.IsNull() && !v.IsEmpty();
 }
 
-CellPtr Engine::LookupCell(Frame& f, std::string_view name) {
+const void* Engine::MeClass(const Frame& f) { return f.me ? &f.me->Class() : nullptr; }
+
+CellPtr Engine::LookupCell(Frame& f, std::string_view name, bool* isGlobal) {
+  if (isGlobal) *isGlobal = false;
   if (!f.global) {
     if (f.proc) {
       int slot = f.proc->layout.Find(name);
@@ -48,8 +51,9 @@ CellPtr Engine::LookupCell(Frame& f, std::string_view name) {
     if (f.me->HasProcedure(name, true)) return nullptr;
   }
   auto it = globals.find(name);
-  if (it != globals.end()) return it->second;
-  return nullptr;
+  if (it == globals.end()) return nullptr;
+  if (isGlobal) *isGlobal = true;
+  return it->second;
 }
 
 bool Engine::IsCallable(Frame& f, std::string_view name) {
@@ -67,6 +71,7 @@ CellPtr Engine::CellForWrite(Frame& f, std::string_view name) {
   if (FindProc(name) || FindBuiltin(name) || FindConstant(name)) Raise(rerr::IllegalAssignment);
   auto cell = std::make_shared<Cell>();
   (f.global ? globals : f.locals)[std::string(name)] = cell;
+  NamesChanged();
   return cell;
 }
 
@@ -182,9 +187,16 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
       // A slot's cell lives as long as the frame; another is held here.
       CellPtr held;
       Cell* cell = SlotCell(f, target);
+      const ProcDecl* boundProc = nullptr;
       if (!cell) {
-        held = LookupCell(f, name);
-        cell = held.get();
+        Cell* global = nullptr;
+        if (BoundName(f, target, global, boundProc) && global && !hasParens && !statement) return global->value;
+        if (!boundProc) {
+          bool isGlobal = false;
+          held = LookupCell(f, name, &isGlobal);
+          cell = held.get();
+          if (isGlobal) BindName(f, target, cell, nullptr);
+        }
       }
       // Inside a function its name with parentheses is a recursive call, not
       // its result variable.
@@ -208,11 +220,16 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         if (hasParens || statement) Raise(err::TypeMismatch);
         return v;
       }
+      if (boundProc) {
+        auto slots = MakeSlots(f, argExprs);
+        return CallProc(*boundProc, slots, nullptr);
+      }
       if (f.me && f.me->HasProcedure(name, true)) {
         auto slots = MakeSlots(f, argExprs);
         return f.me->Invoke(*this, name, slots, true);
       }
       if (const ProcDecl* p = FindProc(name)) {
+        BindName(f, target, nullptr, p);
         auto slots = MakeSlots(f, argExprs);
         return CallProc(*p, slots, nullptr);
       }
@@ -235,6 +252,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
       if (f.explicitNames) Raise(err::VariableUndefined);
       // Without Option Explicit a name comes into being on first use.
       (f.global ? globals : f.locals)[name] = std::make_shared<Cell>();
+      NamesChanged();
       return Variant();
     }
     case ExprKind::Member: {
@@ -312,7 +330,15 @@ void Engine::Assign(Frame& f, const Expr& target, Variant value, bool isSet) {
         own->value = std::move(value);
         return;
       }
-      CellPtr cell = LookupCell(f, name);
+      Cell* global = nullptr;
+      const ProcDecl* boundProc = nullptr;
+      if (BoundName(f, target, global, boundProc) && global && !global->constant && (isSet || !value.IsObject())) {
+        global->value = std::move(value);
+        return;
+      }
+      bool isGlobal = false;
+      CellPtr cell = LookupCell(f, name, &isGlobal);
+      if (isGlobal) BindName(f, target, cell.get(), nullptr);
       if (!cell && f.me && f.me->HasProcedure(name, true)) {
         std::vector<ArgSlot> none;
         return f.me->Assign(*this, name, none, value, isSet, true);

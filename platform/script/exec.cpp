@@ -107,7 +107,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       return Flow::Normal;
 
     case StmtKind::Assign:
-      if (AppendInPlace(f, s)) return Flow::Normal;
+      if (s.value->kind == ExprKind::Binary && s.value->op == Op::Concat && AppendInPlace(f, s)) return Flow::Normal;
       Assign(f, *s.target, Eval(f, *s.value), false);
       return Flow::Normal;
 
@@ -135,6 +135,7 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         if (!cell) {
           cell = std::make_shared<Cell>();
           (f.global ? globals : f.locals)[item.name] = cell;
+          NamesChanged();
         }
         if (cell->constant) Raise(rerr::IllegalAssignment);
         if (cell->fixedArray) Raise(err::ArrayFixedOrLocked);
