@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "platform/automation/collection.h"
@@ -84,11 +83,12 @@ BENCHMARK(BM_ObjectCalls);
 // doing the same work on the same size. The VBScript side runs in this
 // process; the Python side runs as a child `python3` that times its own
 // call of work(n) with time.process_time() (its CPU time, as the engine's
-// is taken here), the lowest of three runs. Timing inside the child leaves
-// out Python's start-up, which on a busy machine varies by more than some
-// of the workloads take. `ratio_vs_python` is the engine's CPU time per run
-// over Python's. Both sides return a number, and a run whose numbers differ
-// is reported as an error rather than timed.
+// is taken here). Timing inside the child leaves out Python's start-up,
+// which on a busy machine varies by more than some of the workloads take.
+// `ratio_vs_python` is the engine's lowest CPU time for one run
+// (`engine_ms`) over Python's lowest (`python_ms`). Both sides return a
+// number, and a run whose numbers differ is reported as an error rather
+// than timed.
 
 struct ScriptWorkload {
   const char* vbscript;  // defines Work(n)
@@ -131,19 +131,15 @@ ScriptChildRun RunPythonChild(const std::string& interpreter, const std::string&
   return run;
 }
 
-// Python's time for a workload: measured once per program run.
-struct ScriptPythonFigure {
-  bool available = false;
+// One run of a workload's Python program.
+struct ScriptPythonRun {
+  bool ok = false;
   std::string problem;  // why there is no figure
   double cpuSeconds = 0;
   double result = 0;
 };
 
-const ScriptPythonFigure& PythonFigure(const ScriptWorkload& w) {
-  static std::map<const ScriptWorkload*, ScriptPythonFigure> figures;
-  auto found = figures.find(&w);
-  if (found != figures.end()) return found->second;
-  ScriptPythonFigure& figure = figures[&w];
+ScriptPythonRun RunPythonWorkload(const ScriptWorkload& w) {
   // The interpreter itself rather than what PATH finds: a wrapper script
   // (a version manager's shim) would only slow every start.
   static const std::string interpreter = [] {
@@ -156,24 +152,19 @@ const ScriptPythonFigure& PythonFigure(const ScriptWorkload& w) {
                      "start = time.process_time()\n"
                      "result = work(" + std::to_string(w.size) + ")\n"
                      "print(result, time.process_time() - start)\n";
-  for (int i = 0; i < 3; ++i) {
-    ScriptChildRun run = RunPythonChild(interpreter, code);
-    if (!run.ok) {
-      figure.available = false;
-      figure.problem = i == 0 && run.output.empty()
-                           ? "python3 not found or not working: the Python side is skipped, no ratio_vs_python"
-                           : "the Python program failed: no ratio_vs_python";
-      std::fprintf(stderr, "script_bench: %s\n", figure.problem.c_str());
-      return figure;
-    }
-    char* end = nullptr;
-    double result = std::strtod(run.output.c_str(), &end);
-    double seconds = std::strtod(end, nullptr);
-    if (!figure.available || seconds < figure.cpuSeconds) figure.cpuSeconds = std::max(seconds, 1e-6);
-    figure.result = result;
-    figure.available = true;
+  ScriptPythonRun out;
+  ScriptChildRun run = RunPythonChild(interpreter, code);
+  if (!run.ok) {
+    out.problem = run.output.empty()
+                      ? "python3 not found or not working: the Python side is skipped, no ratio_vs_python"
+                      : "the Python program failed: no ratio_vs_python";
+    return out;
   }
-  return figure;
+  char* end = nullptr;
+  out.result = std::strtod(run.output.c_str(), &end);
+  out.cpuSeconds = std::max(std::strtod(end, nullptr), 1e-6);
+  out.ok = true;
+  return out;
 }
 
 double ProcessCpuSeconds() {
@@ -182,20 +173,33 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Each timed run of the engine is followed (outside the timing) by a run of
+// the Python program, so that both sides meet the same load on a shared
+// machine; the ratio is of the lowest of each side's runs.
 void BM_BesidePython(benchmark::State& state, const ScriptWorkload* w) {
   qv::win::RegisterProgIds();  // Scripting.Dictionary
   qv::script::Interpreter in;
   in.AddCode(w->vbscript);
   double result = 0;
-  double start = ProcessCpuSeconds();
+  double engineSeconds = 0;
+  ScriptPythonRun python;  // the lowest run so far, or why there is none
+  bool pythonTried = false;
   for (auto _ : state) {
     Args args{Variant::Long(static_cast<std::int32_t>(w->size))};
+    double start = ProcessCpuSeconds();
     result = in.Run("Work", args).ToDouble();
+    double seconds = ProcessCpuSeconds() - start;
+    if (engineSeconds == 0 || seconds < engineSeconds) engineSeconds = seconds;
+    if (pythonTried && !python.ok) continue;
+    state.PauseTiming();
+    ScriptPythonRun run = RunPythonWorkload(*w);
+    if (!pythonTried || !run.ok || run.cpuSeconds < python.cpuSeconds) python = run;
+    pythonTried = true;
+    state.ResumeTiming();
   }
-  double engineSeconds = (ProcessCpuSeconds() - start) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * w->size);
-  const ScriptPythonFigure& python = PythonFigure(*w);
-  if (!python.available) {
+  if (!python.ok) {
+    std::fprintf(stderr, "script_bench: %s\n", python.problem.c_str());
     state.SetLabel(python.problem);
     return;
   }
@@ -205,6 +209,7 @@ void BM_BesidePython(benchmark::State& state, const ScriptWorkload* w) {
                             .c_str());
     return;
   }
+  state.counters["engine_ms"] = engineSeconds * 1e3;
   state.counters["python_ms"] = python.cpuSeconds * 1e3;
   state.counters["ratio_vs_python"] = engineSeconds / python.cpuSeconds;
 }
@@ -312,12 +317,12 @@ End Function)",
         if ("k" + str(i)) in d:
             t = t + d["k" + str(i)]
     return t + len(d))",
-    300000};
+    200000};
 
-BENCHMARK_CAPTURE(BM_BesidePython, string_concat, &kStringConcat)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BesidePython, loop_arithmetic, &kLoopArithmetic)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BesidePython, array_sum, &kArraySum)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BesidePython, function_calls, &kFunctionCalls)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BesidePython, dictionary, &kDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BesidePython, string_concat, &kStringConcat)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BesidePython, loop_arithmetic, &kLoopArithmetic)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BesidePython, array_sum, &kArraySum)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BesidePython, function_calls, &kFunctionCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BesidePython, dictionary, &kDictionary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -49,6 +49,7 @@ Variant NewArray(const std::vector<long>& upperBounds) {
 Engine::Engine() {
   globalFrame.global = true;
   spareCells.reserve(kMaxSpareCells);  // so that keeping a cell never allocates
+  argPool.reserve(ArgList::kPooled);
 }
 
 Engine::Nesting::Nesting(Engine& e) : engine_(e) {
@@ -232,10 +233,13 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
     frame.slots[static_cast<std::size_t>(layout.paramSlots[i])] = std::move(cell);
   }
   bool returnsValue = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
-  CellPtr result;
+  // The frame keeps the result's cell alive (a Const run with Execute that
+  // takes its name retires it into the frame).
+  Cell* result = nullptr;
   if (returnsValue) {
-    result = NewCell();
-    frame.slots[static_cast<std::size_t>(layout.resultSlot)] = result;
+    CellPtr& slot = frame.slots[static_cast<std::size_t>(layout.resultSlot)];
+    slot = NewCell();
+    result = slot.get();
   }
   for (std::size_t i = 0; i < proc.decls.vars.size(); ++i) {
     CellPtr& cell = frame.slots[static_cast<std::size_t>(layout.varSlots[i])];
@@ -267,9 +271,9 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
     if (returnsValue) {
       // The frame ends here: the result is moved out unless something else
       // still shares its cell.
-      if (result.use_count() == 2) out = std::exchange(result->value, Variant());
+      const CellPtr& slot = frame.slots[static_cast<std::size_t>(layout.resultSlot)];
+      if (slot.get() == result && slot.use_count() == 1) out = std::exchange(result->value, Variant());
       else out = result->value;
-      result.reset();
     }
   }
   return out;

@@ -53,6 +53,35 @@ struct ArgSlot {
   std::function<void(const Variant&)> writeBack;
 };
 
+// The argument slots of one call. Their storage goes back to the engine's
+// pool when the call is done, for the next call to use.
+class ArgList {
+ public:
+  explicit ArgList(std::vector<std::vector<ArgSlot>>& pool) : pool_(pool) {
+    if (!pool.empty()) {
+      slots_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ArgList(ArgList&& other) noexcept : pool_(other.pool_), slots_(std::move(other.slots_)) {}
+  ArgList(const ArgList&) = delete;
+  ArgList& operator=(const ArgList&) = delete;
+  ~ArgList() {
+    slots_.clear();  // may run script code (Class_Terminate), which takes lists of its own
+    if (pool_.size() < kPooled && slots_.capacity() != 0) pool_.push_back(std::move(slots_));
+  }
+  operator std::vector<ArgSlot>&() { return slots_; }
+  std::vector<ArgSlot>& Slots() { return slots_; }
+
+  // The pool holds at most this many (the engine reserves room for them, so
+  // giving one back never allocates).
+  static constexpr std::size_t kPooled = 64;
+
+ private:
+  std::vector<std::vector<ArgSlot>>& pool_;
+  std::vector<ArgSlot> slots_;
+};
+
 // A Variant array with lower bounds 0 and the given upper bounds (-1: empty).
 Variant NewArray(const std::vector<long>& upperBounds);
 
@@ -163,7 +192,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // Where an array element named by `e` (a(1), a(1)(2) ...) is stored; null
   // when `e` names no element of an array held in a variable.
   Variant* ElementSlot(Frame& f, const Expr& e);
-  std::vector<ArgSlot> MakeSlots(Frame& f, const std::vector<ExprPtr>& args);
+  ArgList MakeSlots(Frame& f, const std::vector<ExprPtr>& args);
+  std::vector<std::vector<ArgSlot>> argPool;  // for ArgList
   Args SlotValues(const std::vector<ArgSlot>& slots);
   Variant WithObject(Frame& f);
   // `isGlobal` (when given) tells whether the cell found is a global variable.

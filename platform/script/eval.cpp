@@ -96,8 +96,9 @@ Args Engine::SlotValues(const std::vector<ArgSlot>& slots) {
   return args;
 }
 
-std::vector<ArgSlot> Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& args) {
-  std::vector<ArgSlot> slots;
+ArgList Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& args) {
+  ArgList list(argPool);
+  std::vector<ArgSlot>& slots = list.Slots();
   slots.reserve(args.size());
   for (const auto& a : args) {
     ArgSlot slot;
@@ -110,7 +111,7 @@ std::vector<ArgSlot> Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& arg
       // A name that is nothing yet becomes a variable the callee can fill.
       if (!c && !IsCallable(f, a->name)) c = CellForWrite(f, a->name);
       if (c && !c->constant) {
-        slot.cell = c;
+        slot.cell = std::move(c);
       } else {
         slot.cell = std::make_shared<Cell>();
         slot.cell->value = Eval(f, *a);
@@ -136,7 +137,7 @@ std::vector<ArgSlot> Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& arg
     }
     slots.push_back(std::move(slot));
   }
-  return slots;
+  return list;
 }
 
 Variant Engine::Eval(Frame& f, const Expr& e) {
@@ -164,6 +165,10 @@ Variant Engine::Eval(Frame& f, const Expr& e) {
       Variant a = Eval(f, *e.target);
       Variant b = Eval(f, *e.right);
       if (e.op == Op::Is) return Variant(SameObject(a, b));
+      // Only comparisons tell a number written in the code from another.
+      bool comparison = e.op == Op::Eq || e.op == Op::Ne || e.op == Op::Lt || e.op == Op::Gt || e.op == Op::Le ||
+                        e.op == Op::Ge;
+      if (!comparison) return BinaryOp(e.op, a, b);
       return BinaryOp(e.op, a, b, IsNumericLiteral(*e.target), IsNumericLiteral(*e.right));
     }
     case ExprKind::Name:

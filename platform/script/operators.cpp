@@ -291,76 +291,73 @@ Variant Compared(Op op, double x, double y) {
   }
 }
 
-// Integers, Longs and Doubles, the operands of most arithmetic, without the
-// general path's conversions; the results are those of the general path.
-// False when the operands or the operator are others.
-bool PlainNumbers(Op op, const Variant& a, const Variant& b, Variant& out) {
-  auto whole = [](const Variant& v, std::int64_t& n, bool& integer) {
-    if (auto i = v.Get<std::int16_t>()) {
-      n = *i;
-      integer = true;
-      return true;
-    }
-    if (auto l = v.Get<std::int32_t>()) {
-      n = *l;
-      integer = false;
-      return true;
-    }
-    return false;
-  };
-  std::int64_t x = 0, y = 0;
-  bool xInteger = false, yInteger = false;
-  if (whole(a, x, xInteger) && whole(b, y, yInteger)) {
-    bool integers = xInteger && yInteger;
-    switch (op) {
-      case Op::Add: out = WholeResult(integers, x + y); return true;
-      case Op::Sub: out = WholeResult(integers, x - y); return true;
-      case Op::Mul: out = WholeResult(integers, x * y); return true;
-      case Op::IntDiv:
-      case Op::Mod:
-        if (y == 0) Raise(err::DivisionByZero);
-        out = WholeResult(integers, op == Op::IntDiv ? x / y : x % y);
-        return true;
-      case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
-        out = Compared(op, static_cast<double>(x), static_cast<double>(y));
-        return true;
-      default: return false;
-    }
-  }
-  // A Double with a Double, Integer or Long.
-  auto real = [&](const Variant& v, double& d) {
-    if (auto p = v.Get<double>()) {
-      d = *p;
-      return true;
-    }
-    std::int64_t n = 0;
-    bool integer = false;
-    if (!whole(v, n, integer)) return false;
-    d = static_cast<double>(n);
+// Integers and Longs, the operands of most arithmetic.
+bool WholeOperand(const Variant& v, std::int64_t& n, bool& integer) {
+  if (auto i = v.Get<std::int16_t>()) {
+    n = *i;
+    integer = true;
     return true;
-  };
-  double dx = 0, dy = 0;
-  if (!(a.Get<double>() || b.Get<double>()) || !real(a, dx) || !real(b, dy)) return false;
-  double r = 0;
-  switch (op) {
-    case Op::Add: r = dx + dy; break;
-    case Op::Sub: r = dx - dy; break;
-    case Op::Mul: r = dx * dy; break;
-    case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
-      out = Compared(op, dx, dy);
-      return true;
-    default: return false;
   }
-  if (!std::isfinite(r)) Raise(err::Overflow);
-  out = Variant(r);
+  if (auto l = v.Get<std::int32_t>()) {
+    n = *l;
+    integer = false;
+    return true;
+  }
+  return false;
+}
+
+// A Double with a Double, Integer or Long.
+bool RealOperands(const Variant& a, const Variant& b, double& x, double& y) {
+  const double* pa = a.Get<double>();
+  const double* pb = b.Get<double>();
+  if (!pa && !pb) return false;
+  std::int64_t n = 0;
+  bool integer = false;
+  if (pa) x = *pa;
+  else if (WholeOperand(a, n, integer)) x = static_cast<double>(n);
+  else return false;
+  if (pb) y = *pb;
+  else if (WholeOperand(b, n, integer)) y = static_cast<double>(n);
+  else return false;
   return true;
 }
 
 }  // namespace
 
 Variant BinaryOp(Op op, const Variant& left, const Variant& right, bool aLiteral, bool bLiteral) {
-  Variant quick;
-  if (PlainNumbers(op, left, right, quick)) return quick;
+  // Whole numbers and Doubles without the general path's conversions; the
+  // results are those of the general path.
+  std::int64_t x = 0, y = 0;
+  bool xInteger = false, yInteger = false;
+  if (WholeOperand(left, x, xInteger) && WholeOperand(right, y, yInteger)) {
+    bool integers = xInteger && yInteger;
+    switch (op) {
+      case Op::Add: return WholeResult(integers, x + y);
+      case Op::Sub: return WholeResult(integers, x - y);
+      case Op::Mul: return WholeResult(integers, x * y);
+      case Op::IntDiv:
+      case Op::Mod:
+        if (y == 0) Raise(err::DivisionByZero);
+        return WholeResult(integers, op == Op::IntDiv ? x / y : x % y);
+      case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
+        return Compared(op, static_cast<double>(x), static_cast<double>(y));
+      default: break;
+    }
+  } else if (double dx = 0, dy = 0; RealOperands(left, right, dx, dy)) {
+    double r = 0;
+    switch (op) {
+      case Op::Add: r = dx + dy; break;
+      case Op::Sub: r = dx - dy; break;
+      case Op::Mul: r = dx * dy; break;
+      case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
+        return Compared(op, dx, dy);
+      default: r = std::numeric_limits<double>::quiet_NaN(); break;
+    }
+    if (!std::isnan(r)) {
+      if (!std::isfinite(r)) Raise(err::Overflow);
+      return Variant(r);
+    }
+  }
   // Objects by their default values; other operands as they are, uncopied.
   Variant heldA, heldB;
   const Variant& a = left.IsObject() ? (heldA = left.Value()) : left;
