@@ -204,7 +204,7 @@ End Function)vbs", "x0124"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, SelfAppend, ::testing::ValuesIn(kSelfAppend),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qv::script

@@ -208,7 +208,7 @@ End Function)vbs", "held;gone;after;held;gone;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, NameBindings, ::testing::ValuesIn(kNameBindings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct ArithmeticCase {
   const char* expression;
