@@ -43,6 +43,7 @@
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
+#include "addin/stores/client_store_queries.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/store_neighbours.h"
@@ -164,6 +165,8 @@ struct AddinSession::Wiring {
                                     mailAddresses, identity, keyFields, folderModel};
   stores::StoreClassification storeClasses{storeContext};
   stores::StoreFolders storeFolders{storeContext, storeClasses};
+  // ClientObject's GetInfoStoreFromID and IsPublicStore, while the session lives.
+  stores::ClientStoreQueries storeQueries{storeClasses};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session

@@ -1,0 +1,32 @@
+#include "addin/stores/client_store_queries.h"
+
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/client_object_members.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::stores {
+
+ClientStoreQueries::ClientStoreQueries(StoreClassification& classes) : link_(std::make_shared<Link>(Link{&classes})) {
+  std::shared_ptr<Link> link = link_;
+  client_object::RegisterMemberFamily(kStoreQueriesFamily, [link](MemberTable& t) {
+    t.Method<ClientObject>("GetInfoStoreFromID", [link](ClientObject&, Args& a) {
+      ArgCount(a, 1, 1, "GetInfoStoreFromID");
+      if (!link->classes) return Variant::Nothing();
+      const std::string storeId = ValueOr([&] { return a[0].ToString(); }, std::string());
+      return link->classes->GetInfoStoreFromID(storeId);
+    });
+    t.Method<ClientObject>("IsPublicStore", [link](ClientObject&, Args& a) {
+      ArgCount(a, 1, 1, "IsPublicStore");
+      if (!link->classes) return Variant(false);
+      return Variant(link->classes->IsPublicStore(a[0]));
+    });
+  });
+}
+
+ClientStoreQueries::~ClientStoreQueries() {
+  link_->classes = nullptr;
+  client_object::UnregisterMemberFamily(kStoreQueriesFamily);
+}
+
+}  // namespace qv::stores
