@@ -14,6 +14,8 @@ ClientStoreQueries::ClientStoreQueries(StoreClassification& classes) : link_(std
       ArgCount(a, 1, 1, "GetInfoStoreFromID");
       if (!link->classes) return Variant::Nothing();
       const std::string storeId = ValueOr([&] { return a[0].ToString(); }, std::string());
+      // CDO's GetInfoStore gives the default store for an empty ID.
+      if (storeId.empty()) return Variant::Nothing();
       return link->classes->GetInfoStoreFromID(storeId);
     });
     t.Method<ClientObject>("IsPublicStore", [link](ClientObject&, Args& a) {

@@ -14,7 +14,7 @@ inline constexpr const char* kStoreQueriesFamily = "stores.queries";
 
 // Registers the family for its lifetime (the session makes one over its
 // classification); the members leave with it. Neither member raises: a
-// value that is no text asks for no store (Nothing).
+// value that is no text, or an empty one, asks for no store (Nothing).
 class ClientStoreQueries {
  public:
   explicit ClientStoreQueries(StoreClassification& classes);

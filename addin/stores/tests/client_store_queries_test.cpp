@@ -39,6 +39,7 @@ TEST_F(ClientStoreQueriesTest, ScriptsAskTheSessionsClassification) {
   EXPECT_TRUE(CallMember(client, "GetInfoStoreFromID", {Variant("00FF")}).IsNothing());
   EXPECT_TRUE(CallMember(client, "GetInfoStoreFromID", {Variant(ObjectPtr(client.AsObject()))}).IsNothing())
       << "no text, no store, no error";
+  EXPECT_TRUE(CallMember(client, "GetInfoStoreFromID", {Variant("")}).IsNothing()) << "not the default store";
 
   const struct {
     const char* what;
