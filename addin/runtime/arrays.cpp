@@ -66,7 +66,7 @@ void SelectionSortText(modQVL::ExecutionLog& tracer, Variant& list, const std::s
     bool ascending = vb::LCase(order) == "ascending";
     const SafeArray& view = list.AsArray();
     long lower = view.LBound(), upper = view.UBound();
-    auto keyAt = [&](long index) { return vb::LCase(list.AsArray().data[list.AsArray().Offset({index})].ToString()); };
+    auto keyAt = [&](long index) { return vb::LCase(list.AsArray().data[list.AsArray().Offset(index)].ToString()); };
     for (long p = lower; p < upper; ++p) {
       long chosen = p;
       std::string key = keyAt(p);
@@ -78,8 +78,8 @@ void SelectionSortText(modQVL::ExecutionLog& tracer, Variant& list, const std::s
         }
       }
       SafeArray& array = list.ArrayMut();
-      Variant& atP = array.data[array.Offset({p})];
-      Variant& atChosen = array.data[array.Offset({chosen})];
+      Variant& atP = array.data[array.Offset(p)];
+      Variant& atChosen = array.data[array.Offset(chosen)];
       Variant previous = atP;
       atP = Variant(atChosen.ToString());
       atChosen = std::move(previous);  // when chosen is p this puts the element back as it was
