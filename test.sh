@@ -27,7 +27,10 @@ fresh_if_other_compiler() {
 }
 # Unoptimised, line tables only: enough for the sanitizers' reports and a
 # debugger's backtrace, and the cheapest to compile. No benchmarks.
-common=("${compiler[@]}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
+# QUORVEL_UNITY_BATCH: source files in one merged batch (8 by default: an
+# edit recompiles little; CI sets 0, one batch a target, the cheapest whole
+# build and the strictest check that file-local names do not clash).
+common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
   fresh_if_other_compiler "$BUILD_DIR"
