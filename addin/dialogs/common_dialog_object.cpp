@@ -230,6 +230,30 @@ void cCommonDialog::ShowHelp() {
 
 // ----- the dialogs -----
 
+void cCommonDialog::FillFileArgs(FileDialogArgs& a) {
+  a.fileName = FileName.value_or("");
+  a.fileTitle = FileTitle.value_or("");
+  a.filter = Filter.value_or("");
+  a.filterIndex = FilterIndex;
+  a.initDir = InitDir;
+  a.dlgTitle = DialogTitle;
+  a.defaultExt = DefaultExt;
+  a.owner = hWnd;
+  a.flags = Flags;
+  a.hook = HookDialog;
+  a.hInstance = hInstance;
+  a.templateName = TemplateName;
+  a.eventSink = Variant(Self<cCommonDialog>());
+}
+
+void cCommonDialog::TakeFileResults(const FileDialogArgs& a) {
+  FileName = a.fileName;
+  FileTitle = a.fileTitle;
+  Filter = a.filter;
+  FilterIndex = a.filterIndex;
+  Flags = a.flags;
+}
+
 void cCommonDialog::ShowOpen() {
   fileDialog_ = true;
   FileDialogArgs a;
@@ -239,25 +263,9 @@ void cCommonDialog::ShowOpen() {
   a.hideReadOnly = (Flags & ofn::HideReadOnly) != 0;
   if ((Flags & ofn::EnableTemplate) && hInstance < 1) Flags &= ~ofn::EnableTemplate;
   if (FilterIndex == 0) FilterIndex = 1;
-  a.fileName = FileName.value_or("");
-  a.fileTitle = FileTitle.value_or("");
-  a.filter = Filter.value_or("");
-  a.filterIndex = FilterIndex;
-  a.initDir = InitDir;
-  a.dlgTitle = DialogTitle;
-  a.defaultExt = DefaultExt;
-  a.owner = hWnd;
-  a.flags = Flags;
-  a.hook = HookDialog;
-  a.hInstance = hInstance;
-  a.templateName = TemplateName;
-  a.eventSink = Variant(Self<cCommonDialog>());
+  FillFileArgs(a);
   Layer().CdGetOpenFileName2(a);
-  FileName = a.fileName;
-  FileTitle = a.fileTitle;
-  Filter = a.filter;
-  FilterIndex = a.filterIndex;
-  Flags = a.flags;
+  TakeFileResults(a);
 }
 
 void cCommonDialog::ShowSave() {
@@ -265,25 +273,9 @@ void cCommonDialog::ShowSave() {
   FileDialogArgs a;
   a.overWritePrompt = (Flags & ofn::OverwritePrompt) != 0;
   if ((Flags & ofn::EnableTemplate) && hInstance < 1) Flags &= ~ofn::EnableTemplate;
-  a.fileName = FileName.value_or("");
-  a.fileTitle = FileTitle.value_or("");
-  a.filter = Filter.value_or("");
-  a.filterIndex = FilterIndex;
-  a.initDir = InitDir;
-  a.dlgTitle = DialogTitle;
-  a.defaultExt = DefaultExt;
-  a.owner = hWnd;
-  a.flags = Flags;
-  a.hook = HookDialog;
-  a.hInstance = hInstance;
-  a.templateName = TemplateName;
-  a.eventSink = Variant(Self<cCommonDialog>());
+  FillFileArgs(a);
   Layer().CdGetSaveFileName2(a);
-  FileName = a.fileName;
-  FileTitle = a.fileTitle;
-  Filter = a.filter;
-  FilterIndex = a.filterIndex;
-  Flags = a.flags;
+  TakeFileResults(a);
 }
 
 void cCommonDialog::ShowColor() {

@@ -134,6 +134,9 @@ class cCommonDialog : public Object {
   gCommonDialog& Layer();
 
  private:
+  // What the open and save dialogs share: the properties in, the choice out.
+  void FillFileArgs(FileDialogArgs& a);
+  void TakeFileResults(const FileDialogArgs& a);
   std::int32_t DialogWindow(std::int32_t hDlg) const;
 
   DialogHookModule& hooks_;
