@@ -54,7 +54,8 @@ class FolderLookups {
 // What the folder model asks of the store session: the client folder of a
 // CDO folder and the CDO folder of a client folder (each may raise or
 // answer Nothing when it cannot convert) and a folder's backslash path (may
-// raise; empty when it has none) and the folder at a path.
+// raise; empty when it has none), the folder at a path and the test
+// whether two folders are the same.
 class StoreFolderAccess {
  public:
   virtual ~StoreFolderAccess() = default;
@@ -63,6 +64,8 @@ class StoreFolderAccess {
   virtual std::string GetFolderPath(const Variant& folder) = 0;
   // The folder at a backslash path; Nothing when there is none. May raise.
   virtual Variant GetFolderByPath(const std::string& path) = 0;
+  // Whether two folders (or items) are the same one; may raise.
+  virtual bool IsSameFolderOrItem(const Variant& first, const Variant& second) = 0;
 };
 
 // The neighbours every folder class of a session reaches; the session (or a

@@ -175,14 +175,16 @@ FolderClassPtr FolderLookupsByFolder::GetFolderClassByFolder(const Variant& fold
   if (found || !newClass) return found;
 
   FolderClassPtr cls = model_.NewFolderClass();
-  cls->SetFolderAlias(alias);
+  std::string newAlias;
+  Try([&] { newAlias = NewFolderAlias(folder); });
+  cls->SetFolderAlias(newAlias.empty() ? alias : newAlias);
   Try([&] { cls->SetFolder(folder); });
   Try([&] { cls->SetFolderPath(services.conversions.GetFolderPath(folder)); });
   std::string parentAlias;
   Try([&] { parentAlias = GetAliasByFolder(GetMember(folder, "Parent")); });
   Try([&] { cls->SetParentFolderAlias(parentAlias); });
   if (vb::LCase(parentAlias) == "associations") {
-    std::string rest = vb::Replace(alias, "associations ", "", 1, -1, vb::CompareMode::Text);
+    std::string rest = vb::Replace(cls->FolderAlias(), "associations ", "", 1, -1, vb::CompareMode::Text);
     rest = vb::Replace(rest, " to ", " ", 1, -1, vb::CompareMode::Text);
     std::vector<std::string> words = vb::Split(rest, " ");
     if (words.size() == 2) {
@@ -304,6 +306,78 @@ std::string FolderLookupsByFolder::GetTopLevelAlias(const Variant& item) {
   }
   if (EqualsNoCase(alias, kRootParentAlias)) return {};
   return alias;
+}
+
+std::string FolderLookupsByFolder::ProposedAlias(const Variant& folder) {
+  FolderClassServices& services = model_.Services();
+  Variant parent = Variant::Nothing();
+  Try([&] { parent = GetMember(folder, "Parent"); });
+  std::string parentAlias;
+  // Nothing would ask for the active explorer's folder.
+  if (LookupsHolds(parent)) parentAlias = GetAliasByFolder(parent);
+  const bool belowRoot = Test([&] {
+                           return LookupsHolds(parent) &&
+                                  services.conversions.IsSameFolderOrItem(parent,
+                                                                          stores::QuorvelFolderOf(services.objects));
+                         }) == Tri::True;
+  if (belowRoot) {
+    parentAlias.clear();
+  } else if (parentAlias.empty() && TypeNameOf(parent) == "MAPIFolder") {
+    Try([&] { parentAlias = GetMember(parent, "Name").ToString(); });
+  }
+  const std::string name = ValueOr([&] { return GetMember(folder, "Name").ToString(); }, std::string());
+  if (parentAlias.empty()) return name;
+  const std::string lower = vb::LCase(name);
+  if (vb::Like(lower, "* / *") || vb::Like(lower, "* to *")) {
+    std::string words = vb::Replace(name, " / ", " to ", 1, -1, vb::CompareMode::Text);
+    words = vb::Replace(words, " to ", " ", 1, -1, vb::CompareMode::Text);
+    words = vb::Trim(vb::Replace(words, "Associations", "", 1, -1, vb::CompareMode::Text));
+    std::vector<std::string> pair = vb::Split(words, " ");
+    if (pair.size() == 2) return parentAlias + " " + pair[0] + " to " + pair[1];
+    return parentAlias + " " + name;
+  }
+  if (parentAlias == "System") return name;
+  return parentAlias + " " + name;
+}
+
+bool FolderLookupsByFolder::TakenBelowPersonalFileTop(const Variant& taken) {
+  FolderClassServices& services = model_.Services();
+  if (!vb::Like(stores::SetupAsOf(services.objects), "*PST*")) return false;
+  return Test([&] {
+           Variant parent = GetMember(taken, "Parent");
+           Variant infoStore = neighbours_.classes.GetInfoStoreFromObject(parent);
+           Variant first = CallMember(GetMember(GetMember(infoStore, "RootFolder"), "Folders"), "GetFirst");
+           const std::string firstId = GetMember(first, "ID").ToString();
+           return !firstId.empty() && firstId == GetMember(parent, "EntryID").ToString();
+         }) == Tri::True;
+}
+
+std::string FolderLookupsByFolder::NewFolderAlias(const Variant& folder) {
+  FolderClassServices& services = model_.Services();
+  modQVL::TraceScope trace(services.tracer, kLookupsModule, "NewFolderAlias");
+  if (!LookupsHolds(folder) || !GetAliasByFolder(folder).empty()) return {};
+  const std::string base = ProposedAlias(folder);
+  if (base.empty()) return {};
+  // Each taken alias moves on to the next number after the first
+  // candidate, so the proposals never grow suffix upon suffix and the walk
+  // ends; a stale class removed frees its alias for another look.
+  std::string candidate = base;
+  for (int n = 1; n <= kMaxAliasNumber;) {
+    Variant taken = ValueOr([&] { return model_.Directory().GetFolderByAlias(candidate); }, Variant::Nothing());
+    if (!LookupsHolds(taken)) return candidate;
+    Variant cdoFolder =
+        ValueOr([&] { return services.conversions.OutlookFolder2MapiFolder(taken); }, Variant::Nothing());
+    if (!LookupsHolds(cdoFolder)) {
+      const std::int32_t before = model_.Folders().Count();
+      model_.Folders().Remove(candidate);
+      if (model_.Folders().Count() < before) continue;
+    } else if (TakenBelowPersonalFileTop(taken)) {
+      return candidate;
+    }
+    ++n;
+    candidate = base + " (" + std::to_string(n) + ")";
+  }
+  return {};
 }
 
 }  // namespace qv::folders

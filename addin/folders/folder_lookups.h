@@ -42,7 +42,8 @@ class FolderLookupsByFolder {
   // is dropped when the root folder changes.
   std::string GetAliasByFolder(const Variant& folder = Variant::Missing());
   // The class of the folder's alias; with `newClass` a new class (in no
-  // folder set) for a folder of none.
+  // folder set) for a folder of none, its alias NewFolderAlias's proposal
+  // (the folder's own alias when there is none).
   FolderClassPtr GetFolderClassByFolder(const Variant& folder, bool newClass = false);
   // The class of the folder holding an item (none for the user's Inbox),
   // else of the alias its open wrapper was opened under.
@@ -57,6 +58,19 @@ class FolderLookupsByFolder {
   // aliases of the definitions go round in a circle.
   std::string GetTopLevelAlias(const Variant& item);
 
+  // A free alias proposed for a client folder that has none; empty for a
+  // folder that has one. From the parent's alias P (none below the root;
+  // the parent's name for a parent of no class) and the folder's name: the
+  // name below the root or "System", "P X to Y" for an association folder
+  // named "X to Y" or "X / Y", else "P name". A taken alias becomes "A (2)",
+  // "A (3)" ... built from the first candidate, up to "A (kMaxAliasNumber)"
+  // (then empty); a class whose folder has no CDO folder is stale and is
+  // removed from the set to free its alias. In a personal folders file, an
+  // alias taken by a folder directly below the store's top folder is given
+  // as it stands.
+  std::string NewFolderAlias(const Variant& folder);
+  static constexpr int kMaxAliasNumber = 999;
+
   // The number of folders the cache holds (for the tests).
   std::size_t CachedFolders() const { return cache_.size(); }
 
@@ -65,6 +79,8 @@ class FolderLookupsByFolder {
   std::string FolderLocationAlias(const Variant& folder);
   Variant ParentByPath(const Variant& folder);
   Variant ParentByEntryId(const Variant& folder);
+  std::string ProposedAlias(const Variant& folder);
+  bool TakenBelowPersonalFileTop(const Variant& taken);
 
   FolderModel& model_;
   FolderLookupNeighbours& neighbours_;

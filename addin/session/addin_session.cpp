@@ -8,7 +8,7 @@
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/folders/folder_model.h"
-#include "addin/folders/folder_set.h"
+#include "addin/folders/folder_parameter_views.h"
 #include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
@@ -72,6 +72,21 @@ struct AddinSession::Wiring {
     }
     std::string GetFolderPath(const Variant& folder) override { return folders_.paths.GetFolderPath(folder); }
     Variant GetFolderByPath(const std::string& path) override { return folders_.paths.GetFolderByPath(path); }
+    bool IsSameFolderOrItem(const Variant& first, const Variant& second) override {
+      return folders_.conversion.IsSameFolderOrItem(first, second);
+    }
+
+   private:
+    stores::StoreFolders& folders_;
+  };
+
+  // The store session's cached-folder resolution, as the folder set's
+  // parameter views ask for it.
+  class SessionParameterFolders : public folders::ParameterFolderResolution {
+   public:
+    explicit SessionParameterFolders(stores::StoreFolders& folders) : folders_(folders) {}
+    Variant ResolveFolder(const Variant& folder) override { return folders_.cached.ResolveFolder(folder); }
+    Variant GetPublicFolder(const Variant& folder) override { return folders_.cached.GetPublicFolder(folder); }
 
    private:
     stores::StoreFolders& folders_;
@@ -142,9 +157,6 @@ struct AddinSession::Wiring {
   dialogs::gCommonDialog commonDialog{dialogHooks};
   runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, *keyboard, commonDialog};
 
-  // The parameter store and its loaded values, and what ClientObject's
-  // members reach through the session's ClientSession.
-  folders::FolderSetNotBuilt folderSet;
   // The folder model: the session's folder set and its folder classes.
   SessionFolderAccess folderSource{storeFolders};
   // The store classification and folders are built below, with the store
@@ -152,6 +164,11 @@ struct AddinSession::Wiring {
   // the session runs.
   folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
   folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
+  // The parameter store and its loaded values, and what ClientObject's
+  // members reach through the session's ClientSession; the loader, the
+  // store and the language chooser see the folder set through its views.
+  SessionParameterFolders parameterFolders{storeFolders};
+  folders::FolderSetParameterViews folderSet{folderModel, storeClasses, parameterFolders, identity};
   parameters::ParameterSession parameters{folderSet, language, objects, tracer};
   parameters::LoadedParameters loaded;
   shell::ShellExplorerList explorerList{shell};

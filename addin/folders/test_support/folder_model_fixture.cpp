@@ -28,6 +28,12 @@ Variant FolderSourceFake::GetFolderByPath(const std::string& p) {
   return byPath ? byPath(p) : Variant::Nothing();
 }
 
+bool FolderSourceFake::IsSameFolderOrItem(const Variant& first, const Variant& second) {
+  if (same) return same(first, second);
+  const std::string id = FolderModelTest::IdOf(first);
+  return !id.empty() && id == FolderModelTest::IdOf(second);
+}
+
 Variant LookupsFake::GetFolderByAlias(const std::string& alias) {
   ++calls["GetFolderByAlias"];
   auto it = folderByAlias.find(alias);

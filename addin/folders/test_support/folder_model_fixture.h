@@ -41,6 +41,9 @@ class FolderSourceFake : public StoreFolderAccess {
   std::function<Variant(const std::string&)> byPath;
   std::vector<std::string> pathsAsked;
   Variant GetFolderByPath(const std::string& path) override;
+  // The same EntryID (a CDO folder's ID), unless a test gives `same`.
+  std::function<bool(const Variant&, const Variant&)> same;
+  bool IsSameFolderOrItem(const Variant& first, const Variant& second) override;
 
  private:
   const runtime::SessionObjects& objects_;

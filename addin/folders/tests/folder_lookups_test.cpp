@@ -137,6 +137,7 @@ TEST_F(FolderLookupsTest, AClassIsFoundByFolderAndANewOneMadeOnlyWhenAsked) {
   EXPECT_EQ(IdOf(made->Folder()), mapi::ToHex(loose->EntryId()));
   EXPECT_EQ(made->FolderPath(), GetMember(OutlookFolder(loose), "FolderPath").ToString());
   EXPECT_EQ(made->ParentFolderAlias(), "Contacts");
+  EXPECT_EQ(made->FolderAlias(), "Contacts Regional") << "the alias proposed for it";
   EXPECT_EQ(model.Folders().Count(), 1) << "the new class is not added to the set";
 }
 
