@@ -33,6 +33,10 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
   FolderClassPtr NewFolderClass();
   // The class under that key (any case), nullptr when none.
   FolderClassPtr FolderClassByKey(const std::string& alias) { return folders_->Item(alias); }
+  // The link-folder list: the classes whose IncludeInLinks is set, offered
+  // as link targets; filled with the folder set and kept in step with each
+  // written folder definition.
+  std::vector<FolderClassPtr>& LinkFolders() { return linkFolders_; }
 
   // stores::FolderSet
   stores::FolderClassPtr Find(const std::string& alias) override;
@@ -54,6 +58,7 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
  private:
   FolderClassServices services_;
   std::unique_ptr<colFolders> folders_;
+  std::vector<FolderClassPtr> linkFolders_;
   FolderDirectory directory_{*this};
   FolderLookupsByFolder byFolder_;
 };
