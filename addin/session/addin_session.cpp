@@ -7,6 +7,9 @@
 #include "addin/dialogs/frm_status.h"
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
+#include "addin/folders/client_folder_definitions.h"
+#include "addin/folders/folder_cache_rights.h"
+#include "addin/folders/folder_definition_store.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/inspectors/item_changes.h"
@@ -38,12 +41,14 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/folder_table_neighbours.h"
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/client_store_queries.h"
+#include "addin/stores/root_test.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/store_neighbours.h"
@@ -205,6 +210,18 @@ struct AddinSession::Wiring {
                                                                 languageBars};
   modLanguage::FolderLanguage folderLanguage{language, boxes,   translator, statusWindow,
                                              objects,  folderLanguageNeighbours, tracer};
+
+  // The folder-definition table in its two stores (the start-up cache and
+  // the saved defaults), ClientObject's ReadFolderDefaults over it, and the
+  // rights check of the shared cache.
+  stores::RootSearch rootSearch{storeContext, storeFolders.conversion, storeFolders};
+  SessionDefinitionFields definitionFields{objects, fields};
+  SessionWorkstationNotes workstationNotes{objects, storeClasses};
+  folders::FolderCacheRightsCheck folderCacheRights{objects, folderModel, workstationNotes};
+  folders::FolderDefinitionStores folderTables{
+      folderModel, {tracer, objects, boxes, translator, statusWindow, keyFields, rootSearch, storeFolders,
+                    definitionFields, folderCacheRights}};
+  folders::ClientFolderDefinitions folderDefinitionMembers{folderTables};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -64,6 +64,7 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_EQ(CallMember(published, "GetParameter", {Variant("Nothing Stored"), Variant("kept")}).ToString(), "kept");
   EXPECT_FALSE(CallMember(published, "PickListExistsByName", {Variant("Status")}).ToBool())
       << "no pick-list folder before the folder model is built";
+  EXPECT_TRUE(CallMember(published, "ReadFolderDefaults").IsNothing()) << "no root folder, no saved defaults";
 
   connect.OnStartupComplete(custom);
   connect.OnBeginShutdown(custom);

@@ -1,0 +1,263 @@
+#include "addin/folders/folder_definition_table.h"
+
+#include <algorithm>
+
+#include "platform/ado/constants.h"
+#include "platform/ado/fields.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::folders {
+
+namespace {
+
+using DefinitionColumns = std::array<FolderDefinitionColumn, kDefinitionColumnCount>;
+
+FolderDefinitionColumn DefinitionFlag(std::string_view name, bool clsFolder::*flag) {
+  return {name, DefinitionKind::Boolean, true, flag, nullptr, nullptr, nullptr};
+}
+
+FolderDefinitionColumn DefinitionList(std::string_view name, FolderTextList clsFolder::*list) {
+  return {name, DefinitionKind::List, true, nullptr, list, nullptr, nullptr};
+}
+
+FolderDefinitionColumn DefinitionText(std::string_view name, std::string (*get)(clsFolder&),
+                                      void (*set)(clsFolder&, const std::string&), bool written = true) {
+  return {name, DefinitionKind::Text, written, nullptr, nullptr, get, set};
+}
+
+const DefinitionColumns& MakeDefinitionColumns() {
+  static const DefinitionColumns columns = {
+      DefinitionFlag("ActivateInspectorOnOpen", &clsFolder::ActivateInspectorOnOpen),
+      DefinitionFlag("AddSaveAndCloseButton", &clsFolder::AddSaveAndCloseButton),
+      DefinitionFlag("AllowLinks", &clsFolder::AllowLinks),
+      DefinitionList("AssociatedFields", &clsFolder::AssociatedFields),
+      DefinitionText(
+          "AssociatedKeyField", [](clsFolder& c) { return c.AssociatedKeyField(); },
+          [](clsFolder& c, const std::string& v) { c.SetAssociatedKeyField(v); }),
+      DefinitionFlag("AssociatedKeyIsPrimary", &clsFolder::AssociatedKeyIsPrimary),
+      DefinitionList("AssociatingFields", &clsFolder::AssociatingFields),
+      DefinitionText(
+          "AssociatingKeyField", [](clsFolder& c) { return c.AssociatingKeyField(); },
+          [](clsFolder& c, const std::string& v) { c.SetAssociatingKeyField(v); }),
+      DefinitionFlag("AssociatingKeyIsPrimary", &clsFolder::AssociatingKeyIsPrimary),
+      DefinitionList("Associations", &clsFolder::Associations),
+      DefinitionText(
+          "ConnectKeyField", [](clsFolder& c) { return c.ConnectKeyField; },
+          [](clsFolder& c, const std::string& v) { c.ConnectKeyField = v; }),
+      DefinitionText(
+          "DefaultField", [](clsFolder& c) { return c.DefaultField(); },
+          [](clsFolder& c, const std::string& v) { c.SetDefaultField(v); }),
+      DefinitionText(
+          "DefaultTabFolderAlias", [](clsFolder& c) { return c.DefaultTabFolderAlias; },
+          [](clsFolder& c, const std::string& v) { c.DefaultTabFolderAlias = v; }),
+      DefinitionFlag("DefaultToolBar", &clsFolder::DefaultToolBar),
+      DefinitionList("DefaultToolBarItems", &clsFolder::DefaultToolBarItems),
+      DefinitionFlag("EmailToolBar", &clsFolder::EmailToolBar),
+      DefinitionFlag("Enabled", &clsFolder::Enabled),
+      DefinitionList("FieldAttributes", &clsFolder::FieldAttributes),
+      DefinitionText(
+          "FolderAlias", [](clsFolder& c) { return c.FolderAlias(); },
+          [](clsFolder& c, const std::string& v) { c.SetFolderAlias(v); }),
+      DefinitionText(
+          "FolderID", [](clsFolder& c) { return c.FolderID(); },
+          [](clsFolder& c, const std::string& v) { c.SetFolderID(v); }),
+      DefinitionText(
+          "FolderItem", [](clsFolder& c) { return c.FolderItem(); },
+          [](clsFolder& c, const std::string& v) { c.SetFolderItem(v); }, false),
+      DefinitionText(
+          "FolderItems", [](clsFolder& c) { return c.FolderItems(); },
+          [](clsFolder& c, const std::string& v) { c.SetFolderItems(v); }, false),
+      DefinitionText(
+          "FolderPath", [](clsFolder& c) { return c.FolderPath(); },
+          [](clsFolder& c, const std::string& v) { c.SetFolderPath(v); }, false),
+      DefinitionFlag("GeneralDetails", &clsFolder::GeneralDetails),
+      DefinitionFlag("GetAssociatedFields", &clsFolder::GetAssociatedFields),
+      DefinitionFlag("GetAssociatingFields", &clsFolder::GetAssociatingFields),
+      DefinitionFlag("IncludeInLinks", &clsFolder::IncludeInLinks),
+      DefinitionFlag("LinksToolBar", &clsFolder::LinksToolBar),
+      DefinitionText(
+          "ParentFolderAlias", [](clsFolder& c) { return c.ParentFolderAlias(); },
+          [](clsFolder& c, const std::string& v) { c.SetParentFolderAlias(v); }),
+      DefinitionFlag("RegardingToolBar", &clsFolder::RegardingToolBar),
+      DefinitionList("RegardingToolBarItems", &clsFolder::RegardingToolBarItems),
+      DefinitionFlag("Required", &clsFolder::Required),
+      DefinitionFlag("ReturnCustomFields", &clsFolder::ReturnCustomFields),
+      DefinitionFlag("ReturnDefaultField", &clsFolder::ReturnDefaultField),
+      DefinitionText(
+          "StoreID", [](clsFolder& c) { return c.StoreID(); },
+          [](clsFolder& c, const std::string& v) { c.SetStoreID(v); }),
+      DefinitionFlag("WriteFieldChangesUsingCDO", &clsFolder::WriteFieldChangesUsingCDO),
+  };
+  return columns;
+}
+
+bool DefinitionBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char ch) { return ch == ' ' || ch == '\t'; });
+}
+
+std::string EscapeDefinitionMember(const std::string& member) {
+  std::string out;
+  out.reserve(member.size());
+  for (char ch : member) {
+    if (ch == '%') {
+      out += "%25";
+    } else if (ch == kDefinitionListSeparator) {
+      out += "%3B";
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeDefinitionMember(std::string_view part) {
+  std::string out;
+  out.reserve(part.size());
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '%' && i + 2 < part.size()) {
+      const std::string_view code = part.substr(i + 1, 2);
+      if (code == "25") {
+        out += '%';
+        i += 2;
+        continue;
+      }
+      if (code == "3B" || code == "3b") {
+        out += kDefinitionListSeparator;
+        i += 2;
+        continue;
+      }
+    }
+    out += part[i];
+  }
+  return out;
+}
+
+// Characters as the recordset counts them (code points of UTF-8 text).
+long DefinitionTextLength(const std::string& text) {
+  return static_cast<long>(
+      std::count_if(text.begin(), text.end(), [](unsigned char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+const std::array<FolderDefinitionColumn, kDefinitionColumnCount>& FolderDefinitionColumns() {
+  return MakeDefinitionColumns();
+}
+
+const FolderDefinitionColumn* FindDefinitionColumn(std::string_view name) {
+  for (const FolderDefinitionColumn& column : FolderDefinitionColumns()) {
+    if (EqualsNoCase(column.name, name)) return &column;
+  }
+  return nullptr;
+}
+
+std::string JoinDefinitionList(const FolderTextList& members) {
+  std::size_t used = members.size();
+  while (used > 0 && DefinitionBlank(members[used - 1])) --used;
+  std::string joined;
+  for (std::size_t i = 0; i < used; ++i) {
+    if (i > 0) joined += kDefinitionListSeparator;
+    if (!DefinitionBlank(members[i])) joined += EscapeDefinitionMember(members[i]);
+  }
+  return joined;
+}
+
+FolderTextList SplitDefinitionList(std::string_view text) {
+  FolderTextList members;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(kDefinitionListSeparator, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) members.push_back(UnescapeDefinitionMember(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return members;
+}
+
+Variant DefinitionColumnValue(const FolderDefinitionColumn& column, clsFolder& cls) {
+  switch (column.kind) {
+    case DefinitionKind::Boolean:
+      return Variant(cls.*column.flag);
+    case DefinitionKind::List:
+      return Variant(JoinDefinitionList(cls.*column.list));
+    case DefinitionKind::Text:
+      if (!column.written) return Variant(std::string());
+      return Variant(ValueOr([&] { return column.getText(cls); }, std::string()));
+  }
+  return Variant(std::string());
+}
+
+bool SetDefinitionMember(const FolderDefinitionColumn& column, clsFolder& cls, const Variant& value) {
+  return Try([&] {
+    const bool unset = value.IsNull() || value.IsEmpty();
+    switch (column.kind) {
+      case DefinitionKind::Boolean:
+        cls.*column.flag = unset ? false : value.ToBool();
+        break;
+      case DefinitionKind::List:
+        cls.*column.list = unset ? FolderTextList{} : SplitDefinitionList(value.ToString());
+        break;
+      case DefinitionKind::Text:
+        column.setText(cls, unset ? std::string() : value.ToString());
+        break;
+    }
+  });
+}
+
+FolderDefinitionRow DefinitionRowOf(clsFolder& cls) {
+  FolderDefinitionRow row;
+  const auto& columns = FolderDefinitionColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) row[i] = DefinitionColumnValue(columns[i], cls);
+  return row;
+}
+
+std::shared_ptr<ado::Recordset> BuildFolderDefinitionTable(const std::vector<FolderDefinitionRow>& rows) {
+  const auto& columns = FolderDefinitionColumns();
+  auto table = ado::Recordset::Create();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].kind == DefinitionKind::Boolean) {
+      table->Fields().Append(std::string(columns[i].name), ado::adBoolean, 0, ado::adFldUnspecified);
+      continue;
+    }
+    long width = kDefinitionTextWidth;
+    for (const FolderDefinitionRow& row : rows) {
+      if (row[i].IsString()) width = std::max(width, DefinitionTextLength(row[i].ToString()));
+    }
+    table->Fields().Append(std::string(columns[i].name), ado::adVarChar, width, ado::adFldUnspecified);
+  }
+  // Rows committed at once, so the persisted text holds plain rows rather
+  // than pending insertions.
+  table->SetLockType(ado::adLockOptimistic);
+  table->Open();
+  for (const FolderDefinitionRow& row : rows) {
+    table->AddNew();
+    for (std::size_t i = 0; i < columns.size(); ++i) table->SetValue(i, row[i]);
+    table->Update();
+  }
+  return table;
+}
+
+std::string FolderDefinitionTableXml(ado::Recordset& table) { return table.SaveToString(); }
+
+std::shared_ptr<ado::Recordset> LoadFolderDefinitionTable(const std::string& xml) {
+  if (xml.empty()) return nullptr;
+  return ado::Recordset::FromXmlString(xml);
+}
+
+Variant DefinitionTableValue(ado::Recordset& table, const FolderDefinitionColumn& column) {
+  std::size_t index = 0;
+  if (!Try([&] { index = table.FieldIndex(Variant(std::string(column.name))); })) return Variant::Null();
+  return table.Value(index);
+}
+
+std::string DefinitionAliasFilter(const std::string& alias) {
+  std::string quoted;
+  for (char ch : alias) {
+    quoted += ch;
+    if (ch == '\'') quoted += '\'';
+  }
+  return "FolderAlias = '" + quoted + "'";
+}
+
+}  // namespace qv::folders

@@ -1,0 +1,34 @@
+#include "addin/session/folder_table_neighbours.h"
+
+#include "addin/stores/session_reads.h"
+#include "platform/automation/object.h"
+
+namespace qv::session {
+
+Variant SessionDefinitionFields::MAPIFieldValue(const Variant& message, const std::string& name) {
+  return fields_.MAPIFieldValue(message, name);
+}
+
+bool SessionDefinitionFields::MAPIFieldExists(const Variant& message, const std::string& name) {
+  return fields_.MAPIFieldExists(message, name);
+}
+
+Variant SessionDefinitionFields::MapiMessage2OutlookItem(const Variant& message) {
+  return CallMember(stores::NameSpaceOf(objects_), "GetItemFromID",
+                    {GetMember(message, "ID"), GetMember(message, "StoreID")});
+}
+
+void SessionDefinitionFields::WriteUserProperty(const Variant& item, const std::string& name, const Variant& value) {
+  fields_.WriteUserProperty(item, name, value);
+}
+
+Variant SessionDefinitionFields::FormFieldValue(const Variant& item, const std::string& name) {
+  return fields_.FormFieldValue(item, name);
+}
+
+bool SessionWorkstationNotes::RootInPersonalFile() {
+  Variant root = stores::QuorvelFolderOf(objects_);
+  return stores::IsSet(root) && classes_.IsPSTstore(root);
+}
+
+}  // namespace qv::session
