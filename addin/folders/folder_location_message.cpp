@@ -28,7 +28,7 @@ constexpr std::int32_t kLocationListClass = 8204;
 
 bool LocationIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
-Variant LocationValue(clsFolder& cls, const DefinitionField& field) {
+Variant LocationValue(clsFolder& cls, const LocationField& field) {
   const std::string name = field.name;
   auto flag = [](bool b) { return Variant(b); };
   if (name == "GeneralDetails") return flag(cls.GeneralDetails);
@@ -88,9 +88,9 @@ std::string LocationErrorText(const char* procedure, const AutomationError& e, c
 
 }  // namespace
 
-const std::vector<DefinitionField>& FolderLocationFields() {
-  using K = DefinitionFieldKind;
-  static const std::vector<DefinitionField> fields = {
+const std::vector<LocationField>& FolderLocationFields() {
+  using K = LocationFieldKind;
+  static const std::vector<LocationField> fields = {
       {"GeneralDetails", K::Boolean},          {"DefaultField", K::Text},
       {"Enabled", K::Boolean},                 {"AssociatingKeyField", K::Text},
       {"AssociatedKeyField", K::Text},         {"ReturnCustomFields", K::Boolean},
@@ -163,7 +163,7 @@ void FolderLocationWriter::CarryOwnedProperties(const Variant& from, const Varia
 }
 
 void FolderLocationWriter::WriteDefinition(const Variant& message, clsFolder& cls, bool post) {
-  const std::vector<DefinitionField>& fields = FolderLocationFields();
+  const std::vector<LocationField>& fields = FolderLocationFields();
   auto write = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i <= to; ++i) WriteField(message, fields[i - 1].name, LocationValue(cls, fields[i - 1]));
   };

@@ -35,15 +35,15 @@ inline constexpr std::int32_t kPR_RESOLVE_METHOD = 0x3FE70003;
 inline constexpr std::int32_t kResolveLastWriterWins = 1;
 
 // One stored field of a definition: its name and the type of its value.
-enum class DefinitionFieldKind { Boolean, Text, Long, List };
-struct DefinitionField {
+enum class LocationFieldKind { Boolean, Text, Long, List };
+struct LocationField {
   const char* name;
-  DefinitionFieldKind kind;
+  LocationFieldKind kind;
 };
 // The fields of a folder-location message in the order they are written
 // (33; the post leaves out "FolderItem", "FolderItems" and, in this place,
 // "Associations").
-const std::vector<DefinitionField>& FolderLocationFields();
+const std::vector<LocationField>& FolderLocationFields();
 // Fields of an earlier form of the message, deleted wherever found.
 const std::vector<std::string>& ObsoleteDefinitionFields();
 

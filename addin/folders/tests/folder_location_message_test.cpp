@@ -219,7 +219,7 @@ TEST_F(FolderLocationTest, WritingTwiceLeavesOneMessageWithTheSameFields) {
   ASSERT_TRUE(writer.WriteFolderHiddenMessage(cls));
   Variant first = OnlyMessage(store.System("Companies"), "Companies");
   std::vector<std::string> before;
-  for (const DefinitionField& f : FolderLocationFields()) before.push_back(FieldValue(first, f.name).Text());
+  for (const LocationField& f : FolderLocationFields()) before.push_back(FieldValue(first, f.name).Text());
 
   ASSERT_TRUE(writer.WriteFolderHiddenMessage(cls));
   Variant second = OnlyMessage(store.System("Companies"), "Companies");
@@ -397,7 +397,7 @@ TEST_F(FolderPostsTest, APostCarriesTheDefinitionWithoutLabelsAndIsUpdatedInPlac
   ASSERT_TRUE(writer.WriteFoldersMessage(cls));
   Variant post = OnlyMessage(postsFolder, "Companies", false);
   EXPECT_EQ(GetMember(post, "Type").ToString(), "IPM.Post");
-  for (const DefinitionField& f : FolderLocationFields()) {
+  for (const LocationField& f : FolderLocationFields()) {
     const std::string name = f.name;
     const bool expected = name != "FolderItem" && name != "FolderItems";
     EXPECT_EQ(HasField(post, name), expected) << name;
