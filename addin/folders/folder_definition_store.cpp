@@ -29,12 +29,12 @@ class DefinitionLogSwitch {
   bool was_;
 };
 
-std::string DefinitionText(const Variant& value) {
+std::string DefinitionStoredText(const Variant& value) {
   if (value.IsNull() || value.IsEmpty()) return {};
   return ValueOr([&] { return value.ToString(); }, std::string());
 }
 
-Variant DefinitionField(const Variant& message, const std::string& name) {
+Variant DefinitionStoreField(const Variant& message, const std::string& name) {
   return CallMember(message, "Fields", {Variant(name)});
 }
 
@@ -80,7 +80,7 @@ bool FolderDefinitionStores::WriteFolderProperties(bool savedDefaults) {
 
   const Variant target = savedDefaults ? FindRootMarker() : FindStartupDefaults();
   if (!stores::IsSet(target)) return false;
-  std::string rootId = DefinitionText(ValueOr([&] { return n_.fields.MAPIFieldValue(target, kParentEntryIdField); },
+  std::string rootId = DefinitionStoredText(ValueOr([&] { return n_.fields.MAPIFieldValue(target, kParentEntryIdField); },
                                               Variant()));
 
   const std::vector<FolderClassPtr> classes = model_.Folders().Classes();
@@ -137,7 +137,7 @@ FolderDefinitionStores::TableWrite FolderDefinitionStores::WriteTableText(const 
   const bool saved = Try(
       [&] {
         Variant field = Variant::Nothing();
-        Try([&] { field = DefinitionField(target, property); });
+        Try([&] { field = DefinitionStoreField(target, property); });
         if (stores::IsSet(field) && GetMember(field, "Type").ToLong() != kCdoStringFieldClass) {
           CallMember(field, "Delete");
           field = Variant::Nothing();
@@ -157,14 +157,14 @@ FolderDefinitionStores::TableWrite FolderDefinitionStores::WriteTableText(const 
   modQVL::DoEvents(n_.tracer);
   // The text must come back whole: a store that cut it would leave a table
   // the readers refuse, or one with rows missing.
-  std::string back = DefinitionText(ValueOr([&] { return n_.fields.MAPIFieldValue(target, property); }, Variant()));
+  std::string back = DefinitionStoredText(ValueOr([&] { return n_.fields.MAPIFieldValue(target, property); }, Variant()));
   if (back == xml) return TableWrite::Written;
   Try([&] {
     Variant item = n_.fields.MapiMessage2OutlookItem(target);
     if (!stores::IsSet(item)) return;
     n_.fields.WriteUserProperty(item, property, Variant(xml));
     CallMember(item, "Save");
-    back = DefinitionText(n_.fields.FormFieldValue(item, property));
+    back = DefinitionStoredText(n_.fields.FormFieldValue(item, property));
   });
   if (back == xml) return TableWrite::Written;
   runtime::ShowMessage(n_.boxes, kNotWrittenText);
@@ -176,7 +176,7 @@ std::shared_ptr<ado::Recordset> FolderDefinitionStores::ReadFolderDefaults() {
   const Variant marker = FindRootMarker();
   if (!stores::IsSet(marker)) return nullptr;
   const std::string xml =
-      DefinitionText(ValueOr([&] { return n_.fields.MAPIFieldValue(marker, kSavedDefaultsProperty); }, Variant()));
+      DefinitionStoredText(ValueOr([&] { return n_.fields.MAPIFieldValue(marker, kSavedDefaultsProperty); }, Variant()));
   std::shared_ptr<ado::Recordset> table;
   if (!Try([&] { table = LoadFolderDefinitionTable(xml); }) || !table) return nullptr;
   if (ValueOr([&] { return table->RecordCount(); }, 0L) < 1) return nullptr;

@@ -13,81 +13,81 @@ namespace {
 
 using DefinitionColumns = std::array<FolderDefinitionColumn, kDefinitionColumnCount>;
 
-FolderDefinitionColumn DefinitionFlag(std::string_view name, bool clsFolder::*flag) {
+FolderDefinitionColumn TableColumnOfFlag(std::string_view name, bool clsFolder::*flag) {
   return {name, DefinitionKind::Boolean, true, flag, nullptr, nullptr, nullptr};
 }
 
-FolderDefinitionColumn DefinitionList(std::string_view name, FolderTextList clsFolder::*list) {
+FolderDefinitionColumn TableColumnOfList(std::string_view name, FolderTextList clsFolder::*list) {
   return {name, DefinitionKind::List, true, nullptr, list, nullptr, nullptr};
 }
 
-FolderDefinitionColumn DefinitionText(std::string_view name, std::string (*get)(clsFolder&),
+FolderDefinitionColumn TableColumnOfText(std::string_view name, std::string (*get)(clsFolder&),
                                       void (*set)(clsFolder&, const std::string&), bool written = true) {
   return {name, DefinitionKind::Text, written, nullptr, nullptr, get, set};
 }
 
 const DefinitionColumns& MakeDefinitionColumns() {
   static const DefinitionColumns columns = {
-      DefinitionFlag("ActivateInspectorOnOpen", &clsFolder::ActivateInspectorOnOpen),
-      DefinitionFlag("AddSaveAndCloseButton", &clsFolder::AddSaveAndCloseButton),
-      DefinitionFlag("AllowLinks", &clsFolder::AllowLinks),
-      DefinitionList("AssociatedFields", &clsFolder::AssociatedFields),
-      DefinitionText(
+      TableColumnOfFlag("ActivateInspectorOnOpen", &clsFolder::ActivateInspectorOnOpen),
+      TableColumnOfFlag("AddSaveAndCloseButton", &clsFolder::AddSaveAndCloseButton),
+      TableColumnOfFlag("AllowLinks", &clsFolder::AllowLinks),
+      TableColumnOfList("AssociatedFields", &clsFolder::AssociatedFields),
+      TableColumnOfText(
           "AssociatedKeyField", [](clsFolder& c) { return c.AssociatedKeyField(); },
           [](clsFolder& c, const std::string& v) { c.SetAssociatedKeyField(v); }),
-      DefinitionFlag("AssociatedKeyIsPrimary", &clsFolder::AssociatedKeyIsPrimary),
-      DefinitionList("AssociatingFields", &clsFolder::AssociatingFields),
-      DefinitionText(
+      TableColumnOfFlag("AssociatedKeyIsPrimary", &clsFolder::AssociatedKeyIsPrimary),
+      TableColumnOfList("AssociatingFields", &clsFolder::AssociatingFields),
+      TableColumnOfText(
           "AssociatingKeyField", [](clsFolder& c) { return c.AssociatingKeyField(); },
           [](clsFolder& c, const std::string& v) { c.SetAssociatingKeyField(v); }),
-      DefinitionFlag("AssociatingKeyIsPrimary", &clsFolder::AssociatingKeyIsPrimary),
-      DefinitionList("Associations", &clsFolder::Associations),
-      DefinitionText(
+      TableColumnOfFlag("AssociatingKeyIsPrimary", &clsFolder::AssociatingKeyIsPrimary),
+      TableColumnOfList("Associations", &clsFolder::Associations),
+      TableColumnOfText(
           "ConnectKeyField", [](clsFolder& c) { return c.ConnectKeyField; },
           [](clsFolder& c, const std::string& v) { c.ConnectKeyField = v; }),
-      DefinitionText(
+      TableColumnOfText(
           "DefaultField", [](clsFolder& c) { return c.DefaultField(); },
           [](clsFolder& c, const std::string& v) { c.SetDefaultField(v); }),
-      DefinitionText(
+      TableColumnOfText(
           "DefaultTabFolderAlias", [](clsFolder& c) { return c.DefaultTabFolderAlias; },
           [](clsFolder& c, const std::string& v) { c.DefaultTabFolderAlias = v; }),
-      DefinitionFlag("DefaultToolBar", &clsFolder::DefaultToolBar),
-      DefinitionList("DefaultToolBarItems", &clsFolder::DefaultToolBarItems),
-      DefinitionFlag("EmailToolBar", &clsFolder::EmailToolBar),
-      DefinitionFlag("Enabled", &clsFolder::Enabled),
-      DefinitionList("FieldAttributes", &clsFolder::FieldAttributes),
-      DefinitionText(
+      TableColumnOfFlag("DefaultToolBar", &clsFolder::DefaultToolBar),
+      TableColumnOfList("DefaultToolBarItems", &clsFolder::DefaultToolBarItems),
+      TableColumnOfFlag("EmailToolBar", &clsFolder::EmailToolBar),
+      TableColumnOfFlag("Enabled", &clsFolder::Enabled),
+      TableColumnOfList("FieldAttributes", &clsFolder::FieldAttributes),
+      TableColumnOfText(
           "FolderAlias", [](clsFolder& c) { return c.FolderAlias(); },
           [](clsFolder& c, const std::string& v) { c.SetFolderAlias(v); }),
-      DefinitionText(
+      TableColumnOfText(
           "FolderID", [](clsFolder& c) { return c.FolderID(); },
           [](clsFolder& c, const std::string& v) { c.SetFolderID(v); }),
-      DefinitionText(
+      TableColumnOfText(
           "FolderItem", [](clsFolder& c) { return c.FolderItem(); },
           [](clsFolder& c, const std::string& v) { c.SetFolderItem(v); }, false),
-      DefinitionText(
+      TableColumnOfText(
           "FolderItems", [](clsFolder& c) { return c.FolderItems(); },
           [](clsFolder& c, const std::string& v) { c.SetFolderItems(v); }, false),
-      DefinitionText(
+      TableColumnOfText(
           "FolderPath", [](clsFolder& c) { return c.FolderPath(); },
           [](clsFolder& c, const std::string& v) { c.SetFolderPath(v); }, false),
-      DefinitionFlag("GeneralDetails", &clsFolder::GeneralDetails),
-      DefinitionFlag("GetAssociatedFields", &clsFolder::GetAssociatedFields),
-      DefinitionFlag("GetAssociatingFields", &clsFolder::GetAssociatingFields),
-      DefinitionFlag("IncludeInLinks", &clsFolder::IncludeInLinks),
-      DefinitionFlag("LinksToolBar", &clsFolder::LinksToolBar),
-      DefinitionText(
+      TableColumnOfFlag("GeneralDetails", &clsFolder::GeneralDetails),
+      TableColumnOfFlag("GetAssociatedFields", &clsFolder::GetAssociatedFields),
+      TableColumnOfFlag("GetAssociatingFields", &clsFolder::GetAssociatingFields),
+      TableColumnOfFlag("IncludeInLinks", &clsFolder::IncludeInLinks),
+      TableColumnOfFlag("LinksToolBar", &clsFolder::LinksToolBar),
+      TableColumnOfText(
           "ParentFolderAlias", [](clsFolder& c) { return c.ParentFolderAlias(); },
           [](clsFolder& c, const std::string& v) { c.SetParentFolderAlias(v); }),
-      DefinitionFlag("RegardingToolBar", &clsFolder::RegardingToolBar),
-      DefinitionList("RegardingToolBarItems", &clsFolder::RegardingToolBarItems),
-      DefinitionFlag("Required", &clsFolder::Required),
-      DefinitionFlag("ReturnCustomFields", &clsFolder::ReturnCustomFields),
-      DefinitionFlag("ReturnDefaultField", &clsFolder::ReturnDefaultField),
-      DefinitionText(
+      TableColumnOfFlag("RegardingToolBar", &clsFolder::RegardingToolBar),
+      TableColumnOfList("RegardingToolBarItems", &clsFolder::RegardingToolBarItems),
+      TableColumnOfFlag("Required", &clsFolder::Required),
+      TableColumnOfFlag("ReturnCustomFields", &clsFolder::ReturnCustomFields),
+      TableColumnOfFlag("ReturnDefaultField", &clsFolder::ReturnDefaultField),
+      TableColumnOfText(
           "StoreID", [](clsFolder& c) { return c.StoreID(); },
           [](clsFolder& c, const std::string& v) { c.SetStoreID(v); }),
-      DefinitionFlag("WriteFieldChangesUsingCDO", &clsFolder::WriteFieldChangesUsingCDO),
+      TableColumnOfFlag("WriteFieldChangesUsingCDO", &clsFolder::WriteFieldChangesUsingCDO),
   };
   return columns;
 }
