@@ -469,6 +469,10 @@ void Message::SaveChanges(bool force) {
   qv::Date now = Now();
   if (!staged.Has(tags::PR_CREATION_TIME)) staged.Set(tags::PR_CREATION_TIME, PropValue::Systime(now));
   staged.Set(tags::PR_LAST_MODIFICATION_TIME, PropValue::Systime(now));
+  if (id == 0 && !staged.Has(tags::PR_CREATOR_ENTRYID) && !store_->SessionUserId().empty()) {
+    staged.Set(tags::PR_CREATOR_ENTRYID, PropValue::Binary(store_->SessionUserId()));
+    staged.Set(tags::PR_CREATOR_NAME, PropValue::String(store_->SessionUserName()));
+  }
   Bytes changeKey = store_->NewChangeKey();
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {

@@ -84,6 +84,7 @@ StorePtr Profile::CreateStore(StoreKind kind, StoreOptions options) {
 
 StorePtr Profile::AddStore(StorePtr store) {
   store->SetOffline(offline_);
+  if (!user_.name.empty() || !user_.address.empty()) store->SetSessionUser(user_.EntryId(), user_.name);
   stores_.push_back(store);
   return store;
 }
@@ -176,6 +177,7 @@ void Profile::SetOffline(bool offline) {
 
 void Profile::SetCurrentUser(AddressEntry user) {
   user_ = user;
+  for (auto& s : stores_) s->SetSessionUser(user_.EntryId(), user_.name);
   for (const auto& e : book_.GlobalList()) {
     if (e.address == user.address) return;
   }

@@ -98,6 +98,15 @@ class Store : public std::enable_shared_from_this<Store> {
   // The connection state the profile gives its stores (PR_STORE_OFFLINE).
   bool Offline() const { return offline_; }
   void SetOffline(bool offline) { offline_ = offline; }
+  // The user the profile works as: a message saved for the first time
+  // records them as its creator (PR_CREATOR_ENTRYID, PR_CREATOR_NAME) unless
+  // it names one already. Empty for a store outside a profile.
+  const Bytes& SessionUserId() const { return sessionUserId_; }
+  const std::string& SessionUserName() const { return sessionUserName_; }
+  void SetSessionUser(Bytes entryId, std::string name) {
+    sessionUserId_ = std::move(entryId);
+    sessionUserName_ = std::move(name);
+  }
 
   // The top of the visible folder tree.
   FolderPtr Root();
@@ -180,6 +189,8 @@ class Store : public std::enable_shared_from_this<Store> {
   StoreKind kind_ = StoreKind::PersonalFile;
   Bytes providerUid_, dbGuid_, storeId_;
   bool offline_ = false;
+  Bytes sessionUserId_;
+  std::string sessionUserName_;
   std::uint64_t changes_ = 0;
   std::function<void(std::string_view)> faultHook_;
 };
