@@ -43,7 +43,9 @@ constexpr int CdoBlob = 65;
 // host may swap it. A provider giving nullptr makes Logon fail.
 using ProfileProvider = std::function<std::shared_ptr<mapi::Profile>()>;
 
-// Registers "MAPI.Session" in the process-wide ProgID registry.
+// Registers "MAPI.Session" in the process-wide ProgID registry, and the
+// Exchange ACL component beside it ("MSExchange.ACLObject", "MSExchange.ACE",
+// acl.h).
 void RegisterProgIds(ProfileProvider profile);
 void RegisterProgIds(std::shared_ptr<mapi::Profile> profile);
 

@@ -1,6 +1,7 @@
 #include "platform/cdo/session.h"
 
 #include "platform/automation/progid.h"
+#include "platform/cdo/acl.h"
 #include "platform/cdo/addressentry.h"
 #include "platform/cdo/fields.h"
 #include "platform/cdo/folder.h"
@@ -205,6 +206,7 @@ const MemberTable& InfoStores::Members() const {
 
 void RegisterProgIds(ProfileProvider profile) {
   ProgIdRegistry::Instance().Register("MAPI.Session", [profile] { return std::make_shared<Session>(profile); });
+  RegisterAclProgIds();
 }
 
 void RegisterProgIds(std::shared_ptr<mapi::Profile> profile) {
