@@ -8,10 +8,12 @@
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/folders/client_folder_definitions.h"
+#include "addin/folders/client_folder_rights.h"
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_parameter_views.h"
+#include "addin/folders/folder_rights.h"
 #include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
@@ -189,6 +191,11 @@ struct AddinSession::Wiring {
   stores::StoreFolders storeFolders{storeContext, storeClasses};
   // ClientObject's GetInfoStoreFromID and IsPublicStore, while the session lives.
   stores::ClientStoreQueries storeQueries{storeClasses};
+  // The rights questions, from the folders' access lists, and ClientObject's
+  // rights members, while the session lives.
+  folders::ModelRightsClasses rightsClasses{folderModel};
+  folders::FolderRights folderRights{tracer, objects, rightsClasses};
+  folders::ClientFolderRights folderRightsMembers{folderRights};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session

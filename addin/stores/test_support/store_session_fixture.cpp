@@ -102,6 +102,8 @@ void StoreSessionTest::TearDown() {
   objects.Application = Variant::Nothing();
   client.reset();
   ProgIdRegistry::Instance().Unregister("MAPI.Session");
+  ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+  ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
   for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
 }
 

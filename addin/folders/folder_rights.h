@@ -1,0 +1,87 @@
+#pragma once
+// The rights questions the add-in asks before it lets the user edit an item,
+// create items in a folder or delete items of a folder, and a member's entry
+// in a folder's Exchange access list (ClientObject.Permissions).
+//
+// The questions are answered from the folder class's clsPermissions, which
+// is filled, each time a question is asked, from the folder's access list
+// read through the Exchange ACL component for the session's current user
+// (clsCDO's CDO session): never from an identity the caller hands in. A
+// folder whose rights cannot be read (no CDO session, no ACL component, a
+// damaged list) grants nothing.
+#include <string>
+
+#include "addin/folders/folder_class.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "platform/automation/variant.h"
+
+namespace qv::folders {
+
+// The class of a folder, when it has one (the lookups by folder).
+class RightsFolderClasses {
+ public:
+  virtual ~RightsFolderClasses() = default;
+  // nullptr when the folder belongs to no class. May raise.
+  virtual FolderClassPtr ClassOfFolder(const Variant& folder) = 0;
+};
+
+class FolderModel;
+
+// The classes of the folder model's lookups by folder (GetFolderClassByFolder).
+class ModelRightsClasses : public RightsFolderClasses {
+ public:
+  explicit ModelRightsClasses(FolderModel& model) : model_(model) {}
+  FolderClassPtr ClassOfFolder(const Variant& folder) override;
+
+ private:
+  FolderModel& model_;
+};
+
+// The rights bits of an access entry as the ten rights of clsPermissions.
+clsPermissions PermissionsFromRights(std::int32_t rights);
+
+class FolderRights {
+ public:
+  FolderRights(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects, RightsFolderClasses& classes);
+
+  // The entry of the folder's access list whose member is the recipient (a
+  // Redemption or CDO address entry; Missing or Nothing: the session's
+  // current user), or Nothing: also without the ACL component, without a
+  // CDO session, or for a recipient the address book does not know.
+  Variant Permissions(const Variant& recipient, const Variant& cdoFolder);
+
+  // Whether the current user may change the item (a client item or a CDO
+  // message): "edit all" on its folder, or "edit own" for an item the user
+  // created; an item not saved yet needs "create items".
+  bool MessageCanModify(const Variant& message);
+  // Whether the current user may create items in the folder (client or CDO).
+  bool MessageCanCreate(const Variant& folder);
+  // Whether the current user may delete items of the folder: "delete all"
+  // or "delete own".
+  bool MessageCanDelete(const Variant& folder);
+
+  // The current user's rights on the folder (client or CDO), read now; when
+  // the folder has a class, they are stored in its Permissions() too. All
+  // False when they cannot be read.
+  clsPermissions ReadRights(const Variant& folder);
+
+ private:
+  // The CDO folder of a client or CDO folder; Nothing when none.
+  Variant CdoFolderOf(const Variant& folder, const FolderClassPtr& cls);
+  // The rights bits of the current user on a CDO folder; -1 when they
+  // cannot be read.
+  std::int32_t CurrentUserRights(const Variant& cdoFolder);
+  // The CDO session's current user's entry ID (hex text); empty when none.
+  std::string CurrentUserId();
+  // The folder a client item or CDO message lies in; Nothing when none.
+  Variant FolderOfMessage(const Variant& message);
+  // Whether the saved message names the current user as its creator.
+  bool CreatedByCurrentUser(const Variant& message);
+
+  modQVL::ExecutionLog& tracer_;
+  runtime::SessionObjects& objects_;
+  RightsFolderClasses& classes_;
+};
+
+}  // namespace qv::folders
