@@ -20,9 +20,8 @@
 
 namespace qv::folders {
 
-// The current user's rights on one folder. Nothing in the add-in writes them
-// and the rights questions do not consult them; they are carried for the
-// forms that read them.
+// The current user's rights on one folder: all False until the rights
+// questions (folder_rights.h) read the folder's access list into them.
 struct clsPermissions {
   bool ReadItems = false;
   bool FolderVisible = false;
