@@ -1,0 +1,49 @@
+#pragma once
+// The default folder set the program ships (data/folder-set), made in a test
+// profile, so tests work on the real folder tree: its folders, their
+// folder-location messages and the published forms.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "addin/folders/test_support/folder_model_fixture.h"
+#include "platform/mapi/fwd.h"
+#include "platform/outlook/folder_tree_file.h"
+#include "platform/outlook/session.h"
+
+namespace qv::folders::test {
+
+// The files in the source tree.
+std::string DefaultFolderSetFile();
+std::string PersonalFolderFile();
+
+struct MadeFolderSet {
+  outlook::FolderTree tree;  // as read from the file
+  mapi::FolderPtr root;      // the folder set's root, which holds the root marker
+
+  // A folder of the set by its path below the root ("System\\Users"), or nullptr.
+  mapi::FolderPtr Folder(std::string_view path) const;
+};
+
+// Makes the shipped default folder set below `parent` (with its forms
+// published, the view-control kind registered for the session as the program
+// does). `rootName` renames the set's root ("Quorvel" in the file), so a set
+// can sit beside another one. Fails the test (and raises) when it cannot.
+MadeFolderSet MakeDefaultFolderSet(outlook::Session& session, const mapi::FolderPtr& parent,
+                                   const std::string& rootName = {});
+
+// The user's personal folder ("Quorvel Personal" with its marker) beside the
+// Inbox of `mailbox`.
+mapi::FolderPtr MakePersonalFolder(outlook::Session& session, const mapi::StorePtr& mailbox);
+
+// The folder-model tests over the default folder set, made in the user's
+// mailbox beside the Inbox (a mailbox folder set) with the personal folder.
+class DefaultFolderSetTest : public FolderModelTest {
+ protected:
+  void SetUp() override;
+
+  MadeFolderSet set;
+  mapi::FolderPtr personal;
+};
+
+}  // namespace qv::folders::test
