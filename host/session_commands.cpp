@@ -10,6 +10,8 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"folders", "folders", "the folder tree of every store, with the number of items in each folder"},
       {"folder", "folder NAME|PATH", "shows another folder in the active explorer: its name, or its path as \"\\\\Public Folders\\All Public Folders\""},
       {"explorer", "explorer NAME|PATH", "opens another explorer window on a folder"},
+      {"folder-set", "folder-set [FILE]", "makes a folder set in All Public Folders from a folder-tree file: its folders, their "
+                                          "definitions and forms; without FILE the default folder set the program ships"},
       {"items", "items", "the items of the current folder, numbered from 1"},
       {"select", "select N...", "selects items of the current folder by their numbers"},
       {"open", "open N", "opens item N of the current folder in its window"},

@@ -19,12 +19,14 @@
 #include "platform/windows/message_box.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/folder_tree_file.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/misc_objects.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/userprops.h"
 #include "platform/script/script_control.h"
+#include "platform/windows/shipped_data.h"
 
 namespace qv::host {
 
@@ -229,6 +231,25 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     auto f = FindFolder(s, Rest(w, 1));
     if (NeedExplorer(s)->SetCurrentFolder(f)) out_ << "folder: " << PathOf(*f) << "\n";
     else out_ << "the folder switch was cancelled\n";
+  } else if (cmd == "folder-set") {
+    std::string file = w.size() > 1 ? Rest(w, 1) : win::ShippedDataFile(win::kDefaultFolderSetFile).string();
+    if (file.empty()) Usage("the program's data is not installed: there is no default folder set (name a FILE)");
+    FolderTree tree = LoadFolderTree(file);
+    mapi::FolderPtr parent;
+    for (const auto& store : s.Profile().Stores()) {
+      if (!parent && store->Kind() == mapi::StoreKind::Public)
+        parent = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders);
+    }
+    if (!parent) Usage("the profile has no public folders");
+    for (const auto& top : CreateFolderTree(s, tree, parent)) {
+      std::size_t count = 0;
+      std::function<void(const mapi::FolderPtr&)> countAll = [&](const mapi::FolderPtr& f) {
+        ++count;
+        for (const auto& sub : f->Subfolders()) countAll(sub);
+      };
+      countAll(top);
+      out_ << "folder set: " << PathOf(*top) << " (" << count << " folders)\n";
+    }
   } else if (cmd == "explorer") {
     need(1, "explorer NAME|PATH");
     auto ex = s.ExplorerList()->Add(FindFolder(s, Rest(w, 1)));

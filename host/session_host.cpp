@@ -25,6 +25,7 @@
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/view_control.h"
 #include "platform/redemption/redemption.h"
 #include "platform/script/run_command.h"
 #include "platform/windows/event_loop.h"
@@ -154,6 +155,8 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   std::shared_ptr<outlook::Session> session;
   try {
     session = outlook::Session::Create(profile, options);
+    // Form pages may carry view controls (the folder set's forms do).
+    outlook::RegisterViewControlKind(session);
     auto explorer = session->ExplorerList()->Add(outlook::DefaultFolder(*session, outlook::olFolderInbox));
     explorer->Display();
   } catch (const AutomationError& e) {

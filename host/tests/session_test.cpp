@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,8 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/inspector.h"
+#include "platform/outlook/folder_tree_file.h"
+#include "testing/source_tree.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -305,6 +308,34 @@ class FakeAddIn : public AddIn {
   std::shared_ptr<outlook::Application> app_;
   std::vector<Connection> connections_;
 };
+
+TEST_F(SessionProgram, FolderSetMakesAFolderSetInThePublicFoldersOnce) {
+  const std::string file = qv::testing::SourcePath("data/folder-set/default-folder-set.xml");
+  std::size_t folders = 0;
+  std::function<void(const outlook::TreeFolder&)> count = [&](const outlook::TreeFolder& f) {
+    ++folders;
+    for (const auto& sub : f.folders) count(sub);
+  };
+  count(outlook::LoadFolderTree(file).folders.at(0));
+  auto r = RunScript("folder-set \"" + file + "\"\n"
+                     "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Contacts\"\n"
+                     "new\n"
+                     "get MessageClass\n"
+                     "close discard\n"
+                     "folder-set \"" + file + "\"\n"
+                     "folder-set \"" + folder.Write("bad.xml", "<folderTree/>").string() + "\"\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "folder set: \\\\Public Folders\\All Public Folders\\Quorvel (" + std::to_string(folders) +
+                             " folders)\n"))
+      << r.out;
+  EXPECT_TRUE(Has(r.out, "MessageClass = IPM.Contact.QVContact")) << "the folder's form makes its items:\n" << r.out;
+  EXPECT_TRUE(Has(r.err, "exists already")) << r.err;
+  EXPECT_TRUE(Has(r.err, "holds no folder")) << r.err;
+
+  auto again = RunScript("folders\n");
+  EXPECT_TRUE(Has(again.out, "    Quorvel (0)\n")) << "the set stays in the profile:\n" << again.out;
+  EXPECT_TRUE(Has(again.out, "        Users (0)\n")) << again.out;
+}
 
 TEST_F(SessionProgram, RegisteredAddInsFollowTheSessionsLife) {
   std::vector<std::string> log;

@@ -8,6 +8,10 @@
 
 namespace qv::win {
 
+// The shipped files, by their paths inside the shipped-data folder.
+inline constexpr const char* kDefaultFolderSetFile = "folder-set/default-folder-set.xml";
+inline constexpr const char* kPersonalFolderFile = "folder-set/personal-folder.xml";
+
 // The shipped-data folder of the program file given: "<its folder>/data"
 // when that folder exists, else "<its folder>/../share/quorvel" when that
 // exists, else the empty path.
