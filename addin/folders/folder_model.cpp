@@ -1,5 +1,7 @@
 #include "addin/folders/folder_model.h"
 
+#include <utility>
+
 #include "platform/automation/try.h"
 
 namespace qv::folders {
@@ -12,6 +14,14 @@ FolderModel::FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& 
       byFolder_(*this, neighbours) {}
 
 void FolderModel::NewFolderSet() { folders_ = std::make_unique<colFolders>(services_.tracer); }
+
+std::unique_ptr<colFolders> FolderModel::TakeFolderSet() {
+  return std::exchange(folders_, std::make_unique<colFolders>(services_.tracer));
+}
+
+void FolderModel::PutFolderSet(std::unique_ptr<colFolders> set) {
+  folders_ = set ? std::move(set) : std::make_unique<colFolders>(services_.tracer);
+}
 
 FolderClassPtr FolderModel::NewFolderClass() { return std::make_shared<clsFolder>(services_); }
 

@@ -29,6 +29,11 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
   // Replaces the folder set by a new, empty one; classes already handed out
   // live on with their holders.
   void NewFolderSet();
+  // Takes the folder set out (an empty one takes its place), and puts a set
+  // in place of the current one: a load builds its set aside and puts it in
+  // only when it is complete.
+  std::unique_ptr<colFolders> TakeFolderSet();
+  void PutFolderSet(std::unique_ptr<colFolders> set);
   // A new, empty folder class of this session, in no folder set.
   FolderClassPtr NewFolderClass();
   // The class under that key (any case), nullptr when none.

@@ -98,4 +98,21 @@ std::vector<std::string> FolderTableTest::Aliases(ado::Recordset& table) {
   return aliases;
 }
 
+std::vector<std::string> FolderTableTest::Aliases(colFolders& set) {
+  std::vector<std::string> aliases;
+  for (const FolderClassPtr& cls : set.Classes()) aliases.push_back(cls->FolderAlias());
+  return aliases;
+}
+
+std::vector<std::string> FolderTableTest::ErrorLogTexts() const {
+  std::vector<std::string> texts;
+  for (const std::string& line : ErrorLogLines()) {
+    const std::size_t tab = line.find('\t');
+    std::string text = tab == std::string::npos ? line : line.substr(tab + 1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 }  // namespace qv::folders::test

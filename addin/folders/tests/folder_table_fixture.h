@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/folders/folder_definition_store.h"
+#include "addin/folders/folder_load_session.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -45,6 +46,36 @@ class AllowCacheRights : public FolderCacheRights {
   bool MayWriteFolderCache() override { return allow; }
 };
 
+// The session start's side of the load: the cancel flag, the online state
+// and the public folder the test gives; the language checks and script runs
+// it is asked for.
+class LoadSessionFake : public FolderLoadSession {
+ public:
+  bool cancel = false;
+  // Set on the n-th question for the flag (1 = the first), 0: never.
+  int cancelAtQuestion = 0;
+  int questions = 0;
+  bool online = true;
+  Variant publicFolder = Variant::Nothing();
+  std::vector<Variant> languageChecks;
+  struct ScriptRun {
+    bool online;
+    std::string storeLocation;
+  };
+  std::vector<ScriptRun> scripts;
+  bool CancelRequested() override {
+    if (++questions == cancelAtQuestion) cancel = true;
+    return cancel;
+  }
+  void RequestCancel() override { cancel = true; }
+  bool OnLine() override { return online; }
+  Variant GetPublicFolder(const Variant&) override { return publicFolder; }
+  void CheckFolderLanguage(const Variant& rootMarker) override { languageChecks.push_back(rootMarker); }
+  void RunLoadFoldersScript(bool isOnline, const std::string& storeLocation) override {
+    scripts.push_back({isOnline, storeLocation});
+  }
+};
+
 class FolderTableTest : public FolderModelTest {
  protected:
   void SetUp() override;
@@ -63,6 +94,9 @@ class FolderTableTest : public FolderModelTest {
   // The table stored in the property, nullptr when there is none.
   std::shared_ptr<ado::Recordset> StoredTable(const mapi::MessagePtr& message, const std::string& property);
   static std::vector<std::string> Aliases(ado::Recordset& table);
+  static std::vector<std::string> Aliases(colFolders& set);
+  // The texts of the system error log's lines (after the date and TAB).
+  std::vector<std::string> ErrorLogTexts() const;
 
   runtime::test::FakeTranslator translator;
   runtime::test::FakeStatusWindow status;
@@ -74,6 +108,7 @@ class FolderTableTest : public FolderModelTest {
   DefinitionStoreNeighbours tableNeighbours{tracer,      objects,    boxes,  translator, status,
                                             StoreSessionTest::neighbours, rootSearch, storeFolders, fields, rights};
   FolderDefinitionStores tables{model, tableNeighbours};
+  LoadSessionFake loadSession;
 };
 
 }  // namespace qv::folders::test
