@@ -41,21 +41,6 @@ std::string CacheStoreIdOf(const Variant& message) {
   return id;
 }
 
-// "Associations A to B": the aliases A and B, trimmed, empty parts left out.
-FolderTextList CacheAssociationsOf(const std::string& alias) {
-  FolderTextList parts;
-  const std::string rest = alias.size() > 13 ? alias.substr(13) : std::string();
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find(" to ", start);
-    if (end == std::string::npos) end = rest.size();
-    std::string part = vb::Trim(rest.substr(start, end - start));
-    if (!part.empty()) parts.push_back(part);
-    start = end + 4;
-  }
-  return parts;
-}
-
 // A row's classes collected aside; the session's set is replaced only when
 // every row was loaded.
 struct CacheLoad {
@@ -212,7 +197,7 @@ bool FolderCacheReader::ReadFolderProperties(bool savedDefaults) {
             }
             if (cls->IncludeInLinks) load.links.push_back(cls);
             if (vb::Like(cls->FolderAlias(), "Associations *") && cls->Associations.size() != 2) {
-              cls->Associations = CacheAssociationsOf(cls->FolderAlias());
+              cls->Associations = AssociationsFromAlias(cls->FolderAlias());
             }
             cls->SetFolderPath("");
             load.set->add(cls, cls->FolderAlias());

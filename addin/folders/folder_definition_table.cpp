@@ -6,6 +6,7 @@
 #include "platform/ado/fields.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 
 namespace qv::folders {
 
@@ -203,6 +204,20 @@ bool SetDefinitionMember(const FolderDefinitionColumn& column, clsFolder& cls, c
         break;
     }
   });
+}
+
+FolderTextList AssociationsFromAlias(const std::string& alias) {
+  FolderTextList parts;
+  const std::string rest = alias.size() > 13 ? alias.substr(13) : std::string();
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find(" to ", start);
+    if (end == std::string::npos) end = rest.size();
+    std::string part = vb::Trim(rest.substr(start, end - start));
+    if (!part.empty()) parts.push_back(part);
+    start = end + 4;
+  }
+  return parts;
 }
 
 FolderDefinitionRow DefinitionRowOf(clsFolder& cls) {

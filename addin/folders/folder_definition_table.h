@@ -74,6 +74,11 @@ Variant DefinitionColumnValue(const FolderDefinitionColumn& column, clsFolder& c
 // the member as it was; returns whether the member was set.
 bool SetDefinitionMember(const FolderDefinitionColumn& column, clsFolder& cls, const Variant& value);
 
+// The two aliases an association folder's alias names: "Associations A to
+// B" gives A and B (the text from its 14th character, split at " to ", each
+// part trimmed, empty parts left out).
+FolderTextList AssociationsFromAlias(const std::string& alias);
+
 // One row of the table: the values of the 36 columns in column order.
 using FolderDefinitionRow = std::array<Variant, kDefinitionColumnCount>;
 // The row the writer stores for a class (DefinitionColumnValue of each

@@ -12,6 +12,7 @@
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/folder_model.h"
+#include "addin/folders/folder_set_load.h"
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/inspectors/item_changes.h"
@@ -229,6 +230,16 @@ struct AddinSession::Wiring {
       folderModel, {tracer, objects, boxes, translator, statusWindow, keyFields, rootSearch, storeFolders,
                     definitionFields, folderCacheRights}};
   folders::ClientFolderDefinitions folderDefinitionMembers{folderTables};
+  // The loading of the folder set (the cache, else the walk of the tree),
+  // as the root-folder discovery asks for it.
+  SessionFolderLoad folderLoadSession{objects, statusModule, storeFolders.cached, folderLanguage, client};
+  folders::DefinitionStoreNeighbours folderLoadNeighbours{tracer,    objects,      boxes,           translator,
+                                                          statusWindow, keyFields, rootSearch,      storeFolders,
+                                                          definitionFields, folderCacheRights};
+  folders::FolderCacheReader folderCacheReader{folderModel, folderTables, folderLoadNeighbours, folderLoadSession};
+  folders::FolderSetLoader folderSetLoader{folderModel, folderTables, folderCacheReader, folderLoadNeighbours,
+                                           folderLoadSession};
+  folders::SessionFolderSetLoading folderSetLoading{folderModel, folderSetLoader};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
@@ -274,6 +285,8 @@ modWinAPI::UserActivity& AddinSession::UserActivity() const { return wiring_->us
 modFileSystem::FolderPicker& AddinSession::FolderPicker() const { return wiring_->folderPicker; }
 
 dialogs::KeyBoard& AddinSession::KeyBoard() const { return *wiring_->keyboard; }
+
+stores::FolderSetLoading& AddinSession::FolderLoading() const { return wiring_->folderSetLoading; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

@@ -64,6 +64,10 @@ namespace qv::dialogs {
 class KeyBoard;
 }
 
+namespace qv::stores {
+class FolderSetLoading;
+}
+
 namespace qv::session {
 
 // The name under which the global ClientObject is published on Application.
@@ -106,6 +110,10 @@ class AddinSession {
   modWinAPI::UserActivity& UserActivity() const;
   modFileSystem::FolderPicker& FolderPicker() const;
   dialogs::KeyBoard& KeyBoard() const;
+  // The loading of the folder set under clsGeneral's root folder (the
+  // cache, else the walk of the tree), as the root-folder discovery asks
+  // for it.
+  stores::FolderSetLoading& FolderLoading() const;
 
  private:
   struct Wiring;

@@ -1,5 +1,7 @@
 #include "addin/session/folder_table_neighbours.h"
 
+#include "addin/parameters/script_runner.h"
+#include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 
@@ -29,6 +31,15 @@ Variant SessionDefinitionFields::FormFieldValue(const Variant& item, const std::
 bool SessionWorkstationNotes::RootInPersonalFile() {
   Variant root = stores::QuorvelFolderOf(objects_);
   return stores::IsSet(root) && classes_.IsPSTstore(root);
+}
+
+bool SessionFolderLoad::OnLine() {
+  auto cdo = stores::CdoOf(objects_);
+  return cdo && cdo->OnLine();
+}
+
+void SessionFolderLoad::RunLoadFoldersScript(bool online, const std::string& storeLocation) {
+  scripts::RunLoadFoldersScript(client_, online, storeLocation);
 }
 
 }  // namespace qv::session

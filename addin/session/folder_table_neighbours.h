@@ -6,6 +6,11 @@
 // folder definition cache.
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
+#include "addin/folders/folder_load_session.h"
+#include "addin/dialogs/frm_status.h"
+#include "addin/parameters/client_session.h"
+#include "addin/parameters/folder_language.h"
+#include "addin/stores/cached_folders.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/store_classification.h"
@@ -41,6 +46,32 @@ class SessionWorkstationNotes : public folders::WorkstationNotes {
  private:
   runtime::SessionObjects& objects_;
   stores::StoreClassification& classes_;
+};
+
+// The session start's side of the folder set's loading: the status
+// window's cancel flag, clsCDO's online state, the cached folders'
+// GetPublicFolder, the language check of the folder set and the
+// folder-load script run for the session's ClientObject.
+class SessionFolderLoad : public folders::FolderLoadSession {
+ public:
+  SessionFolderLoad(runtime::SessionObjects& objects, dialogs::StatusModuleState& status,
+                    stores::CachedFolders& cached, modLanguage::FolderLanguage& language,
+                    client_object::ClientSession& client)
+      : objects_(objects), status_(status), cached_(cached), language_(language), client_(client) {}
+  bool CancelRequested() override { return status_.bCancelProcess; }
+  void RequestCancel() override { status_.bCancelProcess = true; }
+  // False without clsCDO.
+  bool OnLine() override;
+  Variant GetPublicFolder(const Variant& folder) override { return cached_.TryGetPublicFolder(folder); }
+  void CheckFolderLanguage(const Variant& rootMarker) override { language_.CheckFolderLanguageOnOpen(rootMarker); }
+  void RunLoadFoldersScript(bool online, const std::string& storeLocation) override;
+
+ private:
+  runtime::SessionObjects& objects_;
+  dialogs::StatusModuleState& status_;
+  stores::CachedFolders& cached_;
+  modLanguage::FolderLanguage& language_;
+  client_object::ClientSession& client_;
 };
 
 }  // namespace qv::session

@@ -16,6 +16,7 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/ol2000_connect.h"
+#include "addin/stores/root_discovery.h"
 #include "platform/automation/progid.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/office/word.h"
@@ -146,6 +147,19 @@ TEST_F(ConnectTest, TheSessionsLoaderReadsTheParametersWithTheSessionsNeighbours
   EXPECT_TRUE(connect.Session()->ClientContext().Loaded().held.empty())
       << "the loaded values went with the session before";
   connect.OnDisconnection(outlook::kDisconnectUserClosed, custom);
+}
+
+TEST_F(ConnectTest, TheSessionsFolderLoadingStopsTheStartWithoutARoot) {
+  OL2000Connect connect;
+  connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
+  env.User().ExpectBox("Quorvel was unable to load your folders!*").WithTitle("Quorvel").Answer(1);
+  env.User().ExpectBox("Quorvel cannot find the required folder Users!*").WithTitle("Quorvel").Answer(1);
+  stores::FolderSetLoading& loading = connect.Session()->FolderLoading();
+  loading.BeginNewSet();
+  EXPECT_FALSE(loading.GetQuorvelFolders());
+  EXPECT_EQ(env.User().Boxes().size(), 2u) << "nothing found, and no Users";
+  loading.RestorePreviousSet();
+  connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
 }
 
 TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {
