@@ -6,11 +6,13 @@
 #include "addin/dialogs/dialog_hook.h"
 #include "addin/dialogs/frm_status.h"
 #include "addin/dialogs/keyboard.h"
+#include "addin/dialogs/status_cancel_service.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/folders/client_folder_definitions.h"
 #include "addin/folders/client_folder_rights.h"
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
+#include "addin/folders/client_language_folders.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_set_load.h"
 #include "addin/folders/folder_parameter_views.h"
@@ -45,6 +47,7 @@
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/folder_table_neighbours.h"
+#include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
@@ -240,6 +243,16 @@ struct AddinSession::Wiring {
   folders::FolderSetLoader folderSetLoader{folderModel, folderTables, folderCacheReader, folderLoadNeighbours,
                                            folderLoadSession};
   folders::SessionFolderSetLoading folderSetLoading{folderModel, folderSetLoader};
+
+  // The renaming of the folders into the session's language, and
+  // ClientObject's RenameLanguageFolders.
+  dialogs::StatusCancelService languageFolderCancel{statusModule};
+  SessionLanguageFolderName languageFolderName{language};
+  folders::LanguageFoldersNeighbours languageFolderNeighbours{folderModel, objects,       boxes,
+                                                              translator,  statusWindow,  languageFolderCancel,
+                                                              languageFolderName};
+  folders::LanguageFolders languageFolders{languageFolderNeighbours};
+  folders::ClientLanguageFolders languageFolderMembers{languageFolders};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

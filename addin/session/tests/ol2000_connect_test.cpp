@@ -66,6 +66,8 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_FALSE(CallMember(published, "PickListExistsByName", {Variant("Status")}).ToBool())
       << "no pick-list folder before the folder model is built";
   EXPECT_TRUE(CallMember(published, "ReadFolderDefaults").IsNothing()) << "no root folder, no saved defaults";
+  EXPECT_FALSE(CallMember(published, "RenameLanguageFolders", {Variant(false)}).ToBool())
+      << "no language chosen yet, nothing renamed";
 
   connect.OnStartupComplete(custom);
   connect.OnBeginShutdown(custom);
