@@ -12,8 +12,10 @@
 #include "addin/folders/client_folder_rights.h"
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
+#include "addin/folders/client_folder_views.h"
 #include "addin/folders/client_language_folders.h"
 #include "addin/folders/folder_model.h"
+#include "addin/folders/folder_views_walk.h"
 #include "addin/folders/folder_set_load.h"
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
@@ -253,6 +255,16 @@ struct AddinSession::Wiring {
                                                               languageFolderName};
   folders::LanguageFolders languageFolders{languageFolderNeighbours};
   folders::ClientLanguageFolders languageFolderMembers{languageFolders};
+
+  // The views of the system's folders over the loading's walk of the folder
+  // tree, and ClientObject's SaveViews2XML, RestoreViewsFromXML and
+  // SetupDefaultViews.
+  folders::LoaderFolderWalk folderViewsWalk{folderSetLoader};
+  folders::FolderViewsNeighbours folderViewsNeighbours{folderModel,         objects,      boxes,
+                                                       translator,          statusWindow, folderViewsWalk,
+                                                       rootSearch,          storeFolders.cached, storeClasses};
+  folders::FolderViews folderViews{folderViewsNeighbours};
+  folders::ClientFolderViews folderViewsMembers{folderViews};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

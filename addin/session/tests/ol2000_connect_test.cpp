@@ -68,6 +68,9 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_TRUE(CallMember(published, "ReadFolderDefaults").IsNothing()) << "no root folder, no saved defaults";
   EXPECT_FALSE(CallMember(published, "RenameLanguageFolders", {Variant(false)}).ToBool())
       << "no language chosen yet, nothing renamed";
+  EXPECT_TRUE(CallMember(published, "SaveViews2XML", {Variant::Nothing(), Variant("")}).IsEmpty());
+  EXPECT_TRUE(CallMember(published, "RestoreViewsFromXML", {Variant((env.Root() / "none").string())}).IsEmpty());
+  EXPECT_TRUE(CallMember(published, "SetupDefaultViews").IsEmpty()) << "no folder set, no folder touched";
 
   connect.OnStartupComplete(custom);
   connect.OnBeginShutdown(custom);
