@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/folders/folder_cache_read.h"
+#include "addin/folders/test_support/default_folder_set.h"
 #include "addin/folders/tests/folder_table_fixture.h"
 #include "addin/runtime/error_report.h"
 #include "platform/automation/error.h"
@@ -279,6 +280,40 @@ TEST_F(FolderSetLoadTest, TheDiscoveryPutsThePreviousSetBack) {
   EXPECT_EQ(Aliases(model.Folders()), BuilderWalkOrder());
   loading.DropSet();
   EXPECT_EQ(model.Folders().Count(), 0);
+}
+
+TEST_F(FolderSetLoadTest, TheShippedFolderSetLoadsTheSameFromTheTreeAndFromTheCache) {
+  // The default folder set in a personal folders file, whose owner writes
+  // the cache.
+  MadeFolderSet shipped = MakeDefaultFolderSet(*client, store.file->Root(), "Shipped");
+  mapi::testing::AddMessage(*shipped.root, kStartupDefaultsSubject, kStartupDefaultsClass);
+  general->With("QuorvelFolder", OutlookFolder(shipped.root));
+  general->With("SetupAs", Variant("PST-Online"));
+  ASSERT_TRUE(Load());
+  EXPECT_TRUE(boxes.shown.empty());
+  const std::vector<std::string> walked = Aliases(model.Folders());
+  ASSERT_GE(walked.size(), static_cast<std::size_t>(kCacheMinimumClasses));
+  EXPECT_EQ(walked.front(), kRootFolderAlias);
+  for (const char* alias : {"Users", "Parameters", "Associations Contacts to Companies"}) {
+    EXPECT_NE(model.Folders().Item(alias), nullptr) << alias;
+  }
+  EXPECT_EQ(model.Folders().Item("Associations Contacts to Companies")->Associations,
+            (FolderTextList{"Contacts", "Companies"}));
+  std::vector<FolderDefinitionRow> walkedRows;
+  for (const FolderClassPtr& cls : model.Folders().Classes()) walkedRows.push_back(DefinitionRowOf(*cls));
+  ASSERT_FALSE(StoredText(MessageBySubject(shipped.root, kStartupDefaultsSubject, false), kFolderCacheProperty).empty());
+
+  model.NewFolderSet();
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(Aliases(model.Folders()), walked) << "the cache gives the walk's set";
+  const std::vector<FolderClassPtr> cached = model.Folders().Classes();
+  for (std::size_t i = 0; i < cached.size(); ++i) {
+    const FolderDefinitionRow row = DefinitionRowOf(*cached[i]);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      EXPECT_EQ(row[c].ToString(), walkedRows[i][c].ToString())
+          << walked[i] << "." << FolderDefinitionColumns()[c].name;
+    }
+  }
 }
 
 }  // namespace
