@@ -8,8 +8,10 @@
 #include "addin/dialogs/keyboard.h"
 #include "addin/dialogs/status_cancel_service.h"
 #include "addin/dialogs/status_window_service.h"
+#include "addin/folders/client_custom_fields.h"
 #include "addin/folders/client_folder_definitions.h"
 #include "addin/folders/client_folder_rights.h"
+#include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/client_folder_views.h"
@@ -38,6 +40,7 @@
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/folder_picker.h"
+#include "addin/runtime/folder_user_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/registry_settings.h"
@@ -202,6 +205,12 @@ struct AddinSession::Wiring {
   folders::ModelRightsClasses rightsClasses{folderModel};
   folders::FolderRights folderRights{tracer, objects, rightsClasses};
   folders::ClientFolderRights folderRightsMembers{folderRights};
+  // The folders' field lists moved through the custom fields posts, and
+  // ClientObject's members for them, while the session lives.
+  modQVL::FolderUserFields userFieldLists{objects, translator, tracer};
+  folders::CustomFieldNeighbours customFieldNeighbours{userFieldLists, keyFields};
+  folders::CustomFieldPosts customFieldPosts{folderModel, customFieldNeighbours};
+  folders::ClientCustomFields customFieldMembers{customFieldPosts};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
