@@ -14,6 +14,8 @@ constexpr mapi::PropTag kViewType = 0x70070003;
 constexpr mapi::PropTag kViewSave = 0x70080003;
 // The folder's current view name (kept on the folder).
 constexpr mapi::PropTag kCurrentView = 0x7009001E;
+// PR_DEFAULT_VIEW_ENTRYID: the custom view the folder opens on.
+constexpr mapi::PropTag kDefaultViewEntryId = 0x36160102;
 
 std::string TableXml(const std::string& name) {
   return "<?xml version=\"1.0\"?>\r\n<view type=\"table\">\r\n <viewname>" + name +
@@ -42,6 +44,14 @@ mapi::MessagePtr FindView(const mapi::Folder& folder, const std::string& name) {
 
 std::string CurrentViewName(Session&, const mapi::Folder& folder) {
   if (auto v = folder.Get(kCurrentView); v && v->Type() == mapi::PT_STRING8 && !v->Str().empty()) return v->Str();
+  // Until a view is applied the folder opens on its default view, when that
+  // names one of its custom views.
+  if (auto d = folder.Get(kDefaultViewEntryId); d && d->Type() == mapi::PT_BINARY && !d->Bin().empty()) {
+    for (const auto& m : folder.Messages(true)) {
+      if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kNamedViewClass && m->EntryId() == d->Bin())
+        return m->GetString(mapi::tags::PR_SUBJECT);
+    }
+  }
   auto standard = Views::StandardViews(folder.ContainerClass());
   return standard.empty() ? std::string() : standard.front().name;
 }

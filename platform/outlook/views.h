@@ -71,7 +71,9 @@ class Views : public Object {
   mapi::FolderPtr folder_;
 };
 
-// The folder's current view name, as Apply and explorers set it.
+// The folder's current view name, as Apply and explorers set it; before
+// any, the custom view PR_DEFAULT_VIEW_ENTRYID (0x36160102) names, else the
+// first standard view of the folder's kind.
 std::string CurrentViewName(Session& s, const mapi::Folder& folder);
 void SetCurrentViewName(Session& s, const mapi::Folder& folder, const std::string& name);
 

@@ -1,6 +1,8 @@
 // The windows' command bars (with platform/office), their built-in actions,
 // captions, custom form pages, views and the folder picker.
 #include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/propvalue.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
@@ -187,6 +189,26 @@ TEST_F(Windows, ViewsAddApplyAndSwitchTheExplorer) {
   EXPECT_EQ(ex->CurrentView(), "Quorvel List");
   EXPECT_EQ(views->Current()->Data().xml, "<view type=\"table\"><viewname>Quorvel List</viewname></view>");
   EXPECT_THROW(views->Item(Variant::Long(1))->Delete(), AutomationError) << "standard views stay";
+}
+
+TEST_F(Windows, AFolderOpensOnItsDefaultViewUntilAnotherIsApplied) {
+  auto folder = session->WrapFolder(Folder(olFolderTasks));
+  auto views = folder->GetViews();
+  EXPECT_EQ(views->Current()->Data().name, "Simple List");
+  views->Add("Quorvel", olTableView, olViewSaveOptionThisFolderEveryone);
+  mapi::MessagePtr named;
+  for (const auto& m : Folder(olFolderTasks)->Messages(true)) {
+    if (m->GetString(mapi::tags::PR_SUBJECT) == "Quorvel") named = m;
+  }
+  ASSERT_TRUE(named);
+  Folder(olFolderTasks)->Set(0x36160102, mapi::PropValue::Binary(mapi::Bytes{1, 2, 3}));
+  EXPECT_EQ(views->Current()->Data().name, "Simple List") << "an ID of no view of the folder";
+  Folder(olFolderTasks)->Set(0x36160102, mapi::PropValue::Binary(named->EntryId()));
+  EXPECT_EQ(views->Current()->Data().name, "Quorvel");
+  auto ex = OpenExplorer(olFolderTasks);
+  EXPECT_EQ(ex->CurrentView(), "Quorvel") << "an explorer opening the folder shows it";
+  views->Item(Variant("Detailed List"))->Apply();
+  EXPECT_EQ(views->Current()->Data().name, "Detailed List") << "an applied view comes first";
 }
 
 TEST_F(Windows, PickFolderAsksThroughThePresenter) {
