@@ -242,6 +242,8 @@ TEST_F(FolderViewsTest, TheNamedViewBecomesTheDefaultViewOfEachFolderUnderTheRoo
 
   ASSERT_TRUE(DefaultViewOf(*tasks).has_value());
   EXPECT_EQ(mapi::ToHex(*DefaultViewOf(*tasks)), mapi::ToHex(named->EntryId()));
+  EXPECT_EQ(GetMember(GetMember(Folder("Tasks"), "CurrentView"), "Name").ToString(), kProductViewName)
+      << "the folder opens on it";
   EXPECT_FALSE(DefaultViewOf(*contacts).has_value());
   for (const auto& folder : store.systemFolders) {
     auto method = folder->Get(static_cast<mapi::PropTag>(kResolveMethodTag));
