@@ -4,9 +4,9 @@
 // root in the user's own personal folders file, or a workstation set up for
 // administration (the start-up could create the folder property-page
 // component) whose user owns the root folder. The workstation's note alone
-// is not enough: the user's own rights on the root folder are checked.
+// is not enough: the user's own rights on the root folder are read.
+#include "addin/folders/folder_class.h"
 #include "addin/folders/folder_definition_store.h"
-#include "addin/folders/folder_model.h"
 #include "addin/runtime/session_objects.h"
 
 namespace qv::folders {
@@ -21,25 +21,28 @@ class WorkstationNotes {
   virtual bool RootInPersonalFile() = 0;
 };
 
+// The current user's rights on a folder, read from the folder's access
+// list now (FolderRights::ReadRights); all False when they cannot be read.
+class FolderRightsSource {
+ public:
+  virtual ~FolderRightsSource() = default;
+  virtual clsPermissions ReadRights(const Variant& folder) = 0;
+};
+
 class FolderCacheRightsCheck : public FolderCacheRights {
  public:
-  FolderCacheRightsCheck(runtime::SessionObjects& objects, FolderModel& model, WorkstationNotes& notes)
-      : objects_(objects), model_(model), notes_(notes) {}
+  FolderCacheRightsCheck(runtime::SessionObjects& objects, WorkstationNotes& notes, FolderRightsSource& rights)
+      : objects_(objects), notes_(notes), rights_(rights) {}
 
   // True for a root in a personal folders file; otherwise only on an
-  // administrator's workstation for a user whose rights on the root folder
-  // (the root class's clsPermissions) make them its owner. False when the
-  // root folder or its class cannot be found.
+  // administrator's workstation for a user who owns the root folder
+  // (clsGeneral's QuorvelFolder). False without a root.
   bool MayWriteFolderCache() override;
-
-  // The class of the root folder: the class whose FolderID is the root
-  // folder's EntryID, else the class of the alias "IPM.Note.Quorvel".
-  FolderClassPtr RootClass();
 
  private:
   runtime::SessionObjects& objects_;
-  FolderModel& model_;
   WorkstationNotes& notes_;
+  FolderRightsSource& rights_;
 };
 
 }  // namespace qv::folders

@@ -239,7 +239,8 @@ struct AddinSession::Wiring {
   stores::RootSearch rootSearch{storeContext, storeFolders.conversion, storeFolders};
   SessionDefinitionFields definitionFields{objects, fields};
   SessionWorkstationNotes workstationNotes{objects, storeClasses};
-  folders::FolderCacheRightsCheck folderCacheRights{objects, folderModel, workstationNotes};
+  SessionFolderRightsSource folderRightsSource{folderRights};
+  folders::FolderCacheRightsCheck folderCacheRights{objects, workstationNotes, folderRightsSource};
   folders::FolderDefinitionStores folderTables{
       folderModel, {tracer, objects, boxes, translator, statusWindow, keyFields, rootSearch, storeFolders,
                     definitionFields, folderCacheRights}};

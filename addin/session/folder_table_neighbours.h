@@ -7,6 +7,7 @@
 #include "addin/folders/folder_cache_rights.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/folder_load_session.h"
+#include "addin/folders/folder_rights.h"
 #include "addin/dialogs/frm_status.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/folder_language.h"
@@ -46,6 +47,16 @@ class SessionWorkstationNotes : public folders::WorkstationNotes {
  private:
   runtime::SessionObjects& objects_;
   stores::StoreClassification& classes_;
+};
+
+// The current user's rights on a folder, read through the folder rights.
+class SessionFolderRightsSource : public folders::FolderRightsSource {
+ public:
+  explicit SessionFolderRightsSource(folders::FolderRights& rights) : rights_(rights) {}
+  folders::clsPermissions ReadRights(const Variant& folder) override { return rights_.ReadRights(folder); }
+
+ private:
+  folders::FolderRights& rights_;
 };
 
 // The session start's side of the folder set's loading: the status
