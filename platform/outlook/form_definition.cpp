@@ -7,6 +7,9 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/catalogue.h"
+#include "platform/outlook/item.h"
 
 namespace qv::outlook {
 
@@ -104,6 +107,28 @@ FormDefinition ParseFormDefinition(const std::string& xmlText) {
     }
     names.push_back(c->name);
   }
+  auto listed = [&d](const std::string& name) {
+    for (const auto& u : d.userProperties) {
+      if (EqualsNoCase(u.name, name)) return true;
+    }
+    return false;
+  };
+  for (auto u : form.children("userProperty")) {
+    FormUserProperty f{u.attribute("name").as_string(), u.attribute("type").as_int(1)};
+    if (vb::Trim(f.name).empty() || f.name.find_first_of("[]") != std::string::npos) {
+      Bad("A user property needs a name without \"[\" or \"]\".");
+    }
+    if (listed(f.name)) Bad("Two user properties are named " + f.name + ".");
+    d.userProperties.push_back(std::move(f));
+  }
+  if (!form.child("userProperty")) {
+    const ItemKind kind = KindFromMessageClass(d.messageClass);
+    for (const auto* c : d.AllControls()) {
+      if (c->field.empty() || listed(c->field) || FindProperty(c->field, kind, 12)) continue;
+      const bool yesNo = EqualsNoCase(c->kind, "CheckBox") || EqualsNoCase(c->kind, "Forms.CheckBox.1");
+      d.userProperties.push_back({c->field, yesNo ? 6 : 1});
+    }
+  }
   return d;
 }
 
@@ -132,6 +157,11 @@ std::string WriteFormDefinition(const FormDefinition& d) {
     page.append_attribute("caption") = p.caption.c_str();
     if (!p.visible) page.append_attribute("visible") = false;
     for (const auto& c : p.controls) WriteControl(page, c);
+  }
+  for (const auto& u : d.userProperties) {
+    auto node = form.append_child("userProperty");
+    node.append_attribute("name") = u.name.c_str();
+    node.append_attribute("type") = u.type;
   }
   std::ostringstream out;
   doc.save(out, "  ");

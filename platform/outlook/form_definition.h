@@ -22,6 +22,13 @@
 //     </page>
 //   </form>
 //
+//   <userProperty name="qvStatus" type="1"/>   (any number, after the pages)
+//
+// The userProperty elements are the form's user-defined fields (a new item
+// of the form carries them); a file without any gets one for each control
+// bound to a field that is no built-in property of the form's item class,
+// in control order: a check box's a Yes/No field (6), any other a text (1).
+//
 // `kind` is any control kind platform/forms makes ("TextBox", "Label",
 // "CommandButton", "CheckBox", "ComboBox", "ListBox", "Frame", "Image",
 // "MultiPage", "Forms.TextBox.1" ...). `field` binds the control to an item
@@ -52,6 +59,13 @@ struct PageDef {
   std::vector<ControlDef> controls;
 };
 
+// A user-defined field of the form: a new item of the form carries it.
+struct FormUserProperty {
+  std::string name;
+  std::int32_t type = 1;  // OlUserPropertyType
+  bool operator==(const FormUserProperty&) const = default;
+};
+
 struct FormDefinition {
   std::string messageClass;
   std::string name;
@@ -62,6 +76,8 @@ struct FormDefinition {
   std::string version;
   std::string scriptText;
   std::vector<PageDef> pages;
+  // The form's user-defined fields, in order.
+  std::vector<FormUserProperty> userProperties;
 
   // Every control of every page, frames' contents included.
   std::vector<const ControlDef*> AllControls() const;

@@ -1,5 +1,7 @@
 #include "platform/outlook/forms_registry.h"
 
+#include "platform/outlook/userprops.h"
+
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
 #include "platform/forms/form_page.h"
@@ -84,6 +86,15 @@ void FormDescription::PublishForm(std::int32_t registry, const Variant& folderAr
   if (vb::Trim(def_.name).empty()) Fail(err::Exception, "The form must have a name before it can be published.");
   ItemKind kind = KindFromMessageClass(def_.messageClass);
   if (EqualsNoCase(def_.messageClass, InfoOf(kind).messageClass)) def_.messageClass += "." + def_.name;
+  if (auto item = item_.lock()) {
+    std::vector<FormUserProperty> fields;
+    auto props = item->UserProps();
+    for (const auto& name : props->Names()) {
+      auto p = props->Find(name);
+      fields.push_back({name, p ? p->Type() : 1});
+    }
+    def_.userProperties = std::move(fields);
+  }
   std::shared_ptr<MAPIFolder> folder = AsFolder(folderArg);
   if (registry == olFolderRegistry) {
     if (!folder) Fail(err::Exception, "A folder is needed to publish a form to a folder.");

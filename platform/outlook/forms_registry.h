@@ -21,6 +21,7 @@ namespace qv::outlook {
 inline constexpr const char* kFormsDescriptionClass = "IPM.Microsoft.FolderDesign.FormsDescription";
 
 class FormDescription;
+class Item;
 
 class FormRegistry {
  public:
@@ -54,13 +55,18 @@ class FormDescription : public Object {
   const MemberTable& Members() const override;
 
   FormDefinition& Definition() { return def_; }
+  // The item whose FormDescription this is: the form published from it
+  // takes the item's user properties as its fields.
+  void BindItem(std::weak_ptr<Item> item) { item_ = std::move(item); }
   // PublishForm(Registry, Folder): publishes under the description's
-  // message class (the standard class gets "." and Name appended).
+  // message class (the standard class gets "." and Name appended); the
+  // fields are those of the item the description came from.
   void PublishForm(std::int32_t registry, const Variant& folder);
 
  private:
   SessionRef session_;
   FormDefinition def_;
+  std::weak_ptr<Item> item_;
   bool hidden_ = false, locked_ = false, oneOff_ = false, useWordMail_ = false;
   std::string contactName_, number_, password_, icon_, miniIcon_, templatePath_;
 };

@@ -43,7 +43,9 @@ void AddCommon(MemberTable& t, K kind, int version) {
   t.ObjectProperty<Item>("Links", [](Item& i) { return Variant(i.LinkList()); });
   t.ObjectProperty<Item>("Attachments", [](Item& i) { return Variant(i.AttachmentList()); });
   t.ObjectProperty<Item>("FormDescription", [](Item& i) {
-    return Variant(i.S().Forms().Description(i.SessionWeak(), i.MessageClass()));
+    auto description = i.S().Forms().Description(i.SessionWeak(), i.MessageClass());
+    description->BindItem(i.Self<Item>());
+    return Variant(description);
   });
   t.ObjectProperty<Item>("GetInspector", [](Item& i) { return Variant(i.GetInspector()); });
   t.Method<Item>("Save", [](Item& i, Args& a) {

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -182,7 +183,13 @@ ItemPtr Items::Add(const Variant& typeArg) {
   std::int32_t flags = mapi::MSGFLAG_READ;
   if (kind == ItemKind::Mail || kind == ItemKind::Meeting) flags |= mapi::MSGFLAG_UNSENT;
   m->Set(mapi::tags::PR_MESSAGE_FLAGS, mapi::PropValue::Long(flags));
-  return s.WrapMessage(m);
+  ItemPtr item = s.WrapMessage(m);
+  // An item of a custom form carries the form's fields, not in the folder's list.
+  if (auto form = s.Forms().Find(cls)) {
+    auto props = item->UserProps();
+    for (const auto& u : form->userProperties) Try([&] { props->Add(u.name, u.type, false, 0); });
+  }
+  return item;
 }
 
 ItemPtr Items::Find(const std::string& filter) {

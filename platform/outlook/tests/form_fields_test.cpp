@@ -1,0 +1,90 @@
+// A custom form's user-defined fields: kept in its definition (listed, or
+// taken from the controls bound to fields that are no built-in property),
+// carried by every new item of the form, and taken from the item a form is
+// published from.
+#include <gtest/gtest.h>
+
+#include "platform/automation/try.h"
+#include "platform/mapi/folder.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/form_definition.h"
+#include "platform/outlook/forms_registry.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/userfields.h"
+#include "platform/outlook/userprops.h"
+
+namespace qv::outlook::testing {
+namespace {
+
+constexpr const char* kFormFieldsListed = R"(<form messageClass="IPM.Contact.Customer" name="Customer">
+  <page name="General"><control kind="TextBox" name="txtStatus" field="qvStatus"/></page>
+  <userProperty name="qvStatus" type="1"/>
+  <userProperty name="qvScore" type="20"/>
+</form>)";
+
+constexpr const char* kFormFieldsBound = R"(<form messageClass="IPM.Contact.Customer" name="Customer">
+  <page name="General">
+    <control kind="TextBox" name="txtCompany" field="CompanyName"/>
+    <control kind="ComboBox" name="cboStatus" field="qvStatus"/>
+    <control kind="Frame" name="fra"><control kind="CheckBox" name="chkActive" field="qvActive"/></control>
+    <control kind="TextBox" name="txtStatusAgain" field="QVSTATUS"/>
+    <control kind="Label" name="lbl" caption="unbound"/>
+  </page>
+</form>)";
+
+class FormFieldsTest : public ClientTest {
+ protected:
+  std::vector<std::string> PropertiesOf(const std::shared_ptr<Item>& item) {
+    std::vector<std::string> out;
+    auto props = item->UserProps();
+    for (const auto& name : props->Names()) out.push_back(name + ":" + std::to_string(props->Find(name)->Type()));
+    return out;
+  }
+  std::shared_ptr<Item> NewOfClass(const std::string& cls) {
+    return ItemsOf(Folder(olFolderContacts))->Add(Variant(cls));
+  }
+};
+
+TEST_F(FormFieldsTest, ListedFieldsAreReadAndWrittenBack) {
+  FormDefinition d = ParseFormDefinition(kFormFieldsListed);
+  EXPECT_EQ(d.userProperties, (std::vector<FormUserProperty>{{"qvStatus", 1}, {"qvScore", 20}}));
+  EXPECT_EQ(ParseFormDefinition(WriteFormDefinition(d)).userProperties, d.userProperties);
+}
+
+TEST_F(FormFieldsTest, WithoutAListTheBoundControlsThatAreNoBuiltInPropertyGiveTheFields) {
+  FormDefinition d = ParseFormDefinition(kFormFieldsBound);
+  EXPECT_EQ(d.userProperties, (std::vector<FormUserProperty>{{"qvStatus", 1}, {"qvActive", 6}}));
+}
+
+TEST_F(FormFieldsTest, ABadListIsRefused) {
+  for (const char* bad : {R"(<form messageClass="IPM.Note.X" name="X"><userProperty name=" " type="1"/></form>)",
+                          R"(<form messageClass="IPM.Note.X" name="X"><userProperty name="a[1]"/></form>)",
+                          R"(<form messageClass="IPM.Note.X" name="X"><userProperty name="A"/><userProperty name="a"/></form>)"}) {
+    EXPECT_EQ(ErrorNumberOf([&] { ParseFormDefinition(bad); }), qv::err::InvalidCall) << bad;
+  }
+}
+
+TEST_F(FormFieldsTest, ANewItemOfTheFormCarriesItsFieldsButTheFolderListStaysAsItWas) {
+  session->Forms().Publish(ParseFormDefinition(kFormFieldsListed), olPersonalRegistry);
+  auto item = NewOfClass("IPM.Contact.Customer");
+  EXPECT_EQ(PropertiesOf(item), (std::vector<std::string>{"qvStatus:1", "qvScore:20"}));
+  EXPECT_TRUE(FolderUserFields(*Folder(olFolderContacts)).empty());
+  EXPECT_TRUE(PropertiesOf(NewOfClass("IPM.Contact")).empty()) << "the standard form has no fields";
+}
+
+TEST_F(FormFieldsTest, AFormPublishedFromAnItemHasTheItemsFields) {
+  session->Forms().Publish(ParseFormDefinition(kFormFieldsListed), olPersonalRegistry);
+  auto item = NewOfClass("IPM.Contact.Customer");
+  item->UserProps()->Add("qvRegion", olText, false, 0);
+  item->UserProps()->Find("qvScore")->Delete();
+  Variant description = Target(Variant(ObjectPtr(item))).Get("FormDescription");
+  CallMember(description, "PublishForm", {Variant::Long(olFolderRegistry),
+                                          Variant(ObjectPtr(session->WrapFolder(Folder(olFolderContacts))))});
+  EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Customer")), (std::vector<std::string>{"qvStatus:1", "qvRegion:1"}));
+}
+
+}  // namespace
+}  // namespace qv::outlook::testing
