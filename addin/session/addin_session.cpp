@@ -21,6 +21,7 @@
 #include "addin/folders/folder_set_load.h"
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
+#include "addin/folders/folder_user_fields.h"
 #include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/item_identity.h"
@@ -211,6 +212,9 @@ struct AddinSession::Wiring {
   folders::CustomFieldNeighbours customFieldNeighbours{userFieldLists, keyFields};
   folders::CustomFieldPosts customFieldPosts{folderModel, customFieldNeighbours};
   folders::ClientCustomFields customFieldMembers{customFieldPosts};
+  modQuorvel::FieldVerificationNeighbours fieldVerificationNeighbours{folderModel, userFieldLists, keyFields,
+                                                                      identity,    statusWindow,   translator};
+  modQuorvel::FieldVerification fieldVerification{fieldVerificationNeighbours};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
@@ -314,6 +318,8 @@ const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const {
 client_object::ClientSession& AddinSession::ClientContext() const { return wiring_->client; }
 
 modLanguage::FolderLanguage& AddinSession::FolderLanguage() const { return wiring_->folderLanguage; }
+
+modQuorvel::FieldVerification& AddinSession::FieldVerification() const { return wiring_->fieldVerification; }
 
 modWinAPI::UserActivity& AddinSession::UserActivity() const { return wiring_->userActivity; }
 

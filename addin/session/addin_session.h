@@ -48,6 +48,10 @@ namespace qv::client_object {
 class ClientSession;
 }
 
+namespace qv::modQuorvel {
+class FieldVerification;
+}
+
 namespace qv::modLanguage {
 class FolderLanguage;
 }
@@ -105,6 +109,8 @@ class AddinSession {
   // Each user's language per folder set: the check the folder loading makes
   // when a folder set opens, and the language chooser.
   modLanguage::FolderLanguage& FolderLanguage() const;
+  // The folders' fields against their forms' (the verify-options dialog's run).
+  modQuorvel::FieldVerification& FieldVerification() const;
   // Whether the user is busy at the machine (the mail timers ask), the
   // folder picker (the forms and save-attachments dialogs), and clsKeyBoard.
   modWinAPI::UserActivity& UserActivity() const;

@@ -120,6 +120,11 @@ std::shared_ptr<UserProperty> UserProperties::Add(const std::string& name, std::
     if (mapi::Canonical(mapi::WithType(existing, storeType)) != mapi::Canonical(existing)) {
       Fail(err::Fail, "A property named \"" + name + "\" already exists with another type.");
     }
+    // An item of a custom form already carries the form's fields; asked for
+    // the folder's list, the field still goes there.
+    if (addToFolderFields) {
+      if (auto folder = item->ParentFolder()) AddFolderUserField(*folder, UserFieldDef{name, type, format});
+    }
     return Find(name);
   }
   auto& m = *item->Message();
