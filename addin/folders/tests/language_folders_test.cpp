@@ -47,7 +47,7 @@ class LanguageNameFake : public SessionLanguageName {
   std::string LanguageName() override { return name; }
 };
 
-class CancelFake : public stores::StatusCancel {
+class LanguageCancelFake : public stores::StatusCancel {
  public:
   bool cancelled = false;
   int asked = 0;
@@ -95,7 +95,7 @@ class LanguageFoldersTest : public FolderModelTest {
   std::map<std::string, std::string> words{{"Companies", "Firmen"}, {"Contacts", "Kontakte"}, {"Users", "Benutzer"}};
   runtime::test::FakeTranslator translator;
   runtime::test::FakeStatusWindow status;
-  CancelFake cancel;
+  LanguageCancelFake cancel;
   LanguageNameFake language;
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   LanguageFoldersNeighbours languageNeighbours{model, objects, boxes, translator, status, cancel, language};
