@@ -57,6 +57,8 @@
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
+#include "addin/shell/cls_general.h"
+#include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/client_store_queries.h"
@@ -201,6 +203,12 @@ struct AddinSession::Wiring {
   stores::StoreFolders storeFolders{storeContext, storeClasses};
   // ClientObject's GetInfoStoreFromID and IsPublicStore, while the session lives.
   stores::ClientStoreQueries storeQueries{storeClasses};
+  // The session state object clsGeneral: what the start-up makes it with
+  // (shell::CreateGeneral), and its root as the store session reads and
+  // sets it.
+  shell::SessionGeneralStores generalStores{objects, storeFolders, storeClasses, identity};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, statusWindow, shell, generalStores, loaded};
+  shell::GeneralRoot generalRoot{objects};
   // The rights questions, from the folders' access lists, and ClientObject's
   // rights members, while the session lives.
   folders::ModelRightsClasses rightsClasses{folderModel};
@@ -333,6 +341,7 @@ AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());
   wiring_->client.SetGlobalClientObject(Variant::Nothing());
   wiring_->shell.ReleaseExplorerList();
+  shell::ReleaseGeneral(wiring_->objects);
   client_.reset();
   wiring_.reset();
 }

@@ -1,27 +1,19 @@
 #include "addin/shell/general_root.h"
 
-#include <string>
-
-#include "addin/shell/shell_session.h"
-#include "platform/automation/object.h"
-#include "platform/automation/try.h"
-#include "platform/windows/settings.h"
+#include "addin/shell/cls_general.h"
+#include "platform/automation/error.h"
 
 namespace qv::shell {
 
-void GeneralRoot::ReopenSavedRoot(const Variant& nameSpace) {
-  folder_ = Variant::Nothing();
-  for (const char* section : {kStartupSection, kPreviousSection}) {
-    const std::string entryId = win::CurrentSettings().GetSetting(kSettingsApp, section, kRootFolderKey);
-    const std::string storeId = win::CurrentSettings().GetSetting(kSettingsApp, section, kInfoStoreKey);
-    if (entryId.empty()) continue;
-    Variant opened = Variant::Nothing();
-    Try([&] { opened = CallMember(nameSpace, "GetFolderFromID", {Variant(entryId), Variant(storeId)}); });
-    if (opened.IsObject() && !opened.IsNothing()) {
-      folder_ = opened;
-      return;
-    }
-  }
+Variant GeneralRoot::QuorvelFolder() {
+  auto general = GeneralOf(objects_);
+  return general ? general->QuorvelFolder() : Variant::Nothing();
+}
+
+void GeneralRoot::SetQuorvelFolder(const Variant& folder) {
+  auto general = GeneralOf(objects_);
+  if (!general) Raise(err::ObjectNotSet, "clsGeneral", "The session state object is not made yet");
+  general->SetQuorvelFolder(folder);
 }
 
 }  // namespace qv::shell

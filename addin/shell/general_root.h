@@ -1,31 +1,25 @@
 #pragma once
-// The session state object's root folder (clsGeneral.QuorvelFolder) as the
-// store session reads and sets it (stores::SessionRoot), with what the
-// state object does with it when it is made: reopen the root the user's
-// settings saved, before the root discovery validates it.
+// The session's root folder as the store session reads and sets it
+// (stores::SessionRoot): the QuorvelFolder of the session state object
+// clsGeneral among the session's objects, its one owner. Before clsGeneral
+// is made and after it is released the root reads as Nothing and cannot be
+// set.
+#include "addin/runtime/session_objects.h"
 #include "addin/stores/session_root.h"
 #include "platform/automation/variant.h"
 
 namespace qv::shell {
 
-inline constexpr const char* kPreviousSection = "Previous";
-inline constexpr const char* kRootFolderKey = "RootFolder";
-inline constexpr const char* kInfoStoreKey = "InfoStore";
-
 class GeneralRoot : public stores::SessionRoot {
  public:
-  Variant QuorvelFolder() override { return folder_; }
-  void SetQuorvelFolder(const Variant& folder) override { folder_ = folder; }
-
-  // Opens, through the client's NameSpace, the folder whose EntryID and
-  // StoreID the settings keep as "RootFolder" and "InfoStore" of section
-  // "Startup" (application "Quorvel"); when that gives no folder, those of
-  // section "Previous" (what was saved before the root last changed). The
-  // root stays Nothing when neither opens. Never raises.
-  void ReopenSavedRoot(const Variant& nameSpace);
+  explicit GeneralRoot(const runtime::SessionObjects& objects) : objects_(objects) {}
+  // Nothing without clsGeneral.
+  Variant QuorvelFolder() override;
+  // Raises 91 without clsGeneral, 13 for anything but a folder or Nothing.
+  void SetQuorvelFolder(const Variant& folder) override;
 
  private:
-  Variant folder_ = Variant::Nothing();
+  const runtime::SessionObjects& objects_;
 };
 
 }  // namespace qv::shell

@@ -1,7 +1,6 @@
 #include "addin/shell/shell_session.h"
 
 #include "platform/automation/collection.h"
-#include "platform/windows/settings.h"
 
 namespace qv::shell {
 
@@ -11,8 +10,6 @@ void ShellSession::ReleaseExplorerList() { ExplorerList = Variant::Nothing(); }
 
 bool ShellSession::ExplorerListExists() const { return ExplorerList.IsObject() && ExplorerList.AsObject() != nullptr; }
 
-void ShellSession::LoadFieldPrefix() {
-  FieldPrefix = win::CurrentSettings().GetSetting(kSettingsApp, kStartupSection, kFieldPrefixKey, kDefaultFieldPrefix);
-}
+void ShellSession::LoadFieldPrefix() { FieldPrefix = FieldPrefixSetting(kStartupSection); }
 
 }  // namespace qv::shell

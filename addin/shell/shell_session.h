@@ -1,29 +1,34 @@
 #pragma once
 // Session values of the add-in shell that other parts read: the explorer
-// list and the user-property prefix. (SessionStarted, the global
-// ClientObject and clsCDO live among the runtime's session objects,
-// runtime::Objects(), where the parts below read them.) The start-up
-// sequence and clsGeneral set them; the session owns one and gives it to
-// the parts that read it.
+// list, the user-property prefix and the session switches that the session
+// state object (clsGeneral) reads from the user's settings when it is made.
+// (SessionStarted, the global ClientObject, clsGeneral and clsCDO live among
+// the runtime's session objects, runtime::SessionObjects, where the parts
+// below read them.) The session owns one and gives it to the parts that
+// read it.
 #include <string>
 
+#include "addin/shell/user_settings.h"
 #include "platform/automation/variant.h"
 
 namespace qv::shell {
-
-// Where the per-user settings of the add-in live.
-inline constexpr const char* kSettingsApp = "Quorvel";
-inline constexpr const char* kStartupSection = "Startup";
-inline constexpr const char* kFieldPrefixKey = "FieldPrefix";
-inline constexpr const char* kDefaultFieldPrefix = "qv";
 
 struct ShellSession {
   // The clsExplorer wrappers of the open explorer windows in the order they
   // opened (a Collection, positions from 1); Nothing before the start-up
   // creates it and after the session has closed.
   Variant ExplorerList = Variant::Nothing();
-  // The user-property prefix ("qv" until clsGeneral reads the user's).
+  // The user-property prefix ("qv" until clsGeneral reads the user's); never
+  // empty.
   std::string FieldPrefix = kDefaultFieldPrefix;
+  // "ResolveUserEmail" and "DoCopyItems" as clsGeneral read them (empty
+  // reads as True); SaveQuorvelSetup writes the copy-items switch back.
+  bool ResolveUserEmail = true;
+  bool DoCopyItems = true;
+  // Set when the remembered root folder shows no hidden items (a cached
+  // copy that has to be resolved to its public folder); the set-up wizard
+  // sets it too.
+  bool CachedCopy = false;
 
   // The start-up creates the explorer list, empty, just before the global
   // ClientObject; closing the session releases it.
@@ -31,8 +36,8 @@ struct ShellSession {
   void ReleaseExplorerList();
   bool ExplorerListExists() const;
 
-  // What clsGeneral does when it is created: FieldPrefix from the per-user
-  // setting "FieldPrefix" of section "Startup" (default "qv").
+  // FieldPrefix from the per-user setting "FieldPrefix" of section
+  // "Startup" (default "qv"; an empty value also gives "qv").
   void LoadFieldPrefix();
 };
 

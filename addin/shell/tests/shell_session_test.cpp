@@ -26,7 +26,7 @@ TEST_F(ShellSessionTest, FieldPrefixComesFromTheUsersSetting) {
   const struct {
     const char* stored;  // nullptr: no setting
     std::string prefix;
-  } cases[] = {{nullptr, "qv"}, {"crm", "crm"}, {"", ""}};
+  } cases[] = {{nullptr, "qv"}, {"crm", "crm"}, {"", "qv"}, {"  ", "qv"}};
   for (const auto& c : cases) {
     if (c.stored) env.Settings().SaveSetting("Quorvel", "Startup", "FieldPrefix", c.stored);
     shell.LoadFieldPrefix();
