@@ -16,6 +16,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/folder_set_view.h"
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::folders {
@@ -82,12 +83,19 @@ struct FolderClassServices {
   FolderLookups& lookups;
 };
 
-class clsFolder : public stores::FolderClass {
+// Scripts and forms reach a class late-bound by the member names below
+// (folder_class_members.cpp): its lists as live collections of texts, its
+// rights as a clsPermissions object. A class reaches the session's services
+// and serves while the session lives.
+class clsFolder : public stores::FolderClass, public Object {
  public:
   explicit clsFolder(FolderClassServices& services);
   ~clsFolder() override;
   clsFolder(const clsFolder&) = delete;
   clsFolder& operator=(const clsFolder&) = delete;
+
+  std::string TypeName() const override { return "clsFolder"; }
+  const MemberTable& Members() const override;
 
   // The display words of the folder's items, always built from the alias:
   // the plural is the alias itself, the singular Singular(alias); each read

@@ -11,15 +11,23 @@
 
 #include "addin/folders/folder_class.h"
 #include "addin/runtime/execution_log.h"
+#include "platform/automation/object.h"
 
 namespace qv::folders {
 
-class colFolders {
+// Scripts reach a set by name (folder_collection_members.cpp): Add, Item
+// (the default member; a text is a key, a number a position), Count,
+// Remove, and For Each over its classes.
+class colFolders : public Object {
  public:
   explicit colFolders(modQVL::ExecutionLog& tracer);
-  ~colFolders();
+  ~colFolders() override;
   colFolders(const colFolders&) = delete;
   colFolders& operator=(const colFolders&) = delete;
+
+  std::string TypeName() const override { return "colFolders"; }
+  const MemberTable& Members() const override;
+  std::vector<Variant> Enumerate() override;
 
   // Adds the class (under `key` when given, replacing the entry under that
   // key, in any case) at the end; returns the class given.

@@ -10,17 +10,17 @@ FolderModel::FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& 
                          runtime::MessageBoxes& boxes, runtime::FieldPrefix& prefix,
                          StoreFolderAccess& conversions, FolderLookupNeighbours& neighbours)
     : services_{tracer, objects, boxes, prefix, conversions, *this},
-      folders_(std::make_unique<colFolders>(tracer)),
+      folders_(std::make_shared<colFolders>(tracer)),
       byFolder_(*this, neighbours) {}
 
-void FolderModel::NewFolderSet() { folders_ = std::make_unique<colFolders>(services_.tracer); }
+void FolderModel::NewFolderSet() { folders_ = std::make_shared<colFolders>(services_.tracer); }
 
-std::unique_ptr<colFolders> FolderModel::TakeFolderSet() {
-  return std::exchange(folders_, std::make_unique<colFolders>(services_.tracer));
+std::shared_ptr<colFolders> FolderModel::TakeFolderSet() {
+  return std::exchange(folders_, std::make_shared<colFolders>(services_.tracer));
 }
 
-void FolderModel::PutFolderSet(std::unique_ptr<colFolders> set) {
-  folders_ = set ? std::move(set) : std::make_unique<colFolders>(services_.tracer);
+void FolderModel::PutFolderSet(std::shared_ptr<colFolders> set) {
+  folders_ = set ? std::move(set) : std::make_shared<colFolders>(services_.tracer);
 }
 
 FolderClassPtr FolderModel::NewFolderClass() { return std::make_shared<clsFolder>(services_); }

@@ -26,14 +26,16 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
 
   // The session's folder set.
   colFolders& Folders() { return *folders_; }
+  // The same, as scripts are handed it.
+  std::shared_ptr<colFolders> FolderSetObject() { return folders_; }
   // Replaces the folder set by a new, empty one; classes already handed out
   // live on with their holders.
   void NewFolderSet();
   // Takes the folder set out (an empty one takes its place), and puts a set
   // in place of the current one: a load builds its set aside and puts it in
   // only when it is complete.
-  std::unique_ptr<colFolders> TakeFolderSet();
-  void PutFolderSet(std::unique_ptr<colFolders> set);
+  std::shared_ptr<colFolders> TakeFolderSet();
+  void PutFolderSet(std::shared_ptr<colFolders> set);
   // A new, empty folder class of this session, in no folder set.
   FolderClassPtr NewFolderClass();
   // The class under that key (any case), nullptr when none.
@@ -62,7 +64,7 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
 
  private:
   FolderClassServices services_;
-  std::unique_ptr<colFolders> folders_;
+  std::shared_ptr<colFolders> folders_;
   std::vector<FolderClassPtr> linkFolders_;
   FolderDirectory directory_{*this};
   FolderLookupsByFolder byFolder_;

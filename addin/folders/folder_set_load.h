@@ -113,7 +113,7 @@ class SessionFolderSetLoading : public stores::FolderSetLoading {
  private:
   FolderModel& model_;
   FolderSetLoader& loader_;
-  std::unique_ptr<colFolders> previous_;
+  std::shared_ptr<colFolders> previous_;
 };
 
 }  // namespace qv::folders
