@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/mapi/clock.h"
+#include "platform/mapi/entryid.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
@@ -86,6 +87,15 @@ std::optional<PropValue> Folder::Get(PropTag tag) const {
     case tags::PR_SUBFOLDERS: return PropValue::Boolean(!Subfolders().empty());
     case tags::PR_ACCESS: return PropValue::Long(0x3F);
     case tags::PR_ACCESS_LEVEL: return PropValue::Long(1);
+    case tags::PR_REPLICA_SERVER: {
+      // A public folder's replica lives on the server its store names,
+      // unless the folder says otherwise.
+      if (auto stored = store_->LoadProps(id_).Get(tag)) return stored;
+      if (store_->Kind() != StoreKind::Public) return std::nullopt;
+      auto info = eid::ParseStoreId(store_->EntryId());
+      if (!info || info->server.empty()) return std::nullopt;
+      return PropValue::String(info->server);
+    }
     default: break;
   }
   return store_->LoadProps(id_).Get(tag);

@@ -188,6 +188,21 @@ TEST_F(StoreTest, FolderPropertiesStampTheModificationTime) {
   SetClock(nullptr);
 }
 
+TEST_F(StoreTest, APublicFolderNamesTheServerOfItsReplica) {
+  auto server = f.root->Get(tags::PR_REPLICA_SERVER);
+  ASSERT_TRUE(server.has_value());
+  EXPECT_EQ(server->Str(), "QVEXCH01");
+  EXPECT_FALSE(inbox->Get(tags::PR_REPLICA_SERVER).has_value()) << "a mailbox folder has no replica";
+  EXPECT_FALSE(f.fileRoot->Get(tags::PR_REPLICA_SERVER).has_value());
+
+  StoreOptions other;
+  other.server = "QVEXCH02";
+  StorePtr second = f.profile->CreateStore(StoreKind::Public, other);
+  EXPECT_EQ(second->Root()->Get(tags::PR_REPLICA_SERVER)->Str(), "QVEXCH02");
+  f.root->Set(tags::PR_REPLICA_SERVER, PropValue::String("QVEXCH09"));
+  EXPECT_EQ(f.root->Get(tags::PR_REPLICA_SERVER)->Str(), "QVEXCH09") << "a written value wins";
+}
+
 TEST_F(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
   TempDir dir;
   std::string source = dir.File("note.txt");
