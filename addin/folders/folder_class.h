@@ -61,6 +61,9 @@ class StoreFolderAccess {
   virtual ~StoreFolderAccess() = default;
   virtual Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) = 0;
   virtual Variant OutlookFolder2MapiFolder(const Variant& folder) = 0;
+  // The same in a CDO session of the caller's; a Nothing session is given
+  // the add-in's, and the caller's variable receives it.
+  virtual Variant OutlookFolder2MapiFolderIn(const Variant& folder, Variant& session) = 0;
   virtual std::string GetFolderPath(const Variant& folder) = 0;
   // The folder at a backslash path; Nothing when there is none. May raise.
   virtual Variant GetFolderByPath(const std::string& path) = 0;

@@ -51,6 +51,28 @@ class FolderDirectory {
   // client item (by its Parent); Nothing when it cannot be opened.
   Variant GetFolderByMessage(const Variant& message);
 
+  // The folder set itself (colFolders), or with `foldersOnly` a Collection
+  // of the client folders keyed by alias, in alias order (a second alias
+  // that differs from one before only in letter case is left out); Nothing
+  // while the session has no ClientObject.
+  Variant GetFolders(bool foldersOnly = false);
+  // clsGeneral.QuorvelFolder, the session's root folder; a failure reaches
+  // the caller.
+  Variant QuorvelFolder();
+  // The CDO folder of a client folder, after clsCDO.OnLine has refreshed
+  // the store location, opened in `session` (Nothing: the add-in's CDO
+  // session, written back); Nothing when it cannot be had.
+  Variant OutlookFolder2MapiFolder(const Variant& folder, Variant& session);
+  // The server holding the root folder's replica (its PR_REPLICA_SERVER);
+  // empty when it cannot be read.
+  std::string GetExchangeServer();
+  // The names of the public folders store, of the top of its public tree
+  // and of its Favorites folder (looked up once when still unknown); empty
+  // without a public store or before the logon.
+  std::string PublicFoldersPath();
+  std::string AllPublicFoldersPath();
+  std::string FavoritesFoldersPath();
+
  private:
   FolderClassPtr FindByAlias(std::string alias1, std::string alias2);
   FolderClassPtr PairClass(const std::string& alias1, const std::string& alias2);

@@ -48,6 +48,19 @@ class FolderLookupsByFolder {
   // The class of the folder holding an item (none for the user's Inbox),
   // else of the alias its open wrapper was opened under.
   FolderClassPtr GetFolderClassByItem(const Variant& item);
+  // The alias of the folder holding an item ("*Item": its Parent's), else
+  // of GetFolderClassByItem's class, else of the object's Parent (a CDO
+  // message: of its folder). Empty at the first failure and while the
+  // session has no ClientObject.
+  std::string GetFolderAliasByItem(const Variant& item);
+  // The FolderPath the class of the item's folder holds (an empty one is not
+  // worked out). A failure is shown ("GetFolderPathByItem - ...") and gives
+  // the empty path.
+  std::string GetFolderPathByItem(const Variant& item);
+  // A member of the folder class of an alias, or of a client folder
+  // ("MAPIFolder"), read by name (an object member comes back as the
+  // object); Empty without a class, a name, the member or a session.
+  Variant GetFolderClassProperty(const Variant& aliasOrFolder, const std::string& property);
   // The parent folder, by the path in an Exchange location worked offline,
   // else by PR_PARENT_ENTRYID (a cached public copy through the public
   // folder it stands for while online); Nothing without one.

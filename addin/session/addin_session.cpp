@@ -10,6 +10,7 @@
 #include "addin/dialogs/status_window_service.h"
 #include "addin/folders/client_custom_fields.h"
 #include "addin/folders/client_folder_definitions.h"
+#include "addin/folders/client_folder_members.h"
 #include "addin/folders/client_folder_rights.h"
 #include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_cache_rights.h"
@@ -87,6 +88,9 @@ struct AddinSession::Wiring {
     }
     Variant OutlookFolder2MapiFolder(const Variant& folder) override {
       Variant session = Variant::Nothing();
+      return folders_.conversion.OutlookFolder2MapiFolder(folder, session);
+    }
+    Variant OutlookFolder2MapiFolderIn(const Variant& folder, Variant& session) override {
       return folders_.conversion.OutlookFolder2MapiFolder(folder, session);
     }
     std::string GetFolderPath(const Variant& folder) override { return folders_.paths.GetFolderPath(folder); }
@@ -183,6 +187,9 @@ struct AddinSession::Wiring {
   // the session runs.
   folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
   folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
+  // ClientObject's folder directory and lookups by folder and item, while
+  // the session lives.
+  folders::ClientFolderMembers folderMembers{folderModel};
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession; the loader, the
   // store and the language chooser see the folder set through its views.

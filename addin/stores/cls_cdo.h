@@ -64,6 +64,8 @@ class clsCDO : public Object {
   const std::string& PublicStoreName() const { return publicStoreName_; }
   const std::string& AllPublicFoldersName() const { return allPublicFoldersName_; }
   const std::string& PublicFavoritesName() const { return publicFavoritesName_; }
+  // The folder directory looks the Favorites name up when it is unknown.
+  void SetPublicFavoritesName(std::string name) { publicFavoritesName_ = std::move(name); }
 
  private:
   static bool IsSetObject(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }

@@ -17,6 +17,11 @@ Variant FolderSourceFake::OutlookFolder2MapiFolder(const Variant& folder) {
   return CallMember(stores::CdoSession(objects_), "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
 }
 
+Variant FolderSourceFake::OutlookFolder2MapiFolderIn(const Variant& folder, Variant& session) {
+  if (!session.IsObject() || session.IsNothing()) session = stores::CdoSession(objects_);
+  return CallMember(session, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
+}
+
 std::string FolderSourceFake::GetFolderPath(const Variant& folder) {
   ++pathCalls;
   if (path) return path(folder);

@@ -36,6 +36,9 @@ class FolderSourceFake : public StoreFolderAccess {
   Variant MapiFolder2OutlookFolder(const Variant& cdoFolder) override;
   // The CDO session's GetFolder(EntryID, StoreID).
   Variant OutlookFolder2MapiFolder(const Variant& folder) override;
+  // GetFolder(EntryID, StoreID) of the session given, a Nothing one first
+  // becoming clsCDO's.
+  Variant OutlookFolder2MapiFolderIn(const Variant& folder, Variant& session) override;
   std::string GetFolderPath(const Variant& folder) override;
   // Nothing unless a test gives `byPath`.
   std::function<Variant(const std::string&)> byPath;

@@ -1,0 +1,74 @@
+// The lookups that start from an item: the alias and the stored path of its
+// folder, and a member of a folder class by name.
+#include <optional>
+#include <string>
+
+#include "addin/folders/folder_lookups.h"
+#include "addin/folders/folder_model.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::folders {
+
+namespace {
+
+constexpr const char* kItemLookupsModule = "ClientObject";
+
+bool ItemLookupsHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+}  // namespace
+
+std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
+  FolderClassServices& services = model_.Services();
+  modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderAliasByItem");
+  if (!ItemLookupsHolds(services.objects.ClientObject)) return {};
+  return ValueOr(
+      [&]() -> std::string {
+        const std::string type = TypeNameOf(item);
+        if (vb::Like(type, "*Item")) return GetAliasByFolder(GetMember(item, "Parent"));
+        if (FolderClassPtr cls = GetFolderClassByItem(item)) return cls->FolderAlias();
+        // A CDO message's folder is the one GetAliasByFolder finds for the
+        // message itself.
+        if (type == "Message") return GetAliasByFolder(item);
+        return GetAliasByFolder(GetMember(item, "Parent"));
+      },
+      std::string());
+}
+
+std::string FolderLookupsByFolder::GetFolderPathByItem(const Variant& item) {
+  FolderClassServices& services = model_.Services();
+  modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderPathByItem");
+  if (!ItemLookupsHolds(services.objects.ClientObject)) return {};
+  std::string path;
+  std::optional<AutomationError> failure = CaughtError([&] {
+    const std::string alias = GetAliasByFolder(GetMember(item, "Parent"));
+    if (alias.empty()) return;
+    if (FolderClassPtr cls = model_.Directory().GetFolderClassByAlias(alias)) path = cls->FolderPath();
+  });
+  if (failure) {
+    runtime::ShowStandardError(services.boxes, "GetFolderPathByItem", *failure);
+    return {};
+  }
+  return path;
+}
+
+Variant FolderLookupsByFolder::GetFolderClassProperty(const Variant& aliasOrFolder, const std::string& property) {
+  FolderClassServices& services = model_.Services();
+  modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderClassProperty");
+  if (!ItemLookupsHolds(services.objects.ClientObject)) return Variant();
+  std::string alias;
+  if (TypeNameOf(aliasOrFolder) == "MAPIFolder") {
+    alias = GetAliasByFolder(aliasOrFolder);
+  } else {
+    alias = ValueOr([&] { return aliasOrFolder.ToString(); }, std::string());
+  }
+  if (alias.empty() || property.empty()) return Variant();
+  FolderClassPtr cls = model_.Directory().GetFolderClassByAlias(alias);
+  if (!cls) return Variant();
+  return ValueOr([&] { return GetMember(Variant(ObjectPtr(cls)), property); }, Variant());
+}
+
+}  // namespace qv::folders
