@@ -22,10 +22,22 @@ clsFolder::clsFolder(FolderClassServices& services) : services_(services) {
   modQVL::TraceScope trace(services_.tracer, kFolderClassModule, "Class_Initialize");
 }
 
+clsFolder::clsFolder(FolderClassServices& services, std::weak_ptr<const void> session)
+    : services_(services), session_(std::move(session)), sessionBound_(true) {
+  modQVL::TraceScope trace(services_.tracer, kFolderClassModule, "Class_Initialize");
+}
+
+FolderClassServices& clsFolder::Services() {
+  // A script of another program may keep a class past the session that
+  // made it; the services went with that session.
+  if (sessionBound_ && session_.expired()) Raise(91, kFolderClassModule, "The folder class's session has ended");
+  return services_;
+}
+
 clsFolder::~clsFolder() = default;
 
 std::string clsFolder::SingularOf(const std::string& text) {
-  return modQVL::Singular(services_.tracer, services_.boxes, text);
+  return modQVL::Singular(Services().tracer, Services().boxes, text);
 }
 
 std::string clsFolder::FolderItems() {
@@ -42,7 +54,7 @@ std::string clsFolder::DefaultKeyField(std::string& stored, bool primary, std::s
   // A class without that association keeps its empty key field: the caller
   // gets the empty name, not a name built from nothing.
   if (!stored.empty() || !primary || Associations.size() <= association) return stored;
-  std::string prefix = ValueOr([&] { return services_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
+  std::string prefix = ValueOr([&] { return Services().prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
   stored = prefix + "Primary" + SingularOf(Associations[association]) + "EntryID";
   return stored;
 }
@@ -71,7 +83,7 @@ std::string clsFolder::DefaultField() {
 Variant clsFolder::MAPIFolder() {
   if (FolderClassHolds(mapiFolder_)) return mapiFolder_;
   Try([&] {
-    Variant session = stores::CdoSession(services_.objects);
+    Variant session = stores::CdoSession(Services().objects);
     Variant opened;
     if (!folderId_.empty()) {
       opened = CallMember(session, "GetFolder", {Variant(folderId_), Variant(storeId_)});
@@ -94,11 +106,11 @@ bool clsFolder::HoldsFolder() const { return FolderClassHolds(folder_); }
 
 Variant clsFolder::Folder() {
   if (HoldsFolder()) return folder_;
-  modQVL::DoEvents(services_.tracer);
+  modQVL::DoEvents(Services().tracer);
   Variant opened = Variant::Nothing();
   if (!folderId_.empty()) {
     Try([&] {
-      opened = CallMember(stores::NameSpaceOf(services_.objects), "GetFolderFromID",
+      opened = CallMember(stores::NameSpaceOf(Services().objects), "GetFolderFromID",
                           {Variant(folderId_), Variant(storeId_)});
     });
   }
@@ -106,12 +118,12 @@ Variant clsFolder::Folder() {
     Variant cdoFolder = MAPIFolder();
     if (FolderClassHolds(cdoFolder)) {
       Try([&] {
-        opened = CallMember(stores::NameSpaceOf(services_.objects), "GetFolderFromID",
+        opened = CallMember(stores::NameSpaceOf(Services().objects), "GetFolderFromID",
                             {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
       });
     }
   }
-  modQVL::DoEvents(services_.tracer);
+  modQVL::DoEvents(Services().tracer);
   if (FolderClassHolds(opened)) folder_ = opened;
   return folder_;
 }
@@ -119,7 +131,7 @@ Variant clsFolder::Folder() {
 void clsFolder::SetFolder(const Variant& folder) {
   if (FolderClassHolds(folder) && TypeNameOf(folder) == "Folder") {
     Variant converted = Variant::Nothing();
-    Try([&] { converted = services_.conversions.MapiFolder2OutlookFolder(folder); });
+    Try([&] { converted = Services().conversions.MapiFolder2OutlookFolder(folder); });
     folder_ = FolderClassHolds(converted) ? converted : folder;
     return;
   }
@@ -129,13 +141,13 @@ void clsFolder::SetFolder(const Variant& folder) {
 void clsFolder::ResolveParent() {
   if (parentFolderAlias_.empty() && HoldsFolder() && !FolderClassHolds(parentFolder_)) {
     Try([&] {
-      Variant parent = services_.lookups.GetParentFolderByFolder(folder_);
-      if (FolderClassHolds(parent)) parentFolderAlias_ = services_.lookups.GetAliasByFolder(parent);
+      Variant parent = Services().lookups.GetParentFolderByFolder(folder_);
+      if (FolderClassHolds(parent)) parentFolderAlias_ = Services().lookups.GetAliasByFolder(parent);
     });
   }
   if (!parentFolderAlias_.empty() && !FolderClassHolds(parentFolder_)) {
     Try([&] {
-      Variant parent = services_.lookups.GetFolderByAlias(parentFolderAlias_);
+      Variant parent = Services().lookups.GetFolderByAlias(parentFolderAlias_);
       parentFolder_ = parent.IsObject() ? parent : Variant::Nothing();
     });
   }
@@ -156,7 +168,7 @@ void clsFolder::SetParentFolder(const Variant& folder) {
 }
 
 std::string clsFolder::ParentFolderAlias() {
-  if (services_.objects.SessionStarted) ResolveParent();
+  if (Services().objects.SessionStarted) ResolveParent();
   return parentFolderAlias_;
 }
 
@@ -169,11 +181,11 @@ void clsFolder::SetFolderLabels() {
   Variant folder = Folder();
   if (!FolderClassHolds(folder)) return;
   Try([&] {
-    Variant parent = services_.lookups.GetParentFolderByFolder(folder);
+    Variant parent = Services().lookups.GetParentFolderByFolder(folder);
     if (!FolderClassHolds(parent)) return;  // a top folder of its store keeps its labels
     // The parent's alias is looked up as the labels of a sub-folder need it;
     // the labels themselves give way to the alias-based ones on every read.
-    services_.lookups.GetAliasByFolder(parent);
+    Services().lookups.GetAliasByFolder(parent);
     std::string name = GetMember(folder, "Name").ToString();
     if (name.empty()) name = folderAlias_;
     folderItems_ = name;

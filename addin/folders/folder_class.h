@@ -93,6 +93,10 @@ struct FolderClassServices {
 class clsFolder : public stores::FolderClass, public Object {
  public:
   explicit clsFolder(FolderClassServices& services);
+  // A class of a session's folder model: once `session` has gone (and the
+  // model with it), a member that needs the session's services raises 91
+  // instead of reaching them; the class's own values still serve.
+  clsFolder(FolderClassServices& services, std::weak_ptr<const void> session);
   ~clsFolder() override;
   clsFolder(const clsFolder&) = delete;
   clsFolder& operator=(const clsFolder&) = delete;
@@ -201,11 +205,15 @@ class clsFolder : public stores::FolderClass, public Object {
   void SetEnabled(bool enabled) override { Enabled = enabled; }
 
  private:
+  // The session's services; raises 91 once a bound session has ended.
+  FolderClassServices& Services();
   void ResolveParent();
   std::string DefaultKeyField(std::string& stored, bool primary, std::size_t association);
   std::string SingularOf(const std::string& text);
 
   FolderClassServices& services_;
+  std::weak_ptr<const void> session_;
+  bool sessionBound_ = false;
   std::string folderItems_;
   std::string folderItem_;
   clsPermissions permissions_;

@@ -1,6 +1,8 @@
 #include "addin/folders/folder_collection.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "addin/runtime/trace_execution.h"
@@ -16,7 +18,16 @@ colFolders::colFolders(modQVL::ExecutionLog& tracer) : tracer_(tracer) {
   modQVL::TraceScope trace(tracer_, kFolderSetModule, "Class_Initialize");
 }
 
-colFolders::~colFolders() { modQVL::TraceScope trace(tracer_, kFolderSetModule, "Class_Terminate"); }
+colFolders::colFolders(modQVL::ExecutionLog& tracer, std::weak_ptr<const void> session)
+    : tracer_(tracer), session_(std::move(session)), sessionBound_(true) {
+  modQVL::TraceScope trace(tracer_, kFolderSetModule, "Class_Initialize");
+}
+
+// A script of another program may release a set after the session (and its
+// log) has ended.
+colFolders::~colFolders() {
+  if (Traces()) modQVL::TraceScope trace(tracer_, kFolderSetModule, "Class_Terminate");
+}
 
 std::vector<colFolders::Entry>::const_iterator colFolders::FindKey(const std::string& key) const {
   return std::find_if(entries_.begin(), entries_.end(),
@@ -24,7 +35,8 @@ std::vector<colFolders::Entry>::const_iterator colFolders::FindKey(const std::st
 }
 
 FolderClassPtr colFolders::add(FolderClassPtr folderClass, const std::optional<std::string>& key) {
-  modQVL::TraceScope trace(tracer_, kFolderSetModule, "Add");
+  std::optional<modQVL::TraceScope> trace;
+  if (Traces()) trace.emplace(tracer_, kFolderSetModule, "Add");
   if (key) {
     auto existing = FindKey(*key);
     if (existing != entries_.end()) entries_.erase(existing);
@@ -44,13 +56,15 @@ FolderClassPtr colFolders::Item(std::int32_t position) const {
 }
 
 void colFolders::Remove(std::int32_t position) {
-  modQVL::TraceScope trace(tracer_, kFolderSetModule, "Remove");
+  std::optional<modQVL::TraceScope> trace;
+  if (Traces()) trace.emplace(tracer_, kFolderSetModule, "Remove");
   if (position < 1 || position > Count()) return;
   entries_.erase(entries_.begin() + (position - 1));
 }
 
 void colFolders::Remove(const std::string& alias) {
-  modQVL::TraceScope trace(tracer_, kFolderSetModule, "Remove");
+  std::optional<modQVL::TraceScope> trace;
+  if (Traces()) trace.emplace(tracer_, kFolderSetModule, "Remove");
   // Every match goes, also two in a row: the entry that moves up into a
   // removed one's place is tested too.
   std::erase_if(entries_, [&](const Entry& e) { return e.folderClass && e.folderClass->FolderAlias() == alias; });

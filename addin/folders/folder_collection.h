@@ -5,6 +5,7 @@
 // without a key are reached by position or by walking the set. Nothing here
 // raises: a missing entry is nullptr, a failed step changes nothing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ namespace qv::folders {
 class colFolders : public Object {
  public:
   explicit colFolders(modQVL::ExecutionLog& tracer);
+  // A set of a session's folder model: once `session` has gone, the set
+  // still serves its classes but traces nothing (the log went with it).
+  colFolders(modQVL::ExecutionLog& tracer, std::weak_ptr<const void> session);
+  // Binds a set made apart (a load's) to the session it is put into.
+  void BindSession(std::weak_ptr<const void> session) {
+    session_ = std::move(session);
+    sessionBound_ = true;
+  }
   ~colFolders() override;
   colFolders(const colFolders&) = delete;
   colFolders& operator=(const colFolders&) = delete;
@@ -53,7 +62,12 @@ class colFolders : public Object {
   };
   std::vector<Entry>::const_iterator FindKey(const std::string& key) const;
 
+  // Whether the log may be written: always for a set of no session.
+  bool Traces() const { return !sessionBound_ || !session_.expired(); }
+
   modQVL::ExecutionLog& tracer_;
+  std::weak_ptr<const void> session_;
+  bool sessionBound_ = false;
   std::vector<Entry> entries_;
 };
 

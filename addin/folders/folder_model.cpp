@@ -10,20 +10,27 @@ FolderModel::FolderModel(modQVL::ExecutionLog& tracer, runtime::SessionObjects& 
                          runtime::MessageBoxes& boxes, runtime::FieldPrefix& prefix,
                          StoreFolderAccess& conversions, FolderLookupNeighbours& neighbours)
     : services_{tracer, objects, boxes, prefix, conversions, *this},
-      folders_(std::make_shared<colFolders>(tracer)),
+      folders_(std::make_shared<colFolders>(tracer, std::weak_ptr<const void>(sessionToken_))),
       byFolder_(*this, neighbours) {}
 
-void FolderModel::NewFolderSet() { folders_ = std::make_shared<colFolders>(services_.tracer); }
+void FolderModel::NewFolderSet() {
+  folders_ = std::make_shared<colFolders>(services_.tracer, std::weak_ptr<const void>(sessionToken_));
+}
 
 std::shared_ptr<colFolders> FolderModel::TakeFolderSet() {
-  return std::exchange(folders_, std::make_shared<colFolders>(services_.tracer));
+  return std::exchange(folders_,
+                       std::make_shared<colFolders>(services_.tracer, std::weak_ptr<const void>(sessionToken_)));
 }
 
 void FolderModel::PutFolderSet(std::shared_ptr<colFolders> set) {
-  folders_ = set ? std::move(set) : std::make_shared<colFolders>(services_.tracer);
+  if (!set) set = std::make_shared<colFolders>(services_.tracer);
+  set->BindSession(std::weak_ptr<const void>(sessionToken_));
+  folders_ = std::move(set);
 }
 
-FolderClassPtr FolderModel::NewFolderClass() { return std::make_shared<clsFolder>(services_); }
+FolderClassPtr FolderModel::NewFolderClass() {
+  return std::make_shared<clsFolder>(services_, std::weak_ptr<const void>(sessionToken_));
+}
 
 stores::FolderClassPtr FolderModel::Find(const std::string& alias) { return folders_->Item(alias); }
 

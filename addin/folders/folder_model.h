@@ -63,6 +63,9 @@ class FolderModel : public stores::FolderSet, public FolderLookups {
   FolderLookupsByFolder& ByFolder() { return byFolder_; }
 
  private:
+  // Lives as long as the model: the classes and sets it made and handed to
+  // scripts know by it whether the session's services are still there.
+  std::shared_ptr<const bool> sessionToken_ = std::make_shared<const bool>(true);
   FolderClassServices services_;
   std::shared_ptr<colFolders> folders_;
   std::vector<FolderClassPtr> linkFolders_;

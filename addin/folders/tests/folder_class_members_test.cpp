@@ -9,6 +9,7 @@
 
 #include "addin/folders/folder_class.h"
 #include "addin/folders/folder_collection.h"
+#include "addin/folders/folder_model.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -186,6 +187,34 @@ TEST_F(FolderSetMembersTest, AScriptAddsFindsCountsWalksAndRemoves) {
   CallMember(setByName, "Remove", {Variant("Companies")});
   CallMember(setByName, "Remove", {Variant::Long(1)});
   EXPECT_EQ(Set().Count(), 0);
+}
+
+}  // namespace
+}  // namespace qv::folders::test
+
+namespace qv::folders::test {
+namespace {
+
+TEST_F(FolderClassMembersTest, ClassesAndSetsKeptPastTheirSessionKeepTheirValuesOnly) {
+  auto model = std::make_unique<FolderModel>(tracer, objects, boxes, prefix, conversions, neighbours);
+  FolderClassPtr kept = model->NewFolderClass();
+  kept->SetFolderAlias("Companies");
+  kept->SetFolderID(mapi::ToHex(store.System("Companies")->EntryId()));
+  model->Folders().add(kept, std::string("Companies"));
+  Variant keptByName{ObjectPtr(kept)};
+  Variant setByName{ObjectPtr(model->FolderSetObject())};
+  EXPECT_EQ(GetMember(keptByName, "FolderItem").ToString(), "Company") << "while the session lives";
+
+  model.reset();
+  EXPECT_EQ(GetMember(keptByName, "FolderAlias").ToString(), "Companies");
+  EXPECT_EQ(GetMember(keptByName, "FolderID").ToString(), mapi::ToHex(store.System("Companies")->EntryId()));
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(keptByName, "Folder"); }), 91) << "no session to open it in";
+  EXPECT_EQ(ErrorNumberOf([&] { GetMember(keptByName, "FolderItem"); }), 91);
+  EXPECT_EQ(GetMember(setByName, "Count").ToLong(), 1);
+  EXPECT_EQ(GetMember(setByName, "Item", {Variant("companies")}).AsObject(), ObjectPtr(kept));
+  CallMember(setByName, "Add", {keptByName, Variant("Firms")});
+  CallMember(setByName, "Remove", {Variant("Companies")});
+  EXPECT_EQ(GetMember(setByName, "Count").ToLong(), 0) << "served without its log";
 }
 
 }  // namespace
