@@ -128,6 +128,17 @@ TEST_F(FolderLookupsTest, TheCacheAnswersUntilTheRootFolderChanges) {
   EXPECT_EQ(lookups().GetAliasByFolder(OutlookFolder(store.online)), "");
 }
 
+TEST_F(FolderLookupsTest, AliasesAndIdsWithQuotesAreFoundAndRemembered) {
+  auto quoted = store.root->CreateSubfolder("Quoted");
+  Put("O'Brien's \"Notes\"", quoted);
+  for (int pass = 1; pass <= 2; ++pass) {
+    EXPECT_EQ(lookups().GetAliasByFolder(OutlookFolder(quoted)), "O'Brien's \"Notes\"") << "pass " << pass;
+  }
+  EXPECT_EQ(lookups().CachedFolders(), 1U) << "the second answer came from the cache";
+  EXPECT_EQ(lookups().GetFolderClassByFolder(OutlookFolder(quoted)), model.FolderClassByKey("o'brien's \"notes\""));
+  EXPECT_EQ(lookups().GetAliasByFolder(Variant("00' OR FolderID <> '")), "") << "a text is no folder";
+}
+
 TEST_F(FolderLookupsTest, AClassIsFoundByFolderAndANewOneMadeOnlyWhenAsked) {
   EXPECT_EQ(lookups().GetFolderClassByFolder(OutlookFolder(store.online)), contacts);
   auto loose = store.online->CreateSubfolder("Regional");
