@@ -19,6 +19,12 @@ constexpr const char* kItemLookupsModule = "ClientObject";
 
 bool ItemLookupsHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
+// One step of GetFolderAliasByItem, traced as a call of its own.
+void ItemLookupsStep(modQVL::ExecutionLog& tracer, const char* step) {
+  modQVL::TraceExecution(tracer, kItemLookupsModule, step, modQVL::kInitialize);
+  modQVL::TraceExecution(tracer, kItemLookupsModule, step, modQVL::kTerminate);
+}
+
 }  // namespace
 
 std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
@@ -28,8 +34,13 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
   return ValueOr(
       [&]() -> std::string {
         const std::string type = TypeNameOf(item);
-        if (vb::Like(type, "*Item")) return GetAliasByFolder(GetMember(item, "Parent"));
+        if (vb::Like(type, "*Item")) {
+          ItemLookupsStep(services.tracer, "GetFolderAliasByItem-1");
+          return GetAliasByFolder(GetMember(item, "Parent"));
+        }
+        ItemLookupsStep(services.tracer, "GetFolderAliasByItem-2");
         if (FolderClassPtr cls = GetFolderClassByItem(item)) return cls->FolderAlias();
+        ItemLookupsStep(services.tracer, "GetFolderAliasByItem-3");
         // A CDO message's folder is the one GetAliasByFolder finds for the
         // message itself.
         if (type == "Message") return GetAliasByFolder(item);

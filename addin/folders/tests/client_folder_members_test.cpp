@@ -270,6 +270,38 @@ TEST_F(ClientFolderMembersTest, WithoutAPublicStoreTheFavoritesAreLookedUpAgainE
   EXPECT_EQ(AskText("FavoritesFoldersPath"), "");
 }
 
+TEST_F(ClientFolderMembersTest, TheAliasOfAnItemTracesTheStepsItTakes) {
+  tracer.LoggingOn = true;
+  SavedItem(store.online, "Alice");
+  const struct {
+    const char* what;
+    Variant object;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"item", SavedItem(store.System("Companies"), "Acme"), {"GetFolderAliasByItem-1"}},
+      {"CDO message", FirstCdoMessage(store.online), {"GetFolderAliasByItem-2"}},
+      {"folder", OutlookFolder(store.System("Companies")), {"GetFolderAliasByItem-2", "GetFolderAliasByItem-3"}},
+  };
+  std::size_t seen = 0;
+  for (const auto& c : cases) {
+    Ask("GetFolderAliasByItem", {c.object});
+    std::vector<std::string> lines;
+    std::string text = env.Folder().Read("program/Quorvel.log");
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    std::vector<std::string> steps;
+    for (std::size_t i = seen; i < lines.size(); ++i) {
+      const std::size_t at = lines[i].find("GetFolderAliasByItem-");
+      if (at != std::string::npos && lines[i].find("Initialize") != std::string::npos) {
+        steps.push_back(lines[i].substr(at, std::string("GetFolderAliasByItem-1").size()));
+      }
+    }
+    seen = lines.size();
+    EXPECT_EQ(steps, c.steps) << c.what;
+  }
+}
+
 TEST_F(ClientFolderMembersTest, TheMembersLeaveWithTheSession) {
   EXPECT_EQ(AskText("GetAliasByFolder", {OutlookFolder(store.online)}), "Contacts");
   members.reset();
