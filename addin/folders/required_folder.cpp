@@ -28,6 +28,13 @@ std::string RequiredFolderName(const Variant& folder) {
 
 }  // namespace
 
+FolderClassPtr ClassDefaultsForRequiredFolder::RestoreFolderDefaults(const FolderClassPtr& cls) {
+  if (!cls) return cls;
+  FolderClassPtr restored = cls;
+  defaults_.RestoreFolderDefaults(true, &restored);
+  return restored ? restored : cls;
+}
+
 void RequiredFolder::Pump() { modQVL::DoEvents(n_.model.Services().tracer); }
 
 bool RequiredFolder::Require(const std::string& alias, const std::string& messageClass) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/folders/folder_cache_rights.h"
+#include "addin/folders/folder_class_defaults.h"
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
@@ -57,6 +58,18 @@ class RequiredFolderForms {
   // Adds to the folder the fields its forms use that it lacks (standard
   // forms ignored); the folder to go on with.
   virtual Variant ReconcileFolderFields(const Variant& folder) = 0;
+};
+
+// The restore of the saved defaults as the folder-class defaults do it:
+// one class, its folder-location message rewritten; a class the saved
+// defaults do not hold goes on as it was.
+class ClassDefaultsForRequiredFolder : public RequiredFolderDefaults {
+ public:
+  explicit ClassDefaultsForRequiredFolder(FolderClassDefaults& defaults) : defaults_(defaults) {}
+  FolderClassPtr RestoreFolderDefaults(const FolderClassPtr& cls) override;
+
+ private:
+  FolderClassDefaults& defaults_;
 };
 
 struct RequiredFolderNeighbours {

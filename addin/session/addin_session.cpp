@@ -295,6 +295,10 @@ struct AddinSession::Wiring {
   folders::FolderViews folderViews{folderViewsNeighbours};
   folders::ClientFolderViews folderViewsMembers{folderViews};
 
+  // The publishing of form templates (the required folder's form).
+  sync::FormPublishingNeighbours formPublishingNeighbours{folderModel, objects, statusWindow, translator};
+  sync::FormPublishing formPublishing{formPublishingNeighbours};
+
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
 };

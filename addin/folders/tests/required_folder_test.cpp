@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "addin/folders/client_required_folder.h"
+#include "addin/folders/folder_class_defaults.h"
+#include "addin/folders/folder_definition_table.h"
+#include "addin/folders/folder_location_message.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/required_folder.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
@@ -276,6 +279,82 @@ TEST_F(RequiredFolderTest, ScriptsAskThroughClientObjectWhileTheSessionLives) {
   EXPECT_FALSE(CallMember(client, "RequiredFolder", {Variant("Leads"), Variant("IPM.Contact")}).ToBool());
   family.reset();
   EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "RequiredFolder", {Variant("Companies")}); }), 0);
+}
+
+// The saved folder defaults as a table of the rows the test gives, built
+// anew on each read.
+class RequiredSavedDefaults : public FolderDefaultsStore, public FolderDefinitionCache {
+ public:
+  std::vector<FolderDefinitionRow> rows;
+  std::shared_ptr<ado::Recordset> ReadFolderDefaults() override {
+    return rows.empty() ? nullptr : BuildFolderDefinitionTable(rows);
+  }
+  bool WriteFolderProperties(bool) override { return true; }
+  Variant FindRootMarker() override { return Variant::Nothing(); }
+  void RewriteFolderDefinitionCache() override {}
+};
+
+class RequiredNoPause : public RetryPause {
+ public:
+  void Pause(std::int32_t) override {}
+};
+
+class RequiredCancelNever : public stores::StatusCancel {
+ public:
+  bool CancelRequested() override { return false; }
+  void ClearCancel() override {}
+  void ShowCancel() override {}
+  std::string Caption() override { return {}; }
+  std::string StatusLine() override { return {}; }
+};
+
+class RequiredWithSavedDefaultsTest : public RequiredFolderTest {
+ protected:
+  RequiredSavedDefaults saved;
+  RequiredNoPause pause;
+  RequiredCancelNever never;
+  FolderLocationWriter writer{model, stores::test::StoreSessionTest::neighbours, saved, pause};
+  FolderClassDefaults classDefaults{{model, writer, saved, status, never, translator}};
+  ClassDefaultsForRequiredFolder realDefaults{classDefaults};
+  RequiredFolderNeighbours withDefaults{model,
+                                        objects,
+                                        requiredBoxes,
+                                        translator,
+                                        status,
+                                        stores::test::StoreSessionTest::neighbours,
+                                        workstation,
+                                        realDefaults,
+                                        forms};
+  RequiredFolder requiredWithDefaults{withDefaults};
+};
+
+TEST_F(RequiredWithSavedDefaultsTest, TheSavedDefinitionOfTheAliasIsRestoredOntoThePickedFolder) {
+  general->With("QuorvelFolder", OutlookFolder(store.root));
+  FolderClassPtr savedClass = model.NewFolderClass();
+  savedClass->SetFolderAlias("Leads");
+  savedClass->IncludeInLinks = true;
+  savedClass->SetDefaultField("FullName");
+  saved.rows.push_back(DefinitionRowOf(*savedClass));
+  requiredBoxes.answers = {6};
+  Picks(leads);
+
+  EXPECT_TRUE(requiredWithDefaults.Require("Leads", "IPM.Contact"));
+
+  FolderClassPtr cls = model.Folders().Item("Leads");
+  ASSERT_TRUE(cls);
+  EXPECT_TRUE(cls->IncludeInLinks) << "the saved definition";
+  EXPECT_EQ(mapi::ToHex(leads->EntryId()), cls->FolderID());
+  EXPECT_EQ(LocationSubjects(leads), std::vector<std::string>{"Leads"}) << "rewritten, not doubled";
+}
+
+TEST_F(RequiredWithSavedDefaultsTest, AnAliasTheSavedDefaultsDoNotHoldKeepsItsNewClass) {
+  requiredBoxes.answers = {6};
+  Picks(leads);
+  EXPECT_TRUE(requiredWithDefaults.Require("Leads"));
+  FolderClassPtr cls = model.Folders().Item("Leads");
+  ASSERT_TRUE(cls);
+  EXPECT_FALSE(cls->IncludeInLinks);
+  EXPECT_EQ(model.ByFolder().GetAliasByFolder(OutlookFolder(leads)), "Leads");
 }
 
 }  // namespace
