@@ -58,6 +58,7 @@
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
+#include "addin/session/qv_folders_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
@@ -240,6 +241,14 @@ struct AddinSession::Wiring {
   SessionPostLoadSteps postLoadSteps{shell, valueCache};
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
+  // What the session folder object (clsQvFolders) is made with besides the
+  // root-folder discovery and the session hub's close: the parameters' first
+  // load, the folder set's lookups, the store session's answers, and the
+  // handlers of the Items events it follows.
+  SessionParameterLoad qvParameterLoad{loader};
+  SessionQvFolderSet qvFolderSet{folderModel, loaded};
+  SessionQvFolderStores qvFolderStores{objects, storeFolders, storeClasses};
+  FolderItemEventsNotBuilt folderItemEvents;
 
   // Each user's language per folder set and the language chooser, and what
   // they reach.
