@@ -420,6 +420,39 @@ class TranslateCall {
   bool errorPending_ = false;
 };
 
+// The call nearly every text shown makes: default options, logging off, a
+// text holding no placeholder, apostrophe or ampersand, found in a row that
+// fits it (the first one found) with a translation that Translate hands back
+// as it is. That answer is what TranslateCall gives for it, made
+// without its bookkeeping; for any other call the answer is nullopt and
+// TranslateCall runs from the start (nothing here changes anything).
+std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, const std::string& text) {
+  if (text.empty() || session.Tracer().LoggingOn) return std::nullopt;
+  clsLanguage* language = session.GlobalLanguage().get();
+  if (!language || !language->Indexed()) return std::nullopt;
+  const ado::Recordset* rs = language->rs().get();
+  if (!rs || !rs->IsOpen()) return std::nullopt;
+  if (HoldsAnyOf<'{', '\'', '&'>(text)) return std::nullopt;
+  double number = 0;
+  if (vb::ParseNumber(text, number)) return std::nullopt;
+  const TranslationIndex& index = language->Index();
+  const Ids& rows = index.DefaultRows(text);
+  if (rows.empty()) return std::nullopt;
+  const Id id = rows.front();
+  const TranslationIndex::Entry& entry = index.At(id);
+  // The row fits as TranslateCall's Choose and Fits decide for the first row
+  // found (no message is pumped before it).
+  if (!entry.defaultText.IsString()) return std::nullopt;
+  if (const std::string& candidate = entry.defaultText.AsString(); candidate != text) {
+    const long length = vb::Len(candidate);
+    if (length != vb::Len(TrimmedSpaces(text)) && length != vb::Len(text)) return std::nullopt;
+  }
+  if (!entry.nativeText.IsString() || entry.nativeText.AsString().empty() || !index.NativeTextIsPlain(id)) {
+    return std::nullopt;
+  }
+  return entry.nativeText.AsString();
+}
+
 }  // namespace
 
 PlaceholderText ExtractPlaceholders(std::string_view text) {
@@ -447,7 +480,10 @@ std::string LookupKey(std::string_view workingText) {
 std::string Translate(LanguageSession& language, const std::string& sText, bool bFromNative, bool bAddNativeKey,
                       const std::string& sTranslation, bool bKeepText) {
   modQVL::TraceExecution(language.Tracer(), kLanguageModule, kProcedure, modQVL::kInitialize);
-  std::string result = TranslateCall(language, sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
+  std::optional<std::string> known;
+  if (!bFromNative && !bAddNativeKey && sTranslation.empty() && !bKeepText) known = TranslateKnownPlainText(language, sText);
+  std::string result = known ? std::move(*known)
+                             : TranslateCall(language, sText, bFromNative, bAddNativeKey, sTranslation, bKeepText).Run();
   modQVL::TraceExecution(language.Tracer(), kLanguageModule, kProcedure, modQVL::kTerminate);
   return result;
 }

@@ -117,39 +117,11 @@ bool PlainNativeText(const Variant& v) {
 
 }  // namespace
 
-std::size_t TranslationIndex::KeyHash::operator()(std::string_view key) const {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = (key.size() + 1) * kMultiplier;
-  auto mix = [&](std::uint64_t word) {
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 32;
-  };
-  const std::size_t size = key.size();
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, key.data() + i, 8);
-    mix(word);
-  }
-  if (i < size) {
-    std::uint64_t word = 0;
-    if (size >= 8) {
-      // The last eight bytes, overlapping the ones mixed already.
-      std::memcpy(&word, key.data() + size - 8, 8);
-    } else {
-      for (std::size_t b = 0; b < size; ++b) word |= std::uint64_t{static_cast<unsigned char>(key[b])} << (8 * b);
-    }
-    mix(word);
-  }
-  h *= kMultiplier;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
 void TranslationIndex::Clear() {
   entries_.clear();
   plainNative_.clear();
-  byDefault_.clear();
-  byNative_.clear();
+  byDefault_.Clear();
+  byNative_.Clear();
 }
 
 void TranslationIndex::Rebuild(ado::Recordset& rs) {
@@ -208,10 +180,10 @@ void TranslationIndex::Link(Id id) {
   plainNative_[id] = PlainNativeText(e.nativeText) ? 1 : 0;
   bool ok = false;
   std::string key = DefaultKey(e, ok);
-  if (ok) byDefault_[key].push_back(id);
+  if (ok) byDefault_.Get(key).push_back(id);
   key = NativeKey(e.native, e.nativeText, ok);
   if (ok) {
-    Ids& ids = byNative_[key];
+    Ids& ids = byNative_.Get(key);
     ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
   }
 }
@@ -228,19 +200,15 @@ void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
   bool ok = false;
   std::string old = NativeKey(e.native, e.nativeText, ok);
   if (ok) {
-    auto it = byNative_.find(old);
-    if (it != byNative_.end()) {
-      Ids& ids = it->second;
-      ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-      if (ids.empty()) byNative_.erase(it);
-    }
+    // A key left without rows finds none, as one never added.
+    if (Ids* ids = byNative_.Find(old)) ids->erase(std::remove(ids->begin(), ids->end(), id), ids->end());
   }
   e.native = std::move(native);
   e.nativeText = std::move(nativeText);
   plainNative_.at(id) = PlainNativeText(e.nativeText) ? 1 : 0;
   std::string key = NativeKey(e.native, e.nativeText, ok);
   if (ok) {
-    Ids& ids = byNative_[key];
+    Ids& ids = byNative_.Get(key);
     ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
   }
 }
@@ -248,8 +216,8 @@ void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
 const TranslationIndex::Ids& TranslationIndex::DefaultRows(std::string_view text) const {
   IndexProbeKey key;
   key.AppendFolded(text);
-  auto it = byDefault_.find(key.View());
-  return it == byDefault_.end() ? kNoRows : it->second;
+  const Ids* rows = byDefault_.Find(key.View());
+  return rows ? *rows : kNoRows;
 }
 
 const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
@@ -263,8 +231,8 @@ const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view langu
   key.AppendRaw(":");
   key.AppendRaw(folded.View());
   key.AppendFolded(text);
-  auto it = byNative_.find(key.View());
-  return it == byNative_.end() ? kNoRows : it->second;
+  const Ids* rows = byNative_.Find(key.View());
+  return rows ? *rows : kNoRows;
 }
 
 }  // namespace qv::modLanguage

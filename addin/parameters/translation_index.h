@@ -7,11 +7,10 @@
 // through the index's owner rebuilds the index.
 #include <cstddef>
 #include <string>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "addin/parameters/translation_key_table.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 
@@ -69,12 +68,7 @@ class TranslationIndex {
 
   // Keys are folded texts; a lookup probes with a folded view of its text
   // (made on the stack for a short text), so it allocates nothing.
-  struct KeyHash {
-    using is_transparent = void;
-    // Eight bytes a step: a probe hashes every text the program shows.
-    std::size_t operator()(std::string_view key) const;
-  };
-  using KeyMap = std::unordered_map<std::string, Ids, KeyHash, std::equal_to<>>;
+  using KeyMap = TranslationKeyTable;
 
   Ordinals ordinals_;
   std::vector<Entry> entries_;

@@ -71,6 +71,11 @@ void Cleanup(ExecutionLog& log) noexcept {
 
 void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
                     const Variant& object) noexcept {
+  // Logging off (nearly every call): nothing to write and no frame to keep.
+  if (!log.LoggingOn) {
+    Cleanup(log);
+    return;
+  }
   if (!log.busy) {
     BusyFlag busy(log.busy);
     if (log.LoggingOn) {

@@ -15,13 +15,20 @@ inline constexpr const char* kTerminate = "Terminate";
 
 struct ExecutionLog;
 
+// Nothing, as the object of a step that names none: one shared value rather
+// than a Variant made and destroyed at every traced call.
+inline const Variant& NoTracedObject() noexcept {
+  static const Variant nothing = Variant::Nothing();
+  return nothing;
+}
+
 // Traces one step of a call in the session's log `log`. Never raises, also
 // while an exception is on its way through the caller (the tracer is called
 // from destructors during unwinding). A call made while another call of the
 // tracer is in progress writes nothing and touches no frame. Any step other
 // than "Initialize" (in any case) closes a frame.
 void TraceExecution(ExecutionLog& log, std::string_view module, std::string_view procedure, std::string_view step,
-                    const Variant& object = Variant::Nothing()) noexcept;
+                    const Variant& object = NoTracedObject()) noexcept;
 
 // Traces "Initialize" now and "Terminate" when it goes out of scope, so every
 // way out of a procedure, an exception included, closes its entry. The log

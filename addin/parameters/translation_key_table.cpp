@@ -1,0 +1,91 @@
+#include "addin/parameters/translation_key_table.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace qv::modLanguage {
+
+std::uint64_t TranslationKeyTable::Hash(std::string_view key) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = (key.size() + 1) * kMultiplier;
+  auto mix = [&](std::uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  };
+  const std::size_t size = key.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + i, 8);
+    mix(word);
+  }
+  if (i < size) {
+    std::uint64_t word = 0;
+    if (size >= 8) {
+      // The last eight bytes, overlapping the ones mixed already.
+      std::memcpy(&word, key.data() + size - 8, 8);
+    } else {
+      for (std::size_t b = 0; b < size; ++b) word |= std::uint64_t{static_cast<unsigned char>(key[b])} << (8 * b);
+    }
+    mix(word);
+  }
+  h *= kMultiplier;
+  return h ^ (h >> 29);
+}
+
+// The slot holding `key`, or the free slot where it would go. The table is
+// never full (at most half its slots are used), so the probe ends.
+std::size_t TranslationKeyTable::SlotOf(std::string_view key, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  // The high bits, spread by a multiplication: the low bits of two texts
+  // that differ only at their end may agree.
+  std::size_t at = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+  for (;;) {
+    const Slot& slot = slots_[at];
+    if (slot.item == 0) return at;
+    if (slot.hash == hash && items_[slot.item - 1].key == key) return at;
+    at = (at + 1) & mask;
+  }
+}
+
+const TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) const {
+  if (items_.empty()) return nullptr;
+  const Slot& slot = slots_[SlotOf(key, Hash(key))];
+  return slot.item == 0 ? nullptr : &items_[slot.item - 1].ids;
+}
+
+TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) {
+  return const_cast<Ids*>(static_cast<const TranslationKeyTable&>(*this).Find(key));
+}
+
+TranslationKeyTable::Ids& TranslationKeyTable::Get(std::string_view key) {
+  if ((items_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::uint64_t hash = Hash(key);
+  Slot& slot = slots_[SlotOf(key, hash)];
+  if (slot.item != 0) return items_[slot.item - 1].ids;
+  if (items_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("translation key table");
+  items_.push_back(Item{std::string(key), {}});
+  slot.hash = hash;
+  slot.item = static_cast<std::uint32_t>(items_.size());
+  return items_.back().ids;
+}
+
+void TranslationKeyTable::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.item == 0) continue;
+    std::size_t at = static_cast<std::size_t>((s.hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (slots_[at].item != 0) at = (at + 1) & mask;
+    slots_[at] = s;
+  }
+}
+
+void TranslationKeyTable::Clear() {
+  slots_.clear();
+  items_.clear();
+}
+
+}  // namespace qv::modLanguage
