@@ -135,6 +135,7 @@ bool Recordset::Visible(const RowPtr& row) const {
 
 void Recordset::RebuildView(const RowPtr& keep) {
   view_.clear();
+  view_.reserve(store_->rows.size());
   for (const RowPtr& row : store_->rows) {
     if (Visible(row) || (editMode_ == adEditAdd && row == editRow_)) view_.push_back(row);
   }
@@ -207,14 +208,14 @@ void Recordset::AdoptStore(std::shared_ptr<RowStore> store) {
 void Recordset::OpenFromParsed(ParsedRowset&& parsed, const std::string& source) {
   auto store = std::make_shared<RowStore>();
   store->fields = std::move(parsed.fields);
-  store->rows.reserve(parsed.rows.size());
-  for (ParsedRow& p : parsed.rows) {
-    auto row = std::make_shared<Row>();
-    row->values = std::move(p.values);
-    row->original = std::move(p.original);
-    row->state = p.state;
-    row->bookmark = store->nextBookmark++;
-    store->rows.push_back(std::move(row));
+  store->rows = MakeRowBlock(parsed.rows.size());
+  for (std::size_t i = 0; i < parsed.rows.size(); ++i) {
+    ParsedRow& p = parsed.rows[i];
+    Row& row = *store->rows[i];
+    row.values = std::move(p.values);
+    row.original = std::move(p.original);
+    row.state = p.state;
+    row.bookmark = store->nextBookmark++;
   }
   if (!lockTypeSet_ || lockType_ == adLockReadOnly || lockType_ == adLockUnspecified) lockType_ = adLockBatchOptimistic;
   source_ = source;
