@@ -528,6 +528,7 @@ bool Store::Indexed(PropTag tag) {
 }
 
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder) {
+  Touched();
   sql::Stmt del(*db_, "DELETE FROM props WHERE obj=?");
   del.Bind(1, std::int64_t{obj});
   del.Run();

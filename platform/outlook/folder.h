@@ -1,5 +1,6 @@
 #pragma once
 // MAPIFolder, Folders and Items of the mail client over the store's folders.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,7 +121,12 @@ class Items : public Object, public mapi::ContentsSource {
   mapi::FolderPtr ContentsFolder() override { return folder_; }
 
  private:
+  // A filter's field, from the fields resolved since the store last changed:
+  // filters name the same few fields again and again, and resolving one
+  // reads the folder's class and its field definitions (and for a field
+  // they lack, items of the folder).
   FilterField Resolve(std::string_view name) const;
+  FilterField ResolveAfresh(std::string_view name) const;
   ItemPtr Open(mapi::ObjectId id) const;
 
   SessionRef session_;
@@ -134,6 +140,9 @@ class Items : public Object, public mapi::ContentsSource {
   mutable long rowsCount_ = -1;
   long cursor_ = 0;
   mutable EventSource events_;
+  // The store's change count the resolved fields were read at.
+  mutable std::uint64_t resolvedAt_ = 0;
+  mutable std::vector<FilterField> resolved_;
 };
 
 // The folder of OlDefaultFolders `which` in the profile's default store;

@@ -51,9 +51,27 @@ std::string StripBrackets(std::string s) {
   return s;
 }
 
+// Filters name few fields; a collection keeps at most this many resolved.
+constexpr std::size_t kResolvedFieldsKept = 16;
+
 }  // namespace
 
 FilterField Items::Resolve(std::string_view name) const {
+  const std::uint64_t changes = folder_->GetStore()->ChangeCount();
+  if (changes != resolvedAt_) {
+    resolved_.clear();
+    resolvedAt_ = changes;
+  }
+  for (const FilterField& f : resolved_) {
+    if (f.name == name) return f;
+  }
+  FilterField f = ResolveAfresh(name);
+  // Kept only when nothing changed the store while it was read.
+  if (folder_->GetStore()->ChangeCount() == changes && resolved_.size() < kResolvedFieldsKept) resolved_.push_back(f);
+  return f;
+}
+
+FilterField Items::ResolveAfresh(std::string_view name) const {
   Session& s = S();
   FilterField f;
   f.name = std::string(name);

@@ -106,6 +106,37 @@ TEST_F(ItemsTest, UserFieldsGoToTheFoldersFieldList) {
   EXPECT_EQ(c->UserProps()->Find("qvDue")->Value().ToDate().serial, kNoDateSerial);
 }
 
+// A collection keeps the fields its filters resolved, and resolves them
+// again once the store changes: held across a change of the folder's field
+// list, it answers as a collection made afterwards does.
+TEST_F(ItemsTest, HeldCollectionResolvesFieldsAgainAfterTheFieldListChanges) {
+  Fill();
+  auto folder = Folder(olFolderContacts);
+  auto dan = NewItem(olContactItem);
+  dan->SetField("FullName", "Dan Dee");
+  dan->UserProps()->Add("qvRank", olNumber, true, 0)->SetValue(Variant(7.0));
+  dan->Save();
+  auto held = ItemsOf(folder);
+  auto nameFound = [](const ItemPtr& item) { return item ? item->GetField("FullName").ToString() : std::string("-"); };
+  const std::vector<std::string> filters = {"[qvRank] = 7", "[qvSearchKey] = 'k3'"};
+  std::vector<std::string> before;
+  for (const auto& f : filters) {
+    before.push_back(nameFound(held->Find(f)));
+    EXPECT_EQ(before.back(), nameFound(ItemsOf(folder)->Find(f))) << f;
+  }
+  EXPECT_EQ(before, (std::vector<std::string>{"Dan Dee", "Cid Cole"}));
+
+  // The field list now says qvRank holds text: the numbers stored are no
+  // longer what a filter on it compares.
+  AddFolderUserField(*folder, UserFieldDef{"qvRank", olText, 0});
+  std::vector<std::string> after;
+  for (const auto& f : filters) {
+    after.push_back(nameFound(ItemsOf(folder)->Find(f)));
+    EXPECT_EQ(nameFound(held->Find(f)), after.back()) << f;
+  }
+  EXPECT_NE(after, before) << "the change made no difference to a new collection";
+}
+
 TEST_F(ItemsTest, FilterErrorsAreTheClients) {
   Fill();
   auto items = ItemsOf(Folder(olFolderContacts));
