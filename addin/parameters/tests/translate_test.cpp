@@ -130,6 +130,39 @@ TEST_F(TranslateTest, LookupsAndLearning) {
   }
 }
 
+// Known texts in the forms the quickest lookup answers and the ones it
+// leaves to the general one: each gives what the table says, and nothing is
+// learned or written.
+TEST_F(TranslateTest, KnownTextsTakeTheFirstFittingRowAndTheTranslationAsShown) {
+  struct Case {
+    std::string name;
+    std::vector<Row> rows;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"the first of two rows found", {English("Open", "français", "Ouvrir"), English("OPEN", "français", "OUVRIR")},
+       "open", "Ouvrir"},
+      {"the row in another case", {English("Open", "français", "Ouvrir")}, "OPEN", "Ouvrir"},
+      {"a translation with a doubled apostrophe comes back with it single",
+       {English("Save", "français", "Enregistrer l''élément")}, "Save", "Enregistrer l'élément"},
+      {"a translation with a marker for a plain text fails: the text comes back",
+       {English("Save", "français", "Enregistrer {var}")}, "Save", "Save"},
+      {"a text with blanks around it is its own row", {English("Open", "français", "Ouvrir"),
+       English(" Open ", "français", " Ouvrir ")}, " Open ", " Ouvrir "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshSession();
+    for (const auto& name : ProgramFiles()) std::filesystem::remove(Program(name));
+    Start(c.rows);
+    const std::string userBefore = Bytes(kUserFile);
+    for (int call = 0; call < 2; ++call) EXPECT_EQ(Translate(c.text), c.expected);
+    EXPECT_EQ(Working(), c.rows);
+    EXPECT_EQ(Bytes(kUserFile), userBefore);
+  }
+}
+
 TEST_F(TranslateTest, AmpersandTextIsAddedOnceHoweverOftenItIsShown) {
   Start();
   const std::size_t rows = Working().size();
