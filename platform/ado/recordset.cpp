@@ -208,15 +208,8 @@ void Recordset::AdoptStore(std::shared_ptr<RowStore> store) {
 void Recordset::OpenFromParsed(ParsedRowset&& parsed, const std::string& source) {
   auto store = std::make_shared<RowStore>();
   store->fields = std::move(parsed.fields);
-  store->rows = MakeRowBlock(parsed.rows.size());
-  for (std::size_t i = 0; i < parsed.rows.size(); ++i) {
-    ParsedRow& p = parsed.rows[i];
-    Row& row = *store->rows[i];
-    row.values = std::move(p.values);
-    row.original = std::move(p.original);
-    row.state = p.state;
-    row.bookmark = store->nextBookmark++;
-  }
+  store->rows = ShareRowBlock(std::move(parsed.rows));
+  for (const RowPtr& row : store->rows) row->bookmark = store->nextBookmark++;
   if (!lockTypeSet_ || lockType_ == adLockReadOnly || lockType_ == adLockUnspecified) lockType_ = adLockBatchOptimistic;
   source_ = source;
   AdoptStore(std::move(store));

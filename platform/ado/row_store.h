@@ -25,16 +25,16 @@ struct Row {
 };
 using RowPtr = std::shared_ptr<Row>;
 
-// `count` rows made in one allocation, for a table read whole: one
-// allocation for its rows rather than one a row. Each row shares the
-// block's lifetime, so the block lives while any of its rows does.
-inline std::vector<RowPtr> MakeRowBlock(std::size_t count) {
-  std::vector<RowPtr> rows;
-  if (count == 0) return rows;
-  std::shared_ptr<Row[]> block = std::make_shared<Row[]>(count);
-  rows.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) rows.emplace_back(block, &block[i]);
-  return rows;
+// The rows of a table read whole, kept in the one block they were read
+// into: no allocation per row. Each row shares the block's lifetime, so the
+// block lives while any of its rows does.
+inline std::vector<RowPtr> ShareRowBlock(std::vector<Row> rows) {
+  std::vector<RowPtr> shared;
+  if (rows.empty()) return shared;
+  auto block = std::make_shared<std::vector<Row>>(std::move(rows));
+  shared.reserve(block->size());
+  for (Row& row : *block) shared.emplace_back(block, &row);
+  return shared;
 }
 
 struct RowStore;

@@ -16,15 +16,11 @@ namespace qv::ado {
 // Input larger than this is refused before it is parsed.
 constexpr std::size_t kMaxRowsetXmlBytes = std::size_t{256} * 1024 * 1024;
 
-struct ParsedRow {
-  std::vector<Variant> values;
-  std::vector<Variant> original;  // set for updated and deleted rows
-  RowState state = RowState::Unmodified;
-};
-
 struct ParsedRowset {
   std::vector<FieldDef> fields;
-  std::vector<ParsedRow> rows;
+  // Values, state and (for updated and deleted rows) original values; the
+  // recordset takes the rows as they are (ShareRowBlock).
+  std::vector<Row> rows;
 };
 
 // Reads persisted XML (UTF-8 or UTF-16 with its byte order mark). Refuses

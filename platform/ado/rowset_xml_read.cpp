@@ -374,7 +374,7 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
   for (pugi::xml_node child : data.children()) {
     if (child.type() != pugi::node_element) continue;
     if (isRow(child)) {
-      out.rows.push_back(ParsedRow{reader.Values(child), {}, RowState::Unmodified});
+      out.rows.emplace_back().values = reader.Values(child);
       continue;
     }
     Scope cs(&scope, child);
@@ -383,7 +383,7 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
       XmlRowTest isSectionRow(reader, cs);
       for (pugi::xml_node r : child.children()) {
         if (!isSectionRow(r)) continue;
-        ParsedRow row;
+        Row row;
         row.values = reader.Values(r);
         row.state = insert ? RowState::New : RowState::Deleted;
         if (!insert) row.original = row.values;
@@ -405,7 +405,7 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
           }
         } else if (reader.IsRow(cs, r)) {
           if (!haveOriginal) Invalid(origin, "an rs:update has a changed row without its rs:original");
-          ParsedRow row;
+          Row row;
           row.original = original;
           row.values = reader.Values(r, &original);
           row.state = RowState::Modified;
