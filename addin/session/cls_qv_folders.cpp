@@ -258,7 +258,9 @@ void clsQvFolders::LetQVfolder(const std::string& alias, const Variant& folder) 
   CallMember(folders_, "Add", {folder, Variant(alias)});
 }
 
-Variant clsQvFolders::QVfolder(const std::string& alias) const { return CallMember(folders_, "Item", {Variant(alias)}); }
+Variant clsQvFolders::QVfolder(const std::string& alias) const {
+  return CallMember(folders_, "Item", {Variant(alias)});
+}
 
 const MemberTable& clsQvFolders::Members() const {
   static const MemberTable table = [] {

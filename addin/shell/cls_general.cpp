@@ -238,7 +238,8 @@ const MemberTable& clsGeneral::Members() const {
     };
     auto flag = [&t](const char* name, bool G::*field) {
       t.Property<G>(
-          name, [field](G& g) { return Variant(g.*field); }, [field](G& g, const Variant& v) { g.*field = v.ToBool(); });
+          name, [field](G& g) { return Variant(g.*field); },
+          [field](G& g, const Variant& v) { g.*field = v.ToBool(); });
     };
     auto text = [&t](const char* name, std::string G::*field) {
       t.Property<G>(
@@ -249,7 +250,8 @@ const MemberTable& clsGeneral::Members() const {
     holder("Items", &G::Items);
     flag("GetItemFromViewControl", &G::GetItemFromViewControl);
     t.Property<G>(
-        "SetupAs", [](G& g) { return Variant(g.SetupAs()); }, [](G& g, const Variant& v) { g.SetSetupAs(v.ToString()); });
+        "SetupAs", [](G& g) { return Variant(g.SetupAs()); },
+        [](G& g, const Variant& v) { g.SetSetupAs(v.ToString()); });
     holder("SharedRecipient", &G::SharedRecipient);
     holder("SharedCalendar", &G::SharedCalendar);
     holder("SharedTasks", &G::SharedTasks);
@@ -266,7 +268,8 @@ const MemberTable& clsGeneral::Members() const {
         [](G& g, const Variant& v) { g.SetQuorvelFolder(v); });
     holder("FavoritesFolder", &G::FavoritesFolder);
     t.Property<G>(
-        "StoreID", [](G& g) { return Variant(g.StoreID()); }, [](G& g, const Variant& v) { g.SetStoreID(v.ToString()); });
+        "StoreID", [](G& g) { return Variant(g.StoreID()); },
+        [](G& g, const Variant& v) { g.SetStoreID(v.ToString()); });
     t.Method<G>("GetQuorvelFolder", [](G& g, Args& a) {
       ArgCount(a, 0, 0, "GetQuorvelFolder");
       return g.GetQuorvelFolder();

@@ -233,7 +233,8 @@ TEST_F(QvFoldersTest, AFailedSwitchGoesBackToThePreviousRoot) {
   general->SetQuorvelFolder(OutlookFolder(store.fileRoot));
   std::string rootSeenByRetry;
   discovery.answers.push_back({false, nullptr});
-  discovery.answers.push_back({true, [&] { rootSeenByRetry = GetMember(general->QuorvelFolder(), "EntryID").ToString(); }});
+  discovery.answers.push_back(
+      {true, [&] { rootSeenByRetry = GetMember(general->QuorvelFolder(), "EntryID").ToString(); }});
   EXPECT_TRUE(qvFolders->StartQuorvel()) << "the session runs on, on the previous root";
   EXPECT_EQ(rootSeenByRetry, mapi::ToHex(store.root->EntryId())) << "the discovery runs again on the previous root";
   EXPECT_EQ(GetMember(general->QuorvelFolder(), "EntryID").ToString(), mapi::ToHex(store.root->EntryId()));
@@ -316,7 +317,8 @@ TEST_F(QvFoldersTest, TheStoreLocationOfTheRoot) {
     cdo->Logoff();
     LogOn();
     general->SetSetupAs("");
-    general->SetQuorvelFolder(OutlookFolder(root == "mailbox" ? inMailbox : root == "public" ? store.root : store.fileRoot));
+    const mapi::FolderPtr folder = root == "mailbox" ? inMailbox : root == "public" ? store.root : store.fileRoot;
+    general->SetQuorvelFolder(OutlookFolder(folder));
     qvFolders->SetupQvLocation();
     EXPECT_EQ(general->SetupAs(), c.setupAs) << c.root << (c.offline ? " offline" : " online");
   }

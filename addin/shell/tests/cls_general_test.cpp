@@ -249,5 +249,23 @@ TEST_F(GeneralTest, TheActiveInspectorAndItsItemChangeTogether) {
   EXPECT_EQ(general->ActiveInspectorID(), "");
 }
 
+TEST_F(GeneralTest, ThePickedFolderBecomesTheRoot) {
+  LogOn();
+  auto general = Make();
+  CallMember(DefaultFolder(6), "Display");
+  const std::string path = GetMember(OutlookFolder(store.fileRoot), "FolderPath").ToString();
+  env.User().ExpectFolderPicker("Select Folder").ChooseFolder(path);
+  Variant picked = CallMember(objects.General, "GetQuorvelFolder");
+  EXPECT_EQ(GetMember(picked, "EntryID").ToString(), Hex(store.fileRoot));
+  EXPECT_EQ(RootOf(*general), Hex(store.fileRoot));
+  EXPECT_EQ(general->StoreID(), StoreHex(store.fileRoot));
+
+  env.User().ExpectFolderPicker().Cancel();
+  EXPECT_TRUE(general->GetQuorvelFolder().IsNothing());
+  EXPECT_EQ(RootOf(*general), "Nothing") << "a cancelled picker leaves no root";
+  EXPECT_EQ(general->StoreID(), StoreHex(store.fileRoot)) << "the StoreID of the last folder picked";
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 }  // namespace
 }  // namespace qv::shell
