@@ -128,6 +128,25 @@ TEST_F(FolderCacheReadTest, TheRootRowMayNameTheCachedCopysForm) {
   EXPECT_TRUE(reader.ReadFolderProperties(false));
 }
 
+TEST_F(FolderCacheReadTest, TheRootRowMayNameAnotherIdOfTheSameFolder) {
+  mapi::FolderPtr copy = store.root->CreateCachedCopy(2);
+  const std::string copyId = mapi::ToHex(copy->EntryId());
+  ASSERT_NE(copyId.substr(0, 42) + "0" + copyId.substr(43), rootId.substr(0, 42) + "0" + rootId.substr(43))
+      << "more than the 43rd character differs";
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {copyId, true},
+      {mapi::ToHex(store.System("Contacts")->EntryId()), false},
+  };
+  for (const auto& [id, accepted] : cases) {
+    model.NewFolderSet();
+    WriteCache(9);
+    ChangeCache(kRootFolderAlias, "FolderID", Variant(id));
+    std::filesystem::remove(modQVL::SystemErrorLogPath());
+    EXPECT_EQ(reader.ReadFolderProperties(false), accepted) << id;
+    EXPECT_EQ(ErrorLogTexts().back() == kCacheForeignRoot, !accepted) << id;
+  }
+}
+
 TEST_F(FolderCacheReadTest, AnEmptyFolderIdLoadsAndAssociationFoldersTakeTheirPairFromTheAlias) {
   WriteCache(8, [&] {
     AddClass("Associations Contacts to Companies", "00AB0000201");
