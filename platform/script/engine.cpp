@@ -223,12 +223,18 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
   frame.slots.resize(layout.names.size());
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Param& p = proc.params[i];
-    CellPtr cell = args[i].cell;
-    if (cell && cell->value.IsMissing()) cell->value = Variant();
-    if (p.byVal || !cell) {
-      CellPtr copy = NewCell();
-      if (cell) copy->value = cell->value;
-      cell = std::move(copy);
+    ArgSlot& arg = args[i];
+    if (arg.cell && arg.cell->value.IsMissing()) arg.cell->value = Variant();
+    CellPtr cell;
+    if (p.byVal || !arg.cell) {
+      cell = NewCell();
+      if (arg.cell) cell->value = arg.cell->value;
+    } else if (arg.writeBack) {
+      cell = arg.cell;  // read again for the write-back after the call
+    } else {
+      // The frame takes over the argument's share of the cell: nobody reads
+      // the argument after the call, and its count is not touched twice.
+      cell = std::move(arg.cell);
     }
     frame.slots[static_cast<std::size_t>(layout.paramSlots[i])] = std::move(cell);
   }
