@@ -32,6 +32,15 @@ bool Exists(const std::string& path) {
   return exists;
 }
 
+// A path that names its file wherever the process happens to run: a script
+// is never looked up in the current directory, which a user or another
+// program may fill with files of its own.
+bool IsRootedScriptPath(const std::string& path) {
+  bool rooted = false;
+  Try([&] { rooted = !path.empty() && FileSystem::NativePath(path).is_absolute(); });
+  return rooted;
+}
+
 bool SameObject(const Variant& a, const Variant& b) {
   if (!a.IsObject() || !b.IsObject()) return false;
   return a.ToObject() == b.ToObject();
@@ -56,7 +65,7 @@ Variant RunWithProgramFolder(client_object::ClientSession& session, const char* 
 }  // namespace
 
 std::string FindScriptFile(client_object::ClientSession& session, const std::string& script) {
-  if (Exists(script)) return script;
+  if (IsRootedScriptPath(script) && Exists(script)) return script;
   const std::string name = FileSystem::GetFileName(script);
   if (name.empty()) return {};
   std::string path = ReplaceAll(win::ProgramFolder().string() + "\\" + name, "\\\\", "\\");
@@ -68,7 +77,7 @@ std::string FindScriptFile(client_object::ClientSession& session, const std::str
   Try([&] { folder = session.Parameters().GetParameter(kScriptsPathParameter, read); });
   std::string folderText;
   Try([&] { folderText = folder.ToString(); });
-  if (folderText.empty()) return {};
+  if (!IsRootedScriptPath(folderText)) return {};
   path = folderText + "\\" + name;
   if (!Exists(path)) path = ReplaceAll(path, "\\\\", "\\");
   return Exists(path) ? FileSystem::NativePath(path).string() : std::string();

@@ -24,9 +24,12 @@ inline constexpr const char* kStartupCompleteScript = "Quorvel_StartupComplete.v
 inline constexpr const char* kScriptsPathParameter = "VBS Scripts Path";
 inline constexpr const char* kScriptBoxTitle = "Quorvel";
 
-// The file a script name stands for: the name itself when that file exists,
-// else the name's file part in the program folder, else (once the session
-// has started) in the folder of "VBS Scripts Path". Empty when none exists.
+// The file a script name stands for: the name itself when it is a full path
+// to a file that exists, else the name's file part in the program folder,
+// else (once the session has started) in the folder of "VBS Scripts Path"
+// when that is a full path. Empty when none exists. The current directory is
+// never searched: a bare or relative name, or a relative scripts folder,
+// would run whatever file lies where the process happens to run.
 std::string FindScriptFile(client_object::ClientSession& session, const std::string& script);
 
 // ClientObject.ExecuteScript. Results:

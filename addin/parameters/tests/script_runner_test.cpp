@@ -217,5 +217,23 @@ TEST_F(ScriptsPathTest, ConsultedOnlyAfterTheSessionHasStarted) {
   EXPECT_EQ(scripts::FindScriptFile(clientSession, "shared.vbs"), (env.ProgramFolder() / "shared.vbs").string());
 }
 
+TEST_F(ScriptsPathTest, TheCurrentDirectoryIsNeverSearched) {
+  const fs::path workDir = env.Root() / "work";
+  fs::create_directories(workDir / "scripts");
+  fs::copy_file(ScriptFixture("returns_false.vbs"), workDir / "planted.vbs");
+  fs::copy_file(ScriptFixture("returns_false.vbs"), workDir / "scripts" / "planted.vbs");
+  const fs::path before = fs::current_path();
+  fs::current_path(workDir);
+  objects.SessionStarted = true;
+  Store(scripts::kScriptsPathParameter, "scripts");
+  const std::string bare = scripts::FindScriptFile(clientSession, "planted.vbs");
+  const std::string relative = scripts::FindScriptFile(clientSession, "scripts/planted.vbs");
+  const std::string absolute = scripts::FindScriptFile(clientSession, (workDir / "planted.vbs").string());
+  fs::current_path(before);
+  EXPECT_EQ(bare, "") << "neither the current directory nor a relative scripts folder";
+  EXPECT_EQ(relative, "");
+  EXPECT_EQ(absolute, (workDir / "planted.vbs").string()) << "a full path is taken as it is";
+}
+
 }  // namespace
 }  // namespace qv
