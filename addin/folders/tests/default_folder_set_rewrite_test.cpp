@@ -4,6 +4,7 @@
 // the same types and values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,44 @@ std::vector<std::string> RewriteTexts(const Variant& value) {
   return texts;
 }
 
-TEST_F(DefaultSetRewriteTest, EveryShippedDefinitionIsWhatTheWriterWritesForItsClass) {
+// Each shipped field as the message holds it: the same type and value.
+void ExpectRewrittenFields(const Variant& message, const outlook::TreeMessage& shipped) {
+  for (const outlook::TreeField& f : shipped.fields) {
+    Variant written = GetMember(CallMember(message, "Fields", {Variant(f.name)}), "Value");
+    switch (f.type) {
+      case outlook::TreeFieldType::Bool:
+        EXPECT_TRUE(written.IsBoolean()) << f.name;
+        EXPECT_EQ(written.ToBool(), f.flag) << f.name;
+        break;
+      case outlook::TreeFieldType::Long:
+        EXPECT_EQ(written.Type(), VarType::Long) << f.name;
+        EXPECT_EQ(written.ToLong(), f.number) << f.name;
+        break;
+      case outlook::TreeFieldType::List:
+        EXPECT_EQ(RewriteTexts(written), f.items) << f.name;
+        break;
+      case outlook::TreeFieldType::String:
+        EXPECT_EQ(written.Type(), VarType::String) << f.name;
+        EXPECT_EQ(written.ToString(), f.text) << f.name;
+        break;
+    }
+  }
+}
+
+// The folders of the set with their paths below the root ("" for the root).
+std::vector<std::pair<std::string, const outlook::TreeFolder*>> RewriteFolders(const outlook::FolderTree& tree) {
   std::vector<std::pair<std::string, const outlook::TreeFolder*>> folders;
   std::function<void(const outlook::TreeFolder&, const std::string&)> walk = [&](const outlook::TreeFolder& f,
                                                                                const std::string& path) {
     folders.emplace_back(path, &f);
     for (const auto& sub : f.folders) walk(sub, path.empty() ? sub.name : path + "\\" + sub.name);
   };
-  walk(set.tree.folders[0], "");
+  walk(tree.folders.at(0), "");
+  return folders;
+}
+
+TEST_F(DefaultSetRewriteTest, EveryShippedDefinitionIsWhatTheWriterWritesForItsClass) {
+  auto folders = RewriteFolders(set.tree);
   ASSERT_GE(folders.size(), 20u);
   for (const auto& [path, spec] : folders) {
     SCOPED_TRACE(path.empty() ? std::string("the root") : path);
@@ -111,28 +142,51 @@ TEST_F(DefaultSetRewriteTest, EveryShippedDefinitionIsWhatTheWriterWritesForItsC
 
     const auto& order = FolderLocationFields();
     ASSERT_EQ(order.size(), shipped.fields.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const outlook::TreeField& f = shipped.fields[i];
-      EXPECT_EQ(f.name, order[i].name) << "field " << i + 1;
-      Variant written = GetMember(CallMember(message, "Fields", {Variant(f.name)}), "Value");
-      switch (f.type) {
-        case outlook::TreeFieldType::Bool:
-          EXPECT_TRUE(written.IsBoolean()) << f.name;
-          EXPECT_EQ(written.ToBool(), f.flag) << f.name;
-          break;
-        case outlook::TreeFieldType::Long:
-          EXPECT_EQ(written.Type(), VarType::Long) << f.name;
-          EXPECT_EQ(written.ToLong(), f.number) << f.name;
-          break;
-        case outlook::TreeFieldType::List:
-          EXPECT_EQ(RewriteTexts(written), f.items) << f.name;
-          break;
-        case outlook::TreeFieldType::String:
-          EXPECT_EQ(written.Type(), VarType::String) << f.name;
-          EXPECT_EQ(written.ToString(), f.text) << f.name;
-          break;
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(shipped.fields[i].name, order[i].name) << "field " << i + 1;
+    ExpectRewrittenFields(message, shipped);
+  }
+}
+
+TEST_F(DefaultSetRewriteTest, TheFoldersPostsAreWhatTheWriterWritesForEachClass) {
+  auto folders = RewriteFolders(set.tree);
+  std::vector<FolderClassPtr> classes;
+  for (const auto& [path, spec] : folders) {
+    classes.push_back(ClassOf(spec->messages.at(0), path.empty() ? set.root : set.Folder(path)));
+  }
+  const outlook::TreeFolder* postsFolder = set.tree.folders[0].Subfolder("System")->Subfolder("Folders");
+  ASSERT_NE(postsFolder, nullptr);
+  // The shipped posts: one per class, in the set's order, after the folder's own message.
+  ASSERT_EQ(postsFolder->messages.size(), classes.size() + 1);
+  Variant postFolder = CdoFolder(set.Folder("System\\Folders"));
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const outlook::TreeMessage& shipped = postsFolder->messages[i + 1];
+    SCOPED_TRACE(shipped.subject);
+    EXPECT_EQ(shipped.messageClass, "IPM.Post");
+    EXPECT_FALSE(shipped.hidden);
+    EXPECT_EQ(shipped.subject, classes[i]->FolderAlias());
+    // Fields 1-15, the association pair when there is one, fields 18-32.
+    std::vector<std::string> expected;
+    const auto& order = FolderLocationFields();
+    for (std::size_t f = 0; f < 15; ++f) expected.push_back(order[f].name);
+    if (!classes[i]->Associations.empty()) expected.push_back("Associations");
+    for (std::size_t f = 17; f < 32; ++f) expected.push_back(order[f].name);
+    std::vector<std::string> names;
+    for (const auto& f : shipped.fields) names.push_back(f.name);
+    EXPECT_EQ(names, expected);
+
+    ASSERT_TRUE(writer.WriteFoldersMessage(classes[i]));
+    Variant messages = GetMember(postFolder, "Messages");
+    Variant post = Variant::Nothing();
+    int found = 0;
+    for (std::int32_t m = 1; m <= GetMember(messages, "Count").ToLong(); ++m) {
+      Variant candidate = CallMember(messages, "Item", {Variant::Long(m)});
+      if (GetMember(candidate, "Subject").ToString() == shipped.subject) {
+        post = candidate;
+        ++found;
       }
     }
+    ASSERT_EQ(found, 1) << "the post is updated in place";
+    ExpectRewrittenFields(post, shipped);
   }
 }
 
