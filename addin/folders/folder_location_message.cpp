@@ -171,8 +171,9 @@ void FolderLocationWriter::WriteDefinition(const Variant& message, clsFolder& cl
   const std::size_t associations = cls.Associations.size();
   if (post) {
     if (associations >= 1) {
-      FolderTextList pair(cls.Associations.begin(), cls.Associations.begin() + std::min<std::size_t>(associations, 2));
-      WriteField(message, "Associations", Variant::MakeArray({pair.begin(), pair.end()}));
+      std::vector<Variant> pair;
+      for (std::size_t i = 0; i < associations && i < 2; ++i) pair.emplace_back(cls.Associations[i]);
+      WriteField(message, "Associations", Variant::MakeArray(std::move(pair)));
     }
   } else {
     if (cls.FolderItem().empty()) cls.SetFolderLabels();
