@@ -14,6 +14,7 @@
 #include "addin/folders/client_folder_rights.h"
 #include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_cache_rights.h"
+#include "addin/folders/folder_class_defaults.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/client_folder_views.h"
 #include "addin/folders/client_language_folders.h"
@@ -53,6 +54,7 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/folder_class_neighbours.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -307,6 +309,16 @@ struct AddinSession::Wiring {
   // The publishing of form templates (the required folder's form).
   sync::FormPublishingNeighbours formPublishingNeighbours{folderModel, objects, statusWindow, translator};
   sync::FormPublishing formPublishing{formPublishingNeighbours};
+
+  // Folder definitions written into their folders and the "Folders" posts,
+  // folder classes made, reset, saved as defaults and restored, and
+  // ClientObject's members over them.
+  SessionFolderDefaults folderDefaults{folderTables};
+  folders::ThreadRetryPause folderRetryPause;
+  folders::FolderLocationWriter folderLocations{folderModel, keyFields, folderDefaults, folderRetryPause};
+  dialogs::StatusCancelService folderStatusCancel{statusModule};
+  folders::FolderClassDefaults folderClassDefaults{
+      {folderModel, folderLocations, folderDefaults, statusWindow, folderStatusCancel, translator}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
