@@ -56,7 +56,7 @@ class DefaultsStoreFake : public FolderDefaultsStore, public FolderDefinitionCac
   std::function<Variant()> marker_;
 };
 
-class CancelFake : public stores::StatusCancel {
+class DefaultsCancelFake : public stores::StatusCancel {
  public:
   bool cancel = false;
   bool CancelRequested() override { return cancel; }
@@ -66,7 +66,7 @@ class CancelFake : public stores::StatusCancel {
   std::string StatusLine() override { return {}; }
 };
 
-class NoPause : public RetryPause {
+class DefaultsNoPause : public RetryPause {
  public:
   void Pause(std::int32_t) override {}
 };
@@ -122,10 +122,10 @@ class FolderDefaultsTest : public FolderModelTest {
 
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   DefaultsStoreFake table{[this] { return RootMarker(); }};
-  NoPause pause;
+  DefaultsNoPause pause;
   FolderLocationWriter writer{model, StoreSessionTest::neighbours, table, pause};
   runtime::test::FakeStatusWindow status;
-  CancelFake cancel;
+  DefaultsCancelFake cancel;
   runtime::test::FakeTranslator translator;
   FolderClassDefaults defaults{{model, writer, table, status, cancel, translator}};
 };

@@ -30,20 +30,20 @@ constexpr std::int32_t kLocationTestString = 8;
 constexpr std::int32_t kLocationTestLong = 3;
 constexpr std::int32_t kLocationTestList = 0x2000 | 8;
 
-class CacheCounter : public FolderDefinitionCache {
+class LocationCacheCounter : public FolderDefinitionCache {
  public:
   int rewrites = 0;
   void RewriteFolderDefinitionCache() override { ++rewrites; }
 };
 
-class PauseCounter : public RetryPause {
+class LocationPauseCounter : public RetryPause {
  public:
   std::vector<std::int32_t> pauses;
   void Pause(std::int32_t milliseconds) override { pauses.push_back(milliseconds); }
 };
 
 // A prefix whose reading fails, to break a write half-way.
-class BrokenPrefix : public runtime::FieldPrefix {
+class LocationBrokenPrefix : public runtime::FieldPrefix {
  public:
   bool broken = false;
   std::string Prefix() override {
@@ -110,10 +110,10 @@ class FolderLocationTest : public FolderModelTest {
   // The key-field search of the store session (the folder model's own
   // neighbours hide the name).
   stores::test::FakeStoreNeighbours& search = StoreSessionTest::neighbours;
-  BrokenPrefix brokenPrefix;
+  LocationBrokenPrefix brokenPrefix;
   FolderModel model{tracer, objects, boxes, brokenPrefix, conversions, neighbours};
-  CacheCounter cache;
-  PauseCounter pause;
+  LocationCacheCounter cache;
+  LocationPauseCounter pause;
   FolderLocationWriter writer{model, search, cache, pause};
 };
 
