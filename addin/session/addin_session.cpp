@@ -14,6 +14,7 @@
 #include "addin/folders/client_folder_rights.h"
 #include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_cache_rights.h"
+#include "addin/folders/client_folder_classes.h"
 #include "addin/folders/folder_class_defaults.h"
 #include "addin/folders/folder_definition_store.h"
 #include "addin/folders/client_folder_views.h"
@@ -319,6 +320,7 @@ struct AddinSession::Wiring {
   dialogs::StatusCancelService folderStatusCancel{statusModule};
   folders::FolderClassDefaults folderClassDefaults{
       {folderModel, folderLocations, folderDefaults, statusWindow, folderStatusCancel, translator}};
+  folders::ClientFolderClasses folderClassMembers{folderLocations, folderClassDefaults};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
