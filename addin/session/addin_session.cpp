@@ -57,6 +57,7 @@
 #include "addin/runtime/word_control.h"
 #include "addin/session/folder_class_neighbours.h"
 #include "addin/session/folder_table_neighbours.h"
+#include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
@@ -321,6 +322,19 @@ struct AddinSession::Wiring {
   folders::FolderClassDefaults folderClassDefaults{
       {folderModel, folderLocations, folderDefaults, statusWindow, folderStatusCancel, translator}};
   folders::ClientFolderClasses folderClassMembers{folderLocations, folderClassDefaults};
+
+  // ClientObject's RequiredFolder: a form's script insists on a folder and
+  // lets the user set up a missing one, restoring its saved definition,
+  // adding its key fields and publishing its form.
+  SessionCaptionedBoxes requiredFolderBoxes{boxes};
+  SessionRequiredFolderForms requiredFolderForms{customFieldPosts, formPublishing, fieldVerification};
+  folders::ClassDefaultsForRequiredFolder requiredFolderDefaults{folderClassDefaults};
+  folders::RequiredFolderNeighbours requiredFolderNeighbours{folderModel,       objects,          requiredFolderBoxes,
+                                                             translator,        statusWindow,     identity,
+                                                             workstationNotes,  requiredFolderDefaults,
+                                                             requiredFolderForms};
+  folders::RequiredFolder requiredFolder{requiredFolderNeighbours};
+  folders::ClientRequiredFolder requiredFolderMember{requiredFolder};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -71,6 +71,9 @@ TEST_F(ConnectTest, ConnectingPublishesTheSessionsClientObjectAndDisconnectingWi
   EXPECT_TRUE(CallMember(published, "SaveViews2XML", {Variant::Nothing(), Variant("")}).IsEmpty());
   EXPECT_TRUE(CallMember(published, "RestoreViewsFromXML", {Variant((env.Root() / "none").string())}).IsEmpty());
   EXPECT_TRUE(CallMember(published, "SetupDefaultViews").IsEmpty()) << "no folder set, no folder touched";
+  for (const char* member : {"RequiredFolder", "WriteFolderHiddenMessage", "RestoreFolderDefaults", "MessageCanModify"}) {
+    EXPECT_TRUE(HasMember(published, member)) << member << " is served by the session";
+  }
 
   connect.OnStartupComplete(custom);
   connect.OnBeginShutdown(custom);
