@@ -3,6 +3,7 @@
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
+#include "platform/mapi/propvalue.h"
 
 namespace qv::folders::test {
 
@@ -66,6 +67,16 @@ std::shared_ptr<clsFolder> FolderModelTest::NewClass(const std::string& alias) {
 std::string FolderModelTest::IdOf(const Variant& folder) {
   if (!folder.IsObject() || folder.IsNothing()) return {};
   return GetMember(folder, TypeNameOf(folder) == "Folder" ? "ID" : "EntryID").ToString();
+}
+
+FolderClassPtr PutClass(FolderModel& model, const std::string& alias, const mapi::FolderPtr& folder) {
+  FolderClassPtr cls = model.NewFolderClass();
+  cls->SetFolderAlias(alias);
+  if (folder) {
+    cls->SetFolderID(mapi::ToHex(folder->EntryId()));
+    cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
+  }
+  return model.Folders().add(cls, alias);
 }
 
 }  // namespace qv::folders::test

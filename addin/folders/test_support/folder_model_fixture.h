@@ -12,7 +12,9 @@
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/open_items.h"
+#include "addin/stores/status_cancel.h"
 #include "addin/stores/test_support/store_session_fixture.h"
+#include "platform/mapi/folder.h"
 
 namespace qv::folders::test {
 
@@ -88,5 +90,19 @@ class FolderModelTest : public stores::test::StoreSessionTest {
   // The EntryID of a client or CDO folder (empty for Nothing).
   static std::string IdOf(const Variant& folder);
 };
+
+// A cancel flag that is never raised, for long operations run to the end.
+class NeverCancelled : public stores::StatusCancel {
+ public:
+  bool CancelRequested() override { return false; }
+  void ClearCancel() override {}
+  void ShowCancel() override {}
+  std::string Caption() override { return {}; }
+  std::string StatusLine() override { return {}; }
+};
+
+// Registers a new class of the model under its alias, holding the folder's
+// EntryID and StoreID when a folder is given.
+FolderClassPtr PutClass(FolderModel& model, const std::string& alias, const mapi::FolderPtr& folder);
 
 }  // namespace qv::folders::test

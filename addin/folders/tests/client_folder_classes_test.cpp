@@ -36,14 +36,7 @@ class ClientClassesStore : public FolderDefaultsStore, public FolderDefinitionCa
   void RewriteFolderDefinitionCache() override { ++cacheRewrites; }
 };
 
-class ClientClassesCancel : public stores::StatusCancel {
- public:
-  bool CancelRequested() override { return false; }
-  void ClearCancel() override {}
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+using ClientClassesCancel = NeverCancelled;
 
 class ClientClassesPause : public RetryPause {
  public:

@@ -80,15 +80,7 @@ class FolderDefaultsTest : public FolderModelTest {
     general->With("QuorvelFolder", OutlookFolder(store.root));
   }
 
-  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = model.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    if (folder) {
-      cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-      cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    }
-    return model.Folders().add(cls, alias);
-  }
+  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) { return PutClass(model, alias, folder); }
   // A class as the saved defaults hold it, in no set.
   FolderDefinitionRow Row(const std::string& alias, const mapi::FolderPtr& folder,
                           const std::function<void(clsFolder&)>& fill = {}) {

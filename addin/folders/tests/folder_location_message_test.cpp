@@ -61,15 +61,7 @@ class FolderLocationTest : public FolderModelTest {
     general->With("QuorvelFolder", OutlookFolder(store.root));
   }
 
-  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = model.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    if (folder) {
-      cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-      cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    }
-    return model.Folders().add(cls, alias);
-  }
+  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) { return PutClass(model, alias, folder); }
 
   // The folder's hidden messages (or its items) of that subject, as CDO messages.
   std::vector<Variant> MessagesOf(const mapi::FolderPtr& folder, const std::string& subject, bool hidden = true) {

@@ -29,14 +29,7 @@ class ShippedLanguageName : public SessionLanguageName {
   std::string LanguageName() override { return "Deutsch"; }
 };
 
-class ShippedCancel : public stores::StatusCancel {
- public:
-  bool CancelRequested() override { return false; }
-  void ClearCancel() override {}
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+using ShippedCancel = NeverCancelled;
 
 class ShippedSetTest : public FolderTableTest {
  protected:

@@ -30,15 +30,7 @@ class FolderNewAliasTest : public FolderModelTest {
     Put("System", store.System("System"));
     Put("Associations", associations);
   }
-  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = model.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    if (folder) {
-      cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-      cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    }
-    return model.Folders().add(cls, alias);
-  }
+  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) { return PutClass(model, alias, folder); }
   // A class holding a live folder under that alias (the alias is taken).
   FolderClassPtr Taken(const std::string& alias) {
     FolderClassPtr cls = Put(alias, nullptr);

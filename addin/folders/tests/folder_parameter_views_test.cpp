@@ -55,15 +55,7 @@ class FolderParameterViewsTest : public FolderModelTest {
     parametersFolder = store.root->CreateSubfolder("Parameters");
     mapi::testing::AddMessage(*parametersFolder, "Client Code");
   }
-  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) {
-    FolderClassPtr cls = model.NewFolderClass();
-    cls->SetFolderAlias(alias);
-    if (folder) {
-      cls->SetFolderID(mapi::ToHex(folder->EntryId()));
-      cls->SetStoreID(mapi::ToHex(folder->GetStore()->EntryId()));
-    }
-    return model.Folders().add(cls, alias);
-  }
+  FolderClassPtr Put(const std::string& alias, const mapi::FolderPtr& folder) { return PutClass(model, alias, folder); }
   static void Stamp(const mapi::FolderPtr& folder, double created, double modified) {
     folder->SetProps({{mapi::tags::PR_CREATION_TIME, mapi::PropValue::Systime(Date{created})},
                       {mapi::tags::PR_LAST_MODIFICATION_TIME, mapi::PropValue::Systime(Date{modified})}});

@@ -299,14 +299,7 @@ class RequiredNoPause : public RetryPause {
   void Pause(std::int32_t) override {}
 };
 
-class RequiredCancelNever : public stores::StatusCancel {
- public:
-  bool CancelRequested() override { return false; }
-  void ClearCancel() override {}
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+using RequiredCancelNever = NeverCancelled;
 
 class RequiredWithSavedDefaultsTest : public RequiredFolderTest {
  protected:
