@@ -12,7 +12,7 @@
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/open_items.h"
-#include "addin/stores/status_cancel.h"
+#include "addin/stores/test_support/status_cancel_fake.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/mapi/folder.h"
 
@@ -91,15 +91,8 @@ class FolderModelTest : public stores::test::StoreSessionTest {
   static std::string IdOf(const Variant& folder);
 };
 
-// A cancel flag that is never raised, for long operations run to the end.
-class NeverCancelled : public stores::StatusCancel {
- public:
-  bool CancelRequested() override { return false; }
-  void ClearCancel() override {}
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+// A cancel flag no test raises, for long operations run to the end.
+using NeverCancelled = stores::test::CancelFlagFake;
 
 // Registers a new class of the model under its alias, holding the folder's
 // EntryID and StoreID when a folder is given.

@@ -15,6 +15,7 @@
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/stores/cls_cdo.h"
+#include "addin/stores/test_support/status_cancel_fake.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -56,15 +57,7 @@ class DefaultsStoreFake : public FolderDefaultsStore, public FolderDefinitionCac
   std::function<Variant()> marker_;
 };
 
-class DefaultsCancelFake : public stores::StatusCancel {
- public:
-  bool cancel = false;
-  bool CancelRequested() override { return cancel; }
-  void ClearCancel() override { cancel = false; }
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+using DefaultsCancelFake = stores::test::CancelFlagFake;
 
 class DefaultsNoPause : public RetryPause {
  public:

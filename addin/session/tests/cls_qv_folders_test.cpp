@@ -15,6 +15,7 @@
 #include "addin/shell/cls_general.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/test_support/store_session_fixture.h"
+#include "addin/stores/test_support/status_cancel_fake.h"
 #include "platform/automation/try.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/outlook/folder.h"
@@ -67,15 +68,7 @@ class QvFolderSetFake : public QvFolderSet {
   }
 };
 
-class QvCancelFake : public stores::StatusCancel {
- public:
-  bool cancel = false;
-  bool CancelRequested() override { return cancel; }
-  void ClearCancel() override { cancel = false; }
-  void ShowCancel() override {}
-  std::string Caption() override { return {}; }
-  std::string StatusLine() override { return {}; }
-};
+using QvCancelFake = stores::test::CancelFlagFake;
 
 class QvHubFake : public SessionHubClose {
  public:
