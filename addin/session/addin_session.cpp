@@ -63,6 +63,7 @@
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/session/qv_folders_services.h"
+#include "addin/session/user_smtp_address.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
@@ -72,7 +73,6 @@
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/store_neighbours.h"
-#include "addin/shell/user_address.h"
 #include "addin/stores/store_names.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/value_cache.h"
@@ -257,7 +257,9 @@ struct AddinSession::Wiring {
   // Each user's language per folder set and the language chooser, and what
   // they reach.
   SessionRootMarker rootMarker{objects, fields};
-  shell::UserAddressNotBuilt userAddress;
+  // GetUserSMTPAddress: its ladder of sources, read afresh at each call.
+  SessionUserAddressSources userAddressSources{objects, parameters};
+  UserSmtpAddress userAddress{userAddressSources, tracer};
   stores::StoreNamesNotBuilt storeNames;
   SessionLanguageBars languageBars{objects, shell};
   parameters::FolderLanguageNeighbours folderLanguageNeighbours{rootMarker, userAddress, storeNames, folderSet,
