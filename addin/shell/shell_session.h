@@ -18,6 +18,10 @@ struct ShellSession {
   // opened (a Collection, positions from 1); Nothing before the start-up
   // creates it and after the session has closed.
   Variant ExplorerList = Variant::Nothing();
+  // The clsExplorer of the search window opened last (clsGeneral.LoadVBForm);
+  // Nothing while a new one is being made, and once the window's wrapper or
+  // the session let it go.
+  Variant SearchWindow = Variant::Nothing();
   // The user-property prefix ("qv" until clsGeneral reads the user's); never
   // empty.
   std::string FieldPrefix = kDefaultFieldPrefix;
