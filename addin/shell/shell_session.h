@@ -33,6 +33,10 @@ struct ShellSession {
   // copy that has to be resolved to its public folder); the set-up wizard
   // sets it too.
   bool CachedCopy = false;
+  // Set once the default explorer window's toolbar has built its Sync
+  // popup, never cleared: the contact synchronisation (at start-up, at the
+  // close of that window, and its commands) runs only while it is set.
+  bool SyncMenuBuilt = false;
 
   // The start-up creates the explorer list, empty, just before the global
   // ClientObject; closing the session releases it.
