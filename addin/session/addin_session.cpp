@@ -56,6 +56,8 @@
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/folder_class_neighbours.h"
+#include "addin/session/folder_item_handlers.h"
+#include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
@@ -252,7 +254,17 @@ struct AddinSession::Wiring {
   SessionParameterLoad qvParameterLoad{loader};
   SessionQvFolderSet qvFolderSet{folderModel, loaded};
   SessionQvFolderStores qvFolderStores{objects, storeFolders, storeClasses};
-  FolderItemEventsNotBuilt folderItemEvents;
+  // The handlers of those events: the field-change engine, the public
+  // copies of personal appointments and tasks, and the sent-mail queue with
+  // its mail timer.
+  SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
+  PublicCopiesNotBuilt publicCopies;
+  SentMailLinkingNotBuilt sentMailLinking;
+  SessionMailPrompt mailPrompt{boxes};
+  SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
+                          deferredActions, sentMailLinking, mailPrompt}};
+  FolderItemHandlers folderItemEvents{
+      {tracer, objects, boxes, prefix, qvFolderSet, openItems, folderItemRecords, publicCopies}, sentMail};
 
   // Each user's language per folder set and the language chooser, and what
   // they reach.

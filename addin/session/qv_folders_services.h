@@ -3,7 +3,7 @@
 // asks: the root-folder discovery, the parameter loader's first load, the
 // folder model's lookups and the loaded system-folder aliases, and the store
 // session's classification, folder search and clsCDO. The handlers of the
-// Items events are met by FolderItemEventsNotBuilt until they are built.
+// Items events are in folder_item_handlers.h.
 #include <string>
 
 #include "addin/folders/folder_model.h"
@@ -73,20 +73,6 @@ class SessionQvFolderStores : public QvFolderStores {
   const runtime::SessionObjects& objects_;
   stores::StoreFolders& folders_;
   stores::StoreClassification& classes_;
-};
-
-// Stands for the handlers of the followed folders' Items events (the
-// field-change engine, the public copies of personal appointments and
-// tasks, the documents and the sent-mail queue) until they are built: the
-// events are heard and passed over.
-class FolderItemEventsNotBuilt : public FolderItemEvents {
- public:
-  void DocumentAdded(const Variant&) override {}
-  void FieldChangeAdded(const Variant&) override {}
-  void PersonalAppointmentChanged(const Variant&) override {}
-  void PersonalTaskChanged(const Variant&) override {}
-  void DeletedItemAdded(const Variant&) override {}
-  void SentItemAdded(const Variant&) override {}
 };
 
 }  // namespace qv::session

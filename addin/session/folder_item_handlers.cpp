@@ -1,0 +1,142 @@
+#include "addin/session/folder_item_handlers.h"
+
+#include <vector>
+
+#include "addin/runtime/show_message.h"
+#include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::session {
+
+namespace {
+
+bool ItemEventsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+Variant ItemEventsCdoField(const Variant& message, std::int32_t tag) {
+  return GetMember(GetMember(message, "Fields", {Variant::Long(tag)}), "Value");
+}
+
+}  // namespace
+
+std::string FolderItemHandlers::Prefix() {
+  return ValueOr([&] { return n_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
+}
+
+Variant FolderItemHandlers::CdoSession() { return GetMember(n_.objects.CDO, "Session"); }
+
+Variant FolderItemHandlers::CreateEngine() {
+  return ValueOr([&] { return CallMember(n_.objects.Application, "CreateObject", {Variant(kFieldChangeEngineProgId)}); },
+                 Variant::Nothing());
+}
+
+void FolderItemHandlers::FieldChangeAdded(const Variant& item) {
+  Variant message = Variant::Nothing();
+  if (auto error = CaughtError([&] { message = n_.records.CdoMessageOf(item); })) {
+    runtime::ShowStandardError(n_.boxes, "oFieldChanges_ItemAdd", *error);
+    return;
+  }
+  if (!ItemEventsIsSet(message)) return;
+  // From here the engine's absence or failure is nobody's business.
+  Try([&] {
+    Variant engine = CreateEngine();
+    if (!ItemEventsIsSet(engine)) return;
+    CallMember(engine, "AddMessage", {message, CdoSession()});
+  });
+}
+
+void FolderItemHandlers::PersonalAppointmentChanged(const Variant& item) {
+  auto error = CaughtError([&] {
+    bool entryIdOnly = false;
+    // An appointment open in a window is left to its item wrapper.
+    if (ItemEventsIsSet(n_.openItems.WrapperOf(item, entryIdOnly))) return;
+    n_.publicCopies.SyncPublicCopy(item, false, false);
+  });
+  if (error) runtime::ShowStandardError(n_.boxes, "oPersonalAppointmentItems_ItemChange", *error);
+}
+
+void FolderItemHandlers::PersonalTaskChanged(const Variant& item) {
+  auto error = CaughtError([&] { n_.publicCopies.SyncPublicCopy(item, false, true); });
+  if (error) runtime::ShowStandardError(n_.boxes, "oPersonalTaskItems_ItemChange", *error);
+}
+
+Variant FolderItemHandlers::ItemFromIds(const std::string& entryId, const std::string& storeId) {
+  return ValueOr(
+      [&] {
+        Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
+        return CallMember(ns, "GetItemFromID", {Variant(entryId), Variant(storeId)});
+      },
+      Variant::Nothing());
+}
+
+void FolderItemHandlers::PersonalAppointmentItemsItemChange(const std::string& entryId, const std::string& storeId) {
+  Variant item = ItemFromIds(entryId, storeId);
+  if (ItemEventsIsSet(item)) PersonalAppointmentChanged(item);
+}
+
+void FolderItemHandlers::PersonalTaskItemsItemChange(const std::string& entryId, const std::string& storeId) {
+  Variant item = ItemFromIds(entryId, storeId);
+  if (ItemEventsIsSet(item)) PersonalTaskChanged(item);
+}
+
+void FolderItemHandlers::DeletedItemAdded(const Variant& item) {
+  Variant message = ValueOr([&] { return n_.records.CdoMessageOf(item); }, Variant::Nothing());
+  if (!ItemEventsIsSet(message)) return;
+  // A meeting update that was deleted says nothing about its meeting.
+  bool update = false;
+  if (Try([&] { update = vb::Like(ItemEventsCdoField(message, kPR_SUBJECT_PREFIX).ToString(), "Updated:*"); }) &&
+      update)
+    return;
+  const std::string searchKey = ValueOr([&] { return n_.records.SearchKey(item); }, std::string());
+  if (searchKey.empty()) return;
+  std::string messageClass;
+  Try([&] { messageClass = ItemEventsCdoField(message, kPR_MESSAGE_CLASS_A).ToString(); });
+  if (vb::Like(messageClass, "IPM.Contact*")) {
+    ReportRemovedContact(searchKey);
+  } else if (vb::Like(messageClass, "IPM.Task*")) {
+    DeletePublicCopy("Tasks", searchKey);
+  } else if (vb::Like(messageClass, "IPM.Appointment*")) {
+    DeletePublicCopy("Appointments", searchKey);
+  }
+}
+
+void FolderItemHandlers::DeletePublicCopy(const std::string& alias, const std::string& searchKey) {
+  Try([&] {
+    Variant copy =
+        n_.records.FindMessageByKeyField(Prefix() + "SearchKey", searchKey, n_.folders.GetFolderByAlias(alias));
+    if (ItemEventsIsSet(copy)) CallMember(copy, "Delete");
+  });
+}
+
+bool FolderItemHandlers::NamesSessionRoot(const std::string& rootEntryId, const std::string& rootStoreId) {
+  return ValueOr(
+      [&] {
+        Variant root = GetMember(n_.objects.General, "QuorvelFolder");
+        if (!ItemEventsIsSet(root)) return false;
+        // Hexadecimal IDs: their letters may come in either case.
+        return vb::UCase(GetMember(root, "EntryID").ToString()) == vb::UCase(rootEntryId) &&
+               vb::UCase(GetMember(root, "StoreID").ToString()) == vb::UCase(rootStoreId);
+      },
+      false);
+}
+
+void FolderItemHandlers::ReportRemovedContact(const std::string& searchKey) {
+  Try([&] {
+    const std::string prefix = Prefix();
+    Variant folder = n_.folders.GetFolderByAlias(n_.folders.SystemFolderAlias("Field Changes"));
+    Variant record = n_.records.FindMessageByKeyField(prefix + "SearchKey", searchKey, folder);
+    if (!ItemEventsIsSet(record)) return;
+    const std::string rootText = n_.records.MAPIFieldValue(record, prefix + "RootFolder").ToString();
+    const std::vector<std::string> parts = vb::Split(rootText, ";");
+    if (parts.size() != 2 || parts[0].empty()) return;
+    // The field-change folder is shared by every folder set that writes
+    // into it: the engine removes only what belongs to this session's root.
+    if (!NamesSessionRoot(parts[0], parts[1])) return;
+    Variant engine = CreateEngine();
+    if (!ItemEventsIsSet(engine)) return;
+    CallMember(engine, "AddMessage",
+               {Variant(searchKey), CdoSession(), Variant(kEngineRemoveAction), Variant(parts[0]), Variant(parts[1])});
+  });
+}
+
+}  // namespace qv::session

@@ -1,0 +1,31 @@
+#include "addin/session/folder_item_services.h"
+
+#include "addin/stores/mapi_message.h"
+#include "platform/automation/error.h"
+
+namespace qv::session {
+
+namespace {
+
+[[noreturn]] void ItemServicesNotBuilt(const char* what) {
+  Raise(err::ObjectNotSet, what, std::string(what) + " is not built yet");
+}
+
+}  // namespace
+
+Variant SessionFolderItemRecords::CdoMessageOf(const Variant& item) {
+  std::string storeId;
+  return stores::OutlookMessage2MapiMessage(objects_, item, storeId);
+}
+
+void PublicCopiesNotBuilt::SyncPublicCopy(const Variant&, bool, bool) { ItemServicesNotBuilt("SyncPublicCopy"); }
+
+bool SentMailLinkingNotBuilt::HasSystemLinks(const Variant&, bool) { ItemServicesNotBuilt("HasSystemLinks"); }
+bool SentMailLinkingNotBuilt::HasSMTPAddress(const Variant&) { ItemServicesNotBuilt("HasSMTPAddress"); }
+void SentMailLinkingNotBuilt::FileSentMessage(const Variant&) { ItemServicesNotBuilt("FileSentMessage"); }
+void SentMailLinkingNotBuilt::LinkOutgoingEmail(const Variant&) { ItemServicesNotBuilt("LinkOutgoingEmail"); }
+void SentMailLinkingNotBuilt::CopyEmailToPublicFolder(const Variant&) {
+  ItemServicesNotBuilt("CopyEmailToPublicFolder");
+}
+
+}  // namespace qv::session
