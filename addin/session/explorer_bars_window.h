@@ -45,16 +45,16 @@ class ExplorerBarsWindow {
 // One control for AddCommandBarControl to make (its arguments after the
 // parent class and before the parent's Controls).
 struct CommandBarControlRequest {
-  Variant bar;  // the command bar or popup it goes on
-  std::string caption;
-  std::string tag;
+  Variant bar = Variant::Nothing();  // the command bar or popup it goes on
+  std::string caption{};
+  std::string tag{};
   bool beginGroup = false;
   std::int32_t type = 1;   // msoControlButton
   std::int32_t style = 0;  // a button's style
   std::int32_t faceId = 0;
-  std::string pictureFile;  // a file of the program folder; "" for none
-  std::string toolTip;      // untranslated: the builder translates it
-  std::string faceMessageClass;
+  std::string pictureFile{};  // a file of the program folder; "" for none
+  std::string toolTip{};      // untranslated: the builder translates it
+  std::string faceMessageClass{};
   std::int32_t width = 0;
   std::int32_t dropDownWidth = 0;
   std::int32_t position = 0;  // 0 appends

@@ -1,5 +1,7 @@
 #include "addin/session/explorer_toolbar.h"
 
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "addin/runtime/execution_log.h"
@@ -400,6 +402,8 @@ void ExplorerToolbar::BuildMainMenuWord(Build& b) {
 
 void ExplorerToolbar::BuildPublishMenu(Build& b) {
   Variant publish = AddDirect(b, b.mainMenu, ControlPopup, true);
+  // The wrapper never keeps a menu of an earlier build.
+  Try([&] { b.window.SetPublishMenu(publish); });
   if (!publish.IsObject() || publish.IsNothing()) return;
   // A popup shows no face of its own: what it refuses is passed over.
   Try([&] { LetMember(publish, "Style", ToolbarLong(ButtonIconAndCaption)); });
@@ -408,7 +412,6 @@ void ExplorerToolbar::BuildPublishMenu(Build& b) {
   Try([&] { LetMember(publish, "TooltipText", Variant("Publish Form(s)")); });
   Try([&] { LetMember(publish, "BeginGroup", Variant(true)); });
   Try([&] { LetMember(publish, "Enabled", Variant(false)); });
-  Try([&] { b.window.SetPublishMenu(publish); });
   for (const ToolbarPublishEntry& entry : kToolbarPublishEntries) {
     Add(b, {.bar = publish, .caption = T(entry.caption), .tag = entry.tag, .beginGroup = true,
             .style = ButtonIconAndCaption, .faceId = 1913, .toolTip = entry.toolTip});
@@ -417,20 +420,27 @@ void ExplorerToolbar::BuildPublishMenu(Build& b) {
 
 void ExplorerToolbar::BuildSyncPopup(Build& b) {
   Variant sync = AddDirect(b, b.toolbar, ControlPopup, true);
-  if (!sync.IsObject() || sync.IsNothing()) return;
   Try([&] { LetMember(sync, "Caption", Variant(T("S&ync"))); });
   Try([&] { LetMember(sync, "Tag", Variant("Sync")); });
   Try([&] { LetMember(sync, "BeginGroup", Variant(true)); });
-  for (const ToolbarSyncEntry& entry : kToolbarSyncEntries) {
-    Variant button = AddDirect(b, sync, ControlButton, false);
-    if (!button.IsObject() || button.IsNothing()) continue;
-    Try([&] { LetMember(button, "Caption", Variant(T(entry.caption))); });
-    Try([&] { LetMember(button, "TooltipText", Variant(T(entry.toolTip))); });
-    Try([&] { LetMember(button, "Tag", Variant(entry.tag)); });
-    Try([&] { LetMember(button, "BeginGroup", Variant(entry.beginGroup)); });
-    if (&entry == &kToolbarSyncEntries[std::size(kToolbarSyncEntries) - 1]) n_.syncMenuBuilt = true;
-    Try([&] { n_.builders.WrapButton(button, b.owner); });
-    Try([&] { LetMember(button, "Visible", Variant(true)); });
+  for (std::size_t i = 0; i < std::size(kToolbarSyncEntries); ++i) {
+    const ToolbarSyncEntry& entry = kToolbarSyncEntries[i];
+    Variant button = Variant::Nothing();
+    if (sync.IsObject() && !sync.IsNothing()) button = AddDirect(b, sync, ControlButton, false);
+    const bool made = button.IsObject() && !button.IsNothing();
+    if (made) {
+      Try([&] { LetMember(button, "Caption", Variant(T(entry.caption))); });
+      Try([&] { LetMember(button, "TooltipText", Variant(T(entry.toolTip))); });
+      Try([&] { LetMember(button, "Tag", Variant(entry.tag)); });
+      Try([&] { LetMember(button, "BeginGroup", Variant(entry.beginGroup)); });
+    }
+    // The synchronisation is on for the session once the default window has
+    // come this far, whether or not each entry could be made.
+    if (i + 1 == std::size(kToolbarSyncEntries)) n_.syncMenuBuilt = true;
+    if (made) {
+      Try([&] { n_.builders.WrapButton(button, b.owner); });
+      Try([&] { LetMember(button, "Visible", Variant(true)); });
+    }
   }
 }
 

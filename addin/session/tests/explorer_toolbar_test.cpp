@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <memory>
@@ -248,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                         kToolbarSecondRows},
         ToolbarRowsCase{"SecondWindowNoRecentList", "11.0", false, outlook::olFolderInbox, 0, true,
                         ToolbarWithout(kToolbarSecondRows, "Recent")}),
-    [](const ::testing::TestParamInfo<ToolbarRowsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToolbarRowsCase>& rowsCase) { return std::string(rowsCase.param.name); });
 
 // ----- the main menu per version and setting ----------------------------------
 
@@ -333,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                               ToolbarWithout(ToolbarWithout(kMenuTail, "Setup Favorites", "Setup Favorites (off)"),
                                              "Parameters Language: English",
                                              "Parameters Language: English (off)"))}),
-    [](const ::testing::TestParamInfo<MainMenuCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MainMenuCase>& menuCase) { return std::string(menuCase.param.name); });
 
 TEST_F(ExplorerToolbarTest, WordIsNotAskedForInOutlook2002And2003) {
   auto window = Window(outlook::olFolderInbox, true);
@@ -400,6 +402,7 @@ TEST_F(ExplorerToolbarTest, AToolbarThatCannotBeAddedIsReportedAndNothingElseIsB
   // A bar whose name differs only in case stays and takes the name.
   Variant blocking = CallMember(Bars(*window), "Add", {Variant("QUORVEL"), Variant(1), Variant(), Variant(true)});
   env.User().ExpectBox("*").Answer(1);
+  tracer.LoggingOn = true;
 
   toolbar->SetupQuorvelCommandBar(*window);
 
@@ -411,6 +414,11 @@ TEST_F(ExplorerToolbarTest, AToolbarThatCannotBeAddedIsReportedAndNothingElseIsB
   EXPECT_TRUE(MainMenu(*window).IsNothing());
   EXPECT_FALSE(syncMenuBuilt);
   EXPECT_EQ(CountBarsNamed(*window, "QUORVEL"), 1);
+  // The failure and the missing bar are both in the log.
+  std::ifstream log(modQVL::ExecutionLogPath());
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("SetupQuorvelCommandBar - 1 Invalid procedure call or argument"), std::string::npos);
+  EXPECT_NE(text.find("SetupQuorvelCommandBar - 2"), std::string::npos);
 }
 
 // ----- what the rows carry --------------------------------------------------------
