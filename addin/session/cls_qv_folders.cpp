@@ -286,6 +286,16 @@ const MemberTable& clsQvFolders::Members() const {
           f.LetQVfolder(a[0].ToString(), v);
         });
     t.ObjectProperty<F>("rsFavoritesFolders", [](F& f) { return f.rsFavoritesFolders(); });
+    t.Method<F>("PersonalAppointmentItems_ItemChange", [](F& f, Args& a) {
+      ArgCount(a, 2, 2, "PersonalAppointmentItems_ItemChange");
+      f.n_.events.PersonalAppointmentChangedById(a[0].ToString(), a[1].ToString());
+      return Variant();
+    });
+    t.Method<F>("PersonalTaskItems_ItemChange", [](F& f, Args& a) {
+      ArgCount(a, 2, 2, "PersonalTaskItems_ItemChange");
+      f.n_.events.PersonalTaskChangedById(a[0].ToString(), a[1].ToString());
+      return Variant();
+    });
     t.Method<F>("SetupQvLocation", [](F& f, Args& a) {
       ArgCount(a, 0, 0, "SetupQvLocation");
       f.SetupQvLocation();

@@ -69,12 +69,12 @@ Variant FolderItemHandlers::ItemFromIds(const std::string& entryId, const std::s
       Variant::Nothing());
 }
 
-void FolderItemHandlers::PersonalAppointmentItemsItemChange(const std::string& entryId, const std::string& storeId) {
+void FolderItemHandlers::PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) {
   Variant item = ItemFromIds(entryId, storeId);
   if (ItemEventsIsSet(item)) PersonalAppointmentChanged(item);
 }
 
-void FolderItemHandlers::PersonalTaskItemsItemChange(const std::string& entryId, const std::string& storeId) {
+void FolderItemHandlers::PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) {
   Variant item = ItemFromIds(entryId, storeId);
   if (ItemEventsIsSet(item)) PersonalTaskChanged(item);
 }

@@ -67,8 +67,8 @@ class FolderItemHandlers : public FolderItemEvents {
 
   // The change handlers for the item NameSpace.GetItemFromID finds by these
   // IDs; nothing when there is none. Errors are passed over.
-  void PersonalAppointmentItemsItemChange(const std::string& entryId, const std::string& storeId);
-  void PersonalTaskItemsItemChange(const std::string& entryId, const std::string& storeId);
+  void PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) override;
+  void PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) override;
 
  private:
   // A new engine, or Nothing when it cannot be made.

@@ -78,6 +78,11 @@ class FolderItemEvents {
   virtual void PersonalTaskChanged(const Variant& item) = 0;
   virtual void DeletedItemAdded(const Variant& item) = 0;
   virtual void SentItemAdded(const Variant& item) = 0;
+  // The change handlers of the personal Calendar and Tasks for the item the
+  // NameSpace finds by these IDs (clsQvFolders' public
+  // PersonalAppointmentItems_ItemChange and PersonalTaskItems_ItemChange).
+  virtual void PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) = 0;
+  virtual void PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) = 0;
 };
 
 }  // namespace qv::session

@@ -88,6 +88,12 @@ class QvEventsFake : public FolderItemEvents {
   void PersonalTaskChanged(const Variant& item) override { Hear("Task", item); }
   void DeletedItemAdded(const Variant& item) override { Hear("Deleted", item); }
   void SentItemAdded(const Variant& item) override { Hear("Sent", item); }
+  void PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) override {
+    heard.push_back("AppointmentById:" + entryId + "," + storeId);
+  }
+  void PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) override {
+    heard.push_back("TaskById:" + entryId + "," + storeId);
+  }
 };
 
 class QvFoldersTest : public stores::test::StoreSessionTest {
@@ -160,6 +166,14 @@ TEST_F(QvFoldersTest, AFirstStartFollowsTheMailboxFoldersAndHandsOnTheirEvents) 
   LetMember(task, "Subject", Variant("todo changed"));
   CallMember(task, "Save");
   EXPECT_EQ(events.heard.back(), "Task:todo changed");
+}
+
+TEST_F(QvFoldersTest, TheChangeHandlersByIdAreReachedByName) {
+  Variant folders{ObjectPtr(qvFolders)};
+  CallMember(folders, "PersonalAppointmentItems_ItemChange", {Variant("E1"), Variant("S1")});
+  CallMember(folders, "personaltaskitems_itemchange", {Variant("E2"), Variant("S2")});
+  EXPECT_EQ(events.heard, (std::vector<std::string>{"AppointmentById:E1,S1", "TaskById:E2,S2"}));
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(folders, "PersonalTaskItems_ItemChange", {Variant("E3")}); }), 450);
 }
 
 TEST_F(QvFoldersTest, DocumentsAreFollowedOnlyWithTheirClass) {

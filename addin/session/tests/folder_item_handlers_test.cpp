@@ -366,12 +366,12 @@ TEST_F(FolderItemHandlersTest, TheChangeHandlersByIdFindTheirItemOrDoNothing) {
   Variant meeting = SavedItem(store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Calendar), "by id",
                               "IPM.Appointment");
   Variant task = SavedItem(store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Tasks), "task by id", "IPM.Task");
-  handlers.PersonalAppointmentItemsItemChange(GetMember(meeting, "EntryID").ToString(),
+  handlers.PersonalAppointmentChangedById(GetMember(meeting, "EntryID").ToString(),
                                               GetMember(GetMember(meeting, "Parent"), "StoreID").ToString());
-  handlers.PersonalTaskItemsItemChange(GetMember(task, "EntryID").ToString(),
+  handlers.PersonalTaskChangedById(GetMember(task, "EntryID").ToString(),
                                        GetMember(GetMember(task, "Parent"), "StoreID").ToString());
-  handlers.PersonalTaskItemsItemChange("00", "11");
-  handlers.PersonalAppointmentItemsItemChange("", "");
+  handlers.PersonalTaskChangedById("00", "11");
+  handlers.PersonalAppointmentChangedById("", "");
   EXPECT_EQ(copies.calls, (std::vector<std::string>{"by id", "task by id journal"}));
   EXPECT_TRUE(boxes.shown.empty());
 }
