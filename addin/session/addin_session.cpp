@@ -259,7 +259,7 @@ struct AddinSession::Wiring {
   // its mail timer.
   SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
   PublicCopiesNotBuilt publicCopies;
-  SentMailLinkingNotBuilt sentMailLinking;
+  SessionSentMailLinking sentMailLinking{tracer, folderModel};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
                           deferredActions, sentMailLinking, mailPrompt}};

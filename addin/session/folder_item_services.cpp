@@ -20,11 +20,9 @@ Variant SessionFolderItemRecords::CdoMessageOf(const Variant& item) {
 
 void PublicCopiesNotBuilt::SyncPublicCopy(const Variant&, bool, bool) { ItemServicesNotBuilt("SyncPublicCopy"); }
 
-bool SentMailLinkingNotBuilt::HasSystemLinks(const Variant&, bool) { ItemServicesNotBuilt("HasSystemLinks"); }
-bool SentMailLinkingNotBuilt::HasSMTPAddress(const Variant&) { ItemServicesNotBuilt("HasSMTPAddress"); }
-void SentMailLinkingNotBuilt::FileSentMessage(const Variant&) { ItemServicesNotBuilt("FileSentMessage"); }
-void SentMailLinkingNotBuilt::LinkOutgoingEmail(const Variant&) { ItemServicesNotBuilt("LinkOutgoingEmail"); }
-void SentMailLinkingNotBuilt::CopyEmailToPublicFolder(const Variant&) {
+void SessionSentMailLinking::FileSentMessage(const Variant&) { ItemServicesNotBuilt("FileSentMessage"); }
+void SessionSentMailLinking::LinkOutgoingEmail(const Variant&) { ItemServicesNotBuilt("LinkOutgoingEmail"); }
+void SessionSentMailLinking::CopyEmailToPublicFolder(const Variant&) {
   ItemServicesNotBuilt("CopyEmailToPublicFolder");
 }
 

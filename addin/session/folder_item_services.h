@@ -1,17 +1,19 @@
 #pragma once
 // The session's answers to what the handlers of the followed folders' Items
 // events ask: the store session's CDO message of an item, the links' search
-// key and key-field search, item field access for a CDO message's named
-// field, and the product's box with a title and button captions. The
-// synchronisation's public copies and the mail linking are not built yet:
-// until they are, their stand-ins answer every call with a plain error,
-// which the handlers treat as their Parts say (a public copy that cannot be
-// refreshed is reported; a sent mail whose test cannot be answered counts
-// as concerning the system, and its filing and linking are passed over).
+// key, key-field search and tests of a mail, item field access for a CDO
+// message's named field, and the product's box with a title and button
+// captions. The synchronisation's public copies and the mail linking's
+// filing, linking and copying of sent mail are not built yet: until they
+// are, their stand-ins answer every call with a plain error, which the
+// handlers treat as they treat any failure (a public copy that cannot be
+// refreshed is reported; a sent mail's filing and linking are passed over).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "addin/folders/folder_model.h"
+#include "addin/links/system_links.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
@@ -63,15 +65,25 @@ class PublicCopiesNotBuilt : public PublicCopies {
   void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override;
 };
 
-// Stands for the mail linking's filing, linking and tests of sent mail until
-// they are built: every call raises 91.
-class SentMailLinkingNotBuilt : public SentMailLinking {
+// The mail linking as the sent-mail queue asks it: the links' tests whether
+// a mail concerns the system (its links into the folder set, an Internet
+// recipient); the filing, linking and copying of sent mail are not built
+// yet and raise 91 until they are.
+class SessionSentMailLinking : public SentMailLinking, private links::LinkFolderAliases {
  public:
-  bool HasSystemLinks(const Variant& item, bool flag) override;
-  bool HasSMTPAddress(const Variant& mail) override;
+  SessionSentMailLinking(modQVL::ExecutionLog& tracer, folders::FolderModel& folders)
+      : tracer_(tracer), folders_(folders) {}
+  bool HasSystemLinks(const Variant& item, bool flag) override { return links::HasSystemLinks(*this, item, flag); }
+  bool HasSMTPAddress(const Variant& mail) override { return links::HasSMTPAddress(tracer_, mail); }
   void FileSentMessage(const Variant& mail) override;
   void LinkOutgoingEmail(const Variant& mail) override;
   void CopyEmailToPublicFolder(const Variant& mail) override;
+
+ private:
+  std::string GetAliasByFolder(const Variant& folder) override { return folders_.GetAliasByFolder(folder); }
+
+  modQVL::ExecutionLog& tracer_;
+  folders::FolderModel& folders_;
 };
 
 }  // namespace qv::session
