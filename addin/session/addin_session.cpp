@@ -65,6 +65,7 @@
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/session/qv_folders_services.h"
+#include "addin/session/search_window_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_root.h"
@@ -221,7 +222,15 @@ struct AddinSession::Wiring {
   // (shell::CreateGeneral), and its root as the store session reads and
   // sets it.
   shell::SessionGeneralStores generalStores{objects, storeFolders, storeClasses, identity};
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, statusWindow, shell, generalStores, loaded};
+  // clsGeneral's LoadVBForm: the search windows over the folder set and the
+  // explorer list.
+  SessionSearchWindowFolders searchFolders{folderModel, storeFolders, parameters};
+  SessionSearchExplorerList searchExplorers{shell};
+  SearchWindowBarsNotBuilt searchBars;
+  SearchWindow searchWindow{
+      {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, searchExplorers, searchBars}};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  statusWindow,
+                                             shell,  generalStores, loaded, searchWindow};
   shell::GeneralRoot generalRoot{objects};
   // The rights questions, from the folders' access lists, and ClientObject's
   // rights members, while the session lives.

@@ -22,6 +22,7 @@
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
+#include "addin/shell/search_windows.h"
 #include "addin/shell/shell_session.h"
 #include "platform/automation/variant.h"
 
@@ -109,7 +110,7 @@ struct SearchWindowNeighbours {
   SearchWindowBars& bars;
 };
 
-class SearchWindow {
+class SearchWindow : public shell::SearchWindows {
  public:
   explicit SearchWindow(const SearchWindowNeighbours& neighbours) : n_(neighbours) {}
 
@@ -118,7 +119,7 @@ class SearchWindow {
   // asking item wrapper on the folder of the alias; an unknown name does
   // nothing. Always False; every failing step is passed over.
   bool LoadVBForm(const Variant& item, const Variant& parentItem, const std::string& formName,
-                  std::string& folderAlias, Variant& control);
+                  std::string& folderAlias, Variant& control) override;
 
  private:
   void OpenExplorerKind(const Variant& parentItem, const std::string& alias, const Variant& control);

@@ -282,6 +282,18 @@ const MemberTable& clsGeneral::Members() const {
       g.SaveQuorvelSetup();
       return Variant();
     });
+    t.Method<G>(
+        "LoadVBForm",
+        [](G& g, Args& a) {
+          ArgCount(a, 5, 5, "LoadVBForm");
+          std::string folderAlias = a[3].ToString();
+          Variant control = a[4];
+          const bool result = g.LoadVBForm(a[0], a[1], a[2].ToString(), folderAlias, control);
+          a[3] = Variant(folderAlias);
+          a[4] = control;
+          return Variant(result);
+        },
+        (1U << 3) | (1U << 4));
     flag("QuorvelCalendar", &G::QuorvelCalendar);
     flag("ActivateFromFolder", &G::ActivateFromFolder);
     holder("ActiveExplorerClass", &G::ActiveExplorerClass);

@@ -17,6 +17,7 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
 #include "addin/shell/general_stores.h"
+#include "addin/shell/search_windows.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/session_root.h"
 #include "platform/automation/object.h"
@@ -37,6 +38,8 @@ struct GeneralNeighbours {
   GeneralStores& stores;
   // "Log Field Changes" as loaded, which SaveQuorvelSetup writes down.
   const parameters::LoadedParameters& loaded;
+  // LoadVBForm, handed on.
+  SearchWindows& searchWindows;
 };
 
 // The message shown when a remembered cached root cannot be used offline.
@@ -87,6 +90,11 @@ class clsGeneral : public Object, public stores::SessionRoot {
   // replaces another, the earlier values are copied to "Previous". Every
   // step that fails is passed over; nothing is reported.
   void SaveQuorvelSetup();
+  // Opens a search window (see SearchWindows); always False.
+  bool LoadVBForm(const Variant& item, const Variant& parentItem, const std::string& formName,
+                  std::string& folderAlias, Variant& control) {
+    return n_.searchWindows.LoadVBForm(item, parentItem, formName, folderAlias, control);
+  }
 
   bool ActivateFromFolder = false;
   bool GetItemFromViewControl = false;

@@ -96,6 +96,15 @@ class QvEventsFake : public FolderItemEvents {
   }
 };
 
+// clsGeneral's search windows, which these tests never open.
+class QvSearchWindowsFake : public shell::SearchWindows {
+ public:
+  bool LoadVBForm(const Variant&, const Variant&, const std::string&, std::string&, Variant&) override {
+    ADD_FAILURE() << "no search window is opened here";
+    return false;
+  }
+};
+
 class QvFoldersTest : public stores::test::StoreSessionTest {
  protected:
   void SetUp() override {
@@ -129,7 +138,8 @@ class QvFoldersTest : public stores::test::StoreSessionTest {
   shell::ShellSession shell;
   stores::StoreFolders folders{context, classes};
   shell::SessionGeneralStores generalStores{objects, folders, classes, neighbours};
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded};
+  QvSearchWindowsFake searchWindows;
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, searchWindows};
   std::shared_ptr<clsGeneral> general;
 
   QvDiscoveryFake discovery;

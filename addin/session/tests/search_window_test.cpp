@@ -1,9 +1,11 @@
 #include "addin/session/search_window.h"
+#include "addin/session/search_window_services.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/session.h"
 
@@ -171,13 +174,12 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   shell::ShellSession shell;
   stores::StoreFolders folders{context, classes};
   shell::SessionGeneralStores generalStores{objects, folders, classes, neighbours};
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded};
-  std::shared_ptr<clsGeneral> general;
-
   SearchFoldersFake folderSet;
   SearchExplorersFake explorers{shell};
   SearchBarsFake bars;
   SearchWindow window{{tracer, objects, state, shell, boxes, status, translator, folderSet, explorers, bars}};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, window};
+  std::shared_ptr<clsGeneral> general;
 
   Connection registration;
   bool registers = true;
@@ -377,6 +379,29 @@ TEST_F(SearchWindowTest, TheWordMailKindCarriesTheItemWindowsBars) {
   EXPECT_EQ(GetMember(explorer, "WindowState").ToLong(), 2);
   EXPECT_TRUE(state.ActivityState.ToString().empty());
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SearchWindowTest, ScriptsAndFormsReachItThroughClsGeneral) {
+  folderSet.byAlias["Contacts"] = DefaultFolder(10);
+  const long before = ExplorerCount();
+  Args args{Variant::Nothing(), Variant(ObjectPtr(asker)), Variant("frmSearch"), Variant("Contacts"), control};
+  EXPECT_FALSE(Target(objects.General).Call("LoadVBForm", args).ToBool());
+  EXPECT_EQ(ExplorerCount(), before + 1);
+  EXPECT_EQ(CurrentFolderName(LastExplorer()), "Contacts");
+  EXPECT_TRUE(general->SearchFormActive);
+}
+
+TEST(SessionSearchExplorerListTest, TheLastWrapperOfTheList) {
+  shell::ShellSession shell;
+  SessionSearchExplorerList list{shell};
+  EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 91);
+  shell.CreateExplorerList();
+  EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 9);
+  auto first = FakeObject::Make("clsExplorer");
+  auto second = FakeObject::Make("clsExplorer");
+  CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(first))});
+  CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(second))});
+  EXPECT_EQ(list.LastExplorerWrapper().AsObject(), ObjectPtr(second));
 }
 
 }  // namespace

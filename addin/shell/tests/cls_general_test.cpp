@@ -20,6 +20,21 @@
 namespace qv::shell {
 namespace {
 
+// The search windows as clsGeneral hands LoadVBForm on: writes down what
+// it was asked and answers through the by-reference arguments.
+class GeneralSearchWindows : public SearchWindows {
+ public:
+  std::vector<std::string> asked;
+  bool LoadVBForm(const Variant&, const Variant& parentItem, const std::string& formName, std::string& folderAlias,
+                  Variant& control) override {
+    asked.push_back(Target(parentItem).TypeName() + "|" + formName + "|" + folderAlias + "|" +
+                    control.ToString());
+    folderAlias = "Contacts";
+    control = Variant("changed");
+    return false;
+  }
+};
+
 class GeneralTest : public stores::test::StoreSessionTest {
  protected:
   void SetUp() override {
@@ -57,7 +72,8 @@ class GeneralTest : public stores::test::StoreSessionTest {
   ShellSession shell;
   stores::StoreFolders folders{context, classes};
   SessionGeneralStores generalStores{objects, folders, classes, neighbours};
-  GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded};
+  GeneralSearchWindows searchWindows;
+  GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, searchWindows};
 };
 
 TEST_F(GeneralTest, AFirstStartHasNoRootAndTheDefaults) {
@@ -265,6 +281,17 @@ TEST_F(GeneralTest, ThePickedFolderBecomesTheRoot) {
   EXPECT_EQ(RootOf(*general), "Nothing") << "a cancelled picker leaves no root";
   EXPECT_EQ(general->StoreID(), StoreHex(store.fileRoot)) << "the StoreID of the last folder picked";
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(GeneralTest, LoadVBFormIsHandedOnWithItsArgumentsByReference) {
+  LogOn();
+  auto general = Make();
+  Args args{Variant::Nothing(), Variant(ObjectPtr(runtime::test::FakeObject::Make("clsContactItem"))),
+            Variant("frmSearch"), Variant("Companies"), Variant("button")};
+  EXPECT_FALSE(Target(objects.General).Call("LoadVBForm", args).ToBool());
+  EXPECT_EQ(searchWindows.asked, (std::vector<std::string>{"clsContactItem|frmSearch|Companies|button"}));
+  EXPECT_EQ(args[3].ToString(), "Contacts");
+  EXPECT_EQ(args[4].ToString(), "changed");
 }
 
 }  // namespace

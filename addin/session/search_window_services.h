@@ -1,0 +1,59 @@
+#pragma once
+// The session's answers to what the search windows ask: the folder model's
+// lookups, the store session's ResolveFolder and the parameter store; the
+// explorer list as the shell keeps it. The hub's holder of the client's
+// Explorers and the item windows' command-bar builders are met by the least
+// the search window asks until they are built.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/parameters/parameter_store.h"
+#include "addin/session/search_window.h"
+#include "addin/shell/shell_session.h"
+#include "addin/stores/store_folders.h"
+
+namespace qv::session {
+
+class SessionSearchWindowFolders : public SearchWindowFolders {
+ public:
+  SessionSearchWindowFolders(folders::FolderModel& model, stores::StoreFolders& folders,
+                             parameters::ParameterSession& parameters)
+      : model_(model), folders_(folders), parameters_(parameters) {}
+  Variant GetFolderByAlias(const std::string& alias) override;
+  Variant ResolveFolder(const Variant& folder) override { return folders_.ResolveFolder(folder); }
+  // Raises 5 when the set has no class of that alias.
+  Variant ClassFolder(const std::string& alias) override;
+  Variant GetFolderClassByAlias(const std::string& alias) override;
+  bool SearchPersonalItems(bool fallback) override;
+
+ private:
+  folders::FolderModel& model_;
+  stores::StoreFolders& folders_;
+  parameters::ParameterSession& parameters_;
+};
+
+// The explorer list's last wrapper. The session hub does not hold the
+// client's Explorers yet, so there is nothing to let go.
+class SessionSearchExplorerList : public SearchExplorerList {
+ public:
+  explicit SessionSearchExplorerList(shell::ShellSession& shell) : shell_(shell) {}
+  // Raises 91 without an explorer list, 9 while it is empty.
+  Variant LastExplorerWrapper() override;
+  void UnhookExplorers() override {}
+  void HookExplorers() override {}
+
+ private:
+  shell::ShellSession& shell_;
+};
+
+// The item windows' command-bar builders are not built yet: each raises 91,
+// so the link bar stays empty and the Word-mail window gets no item bars.
+class SearchWindowBarsNotBuilt : public SearchWindowBars {
+ public:
+  Variant AddCaptionButton(const Variant&, const Variant&, const std::string&, const std::string&,
+                           const std::string&) override;
+  Variant SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) override;
+  Variant SetupEmailCommandBar(const Variant&, Variant&, Variant&) override;
+};
+
+}  // namespace qv::session
