@@ -18,6 +18,8 @@
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/test_support/store_builder.h"
