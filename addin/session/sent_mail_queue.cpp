@@ -75,6 +75,15 @@ bool SentMailQueue::ConcernsSystem(const Variant& item) {
 
 void SentMailQueue::SentItemAdded(const Variant& item) {
   const bool statusBefore = ValueOr([&] { return n_.status.Loaded(); }, true);
+  TakeSentItem(item);
+  // Each queued mail starts the interval anew.
+  Try([&] {
+    if (timer_) timer_->SetEnabled(true);
+  });
+  UnloadOwnStatus(statusBefore);
+}
+
+void SentMailQueue::TakeSentItem(const Variant& item) {
   // A sent mail being filed into its folder arrives here once more.
   if (SentMailModeIs(n_.state.ActivityState, kSentMailFilingMode)) return;
   std::string entryId;
@@ -129,12 +138,6 @@ void SentMailQueue::SentItemAdded(const Variant& item) {
       elapsed_ = 0;
     }
   }
-
-  // Each queued mail starts the interval anew.
-  Try([&] {
-    if (timer_) timer_->SetEnabled(true);
-  });
-  UnloadOwnStatus(statusBefore);
 }
 
 Variant SentMailQueue::QueuedItem(const std::string& entryId) {
@@ -168,7 +171,7 @@ bool SentMailQueue::OpenInWindow(const Variant& item) {
 }
 
 void SentMailQueue::LinkQueued() {
-  std::vector<std::string> ids = Queued();
+  const std::vector<std::string> ids = Queued();
   for (const std::string& id : ids) {
     Try([&] {
       Variant item = QueuedItem(id);
@@ -190,7 +193,14 @@ void SentMailQueue::LinkQueued() {
     });
     Try([&] { Pump(); });
   }
-  Try([&] { NewQueue(); });
+  Dequeue(ids);
+}
+
+void SentMailQueue::Dequeue(const std::vector<std::string>& ids) {
+  // Only what was handled leaves: mail sent while the prompt was up or the
+  // linking pumped messages waits for the next tick.
+  Variant queue = Queue();
+  for (const std::string& id : ids) Try([&] { CallMember(queue, "Remove", {Variant(id)}); });
 }
 
 SentMailQueue::TickStep SentMailQueue::BeforePrompt(bool statusLoaded) {
@@ -234,14 +244,17 @@ SentMailQueue::TickStep SentMailQueue::PromptAndLink() {
   }
   elapsed_ = 0;
   if (answer == kSentMailNo) {
-    for (const std::string& id : Queued()) {
+    const std::vector<std::string> ids = Queued();
+    for (const std::string& id : ids) {
       Try([&] {
         Variant item = QueuedItem(id);
         if (SentMailIsSet(item)) n_.linking.FileSentMessage(item);
       });
     }
-    Try([&] { NewQueue(); });
-  } else if (answer != kSentMailYes) {
+    Dequeue(ids);
+    return TickStep::DropWhenEmpty;
+  }
+  if (answer != kSentMailYes) {
     // Snooze (the Cancel button), or no box could be shown: the queue stays
     // and the prompt waits for an idle moment.
     Try([&] { timer_->SetInterval(kDelayedInterval); });

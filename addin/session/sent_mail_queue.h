@@ -95,6 +95,8 @@ class SentMailQueue {
   TickStep BeforePrompt(bool statusLoaded);
   TickStep PromptAndLink();
   std::string Mode() const;
+  // oSentItems_ItemAdd up to its end step.
+  void TakeSentItem(const Variant& item);
   bool ConcernsSystem(const Variant& item);
   void MakeTimer(std::int32_t interval);
   void DropTimer();
@@ -103,6 +105,7 @@ class SentMailQueue {
   Variant QueuedItem(const std::string& entryId);
   bool OpenInWindow(const Variant& item);
   void LinkQueued();
+  void Dequeue(const std::vector<std::string>& ids);
   void Pump();
   // Unloads the status window when it was loaded by the work of the handler
   // that asks (it was not loaded when the handler began).

@@ -371,6 +371,41 @@ TEST_F(SentMailQueueTest, FailuresAndVanishedMailAreSteppedOverOneByOne) {
   EXPECT_EQ(queue->MailTimer(), nullptr);
 }
 
+TEST_F(SentMailQueueTest, MailSentWhileTheTimerLinksWaitsForTheNextTick) {
+  const struct {
+    const char* answer;  // nullptr: no prompt
+    SentCalls first;
+  } cases[] = {
+      {nullptr, {"file:first", "link:first"}},
+      {"&Yes", {"file:first", "link:first"}},
+      {"&No", {"file:first"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "no prompt");
+    queue = std::make_unique<SentMailQueue>(neighbours);
+    linking.calls.clear();
+    Prompting(c.answer != nullptr);
+    queue->SentItemAdded(SentMail("first"));
+    bool sent = false;
+    linking.during = [&](const std::string&, const Variant&) {
+      if (sent) return;
+      sent = true;
+      queue->SentItemAdded(SentMail("second"));
+    };
+    if (c.answer) env.User().ExpectBox(kMailWaitingPrompt).Press(c.answer);
+    Tick(1000);
+    EXPECT_EQ(linking.calls, c.first);
+    EXPECT_EQ(queue->Queued().size(), 1u) << "the mail sent meanwhile stays queued";
+    ASSERT_NE(queue->MailTimer(), nullptr);
+    linking.during = nullptr;
+    linking.calls.clear();
+    if (c.answer) env.User().ExpectBox(kMailWaitingPrompt).Press("&Yes");
+    Tick(1000);
+    EXPECT_EQ(linking.calls, (SentCalls{"file:second", "link:second"}));
+    EXPECT_EQ(queue->MailTimer(), nullptr);
+  }
+}
+
 TEST_F(SentMailQueueTest, OnlyAStatusWindowItsOwnWorkLoadedIsUnloaded) {
   loaded.gsLinkOutgoingEMail = "No";
   status.loaded = true;
