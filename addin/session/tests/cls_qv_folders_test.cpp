@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/runtime/test_support/timer_support.h"
 #include "addin/session/cls_qv_folders.h"
+#include "addin/session/folder_item_handlers.h"
 #include "addin/session/qv_folders_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/stores/store_folders.h"
@@ -369,6 +371,91 @@ TEST_F(QvFoldersTest, FoldersKeptUnderAnAlias) {
   EXPECT_EQ(qvFolders->rsFavoritesFolders().AsObject()->TypeName(), "Recordset");
   Variant byName{ObjectPtr(qvFolders)};
   EXPECT_EQ(GetMember(byName, "QVfolder", {Variant("Contacts")}).AsObject()->TypeName(), "MAPIFolder");
+}
+
+// The folder object with the session's own handlers of its events: a mail
+// the user sends reaches the sent-mail queue through the followed Sent Items,
+// and the mail timer links it a second later.
+class QvSentMailHeard : public SentMailLinking {
+ public:
+  std::vector<std::string> calls;
+  bool HasSystemLinks(const Variant&, bool) override { return false; }
+  bool HasSMTPAddress(const Variant&) override { return true; }
+  void FileSentMessage(const Variant& mail) override { Note("file", mail); }
+  void LinkOutgoingEmail(const Variant& mail) override { Note("link", mail); }
+  void CopyEmailToPublicFolder(const Variant& mail) override { Note("copy", mail); }
+
+ private:
+  void Note(const char* what, const Variant& mail) {
+    calls.push_back(std::string(what) + ":" + GetMember(mail, "Subject").ToString());
+  }
+};
+
+class QvRecordsUnused : public FolderItemRecords, public PublicCopies, public CaptionedPrompt {
+ public:
+  Variant CdoMessageOf(const Variant&) override { Raise(91, "CdoMessageOf"); }
+  std::string SearchKey(const Variant&) override { Raise(91, "SearchKey"); }
+  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&) override {
+    Raise(91, "FindMessageByKeyField");
+  }
+  Variant MAPIFieldValue(const Variant&, const std::string&) override { Raise(91, "MAPIFieldValue"); }
+  void SyncPublicCopy(const Variant&, bool, bool) override { Raise(91, "SyncPublicCopy"); }
+  std::int32_t Ask(const std::string&, std::int32_t, const std::string&, const std::vector<std::string>&) override {
+    ADD_FAILURE() << "no prompt expected";
+    return 0;
+  }
+};
+
+class QvPrefixFixed : public runtime::FieldPrefix {
+ public:
+  std::string Prefix() override { return "qv"; }
+};
+
+class QvOpenNone : public runtime::OpenItems {
+ public:
+  Variant WrapperOf(const Variant&, bool&) override { return Variant::Nothing(); }
+};
+
+class QvFoldersWithHandlersTest : public QvFoldersTest {
+ protected:
+  void TearDown() override {
+    withHandlers.reset();
+    QvFoldersTest::TearDown();
+  }
+
+  runtime::SessionState state;
+  modWinAPI::UserActivity activity;
+  runtime::test::FakeDeferredActionNeighbours above;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  modTimer::TimerModule timers;
+  QvSentMailHeard linking;
+  QvRecordsUnused unused;
+  QvPrefixFixed fieldPrefix;
+  QvOpenNone openNone;
+  SentMailQueue sentMail{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours,
+                          linking, unused}};
+  FolderItemHandlers handlers{{tracer, objects, boxes, fieldPrefix, folderSet, openNone, unused, unused}, sentMail};
+  QvFoldersNeighbours handlerNeighbours{tracer,    objects,    boxes,     status,       cancel, translator,
+                                        discovery, parameters, folderSet, storeAnswers, hub,    handlers};
+  std::shared_ptr<clsQvFolders> withHandlers = std::make_shared<clsQvFolders>(handlerNeighbours);
+};
+
+TEST_F(QvFoldersWithHandlersTest, ASentMailIsLinkedASecondAfterItReachesSentItems) {
+  loaded.gsLinkOutgoingEMail = "On Send";
+  discovery.answers.push_back({true, [this] {
+                                 RootFound(store.root)();
+                                 withHandlers->SetActiveRoot(OutlookFolder(store.root));
+                               }});
+  ASSERT_TRUE(withHandlers->StartQuorvel());
+  Variant mail = CallMember(objects.Application, "CreateItem", {Variant::Long(0)});
+  LetMember(mail, "Subject", Variant("news"));
+  CallMember(GetMember(mail, "Recipients"), "Add", {Variant("bob@example.com")});
+  CallMember(mail, "Send");
+  ASSERT_NE(sentMail.MailTimer(), nullptr) << "queued from the followed Sent Items";
+  EXPECT_TRUE(linking.calls.empty());
+  env.Loop().Advance(1000);
+  EXPECT_EQ(linking.calls, (std::vector<std::string>{"file:news", "link:news"}));
+  EXPECT_EQ(sentMail.MailTimer(), nullptr);
 }
 
 }  // namespace
