@@ -64,6 +64,8 @@
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
 #include "addin/session/post_load_steps.h"
+#include "addin/session/property_page_note.h"
+#include "addin/session/wizard_services.h"
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/user_smtp_address.h"
@@ -293,7 +295,9 @@ struct AddinSession::Wiring {
   // rights check of the shared cache.
   stores::RootSearch rootSearch{storeContext, storeFolders.conversion, storeFolders};
   SessionDefinitionFields definitionFields{objects, fields};
-  SessionWorkstationNotes workstationNotes{objects, storeClasses};
+  // What the start-up notes of the folder property-page component.
+  PropertyPageNote propertyPage;
+  SessionWorkstationNotes workstationNotes{objects, storeClasses, propertyPage};
   SessionFolderRightsSource folderRightsSource{folderRights};
   folders::FolderCacheRightsCheck folderCacheRights{objects, workstationNotes, folderRightsSource};
   folders::FolderDefinitionStores folderTables{
@@ -330,6 +334,14 @@ struct AddinSession::Wiring {
                                                        rootSearch,          storeFolders.cached, storeClasses};
   folders::FolderViews folderViews{folderViewsNeighbours};
   folders::ClientFolderViews folderViewsMembers{folderViews};
+
+  // The folder-set setup wizard over the session's answers (its store work,
+  // what its window asks), as the root discovery and the commands show it:
+  // `setupWizard.dialog` is the stores' SetupWizard.
+  SessionWizardDefaultViews wizardViews{folderViews};
+  SessionSetupWizard setupWizard{tracer,       objects,      boxes,       statusWindow, translator,
+                                 storeClasses, storeFolders, rootSearch,  folderModel,  wizardViews,
+                                 generalRoot,  propertyPage, dialogHooks};
 
   // The publishing of form templates (the required folder's form).
   sync::FormPublishingNeighbours formPublishingNeighbours{folderModel, objects, statusWindow, translator};
@@ -407,6 +419,10 @@ modFileSystem::FolderPicker& AddinSession::FolderPicker() const { return wiring_
 dialogs::KeyBoard& AddinSession::KeyBoard() const { return *wiring_->keyboard; }
 
 stores::FolderSetLoading& AddinSession::FolderLoading() const { return wiring_->folderSetLoading; }
+
+stores::SetupWizard& AddinSession::SetupWizard() const { return wiring_->setupWizard.dialog; }
+
+PropertyPageNote& AddinSession::PropertyPage() const { return wiring_->propertyPage; }
 
 AddinSession::~AddinSession() {
   application_->Publish(kClientObjectName, Variant());

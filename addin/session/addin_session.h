@@ -70,9 +70,12 @@ class KeyBoard;
 
 namespace qv::stores {
 class FolderSetLoading;
+class SetupWizard;
 }
 
 namespace qv::session {
+
+class PropertyPageNote;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -120,6 +123,12 @@ class AddinSession {
   // cache, else the walk of the tree), as the root-folder discovery asks
   // for it.
   stores::FolderSetLoading& FolderLoading() const;
+  // The folder-set setup wizard, shown modally, over the session's answers:
+  // what the root discovery shows when no root can be had.
+  stores::SetupWizard& SetupWizard() const;
+  // What the start-up notes of the folder property-page component (its
+  // `Probe`); the wizard and the shared folder-definition cache read it.
+  PropertyPageNote& PropertyPage() const;
 
  private:
   struct Wiring;

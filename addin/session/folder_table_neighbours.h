@@ -14,6 +14,7 @@
 #include "addin/stores/cached_folders.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/session/property_page_note.h"
 #include "addin/stores/store_classification.h"
 
 namespace qv::session {
@@ -34,19 +35,22 @@ class SessionDefinitionFields : public folders::DefinitionMessageFields {
   runtime::ItemFields& fields_;
 };
 
-// The start-up does not note the folder property-page component yet, so
-// no workstation counts as an administrator's; a root in a personal
-// folders file is told by the store classification of clsGeneral's root.
+// What the start-up noted of the folder property-page component (no
+// workstation counts as an administrator's before the start-up has tried
+// it); a root in a personal folders file is told by the store
+// classification of clsGeneral's root.
 class SessionWorkstationNotes : public folders::WorkstationNotes {
  public:
-  SessionWorkstationNotes(runtime::SessionObjects& objects, stores::StoreClassification& classes)
-      : objects_(objects), classes_(classes) {}
-  bool PropertyPageFound() override { return false; }
+  SessionWorkstationNotes(runtime::SessionObjects& objects, stores::StoreClassification& classes,
+                          const PropertyPageNote& propertyPage)
+      : objects_(objects), classes_(classes), propertyPage_(propertyPage) {}
+  bool PropertyPageFound() override { return propertyPage_.Found(); }
   bool RootInPersonalFile() override;
 
  private:
   runtime::SessionObjects& objects_;
   stores::StoreClassification& classes_;
+  const PropertyPageNote& propertyPage_;
 };
 
 // The current user's rights on a folder, read through the folder rights.
