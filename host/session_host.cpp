@@ -10,6 +10,7 @@
 
 #include "host/session_commands.h"
 #include "host/session_driver.h"
+#include "host/session_program_folder.h"
 #include "host/session_terminal.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
@@ -29,7 +30,10 @@
 #include "platform/redemption/redemption.h"
 #include "platform/script/run_command.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/environment.h"
 #include "platform/windows/service.h"
+#include "platform/windows/settings.h"
+#include "platform/windows/shipped_data.h"
 
 namespace qv::host {
 
@@ -141,9 +145,27 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
   cdo::RegisterProgIds(cdo::ProfileProvider([running] { return running.lock(); }));
   redemption::RegisterProgIds(redemption::ProfileProvider([running] { return running.lock(); }));
 
+  // The profile's program folder, with the default folder set as a personal
+  // folders file on the first run. Without it the session still runs: the
+  // setup wizard then offers the folder sets the profile has.
+  const auto programFolder = ProgramFolderOf(dir);
+  try {
+    PrepareProgramFolder(programFolder, win::ShippedDataFile(win::kDefaultFolderSetFile), settings.clientVersion);
+  } catch (const AutomationError& e) {
+    err << "quorvel: the default folder set could not be made in " << programFolder.string() << ": "
+        << e.Description() << "\n";
+  } catch (const std::exception& e) {
+    err << "quorvel: the default folder set could not be made in " << programFolder.string() << ": " << e.what()
+        << "\n";
+  }
+  // The profile's settings: the folder set it was set up with is its own.
+  win::Settings profileSettings{std::filesystem::path(dir)};
+  win::ScopedCurrent<win::Settings> installSettings(profileSettings);
+
   bool scripted = !settings.scriptFile.empty();
   win::EventLoop loop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
+  win::SetProgramFolder(programFolder);
   forms::ConsolePresenter presenter(in, out, scripted);
   win::ScopedPresenter installPresenter(presenter);
   forms::ConsoleFormPresenter formPresenter(in, out);

@@ -1,0 +1,39 @@
+#pragma once
+// What a profile keeps besides its stores: the program folder and the
+// settings. The product reads and writes its own files in its program folder
+// (logs, translation tables, start-up scripts, views, the personal folders
+// files it offers when no folder set is known); here each profile has its
+// own, "<profile>/program", so that it is writable and one profile's files
+// never reach another's. The settings (the registry the product and the
+// client keep their values in) are kept in "<profile>/settings.ini" for the
+// same reason: the folder set a profile was set up with is remembered by
+// that profile.
+//
+// The first run puts the shipped default folder set into the program folder
+// as the personal folders file "Quorvel.PST", made in place by the
+// folder-tree maker from the shipped folder-tree file: the setup wizard the
+// product shows on a profile without a folder set offers it, and its "Create
+// a new set of Quorvel Public Folders" copies it into the public folders.
+#include <filesystem>
+#include <string>
+
+namespace qv::host {
+
+inline constexpr const char* kProgramFolderName = "program";
+// The personal folders file of the program folder that holds the default
+// folder set, and the name its store shows.
+inline constexpr const char* kDefaultSetFileName = "Quorvel.PST";
+inline constexpr const char* kDefaultSetStoreName = "Quorvel";
+
+std::filesystem::path ProgramFolderOf(const std::filesystem::path& profileDir);
+
+// Makes the program folder when missing, and in it the personal folders file
+// with the folder set of `treeFile` when that file is missing. The file is
+// made whole under a temporary name and renamed into place, so a failure
+// leaves none. Nothing is made without a tree file (an empty path: the
+// program's data is not installed). Returns whether the file was made;
+// raises what making it raised.
+bool PrepareProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& treeFile,
+                          const std::string& clientVersion);
+
+}  // namespace qv::host
