@@ -11,6 +11,7 @@
 #include "platform/script/script_control.h"
 #include "platform/script/windows_ui.h"
 #include "platform/windows/progids.h"
+#include "property-page/page_component.h"
 
 namespace qv::host {
 
@@ -70,8 +71,10 @@ void RegisterComponents() {
     ado::RegisterProgIds();
     script::RegisterProgIds();
     script::UseWindowsUi();
-    // The add-in, as its installation registers it with the mail client.
+    // The add-in, as its installation registers it with the mail client,
+    // and the folder property page's component, which it installs beside.
     session::RegisterAddIn();
+    property_page::RegisterPageComponent();
     return true;
   }();
   (void)registered;
