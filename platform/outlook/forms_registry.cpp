@@ -2,6 +2,7 @@
 
 #include "platform/outlook/userprops.h"
 
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
 #include "platform/forms/form_page.h"
@@ -17,6 +18,24 @@ std::optional<FormDefinition> FormRegistry::Find(const std::string& messageClass
   auto it = forms_.find(LowerAscii(messageClass));
   if (it == forms_.end()) return std::nullopt;
   return it->second.def;
+}
+
+std::optional<FormDefinition> FormRegistry::FindFor(const std::string& messageClass, const mapi::FolderPtr& folder) {
+  if (auto known = Find(messageClass)) return known;
+  if (!folder) return std::nullopt;
+  for (const auto& hidden : folder->Messages(true)) {
+    if (hidden->GetString(mapi::tags::PR_MESSAGE_CLASS) != kFormsDescriptionClass ||
+        !EqualsNoCase(hidden->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS), messageClass))
+      continue;
+    // A description that does not parse is no form: the item shows the
+    // standard one, as it would without the description.
+    std::optional<FormDefinition> def;
+    Try([&] { def = ParseFormDefinition(hidden->GetString(mapi::tags::PR_BODY)); });
+    if (!def) continue;
+    Publish(*def, olFolderRegistry);
+    return def;
+  }
+  return std::nullopt;
 }
 
 void FormRegistry::Publish(FormDefinition def, std::int32_t registry) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/automation/object.h"
+#include "platform/mapi/fwd.h"
 #include "platform/outlook/form_definition.h"
 #include "platform/outlook/session.h"
 
@@ -28,6 +29,11 @@ class FormRegistry {
   // The definition published (or loaded) for a message class, compared
   // without regard to case; nothing for standard forms.
   std::optional<FormDefinition> Find(const std::string& messageClass) const;
+  // The same for an item of `folder`: a class the registry does not know is
+  // looked for among the folder's forms (its hidden forms-description
+  // messages, as a publishing in any session leaves them) and, when found,
+  // kept in the registry as a folder form.
+  std::optional<FormDefinition> FindFor(const std::string& messageClass, const mapi::FolderPtr& folder);
   void Publish(FormDefinition def, std::int32_t registry);
   // Loads a form-definition file and publishes it to the personal registry.
   FormDefinition LoadFile(const std::string& path);

@@ -102,7 +102,7 @@ void Inspector::Discard() {
 
 std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
   if (pages_) return pages_;
-  auto def = S().Forms().Find(item_->MessageClass());
+  auto def = S().Forms().FindFor(item_->MessageClass(), item_->ParentFolder());
   if (!def) {
     pages_ = std::make_shared<forms::FormPageList>();
     return pages_;

@@ -6,6 +6,11 @@
 
 #include "platform/automation/try.h"
 #include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/forms/form_page.h"
+#include "platform/outlook/inspector.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/form_definition.h"
@@ -84,6 +89,41 @@ TEST_F(FormFieldsTest, AFormPublishedFromAnItemHasTheItemsFields) {
   CallMember(description, "PublishForm", {Variant::Long(olFolderRegistry),
                                           Variant(ObjectPtr(session->WrapFolder(Folder(olFolderContacts))))});
   EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Customer")), (std::vector<std::string>{"qvStatus:1", "qvRegion:1"}));
+}
+
+TEST_F(FormFieldsTest, AFormPublishedToAFolderIsFoundThereByTheNextSession) {
+  auto contacts = Folder(olFolderContacts);
+  session->Forms().Publish(ParseFormDefinition(kFormFieldsListed), olPersonalRegistry);
+  Variant description = Target(Variant(ObjectPtr(NewOfClass("IPM.Contact.Customer")))).Get("FormDescription");
+  CallMember(description, "PublishForm",
+             {Variant::Long(olFolderRegistry), Variant(ObjectPtr(session->WrapFolder(contacts)))});
+  // A description that does not parse is no form.
+  auto broken = contacts->CreateMessage(true);
+  broken->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(kFormsDescriptionClass));
+  broken->Set(mapi::tags::PR_FORMS_DESCRIPTION_CLASS, mapi::PropValue::String("IPM.Contact.Broken"));
+  broken->Set(mapi::tags::PR_BODY, mapi::PropValue::String("<form"));
+  broken->SaveChanges(true);
+
+  // The client starts again on the same profile: its registry is empty.
+  session.reset();
+  session = Session::Create(fixture.profile, SessionOptions{});
+  ASSERT_FALSE(session->Forms().Find("IPM.Contact.Customer").has_value());
+  EXPECT_TRUE(PropertiesOf(ItemsOf(Folder(olFolderInbox))->Add(Variant("IPM.Contact.Customer"))).empty())
+      << "another folder does not have the form";
+  auto item = NewOfClass("IPM.Contact.Customer");
+  EXPECT_EQ(PropertiesOf(item), (std::vector<std::string>{"qvStatus:1", "qvScore:20"}));
+  EXPECT_EQ(session->Forms().RegistryOf("IPM.Contact.Customer"), olFolderRegistry);
+  item->Save();
+  const std::string id = item->EntryId();
+  item.reset();
+  session.reset();
+  session = Session::Create(fixture.profile, SessionOptions{});
+  auto stored = session->WrapMessage(fixture.profile->OpenMessage(mapi::FromHexId(id)));
+  auto pages = stored->Display()->ModifiedFormPages();
+  ASSERT_EQ(pages->Pages().size(), 1U) << "the window shows the folder's form";
+  EXPECT_NE(pages->Pages()[0]->FindControl("txtStatus"), nullptr);
+  EXPECT_TRUE(PropertiesOf(NewOfClass("IPM.Contact.Broken")).empty());
+  EXPECT_FALSE(session->Forms().Find("IPM.Contact.Broken").has_value());
 }
 
 }  // namespace
