@@ -143,6 +143,11 @@ StorePtr Store::Open(const std::string& path) {
 }
 
 Store::FileState Store::Inspect(const std::string& path) {
+  // A write cut off inside its transaction is undone first, as SQLite undoes
+  // it at any read-write opening: until then no read-only connection can
+  // read the file. (A store whose writer is killed while the store switches
+  // to write-ahead logging, at its first opening, is left so.)
+  sql::Db::UndoInterruptedWrite(path, StoreFailure());
   // Read-only: a file that turns out to be someone else's is not written.
   sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
   std::vector<std::string> ours, others;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -37,6 +38,17 @@ bool Db::IsDatabaseFile(const std::string& path) {
   char head[16] = {};
   in.read(head, sizeof head);
   return in.gcount() == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0;
+}
+
+bool Db::UndoInterruptedWrite(const std::string& path, const Failure& failure) {
+  std::error_code ec;
+  const auto journalSize = std::filesystem::file_size(path + "-journal", ec);
+  if (ec || journalSize == 0) return false;
+  Db db(path, Mode::ReadWrite, failure);
+  // The first read takes the file's shared lock, and with it SQLite rolls a
+  // journal left by a cut-off write back into the file and deletes it.
+  db.Exec("SELECT count(*) FROM sqlite_master");
+  return true;
 }
 
 void Db::RaiseText(std::string description) const {

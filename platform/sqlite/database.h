@@ -40,6 +40,17 @@ class Db {
   // Whether the file starts with SQLite's header; nothing else is read, so a
   // foreign file is never handed to SQLite.
   static bool IsDatabaseFile(const std::string& path);
+  // A write cut off inside its transaction (the writer killed, the machine
+  // stopped) leaves its rollback journal beside the file, and SQLite must
+  // undo that write before the file can be read again: a read-only
+  // connection may not, and is refused ("attempt to write a readonly
+  // database", SQLITE_READONLY_ROLLBACK). Undoes such a write through a
+  // read-write connection, as SQLite does at the first read of any
+  // read-write connection, and gives whether the file had a journal to look
+  // at; failures are raised as `failure` says. Without a journal beside the
+  // file nothing is opened. Whether a journal belongs to a cut-off write is
+  // SQLite's own decision: one that a live writer holds is left to it.
+  static bool UndoInterruptedWrite(const std::string& path, const Failure& failure);
 
   const std::string& Path() const { return path_; }
   // Later failures are reported this way.

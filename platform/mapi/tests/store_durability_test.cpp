@@ -14,6 +14,7 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/test_support/child_process.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/sqlite/database.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 
 namespace qv::mapi {
@@ -60,6 +61,41 @@ TEST(DurableStore, EveryWriteIsSyncedToTheDiskBeforeItReturns) {
   StorePtr again = Store::Open(path);
   EXPECT_EQ(again->DisplayName(), "Renamed");
   EXPECT_EQ(watch.Files(), std::vector<std::string>{}) << "opening the store";
+}
+
+// A store whose writer was killed inside a transaction while the store
+// was not yet in write-ahead logging (at its first opening, the switch to it
+// is such a transaction) keeps that transaction's journal beside it. It
+// opens, without the cut-off write, as SQLite undoes it.
+TEST(DurableStore, AStoreLeftWithAWriteCutOffInsideItsTransactionOpensWithoutIt) {
+  TempDir dir;
+  const std::string path = dir.File("written.qvstore"), left = dir.File("left.qvstore");
+  {
+    StorePtr s = Store::Create(path, StoreKind::PersonalFile);
+    FolderPtr inbox = s->GetDefaultFolder(DefaultFolder::Inbox);
+    for (int i = 0; i < 3; ++i) AddMessage(*inbox, "kept " + std::to_string(i));
+  }
+  {
+    sql::Db db(path, sql::Db::Mode::ReadWrite, {});
+    db.Exec("PRAGMA journal_mode=DELETE");
+    // Unsynced, the journal carries its header from the first change on, as
+    // a synced one does once the commit has begun; the small cache writes
+    // changed pages into the file before the end.
+    db.Exec("PRAGMA synchronous=OFF; PRAGMA cache_size=2");
+    db.Exec("BEGIN; UPDATE props SET value=NULL; DELETE FROM objects");
+    std::filesystem::copy_file(path, left);
+    std::filesystem::copy_file(path + "-journal", left + "-journal");
+    db.Exec("ROLLBACK");
+  }
+  StorePtr opened;
+  AutomationError caught(0);
+  ASSERT_TRUE(Try([&] { opened = Store::Open(left); }, &caught)) << caught.Description();
+  std::set<std::string> subjects;
+  for (const auto& m : opened->GetDefaultFolder(DefaultFolder::Inbox)->Messages()) {
+    subjects.insert(m->GetString(tags::PR_SUBJECT));
+  }
+  EXPECT_EQ(subjects, (std::set<std::string>{"kept 0", "kept 1", "kept 2"}));
+  EXPECT_FALSE(std::filesystem::exists(left + "-journal"));
 }
 
 // A writer in a process of its own saves new items and counts up on one

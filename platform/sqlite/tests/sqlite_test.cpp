@@ -308,6 +308,64 @@ TEST(SqliteFile, ADamagedFileRaisesTheOwnersDamagedNumberNamingTheFile) {
   }
 }
 
+// What a writer killed inside its transaction leaves: the file, part of
+// the transaction's pages already written into it (a small cache spills
+// them), and the transaction's journal, copied aside while the writer still
+// held them. Gives the size the file had before the transaction.
+std::uintmax_t CutOffWriteCopy(const std::string& path, const std::string& copy) {
+  Db db(path, Db::Mode::Create, kFailure);
+  db.Exec("CREATE TABLE t(x); INSERT INTO t VALUES('committed')");
+  const std::uintmax_t before = std::filesystem::file_size(path);
+  // Unsynced, the journal carries its header from the first change on, as a
+  // synced one does once the commit has begun.
+  db.Exec("PRAGMA synchronous=OFF; PRAGMA cache_size=2");
+  db.Exec("BEGIN; UPDATE t SET x='cut off'; CREATE TABLE u(y);"
+          "INSERT INTO u WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+          "SELECT randomblob(2000) FROM n");
+  std::filesystem::copy_file(path, copy);
+  std::filesystem::copy_file(path + "-journal", copy + "-journal");
+  db.Exec("ROLLBACK");
+  return before;
+}
+
+TEST(SqliteFile, AWriteCutOffInsideItsTransactionIsUndoneSoThatReadOnlyReadersCanRead) {
+  TempDir dir;
+  const std::string path = dir.File("written.db"), left = dir.File("left.db");
+  const std::uintmax_t before = CutOffWriteCopy(path, left);
+  ASSERT_GT(std::filesystem::file_size(left), before) << "the cut-off write reached the file";
+  {
+    // SQLite's refusal that the undoing is for.
+    Db reader(left, Db::Mode::ReadOnly, kFailure);
+    AutomationError e = Raised([&] { Stmt st(reader, "SELECT x FROM t"); });
+    EXPECT_EQ(e.Number(), kFailure.number);
+    EXPECT_NE(e.Description().find("attempt to write a readonly database"), std::string::npos) << e.Description();
+  }
+  EXPECT_TRUE(Db::UndoInterruptedWrite(left, kFailure));
+  EXPECT_FALSE(std::filesystem::exists(left + "-journal"));
+  Db reader(left, Db::Mode::ReadOnly, kFailure);
+  std::vector<std::string> rows;
+  Stmt st(reader, "SELECT x FROM t");
+  while (st.Step()) rows.push_back(st.Text(0));
+  EXPECT_EQ(rows, std::vector<std::string>{"committed"});
+  Stmt tables(reader, "SELECT count(*) FROM sqlite_master WHERE name='u'");
+  ASSERT_TRUE(tables.Step());
+  EXPECT_EQ(tables.Int(0), 0) << "the cut-off transaction's table is gone";
+}
+
+TEST(SqliteFile, WithoutAJournalThereIsNoWriteToUndoAndNothingIsOpened) {
+  TempDir dir;
+  const std::string path = dir.File("whole.db");
+  {
+    Db db(path, Db::Mode::Create, kFailure);
+    db.Exec("CREATE TABLE t(x); INSERT INTO t VALUES(1)");
+  }
+  const auto written = std::filesystem::last_write_time(path);
+  EXPECT_FALSE(Db::UndoInterruptedWrite(path, kFailure));
+  EXPECT_FALSE(Db::UndoInterruptedWrite(dir.File("absent.db"), kFailure));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("absent.db")));
+  EXPECT_EQ(std::filesystem::last_write_time(path), written);
+}
+
 // The watcher the durability tests rely on sees a commit that was not synced.
 TEST(SqliteFile, TheWatcherOfUnsyncedWritesSeesWhatEachSyncSettingLeaves) {
   TempDir dir;
