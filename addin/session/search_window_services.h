@@ -1,9 +1,8 @@
 #pragma once
 // The session's answers to what the search windows ask: the folder model's
 // lookups, the store session's ResolveFolder and the parameter store; the
-// explorer list as the shell keeps it. The hub's holder of the client's
-// Explorers and the item windows' command-bar builders are met by the least
-// the search window asks until they are built.
+// explorer list as the shell keeps it. The item windows' command-bar
+// builders are met by the least the search window asks until they are built.
 #include <string>
 
 #include "addin/folders/folder_model.h"
@@ -32,8 +31,10 @@ class SessionSearchWindowFolders : public SearchWindowFolders {
   parameters::ParameterSession& parameters_;
 };
 
-// The explorer list's last wrapper. The session hub does not hold the
-// client's Explorers yet, so there is nothing to let go.
+// The explorer list's last wrapper. The session hub's holder of the
+// client's Explorers only runs the one-time start-up, which does nothing
+// once a start was attempted, and search windows open only in a running
+// session: letting the holder go would change nothing, so nothing is done.
 class SessionSearchExplorerList : public SearchExplorerList {
  public:
   explicit SessionSearchExplorerList(shell::ShellSession& shell) : shell_(shell) {}
