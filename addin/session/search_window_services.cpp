@@ -2,10 +2,13 @@
 
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 
 namespace qv::session {
 
 namespace {
+
+constexpr std::int32_t kSearchCaptionOnly = 2;  // msoButtonCaption
 
 [[noreturn]] void SearchBarsMissing() {
   Raise(err::ObjectNotSet, "Quorvel", "The item windows' command-bar builders are not built yet");
@@ -38,6 +41,24 @@ Variant SessionSearchExplorerList::LastExplorerWrapper() {
   const Variant count = GetMember(shell_.ExplorerList, "Count");
   return CallMember(shell_.ExplorerList, "Item", Args{count});
 }
+
+Variant BuilderSearchWindowBars::AddCaptionButton(const Variant& owner, const Variant& bar, const std::string& caption,
+                                                  const std::string& tag, const std::string& toolTip) {
+  CommandBarControlRequest request;
+  request.bar = bar;
+  request.caption = caption;
+  request.tag = tag;
+  request.style = kSearchCaptionOnly;
+  request.toolTip = toolTip;
+  const Variant controls = ValueOr([&] { return GetMember(owner, "Controls"); }, Variant::Nothing());
+  return builders_.AddCommandBarControl(owner, controls, request);
+}
+
+Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) {
+  SearchBarsMissing();
+}
+
+Variant BuilderSearchWindowBars::SetupEmailCommandBar(const Variant&, Variant&, Variant&) { SearchBarsMissing(); }
 
 Variant SearchWindowBarsNotBuilt::AddCaptionButton(const Variant&, const Variant&, const std::string&,
                                                    const std::string&, const std::string&) {

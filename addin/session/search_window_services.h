@@ -7,6 +7,7 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/parameters/parameter_store.h"
+#include "addin/session/explorer_bars_window.h"
 #include "addin/session/search_window.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_folders.h"
@@ -45,6 +46,22 @@ class SessionSearchExplorerList : public SearchExplorerList {
 
  private:
   shell::ShellSession& shell_;
+};
+
+// The link bar's buttons through the command-bar builders the explorer's
+// bars use (AddCommandBarControl: a caption-only button, wrapped for the
+// search window's wrapper and kept in its Controls); the item windows' links
+// and mail bars are not built yet and raise 91.
+class BuilderSearchWindowBars : public SearchWindowBars {
+ public:
+  explicit BuilderSearchWindowBars(ExplorerBarBuilders& builders) : builders_(builders) {}
+  Variant AddCaptionButton(const Variant& owner, const Variant& bar, const std::string& caption,
+                           const std::string& tag, const std::string& toolTip) override;
+  Variant SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) override;
+  Variant SetupEmailCommandBar(const Variant&, Variant&, Variant&) override;
+
+ private:
+  ExplorerBarBuilders& builders_;
 };
 
 // The item windows' command-bar builders are not built yet: each raises 91,

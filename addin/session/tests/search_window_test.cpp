@@ -404,5 +404,54 @@ TEST(SessionSearchExplorerListTest, TheLastWrapperOfTheList) {
   EXPECT_EQ(list.LastExplorerWrapper().AsObject(), ObjectPtr(second));
 }
 
+// The explorer bars' builders, writing down what they are asked to make.
+class SearchBuildersFake : public ExplorerBarBuilders {
+ public:
+  struct Made {
+    Variant parent, controls;
+    CommandBarControlRequest request;
+  };
+  std::vector<Made> made;
+  Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
+                               const CommandBarControlRequest& request) override {
+    made.push_back({parent, controls, request});
+    return Variant(ObjectPtr(FakeObject::Make("CommandBarButton")));
+  }
+  void WrapButton(const Variant&, const Variant&) override { ADD_FAILURE() << "not asked for"; }
+  void SetFace(const Variant&, const std::string&, const Variant&) override { ADD_FAILURE() << "not asked for"; }
+  void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override {
+    ADD_FAILURE() << "not asked for";
+  }
+  void FillList(const Variant&, const Variant&, const std::string&) override { ADD_FAILURE() << "not asked for"; }
+};
+
+TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearchWindowsWrapper) {
+  SearchBuildersFake builders;
+  BuilderSearchWindowBars searchBars{builders};
+  auto owner = FakeObject::Make("clsExplorer");
+  const Variant controls = Variant(ObjectPtr(Collection::Create()));
+  owner->With("Controls", controls);
+  const Variant bar = Variant(ObjectPtr(FakeObject::Make("CommandBar")));
+  const Variant button =
+      searchBars.AddCaptionButton(Variant(ObjectPtr(owner)), bar, "&Link and Close", "QV CLink", "Link Item(s) and Close");
+  EXPECT_TRUE(button.IsObject());
+  ASSERT_EQ(builders.made.size(), 1u);
+  const auto& made = builders.made[0];
+  EXPECT_EQ(made.parent.AsObject(), ObjectPtr(owner));
+  EXPECT_EQ(made.controls.AsObject(), controls.AsObject());
+  EXPECT_EQ(made.request.bar.AsObject(), bar.AsObject());
+  EXPECT_EQ(made.request.caption, "&Link and Close");
+  EXPECT_EQ(made.request.tag, "QV CLink");
+  EXPECT_EQ(made.request.type, 1);
+  EXPECT_EQ(made.request.style, 2);
+  EXPECT_EQ(made.request.toolTip, "Link Item(s) and Close");
+  EXPECT_EQ(made.request.position, 0);
+
+  Variant first = Variant::Nothing(), second = Variant::Nothing(), window = Variant::Nothing();
+  EXPECT_EQ(ErrorNumberOf([&] { searchBars.SetupDefaultLinksCommandBar(Variant::Nothing(), first, second, window); }),
+            91);
+  EXPECT_EQ(ErrorNumberOf([&] { searchBars.SetupEmailCommandBar(Variant::Nothing(), first, second); }), 91);
+}
+
 }  // namespace
 }  // namespace qv::session
