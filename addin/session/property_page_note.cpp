@@ -8,14 +8,14 @@ namespace qv::session {
 
 namespace {
 
-constexpr const char* kPropertyPageProgId = "QuorvelPP.Quorvel";
+constexpr const char* kNoteComponentProgId = "QuorvelPP.Quorvel";
 
 }  // namespace
 
 bool PropertyPageNote::Probe() {
   found_ = false;
   // The component is made only to see that it can be; it is released at once.
-  Try([&] { found_ = CreateObject(kPropertyPageProgId) != nullptr; });
+  Try([&] { found_ = CreateObject(kNoteComponentProgId) != nullptr; });
   return found_;
 }
 
