@@ -15,6 +15,7 @@
 #include "platform/outlook/forms_registry.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/window_registry.h"
 
 namespace qv::outlook {
@@ -195,6 +196,20 @@ bool Session::QuitAsking() {
     if (insp->IsOpen()) return false;
   }
   Quit();
+  return true;
+}
+
+bool Session::RequestQuit() {
+  ++quitRequests_;
+  if (quit_ || quitting_ || quitPending_) return false;
+  quitPending_ = true;
+  std::weak_ptr<Session> self = weak_from_this();
+  win::CurrentLoop().Post([self] {
+    if (auto session = self.lock()) {
+      session->quitPending_ = false;
+      session->Quit();
+    }
+  });
   return true;
 }
 

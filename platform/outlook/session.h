@@ -120,6 +120,13 @@ class Session : public std::enable_shared_from_this<Session> {
   // cancels one, that window and the client stay (false). Else as Quit.
   bool QuitAsking();
   bool HasQuit() const { return quit_; }
+  // A quit request, as a program asks the client to end (a posted close of
+  // its main window): Quit runs once the event being handled has finished,
+  // through the event loop. False, and nothing posted, when the client has
+  // quit, is quitting or has a request pending already. The request is
+  // recorded (QuitRequests), so that a program asking it can be seen.
+  bool RequestQuit();
+  int QuitRequests() const { return quitRequests_; }
   // Hooks the host runs when the session quits (after the windows closed,
   // before Application.Quit is raised): add-in shutdown.
   void OnBeginShutdown(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
@@ -163,6 +170,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool quitWithLastWindow_ = false;
   bool quit_ = false;
   bool quitting_ = false;
+  bool quitPending_ = false;
+  int quitRequests_ = 0;
 };
 
 using SessionPtr = std::shared_ptr<Session>;

@@ -101,6 +101,34 @@ TEST_F(ApplicationTest, QuitClosesTheWindowsAndRaisesQuitOnce) {
   EXPECT_TRUE(session->HasQuit());
 }
 
+TEST_F(ApplicationTest, AQuitRequestQuitsOnceTheEventHasFinished) {
+  auto ex = OpenExplorer();
+  EventLog log;
+  log.Hook("App", session->App()->Events());
+  EXPECT_TRUE(session->RequestQuit());
+  EXPECT_FALSE(session->RequestQuit()) << "one request is pending";
+  EXPECT_FALSE(session->HasQuit()) << "nothing happens inside the call that asks";
+  EXPECT_TRUE(log.entries.empty());
+  env.Loop().DoEvents();
+  EXPECT_TRUE(session->HasQuit());
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"App.Quit"}));
+  EXPECT_EQ(session->ExplorerList()->Count(), 0);
+  EXPECT_FALSE(session->RequestQuit()) << "the client has quit";
+  EXPECT_EQ(session->QuitRequests(), 3);
+  env.Loop().DoEvents();
+  EXPECT_EQ(log.entries.size(), 1u) << "Quit is raised once";
+}
+
+TEST_F(ApplicationTest, AQuitRequestWhileQuittingAsksNothingMore) {
+  OpenExplorer();
+  bool asked = true;
+  auto sink = session->App()->Events().On("Quit", [&](Args&) { asked = session->RequestQuit(); });
+  session->Quit();
+  EXPECT_FALSE(asked) << "the client is quitting already";
+  EXPECT_EQ(env.Loop().PendingWork(), 0u);
+  EXPECT_EQ(session->QuitRequests(), 1);
+}
+
 TEST_F(ApplicationTest, StoresAreAddedAndRemoved) {
   auto ns = session->Namespace();
   auto folders = std::make_shared<Folders>(session, nullptr);
