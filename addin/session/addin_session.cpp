@@ -69,6 +69,7 @@
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/user_smtp_address.h"
+#include "addin/session/hub_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
@@ -371,6 +372,22 @@ struct AddinSession::Wiring {
   folders::RequiredFolder requiredFolder{requiredFolderNeighbours};
   folders::ClientRequiredFolder requiredFolderMember{requiredFolder};
 
+  // The session hub's services: what each hub the connection makes starts,
+  // closes and switches the session with, and the neighbours not built yet.
+  ExplorerToolbarsNotBuilt explorerToolbars;
+  ItemWindowRoutingNotBuilt itemRouting;
+  InboxMailNotBuilt inboxMail;
+  FolderPropertyPageNotBuilt pageNotBuilt;
+  RootListsNotBuilt rootLists;
+  StartupContactSyncNotBuilt contactSync;
+  HubServices hub{HubSessionParts{
+      tracer,           objects,         state,           boxes,           translator,     statusWindow,
+      statusModule,     language,        shell,           inspectors,      client,         identity,
+      store,            registry,        generalNeighbours, generalRoot,   storeContext,   storeClasses,
+      storeFolders,     rootSearch,      keyFields,       folderModel,     folderSetLoading, setupWizard.dialog,
+      qvParameterLoad,  qvFolderSet,     qvFolderStores,  folderItemEvents, explorerToolbars, itemRouting,
+      inboxMail,        pageNotBuilt,    rootLists,       contactSync}};
+
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
 };
@@ -390,6 +407,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   client_ = ClientObject::Create(w.client);
   w.client.SetGlobalClientObject(Variant(ObjectPtr(client_)));
   application_->Publish(kClientObjectName, Variant(ObjectPtr(client_)));
+  w.hub.clientObject = Variant(ObjectPtr(client_));
 }
 
 runtime::SessionObjects& AddinSession::Objects() const { return wiring_->objects; }
@@ -424,7 +442,10 @@ stores::SetupWizard& AddinSession::SetupWizard() const { return wiring_->setupWi
 
 PropertyPageNote& AddinSession::PropertyPage() const { return wiring_->propertyPage; }
 
+HubServices& AddinSession::Hub() const { return wiring_->hub; }
+
 AddinSession::~AddinSession() {
+  wiring_->hub.clientObject = Variant::Nothing();
   application_->Publish(kClientObjectName, Variant());
   wiring_->client.SetGlobalClientObject(Variant::Nothing());
   wiring_->shell.ReleaseExplorerList();

@@ -76,6 +76,7 @@ class SetupWizard;
 namespace qv::session {
 
 class PropertyPageNote;
+struct HubServices;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -129,6 +130,8 @@ class AddinSession {
   // What the start-up notes of the folder property-page component (its
   // `Probe`); the wizard and the shared folder-definition cache read it.
   PropertyPageNote& PropertyPage() const;
+  // What each session hub works with (the connection makes the hubs).
+  HubServices& Hub() const;
 
  private:
   struct Wiring;

@@ -2,23 +2,90 @@
 
 #include "addin/parameters/client_object.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/outlook/application.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::session {
+
+namespace {
+
+// The title a plain box of the add-in shows.
+constexpr const char* kConnectBoxTitle = "Quorvel";
+
+}  // namespace
+
+OL2000Connect::~OL2000Connect() {
+  hub_.reset();
+  logonSink_.Disconnect();
+  quitSink_.Disconnect();
+}
 
 void OL2000Connect::OnConnection(const Variant& application, std::int32_t, const Variant&, Variant&) {
   if (session_) Raise(err::InvalidCall, kConnectProgId, "The add-in is connected already");
   auto app = application.IsObject() ? std::dynamic_pointer_cast<outlook::Application>(application.AsObject())
                                     : nullptr;
-  if (!app) Raise(err::InvalidCall, kConnectProgId, "The add-in needs the mail client's Application object");
-  session_ = std::make_unique<AddinSession>(std::move(app));
+  if (!app) {
+    win::ShowMessageBox(kNoApplicationText, win::mb::Exclamation, kConnectBoxTitle);
+    Raise(err::InvalidCall, kConnectProgId, "The add-in needs the mail client's Application object");
+  }
+  session_ = std::make_unique<AddinSession>(app);
+  logonSink_ = app->Events().On("MAPILogonComplete", [this](Args&) { MAPILogonComplete(); });
+  quitSink_ = app->Events().On("Quit", [this](Args&) { Quit(); });
 }
 
-void OL2000Connect::OnDisconnection(std::int32_t, Variant&) { session_.reset(); }
+// Disconnection drops what the connection built; the session's own close
+// (CloseQV) is the hub's business.
+void OL2000Connect::OnDisconnection(std::int32_t, Variant&) {
+  hub_.reset();
+  logonSink_.Disconnect();
+  quitSink_.Disconnect();
+  session_.reset();
+}
 
-void OL2000Connect::OnStartupComplete(Variant&) {}
+std::string OL2000Connect::ClientVersion() const {
+  return session_ ? GetMember(session_->Objects().Application, "Version").ToString() : std::string();
+}
+
+void OL2000Connect::OnStartupComplete(Variant&) {
+  if (!session_ || !vb::Like(ClientVersion(), "9*")) return;
+  hub_ = std::make_unique<SessionHub>(session_->Hub());
+  StartHub();
+}
 
 void OL2000Connect::OnBeginShutdown(Variant&) {}
+
+void OL2000Connect::MAPILogonComplete() {
+  if (!session_) return;
+  if (!Try([&] { hub_ = std::make_unique<SessionHub>(session_->Hub()); })) {
+    win::ShowMessageBox(kNoHubText, win::mb::Exclamation, kConnectBoxTitle);
+    return;
+  }
+  Try([&] { StartHub(); });
+}
+
+// The new hub follows the client's Explorers and starts the session
+// through the last window, when there is one.
+void OL2000Connect::StartHub() {
+  Variant explorers = GetMember(session_->Objects().Application, "Explorers");
+  hub_->SetExplorers(explorers);
+  const long count = GetMember(explorers, "Count").ToLong();
+  if (count == 0) return;
+  hub_->NewExplorer(CallMember(explorers, "Item", {Variant::Long(count)}));
+}
+
+void OL2000Connect::Quit() {
+  const std::string version = ClientVersion();
+  hub_.reset();
+  if (!vb::Like(version, "10*")) return;
+  Try([&] {
+    if (!session_) return;
+    if (auto app = std::dynamic_pointer_cast<outlook::Application>(session_->Objects().Application.AsObject())) {
+      app->S().RequestQuit();
+    }
+  });
+}
 
 void RegisterAddIn() {
   outlook::RegisterAddIn({kConnectProgId, kConnectFriendlyName, kConnectDescription, 3,

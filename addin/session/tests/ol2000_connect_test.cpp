@@ -173,6 +173,7 @@ TEST_F(ConnectTest, TheSessionsFolderLoadingStopsTheStartWithoutARoot) {
 TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {
   OL2000Connect connect;
   for (const Variant& wrong : {Variant::Nothing(), Variant("Application"), Variant(ObjectPtr(client->Namespace()))}) {
+    env.User().ExpectBox(kNoApplicationText).WithTitle("Quorvel").Answer(1);
     try {
       connect.OnConnection(wrong, outlook::kConnectStartup, Variant::Nothing(), custom);
       ADD_FAILURE() << "connected to " << wrong.Text();
@@ -181,6 +182,7 @@ TEST_F(ConnectTest, AConnectionNeedsTheApplicationAndHappensOnce) {
     }
     EXPECT_EQ(connect.Session(), nullptr);
   }
+  EXPECT_EQ(env.User().Boxes().size(), 3u) << "a plain box for each";
   connect.OnConnection(App(), outlook::kConnectStartup, Variant::Nothing(), custom);
   AddinSession* first = connect.Session();
   EXPECT_THROW(connect.OnConnection(App(), outlook::kConnectAfterStartup, Variant::Nothing(), custom),

@@ -1,0 +1,114 @@
+#pragma once
+// What the session hub hands on to parts of the add-in that other
+// subsystems own: the explorer windows' wrappers and toolbars, the routing
+// of new item windows, the linking of new Inbox mail, the folder property
+// page, the per-root recent-items list and address cache, and the personal
+// contacts' synchronisation at start-up. Each is a small interface here; the
+// session wires the owner's part, and until that part is built the least it
+// asks (the `...NotBuilt` classes below, each saying what is missing).
+#include "addin/stores/personal_store.h"
+#include "platform/automation/variant.h"
+
+namespace qv::session {
+
+// The explorer windows' wrappers (clsExplorer in the explorer list) and the
+// product toolbar of each (SetupMainMenuBar): a window showing the same
+// folder as a wrapped one uses that wrapper unless it is the default one.
+class ExplorerToolbars {
+ public:
+  virtual ~ExplorerToolbars() = default;
+  virtual void SetupMainMenuBar(const Variant& explorer, bool isDefault) = 0;
+};
+
+// The routing of a new item window to the item wrapper of its kind.
+class ItemWindowRouting {
+ public:
+  virtual ~ItemWindowRouting() = default;
+  virtual void NewInspector(const Variant& inspector) = 0;
+};
+
+// New mail in the default Inbox: linked at once or queued.
+class InboxMail {
+ public:
+  virtual ~InboxMail() = default;
+  virtual void ItemAdd(const Variant& item) = 0;
+};
+
+// The folder Properties dialog opens: the product's page is added.
+class FolderPropertyPage {
+ public:
+  virtual ~FolderPropertyPage() = default;
+  virtual void OptionsPagesAdd(const Variant& pages, const Variant& folder) = 0;
+};
+
+// The recent-items list and the address cache, kept per root folder.
+class RootLists {
+ public:
+  virtual ~RootLists() = default;
+  // LoadRecentFiles and LoadCacheFiles of the root in use.
+  virtual void LoadRootLists() = 0;
+  // SaveRecentFiles and SaveCacheFiles of the root in use.
+  virtual void SaveRootLists() = 0;
+  // SetupRecentRS: a new empty recent-items list.
+  virtual void StartEmptyRecentList() = 0;
+  // The "Recent" combo box of the first explorer wrapper, cleared and
+  // filled from the recent-items list.
+  virtual void RefillRecentCombo() = 0;
+};
+
+// The personal contacts' synchronisation at start-up: only when the
+// default window's toolbar built its Sync menu and "Synchronize Personal
+// Contacts" asks for it "On Startup".
+class StartupContactSync {
+ public:
+  virtual ~StartupContactSync() = default;
+  virtual void SynchronizeContactsOnStartup() = 0;
+};
+
+// The explorer wrappers and their toolbars are not built yet: no window
+// gets a wrapper or the product toolbar.
+class ExplorerToolbarsNotBuilt : public ExplorerToolbars {
+ public:
+  void SetupMainMenuBar(const Variant&, bool) override {}
+};
+
+// The item-window routing is not built yet: item windows open as the
+// client opens them, without an item wrapper.
+class ItemWindowRoutingNotBuilt : public ItemWindowRouting {
+ public:
+  void NewInspector(const Variant&) override {}
+};
+
+// The mail linking is not built yet: new Inbox mail stays as it came.
+class InboxMailNotBuilt : public InboxMail {
+ public:
+  void ItemAdd(const Variant&) override {}
+};
+
+// The folder property page is not built yet: the dialog gets no page.
+class FolderPropertyPageNotBuilt : public FolderPropertyPage {
+ public:
+  void OptionsPagesAdd(const Variant&, const Variant&) override {}
+};
+
+// The command bars' recent-items list and the mail linking's address cache
+// are not built yet: there is no list to load, save or show (and so none
+// for the personal store to save either).
+class RootListsNotBuilt : public RootLists, public stores::RecentItemsList {
+ public:
+  void LoadRootLists() override {}
+  void SaveRootLists() override {}
+  void StartEmptyRecentList() override {}
+  void RefillRecentCombo() override {}
+  void SaveRecentFiles() override {}
+};
+
+// Without the explorer toolbar no Sync menu is ever built, so the
+// synchronisation at start-up never runs: this is its whole behaviour until
+// the toolbar and the synchronisation are built.
+class StartupContactSyncNotBuilt : public StartupContactSync {
+ public:
+  void SynchronizeContactsOnStartup() override {}
+};
+
+}  // namespace qv::session
