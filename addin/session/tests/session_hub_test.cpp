@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
+#include "addin/runtime/logging_switches.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/cls_qv_folders.h"
 #include "addin/session/hub_services.h"
@@ -30,12 +31,16 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
 #include "platform/redemption/redemption.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/processes.h"
 #include "platform/script/script_control.h"
 #include "platform/windows/progids.h"
 #include "testing/test_environment.h"
 
 namespace qv::session {
 namespace {
+
+bool HubIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 class HubSessionTest : public qv::testing::EnvironmentTest {
  protected:
@@ -65,7 +70,7 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
     options.version = version;
     client = outlook::Session::Create(store.profile, options);
     mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
+    if (!set.root) set = folders::test::MakeDefaultFolderSet(*client, top);
     if (withExplorer) {
       explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
       explorer->Display();
@@ -124,24 +129,24 @@ TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {
 
   EXPECT_TRUE(Objects().SessionStarted);
   EXPECT_TRUE(Objects().StartupComplete);
-  EXPECT_EQ(connect.Session()->Objects().CDO.IsObject(), true) << "clsCDO logged on";
+  EXPECT_TRUE(HubIsSet(Objects().CDO)) << "clsCDO logged on";
   EXPECT_EQ(Services().parts.state.VersionText, AddinVersionText());
   clsQvFolders* folders = connect.Hub()->QvFolders();
   ASSERT_NE(folders, nullptr);
   EXPECT_EQ(GetMember(folders->QuorvelFolder(), "EntryID").ToString(), mapi::ToHex(set.root->EntryId()));
   Variant published = Published();
-  ASSERT_TRUE(published.IsObject());
+  ASSERT_TRUE(HubIsSet(published));
   EXPECT_EQ(GetMember(CallMember(published, "GetFolderByAlias", {Variant("Users")}), "EntryID").ToString(),
             mapi::ToHex(set.Folder("System\\Users")->EntryId()))
       << "the folder set is loaded";
 
   const HubState& hooks = connect.Hub()->State();
-  EXPECT_TRUE(hooks.inspectors.IsObject() && hooks.inspectorsSink.Connected());
-  EXPECT_TRUE(hooks.inboxItems.IsObject() && hooks.inboxSink.Connected());
-  EXPECT_TRUE(hooks.hookedNameSpace.IsObject() && hooks.nameSpaceSink.Connected());
+  EXPECT_TRUE(HubIsSet(hooks.inspectors) && hooks.inspectorsSink.Connected());
+  EXPECT_TRUE(HubIsSet(hooks.inboxItems) && hooks.inboxSink.Connected());
+  EXPECT_TRUE(HubIsSet(hooks.hookedNameSpace) && hooks.nameSpaceSink.Connected());
   EXPECT_TRUE(hooks.explorersSink.Connected());
   EXPECT_EQ(hooks.defaultExplorer.AsObject(), ObjectPtr(explorer));
-  EXPECT_TRUE(GetMember(hooks.openItems, "Fields").IsObject()) << "the open-items ID recordset";
+  EXPECT_TRUE(HubIsSet(GetMember(hooks.openItems, "Fields"))) << "the open-items ID recordset";
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
 }
 
@@ -174,6 +179,144 @@ TEST_F(HubSessionTest, ALaterExplorerWindowStartsNothingMore) {
   EXPECT_EQ(connect.Hub()->QvFolders(), folders) << "the session folder object is the same";
   EXPECT_EQ(connect.Hub()->NewExplorer(Variant(ObjectPtr(second))), StartupOutcome::AlreadyAttempted);
   EXPECT_EQ(Outcome(), StartupOutcome::Started);
+}
+
+// "Run" holds for one start: whatever it said, it reads "Yes" afterwards.
+TEST_F(HubSessionTest, RunNoOrAPromptDeclinedLeavesTheClientWithoutTheProduct) {
+  struct RunCase {
+    const char* run;
+    bool asked;
+  };
+  for (const RunCase& c : {RunCase{"No", false}, RunCase{"nO", false}, RunCase{"Prompt", true}}) {
+    SCOPED_TRACE(c.run);
+    StartClient("11.0");
+    RememberRoot();
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRun, c.run);
+    if (c.asked) env.User().ExpectBox(kStartPrompt).WithTitle("Quorvel").Answer(win::BoxResult::No);
+    const std::size_t before = env.User().Boxes().size();
+    RunClientStartup();
+    EXPECT_EQ(Outcome(), StartupOutcome::Declined);
+    EXPECT_EQ(env.User().Boxes().size(), before + (c.asked ? 1u : 0u));
+    EXPECT_FALSE(Objects().SessionStarted);
+    EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
+    EXPECT_TRUE(connect.Hub()->Startup().StartAttempted()) << "not tried again in this process";
+    EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    env.User().Verify();
+  }
+}
+
+TEST_F(HubSessionTest, APromptAnsweredYesStarts) {
+  StartClient("11.0");
+  RememberRoot();
+  shell::WriteSetting(shell::kStartupSection, shell::setting::kRun, "prompt");
+  env.User().ExpectBox(kStartPrompt).Answer(win::BoxResult::Yes);
+  RunClientStartup();
+  EXPECT_EQ(Outcome(), StartupOutcome::Started);
+  EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
+}
+
+TEST_F(HubSessionTest, TheLoggingQuestionCancelledEndsTheStartAndYesLogsTheSession) {
+  StartClient("11.0");
+  RememberRoot();
+  shell::WriteSetting(shell::kStartupSection, shell::setting::kLogging, "True");
+  env.User().ExpectBox(modQVL::kLoggingQuestion).WithTitle("Quorvel").Answer(win::BoxResult::Cancel);
+  RunClientStartup();
+  EXPECT_EQ(Outcome(), StartupOutcome::LoggingCancelled);
+  EXPECT_FALSE(Objects().SessionStarted);
+  EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kLogging), "False");
+  EXPECT_FALSE(connect.Session()->Tracer().LoggingOn);
+}
+
+TEST_F(HubSessionTest, TheLoggingQuestionAnsweredYesLogsTheStartedSession) {
+  StartClient("11.0");
+  RememberRoot();
+  shell::WriteSetting(shell::kStartupSection, shell::setting::kLogging, "True");
+  env.User().ExpectBox(modQVL::kLoggingQuestion).Answer(win::BoxResult::Yes);
+  RunClientStartup();
+  EXPECT_EQ(Outcome(), StartupOutcome::Started);
+  EXPECT_TRUE(connect.Session()->Tracer().LoggingOn);
+  EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kLogging), "False");
+}
+
+// Each component the product needs is tried; a missing one gets its
+// message and nothing starts.
+TEST_F(HubSessionTest, AMissingComponentIsNamedAndNothingStarts) {
+  struct MissingCase {
+    const char* progId;
+    const char* text;
+  };
+  for (const MissingCase& c : {MissingCase{"Scripting.FileSystemObject", "*Scrrun.dll*"},
+                               MissingCase{"MAPI.Session", "*CDO.dll*"},
+                               MissingCase{"ADODB.Recordset", "*ActiveX Data Objects*"}}) {
+    SCOPED_TRACE(c.progId);
+    StartClient("11.0");
+    RememberRoot();
+    const std::size_t before = env.User().Boxes().size();
+    {
+      ScopedProgId missing(c.progId, []() -> ObjectPtr { return nullptr; });
+      env.User().ExpectBox(std::string(c.text) + kComponentRequired).WithTitle("Quorvel");
+      RunClientStartup();
+    }
+    EXPECT_EQ(Outcome(), StartupOutcome::MissingComponent);
+    EXPECT_EQ(env.User().Boxes().size(), before + 1) << "only the missing one is named";
+    EXPECT_FALSE(connect.Hub()->Startup().StartAttempted()) << "a later window may try again";
+    EXPECT_FALSE(Objects().SessionStarted);
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    env.User().Verify();
+  }
+}
+
+// Without a remembered root the setup wizard is asked; until its services
+// are joined it closes as Cancel does, and the half-built session closes.
+TEST_F(HubSessionTest, NoRootChosenClosesTheSession) {
+  StartClient("11.0");
+  RunClientStartup();
+  EXPECT_EQ(Outcome(), StartupOutcome::NotStarted);
+  EXPECT_FALSE(Objects().SessionStarted);
+  EXPECT_TRUE(env.User().Boxes().empty());
+  EXPECT_FALSE(HubIsSet(Published())) << "the closed session withdrew ClientObject";
+  EXPECT_FALSE(HubIsSet(Objects().CDO)) << "CDO logged off and released";
+  EXPECT_FALSE(HubIsSet(Objects().General));
+  EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
+  EXPECT_FALSE(connect.Hub()->State().explorersSink.Connected());
+  EXPECT_FALSE(Services().parts.shell.ExplorerListExists());
+}
+
+TEST_F(HubSessionTest, CancelInTheStatusWindowBeforeTheFoldersStartClosesTheSession) {
+  StartClient("11.0");
+  RememberRoot();
+  // The first pump comes while clsCDO logs on, before the folders start.
+  env.User().AtPump(1, [this] { Services().parts.statusModule.bCancelProcess = true; });
+  RunClientStartup();
+  EXPECT_EQ(Outcome(), StartupOutcome::NotStarted);
+  EXPECT_FALSE(Objects().SessionStarted);
+  EXPECT_EQ(connect.Hub()->QvFolders(), nullptr) << "the folders never started";
+  EXPECT_FALSE(HubIsSet(Published()));
+}
+
+TEST_F(HubSessionTest, QuitDropsTheHubAndUnderVersion10AsksTheClientToQuit) {
+  for (const char* version : {"10.0", "11.0"}) {
+    SCOPED_TRACE(version);
+    StartClient(version);
+    RememberRoot();
+    const std::int32_t process = env.Processes().Start("C:\\Program Files\\Office\\OUTLOOK.EXE");
+    RunClientStartup();
+    ASSERT_EQ(Outcome(), StartupOutcome::Started);
+    client->Quit();
+    EXPECT_EQ(connect.Hub(), nullptr) << "the hub went with the client";
+    EXPECT_NE(connect.Session(), nullptr) << "the session stays until disconnection";
+    EXPECT_EQ(client->QuitRequests(), std::string(version) == "10.0" ? 1 : 0);
+    EXPECT_TRUE(env.Processes().EndRequests().empty()) << "no process is ended";
+    EXPECT_TRUE(env.Processes().Find(process).has_value());
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+  }
 }
 
 }  // namespace
