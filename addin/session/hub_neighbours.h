@@ -6,6 +6,8 @@
 // contacts' synchronisation at start-up. Each is a small interface here; the
 // session wires the owner's part, and until that part is built the least it
 // asks (the `...NotBuilt` classes below, each saying what is missing).
+#include <string>
+
 #include "addin/stores/personal_store.h"
 #include "platform/automation/variant.h"
 
@@ -18,6 +20,9 @@ class ExplorerToolbars {
  public:
   virtual ~ExplorerToolbars() = default;
   virtual void SetupMainMenuBar(const Variant& explorer, bool isDefault) = 0;
+  // The control with that Tag among the first explorer wrapper's controls
+  // (GetControlByTypeAndTag), or Nothing.
+  virtual Variant ToolbarControl(const std::string& tag) = 0;
 };
 
 // The routing of a new item window to the item wrapper of its kind.
@@ -25,6 +30,9 @@ class ItemWindowRouting {
  public:
   virtual ~ItemWindowRouting() = default;
   virtual void NewInspector(const Variant& inspector) = 0;
+  // UpdateVisibleInspectors: the open wrappers whose windows are gone are
+  // dropped from the open-wrapper collection.
+  virtual void UpdateVisibleInspectors() = 0;
 };
 
 // New mail in the default Inbox: linked at once or queued.
@@ -70,13 +78,16 @@ class StartupContactSync {
 class ExplorerToolbarsNotBuilt : public ExplorerToolbars {
  public:
   void SetupMainMenuBar(const Variant&, bool) override {}
+  Variant ToolbarControl(const std::string&) override { return Variant::Nothing(); }
 };
 
 // The item-window routing is not built yet: item windows open as the
-// client opens them, without an item wrapper.
+// client opens them, without an item wrapper (so no wrapper is ever left
+// behind by a closed window).
 class ItemWindowRoutingNotBuilt : public ItemWindowRouting {
  public:
   void NewInspector(const Variant&) override {}
+  void UpdateVisibleInspectors() override {}
 };
 
 // The mail linking is not built yet: new Inbox mail stays as it came.

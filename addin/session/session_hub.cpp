@@ -5,6 +5,8 @@
 #include "addin/session/session_shutdown.h"
 #include "addin/session/session_shutdown_steps.h"
 #include "addin/session/session_startup_parts.h"
+#include "addin/session/session_switch.h"
+#include "addin/session/session_switch_parts.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/application.h"
@@ -43,6 +45,8 @@ SessionHub::SessionHub(HubServices& services)
       p.statusModule.bCancelProcess, services.logging, p.objects, p.state});
   shutdownSteps_ = std::make_unique<SessionShutdownSteps>(services, *this);
   shutdown_ = std::make_unique<SessionShutdown>(*shutdownSteps_);
+  switchParts_ = std::make_unique<SessionSwitchParts>(services, *this);
+  switch_ = std::make_unique<SessionSwitch>(*switchParts_);
 }
 
 SessionHub::~SessionHub() {
@@ -76,6 +80,10 @@ StartupOutcome SessionHub::NewExplorer(const Variant& explorer) {
 }
 
 void SessionHub::CloseQV() { shutdown_->CloseQV(); }
+
+bool SessionHub::ValidQuorvelSession(const Variant& item, bool wrappersGiven, bool& called) {
+  return switch_->ValidQuorvelSession(item, wrappersGiven, called);
+}
 
 // Until the start-up makes clsQvFolders the discovery has no session to
 // ask: it never runs before.

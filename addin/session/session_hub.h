@@ -32,6 +32,8 @@ namespace qv::session {
 class SessionStartupParts;
 class SessionShutdownSteps;
 class SessionShutdown;
+class SessionSwitchParts;
+class SessionSwitch;
 
 // What the start-up made and the hub keeps, and the sinks it holds.
 struct HubState {
@@ -71,6 +73,10 @@ class SessionHub : public SessionHubClose, public stores::StartupSession {
   StartupOutcome NewExplorer(const Variant& explorer);
   // CloseQV: ends a running or half-built session; the client keeps running.
   void CloseQV();
+  // ValidQuorvelSession: asked for each item window the routing is about
+  // to wrap (session_switch.h). `wrappersGiven` false stands for a call
+  // without the wrapper collection.
+  bool ValidQuorvelSession(const Variant& item, bool wrappersGiven, bool& called);
 
   // SessionHubClose: clsQvFolders' close after a start it cannot rescue.
   void CloseAfterFailedStart() override { CloseQV(); }
@@ -113,6 +119,8 @@ class SessionHub : public SessionHubClose, public stores::StartupSession {
   std::unique_ptr<StartupSequence> sequence_;
   std::unique_ptr<SessionShutdownSteps> shutdownSteps_;
   std::unique_ptr<SessionShutdown> shutdown_;
+  std::unique_ptr<SessionSwitchParts> switchParts_;
+  std::unique_ptr<SessionSwitch> switch_;
   StartupOutcome outcome_ = StartupOutcome::NotRun;
 };
 

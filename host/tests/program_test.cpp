@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "platform/mapi/store.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
+#include "platform/windows/settings.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -98,7 +100,28 @@ class Program : public ::testing::Test {
   qv::testing::TempFolder folder{"program"};
 };
 
+// The add-in's session runs once the user has a folder set: a first run
+// makes the default one in the public folders, and the settings name it as
+// the setup leaves them.
 TEST_F(Program, TheAddInIsLoadedAndAnswersThroughClientObject) {
+  auto setup = Run(
+      "folder-set\n"
+      "eval Application.GetNamespace(\"MAPI\").Folders.Item(\"Public Folders\").Folders.Item(\"All Public "
+      "Folders\").Folders.Item(\"Quorvel\").EntryID\n"
+      "eval Application.GetNamespace(\"MAPI\").Folders.Item(\"Public Folders\").Folders.Item(\"All Public "
+      "Folders\").Folders.Item(\"Quorvel\").StoreID\n");
+  ASSERT_EQ(setup.status, 0) << setup.output;
+  std::vector<std::string> ids;
+  for (std::size_t at = setup.output.find("\n= "); at != std::string::npos; at = setup.output.find("\n= ", at + 1)) {
+    const std::size_t end = setup.output.find('\n', at + 3);
+    ids.push_back(setup.output.substr(at + 3, end - at - 3));
+  }
+  ASSERT_EQ(ids.size(), 2u) << setup.output;
+  win::Settings settings(folder.Path() / "quorvel");
+  settings.SaveSetting("Quorvel", "Startup", "RootFolder", ids[0]);
+  settings.SaveSetting("Quorvel", "Startup", "InfoStore", ids[1]);
+  settings.SaveSetting("Quorvel", "Startup", "CDOInfoStore", ids[1]);
+
   auto r = Run(
       "eval TypeName(Application.ClientObject)\n"
       "eval Application.ClientObject.SortDelimitedString(\"pear;Apple;fig\")\n"

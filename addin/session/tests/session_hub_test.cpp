@@ -319,5 +319,133 @@ TEST_F(HubSessionTest, QuitDropsTheHubAndUnderVersion10AsksTheClientToQuit) {
   }
 }
 
+// A contact of the mailbox's Contacts folder, saved, shown in a window;
+// changed afterwards when `unsaved`.
+Variant HubOpenContact(outlook::Session& client, const std::string& name, bool unsaved) {
+  Variant folder = CallMember(Variant(ObjectPtr(client.Namespace())), "GetDefaultFolder",
+                              {Variant::Long(outlook::olFolderContacts)});
+  Variant item = CallMember(GetMember(folder, "Items"), "Add");
+  LetMember(item, "FullName", Variant(name));
+  CallMember(item, "Save");
+  CallMember(item, "Display");
+  if (unsaved) LetMember(item, "JobTitle", Variant("Changed"));
+  return item;
+}
+
+TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
+  StartClient("11.0");
+  RememberRoot();
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  Variant bars = GetMember(Variant(ObjectPtr(explorer)), "CommandBars");
+  const long barsBefore = GetMember(bars, "Count").ToLong();
+  CallMember(bars, "Add", {Variant("Quorvel Other")});
+  CallMember(bars, "Add", {Variant("Quorvel")});
+  Variant kept = HubOpenContact(*client, "Ann Unsaved", true);
+  HubOpenContact(*client, "Bob Saved", false);
+  HubOpenContact(*client, "Cy Saved", false);
+  ASSERT_EQ(client->InspectorList()->Count(), 3);
+  connect.Session()->Tracer().LoggingOn = true;
+
+  env.User().ExpectBox("Do you want to save changes?").Answer(win::BoxResult::No);
+  connect.Hub()->CloseQV();
+
+  EXPECT_EQ(client->InspectorList()->Count(), 0) << "every item window closed";
+  EXPECT_EQ(env.User().Boxes().size(), 1u) << "only the window with changes asked";
+  EXPECT_NE(GetMember(kept, "JobTitle").ToString(), "Changed") << "the answer No discarded the change";
+  EXPECT_EQ(GetMember(bars, "Count").ToLong(), barsBefore + 1) << "only the bar \"Quorvel\" is deleted";
+  EXPECT_EQ(GetMember(CallMember(bars, "Item", {Variant("Quorvel Other")}), "Name").ToString(), "Quorvel Other");
+  EXPECT_THROW(CallMember(bars, "Item", {Variant("Quorvel")}), AutomationError);
+  EXPECT_FALSE(connect.Session()->Tracer().LoggingOn);
+  EXPECT_FALSE(HubIsSet(Published()));
+  EXPECT_FALSE(HubIsSet(Objects().CDO));
+  EXPECT_FALSE(HubIsSet(Objects().General));
+  EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
+  const HubState& hooks = connect.Hub()->State();
+  EXPECT_FALSE(hooks.inspectorsSink.Connected());
+  EXPECT_FALSE(hooks.inboxSink.Connected());
+  EXPECT_FALSE(hooks.nameSpaceSink.Connected());
+  EXPECT_FALSE(hooks.explorersSink.Connected());
+  EXPECT_FALSE(HubIsSet(hooks.nameSpace));
+  EXPECT_FALSE(Services().parts.shell.ExplorerListExists());
+  EXPECT_FALSE(Services().parts.status.Loaded());
+  EXPECT_TRUE(Objects().SessionStarted) << "the flags keep their values";
+  EXPECT_TRUE(connect.Hub()->Startup().StartAttempted());
+  EXPECT_EQ(connect.Hub()->NewExplorer(Variant(ObjectPtr(explorer))), StartupOutcome::AlreadyAttempted)
+      << "a closed session is not started again";
+}
+
+TEST_F(HubSessionTest, CloseQVKeepsAnItemWindowTheUserKeeps) {
+  StartClient("11.0");
+  RememberRoot();
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  Variant kept = HubOpenContact(*client, "Dee Unsaved", true);
+  env.User().ExpectBox("Do you want to save changes?").Answer(win::BoxResult::Cancel);
+  connect.Hub()->CloseQV();
+  EXPECT_EQ(client->InspectorList()->Count(), 1) << "Cancel keeps the window and what was typed";
+  EXPECT_EQ(GetMember(kept, "JobTitle").ToString(), "Changed");
+  EXPECT_FALSE(HubIsSet(Published()));
+}
+
+// A second folder set beside the first: an item of it offers to switch.
+class HubSwitchTest : public HubSessionTest {
+ protected:
+  void SetUp() override {
+    HubSessionTest::SetUp();
+    StartClient("11.0");
+    RememberRoot();
+    // In the public folders: a mailbox folder outside the session's set
+    // belongs to no set.
+    other = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Quorvel Copy");
+    RunClientStartup();
+    ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  }
+  // A saved item of a folder of the given set.
+  Variant ItemOf(const folders::test::MadeFolderSet& of, const std::string& path, const std::string& subject) {
+    auto message = mapi::testing::AddMessage(*of.Folder(path), subject, "IPM.Note");
+    return Variant(client->WrapMessage(message));
+  }
+  std::string RootId() const { return GetMember(connect.Hub()->QvFolders()->QuorvelFolder(), "EntryID").ToString(); }
+
+  folders::test::MadeFolderSet other;
+};
+
+TEST_F(HubSwitchTest, AnItemOfTheSessionsSetOrOfNoSetOpensWithoutAQuestion) {
+  bool called = false;
+  EXPECT_TRUE(connect.Hub()->ValidQuorvelSession(ItemOf(set, "System\\Users", "Own"), true, called));
+  EXPECT_TRUE(called);
+  Variant inbox = Variant(client->WrapMessage(mapi::testing::AddMessage(
+      *store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox), "Mail", "IPM.Note")));
+  EXPECT_TRUE(connect.Hub()->ValidQuorvelSession(inbox, true, called));
+  EXPECT_TRUE(env.User().Boxes().empty());
+  EXPECT_EQ(RootId(), mapi::ToHex(set.root->EntryId()));
+}
+
+TEST_F(HubSwitchTest, AnItemOfAnotherSetSwitchesTheSessionWhenTheUserAgrees) {
+  Variant item = ItemOf(other, "System\\Users", "Theirs");
+  env.User().ExpectBox("The item you are opening is a member of {*}\\\\{Quorvel Copy}! You are currently working on "
+                       "{*}\\\\{Quorvel}. Do you want to switch to the new session of Quorvel now?")
+      .WithTitle("Quorvel")
+      .Answer(win::BoxResult::No);
+  bool called = false;
+  EXPECT_FALSE(connect.Hub()->ValidQuorvelSession(item, true, called)) << "declined: the item window closes";
+  EXPECT_EQ(RootId(), mapi::ToHex(set.root->EntryId())) << "nothing switched";
+  env.User().Verify();
+
+  env.User().ExpectBox("The item you are opening is a member of*").Answer(win::BoxResult::Yes);
+  EXPECT_TRUE(connect.Hub()->ValidQuorvelSession(item, true, called));
+  EXPECT_EQ(RootId(), mapi::ToHex(other.root->EntryId())) << "the session runs on the other set";
+  EXPECT_EQ(GetMember(shell::GeneralOf(Objects())->QuorvelFolder(), "EntryID").ToString(),
+            mapi::ToHex(other.root->EntryId()));
+  EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRootFolder), mapi::ToHex(other.root->EntryId()))
+      << "the next start opens it";
+  EXPECT_FALSE(HubIsSet(connect.Hub()->QvFolders()->Switch2QvFolder())) << "the switch target is cleared";
+  EXPECT_FALSE(Services().parts.status.Loaded());
+  EXPECT_EQ(GetMember(CallMember(Published(), "GetFolderByAlias", {Variant("Users")}), "EntryID").ToString(),
+            mapi::ToHex(other.Folder("System\\Users")->EntryId()))
+      << "the other set's folders are loaded";
+}
+
 }  // namespace
 }  // namespace qv::session
