@@ -377,16 +377,15 @@ struct AddinSession::Wiring {
   ExplorerToolbarsNotBuilt explorerToolbars;
   ItemWindowRoutingNotBuilt itemRouting;
   InboxMailNotBuilt inboxMail;
-  FolderPropertyPageNotBuilt pageNotBuilt;
   RootListsNotBuilt rootLists;
   StartupContactSyncNotBuilt contactSync;
   HubServices hub{HubSessionParts{
       tracer,           objects,         state,           boxes,           translator,     statusWindow,
       statusModule,     language,        shell,           inspectors,      client,         identity,
-      store,            registry,        generalNeighbours, generalRoot,   storeContext,   storeClasses,
-      storeFolders,     rootSearch,      keyFields,       folderModel,     folderSetLoading, setupWizard.dialog,
-      qvParameterLoad,  qvFolderSet,     qvFolderStores,  folderItemEvents, explorerToolbars, itemRouting,
-      inboxMail,        pageNotBuilt,    rootLists,       contactSync}};
+      store,            loaded,          registry,        generalNeighbours, generalRoot,  storeContext,
+      storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
+      setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, explorerToolbars,
+      itemRouting,      inboxMail,       rootLists,       contactSync}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -42,13 +42,6 @@ class InboxMail {
   virtual void ItemAdd(const Variant& item) = 0;
 };
 
-// The folder Properties dialog opens: the product's page is added.
-class FolderPropertyPage {
- public:
-  virtual ~FolderPropertyPage() = default;
-  virtual void OptionsPagesAdd(const Variant& pages, const Variant& folder) = 0;
-};
-
 // The recent-items list and the address cache, kept per root folder.
 class RootLists {
  public:
@@ -96,12 +89,6 @@ class InboxMailNotBuilt : public InboxMail {
   void ItemAdd(const Variant&) override {}
 };
 
-// The folder property page is not built yet: the dialog gets no page.
-class FolderPropertyPageNotBuilt : public FolderPropertyPage {
- public:
-  void OptionsPagesAdd(const Variant&, const Variant&) override {}
-};
-
 // The command bars' recent-items list and the mail linking's address cache
 // are not built yet: there is no list to load, save or show (and so none
 // for the personal store to save either).
@@ -114,9 +101,8 @@ class RootListsNotBuilt : public RootLists, public stores::RecentItemsList {
   void SaveRecentFiles() override {}
 };
 
-// Without the explorer toolbar no Sync menu is ever built, so the
-// synchronisation at start-up never runs: this is its whole behaviour until
-// the toolbar and the synchronisation are built.
+// The personal contacts' synchronisation is not built yet: nothing is
+// synchronised at start-up.
 class StartupContactSyncNotBuilt : public StartupContactSync {
  public:
   void SynchronizeContactsOnStartup() override {}

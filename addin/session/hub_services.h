@@ -10,6 +10,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/logging_switches.h"
@@ -49,6 +50,9 @@ struct HubSessionParts {
   client_object::ClientSession& client;
   runtime::ItemIdentity& identity;
   runtime::MapiCleanup& mapiCleanup;
+  // The parameters as loaded (the property page's switch, the ripple
+  // component the shut-down lets go).
+  parameters::LoadedParameters& loaded;
   // The contact name-parser setting the shut-down restores.
   modRegistry::RegistryModule& registry;
   // clsGeneral's neighbours, and its root as the store session reads it.
@@ -74,7 +78,6 @@ struct HubSessionParts {
   ExplorerToolbars& explorerToolbars;
   ItemWindowRouting& itemRouting;
   InboxMail& inboxMail;
-  FolderPropertyPage& propertyPage;
   RootLists& rootLists;
   StartupContactSync& contactSync;
 };

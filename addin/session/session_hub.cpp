@@ -2,6 +2,8 @@
 
 #include "addin/runtime/show_message.h"
 #include "addin/session/cls_qv_folders.h"
+#include "addin/session/folder_property_page.h"
+#include "addin/session/folder_property_page_services.h"
 #include "addin/session/session_shutdown.h"
 #include "addin/session/session_shutdown_steps.h"
 #include "addin/session/session_startup_parts.h"
@@ -47,6 +49,9 @@ SessionHub::SessionHub(HubServices& services)
   shutdown_ = std::make_unique<SessionShutdown>(*shutdownSteps_);
   switchParts_ = std::make_unique<SessionSwitchParts>(services, *this);
   switch_ = std::make_unique<SessionSwitch>(*switchParts_);
+  pageNeighbours_ = std::make_unique<SessionPropertyPageNeighbours>(p.objects, p.storeClasses, p.storeFolders,
+                                                                    p.loaded, *sequence_, discovery_);
+  pageHook_ = std::make_unique<FolderPropertyPageHook>(*pageNeighbours_, p.translator, p.tracer);
 }
 
 SessionHub::~SessionHub() {
@@ -108,7 +113,7 @@ void SessionHub::HookNamespace() {
   state_.nameSpaceSink = source->Events().On("OptionsPagesAdd", [this](Args& args) {
     const Variant pages = Arg(args, 0, Variant::Nothing());
     const Variant folder = Arg(args, 1, Variant::Nothing());
-    Try([&] { services_.parts.propertyPage.OptionsPagesAdd(pages, folder); });
+    pageHook_->OptionsPagesAdd(pages, folder);
   });
 }
 

@@ -9,7 +9,8 @@
 // While it lives it holds: the client's Explorers (NewExplorer runs the
 // start-up, which does nothing after the first attempt), the default
 // explorer window (its events do nothing), and once the session has
-// started the NameSpace (OptionsPagesAdd: the folder property page), the
+// started the NameSpace (OptionsPagesAdd: the folder property page, which
+// the hub makes over its start-up and root discovery), the
 // Inbox's Items (ItemAdd: the mail linking) and the Inspectors (NewInspector:
 // the item routing). It also holds what the start-up makes for the session:
 // the Redemption current user, the NameSpace, the open-items ID recordset
@@ -34,6 +35,8 @@ class SessionShutdownSteps;
 class SessionShutdown;
 class SessionSwitchParts;
 class SessionSwitch;
+class SessionPropertyPageNeighbours;
+class FolderPropertyPageHook;
 
 // What the start-up made and the hub keeps, and the sinks it holds.
 struct HubState {
@@ -121,6 +124,8 @@ class SessionHub : public SessionHubClose, public stores::StartupSession {
   std::unique_ptr<SessionShutdown> shutdown_;
   std::unique_ptr<SessionSwitchParts> switchParts_;
   std::unique_ptr<SessionSwitch> switch_;
+  std::unique_ptr<SessionPropertyPageNeighbours> pageNeighbours_;
+  std::unique_ptr<FolderPropertyPageHook> pageHook_;
   StartupOutcome outcome_ = StartupOutcome::NotRun;
 };
 

@@ -83,7 +83,13 @@ void SessionShutdownSteps::ReleaseSessionObjects() {
   shell::ReleaseGeneral(s_.parts.objects);
 }
 
-void SessionShutdownSteps::UnhookExplorerEvents() { hub_.UnhookInboxAndExplorers(); }
+// The Inbox and Explorers hooks, the search-window reference and the
+// ripple component's.
+void SessionShutdownSteps::UnhookExplorerEvents() {
+  hub_.UnhookInboxAndExplorers();
+  s_.parts.shell.SearchWindow = Variant::Nothing();
+  s_.parts.loaded.RippleComponent = false;
+}
 
 // colFolders, the tracer's collections, the Inspectors and NameSpace hooks,
 // the global ClientObject (withdrawn from Application too) and the explorer
