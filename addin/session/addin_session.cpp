@@ -384,8 +384,8 @@ struct AddinSession::Wiring {
       statusModule,     language,        shell,           inspectors,      client,         identity,
       store,            loaded,          registry,        generalNeighbours, generalRoot,  storeContext,
       storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
-      setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, explorerToolbars,
-      itemRouting,      inboxMail,       rootLists,       contactSync}};
+      setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, propertyPage,
+      explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

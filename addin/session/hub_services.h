@@ -22,6 +22,7 @@
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
 #include "addin/session/hub_neighbours.h"
+#include "addin/session/property_page_note.h"
 #include "addin/session/qv_folders_neighbours.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/shell_session.h"
@@ -74,6 +75,8 @@ struct HubSessionParts {
   QvFolderSet& qvFolderSet;
   QvFolderStores& qvFolderStores;
   FolderItemEvents& folderEvents;
+  // What the start-up notes of the folder property-page component.
+  PropertyPageNote& propertyPageNote;
   // The parts other subsystems own.
   ExplorerToolbars& explorerToolbars;
   ItemWindowRouting& itemRouting;

@@ -127,7 +127,8 @@ void SessionStartupParts::CdoLogoff() {
   if (auto cdo = stores::CdoOf(s_.parts.objects)) cdo->Logoff();
 }
 
-bool SessionStartupParts::PropertyPageLoads() { return StartupPartsMade(CreateObject("QuorvelPP.Quorvel")); }
+// Noted for the wizard and the folder-definition cache's rights check too.
+bool SessionStartupParts::PropertyPageLoads() { return s_.parts.propertyPageNote.Probe(); }
 
 void SessionStartupParts::VerifyCdo() {
   Variant folder(CreateObject("Redemption.MAPIFolder"));

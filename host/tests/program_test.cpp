@@ -29,6 +29,15 @@
 namespace qv::host {
 namespace {
 
+// Most of these tests are about the client program: the product's own
+// start (its setup wizard on a new profile, which would read the script's
+// lines) is switched off in the profile's settings, as a user does with
+// "Run" = "No" (read and set back to "Yes" by each start).
+void ProgramKeepProductOff(const std::filesystem::path& profileDir) {
+  std::filesystem::create_directories(profileDir);
+  win::Settings(profileDir).SaveSetting("Quorvel", "Startup", "Run", "No");
+}
+
 class Program : public ::testing::Test {
  protected:
   struct Result {
@@ -83,13 +92,15 @@ class Program : public ::testing::Test {
   std::string Profile() const { return Quoted((folder.Path() / "profile").string()); }
 
   // Runs the program on a fresh profile with the script.
-  Result Run(const std::string& script) {
+  Result Run(const std::string& script, bool productStarts = false) {
+    if (!productStarts) ProgramKeepProductOff(folder.Path() / "profile");
     auto file = folder.Write("script.txt", script);
     return Shell(HomeIsTheTests() + "\"$QUORVEL\" --profile " + Profile() + " --script " + Quoted(file.string()), false);
   }
 
   // Runs a session whose commands come through a pipe, as `cmd | quorvel` does.
   Result Piped(const std::string& commands) {
+    ProgramKeepProductOff(folder.Path() / "profile");
     auto file = folder.Write("commands.txt", commands);
     return Shell("cat " + Quoted(file.string()) + " | " + HomeIsTheTests() + "\"$QUORVEL\" --profile " + Profile(),
                  true);
@@ -101,8 +112,8 @@ class Program : public ::testing::Test {
 };
 
 // The add-in's session runs once the user has a folder set: a first run
-// makes the default one in the public folders, and the settings name it as
-// the setup leaves them.
+// (without the product) makes the default one in the public folders, and
+// the profile's settings name it as the setup leaves them.
 TEST_F(Program, TheAddInIsLoadedAndAnswersThroughClientObject) {
   auto setup = Run(
       "folder-set\n"
@@ -117,7 +128,7 @@ TEST_F(Program, TheAddInIsLoadedAndAnswersThroughClientObject) {
     ids.push_back(setup.output.substr(at + 3, end - at - 3));
   }
   ASSERT_EQ(ids.size(), 2u) << setup.output;
-  win::Settings settings(folder.Path() / "quorvel");
+  win::Settings settings(folder.Path() / "profile");
   settings.SaveSetting("Quorvel", "Startup", "RootFolder", ids[0]);
   settings.SaveSetting("Quorvel", "Startup", "InfoStore", ids[1]);
   settings.SaveSetting("Quorvel", "Startup", "CDOInfoStore", ids[1]);
@@ -127,7 +138,8 @@ TEST_F(Program, TheAddInIsLoadedAndAnswersThroughClientObject) {
       "eval Application.ClientObject.SortDelimitedString(\"pear;Apple;fig\")\n"
       "eval Application.ClientObject.GetParameter(\"No Such Parameter\", \"the default\")\n"
       "eval Application.ClientObject.JoinArray(Application.ClientObject.SplitString(\"a-b-c\", \"-\"), \"+\")\n"
-      "quit\n");
+      "quit\n",
+      true);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "\n= ClientObject\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "\n= Apple;fig;pear\n")) << r.output;
@@ -177,6 +189,7 @@ TEST_F(Program, WithoutAHomeTheProfileMustBeNamed) {
   EXPECT_TRUE(Has(r.errors, "--profile DIR")) << r.errors;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".local")) << "nothing is made in the current folder";
 
+  ProgramKeepProductOff(folder.Path() / "profile");
   auto named = Shell("echo quit | env -u HOME -u XDG_DATA_HOME \"$QUORVEL\" --profile " + Profile(), true);
   EXPECT_EQ(named.status, 0) << named.output << named.errors;
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "profile" / "mailbox.qvstore"));
@@ -193,6 +206,7 @@ class AtATerminal : public Program {
     std::string program = ProgramPath();
     ASSERT_FALSE(program.empty());
     std::string home = folder.String(), profile = (folder.Path() / "profile").string();
+    ProgramKeepProductOff(profile);
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
     ASSERT_GE(pid_, 0) << "forkpty";
     if (pid_ == 0) {

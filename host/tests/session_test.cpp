@@ -20,6 +20,7 @@
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/folder_tree_file.h"
 #include "testing/source_tree.h"
+#include "platform/windows/settings.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -28,6 +29,15 @@ namespace {
 using outlook::AddIn;
 using outlook::RegisterAddIn;
 using outlook::UnregisterAddIn;
+
+// These tests are about the client program: the product's own start (its
+// setup wizard on a new profile, which would read the script's lines) is
+// switched off in the profile's settings, as a user does with "Run" = "No"
+// (read and set back to "Yes" by each start, so it is written before each).
+void SessionKeepProductOff(const std::filesystem::path& profileDir) {
+  std::filesystem::create_directories(profileDir);
+  win::Settings(profileDir).SaveSetting("Quorvel", "Startup", "Run", "No");
+}
 
 class SessionProgram : public ::testing::Test {
  protected:
@@ -39,6 +49,7 @@ class SessionProgram : public ::testing::Test {
     auto file = folder.Write("run.txt", script);
     std::vector<std::string> args{"--profile", profile().string(), "--script", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    SessionKeepProductOff(profile());
     std::ostringstream out, err;
     int status = Main(args, out, err);
     return {status, out.str(), err.str()};
@@ -232,8 +243,10 @@ TEST_F(SessionProgram, AnInteractiveSessionEndsWithStatusZeroAfterAFailedCommand
   std::ostringstream out, err;
   SessionSettings settings;
   settings.profileDir = profile().string();
+  SessionKeepProductOff(profile());
   EXPECT_EQ(RunSession(settings, piped, out, err), 1) << err.str();
   settings.interactive = true;
+  SessionKeepProductOff(profile());
   EXPECT_EQ(RunSession(settings, typed, out, err), 0) << err.str();
   EXPECT_TRUE(Has(err.str(), "error: there is no item 5")) << err.str();
 }
@@ -244,6 +257,7 @@ TEST_F(SessionProgram, NoArgumentsStartASessionOnTheDefaultProfile) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   std::string saved = oldXdg ? oldXdg : "";
   ::setenv("XDG_DATA_HOME", folder.String().c_str(), 1);
+  SessionKeepProductOff(folder.Path() / "quorvel" / "profile");
   std::ostringstream out, err;
   int status = Main({}, out, err);
   if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);

@@ -271,8 +271,8 @@ TEST_F(HubSessionTest, AMissingComponentIsNamedAndNothingStarts) {
   }
 }
 
-// Without a remembered root the setup wizard is asked; until its services
-// are joined it closes as Cancel does, and the half-built session closes.
+// Without a remembered root the setup wizard is shown; closed without a
+// choice, the half-built session closes.
 TEST_F(HubSessionTest, NoRootChosenClosesTheSession) {
   StartClient("11.0");
   RunClientStartup();
