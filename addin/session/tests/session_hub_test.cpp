@@ -9,8 +9,10 @@
 
 #include "addin/folders/test_support/default_folder_set.h"
 #include "addin/runtime/logging_switches.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/cls_qv_folders.h"
+#include "addin/session/folder_property_page.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/ol2000_connect.h"
 #include "addin/session/session_hub.h"
@@ -29,6 +31,7 @@
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/misc_objects.h"
 #include "platform/outlook/session.h"
 #include "platform/redemption/redemption.h"
 #include "platform/windows/message_box.h"
@@ -81,9 +84,10 @@ class HubSessionTest : public qv::testing::EnvironmentTest {
   }
   // The user's settings name the default set's root, as a finished setup
   // leaves them.
-  void RememberRoot() {
-    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+  void RememberRoot() { RememberRoot(set.root); }
+  void RememberRoot(const mapi::FolderPtr& root) {
+    const std::string storeId = mapi::ToHex(root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(root->EntryId()));
     shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
     shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
   }
@@ -445,6 +449,34 @@ TEST_F(HubSwitchTest, AnItemOfAnotherSetSwitchesTheSessionWhenTheUserAgrees) {
   EXPECT_EQ(GetMember(CallMember(Published(), "GetFolderByAlias", {Variant("Users")}), "EntryID").ToString(),
             mapi::ToHex(other.Folder("System\\Users")->EntryId()))
       << "the other set's folders are loaded";
+}
+
+// The hub answers the folder Properties dialog with the product's page for
+// a folder of its own set in the public folders.
+TEST_F(HubSessionTest, TheFolderPropertiesOfTheSessionsPublicSetGetTheProductsPage) {
+  std::vector<Args> inits;
+  auto component = runtime::test::FakeObject::Make("Quorvel");
+  component->WithGetter("InitPage", [&inits](Args& a) {
+    inits.push_back(a);
+    return Variant();
+  });
+  ScopedProgId pageComponent(kPageComponentProgId, [component] { return ObjectPtr(component); });
+  StartClient("11.0");
+  folders::test::MadeFolderSet shared = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Shared");
+  RememberRoot(shared.root);
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+  EXPECT_TRUE(connect.Hub()->Startup().PropertyPageAvailable());
+
+  auto pages = client->Namespace()->ShowFolderProperties(shared.Folder("System\\Users"));
+  ASSERT_EQ(pages->Pages().size(), 1u);
+  EXPECT_EQ(pages->Pages()[0].page.ToString(), kPropertyPageProgId);
+  EXPECT_EQ(pages->Pages()[0].title, kPropertyPageTitle);
+  ASSERT_EQ(inits.size(), 1u);
+  EXPECT_EQ(inits[0][0].AsObject(), Published().AsObject()) << "the component gets the session's ClientObject";
+
+  EXPECT_TRUE(client->Namespace()->ShowFolderProperties(set.Folder("System\\Users"))->Pages().empty())
+      << "a folder of another set gets no page";
 }
 
 }  // namespace
