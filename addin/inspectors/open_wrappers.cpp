@@ -42,6 +42,12 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
   };
   std::string searchKey = searchKeyOf(item);
   if (searchKey.empty()) return Variant::Nothing();
+  // A new item's wrapper stays under the search key it was registered with.
+  if (open.Contains(searchKey)) {
+    Variant wrapper = open.Item(Variant(searchKey));
+    if (IsSet(ClassItemOf(wrapper))) return wrapper;
+    open.Remove(Variant(searchKey));
+  }
   for (std::int32_t i = 1; i <= open.Count();) {
     Variant wrapper = open.Item(Variant(i));
     Variant openItem = ClassItemOf(wrapper);
@@ -53,6 +59,19 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
     ++i;
   }
   return Variant::Nothing();
+}
+
+bool InspectorSession::RemoveEntryOf(const Variant& wrapper) {
+  if (!IsSet(wrapper)) return false;
+  Collection& open = OpenWrappers();
+  for (std::int32_t i = 1; i <= open.Count(); ++i) {
+    Variant entry = open.Item(Variant(i));
+    if (entry.IsObject() && entry.AsObject() == wrapper.AsObject()) {
+      open.Remove(Variant(i));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace qv::inspectors

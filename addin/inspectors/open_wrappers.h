@@ -1,6 +1,7 @@
 #pragma once
 // The open-wrapper collection: the item wrapper of every item open in a
-// window, keyed by the item's EntryID, and the lookup of an item's wrapper.
+// window, keyed by the item's EntryID (by its search key while the item has
+// never been stored), and the lookup of an item's wrapper.
 // The session owns one InspectorSession and gives it to whoever asks.
 #include <memory>
 
@@ -15,11 +16,18 @@ class InspectorSession {
   Collection& OpenWrappers() { return *openWrappers_; }
 
   // The live wrapper of the item: looked up by the item's EntryID and, unless
-  // `entryIdOnly` is True, then by its search key among the open wrappers'
-  // items. An entry whose wrapper no longer answers GetClassItem is removed on
-  // the way. Nothing when the item is not open in a wrapper. Search keys are
-  // read through the links' item identity.
+  // `entryIdOnly` is True, then under its search key as a key (a new item
+  // keeps that entry after its first save) and last by its search key among
+  // the open wrappers' items. An entry whose wrapper no longer answers
+  // GetClassItem (or answers Nothing) is removed on the way. Nothing when the
+  // item is not open in a wrapper. Search keys are read through the links'
+  // item identity.
   Variant GetItemClassFromItem(const Variant& item, bool& entryIdOnly, runtime::ItemIdentity& identity);
+
+  // Removes the entry that holds this very wrapper, whatever its key (the
+  // EntryID, or the search key it was registered under while its item was
+  // new); false when the wrapper is not registered.
+  bool RemoveEntryOf(const Variant& wrapper);
 
  private:
   std::shared_ptr<Collection> openWrappers_ = Collection::Create();

@@ -25,8 +25,8 @@
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/folders/folder_user_fields.h"
-#include "addin/inspectors/item_changes.h"
 #include "addin/inspectors/open_wrappers.h"
+#include "addin/inspectors/wrapper_registry.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
@@ -183,13 +183,13 @@ struct AddinSession::Wiring {
 
   // What the timers' deferred actions reach.
   links::RecipientsNotBuilt recipients;
-  inspectors::ItemChangesNotBuilt itemChanges;
+  inspectors::OpenWrapperRegistry wrappers{inspectors, identity, objects, boxes, tracer};
   // clsKeyBoard: shared, so that the message pump it runs between two
   // keystrokes is told who asks.
   std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
   dialogs::DialogHookModule dialogHooks;
   dialogs::gCommonDialog commonDialog{dialogHooks};
-  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, itemChanges, *keyboard, commonDialog};
+  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, wrappers, *keyboard, commonDialog};
 
   // The folder model: the session's folder set and its folder classes.
   SessionFolderAccess folderSource{storeFolders};

@@ -1,0 +1,88 @@
+#include "addin/inspectors/field_change_recording.h"
+
+#include <memory>
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+bool FieldChangeValueIsBlank(const Variant& value) {
+  return value.IsEmpty() || value.IsNull() || (value.IsString() && value.ToString().empty());
+}
+
+bool FieldChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+}  // namespace
+
+Variant FieldChangeRecorder::ReadValue(const Variant& item, const std::string& field) {
+  Variant source = item;
+  bool guarded = false;
+  Try([&] { guarded = modQVL::SecureField(tracer_, field, item); });
+  if (guarded) {
+    bool save = false;
+    Try([&] { source = identity_.SafeItem(item, save); });
+  }
+  Variant value;
+  Try([&] { value = values_.FormFieldValue(source, field); });
+  if (FieldChangeValueIsBlank(value)) {
+    modQVL::TraceScope byName(tracer_, "modQVL", "CallByName");
+    Try([&] { value = GetMember(source, field); });
+  }
+  return value;
+}
+
+void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::string& field) {
+  modQVL::TraceScope trace(tracer_, "modQVL", "LogFieldChanges");
+  bool on = false;
+  Try([&] { on = switch_.LogFieldChanges(); });
+  if (!on) return;
+
+  Variant change = Variant::Nothing();
+  Try([&] { change = changes_.NewFieldChange(); });
+  Variant item = Variant::Nothing();
+  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  Variant value = ReadValue(item, field);
+  std::int32_t type = 0;
+  if (FieldChangeValueIsBlank(value)) {
+    value = Variant(std::string());
+  } else {
+    type = static_cast<std::int32_t>(value.Type());
+  }
+  const bool newItem = StoredEntryID(item).empty();
+
+  // The wrapper starts without a collection; the first change makes it.
+  Variant pending = Variant::Nothing();
+  Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
+  if (!FieldChangeIsSet(pending)) {
+    pending = Variant(std::static_pointer_cast<Object>(Collection::Create()));
+    Args none;
+    Target(wrapper).Set("FieldChanges", none, pending);
+  }
+  auto* collection = dynamic_cast<Collection*>(pending.AsObject().get());
+  if (!collection) Raise(err::TypeMismatch, "LogFieldChanges", "FieldChanges holds no collection");
+
+  Variant target = change;
+  if (collection->Contains(field)) {
+    // At most one pending change per field: the earlier one takes the new value.
+    target = collection->Item(Variant(field));
+    if (!GetMember(target, "NewItem").ToBool()) LetMember(target, "OldValue", Variant(std::string()));
+  } else {
+    if (!FieldChangeIsSet(change)) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
+    collection->Add(change, field);
+  }
+  LetMember(target, "FieldName", Variant(field));
+  LetMember(target, "NewValue", value);
+  LetMember(target, "ModifyDate", Variant::Date(vb::Now()));
+  LetMember(target, "NewItem", Variant(newItem));
+  LetMember(target, "ItemType", Variant(type));
+}
+
+}  // namespace qv::inspectors

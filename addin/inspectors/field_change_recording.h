@@ -1,0 +1,75 @@
+#pragma once
+// Noting the changes of an open item's fields on its wrapper: one pending
+// change per field (the wrapper's FieldChanges, keyed by field name), which
+// the field-change history turns into a history item when the item is saved
+// or closed. The wrappers note each PropertyChange here.
+#include <string>
+
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "platform/automation/variant.h"
+
+namespace qv::inspectors {
+
+// The session's "Log Field Changes" as the parameters loaded it.
+class FieldChangeSwitch {
+ public:
+  virtual ~FieldChangeSwitch() = default;
+  virtual bool LogFieldChanges() = 0;
+};
+
+// A new, blank pending field change of the links (clsFieldChanges: FieldName,
+// NewValue, OldValue, ModifyDate, NewItem, ItemType, Status, CustomField).
+class PendingChangeMaker {
+ public:
+  virtual ~PendingChangeMaker() = default;
+  virtual Variant NewFieldChange() = 0;
+};
+
+// A field's value as item field access reads it (no MAPI fallback); empty
+// when the item has no such field.
+class FieldValueReader {
+ public:
+  virtual ~FieldValueReader() = default;
+  virtual Variant FormFieldValue(const Variant& item, const std::string& name) = 0;
+};
+
+// The reader over the runtime's item field access.
+class ItemFieldValues : public FieldValueReader {
+ public:
+  explicit ItemFieldValues(runtime::ItemFields& fields) : fields_(fields) {}
+  Variant FormFieldValue(const Variant& item, const std::string& name) override {
+    return fields_.FormFieldValue(item, name, false);
+  }
+
+ private:
+  runtime::ItemFields& fields_;
+};
+
+class FieldChangeRecorder {
+ public:
+  FieldChangeRecorder(FieldChangeSwitch& logSwitch, PendingChangeMaker& changes, FieldValueReader& values,
+                      runtime::ItemIdentity& identity, modQVL::ExecutionLog& tracer)
+      : switch_(logSwitch), changes_(changes), values_(values), identity_(identity), tracer_(tracer) {}
+
+  // Notes the field's current value as the wrapper item's pending change of
+  // that field (the value is read from the item, a guarded field through its
+  // safe item): FieldName, NewValue (the empty text when it has none),
+  // ModifyDate (now), NewItem (the item has no EntryID) and ItemType (the
+  // value's variant type, 0 without a value). A field noted before on a stored
+  // item loses its OldValue. Nothing while "Log Field Changes" is off. A
+  // failure while updating an earlier change passes to the caller.
+  void LogFieldChanges(const Variant& wrapper, const std::string& field);
+
+ private:
+  Variant ReadValue(const Variant& item, const std::string& field);
+
+  FieldChangeSwitch& switch_;
+  PendingChangeMaker& changes_;
+  FieldValueReader& values_;
+  runtime::ItemIdentity& identity_;
+  modQVL::ExecutionLog& tracer_;
+};
+
+}  // namespace qv::inspectors

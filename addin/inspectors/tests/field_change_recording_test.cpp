@@ -1,0 +1,166 @@
+// Noting an open item's field changes on its wrapper.
+#include "addin/inspectors/field_change_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
+
+namespace qv::inspectors {
+namespace {
+
+using runtime::test::FakeObject;
+using runtime::test::FakePtr;
+
+struct RecordingSwitch : FieldChangeSwitch {
+  bool on = true;
+  bool LogFieldChanges() override { return on; }
+};
+
+// Blank pending changes with every member the history writer reads.
+struct RecordingChanges : PendingChangeMaker {
+  std::vector<FakePtr> made;
+  Variant NewFieldChange() override {
+    auto change = FakeObject::Make("clsFieldChanges");
+    for (const char* member : {"FieldName", "NewValue", "OldValue", "ModifyDate", "NewItem", "ItemType", "Status",
+                               "CustomField"}) {
+      change->With(member, Variant());
+    }
+    made.push_back(change);
+    return Variant(change);
+  }
+};
+
+// Field access: the item's user properties, here its "Fields" members.
+struct RecordingValues : FieldValueReader {
+  std::vector<std::string> askedOf;
+  Variant FormFieldValue(const Variant& item, const std::string& name) override {
+    askedOf.push_back(Target(item).TypeName() + "." + name);
+    Variant fields = GetMember(item, "Fields");
+    return HasMember(fields, name) ? GetMember(fields, name) : Variant();
+  }
+};
+
+// The safe item of a contact: its guarded address without the prompt.
+struct RecordingIdentity : runtime::ItemIdentity {
+  FakePtr safe = FakeObject::Make("SafeContactItem");
+  Variant SafeItem(const Variant&, bool& save) override {
+    EXPECT_FALSE(save);
+    return Variant(safe);
+  }
+  std::string SearchKey(const Variant&) override { return {}; }
+};
+
+class FieldChangeRecordingTest : public runtime::test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    item->With("EntryID", Variant("EE01")).With("Fields", Variant(fields));
+    wrapper->With("GetClassItem", Variant(item)).With("FieldChanges", Variant::Nothing());
+    identity.safe->With("Fields", Variant(FakeObject::Make("Fields")));
+  }
+  Collection& Pending() { return dynamic_cast<Collection&>(*wrapper->Value("FieldChanges").AsObject()); }
+  Variant Noted(const std::string& field, const std::string& member) {
+    return GetMember(Pending().Item(Variant(field)), member);
+  }
+
+  FakePtr fields = FakeObject::Make("Fields");
+  FakePtr item = FakeObject::Make("ContactItem");
+  FakePtr wrapper = FakeObject::Make("clsContactItem");
+  RecordingSwitch logSwitch;
+  RecordingChanges changes;
+  RecordingValues values;
+  RecordingIdentity identity;
+  FieldChangeRecorder recorder{logSwitch, changes, values, identity, tracer};
+};
+
+TEST_F(FieldChangeRecordingTest, NothingWhileTheSwitchIsOff) {
+  logSwitch.on = false;
+  fields->With("qvRating", Variant("A"));
+  recorder.LogFieldChanges(Variant(wrapper), "qvRating");
+  EXPECT_TRUE(wrapper->Value("FieldChanges").IsNothing());
+  EXPECT_TRUE(changes.made.empty());
+}
+
+TEST_F(FieldChangeRecordingTest, ValuesAndTheirTypes) {
+  struct ValueCase {
+    std::string field;
+    Variant userValue;  // Empty: the item has no such user property
+    Variant ownValue;   // Empty: nor a property of its own
+    Variant noted;
+    std::int32_t type;
+  };
+  const std::vector<ValueCase> cases = {
+      {"qvRating", Variant("A"), Variant(), Variant("A"), 8},
+      {"qvCount", Variant(std::int32_t{7}), Variant(), Variant(std::int32_t{7}), 3},
+      {"qvActive", Variant(true), Variant(), Variant(true), 11},
+      {"CompanyName", Variant(), Variant("Acme"), Variant("Acme"), 8},
+      {"qvNone", Variant(), Variant(), Variant(""), 0},
+      {"qvBlank", Variant(""), Variant(), Variant(""), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    if (!c.userValue.IsEmpty()) fields->With(c.field, c.userValue);
+    if (!c.ownValue.IsEmpty()) item->With(c.field, c.ownValue);
+    recorder.LogFieldChanges(Variant(wrapper), c.field);
+    EXPECT_EQ(Noted(c.field, "FieldName").ToString(), c.field);
+    EXPECT_EQ(Noted(c.field, "NewValue").Type(), c.noted.Type());
+    EXPECT_EQ(Noted(c.field, "NewValue").ToString(), c.noted.ToString());
+    EXPECT_EQ(Noted(c.field, "ItemType").ToLong(), c.type);
+    EXPECT_FALSE(Noted(c.field, "NewItem").ToBool());
+    EXPECT_EQ(Noted(c.field, "ModifyDate").ToDate(), vb::Now());
+    EXPECT_TRUE(Noted(c.field, "OldValue").IsEmpty()) << "a first change leaves OldValue to the history";
+  }
+  EXPECT_EQ(Pending().Count(), static_cast<long>(cases.size()));
+}
+
+TEST_F(FieldChangeRecordingTest, OneChangePerFieldWithTheLastValue) {
+  struct RepeatCase {
+    std::string entryId;
+    bool oldValueCleared;
+  };
+  for (const auto& c : std::vector<RepeatCase>{{"EE01", true}, {"", false}}) {
+    SCOPED_TRACE(c.entryId.empty() ? "new item" : "stored item");
+    wrapper->With("FieldChanges", Variant::Nothing());
+    changes.made.clear();
+    item->With("EntryID", Variant(c.entryId));
+    fields->With("qvStage", Variant("Lead"));
+    SetTime(9, 0, 0);
+    recorder.LogFieldChanges(Variant(wrapper), "qvStage");
+    LetMember(Pending().Item(Variant("qvStage")), "OldValue", Variant("Cold"));  // as the history fills it
+    fields->With("qvStage", Variant("Offer"));
+    recorder.LogFieldChanges(Variant(wrapper), "qvStage");
+    fields->With("qvStage", Variant("Won"));
+    SetTime(9, 5, 0);
+    recorder.LogFieldChanges(Variant(wrapper), "qvStage");
+
+    ASSERT_EQ(Pending().Count(), 1);
+    EXPECT_EQ(Pending().Item(Variant(1)).AsObject(), changes.made.front()) << "the first change stays";
+    EXPECT_EQ(Noted("qvStage", "NewValue").ToString(), "Won");
+    EXPECT_EQ(Noted("qvStage", "ModifyDate").ToDate(), vb::Now());
+    EXPECT_EQ(Noted("qvStage", "NewItem").ToBool(), c.entryId.empty());
+    EXPECT_EQ(Noted("qvStage", "OldValue").ToString(), c.oldValueCleared ? "" : "Cold");
+  }
+}
+
+TEST_F(FieldChangeRecordingTest, AGuardedFieldIsReadThroughTheSafeItem) {
+  item->With("Email1Address", Variant("prompted@example.com"));
+  identity.safe->With("Email1Address", Variant("ann@example.com"));
+  recorder.LogFieldChanges(Variant(wrapper), "Email1Address");
+  EXPECT_EQ(Noted("Email1Address", "NewValue").ToString(), "ann@example.com");
+  EXPECT_EQ(item->Reads("Email1Address"), 0) << "the guarded item is never asked";
+  ASSERT_FALSE(values.askedOf.empty());
+  EXPECT_EQ(values.askedOf.back(), "SafeContactItem.Email1Address");
+}
+
+TEST_F(FieldChangeRecordingTest, AnEarlierChangeThatCannotBeUpdatedReachesTheCaller) {
+  fields->With("qvStage", Variant("Lead"));
+  recorder.LogFieldChanges(Variant(wrapper), "qvStage");
+  changes.made.front()->ReadOnly("NewValue");
+  EXPECT_THROW(recorder.LogFieldChanges(Variant(wrapper), "qvStage"), AutomationError);
+}
+
+}  // namespace
+}  // namespace qv::inspectors
