@@ -1,0 +1,175 @@
+#include "addin/inspectors/item_close.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+bool CloseIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+bool CloseSameObject(const Variant& a, const Variant& b) {
+  return CloseIsSet(a) && CloseIsSet(b) && a.AsObject() == b.AsObject();
+}
+
+std::string CloseItemIdOf(const Variant& argument) {
+  std::string id;
+  Try([&] { id = GetMember(argument, "ItemID").ToString(); });
+  return id;
+}
+
+// A standard message class such as "IPM.Contact" (two parts), not a mail:
+// the classes whose items may carry a one-off form definition.
+bool CloseStripsForm(const std::string& messageClass) {
+  return messageClass != "IPM.Note" && !messageClass.empty() &&
+         std::count(messageClass.begin(), messageClass.end(), '.') == 1;
+}
+
+}  // namespace
+
+void ItemClose::WritePendingChanges(const Variant& argument, const Variant& item) {
+  Try([&] {
+    if (!n_.logSwitch.LogFieldChanges()) return;
+    Variant changes = GetMember(argument, "FieldChanges");
+    if (!CloseIsSet(changes) || GetMember(changes, "Count").ToLong() < 1) return;
+    if (StoredEntryID(item).empty()) return;
+    Variant folderClass = n_.folderClasses.FolderClassByItem(item);
+    if (!CloseIsSet(folderClass)) return;
+    // The pending changes stay on the wrapper: a history that could not be
+    // written loses nothing.
+    n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), item, changes, argument);
+  });
+}
+
+bool ItemClose::ForgetActiveWindow(const Variant& argument) {
+  Variant active = Variant::Nothing();
+  Variant current = Variant::Nothing();
+  Try([&] { active = n_.activeWindow.ActiveInspector(); });
+  if (CloseIsSet(active)) Try([&] { current = GetMember(active, "CurrentItem"); });
+  if (!CloseIsSet(current)) return false;
+  // An Outlook item as argument has no ItemID: its window counts as the one.
+  if (HasMember(argument, "ItemID") && StoredEntryID(current) != CloseItemIdOf(argument)) return false;
+
+  n_.activeWindow.SetActiveInspector(Variant::Nothing());
+  Try([&] {
+    Variant associated = GetMember(argument, "Associated");
+    if (!CloseIsSet(associated)) return;
+    const std::string associatedId = StoredEntryID(associated);
+    Variant windows = GetMember(n_.objects.Application, "Inspectors");
+    const std::int32_t count = GetMember(windows, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Variant window = CallMember(windows, "Item", {Variant(i)});
+      if (StoredEntryID(GetMember(window, "CurrentItem")) == associatedId) {
+        n_.activeWindow.SetActiveInspector(GetMember(associated, "GetInspector"));
+        return;
+      }
+    }
+  });
+  return true;
+}
+
+void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen, bool removeForm) {
+  modQVL::TraceScope trace(n_.tracer, "clsGeneral", "CloseItem");
+
+  // The item and the key it is kept under.
+  const std::string type = CloseIsSet(argument) ? LowerAscii(argument.AsObject()->TypeName()) : std::string();
+  Variant item = argument;
+  std::string key;
+  if (vb::Like(type, "cls*")) {
+    item = Variant::Nothing();
+    Try([&] { item = GetMember(argument, "GetClassItem"); });
+  } else if (!vb::Like(type, "*item") && !HasMember(argument, "Subject")) {
+    key = CloseItemIdOf(argument);
+  }
+  const Variant formItem = item;
+  if (key.empty()) key = CloseIsSet(item) ? StoredEntryID(item) : CloseItemIdOf(argument);
+  std::string searchKey;
+  if (CloseIsSet(item)) Try([&] { searchKey = n_.identity.SearchKey(item); });
+
+  WritePendingChanges(argument, item);
+
+  // The entry: by its key, by a new item's search key, by the wrapper's ItemID,
+  // then by the wrapper itself or its item's EntryID.
+  Variant found = Variant::Nothing();
+  std::int32_t position = 0;
+  auto under = [&open](const std::string& k) {
+    return !k.empty() && open.Contains(k) ? open.Item(Variant(k)) : Variant::Nothing();
+  };
+  found = under(key);
+  if (!CloseIsSet(found) && !searchKey.empty()) {
+    key = searchKey;
+    found = under(key);
+    if (!CloseIsSet(found) && CloseIsSet(argument)) {
+      const std::string itemId = CloseItemIdOf(argument);
+      if (!itemId.empty()) {
+        key = itemId;
+        found = under(key);
+      }
+    }
+  }
+  if (!CloseIsSet(found) && HasMember(argument, "GetClassItem")) {
+    const std::string entryId = StoredEntryID(item);
+    for (std::int32_t i = 1; i <= open.Count(); ++i) {
+      Variant entry = open.Item(Variant(i));
+      std::string entryItemId;
+      Try([&] { entryItemId = StoredEntryID(GetMember(entry, "GetClassItem")); });
+      if (CloseSameObject(entry, argument) || (!entryId.empty() && entryItemId == entryId)) {
+        found = entry;
+        position = i;
+        key = std::to_string(i);
+        break;
+      }
+    }
+  }
+
+  if (!key.empty() && CloseIsSet(found)) {
+    bool forgotten = false;
+    std::optional<AutomationError> failed;
+    if (!keepInspectorOpen) failed = CaughtError([&] { forgotten = ForgetActiveWindow(argument); });
+    // The wrapper that ends is the one whose entry goes (a wrapper passed as
+    // the argument is no item, so a lookup by item never finds it).
+    Variant wrapper = found;
+    if (!IsProgramWrapper(wrapper)) {
+      bool anyKey = false;
+      Try([&] { wrapper = n_.inspectors.GetItemClassFromItem(argument, anyKey, n_.identity); });
+    }
+    if (!keepInspectorOpen && CloseIsSet(wrapper)) {
+      auto ended = CaughtError([&] { CallMember(wrapper, "ShutDown"); });
+      if (ended && forgotten && !failed) failed = ended;
+    }
+    if (failed) runtime::ShowStandardError(n_.boxes, "CloseItem", *failed);
+    // The entry goes whatever happened to its wrapper: a dead entry would only
+    // answer for an item that is no longer open.
+    Try([&] {
+      if (position > 0) {
+        if (open.Count() >= position && CloseSameObject(open.Item(Variant(position)), found)) {
+          open.Remove(Variant(position));
+        }
+      } else if (open.Contains(key)) {
+        open.Remove(Variant(key));
+      }
+    });
+  }
+
+  if (removeForm && CloseIsSet(formItem)) {
+    Try([&] {
+      if (CloseStripsForm(GetMember(formItem, "MessageClass").ToString())) n_.forms.RemoveMessageForm(formItem);
+    });
+  }
+
+  Try([&] {
+    if (GetMember(GetMember(n_.objects.Application, "Inspectors"), "Count").ToLong() == 0) {
+      n_.activeWindow.SetActiveInspector(Variant::Nothing());
+    }
+  });
+}
+
+}  // namespace qv::inspectors

@@ -1,0 +1,96 @@
+#pragma once
+// The end of an item's life in the add-in (clsGeneral.CloseItem): its
+// wrapper's pending field changes go to the field-change history, the
+// session's record of the active item window moves away from the closing
+// item, the wrapper is shut down and its entry leaves the open-wrapper
+// collection, and a one-off form definition is stripped from an item of a
+// standard message class. The item wrappers call it from their Close events,
+// the inspector wrapper with the window's item.
+#include <string>
+
+#include "addin/inspectors/field_change_recording.h"
+#include "addin/inspectors/open_wrappers.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/session_objects.h"
+#include "platform/automation/collection.h"
+
+namespace qv::inspectors {
+
+// The item window the session treats as the active one (clsGeneral's).
+class ActiveWindowRecord {
+ public:
+  virtual ~ActiveWindowRecord() = default;
+  virtual Variant ActiveInspector() = 0;
+  virtual void SetActiveInspector(const Variant& inspector) = 0;
+};
+
+// The folder class of the folder that holds an item (the folder model's
+// GetFolderClassByItem); Nothing when the item lies outside the folder set.
+class ItemFolderClasses {
+ public:
+  virtual ~ItemFolderClasses() = default;
+  virtual Variant FolderClassByItem(const Variant& item) = 0;
+};
+
+// The links' field-change history (clsFieldChange.WriteFieldChanges): the
+// pending changes as one history item for the item's folder; True when it
+// was written.
+class FieldChangeHistory {
+ public:
+  virtual ~FieldChangeHistory() = default;
+  virtual bool WriteFieldChanges(const Variant& folder, const Variant& item, const Variant& changes,
+                                 const Variant& wrapper) = 0;
+};
+
+// The links' removal of a one-off form definition stored with an item.
+class MessageForms {
+ public:
+  virtual ~MessageForms() = default;
+  virtual void RemoveMessageForm(const Variant& item) = 0;
+};
+
+struct ItemCloseNeighbours {
+  InspectorSession& inspectors;
+  runtime::ItemIdentity& identity;
+  runtime::SessionObjects& objects;
+  FieldChangeSwitch& logSwitch;
+  ActiveWindowRecord& activeWindow;
+  ItemFolderClasses& folderClasses;
+  FieldChangeHistory& history;
+  MessageForms& forms;
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+};
+
+class ItemClose {
+ public:
+  explicit ItemClose(const ItemCloseNeighbours& neighbours) : n_(neighbours) {}
+
+  // Closes the wrapper (or the wrapper of the Outlook item) given:
+  // - its pending field changes are written while "Log Field Changes" is on
+  //   and the item is stored; they stay on the wrapper whatever the outcome;
+  // - its entry is found by the item's EntryID, else its search key (a new
+  //   item's key), else the wrapper's ItemID, else by the wrapper itself or
+  //   its item's EntryID among the entries;
+  // - when the entry is found: unless `keepInspectorOpen`, an active window
+  //   showing the item is forgotten (the associated item's window, when one
+  //   is open, becomes the active one) and the wrapper of the entry is shut
+  //   down; the entry is removed;
+  // - with `removeForm`, an item whose message class has exactly two parts
+  //   other than "IPM.Note" loses its one-off form definition;
+  // - when no item window is left open, no window is active.
+  // A failure while forgetting the active window or ending the wrapper is
+  // shown in the standard form ("CloseItem - ..."); the entry is removed all
+  // the same. Anything else that fails is passed over.
+  void CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen = false, bool removeForm = true);
+
+ private:
+  void WritePendingChanges(const Variant& argument, const Variant& item);
+  bool ForgetActiveWindow(const Variant& argument);
+
+  ItemCloseNeighbours n_;
+};
+
+}  // namespace qv::inspectors
