@@ -1,0 +1,80 @@
+// The pending field changes the recorder notes and the history reads.
+#include "addin/links/cls_field_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
+
+namespace qv {
+namespace {
+
+using runtime::test::FakeObject;
+using runtime::test::FakePtr;
+
+TEST(ClsFieldChangesTest, EveryMemberReadsBackWhatWasWritten) {
+  links::FieldChangeMaker maker;
+  Variant change = maker.NewFieldChange();
+  EXPECT_EQ(change.AsObject()->TypeName(), "clsFieldChanges");
+  EXPECT_EQ(GetMember(change, "FieldName").ToString(), "");
+  EXPECT_FALSE(GetMember(change, "NewItem").ToBool());
+  EXPECT_EQ(GetMember(change, "ItemType").ToLong(), 0);
+
+  const std::vector<std::pair<std::string, Variant>> written = {
+      {"FieldName", Variant("qvStage")}, {"NewValue", Variant(std::int32_t{4})}, {"OldValue", Variant("Lead")},
+      {"ModifyDate", Variant::Date(45366.5)}, {"NewItem", Variant(true)}, {"ItemType", Variant(std::int32_t{3})},
+      {"Status", Variant("Written")}, {"customfield", Variant(true)},
+  };
+  for (const auto& [name, value] : written) LetMember(change, name, value);
+  for (const auto& [name, value] : written) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(GetMember(change, name).Type(), value.Type());
+    EXPECT_EQ(GetMember(change, name).ToString(), value.ToString());
+  }
+  EXPECT_NE(maker.NewFieldChange().AsObject(), change.AsObject()) << "a new one each time";
+}
+
+// The recorder with the links' own pending changes.
+class RecordedFieldChangesTest : public runtime::test::RuntimeTest {
+ protected:
+  struct AlwaysOn : inspectors::FieldChangeSwitch {
+    bool LogFieldChanges() override { return true; }
+  };
+  struct OwnProperties : inspectors::FieldValueReader {
+    Variant FormFieldValue(const Variant&, const std::string&) override { return Variant(); }
+  };
+  struct NoSafeItems : runtime::ItemIdentity {
+    Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
+    std::string SearchKey(const Variant&) override { return {}; }
+  };
+  AlwaysOn on;
+  OwnProperties values;
+  NoSafeItems identity;
+  links::FieldChangeMaker maker;
+  inspectors::FieldChangeRecorder recorder{on, maker, values, identity, tracer};
+};
+
+TEST_F(RecordedFieldChangesTest, ASecondChangeOfAStoredItemUpdatesTheFirst) {
+  auto item = FakeObject::Make("ContactItem");
+  item->With("EntryID", Variant("EE01")).With("CompanyName", Variant("Acme"));
+  auto wrapper = FakeObject::Make("clsContactItem");
+  wrapper->With("GetClassItem", Variant(item)).With("FieldChanges", Variant::Nothing());
+
+  recorder.LogFieldChanges(Variant(wrapper), "CompanyName");
+  Variant pending = wrapper->Value("FieldChanges");
+  Variant first = GetMember(pending, "Item", {Variant("CompanyName")});
+  LetMember(first, "OldValue", Variant("Apex"));
+  item->With("CompanyName", Variant("Acme Ltd"));
+  recorder.LogFieldChanges(Variant(wrapper), "CompanyName");
+
+  EXPECT_EQ(GetMember(pending, "Count").ToLong(), 1);
+  EXPECT_EQ(GetMember(first, "NewValue").ToString(), "Acme Ltd");
+  EXPECT_EQ(GetMember(first, "OldValue").ToString(), "");
+  EXPECT_EQ(GetMember(first, "ItemType").ToLong(), 8);
+}
+
+}  // namespace
+}  // namespace qv
