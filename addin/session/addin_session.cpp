@@ -47,6 +47,7 @@
 #include "addin/runtime/folder_user_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
+#include "addin/runtime/logging_switches.h"
 #include "addin/runtime/registry_settings.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
@@ -55,6 +56,10 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/cls_explorers.h"
+#include "addin/session/explorer_context_menu.h"
+#include "addin/session/explorer_session_services.h"
+#include "addin/session/explorer_toolbar.h"
 #include "addin/session/folder_class_neighbours.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
@@ -229,7 +234,7 @@ struct AddinSession::Wiring {
   // explorer list.
   SessionSearchWindowFolders searchFolders{folderModel, storeFolders, parameters};
   SessionSearchExplorerList searchExplorers{shell};
-  SearchWindowBarsNotBuilt searchBars;
+  BuilderSearchWindowBars searchBars{explorerBarBuilders};
   SearchWindow searchWindow{
       {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, searchExplorers, searchBars}};
   shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  statusWindow,
@@ -386,6 +391,25 @@ struct AddinSession::Wiring {
       storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
       setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, propertyPage,
       explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync}};
+  // The explorer windows: each window's wrapper (clsExplorer) in the
+  // explorer list, the windows' registration (clsExplorers), and the
+  // product's bars on them with what they read.
+  SessionExplorerBarBuilders explorerBarBuilders{translator, boxes};
+  SessionExplorerToolbarSources explorerToolbarSources{objects, loaded, folderModel, language, word,
+                                                       propertyPage};
+  modQVL::LoggingSwitches explorerLogging{objects, boxes, translator, tracer};
+  ExplorerToolbar explorerToolbar{{explorerBarBuilders, explorerToolbarSources, translator, boxes, explorerLogging,
+                                   tracer, shell.SyncMenuBuilt}};
+  ExplorerContextMenu explorerContextMenu{objects, explorerBarBuilders, translator};
+  SessionExplorerWindowBars explorerBars{explorerToolbar, explorerContextMenu, explorerBarBuilders};
+  ExplorerHubNotBuilt explorerHub;
+  SessionExplorerFolders explorerFolders{tracer,       boxes,       objects,       storeClasses,
+                                         storeFolders, folderModel, folderRights, explorerHub};
+  SessionExplorerParameters explorerParameters{loaded};
+  SessionDefaultExplorerClose explorerClose{{tracer, objects, shell, language, registry, inspectors, store, client,
+                                             folderSetLoading, word, explorerWindows, explorerHub}};
+  ExplorerWindowList explorerWindows{{tracer, objects, statusWindow, shell, translator, explorerBars, explorerFolders,
+                                      explorerParameters, explorerClose}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
@@ -442,6 +466,8 @@ stores::SetupWizard& AddinSession::SetupWizard() const { return wiring_->setupWi
 PropertyPageNote& AddinSession::PropertyPage() const { return wiring_->propertyPage; }
 
 HubServices& AddinSession::Hub() const { return wiring_->hub; }
+
+ExplorerWindowList& AddinSession::ExplorerWindows() const { return wiring_->explorerWindows; }
 
 AddinSession::~AddinSession() {
   wiring_->hub.clientObject = Variant::Nothing();

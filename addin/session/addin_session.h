@@ -75,6 +75,7 @@ class SetupWizard;
 
 namespace qv::session {
 
+class ExplorerWindowList;
 class PropertyPageNote;
 struct HubServices;
 
@@ -132,6 +133,9 @@ class AddinSession {
   PropertyPageNote& PropertyPage() const;
   // What each session hub works with (the connection makes the hubs).
   HubServices& Hub() const;
+  // The explorer windows' wrappers (clsExplorer) in the explorer list and
+  // their registration (clsExplorers).
+  ExplorerWindowList& ExplorerWindows() const;
 
  private:
   struct Wiring;

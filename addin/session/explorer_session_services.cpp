@@ -1,0 +1,284 @@
+#include "addin/session/explorer_session_services.h"
+
+#include <utility>
+
+#include "addin/runtime/message_pump.h"
+#include "addin/runtime/word_forms.h"
+#include "addin/shell/cls_general.h"
+#include "addin/stores/cls_cdo.h"
+#include "platform/automation/collection.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/inspector.h"
+#include "addin/shell/user_settings.h"
+#include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::session {
+
+namespace {
+
+constexpr std::int32_t kServicesComboBox = 4;  // msoControlComboBox
+constexpr std::int32_t kServicesButton = 1;    // msoControlButton
+
+bool ServicesIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+[[noreturn]] void ServicesNotBuilt(const char* what) {
+  Raise(err::ObjectNotSet, "clsExplorer", std::string(what) + " is not built yet");
+}
+
+}  // namespace
+
+std::int32_t FaceIdForMessageClass(const std::string& messageClass) {
+  if (vb::Like(messageClass, "IPM.Contact*") || vb::Like(messageClass, "IPM.DistList*")) return kContactFaceId;
+  if (vb::Like(messageClass, "IPM.Note*") || vb::Like(messageClass, "IPM.Post*")) return kMailFaceId;
+  if (vb::Like(messageClass, "IPM.Appointment*") || vb::Like(messageClass, "IPM.Schedule*")) {
+    return kAppointmentFaceId;
+  }
+  if (vb::Like(messageClass, "IPM.Task*")) return kTaskFaceId;
+  return kActivityFaceId;
+}
+
+// ----- the control wrapper -----------------------------------------------------
+
+Variant ExplorerControlWrapper::Parent() const {
+  ObjectPtr owner = parent_.lock();
+  return owner ? Variant(owner) : Variant::Nothing();
+}
+
+void ExplorerControlWrapper::KeepParent(const Variant& owner) {
+  parent_ = ServicesIsSet(owner) ? std::weak_ptr<Object>(owner.AsObject()) : std::weak_ptr<Object>();
+}
+
+void ExplorerControlWrapper::SetParent(const Variant& owner) {
+  KeepParent(owner);
+  if (!ServicesIsSet(owner)) return;
+  if (!vb::Like(LowerAscii(Target(owner).TypeName()), "cls*")) return;
+  CallMember(GetMember(owner, "Controls"), "Add", {Variant(shared_from_this())});
+}
+
+const MemberTable& ExplorerControlWrapper::Members() const {
+  static const MemberTable table = [] {
+    MemberTable t;
+    using W = ExplorerControlWrapper;
+    t.ObjectProperty<W>(
+        "GetClassItem", [](W& w) { return w.control; }, [](W& w, const Variant& v) { w.control = v; });
+    t.ObjectProperty<W>("SetObject", nullptr, [](W& w, const Variant& v) { w.control = v; });
+    t.ObjectProperty<W>(
+        "ParentItemClass", [](W& w) { return w.Parent(); }, [](W& w, const Variant& v) { w.SetParent(v); });
+    t.Property<W>(
+        "ItemID", [](W& w) { return Variant(w.itemId); }, [](W& w, const Variant& v) { w.itemId = v.ToString(); });
+    t.Property<W>(
+        "Tag", [](W& w) { return w.tag; }, [](W& w, const Variant& v) { w.tag = v; });
+    return t;
+  }();
+  return table;
+}
+
+// ----- the bar builders -------------------------------------------------------------
+
+Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, const Variant& controls,
+                                                         const CommandBarControlRequest& r) {
+  Variant before = r.position != 0 ? Variant::Long(r.position) : Variant();
+  Variant control = CallMember(GetMember(r.bar, "Controls"), "Add",
+                               {Variant::Long(r.type), Variant(), Variant(), before, Variant(true)});
+  Try([&] { LetMember(control, "Enabled", Variant(true)); });
+  Try([&] { LetMember(control, "Visible", Variant(true)); });
+  Try([&] { LetMember(control, "Caption", Variant(r.caption)); });
+  Try([&] { LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
+  if (r.type == kServicesButton && r.style != 0) Try([&] { LetMember(control, "Style", Variant::Long(r.style)); });
+  Try([&] { LetMember(control, "Tag", Variant(r.tag)); });
+  if (!r.toolTip.empty()) {
+    Try([&] { LetMember(control, "TooltipText", Variant(translator_.Translate(r.toolTip))); });
+  }
+  if (r.faceId != 0) Try([&] { LetMember(control, "FaceId", Variant::Long(r.faceId)); });
+  if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
+  if (r.width != 0) Try([&] { LetMember(control, "Width", Variant::Long(r.width)); });
+
+  auto wrapper = std::make_shared<ExplorerControlWrapper>(r.type == kServicesButton ? "clsCommandBarButton"
+                                                                                    : "clsCommandBarComboBox");
+  wrapper->control = control;
+  if (r.type == kServicesComboBox || r.type != kServicesButton) {
+    if (r.dropDownWidth != 0) Try([&] { LetMember(control, "DropDownWidth", Variant::Long(r.dropDownWidth)); });
+    Try([&] { CallMember(control, "Clear"); });
+    Try([&] { LetMember(control, "Text", Variant(std::string())); });
+  }
+  // The owner's own owner when it has one: a control made for a combo box
+  // belongs to the combo box's window.
+  Variant owner = parent;
+  Try([&] {
+    if (ServicesIsSet(parent) && HasMember(parent, "ParentItemClass")) owner = GetMember(parent, "ParentItemClass");
+  });
+  wrapper->KeepParent(owner);
+  CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});
+  return control;
+}
+
+void SessionExplorerBarBuilders::WrapButton(const Variant& control, const Variant& owner) {
+  auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
+  wrapper->control = control;
+  wrapper->SetParent(owner);
+}
+
+void SessionExplorerBarBuilders::SetFace(const Variant& control, const std::string& messageClass, const Variant&) {
+  Try([&] { LetMember(control, "FaceId", Variant::Long(FaceIdForMessageClass(messageClass))); });
+}
+
+void SessionExplorerBarBuilders::FillList(const Variant& list, const Variant& source, const std::string&) {
+  if (!ServicesIsSet(source)) return;
+  if (GetMember(source, "RecordCount").ToLong() < 1) return;
+  CallMember(source, "MoveFirst");
+  while (!GetMember(source, "EOF").ToBool()) {
+    Variant name = GetMember(CallMember(GetMember(source, "Fields"), "Item", {Variant("DisplayName")}), "Value");
+    CallMember(list, "AddItem", {Variant(name.ToString())});
+    CallMember(source, "MoveNext");
+  }
+}
+
+// ----- the toolbar's session values ---------------------------------------------------
+
+std::int32_t SessionExplorerToolbarSources::RecentItemsCapacity() {
+  const Variant value = loaded_.Value("Recent Items");
+  return value.IsEmpty() ? 10 : static_cast<std::int32_t>(value.ToLong());
+}
+
+bool SessionExplorerToolbarSources::ImportContactItems() {
+  const Variant value = loaded_.Value("Import Contact Items into Quorvel");
+  return value.IsEmpty() ? true : value.ToBool();
+}
+
+std::string SessionExplorerToolbarSources::CompanyFolderAlias() {
+  return model_.FolderClassByKey("Companies") ? "Companies" : "Accounts";
+}
+
+std::string SessionExplorerToolbarSources::ParameterLanguage() {
+  return shell::ReadSetting(shell::kStartupSection, shell::setting::kParameters, "English");
+}
+
+std::string SessionExplorerToolbarSources::OutlookVersion() {
+  return GetMember(objects_.Application, "Version").ToString();
+}
+
+std::string SessionExplorerToolbarSources::StoreLocation() {
+  return GetMember(objects_.General, "SetupAs").ToString();
+}
+
+Variant SessionExplorerToolbarSources::RootFolder() { return GetMember(objects_.General, "QuorvelFolder"); }
+
+Variant SessionExplorerToolbarSources::FolderClassByAlias(const std::string& alias) {
+  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
+  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
+}
+
+Variant SessionExplorerToolbarSources::FolderByAlias(const std::string& alias) {
+  return model_.Directory().GetFolderByAlias(alias);
+}
+
+Variant SessionExplorerToolbarSources::DefaultFolder(std::int32_t which) {
+  Variant ns = CallMember(objects_.Application, "GetNamespace", {Variant("MAPI")});
+  return CallMember(ns, "GetDefaultFolder", {Variant::Long(which)});
+}
+
+// ----- the folder questions ---------------------------------------------------------
+
+bool SessionExplorerFolders::IsSessionRoot(const Variant& root) {
+  if (!ServicesIsSet(objects_.General)) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
+  return folders_.conversion.IsSameFolderOrItem(root, GetMember(objects_.General, "QuorvelFolder"));
+}
+
+std::optional<ExplorerFolderDescription> SessionExplorerFolders::FolderClassByFolder(const Variant& folder) {
+  stores::FolderClassPtr found = model_.GetFolderClassByFolder(folder);
+  if (!found) return std::nullopt;
+  ExplorerFolderDescription description{found->FolderAlias(), {}};
+  if (auto described = std::dynamic_pointer_cast<folders::clsFolder>(found)) {
+    description.itemLabel = described->FolderItem();
+  }
+  return description;
+}
+
+std::string SessionExplorerFolders::Singular(const std::string& text) { return modQVL::Singular(tracer_, boxes_, text); }
+
+// ----- the parameters -------------------------------------------------------------------
+
+bool SessionExplorerParameters::VerifyNonQuorvelFolders() {
+  const Variant value = loaded_.Value("Verify Non-Quorvel Folders");
+  return value.IsEmpty() ? true : value.ToBool();
+}
+
+bool SessionExplorerParameters::ImportContactItems() {
+  const Variant value = loaded_.Value("Import Contact Items into Quorvel");
+  return value.IsEmpty() ? true : value.ToBool();
+}
+
+std::string SessionExplorerParameters::SynchronizePersonalContacts() {
+  const Variant value = loaded_.Value("Synchronize Personal Contacts");
+  return value.IsEmpty() ? std::string("Manual") : value.ToString();
+}
+
+// ----- the default window's close -------------------------------------------------------
+
+Variant ExplorerHubNotBuilt::GetQvRootFromSubFolder(const Variant&) { ServicesNotBuilt("The root-folder discovery"); }
+void ExplorerHubNotBuilt::ReleaseQvFolders() { ServicesNotBuilt("The session hub"); }
+void ExplorerHubNotBuilt::ReleaseNameSpace() { ServicesNotBuilt("The session hub"); }
+void ExplorerHubNotBuilt::ReleaseHub() { ServicesNotBuilt("The session hub"); }
+
+void SessionDefaultExplorerClose::SynchronizeContacts() { ServicesNotBuilt("The contact synchronisation"); }
+void SessionDefaultExplorerClose::ShowExitWindow() { ServicesNotBuilt("The exit window"); }
+void SessionDefaultExplorerClose::SaveRecentFiles() { ServicesNotBuilt("The recent-items list"); }
+void SessionDefaultExplorerClose::SaveCacheFiles() { ServicesNotBuilt("The address cache"); }
+void SessionDefaultExplorerClose::ReleaseRipple() { ServicesNotBuilt("The ripple component"); }
+
+// The log's own file is opened and closed for each line, so switching it
+// off closes what the add-in held open.
+void SessionDefaultExplorerClose::StopLogging() {
+  p_.tracer.LogFilter.clear();
+  p_.tracer.LoggingOn = false;
+}
+
+void SessionDefaultExplorerClose::DropOpenWrappers() {
+  Collection& wrappers = p_.inspectors.OpenWrappers();
+  while (Test([&] { return wrappers.Count() >= 1; }) == Tri::True) {
+    if (!Try([&] { wrappers.Remove(Variant::Long(1)); })) break;
+    Try([&] { modQVL::DoEvents(p_.tracer); });
+  }
+}
+
+void SessionDefaultExplorerClose::LogOffCdo() {
+  auto cdo = stores::CdoOf(p_.objects);
+  p_.objects.CDO = Variant::Nothing();
+  if (!cdo) Raise(err::ObjectNotSet, "clsExplorer", "No CDO session");
+  cdo->Logoff();
+}
+
+// clsLanguage went with the translation table; then clsQvFolders, clsGeneral,
+// the search-window reference, colFolders, the tracer's collections, the
+// global ClientObject (withdrawn from Application too), the explorer list
+// with clsExplorers, and the NameSpace. Each on its own.
+void SessionDefaultExplorerClose::ReleaseSessionObjects() {
+  Try([&] { p_.hub.ReleaseQvFolders(); });
+  shell::ReleaseGeneral(p_.objects);
+  p_.shell.SearchWindow = Variant::Nothing();
+  Try([&] { p_.loading.DropSet(); });
+  p_.tracer.CallStack.clear();
+  p_.tracer.LogFilter.clear();
+  p_.client.SetGlobalClientObject(Variant::Nothing());
+  Try([&] {
+    auto app = std::dynamic_pointer_cast<outlook::Application>(p_.objects.Application.AsObject());
+    if (app) app->Publish("ClientObject", Variant());
+  });
+  p_.shell.ReleaseExplorerList();
+  p_.windows.ReleaseExplorers();
+  Try([&] { p_.hub.ReleaseNameSpace(); });
+}
+
+outlook::Inspectors* SessionDefaultExplorerClose::ItemWindows() {
+  Variant windows = GetMember(p_.objects.Application, "Inspectors");
+  return windows.IsObject() ? dynamic_cast<outlook::Inspectors*>(windows.AsObject().get()) : nullptr;
+}
+
+void SessionDefaultExplorerClose::EndClientProcess() {
+  Try([&] { p_.hub.ReleaseHub(); });
+  p_.word.KillOutlook();
+}
+
+}  // namespace qv::session

@@ -1,0 +1,136 @@
+#include "addin/session/explorer_session_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/collection.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+
+namespace qv::session {
+namespace {
+
+using runtime::test::FakeObject;
+
+TEST(ExplorerFaces, EachKindOfItemHasTheFaceOfItsNewCommand) {
+  const std::vector<std::pair<std::string, std::int32_t>> cases = {
+      {"IPM.Contact", kContactFaceId},         {"IPM.Contact.Customer", kContactFaceId},
+      {"IPM.DistList", kContactFaceId},        {"IPM.Note", kMailFaceId},
+      {"IPM.Post", kMailFaceId},               {"IPM.Appointment", kAppointmentFaceId},
+      {"IPM.Task", kTaskFaceId},               {"IPM.Activity", kActivityFaceId},
+      {"IPM.StickyNote", kActivityFaceId},
+  };
+  for (const auto& [messageClass, face] : cases) EXPECT_EQ(FaceIdForMessageClass(messageClass), face) << messageClass;
+}
+
+class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    translator.translate = [](const std::string& text) { return "T(" + text + ")"; };
+    explorer = OpenExplorer(outlook::olFolderInbox);
+    Variant bars = GetMember(Variant(ObjectPtr(explorer)), "CommandBars");
+    bar = CallMember(bars, "Add", {Variant("Quorvel"), Variant::Long(1), Variant(false), Variant(true)});
+    owner->With("Controls", Variant(ownerControls));
+  }
+
+  runtime::test::FakeTranslator translator;
+  runtime::test::FakeStatusWindow status;
+  runtime::SessionObjects objects{Variant::Nothing()};
+  runtime::SessionState state;
+  mExtendedMsgBox::CaptionList captions;
+  modLanguage::ProductMessageBox boxes{translator, status, objects, state, captions};
+  SessionExplorerBarBuilders builders{translator, boxes};
+  std::shared_ptr<outlook::Explorer> explorer;
+  Variant bar;
+  std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
+  std::shared_ptr<Collection> ownerControls = Collection::Create();
+};
+
+TEST_F(ExplorerBarBuildersTest, AddedControlsAreMadeAsAskedAndWrappedForTheirOwner) {
+  auto controls = Collection::Create();
+  CommandBarControlRequest button;
+  button.bar = bar;
+  button.caption = "&About";
+  button.tag = "QVL About";
+  button.beginGroup = true;
+  button.style = 3;
+  button.toolTip = "About Quorvel";
+  button.faceMessageClass = "IPM.Contact";
+  Variant made = builders.AddCommandBarControl(Variant(ObjectPtr(owner)), Variant(controls), button);
+  EXPECT_EQ(GetMember(made, "Caption").ToString(), "&About");
+  EXPECT_EQ(GetMember(made, "Tag").ToString(), "QVL About");
+  EXPECT_TRUE(GetMember(made, "BeginGroup").ToBool());
+  EXPECT_EQ(GetMember(made, "TooltipText").ToString(), "T(About Quorvel)");
+  EXPECT_EQ(GetMember(made, "FaceId").ToLong(), kContactFaceId);
+  EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
+  CommandBarControlRequest combo;
+  combo.bar = bar;
+  combo.type = 4;
+  combo.tag = "Recent";
+  combo.width = 120;
+  Variant box = builders.AddCommandBarControl(Variant(ObjectPtr(owner)), Variant(controls), combo);
+  EXPECT_EQ(GetMember(box, "Width").ToLong(), 120);
+  ASSERT_EQ(controls->Count(), 2);
+  const Variant first = controls->Item(Variant::Long(1));
+  EXPECT_EQ(Target(first).TypeName(), "clsCommandBarButton");
+  EXPECT_EQ(GetMember(first, "GetClassItem").AsObject(), made.AsObject());
+  EXPECT_EQ(GetMember(first, "ParentItemClass").AsObject(), ObjectPtr(owner));
+  EXPECT_EQ(Target(controls->Item(Variant::Long(2))).TypeName(), "clsCommandBarComboBox");
+  EXPECT_EQ(ownerControls->Count(), 0) << "the wrappers go to the collection given, once";
+  EXPECT_EQ(GetMember(GetMember(bar, "Controls"), "Count").ToLong(), 2);
+}
+
+TEST_F(ExplorerBarBuildersTest, AControlMadeForAComboBoxBelongsToTheComboBoxsOwner) {
+  auto controls = Collection::Create();
+  auto comboWrapper = FakeObject::Make("clsCommandBarComboBox");
+  comboWrapper->With("ParentItemClass", Variant(ObjectPtr(owner)));
+  CommandBarControlRequest button;
+  button.bar = bar;
+  button.tag = "Open Recent";
+  builders.AddCommandBarControl(Variant(ObjectPtr(comboWrapper)), Variant(controls), button);
+  EXPECT_EQ(GetMember(controls->Item(Variant::Long(1)), "ParentItemClass").AsObject(), ObjectPtr(owner));
+}
+
+TEST_F(ExplorerBarBuildersTest, AWrappedButtonJoinsAProgramOwnersControlsOnly) {
+  Variant control = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(1)});
+  builders.WrapButton(control, Variant(ObjectPtr(owner)));
+  ASSERT_EQ(ownerControls->Count(), 1);
+  EXPECT_EQ(GetMember(ownerControls->Item(Variant::Long(1)), "GetClassItem").AsObject(), control.AsObject());
+  auto stranger = FakeObject::Make("CommandBar");
+  auto strangerControls = Collection::Create();
+  stranger->With("Controls", Variant(strangerControls));
+  builders.WrapButton(control, Variant(ObjectPtr(stranger)));
+  EXPECT_EQ(strangerControls->Count(), 0);
+}
+
+TEST_F(ExplorerBarBuildersTest, FillListTakesEachRecordsDisplayNameInOrder) {
+  auto rs = ado::Recordset::Create();
+  Variant recent{ObjectPtr(rs)};
+  CallMember(GetMember(recent, "Fields"), "Append", {Variant("EntryID"), Variant::Long(200), Variant::Long(255)});
+  CallMember(GetMember(recent, "Fields"), "Append", {Variant("DisplayName"), Variant::Long(200), Variant::Long(255)});
+  CallMember(recent, "Open");
+  for (const char* name : {"Ann Able", "Bob Baker"}) {
+    CallMember(recent, "AddNew");
+    LetMember(CallMember(GetMember(recent, "Fields"), "Item", {Variant("DisplayName")}), "Value", Variant(name));
+    CallMember(recent, "Update");
+  }
+  Variant combo = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(4)});
+  builders.FillList(combo, recent, "Contacts");
+  ASSERT_EQ(GetMember(combo, "ListCount").ToLong(), 2);
+  EXPECT_EQ(GetMember(combo, "List", {Variant::Long(1)}).ToString(), "Ann Able");
+  EXPECT_EQ(GetMember(combo, "List", {Variant::Long(2)}).ToString(), "Bob Baker");
+  builders.FillList(combo, Variant::Nothing(), "Contacts");
+  EXPECT_EQ(GetMember(combo, "ListCount").ToLong(), 2) << "no list: nothing added";
+}
+
+}  // namespace
+}  // namespace qv::session
