@@ -119,7 +119,7 @@ bool Recordset::Visible(const RowPtr& row) const {
   if (row->state == RowState::Deleted) return false;
   switch (filterKind_) {
     case FilterKind::None: return true;
-    case FilterKind::Criteria: return criteria_->Matches(row->values);
+    case FilterKind::Criteria: return criteria_->Matches(row->values.All());
     case FilterKind::Group:
       switch (filterGroup_) {
         case adFilterPendingRecords:
@@ -208,7 +208,7 @@ void Recordset::AdoptStore(std::shared_ptr<RowStore> store) {
 void Recordset::OpenFromParsed(ParsedRowset&& parsed, const std::string& source) {
   auto store = std::make_shared<RowStore>();
   store->fields = std::move(parsed.fields);
-  store->rows = ShareRowBlock(std::move(parsed.rows));
+  store->rows = ShareRowBlock(std::move(parsed.rows), std::move(parsed.block));
   for (const RowPtr& row : store->rows) row->bookmark = store->nextBookmark++;
   if (!lockTypeSet_ || lockType_ == adLockReadOnly || lockType_ == adLockUnspecified) lockType_ = adLockBatchOptimistic;
   source_ = source;
@@ -222,7 +222,7 @@ void Recordset::OpenFromXmlText(std::string_view xml, const std::string& origin)
 
 void Recordset::OpenFromOwnedXmlText(std::string xml, const std::string& origin) {
   if (store_) RaiseAdo(err::ObjectOpen, kRecordsetSource);
-  OpenFromParsed(ParseRowsetXmlInPlace(xml, origin), origin);
+  OpenFromParsed(ParseOwnedRowsetXml(std::move(xml), origin), origin);
 }
 
 void Recordset::Open(const Variant& source, const Variant& activeConnection, long cursorType, long lockType,
@@ -508,7 +508,7 @@ void Recordset::SetValue(std::size_t field, const Variant& value) {
   Variant stored = CoerceToField(store_->fields[field], value, "ADODB.Field");
   if (editMode_ == adEditNone) {
     editRow_ = view_[static_cast<std::size_t>(pos_)];
-    buffer_ = editRow_->values;
+    buffer_ = editRow_->values.All();
     dirty_.assign(buffer_.size(), false);
     editMode_ = adEditInProgress;
   }
@@ -582,7 +582,7 @@ void Recordset::AddNew(const Variant& fieldList, const Variant& values) {
   currentDeleted_ = false;
   editMode_ = adEditAdd;
   editRow_ = row;
-  buffer_ = row->values;
+  buffer_ = row->values.All();
   dirty_.assign(buffer_.size(), false);
   if (!converted.empty()) {
     for (auto& [index, v] : converted) {
@@ -600,7 +600,7 @@ void Recordset::Update(const Variant& fieldList, const Variant& values) {
   RowPtr row = editRow_;
   if (editMode_ == adEditAdd) {
     if (!BatchMode() && store_->sink) {
-      std::vector<Variant> before = row->values;
+      std::vector<Variant> before = row->values.All();
       row->values = buffer_;
       {
         UndoOnThrow restore([&] { row->values = std::move(before); });
@@ -620,7 +620,7 @@ void Recordset::Update(const Variant& fieldList, const Variant& values) {
     }
     if (!BatchMode() && store_->sink && any) store_->sink->Update(*store_, *row, buffer_, changed);
     if (BatchMode() && any && row->state == RowState::Unmodified) {
-      row->original = row->values;
+      row->original = row->values.All();
       row->state = RowState::Modified;
     }
     row->values = buffer_;
@@ -691,7 +691,7 @@ void Recordset::Delete(long affect) {
   }
   for (const RowPtr& r : targets) {
     if (BatchMode() && r->state != RowState::New) {
-      if (r->original.empty()) r->original = r->values;
+      if (r->original.empty()) r->original = r->values.All();
       r->state = RowState::Deleted;
       ++store_->version;
       ++store_->changes;
@@ -726,7 +726,7 @@ void Recordset::UpdateBatch(long affect) {
     for (const RowPtr& r : store_->rows) {
       if (!PendingIn(*r)) continue;
       if (affect == adAffectGroup && filterKind_ == FilterKind::Criteria &&
-          !criteria_->Matches(r->state == RowState::Deleted ? r->original : r->values)) {
+          !criteria_->Matches(r->state == RowState::Deleted ? r->original : r->values.All())) {
         continue;
       }
       targets.push_back(r);
@@ -740,7 +740,7 @@ void Recordset::UpdateBatch(long affect) {
         case RowState::Modified: {
           std::vector<bool> changed(r->values.size(), false);
           for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = !SameStored(r->values[i], r->original[i]);
-          store_->sink->Update(*store_, *r, r->values, changed);
+          store_->sink->Update(*store_, *r, r->values.All(), changed);
           break;
         }
         case RowState::Deleted: store_->sink->Delete(*store_, *r); break;
@@ -884,7 +884,7 @@ bool Recordset::Find(const std::string& criteriaText, long skipRecords, long dir
   long i = base + skipRecords * direction;
   if (direction > 0) {
     for (i = std::max<long>(i, 0); i < size; ++i) {
-      if (criteria.Matches(view_[static_cast<std::size_t>(i)]->values)) {
+      if (criteria.Matches(view_[static_cast<std::size_t>(i)]->values.All())) {
         pos_ = i;
         return true;
       }
@@ -892,7 +892,7 @@ bool Recordset::Find(const std::string& criteriaText, long skipRecords, long dir
     pos_ = size;
   } else {
     for (i = std::min<long>(i, size - 1); i >= 0; --i) {
-      if (criteria.Matches(view_[static_cast<std::size_t>(i)]->values)) {
+      if (criteria.Matches(view_[static_cast<std::size_t>(i)]->values.All())) {
         pos_ = i;
         return true;
       }
@@ -910,7 +910,7 @@ std::vector<const Row*> Recordset::RowsToSave() {
   for (const RowPtr& r : store_->rows) {
     if (editMode_ == adEditAdd && r == editRow_) continue;
     if (filterKind_ == FilterKind::Criteria &&
-        !criteria_->Matches(r->state == RowState::Deleted ? r->original : r->values)) {
+        !criteria_->Matches(r->state == RowState::Deleted ? r->original : r->values.All())) {
       continue;
     }
     rows.push_back(r.get());

@@ -1,7 +1,10 @@
 #pragma once
 // The rows of an open recordset, shared by the recordset and its clones.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ado/field_def.h"
@@ -12,8 +15,121 @@ namespace qv::ado {
 // A row's state with regard to pending (batch) changes.
 enum class RowState { Unmodified, New, Modified, Deleted };
 
+// Values of rows read whole from a document, kept in one block until a row
+// is first used. Text of text-typed fields stays where the parser left it
+// (in `text`), as pointers; values of other types are made as the rows are
+// read (so a value that does not fit its type is refused then). Reading a
+// table thus costs no allocation per row or per text value; a row that is
+// used gets its Variants then, once.
+struct RowValueBlock {
+  struct Column {
+    bool text = false;       // kept as text: a pointer into `texts`
+    std::size_t slot = 0;    // its index among the text or among the other columns
+  };
+  std::vector<Column> columns;
+  std::size_t textColumns = 0;
+  std::size_t otherColumns = 0;
+  // Per row, the text columns' values (nullptr for Null), then the others'.
+  std::vector<const char*> texts;
+  std::vector<Variant> others;
+  // What the text pointers point into: the document's text, and the parsed
+  // document itself where the parser had to convert the text elsewhere.
+  std::string document;
+  std::shared_ptr<void> keep;
+
+  // Moves row `row`'s values out into `out`; each row is taken once.
+  void Take(std::size_t row, std::vector<Variant>& out) {
+    out.clear();
+    out.reserve(columns.size());
+    for (const Column& c : columns) {
+      if (c.text) {
+        const char* text = texts[row * textColumns + c.slot];
+        if (text) out.emplace_back(text);
+        else out.emplace_back(Variant::Null());
+      } else {
+        out.push_back(std::move(others[row * otherColumns + c.slot]));
+      }
+    }
+  }
+};
+
+// A row's values by field ordinal. A row read from a document may still
+// have its values in the document's block (RowValueBlock): they are made
+// into Variants the first time the row is used, whether for reading or
+// writing. Copying a row's values copies the Variants.
+class RowValues {
+ public:
+  RowValues() = default;
+  RowValues(std::vector<Variant> values) : values_(std::move(values)) {}
+  RowValues(const RowValues& other) : values_(other.All()) {}
+  RowValues(RowValues&& other) noexcept
+      : values_(std::move(other.values_)), block_(std::exchange(other.block_, nullptr)), row_(other.row_) {}
+  RowValues& operator=(const RowValues& other) {
+    if (this != &other) Set(other.All());
+    return *this;
+  }
+  RowValues& operator=(RowValues&& other) noexcept {
+    if (this != &other) {
+      values_ = std::move(other.values_);
+      block_ = std::exchange(other.block_, nullptr);
+      row_ = other.row_;
+    }
+    return *this;
+  }
+  RowValues& operator=(const std::vector<Variant>& values) {
+    Set(values);
+    return *this;
+  }
+  RowValues& operator=(std::vector<Variant>&& values) {
+    values_ = std::move(values);
+    block_ = nullptr;
+    return *this;
+  }
+  // Values still in `block`, its row `row`; the block must outlive them.
+  static RowValues InBlock(RowValueBlock& block, std::size_t row) {
+    RowValues v;
+    v.block_ = &block;
+    v.row_ = row;
+    return v;
+  }
+
+  const std::vector<Variant>& All() const {
+    if (block_) Take();
+    return values_;
+  }
+  std::vector<Variant>& Mutable() {
+    if (block_) Take();
+    return values_;
+  }
+  const Variant& operator[](std::size_t i) const { return All()[i]; }
+  Variant& operator[](std::size_t i) { return Mutable()[i]; }
+  std::size_t size() const { return block_ ? block_->columns.size() : values_.size(); }
+  bool empty() const { return size() == 0; }
+  void assign(std::size_t n, const Variant& value) {
+    block_ = nullptr;
+    values_.assign(n, value);
+  }
+  // Whether the values are still in their document's block (not yet used).
+  bool InDocument() const { return block_ != nullptr; }
+
+ private:
+  void Set(const std::vector<Variant>& values) {
+    block_ = nullptr;
+    values_ = values;
+  }
+  // Logically const: the values are the same before and after.
+  void Take() const {
+    block_->Take(row_, values_);
+    block_ = nullptr;
+  }
+
+  mutable std::vector<Variant> values_;
+  mutable RowValueBlock* block_ = nullptr;
+  std::size_t row_ = 0;
+};
+
 struct Row {
-  std::vector<Variant> values;
+  RowValues values;
   // The values when the row was last committed: what OriginalValue shows and
   // what a persisted update carries as the original row.
   std::vector<Variant> original;
@@ -27,13 +143,18 @@ using RowPtr = std::shared_ptr<Row>;
 
 // The rows of a table read whole, kept in the one block they were read
 // into: no allocation per row. Each row shares the block's lifetime, so the
-// block lives while any of its rows does.
-inline std::vector<RowPtr> ShareRowBlock(std::vector<Row> rows) {
+// block lives while any of its rows does; `keep` (the rows' RowValueBlock)
+// lives as long.
+inline std::vector<RowPtr> ShareRowBlock(std::vector<Row> rows, std::shared_ptr<void> keep = {}) {
+  struct Block {
+    std::shared_ptr<void> keep;  // destroyed after the rows
+    std::vector<Row> rows;
+  };
   std::vector<RowPtr> shared;
   if (rows.empty()) return shared;
-  auto block = std::make_shared<std::vector<Row>>(std::move(rows));
-  shared.reserve(block->size());
-  for (Row& row : *block) shared.emplace_back(block, &row);
+  auto block = std::make_shared<Block>(Block{std::move(keep), std::move(rows)});
+  shared.reserve(block->rows.size());
+  for (Row& row : block->rows) shared.emplace_back(block, &row);
   return shared;
 }
 

@@ -4,6 +4,7 @@
 // and s:datatype) followed by rs:data with z:row elements, pending changes
 // in rs:insert, rs:update (rs:original plus the changed row) and rs:delete.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,11 @@ constexpr std::size_t kMaxRowsetXmlBytes = std::size_t{256} * 1024 * 1024;
 struct ParsedRowset {
   std::vector<FieldDef> fields;
   // Values, state and (for updated and deleted rows) original values; the
-  // recordset takes the rows as they are (ShareRowBlock).
+  // recordset takes the rows as they are (ShareRowBlock, keeping `block`).
   std::vector<Row> rows;
+  // Where the values of the rows of rs:data still are (RowValues); null when
+  // there are none. It must outlive the rows.
+  std::shared_ptr<RowValueBlock> block;
 };
 
 // Reads persisted XML (UTF-8 or UTF-16 with its byte order mark). Refuses
@@ -29,9 +33,9 @@ struct ParsedRowset {
 // created. Source XML is incomplete or invalid." with the reason appended;
 // `origin` (a path, "stream", "string") names the input in that message.
 ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin);
-// The same, parsing in `xml` itself (which it leaves changed) rather than in
-// a copy: for text read only to be parsed, as a file is.
-ParsedRowset ParseRowsetXmlInPlace(std::string& xml, const std::string& origin);
+// The same, taking the text (a file's, a stream's) rather than copying it:
+// the rows' text values stay in it, in the parsed rowset's block.
+ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin);
 
 // Writes rows as ADO does: unmodified rows as z:row under rs:data, rows of
 // the other states inside rs:insert, rs:update and rs:delete. Text is UTF-8.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -272,6 +273,43 @@ class XmlDataReader {
     return n.type() == pugi::node_element && scope.Is(n.name(), kRowNs, rowName_);
   }
 
+  // Lays out `block` for these columns: text kept as read where the value
+  // is the text itself, values made as they are read for the others.
+  void Prepare(RowValueBlock& block) const {
+    block.columns.resize(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      RowValueBlock::Column& c = block.columns[i];
+      c.text = !columns_[i].base64 && ValueIsItsText(columns_[i].def);
+      c.slot = c.text ? block.textColumns++ : block.otherColumns++;
+    }
+  }
+
+  // Reads a z:row into the next row of `block` (laid out by Prepare): the
+  // text of its text columns stays where the parser left it. Columns the
+  // row leaves out are Null.
+  void ReadInto(const pugi::xml_node& row, RowValueBlock& block) const {
+    const std::size_t texts = block.texts.size();
+    const std::size_t others = block.others.size();
+    block.texts.resize(texts + block.textColumns, nullptr);
+    for (std::size_t i = 0; i < block.otherColumns; ++i) block.others.emplace_back(Variant::Null());
+    // Rows list their values in the order of the columns, as they are
+    // written: the next column is tried first.
+    std::size_t next = 0;
+    for (pugi::xml_attribute a : row.attributes()) {
+      const char* name = a.name();
+      const XmlColumn* c = next < columns_.size() && ownsName_[next] &&
+                                   std::strcmp(columns_[next].xmlName.c_str(), name) == 0
+                               ? &columns_[next]
+                               : ColumnOf(name);
+      if (!c) continue;  // undeclared attributes are ignored, as ADO does
+      const std::size_t at = Ordinal(*c);
+      next = at + 1;
+      const RowValueBlock::Column& column = block.columns[at];
+      if (column.text) block.texts[texts + column.slot] = a.value();
+      else block.others[others + column.slot] = ValueOf(*c, a.value());
+    }
+  }
+
   // Values of a z:row; `base` supplies the columns the row leaves out.
   std::vector<Variant> Values(const pugi::xml_node& row, const std::vector<Variant>* base = nullptr) const {
     if (base) {
@@ -367,14 +405,20 @@ std::size_t RowsAtMost(const pugi::xml_node& data) {
 }
 
 void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataReader& reader, ParsedRowset& out,
-              const std::string& origin) {
+              RowValueBlock& block, const std::string& origin) {
   Scope scope(&rootScope, data);
-  out.rows.reserve(RowsAtMost(data));
+  const std::size_t rowsAtMost = RowsAtMost(data);
+  out.rows.reserve(rowsAtMost);
+  reader.Prepare(block);
+  block.texts.reserve(rowsAtMost * block.textColumns);
+  block.others.reserve(rowsAtMost * block.otherColumns);
+  std::size_t blockRows = 0;
   XmlRowTest isRow(reader, scope);
   for (pugi::xml_node child : data.children()) {
     if (child.type() != pugi::node_element) continue;
     if (isRow(child)) {
-      out.rows.emplace_back().values = reader.Values(child);
+      reader.ReadInto(child, block);
+      out.rows.emplace_back().values = RowValues::InBlock(block, blockRows++);
       continue;
     }
     Scope cs(&scope, child);
@@ -386,7 +430,7 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
         Row row;
         row.values = reader.Values(r);
         row.state = insert ? RowState::New : RowState::Deleted;
-        if (!insert) row.original = row.values;
+        if (!insert) row.original = row.values.All();
         out.rows.push_back(std::move(row));
       }
     } else if (scope.Is(child.name(), kRowsetNs, "update")) {
@@ -430,7 +474,7 @@ void RequireRowsetXmlSize(std::size_t size, const std::string& origin) {
 constexpr unsigned kRowsetParseOptions = pugi::parse_default | pugi::parse_doctype;
 
 ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
-                                const std::string& origin) {
+                                RowValueBlock& block, const std::string& origin) {
   if (!result) {
     Invalid(origin, std::string(result.description()) + " at offset " + std::to_string(result.offset));
   }
@@ -455,7 +499,7 @@ ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_p
   ParsedRowset out;
   for (const XmlColumn& c : columns) out.fields.push_back(c.def);
   XmlDataReader reader(columns, rowName, origin);
-  ReadData(rootScope, data, reader, out, origin);
+  ReadData(rootScope, data, reader, out, block, origin);
   return out;
 }
 
@@ -463,17 +507,27 @@ ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_p
 
 ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
   RequireRowsetXmlSize(xml.size(), origin);
-  pugi::xml_document doc;
-  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), kRowsetParseOptions, pugi::encoding_auto);
-  return ReadRowsetDocument(doc, result, origin);
+  return ParseOwnedRowsetXml(std::string(xml), origin);
 }
 
-ParsedRowset ParseRowsetXmlInPlace(std::string& xml, const std::string& origin) {
+ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin) {
   RequireRowsetXmlSize(xml.size(), origin);
-  pugi::xml_document doc;
-  pugi::xml_parse_result result =
-      doc.load_buffer_inplace(xml.data(), xml.size(), kRowsetParseOptions, pugi::encoding_auto);
-  return ReadRowsetDocument(doc, result, origin);
+  // The rows' text values stay in the text they were parsed in, so it goes
+  // into their block first and is parsed there.
+  auto block = std::make_shared<RowValueBlock>();
+  block->document = std::move(xml);
+  auto doc = std::make_shared<pugi::xml_document>();
+  pugi::xml_parse_result result = doc->load_buffer_inplace(block->document.data(), block->document.size(),
+                                                           kRowsetParseOptions, pugi::encoding_auto);
+  ParsedRowset out = ReadRowsetDocument(*doc, result, *block, origin);
+  if (block->texts.empty() && block->others.empty()) return out;
+  // Text in another encoding than UTF-8 is converted into a buffer of the
+  // parsed document's own: the values are there, and the document is kept.
+  const auto at = reinterpret_cast<std::uintptr_t>(doc->document_element().name());
+  const auto begin = reinterpret_cast<std::uintptr_t>(block->document.data());
+  if (at < begin || at >= begin + block->document.size()) block->keep = std::move(doc);
+  out.block = std::move(block);
+  return out;
 }
 
 }  // namespace qv::ado

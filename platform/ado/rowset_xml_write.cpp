@@ -302,7 +302,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
     const Row& r = *rows[i];
     switch (r.state) {
       case RowState::Unmodified:
-        WriteRow(out, "\t", fields, openers, r.values);
+        WriteRow(out, "\t", fields, openers, r.values.All());
         ++i;
         break;
       case RowState::New:
@@ -312,7 +312,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
         out += kNl;
         while (i < rows.size() && rows[i]->state == state) {
           const Row& g = *rows[i];
-          WriteRow(out, "\t\t", fields, openers, state == RowState::New ? g.values : g.original);
+          WriteRow(out, "\t\t", fields, openers, state == RowState::New ? g.values.All() : g.original);
           ++i;
         }
         out += state == RowState::New ? "\t</rs:insert>" : "\t</rs:delete>";
@@ -337,7 +337,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
           out += kNl;
           out += "\t<rs:insert>";
           out += kNl;
-          WriteRow(out, "\t\t", fields, openers, r.values);
+          WriteRow(out, "\t\t", fields, openers, r.values.All());
           out += "\t</rs:insert>";
           out += kNl;
           ++i;
@@ -350,7 +350,7 @@ std::string WriteRowsetXml(const std::vector<FieldDef>& fields, const std::vecto
         WriteRow(out, "\t\t\t", fields, openers, r.original);
         out += "\t\t</rs:original>";
         out += kNl;
-        WriteRow(out, "\t\t", fields, openers, r.values, &changed);
+        WriteRow(out, "\t\t", fields, openers, r.values.All(), &changed);
         out += "\t</rs:update>";
         out += kNl;
         ++i;

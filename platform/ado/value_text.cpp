@@ -457,4 +457,32 @@ Variant ValueFromText(const FieldDef& def, std::string_view text) {
   }
 }
 
+bool ValueIsItsText(const FieldDef& def) {
+  switch (def.type) {
+    case adBoolean:
+    case adSmallInt:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adInteger:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt:
+    case adSingle:
+    case adDouble:
+    case adNumeric:
+    case adDecimal:
+    case adCurrency:
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+    case adGUID:
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary: return false;
+    default: return true;
+  }
+}
+
 }  // namespace qv::ado

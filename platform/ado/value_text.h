@@ -48,5 +48,9 @@ const std::string* StoredText(const FieldDef& def, const Variant& stored);
 // A stored value from its persisted text; raises 0x80004005 with a message
 // naming the field when the text does not fit the type.
 Variant ValueFromText(const FieldDef& def, std::string_view text);
+// Whether ValueFromText gives the text itself for every text (the field
+// holds text, or Variants persisted as text): such values may be kept as
+// text until they are used.
+bool ValueIsItsText(const FieldDef& def);
 
 }  // namespace qv::ado

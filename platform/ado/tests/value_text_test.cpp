@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/ado/constants.h"
 #include "platform/ado/field_def.h"
@@ -135,6 +137,30 @@ TEST(ValueText, BinaryAsHexAndBase64) {
   std::string back;
   ASSERT_TRUE(VariantToBytes(BytesToVariant(bytes), back));
   EXPECT_EQ(back, bytes);
+}
+
+TEST(ValueText, ValueIsItsTextExactlyWhereReadingGivesTheTextBack) {
+  // Rows read from a document keep such values as text until they are
+  // used, so the two must agree for every type.
+  const std::vector<std::string> texts = {"12", "abc", "", "2024-01-01", "{8ac68d3d-8a09-4403-8860-d0e494bbe894}", "00ff", "1"};
+  int kept = 0;
+  for (int type = 0; type < 256; ++type) {
+    if (!IsKnownType(type)) continue;
+    FieldDef def;
+    def.type = type;
+    bool allGiveTheText = true;
+    for (const std::string& text : texts) {
+      try {
+        Variant v = ValueFromText(def, text);
+        allGiveTheText = allGiveTheText && v.IsString() && v.AsString() == text;
+      } catch (const AutomationError&) {
+        allGiveTheText = false;
+      }
+    }
+    EXPECT_EQ(ValueIsItsText(def), allGiveTheText) << TypeName(type);
+    kept += ValueIsItsText(def) ? 1 : 0;
+  }
+  EXPECT_GT(kept, 0);
 }
 
 }  // namespace
