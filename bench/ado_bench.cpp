@@ -197,6 +197,42 @@ void BM_LoadXml(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadXml)->Unit(benchmark::kMillisecond);
 
+// A load followed by a read of every value, as a program using the table
+// does: the recordset makes each row's values when the row is first used,
+// so this is the whole cost of the values, beside pugixml loading the same
+// text and copying each attribute's value into a string. No target: a
+// figure to see that the values' cost is not only moved out of sight.
+std::size_t ReadEveryValue(Recordset& rs) {
+  std::size_t bytes = 0;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    for (std::size_t f = 0; f < 4; ++f) bytes += rs.Value(f).AsString().size();
+  }
+  return bytes;
+}
+
+std::size_t PugixmlLoadAndCopyEveryValue(const std::string& xml) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto)) std::abort();
+  std::size_t bytes = 0;
+  for (pugi::xml_node row : doc.document_element().child("rs:data").children()) {
+    for (pugi::xml_attribute a : row.attributes()) {
+      std::string value = a.value();
+      bytes += value.size();
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  return bytes;
+}
+
+void BM_LoadXmlAndReadEveryValue(benchmark::State& state) {
+  const std::string xml = Translations()->SaveToString();
+  auto loadAndRead = [&] { benchmark::DoNotOptimize(ReadEveryValue(*Recordset::FromXmlString(xml))); };
+  for (auto _ : state) loadAndRead();
+  state.counters["ratio_vs_pugixml"] =
+      qv::bench::RatioOfBest(loadAndRead, [&] { benchmark::DoNotOptimize(PugixmlLoadAndCopyEveryValue(xml)); });
+}
+BENCHMARK(BM_LoadXmlAndReadEveryValue)->Unit(benchmark::kMillisecond);
+
 // The same text read from a file, as a table file is opened.
 void BM_LoadXmlFile(benchmark::State& state) {
   char pattern[] = "/tmp/quorvel-ado-bench-XXXXXX";

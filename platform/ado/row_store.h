@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,37 +16,52 @@ namespace qv::ado {
 // A row's state with regard to pending (batch) changes.
 enum class RowState { Unmodified, New, Modified, Deleted };
 
+// Where a text value of a row read from a document is: `size` bytes at
+// `at` in the document's text, or (with kDecodedText set in `at`) in the
+// text decoded apart from it. Documents are at most 256 MiB, so 32 bits
+// hold both.
+struct TextCell {
+  static constexpr std::uint32_t kNullText = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kDecodedText = 0x80000000u;
+  std::uint32_t at = 0;
+  std::uint32_t size = kNullText;  // Null
+};
+
 // Values of rows read whole from a document, kept in one block until a row
-// is first used. Text of text-typed fields stays where the parser left it
-// (in `text`), as pointers; values of other types are made as the rows are
-// read (so a value that does not fit its type is refused then). Reading a
-// table thus costs no allocation per row or per text value; a row that is
-// used gets its Variants then, once.
+// is first used. Text of text-typed fields stays where it was found (a
+// TextCell into `document` or `decoded`); values of other types are made as
+// the rows are read (so a value that does not fit its type is refused
+// then). Reading a table thus costs no allocation per row or per text
+// value; a row that is used gets its Variants then, once.
 struct RowValueBlock {
   struct Column {
-    bool text = false;       // kept as text: a pointer into `texts`
-    std::size_t slot = 0;    // its index among the text or among the other columns
+    bool text = false;     // kept as text: a cell of `texts`
+    std::size_t slot = 0;  // its index among the text or among the other columns
   };
   std::vector<Column> columns;
   std::size_t textColumns = 0;
   std::size_t otherColumns = 0;
-  // Per row, the text columns' values (nullptr for Null), then the others'.
-  std::vector<const char*> texts;
+  // Per row, the text columns' cells, and the other columns' values.
+  std::vector<TextCell> texts;
   std::vector<Variant> others;
-  // What the text pointers point into: the document's text, and the parsed
-  // document itself where the parser had to convert the text elsewhere.
+  // The document's text (the parser may have changed it after the cells'
+  // text), and values that had to be decoded elsewhere.
   std::string document;
-  std::shared_ptr<void> keep;
+  std::string decoded;
 
+  std::string_view TextOf(TextCell cell) const {
+    const std::string& in = (cell.at & TextCell::kDecodedText) ? decoded : document;
+    return std::string_view(in).substr(cell.at & ~TextCell::kDecodedText, cell.size);
+  }
   // Moves row `row`'s values out into `out`; each row is taken once.
   void Take(std::size_t row, std::vector<Variant>& out) {
     out.clear();
     out.reserve(columns.size());
     for (const Column& c : columns) {
       if (c.text) {
-        const char* text = texts[row * textColumns + c.slot];
-        if (text) out.emplace_back(text);
-        else out.emplace_back(Variant::Null());
+        const TextCell cell = texts[row * textColumns + c.slot];
+        if (cell.size == TextCell::kNullText) out.emplace_back(Variant::Null());
+        else out.emplace_back(TextOf(cell));
       } else {
         out.push_back(std::move(others[row * otherColumns + c.slot]));
       }

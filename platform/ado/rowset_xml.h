@@ -25,7 +25,16 @@ struct ParsedRowset {
   // Where the values of the rows of rs:data still are (RowValues); null when
   // there are none. It must outlive the rows.
   std::shared_ptr<RowValueBlock> block;
+  // The rows were read straight from the text (RowTextScanner), only the
+  // rest of the document by the XML parser.
+  bool readFromText = false;
 };
+
+// Documents whose rows are as ADO writes them have their rows read straight
+// from the text; others (and every document, with ParserOnly, which is
+// there to compare the two) are read whole by the XML parser. Both read a
+// document alike.
+enum class RowsetReading { FromTextWherePossible, ParserOnly };
 
 // Reads persisted XML (UTF-8 or UTF-16 with its byte order mark). Refuses
 // documents with a DOCTYPE (no DTD is read and no entity expanded) and input
@@ -35,7 +44,13 @@ struct ParsedRowset {
 ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin);
 // The same, taking the text (a file's, a stream's) rather than copying it:
 // the rows' text values stay in it, in the parsed rowset's block.
-ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin);
+ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin,
+                                 RowsetReading reading = RowsetReading::FromTextWherePossible);
+
+// How two read rowsets differ (fields, rows, their states, values and
+// original values); empty when they do not. For checking that both ways of
+// reading a document read it alike.
+std::string RowsetDifference(const ParsedRowset& a, const ParsedRowset& b);
 
 // Writes rows as ADO does: unmodified rows as z:row under rs:data, rows of
 // the other states inside rs:insert, rs:update and rs:delete. Text is UTF-8.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,8 +11,10 @@
 
 #include "platform/ado/errors.h"
 #include "platform/ado/rowset_xml.h"
+#include "platform/ado/rowset_xml_scan.h"
 #include "platform/ado/value_text.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 
 namespace qv::ado {
 
@@ -259,6 +262,24 @@ struct XmlNameHash {
   std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
+// A cell for a text the parser gives: where it lies in the document's text,
+// or else (text the parser converted from another encoding is in a buffer
+// of the parsed document's own) copied apart.
+TextCell CellOf(RowValueBlock& block, const char* text) {
+  const std::size_t size = std::strlen(text);
+  const auto at = reinterpret_cast<std::uintptr_t>(text);
+  const auto begin = reinterpret_cast<std::uintptr_t>(block.document.data());
+  TextCell cell;
+  cell.size = static_cast<std::uint32_t>(size);
+  if (at >= begin && at - begin + size <= block.document.size()) {
+    cell.at = static_cast<std::uint32_t>(at - begin);
+  } else {
+    cell.at = static_cast<std::uint32_t>(block.decoded.size()) | TextCell::kDecodedText;
+    block.decoded.append(text, size);
+  }
+  return cell;
+}
+
 class XmlDataReader {
  public:
   XmlDataReader(const std::vector<XmlColumn>& columns, const std::string& rowName, const std::string& origin)
@@ -290,7 +311,7 @@ class XmlDataReader {
   void ReadInto(const pugi::xml_node& row, RowValueBlock& block) const {
     const std::size_t texts = block.texts.size();
     const std::size_t others = block.others.size();
-    block.texts.resize(texts + block.textColumns, nullptr);
+    block.texts.resize(texts + block.textColumns);
     for (std::size_t i = 0; i < block.otherColumns; ++i) block.others.emplace_back(Variant::Null());
     // Rows list their values in the order of the columns, as they are
     // written: the next column is tried first.
@@ -305,9 +326,33 @@ class XmlDataReader {
       const std::size_t at = Ordinal(*c);
       next = at + 1;
       const RowValueBlock::Column& column = block.columns[at];
-      if (column.text) block.texts[texts + column.slot] = a.value();
+      if (column.text) block.texts[texts + column.slot] = CellOf(block, a.value());
       else block.others[others + column.slot] = ValueOf(*c, a.value());
     }
+  }
+
+  // The same for a row read straight from the text; false when the
+  // scanner gave up on it.
+  bool ReadInto(RowTextScanner& scanner, RowValueBlock& block) const {
+    const std::size_t texts = block.texts.size();
+    const std::size_t others = block.others.size();
+    block.texts.resize(texts + block.textColumns);
+    for (std::size_t i = 0; i < block.otherColumns; ++i) block.others.emplace_back(Variant::Null());
+    std::size_t next = 0;
+    std::string_view name;
+    TextCell cell;
+    while (scanner.NextAttribute(name, cell, next < columns_.size() ? columns_[next].xmlName : std::string_view())) {
+      const XmlColumn* c =
+          next < columns_.size() && ownsName_[next] && SameXmlName(columns_[next].xmlName, name) ? &columns_[next]
+                                                                                         : ColumnOf(name);
+      if (!c) continue;
+      const std::size_t at = Ordinal(*c);
+      next = at + 1;
+      const RowValueBlock::Column& column = block.columns[at];
+      if (column.text) block.texts[texts + column.slot] = cell;
+      else block.others[others + column.slot] = ValueOf(*c, block.TextOf(cell));
+    }
+    return !scanner.GaveUp();
   }
 
   // Values of a z:row; `base` supplies the columns the row leaves out.
@@ -346,13 +391,13 @@ class XmlDataReader {
 
  private:
   // The column an attribute stands for; nullptr for one no column declares.
-  const XmlColumn* ColumnOf(const char* name) const {
-    auto it = byName_.find(std::string_view(name));
+  const XmlColumn* ColumnOf(std::string_view name) const {
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &columns_[it->second];
   }
   std::size_t Ordinal(const XmlColumn& c) const { return static_cast<std::size_t>(&c - columns_.data()); }
 
-  Variant ValueOf(const XmlColumn& c, const char* text) const {
+  Variant ValueOf(const XmlColumn& c, std::string_view text) const {
     if (!c.base64) return ValueFromText(c.def, text);
     std::string bytes;
     if (!ParseBase64(text, bytes)) Invalid(origin_, "column '" + c.def.name + "' holds no base64 data");
@@ -473,33 +518,129 @@ void RequireRowsetXmlSize(std::size_t size, const std::string& origin) {
 
 constexpr unsigned kRowsetParseOptions = pugi::parse_default | pugi::parse_doctype;
 
-ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
-                                RowValueBlock& block, const std::string& origin) {
+// The parts of a rowset document.
+struct RowsetParts {
+  pugi::xml_node root, schema, data;
+};
+
+RowsetParts FindRowsetParts(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                            const std::string& origin) {
   if (!result) {
     Invalid(origin, std::string(result.description()) + " at offset " + std::to_string(result.offset));
   }
   for (pugi::xml_node n : doc.children()) {
     if (n.type() == pugi::node_doctype) Invalid(origin, "documents with a DOCTYPE are refused");
   }
-  pugi::xml_node root = doc.document_element();
-  if (!root) Invalid(origin, "the document is empty");
-  Scope rootScope(nullptr, root);
-
-  pugi::xml_node schema, data;
-  for (pugi::xml_node child : root.children()) {
+  RowsetParts parts;
+  parts.root = doc.document_element();
+  if (!parts.root) Invalid(origin, "the document is empty");
+  Scope rootScope(nullptr, parts.root);
+  for (pugi::xml_node child : parts.root.children()) {
     if (child.type() != pugi::node_element) continue;
-    if (!schema && rootScope.Is(child.name(), kSchemaNs, "Schema")) schema = child;
-    else if (!data && rootScope.Is(child.name(), kRowsetNs, "data")) data = child;
+    if (!parts.schema && rootScope.Is(child.name(), kSchemaNs, "Schema")) parts.schema = child;
+    else if (!parts.data && rootScope.Is(child.name(), kRowsetNs, "data")) parts.data = child;
   }
-  if (!schema) Invalid(origin, "there is no s:Schema element");
-  if (!data) Invalid(origin, "there is no rs:data element");
+  if (!parts.schema) Invalid(origin, "there is no s:Schema element");
+  if (!parts.data) Invalid(origin, "there is no rs:data element");
+  return parts;
+}
 
+ParsedRowset ReadRowsetDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                                RowValueBlock& block, const std::string& origin) {
+  const RowsetParts parts = FindRowsetParts(doc, result, origin);
+  Scope rootScope(nullptr, parts.root);
   std::string rowName;
-  std::vector<XmlColumn> columns = ReadSchema(rootScope, schema, origin, rowName);
+  std::vector<XmlColumn> columns = ReadSchema(rootScope, parts.schema, origin, rowName);
   ParsedRowset out;
   for (const XmlColumn& c : columns) out.fields.push_back(c.def);
   XmlDataReader reader(columns, rowName, origin);
-  ReadData(rootScope, data, reader, out, block, origin);
+  ReadData(rootScope, parts.data, reader, out, block, origin);
+  return out;
+}
+
+// Where the rows of a document lie in its text: the content of its first
+// "<rs:data>", as ADO writes it.
+struct RowsetRowsSpan {
+  std::size_t open = 0;   // where "<rs:data>" begins
+  std::size_t begin = 0;  // where its content begins
+  std::size_t end = 0;    // where "</rs:data" begins
+};
+
+// Reads the outline (the document without its rows) parsed in `doc`, then
+// the rows straight from the text. Nothing when the outline's data element
+// is not the one the rows were cut from (the text found was inside a
+// comment or a value), or when the rows are not as ADO writes them.
+std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                                               RowValueBlock& block, const RowsetRowsSpan& span,
+                                               const std::string& origin) {
+  const RowsetParts parts = FindRowsetParts(doc, result, origin);
+  if (parts.data.offset_debug() != static_cast<std::ptrdiff_t>(span.open + 1) || parts.data.first_attribute() ||
+      parts.data.first_child()) {
+    return std::nullopt;
+  }
+  Scope rootScope(nullptr, parts.root);
+  std::string rowName;
+  std::vector<XmlColumn> columns = ReadSchema(rootScope, parts.schema, origin, rowName);
+  ParsedRowset out;
+  for (const XmlColumn& c : columns) out.fields.push_back(c.def);
+  XmlDataReader reader(columns, rowName, origin);
+  reader.Prepare(block);
+  const std::string& text = block.document;
+  std::size_t rowsAtMost = 0;
+  for (const char* p = text.data() + span.begin, *end = text.data() + span.end;
+       (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+    ++rowsAtMost;
+  }
+  out.rows.reserve(rowsAtMost);
+  block.texts.reserve(rowsAtMost * block.textColumns);
+  block.others.reserve(rowsAtMost * block.otherColumns);
+
+  // Room for the values that need decoding, at most the text of the rows.
+  block.decoded.reserve(span.end - span.begin);
+  Scope dataScope(&rootScope, parts.data);
+  RowTextScanner scanner(text, span.begin, span.end, block.decoded);
+  std::string_view rowElement;
+  for (;;) {
+    const RowTextScanner::Step step = scanner.NextRow(rowElement);
+    if (step == RowTextScanner::Step::End) break;
+    if (step == RowTextScanner::Step::GiveUp) return std::nullopt;
+    // Every row is named alike; the name is resolved once.
+    if (rowElement.empty()) {
+      if (!dataScope.Is(scanner.RowName(), kRowNs, rowName)) return std::nullopt;
+      rowElement = scanner.RowName();
+    } else if (!SameXmlName(scanner.RowName(), rowElement)) {
+      return std::nullopt;
+    }
+    if (!reader.ReadInto(scanner, block)) return std::nullopt;
+    const std::size_t row = out.rows.size();
+    out.rows.emplace_back().values = RowValues::InBlock(block, row);
+  }
+  out.readFromText = true;
+  return out;
+}
+
+// A document whose rows are as ADO writes them, read with only its outline
+// parsed; nothing when it is not such a document, or has any fault, so that
+// the parser reads it whole (and raises what it raises).
+std::optional<ParsedRowset> ReadRowsFromText(RowValueBlock& block, const std::string& origin) {
+  const std::string& text = block.document;
+  constexpr std::string_view kDataStart = "<rs:data>";
+  RowsetRowsSpan span;
+  span.open = text.find(kDataStart);
+  if (span.open == std::string::npos) return std::nullopt;
+  span.begin = span.open + kDataStart.size();
+  span.end = text.find("</rs:data", span.begin);
+  if (span.end == std::string::npos) return std::nullopt;
+  std::string outline;
+  outline.reserve(span.begin + text.size() - span.end);
+  outline.append(text, 0, span.begin);
+  outline.append(text, span.end, std::string::npos);
+  pugi::xml_document doc;
+  pugi::xml_parse_result result =
+      doc.load_buffer_inplace(outline.data(), outline.size(), kRowsetParseOptions, pugi::encoding_auto);
+  if (!result || result.encoding != pugi::encoding_utf8) return std::nullopt;
+  std::optional<ParsedRowset> out;
+  if (!Try([&] { out = ReadOutlineAndRows(doc, result, block, span, origin); })) return std::nullopt;
   return out;
 }
 
@@ -510,24 +651,26 @@ ParsedRowset ParseRowsetXml(std::string_view xml, const std::string& origin) {
   return ParseOwnedRowsetXml(std::string(xml), origin);
 }
 
-ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin) {
+ParsedRowset ParseOwnedRowsetXml(std::string xml, const std::string& origin, RowsetReading reading) {
   RequireRowsetXmlSize(xml.size(), origin);
-  // The rows' text values stay in the text they were parsed in, so it goes
-  // into their block first and is parsed there.
+  // The rows' text values stay in the text they were read from, so it goes
+  // into their block first and is read there.
   auto block = std::make_shared<RowValueBlock>();
   block->document = std::move(xml);
-  auto doc = std::make_shared<pugi::xml_document>();
-  pugi::xml_parse_result result = doc->load_buffer_inplace(block->document.data(), block->document.size(),
-                                                           kRowsetParseOptions, pugi::encoding_auto);
-  ParsedRowset out = ReadRowsetDocument(*doc, result, *block, origin);
-  if (block->texts.empty() && block->others.empty()) return out;
-  // Text in another encoding than UTF-8 is converted into a buffer of the
-  // parsed document's own: the values are there, and the document is kept.
-  const auto at = reinterpret_cast<std::uintptr_t>(doc->document_element().name());
-  const auto begin = reinterpret_cast<std::uintptr_t>(block->document.data());
-  if (at < begin || at >= begin + block->document.size()) block->keep = std::move(doc);
-  out.block = std::move(block);
-  return out;
+  std::optional<ParsedRowset> direct;
+  if (reading == RowsetReading::FromTextWherePossible) direct = ReadRowsFromText(*block, origin);
+  if (!direct) {
+    // What the attempt left in the block is dropped.
+    auto fresh = std::make_shared<RowValueBlock>();
+    fresh->document = std::move(block->document);
+    block = std::move(fresh);
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer_inplace(block->document.data(), block->document.size(),
+                                                            kRowsetParseOptions, pugi::encoding_auto);
+    direct = ReadRowsetDocument(doc, result, *block, origin);
+  }
+  if (!block->texts.empty() || !block->others.empty()) direct->block = std::move(block);
+  return std::move(*direct);
 }
 
 }  // namespace qv::ado

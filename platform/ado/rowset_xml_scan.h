@@ -1,0 +1,64 @@
+#pragma once
+// Reading the rows of a persisted table straight from its text, without
+// building a document tree: the rows of rs:data as ADO writes them, empty
+// elements of one name with attributes, nothing else between them but
+// blanks. Whatever else it meets (a comment, an element with content, a
+// name outside ASCII, an entity other than the five predefined ones and
+// character references, a carriage return in a value, ...) it gives up on,
+// and the document is read by the XML parser instead; so it never accepts
+// what the parser would refuse, nor reads a value otherwise than the parser.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/ado/row_store.h"
+
+namespace qv::ado {
+
+// Whether two names are the same: names are short, so byte by byte.
+inline bool SameXmlName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+class RowTextScanner {
+ public:
+  // Reads `text` from `begin` (just after the data element's start tag) up
+  // to `end` (where its end tag begins). Values that need decoding are
+  // decoded into `decoded` (its cells say so); the others stay in `text`.
+  // `end` must be where a "<" begins (else it gives up at once).
+  RowTextScanner(std::string_view text, std::size_t begin, std::size_t end, std::string& decoded);
+
+  enum class Step { Row, End, GiveUp };
+  // Moves to the next row: its qualified name is RowName(), its attributes
+  // come from NextAttribute. `expected` is the name the row most likely has
+  // (the rows before it had): it is tried first.
+  Step NextRow(std::string_view expected = {});
+  std::string_view RowName() const { return rowName_; }
+  // The next attribute of the row: false after the last one, and when the
+  // scanner gives up (GaveUp() tells). `expected` is the name it most likely
+  // has (the next column's), tried first.
+  bool NextAttribute(std::string_view& name, TextCell& value, std::string_view expected = {});
+  bool GaveUp() const { return gaveUp_; }
+
+ private:
+  bool Value(char quote, TextCell& value);
+  bool Decode(std::size_t from, std::size_t to, TextCell& value);
+  bool Fail() {
+    gaveUp_ = true;
+    return false;
+  }
+
+  std::string_view text_;
+  std::size_t at_;
+  std::size_t end_;
+  std::string& decoded_;
+  std::string_view rowName_;
+  bool inRow_ = false;
+  bool gaveUp_ = false;
+};
+
+}  // namespace qv::ado
