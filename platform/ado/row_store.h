@@ -18,11 +18,14 @@ enum class RowState { Unmodified, New, Modified, Deleted };
 
 // Where a text value of a row read from a document is: `size` bytes at
 // `at` in the document's text, or (with kDecodedText set in `at`) in the
-// text decoded apart from it. Documents are at most 256 MiB, so 32 bits
-// hold both.
+// text converted apart from it. With kEscapedText set in `size` the text
+// still holds entities or character references (checked when read), to be
+// decoded when the row is used. Documents are at most 256 MiB, so 32 bits
+// hold both with room for the flags.
 struct TextCell {
   static constexpr std::uint32_t kNullText = 0xFFFFFFFFu;
   static constexpr std::uint32_t kDecodedText = 0x80000000u;
+  static constexpr std::uint32_t kEscapedText = 0x80000000u;
   std::uint32_t at = 0;
   std::uint32_t size = kNullText;  // Null
 };
@@ -45,28 +48,18 @@ struct RowValueBlock {
   std::vector<TextCell> texts;
   std::vector<Variant> others;
   // The document's text (the parser may have changed it after the cells'
-  // text), and values that had to be decoded elsewhere.
+  // text), and values the parser converted from another encoding.
   std::string document;
   std::string decoded;
 
+  // The text of a cell that is not Null, as it stands (still escaped where
+  // the cell says so).
   std::string_view TextOf(TextCell cell) const {
     const std::string& in = (cell.at & TextCell::kDecodedText) ? decoded : document;
-    return std::string_view(in).substr(cell.at & ~TextCell::kDecodedText, cell.size);
+    return std::string_view(in).substr(cell.at & ~TextCell::kDecodedText, cell.size & ~TextCell::kEscapedText);
   }
   // Moves row `row`'s values out into `out`; each row is taken once.
-  void Take(std::size_t row, std::vector<Variant>& out) {
-    out.clear();
-    out.reserve(columns.size());
-    for (const Column& c : columns) {
-      if (c.text) {
-        const TextCell cell = texts[row * textColumns + c.slot];
-        if (cell.size == TextCell::kNullText) out.emplace_back(Variant::Null());
-        else out.emplace_back(TextOf(cell));
-      } else {
-        out.push_back(std::move(others[row * otherColumns + c.slot]));
-      }
-    }
-  }
+  void Take(std::size_t row, std::vector<Variant>& out);
 };
 
 // A row's values by field ordinal. A row read from a document may still
@@ -149,10 +142,10 @@ struct Row {
   // The values when the row was last committed: what OriginalValue shows and
   // what a persisted update carries as the original row.
   std::vector<Variant> original;
-  RowState state = RowState::Unmodified;
   double bookmark = 0;
   // The provider's key of the row (a SQLite rowid) for writing changes back.
   std::int64_t key = 0;
+  RowState state = RowState::Unmodified;
   bool hasKey = false;
 };
 using RowPtr = std::shared_ptr<Row>;

@@ -331,12 +331,12 @@ class XmlDataReader {
     }
   }
 
-  // The same for a row read straight from the text; false when the
-  // scanner gave up on it.
-  bool ReadInto(RowTextScanner& scanner, RowValueBlock& block) const {
-    const std::size_t texts = block.texts.size();
+  // The same for a row read straight from the text, row `row` of `block`,
+  // whose cells are there already (Null); false when the scanner gave up on
+  // it.
+  bool ReadInto(RowTextScanner& scanner, RowValueBlock& block, std::size_t row) const {
+    const std::size_t texts = row * block.textColumns;
     const std::size_t others = block.others.size();
-    block.texts.resize(texts + block.textColumns);
     for (std::size_t i = 0; i < block.otherColumns; ++i) block.others.emplace_back(Variant::Null());
     std::size_t next = 0;
     std::string_view name;
@@ -592,13 +592,11 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
     ++rowsAtMost;
   }
   out.rows.reserve(rowsAtMost);
-  block.texts.reserve(rowsAtMost * block.textColumns);
+  block.texts.resize(rowsAtMost * block.textColumns);
   block.others.reserve(rowsAtMost * block.otherColumns);
 
-  // Room for the values that need decoding, at most the text of the rows.
-  block.decoded.reserve(span.end - span.begin);
   Scope dataScope(&rootScope, parts.data);
-  RowTextScanner scanner(text, span.begin, span.end, block.decoded);
+  RowTextScanner scanner(text, span.begin, span.end);
   std::string_view rowElement;
   for (;;) {
     const RowTextScanner::Step step = scanner.NextRow(rowElement);
@@ -611,10 +609,12 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
     } else if (!SameXmlName(scanner.RowName(), rowElement)) {
       return std::nullopt;
     }
-    if (!reader.ReadInto(scanner, block)) return std::nullopt;
     const std::size_t row = out.rows.size();
+    // Each row begins with a "<" counted above.
+    if (row >= rowsAtMost || !reader.ReadInto(scanner, block, row)) return std::nullopt;
     out.rows.emplace_back().values = RowValues::InBlock(block, row);
   }
+  block.texts.resize(out.rows.size() * block.textColumns);
   out.readFromText = true;
   return out;
 }

@@ -155,8 +155,8 @@ const char* ScanNameEnd(const char* p) {
 
 }  // namespace
 
-RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::size_t end, std::string& decoded)
-    : text_(text), at_(begin), end_(end), decoded_(decoded) {
+RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::size_t end)
+    : text_(text), at_(begin), end_(end) {
   gaveUp_ = begin > end || end >= text.size() || text[end] != '<';
 }
 
@@ -239,47 +239,53 @@ bool RowTextScanner::Value(char quote, TextCell& value) {
   const std::size_t to = ScanValueEnd(text_, from, end_, quote, special);
   if (to == std::string_view::npos) return Fail();
   at_ = to + 1;
-  if (special) return Decode(from, to, value);
   value.at = static_cast<std::uint32_t>(from);
   value.size = static_cast<std::uint32_t>(to - from);
+  if (special) {
+    // Checked now, decoded when the row is used.
+    if (!DecodeAttributeText(text_.substr(from, to - from), nullptr)) return Fail();
+    value.size |= TextCell::kEscapedText;
+  }
   return true;
 }
 
-bool RowTextScanner::Decode(std::size_t from, std::size_t to, TextCell& value) {
-  const std::size_t start = decoded_.size();
-  std::size_t i = from;
+bool DecodeAttributeText(std::string_view text, std::string* out) {
+  if (out) out->reserve(out->size() + text.size());
+  std::size_t i = 0;
+  const std::size_t to = text.size();
   while (i < to) {
-    const std::size_t run = ScanPlainRunEnd(text_, i, to);
-    decoded_.append(text_.data() + i, run - i);
+    const std::size_t run = ScanPlainRunEnd(text, i, to);
+    if (out) out->append(text.data() + i, run - i);
     i = run;
     if (i == to) break;
-    const char c = text_[i];
+    const char c = text[i];
     if (c == '\t' || c == '\n') {
-      decoded_ += ' ';  // attribute values read blanks as spaces
+      if (out) *out += ' ';  // attribute values read blanks as spaces
       ++i;
       continue;
     }
-    if (c != '&') return Fail();
+    if (c != '&') return false;
     // Entities and character references are short: "&#x10FFFF;" is the longest.
     std::size_t semicolon = i + 1;
-    while (semicolon < to && semicolon < i + 11 && text_[semicolon] != ';') ++semicolon;
-    if (semicolon >= to || text_[semicolon] != ';') return Fail();
-    const std::string_view entity = text_.substr(i + 1, semicolon - i - 1);
+    while (semicolon < to && semicolon < i + 11 && text[semicolon] != ';') ++semicolon;
+    if (semicolon >= to || text[semicolon] != ';') return false;
+    const std::string_view entity = text.substr(i + 1, semicolon - i - 1);
     const char first = entity.empty() ? '\0' : entity[0];
-    if (first == 'l' && entity == "lt") decoded_ += '<';
-    else if (first == 'g' && entity == "gt") decoded_ += '>';
-    else if (first == 'a' && entity == "amp") decoded_ += '&';
-    else if (first == 'a' && entity == "apos") decoded_ += '\'';
-    else if (first == 'q' && entity == "quot") decoded_ += '"';
-    else {
+    char named = 0;
+    if (first == 'l' && entity == "lt") named = '<';
+    else if (first == 'g' && entity == "gt") named = '>';
+    else if (first == 'a' && entity == "amp") named = '&';
+    else if (first == 'a' && entity == "apos") named = '\'';
+    else if (first == 'q' && entity == "quot") named = '"';
+    if (named) {
+      if (out) *out += named;
+    } else {
       std::uint32_t code = 0;
-      if (entity.empty() || entity[0] != '#' || !ScanCharacterReference(entity.substr(1), code)) return Fail();
-      ScanAppendUtf8(decoded_, code);
+      if (first != '#' || !ScanCharacterReference(entity.substr(1), code)) return false;
+      if (out) ScanAppendUtf8(*out, code);
     }
     i = semicolon + 1;
   }
-  value.at = static_cast<std::uint32_t>(start) | TextCell::kDecodedText;
-  value.size = static_cast<std::uint32_t>(decoded_.size() - start);
   return true;
 }
 

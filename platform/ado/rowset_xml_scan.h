@@ -15,6 +15,13 @@
 
 namespace qv::ado {
 
+// Decodes the text of an attribute value as the XML parser reads it:
+// the five predefined entities, character references, and tabs and line
+// feeds as blanks. With `out` null it only checks. False for anything else
+// (another entity, a carriage return, another control character, "<"):
+// such values are left to the parser.
+bool DecodeAttributeText(std::string_view text, std::string* out);
+
 // Whether two names are the same: names are short, so byte by byte.
 inline bool SameXmlName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -27,10 +34,11 @@ inline bool SameXmlName(std::string_view a, std::string_view b) {
 class RowTextScanner {
  public:
   // Reads `text` from `begin` (just after the data element's start tag) up
-  // to `end` (where its end tag begins). Values that need decoding are
-  // decoded into `decoded` (its cells say so); the others stay in `text`.
-  // `end` must be where a "<" begins (else it gives up at once).
-  RowTextScanner(std::string_view text, std::size_t begin, std::size_t end, std::string& decoded);
+  // to `end` (where its end tag begins; a "<" must begin there, else it
+  // gives up at once). Values are given as cells of `text`; a value that
+  // needs decoding (TextCell::kEscapedText) is checked, and decoded by
+  // DecodeAttributeText when its row is used.
+  RowTextScanner(std::string_view text, std::size_t begin, std::size_t end);
 
   enum class Step { Row, End, GiveUp };
   // Moves to the next row: its qualified name is RowName(), its attributes
@@ -46,7 +54,6 @@ class RowTextScanner {
 
  private:
   bool Value(char quote, TextCell& value);
-  bool Decode(std::size_t from, std::size_t to, TextCell& value);
   bool Fail() {
     gaveUp_ = true;
     return false;
@@ -55,7 +62,6 @@ class RowTextScanner {
   std::string_view text_;
   std::size_t at_;
   std::size_t end_;
-  std::string& decoded_;
   std::string_view rowName_;
   bool inRow_ = false;
   bool gaveUp_ = false;
