@@ -341,10 +341,10 @@ class XmlDataReader {
     std::size_t next = 0;
     std::string_view name;
     TextCell cell;
-    while (scanner.NextAttribute(name, cell, next < columns_.size() ? columns_[next].xmlName : std::string_view())) {
-      const XmlColumn* c =
-          next < columns_.size() && ownsName_[next] && SameXmlName(columns_[next].xmlName, name) ? &columns_[next]
-                                                                                         : ColumnOf(name);
+    bool isNext = false;
+    while (scanner.NextAttribute(name, cell, next < columns_.size() ? columns_[next].xmlName : std::string_view(),
+                                 &isNext)) {
+      const XmlColumn* c = isNext && ownsName_[next] ? &columns_[next] : ColumnOf(name);
       if (!c) continue;
       const std::size_t at = Ordinal(*c);
       next = at + 1;
@@ -606,7 +606,7 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
     if (rowElement.empty()) {
       if (!dataScope.Is(scanner.RowName(), kRowNs, rowName)) return std::nullopt;
       rowElement = scanner.RowName();
-    } else if (!SameXmlName(scanner.RowName(), rowElement)) {
+    } else if (!scanner.RowIsExpected()) {
       return std::nullopt;
     }
     const std::size_t row = out.rows.size();

@@ -186,9 +186,8 @@ RowTextScanner::Step RowTextScanner::NextRow(std::string_view expected) {
   if (*p != '<') return Fail(), Step::GiveUp;
   // The comparison reads no further than the name's length past "<", and
   // the text goes on at least to the "<" at the end.
-  const char* nameEnd = static_cast<std::size_t>(end - p) > expected.size() && ScanNameIs(p + 1, expected)
-                            ? p + 1 + expected.size()
-                            : ScanNameEnd(p + 1);
+  rowIsExpected_ = static_cast<std::size_t>(end - p) > expected.size() && ScanNameIs(p + 1, expected);
+  const char* nameEnd = rowIsExpected_ ? p + 1 + expected.size() : ScanNameEnd(p + 1);
   if (!nameEnd) return Fail(), Step::GiveUp;
   rowName_ = std::string_view(p + 1, static_cast<std::size_t>(nameEnd - p - 1));
   at_ = static_cast<std::size_t>(nameEnd - text);
@@ -196,7 +195,8 @@ RowTextScanner::Step RowTextScanner::NextRow(std::string_view expected) {
   return Step::Row;
 }
 
-bool RowTextScanner::NextAttribute(std::string_view& name, TextCell& value, std::string_view expected) {
+bool RowTextScanner::NextAttribute(std::string_view& name, TextCell& value, std::string_view expected,
+                                   bool* isExpected) {
   if (gaveUp_ || !inRow_) return false;
   const char* const text = text_.data();
   const char* const end = text + end_;
@@ -210,11 +210,11 @@ bool RowTextScanner::NextAttribute(std::string_view& name, TextCell& value, std:
   }
   // Attributes are set apart by blanks.
   if (p == before) return Fail();
-  const char* nameEnd = static_cast<std::size_t>(end - p) > expected.size() && ScanNameIs(p, expected)
-                            ? p + expected.size()
-                            : ScanNameEnd(p);
+  const bool sameName = static_cast<std::size_t>(end - p) > expected.size() && ScanNameIs(p, expected);
+  const char* nameEnd = sameName ? p + expected.size() : ScanNameEnd(p);
   if (!nameEnd) return Fail();
   name = std::string_view(p, static_cast<std::size_t>(nameEnd - p));
+  if (isExpected) *isExpected = sameName;
   p = *nameEnd == '=' ? nameEnd : ScanSkipBlanks(nameEnd);
   if (*p != '=') return Fail();
   ++p;

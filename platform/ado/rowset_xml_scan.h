@@ -22,15 +22,6 @@ namespace qv::ado {
 // such values are left to the parser.
 bool DecodeAttributeText(std::string_view text, std::string* out);
 
-// Whether two names are the same: names are short, so byte by byte.
-inline bool SameXmlName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 class RowTextScanner {
  public:
   // Reads `text` from `begin` (just after the data element's start tag) up
@@ -46,10 +37,14 @@ class RowTextScanner {
   // (the rows before it had): it is tried first.
   Step NextRow(std::string_view expected = {});
   std::string_view RowName() const { return rowName_; }
+  // Whether the row's name is the one NextRow was told to expect.
+  bool RowIsExpected() const { return rowIsExpected_; }
   // The next attribute of the row: false after the last one, and when the
   // scanner gives up (GaveUp() tells). `expected` is the name it most likely
-  // has (the next column's), tried first.
-  bool NextAttribute(std::string_view& name, TextCell& value, std::string_view expected = {});
+  // has (the next column's), tried first; `isExpected` (if given) tells
+  // whether it was that name.
+  bool NextAttribute(std::string_view& name, TextCell& value, std::string_view expected = {},
+                     bool* isExpected = nullptr);
   bool GaveUp() const { return gaveUp_; }
 
  private:
@@ -64,6 +59,7 @@ class RowTextScanner {
   std::size_t end_;
   std::string_view rowName_;
   bool inRow_ = false;
+  bool rowIsExpected_ = false;
   bool gaveUp_ = false;
 };
 
