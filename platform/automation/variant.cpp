@@ -169,11 +169,6 @@ bool Variant::IsNumeric() const {
   }
 }
 
-bool Variant::IsMissing() const {
-  auto e = std::get_if<ErrorValue>(&v_);
-  return e && e->code == static_cast<std::int32_t>(0x80020004);
-}
-
 Variant Variant::Value() const {
   if (auto p = std::get_if<ObjectPtr>(&v_)) {
     if (!*p) Raise(err::ObjectNotSet);

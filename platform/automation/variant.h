@@ -149,7 +149,10 @@ class Variant {
   bool IsString() const { return std::holds_alternative<std::string>(v_); }
   bool IsArray() const { return std::holds_alternative<std::shared_ptr<SafeArray>>(v_); }
   bool IsNumeric() const;  // holds a number type (not text that looks like one)
-  bool IsMissing() const;
+  bool IsMissing() const {
+    auto e = std::get_if<ErrorValue>(&v_);
+    return e && e->code == static_cast<std::int32_t>(0x80020004);
+  }
   bool IsBoolean() const { return std::holds_alternative<bool>(v_); }
   bool IsDate() const { return std::holds_alternative<qv::Date>(v_); }
   // Holds the only reference to an array or object: letting go of this

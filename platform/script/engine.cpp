@@ -21,8 +21,9 @@ constexpr std::uintptr_t kMaxStackBytes = 3u << 20;
 // rather than taking gigabytes or ending the program.
 constexpr std::size_t kMaxArrayElements = (std::size_t{256} << 20) / sizeof(Variant);
 
-// The most cells of ended frames kept for reuse.
-constexpr std::size_t kMaxSpareCells = 1024;
+// The most frames of ended calls kept for reuse: enough for the depth of
+// ordinary code, so that calls there allocate nothing for their frames.
+constexpr std::size_t kMaxSpareFrames = 64;
 
 // The frame of this call, not a local's address: under AddressSanitizer a
 // local may live on a separate fake stack.
@@ -48,7 +49,7 @@ Variant NewArray(const std::vector<long>& upperBounds) {
 
 Engine::Engine() {
   globalFrame.global = true;
-  spareCells.reserve(kMaxSpareCells);  // so that keeping a cell never allocates
+  spareFrames.reserve(kMaxSpareFrames);  // so that giving a frame back never allocates
   argPool.reserve(ArgList::kPooled);
 }
 
@@ -115,9 +116,8 @@ void Engine::DeclareInFrame(Frame& f, const Declarations& decls) {
       f.locals[c.name] = std::move(cell);
       continue;
     }
-    CellPtr& held = f.slots[static_cast<std::size_t>(slot)];
-    f.retired.push_back(std::move(held));
-    held = std::move(cell);
+    f.slots[static_cast<std::size_t>(slot)] = cell.get();
+    f.retired.push_back(std::move(cell));
   }
 }
 
@@ -191,98 +191,150 @@ Variant Engine::Run(std::string_view name, Args& args) {
 
 Variant Engine::CallProcWithArgs(const ProcDecl& proc, Args& args, const std::shared_ptr<ScriptObject>& me) {
   std::vector<ArgSlot> slots;
+  slots.reserve(args.size());
   for (std::size_t i = 0; i < args.size(); ++i) {
-    auto cell = std::make_shared<Cell>();
-    cell->value = args[i];
-    slots.push_back(ArgSlot{cell, [&args, i](const Variant& v) { args[i] = v; }});
+    ArgSlot& slot = slots.emplace_back(args[i]);
+    slot.writeBack = [&args, i](const Variant& v) { args[i] = v; };
   }
   return CallProc(proc, slots, me);
 }
 
-void Engine::RecycleSlots(Frame& f) {
-  for (std::size_t i = 0; i < f.slots.size(); ++i) {
-    CellPtr& cell = f.slots[i];
-    if (!cell || cell.use_count() != 1 || spareCells.size() >= kMaxSpareCells) continue;
-    // The value goes last: letting it go may run script code (Class_Terminate).
-    Variant old = std::move(cell->value);
-    *cell = Cell();
-    spareCells.push_back(std::move(cell));
+void Frame::Clear() {
+  // Each value goes only once its cell is Empty again: letting go of it
+  // may run script code.
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Cell& cell = own[i];
+    cell.fixedArray = false;
+    cell.constant = false;
+    if (cell.value.IsEmpty()) continue;
+    Variant old = std::exchange(cell.value, Variant());
   }
+  slots.clear();
+  retired.clear();
+  if (!locals.empty()) locals.clear();
+  me.reset();
+  with.clear();
+  proc = nullptr;
+  resumeNext = false;
+  line = 0;
+  explicitNames = false;
+}
+
+Engine::FrameLease::FrameLease(Engine& e) : engine_(e) {
+  if (e.spareFrames.empty()) {
+    frame_ = std::make_unique<Frame>();
+  } else {
+    frame_ = std::move(e.spareFrames.back());
+    e.spareFrames.pop_back();
+  }
+}
+
+Engine::FrameLease::~FrameLease() {
+  frame_->Clear();
+  if (engine_.spareFrames.size() < kMaxSpareFrames) engine_.spareFrames.push_back(std::move(frame_));
 }
 
 Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const std::shared_ptr<ScriptObject>& me) {
   if (args.size() != proc.params.size()) Raise(err::WrongArguments, proc.name);
   Nesting nesting(*this);
 
-  Frame frame;
+  FrameLease lease(*this);
+  Frame& frame = lease.Get();
+  const LocalLayout& layout = proc.layout;
+  frame.PrepareSlots(layout.names.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    Cell& given = args[i].Target();
+    if (given.value.IsMissing()) given.value = Variant();
+    auto slot = static_cast<std::size_t>(layout.paramSlots[i]);
+    // By reference the parameter is the caller's cell, or the argument's
+    // own value (which nobody but a write-back reads after the call).
+    if (proc.params[i].byVal) frame.OwnSlot(slot).value = given.value;
+    else frame.slots[slot] = &given;
+  }
+  Variant out = RunProc(proc, frame, me);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!proc.params[i].byVal && args[i].writeBack) args[i].writeBack(args[i].Value());
+  }
+  return out;
+}
+
+bool Engine::CanCallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args) {
+  if (args.size() != proc.params.size()) return false;
+  for (const auto& a : args) {
+    if (!a) return false;
+    if (a->kind == ExprKind::Name && !SlotCell(f, *a)) return false;
+    if (a->kind == ExprKind::Call && a->target->kind == ExprKind::Name) return false;
+  }
+  return true;
+}
+
+Variant Engine::CallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args) {
+  FrameLease lease(*this);
+  Frame& frame = lease.Get();
+  const LocalLayout& layout = proc.layout;
+  frame.PrepareSlots(layout.names.size());
+  // The arguments in order, as MakeSlots takes them: a variable of the
+  // caller's frame by reference (unless the parameter is ByVal or the
+  // variable a constant), anything else by its value.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Expr& a = *args[i];
+    auto slot = static_cast<std::size_t>(layout.paramSlots[i]);
+    Cell* given = a.kind == ExprKind::Name ? SlotCell(f, a) : nullptr;
+    if (given && !given->constant && !proc.params[i].byVal) {
+      if (given->value.IsMissing()) given->value = Variant();
+      frame.slots[slot] = given;
+      continue;
+    }
+    Cell& own = frame.OwnSlot(slot);
+    own.value = given ? given->value : Eval(f, a);
+    if (own.value.IsMissing()) own.value = Variant();
+  }
+  Nesting nesting(*this);
+  return RunProc(proc, frame, nullptr);
+}
+
+Variant Engine::RunProc(const ProcDecl& proc, Frame& frame, const std::shared_ptr<ScriptObject>& me) {
   frame.proc = &proc;
   frame.me = me;
   frame.line = proc.line;
   frame.explicitNames = proc.optionExplicit || optionExplicit;
   const LocalLayout& layout = proc.layout;
-  frame.slots.resize(layout.names.size());
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const Param& p = proc.params[i];
-    ArgSlot& arg = args[i];
-    if (arg.cell && arg.cell->value.IsMissing()) arg.cell->value = Variant();
-    CellPtr cell;
-    if (p.byVal || !arg.cell) {
-      cell = NewCell();
-      if (arg.cell) cell->value = arg.cell->value;
-    } else if (arg.writeBack) {
-      cell = arg.cell;  // read again for the write-back after the call
-    } else {
-      // The frame takes over the argument's share of the cell: nobody reads
-      // the argument after the call, and its count is not touched twice.
-      cell = std::move(arg.cell);
-    }
-    frame.slots[static_cast<std::size_t>(layout.paramSlots[i])] = std::move(cell);
-  }
   bool returnsValue = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
-  // The frame keeps the result's cell alive (a Const run with Execute that
-  // takes its name retires it into the frame).
-  Cell* result = nullptr;
+  // The result's cell is the frame's own even where a Const run with
+  // Execute later takes its name.
   if (returnsValue) {
-    CellPtr& slot = frame.slots[static_cast<std::size_t>(layout.resultSlot)];
-    slot = NewCell();
-    result = slot.get();
+    Cell& result = frame.OwnSlot(static_cast<std::size_t>(layout.resultSlot));
+    if (!result.value.IsEmpty()) result.value = Variant();  // a ByVal parameter of the same name
   }
   for (std::size_t i = 0; i < proc.decls.vars.size(); ++i) {
-    CellPtr& cell = frame.slots[static_cast<std::size_t>(layout.varSlots[i])];
-    if (cell) continue;  // a parameter or the result of that name
+    auto slot = static_cast<std::size_t>(layout.varSlots[i]);
+    if (frame.slots[slot]) continue;  // a parameter or the result of that name
+    Cell& cell = frame.OwnSlot(slot);
     const DimItem& v = proc.decls.vars[i];
-    cell = NewCell();
     if (v.isArray) {
-      cell->value = NewArray(v.fixedBounds);
-      cell->fixedArray = !v.fixedBounds.empty();
+      cell.value = NewArray(v.fixedBounds);
+      cell.fixedArray = !v.fixedBounds.empty();
     }
   }
   for (std::size_t i = 0; i < proc.decls.consts.size(); ++i) {
-    auto cell = std::make_shared<Cell>();
+    auto slot = static_cast<std::size_t>(layout.constSlots[i]);
+    // A Const takes the name's place: a cell of its own when the slot's
+    // own cell already serves a parameter or the result.
+    Cell* cell = nullptr;
+    if (frame.slots[slot]) {
+      frame.retired.push_back(std::make_shared<Cell>());
+      cell = frame.retired.back().get();
+      frame.slots[slot] = cell;
+    } else {
+      cell = &frame.OwnSlot(slot);
+    }
     cell->value = proc.decls.consts[i].value;
     cell->constant = true;
-    frame.slots[static_cast<std::size_t>(layout.constSlots[i])] = std::move(cell);
   }
-  Variant out;
-  {
-    struct Recycle {
-      Engine& engine;
-      Frame& frame;
-      ~Recycle() { engine.RecycleSlots(frame); }
-    } recycle{*this, frame};
-    ExecBlock(frame, proc.body);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (!proc.params[i].byVal && args[i].writeBack) args[i].writeBack(args[i].cell->value);
-    }
-    if (returnsValue) {
-      // The frame ends here: the result is moved out unless something else
-      // still shares its cell.
-      const CellPtr& slot = frame.slots[static_cast<std::size_t>(layout.resultSlot)];
-      if (slot.get() == result && slot.use_count() == 1) out = std::exchange(result->value, Variant());
-      else out = result->value;
-    }
-  }
-  return out;
+  ExecBlock(frame, proc.body);
+  if (!returnsValue) return Variant();
+  // Nothing shares the result's cell once the body has run.
+  return std::exchange(frame.own[static_cast<std::size_t>(layout.resultSlot)].value, Variant());
 }
 
 std::shared_ptr<ScriptObject> Engine::NewObject(const std::string& className) {

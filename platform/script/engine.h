@@ -1,6 +1,5 @@
 #pragma once
 // Internal: the state and the tree walker behind Interpreter.
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -45,12 +44,23 @@ struct ClassInfo {
   ProcPtr terminate;
 };
 
-// An argument on its way into a procedure. By-reference arguments share the
-// caller's cell; the others get a cell of their own whose final value
-// `writeBack` (when set) copies to where the value came from.
+// An argument on its way into a procedure. One that goes by reference
+// names the caller's cell (`cell`, kept alive by `keep` when it was found by
+// name rather than in the caller's frame); any other holds its value in
+// `temp`, which the callee uses as its own while the call runs. `writeBack`
+// (when set) copies the final value to where the value came from.
 struct ArgSlot {
-  CellPtr cell;
+  Cell* cell = nullptr;
+  CellPtr keep;
+  Cell temp;
   std::function<void(const Variant&)> writeBack;
+
+  ArgSlot() = default;
+  explicit ArgSlot(Variant value) { temp.value = std::move(value); }
+  Cell& Target() { return cell ? *cell : temp; }
+  const Cell& Target() const { return cell ? *cell : temp; }
+  Variant& Value() { return Target().value; }
+  const Variant& Value() const { return Target().value; }
 };
 
 // The argument slots of one call. Their storage goes back to the engine's
@@ -91,28 +101,17 @@ bool IsNumericLiteral(const Expr& e);
 
 enum class Flow { Normal, ExitFor, ExitDo, ExitProc };
 
-// A frame's slots: held in the frame itself for the usual few names.
-class FrameSlots {
- public:
-  void resize(std::size_t n) {
-    if (n > kInline) large_.resize(n);
-    size_ = n;
-  }
-  std::size_t size() const { return size_; }
-  CellPtr& operator[](std::size_t i) { return (size_ > kInline ? large_.data() : small_.data())[i]; }
-
- private:
-  static constexpr std::size_t kInline = 8;
-  std::array<CellPtr, kInline> small_;
-  std::vector<CellPtr> large_;
-  std::size_t size_ = 0;
-};
-
+// The state of one running procedure (or of the global code). Frames of
+// procedures are pooled by the engine: a call takes one, and its cells and
+// tables keep their storage for the next call.
 struct Frame {
-  // A procedure's own names by slot (ProcDecl::layout); a cell put here
-  // lives as long as the frame, so code may hold it by plain pointer.
-  FrameSlots slots;
-  std::vector<CellPtr> retired;  // slot cells a Const run with Execute replaced
+  // A procedure's own names by slot (ProcDecl::layout): the frame's own
+  // cell of that slot, the caller's cell for a by-reference parameter, or a
+  // cell in `retired`. Every cell a slot names outlives the frame's run, so
+  // code may hold it by plain pointer while the procedure runs.
+  std::vector<Cell*> slots;
+  std::vector<Cell> own;         // one per slot; only the first slots.size() are in use
+  std::vector<CellPtr> retired;  // cells a Const run with Execute put in place of a slot's
   NameMap locals;                // the procedure's other names
   bool global = false;
   const ProcDecl* proc = nullptr;
@@ -121,6 +120,21 @@ struct Frame {
   std::vector<Variant> with;
   int line = 0;
   bool explicitNames = false;  // Option Explicit holds for the code running in it
+
+  // Makes `n` slots, none filled yet, over own cells that are all Empty.
+  void PrepareSlots(std::size_t n) {
+    if (own.size() < n) own.resize(n);
+    slots.assign(n, nullptr);
+  }
+  // Fills a slot with its own cell and returns it.
+  Cell& OwnSlot(std::size_t i) {
+    slots[i] = &own[i];
+    return own[i];
+  }
+  // Lets go of what the run left behind, so the frame can serve another
+  // call. What is freed may run script code (Class_Terminate), in frames
+  // of its own.
+  void Clear();
 };
 
 // A run stopped for good: On Error Resume Next does not catch it.
@@ -167,6 +181,15 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // frame): Option Explicit holds for that text alone.
   void InstallExecuted(const std::shared_ptr<Program>& program, Frame& frame);
   Variant CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const std::shared_ptr<ScriptObject>& me);
+  // Calls a procedure of the script with the argument expressions of a
+  // call in frame `f`, binding them straight to the new frame's slots; only
+  // where CanCallDirect says the arguments need nothing more (no omitted
+  // argument, no name found by name, no array element going by reference).
+  bool CanCallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args);
+  Variant CallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args);
+  // Runs a procedure in a frame whose parameters are bound: its result,
+  // Dim and Const names, its body; returns its result.
+  Variant RunProc(const ProcDecl& proc, Frame& frame, const std::shared_ptr<ScriptObject>& me);
   // Calls a procedure with plain arguments, writing by-reference results back.
   Variant CallProcWithArgs(const ProcDecl& proc, Args& args, const std::shared_ptr<ScriptObject>& me);
   std::shared_ptr<ScriptObject> NewObject(const std::string& className);
@@ -201,12 +224,28 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // The cell of a name the compiler bound to a slot of this frame; null
   // when it is not bound (then look it up by name).
   static Cell* SlotCell(Frame& f, const Expr& e) {
-    if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)].get();
+    if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)];
     return nullptr;
   }
+  // Where the value of an operand lies when it is a literal or a variable
+  // of the frame (null for any other expression, to be evaluated).
+  static const Variant* InPlace(Frame& f, const Expr& e) {
+    if (e.kind == ExprKind::Literal) return &e.value;
+    if (e.kind == ExprKind::Name) {
+      if (Cell* own = SlotCell(f, e)) return &own->value;
+    }
+    return nullptr;
+  }
+  // Whether evaluating an operand runs no code and changes nothing: a
+  // literal, or a name bound to a slot (read without parentheses).
+  static bool QuietOperand(Frame& f, const Expr& e) {
+    return e.kind == ExprKind::Literal || (e.kind == ExprKind::Name && SlotCell(f, e));
+  }
+  // A slot's cell as a CellPtr that does not own it (the frame does).
+  static CellPtr Unowned(Cell* cell) { return CellPtr(CellPtr(), cell); }
   // The cell of a Name expression: its slot, or found by name.
   CellPtr CellOf(Frame& f, const Expr& e) {
-    if (e.slotOwner == f.proc && e.slot >= 0 && !f.global) return f.slots[static_cast<std::size_t>(e.slot)];
+    if (Cell* own = SlotCell(f, e)) return Unowned(own);
     return LookupCell(f, e.name);
   }
   // What a Name that is no slot means, when the expression remembers it:
@@ -277,16 +316,21 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::uint64_t bindings = 1;
   void NamesChanged() { ++bindings; }
 
-  // Cells of frames that ended, kept for the next calls' names.
-  std::vector<CellPtr> spareCells;
-  CellPtr NewCell() {
-    if (spareCells.empty()) return std::make_shared<Cell>();
-    CellPtr cell = std::move(spareCells.back());
-    spareCells.pop_back();
-    return cell;
-  }
-  // Keeps the cells of an ending frame that nothing else shares.
-  void RecycleSlots(Frame& f);
+  // Frames of calls that ended, for the next calls to take.
+  std::vector<std::unique_ptr<Frame>> spareFrames;
+  // A procedure's frame for the length of one call.
+  class FrameLease {
+   public:
+    explicit FrameLease(Engine& e);
+    ~FrameLease();
+    FrameLease(const FrameLease&) = delete;
+    FrameLease& operator=(const FrameLease&) = delete;
+    Frame& Get() { return *frame_; }
+
+   private:
+    Engine& engine_;
+    std::unique_ptr<Frame> frame_;
+  };
 
   std::int64_t steps = 0;
   int depth = 0;

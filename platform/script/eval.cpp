@@ -40,7 +40,7 @@ CellPtr Engine::LookupCell(Frame& f, std::string_view name, bool* isGlobal) {
   if (!f.global) {
     if (f.proc) {
       int slot = f.proc->layout.Find(name);
-      if (slot >= 0 && f.slots[static_cast<std::size_t>(slot)]) return f.slots[static_cast<std::size_t>(slot)];
+      if (slot >= 0 && f.slots[static_cast<std::size_t>(slot)]) return Unowned(f.slots[static_cast<std::size_t>(slot)]);
     }
     auto it = f.locals.find(name);
     if (it != f.locals.end()) return it->second;
@@ -92,7 +92,7 @@ std::vector<long> Engine::Subscripts(Frame& f, const std::vector<ExprPtr>& args)
 Args Engine::SlotValues(const std::vector<ArgSlot>& slots) {
   Args args;
   args.reserve(slots.size());
-  for (const auto& s : slots) args.push_back(s.cell->value);
+  for (const auto& s : slots) args.push_back(s.Value());
   return args;
 }
 
@@ -101,41 +101,42 @@ ArgList Engine::MakeSlots(Frame& f, const std::vector<ExprPtr>& args) {
   std::vector<ArgSlot>& slots = list.Slots();
   slots.reserve(args.size());
   for (const auto& a : args) {
-    ArgSlot slot;
+    ArgSlot& slot = slots.emplace_back();
     if (!a) {
-      slot.cell = std::make_shared<Cell>();
-      slot.cell->value = Variant::Missing();
+      slot.temp.value = Variant::Missing();
     } else if (a->kind == ExprKind::Name) {
       // A variable goes by reference: the callee shares its cell.
-      CellPtr c = CellOf(f, *a);
+      if (Cell* own = SlotCell(f, *a)) {
+        if (own->constant) slot.temp.value = own->value;
+        else slot.cell = own;
+        continue;
+      }
+      CellPtr c = LookupCell(f, a->name);
       // A name that is nothing yet becomes a variable the callee can fill.
       if (!c && !IsCallable(f, a->name)) c = CellForWrite(f, a->name);
       if (c && !c->constant) {
-        slot.cell = std::move(c);
+        slot.cell = c.get();
+        slot.keep = std::move(c);
       } else {
-        slot.cell = std::make_shared<Cell>();
-        slot.cell->value = Eval(f, *a);
+        slot.temp.value = Eval(f, *a);
       }
     } else if (a->kind == ExprKind::Call && a->target->kind == ExprKind::Name) {
       // An array element goes by reference too: copied back after the call.
       CellPtr c = CellOf(f, *a->target);
-      slot.cell = std::make_shared<Cell>();
       if (c && c->value.IsArray()) {
         std::vector<long> subs = Subscripts(f, a->args);
-        slot.cell->value = Element(c->value, subs);
+        slot.temp.value = Element(c->value, subs);
         slot.writeBack = [c, subs](const Variant& v) {
           if (!c->value.IsArray()) return;
           SafeArray& arr = c->value.ArrayMut();
           arr.data[arr.Offset(subs)] = v;
         };
       } else {
-        slot.cell->value = Eval(f, *a);
+        slot.temp.value = Eval(f, *a);
       }
     } else {
-      slot.cell = std::make_shared<Cell>();
-      slot.cell->value = Eval(f, *a);
+      slot.temp.value = Eval(f, *a);
     }
-    slots.push_back(std::move(slot));
   }
   return list;
 }
@@ -162,16 +163,31 @@ Variant Engine::Eval(Frame& f, const Expr& e) {
       return e.op == Op::Neg ? Negate(v) : NotOp(v);
     }
     case ExprKind::Binary: {
-      Variant a = Eval(f, *e.target);
-      Variant b = Eval(f, *e.right);
-      if (e.op == Op::Is) return Variant(SameObject(a, b));
+      // Operands that are the frame's variables or literals are read where
+      // they lie. The left one only when reading the right one cannot change
+      // it; neither when one holds an object, whose default value (script
+      // code) could change the other.
+      Variant heldA, heldB;
+      const Variant* a = QuietOperand(f, *e.right) ? InPlace(f, *e.target) : nullptr;
+      if (!a) a = &(heldA = Eval(f, *e.target));
+      const Variant* b = InPlace(f, *e.right);
+      if (!b) b = &(heldB = Eval(f, *e.right));
+      if (a->IsObject() || b->IsObject()) {
+        if (a != &heldA) a = &(heldA = *a);
+        if (b != &heldB) b = &(heldB = *b);
+      }
+      if (e.op == Op::Is) return Variant(SameObject(*a, *b));
       // Only comparisons tell a number written in the code from another.
       bool comparison = e.op == Op::Eq || e.op == Op::Ne || e.op == Op::Lt || e.op == Op::Gt || e.op == Op::Le ||
                         e.op == Op::Ge;
-      if (!comparison) return BinaryOp(e.op, a, b);
-      return BinaryOp(e.op, a, b, IsNumericLiteral(*e.target), IsNumericLiteral(*e.right));
+      if (!comparison) return BinaryOp(e.op, *a, *b);
+      return BinaryOp(e.op, *a, *b, IsNumericLiteral(*e.target), IsNumericLiteral(*e.right));
     }
     case ExprKind::Name:
+      // The frame's own variable: its value (a Name without parentheses is
+      // read, whatever it holds).
+      if (Cell* own = SlotCell(f, e)) return own->value;
+      return EvalCall(f, e, false);
     case ExprKind::Member:
     case ExprKind::Call: return EvalCall(f, e, false);
   }
@@ -226,6 +242,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         return v;
       }
       if (boundProc) {
+        if (CanCallDirect(f, *boundProc, argExprs)) return CallDirect(f, *boundProc, argExprs);
         auto slots = MakeSlots(f, argExprs);
         return CallProc(*boundProc, slots, nullptr);
       }
@@ -235,6 +252,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
       }
       if (const ProcDecl* p = FindProc(name)) {
         BindName(f, target, nullptr, p);
+        if (CanCallDirect(f, *p, argExprs)) return CallDirect(f, *p, argExprs);
         auto slots = MakeSlots(f, argExprs);
         return CallProc(*p, slots, nullptr);
       }
@@ -295,7 +313,7 @@ Variant Engine::MemberGet(Frame& f, const Variant& target, const std::string& na
   std::uint64_t mask = slots.empty() ? 0 : obj.ByRefMask(name);
   for (std::size_t i = 0; i < slots.size() && i < 64 && i < args.size(); ++i) {
     if (!((mask >> i) & 1U)) continue;
-    slots[i].cell->value = args[i];
+    slots[i].Value() = args[i];
     if (slots[i].writeBack) slots[i].writeBack(args[i]);
   }
   return result;
@@ -413,18 +431,14 @@ void Engine::Assign(Frame& f, const Expr& target, Variant value, bool isSet) {
         // x(0)(1) = v: the element of an element, written in place. The
         // arguments are read first, so a call among them cannot move it.
         std::vector<ArgSlot> slots;
-        for (const auto& a : target.args) {
-          ArgSlot slot;
-          slot.cell = std::make_shared<Cell>();
-          slot.cell->value = a ? Eval(f, *a) : Variant::Missing();
-          slots.push_back(std::move(slot));
-        }
+        slots.reserve(target.args.size());
+        for (const auto& a : target.args) slots.emplace_back(a ? Eval(f, *a) : Variant::Missing());
         if (Variant* element = ElementSlot(f, base)) {
           if (element->IsArray()) {
             std::vector<long> subs;
             for (const auto& slot : slots) {
-              if (slot.cell->value.IsMissing()) Raise(err::SubscriptOutOfRange);
-              subs.push_back(slot.cell->value.ToLong());
+              if (slot.Value().IsMissing()) Raise(err::SubscriptOutOfRange);
+              subs.push_back(slot.Value().ToLong());
             }
             SafeArray& a = element->ArrayMut();
             a.data[a.Offset(subs)] = isSet ? value : Plain(value);

@@ -109,7 +109,7 @@ Variant ScriptObject::Invoke(Engine& engine, std::string_view name, std::vector<
     // A field holding an array or an object takes the arguments on.
     if (cell->value.IsArray()) {
       std::vector<long> subs;
-      for (const auto& s : slots) subs.push_back(s.cell->value.ToLong());
+      for (const auto& s : slots) subs.push_back(s.Value().ToLong());
       const SafeArray& a = cell->value.AsArray();
       return a.data[a.Offset(subs)];
     }
@@ -142,7 +142,7 @@ void ScriptObject::Assign(Engine& engine, std::string_view name, std::vector<Arg
     }
     if (cell->value.IsArray()) {
       std::vector<long> subs;
-      for (const auto& s : slots) subs.push_back(s.cell->value.ToLong());
+      for (const auto& s : slots) subs.push_back(s.Value().ToLong());
       SafeArray& a = cell->value.ArrayMut();
       a.data[a.Offset(subs)] = std::move(v);
       return;
@@ -152,9 +152,7 @@ void ScriptObject::Assign(Engine& engine, std::string_view name, std::vector<Arg
   const auto& table = isSet ? cls_->setters : cls_->letters;
   auto p = table.find(n);
   if (p != table.end() && Visible(*p->second, internal)) {
-    auto cell = std::make_shared<Cell>();
-    cell->value = value;
-    slots.push_back(ArgSlot{cell, nullptr});
+    slots.emplace_back(value);
     engine.CallProc(*p->second, slots, self);
     return;
   }
@@ -166,10 +164,10 @@ void ScriptObject::Assign(Engine& engine, std::string_view name, std::vector<Arg
 
 std::vector<ArgSlot> ScriptObject::SlotsOf(Args& args) {
   std::vector<ArgSlot> slots;
+  slots.reserve(args.size());
   for (std::size_t i = 0; i < args.size(); ++i) {
-    auto cell = std::make_shared<Cell>();
-    cell->value = args[i];
-    slots.push_back(ArgSlot{cell, [&args, i](const Variant& v) { args[i] = v; }});
+    ArgSlot& slot = slots.emplace_back(args[i]);
+    slot.writeBack = [&args, i](const Variant& v) { args[i] = v; };
   }
   return slots;
 }

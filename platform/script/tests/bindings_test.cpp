@@ -205,6 +205,112 @@ Function Main()
   Hold
   Main = log
 End Function)vbs", "held;gone;after;held;gone;"},
+    {"ALocalConstantGoesByValue", R"vbs(
+Function Twice(x)
+  x = x * 2
+  Twice = x
+End Function
+Function Main()
+  Const k = 4
+  Main = Twice(k) & "|" & k
+End Function)vbs", "8|4"},
+    {"AByValParameterCopiesTheCallersLocal", R"vbs(
+Function Bump(ByVal x, y)
+  x = x + 1
+  y = y + 10
+  Bump = x + y
+End Function
+Function Main()
+  Dim a, b, r
+  a = 1
+  b = 2
+  r = Bump(a, b)
+  Main = r & "|" & a & "|" & b
+End Function)vbs", "14|1|12"},
+    {"OneLocalPassedTwiceIsOneVariable", R"vbs(
+Function Both(x, y)
+  x = x + 1
+  y = y * 10
+  Both = x & "," & y
+End Function
+Function Main()
+  Dim n
+  n = 1
+  Main = Both(n, n) & "|" & n
+End Function)vbs", "20,20|20"},
+    {"AnArgumentsCallSeesTheEarlierByRefArgument", R"vbs(
+Function Inc(v)
+  v = v + 1
+  Inc = v
+End Function
+Function Pair(a, b)
+  Pair = a & "," & b
+End Function
+Function Main()
+  Dim n
+  n = 1
+  Main = Pair(n, Inc(n)) & "|" & n
+End Function)vbs", "2,2|2"},
+    {"TheLeftOperandIsReadBeforeTheRightOnesCall", R"vbs(
+Function Inc(v)
+  v = v + 1
+  Inc = v
+End Function
+Function Main()
+  Dim t, u
+  t = 1
+  t = t + Inc(t)
+  u = 1
+  u = Inc(u) + u
+  Main = t & "|" & u
+End Function)vbs", "3|4"},
+    {"AnOperandHoldingAnObjectIsReadByItsDefaultValue", R"vbs(
+Class Counter
+  Public n
+  Public Default Property Get Value()
+    n = n + 1
+    Value = n
+  End Property
+End Class
+Function Main()
+  Dim c, t
+  Set c = New Counter
+  c.n = 5
+  t = c + c
+  Main = t & "|" & c.n
+End Function)vbs", "13|7"},
+    {"ACallDeeperThanTheKeptFramesStartsFresh", R"vbs(
+Function Depth(n)
+  Dim here
+  here = n
+  If n > 0 Then Depth = Depth(n - 1) + here Else Depth = here
+End Function
+Function Main()
+  Main = Depth(80) & "|" & Depth(3)
+End Function)vbs", "3240|6"},
+    {"AClassTerminateRunByAnEndingFrameCallsProcedures", R"vbs(
+Dim log
+Function Tag(s)
+  Dim t
+  t = "<" & s & ">"
+  Tag = t
+End Function
+Class Noisy
+  Sub Class_Terminate()
+    log = log & Tag("gone")
+  End Sub
+End Class
+Function Hold(x)
+  Dim o, y
+  Set o = New Noisy
+  y = x & "!"
+  Hold = Tag(y)
+End Function
+Function Main()
+  Dim r
+  r = Hold("a")
+  Main = r & log & Hold("b") & log
+End Function)vbs", "<a!><gone><b!><gone><gone>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, NameBindings, ::testing::ValuesIn(kNameBindings),
