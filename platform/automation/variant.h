@@ -188,6 +188,12 @@ class Variant {
 
   template <class T>
   const T* Get() const { return std::get_if<T>(&v_); }
+  // A number held in place, to change it without making a new value.
+  template <class T>
+  T* NumberMut() {
+    static_assert(std::is_arithmetic_v<T>);
+    return std::get_if<T>(&v_);
+  }
 
   // Identity on the underlying representation (Empty == Empty, same object
   // pointer, same text case-sensitively). For VB's "=", use Compare.

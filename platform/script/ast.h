@@ -52,6 +52,11 @@ struct Expr {
     const ProcDecl* proc = nullptr;
   };
   mutable Binding binding;
+  // A Call whose arguments can be bound straight to a callee's slots (each
+  // one a slot of the procedure it stands in, or an expression that is
+  // neither a name nor a name with parentheses; none left out): that
+  // procedure. Null for any other call.
+  const ProcDecl* plainArgsIn = nullptr;
   Variant value;
   std::string name;
   Op op = Op::Add;

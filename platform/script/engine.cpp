@@ -210,10 +210,10 @@ void Frame::Clear() {
     Variant old = std::exchange(cell.value, Variant());
   }
   slots.clear();
-  retired.clear();
+  if (!retired.empty()) retired.clear();
   if (!locals.empty()) locals.clear();
-  me.reset();
-  with.clear();
+  if (me) me.reset();
+  if (!with.empty()) with.clear();
   proc = nullptr;
   resumeNext = false;
   line = 0;
@@ -258,14 +258,9 @@ Variant Engine::CallProc(const ProcDecl& proc, std::vector<ArgSlot>& args, const
   return out;
 }
 
-bool Engine::CanCallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args) {
-  if (args.size() != proc.params.size()) return false;
-  for (const auto& a : args) {
-    if (!a) return false;
-    if (a->kind == ExprKind::Name && !SlotCell(f, *a)) return false;
-    if (a->kind == ExprKind::Call && a->target->kind == ExprKind::Name) return false;
-  }
-  return true;
+bool Engine::CanCallDirect(Frame& f, const ProcDecl& proc, const Expr& call) {
+  if (call.kind != ExprKind::Call) return proc.params.empty();
+  return call.plainArgsIn == f.proc && f.proc && !f.global && call.args.size() == proc.params.size();
 }
 
 Variant Engine::CallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args) {

@@ -184,8 +184,9 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // Calls a procedure of the script with the argument expressions of a
   // call in frame `f`, binding them straight to the new frame's slots; only
   // where CanCallDirect says the arguments need nothing more (no omitted
-  // argument, no name found by name, no array element going by reference).
-  bool CanCallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args);
+  // argument, no name found by name, no array element going by reference:
+  // Expr::plainArgsIn).
+  static bool CanCallDirect(Frame& f, const ProcDecl& proc, const Expr& call);
   Variant CallDirect(Frame& f, const ProcDecl& proc, const std::vector<ExprPtr>& args);
   // Runs a procedure in a frame whose parameters are bound: its result,
   // Dim and Const names, its body; returns its result.
@@ -206,7 +207,11 @@ class Engine : public std::enable_shared_from_this<Engine> {
   // otherwise false (the caller rethrows). A ScriptAbort always propagates.
   bool Swallow(Frame& f, const std::exception_ptr& error);
   // Counts a statement or loop turn against the budget.
-  void Step(int line);
+  void Step(int line) {
+    ++steps;
+    if (stepBudget > 0 && steps > stepBudget) TimedOut(line);
+  }
+  [[noreturn]] void TimedOut(int line);
 
   // ----- expressions (eval.cpp) -----
   Variant Eval(Frame& f, const Expr& e);

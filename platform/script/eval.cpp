@@ -242,7 +242,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
         return v;
       }
       if (boundProc) {
-        if (CanCallDirect(f, *boundProc, argExprs)) return CallDirect(f, *boundProc, argExprs);
+        if (CanCallDirect(f, *boundProc, e)) return CallDirect(f, *boundProc, argExprs);
         auto slots = MakeSlots(f, argExprs);
         return CallProc(*boundProc, slots, nullptr);
       }
@@ -252,7 +252,7 @@ Variant Engine::EvalCall(Frame& f, const Expr& e, bool statement) {
       }
       if (const ProcDecl* p = FindProc(name)) {
         BindName(f, target, nullptr, p);
-        if (CanCallDirect(f, *p, argExprs)) return CallDirect(f, *p, argExprs);
+        if (CanCallDirect(f, *p, e)) return CallDirect(f, *p, argExprs);
         auto slots = MakeSlots(f, argExprs);
         return CallProc(*p, slots, nullptr);
       }

@@ -1,6 +1,7 @@
 // Statements. Errors: a statement that fails under On Error Resume Next is
 // abandoned and the next one runs; in a condition of If/ElseIf/While/Do While
 // that next statement is the first of the block, as in VBScript.
+#include <cstdint>
 #include <exception>
 
 #include "platform/script/engine.h"
@@ -35,13 +36,41 @@ void Preserve(const Variant& old, Variant& fresh) {
   for (std::size_t i = 0; i < keep; ++i) to.data[i] = from.data[i];
 }
 
+// A For counter's value as a number, whole numbers without a conversion.
+double CounterValue(const Variant& v) {
+  if (auto l = v.Get<std::int32_t>()) return *l;
+  if (auto i = v.Get<std::int16_t>()) return *i;
+  return v.ToDouble();
+}
+
+// Adds a whole-number step to a whole-number counter where it lies, while
+// the sum keeps the counter's type (as BinaryOp would give it: Integer and
+// Integer stay Integer while they fit, Long and a whole number stay Long);
+// false leaves the counter to the general way.
+bool CountInPlace(Variant& counter, const Variant& step) {
+  const std::int16_t* integerStep = step.Get<std::int16_t>();
+  const std::int32_t* longStep = step.Get<std::int32_t>();
+  if (!integerStep && !longStep) return false;
+  std::int64_t by = integerStep ? *integerStep : *longStep;
+  if (std::int32_t* l = counter.NumberMut<std::int32_t>()) {
+    std::int64_t r = *l + by;
+    if (r < INT32_MIN || r > INT32_MAX) return false;
+    *l = static_cast<std::int32_t>(r);
+    return true;
+  }
+  if (std::int16_t* i = counter.NumberMut<std::int16_t>()) {
+    std::int64_t r = *i + by;
+    if (!integerStep || r < INT16_MIN || r > INT16_MAX) return false;
+    *i = static_cast<std::int16_t>(r);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void Engine::Step(int line) {
-  ++steps;
-  if (stepBudget > 0 && steps > stepBudget) {
-    throw ScriptAbort(rerr::TimedOut, kRuntimeSource, "Script timed out", line, 0, false);
-  }
+void Engine::TimedOut(int line) {
+  throw ScriptAbort(rerr::TimedOut, kRuntimeSource, "Script timed out", line, 0, false);
 }
 
 bool Engine::Swallow(Frame& f, const std::exception_ptr& error) {
@@ -106,10 +135,20 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       EvalCall(f, *s.target, true);
       return Flow::Normal;
 
-    case StmtKind::Assign:
+    case StmtKind::Assign: {
       if (s.value->kind == ExprKind::Binary && s.value->op == Op::Concat && AppendInPlace(f, s)) return Flow::Normal;
-      Assign(f, *s.target, Eval(f, *s.value), false);
+      Variant value = Eval(f, *s.value);
+      // A variable of the frame takes a plain value as it is. Its cell is
+      // found once the right side has run (code run with Execute there may
+      // have put a Const in its place).
+      Cell* own = SlotCell(f, *s.target);
+      if (own && !own->constant && !value.IsObject()) {
+        own->value = std::move(value);
+        return Flow::Normal;
+      }
+      Assign(f, *s.target, std::move(value), false);
       return Flow::Normal;
+    }
 
     case StmtKind::SetAssign: {
       Variant v = Eval(f, *s.value);
@@ -227,13 +266,13 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
       cell->value = start;
       while (true) {
         Step(s.line);
-        double current = cell->value.ToDouble();
+        double current = CounterValue(cell->value);
         if (direction >= 0 ? current > end : current < end) break;
         Flow flow = ExecBlock(f, s.body);
         if (flow == Flow::ExitFor) break;
         if (flow != Flow::Normal) return flow;
         f.line = s.line;
-        cell->value = BinaryOp(Op::Add, cell->value, step);
+        if (!CountInPlace(cell->value, step)) cell->value = BinaryOp(Op::Add, cell->value, step);
       }
       return Flow::Normal;
     }

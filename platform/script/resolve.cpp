@@ -23,6 +23,15 @@ void BindExpr(const ProcDecl& proc, Expr* e) {
   BindExpr(proc, e->target.get());
   BindExpr(proc, e->right.get());
   for (auto& a : e->args) BindExpr(proc, a.get());
+  if (e->kind == ExprKind::Call) {
+    bool plain = true;
+    for (const auto& a : e->args) {
+      if (!a || (a->kind == ExprKind::Name && a->slot < 0) ||
+          (a->kind == ExprKind::Call && a->target->kind == ExprKind::Name))
+        plain = false;
+    }
+    e->plainArgsIn = plain ? &proc : nullptr;
+  }
 }
 
 void BindBlock(const ProcDecl& proc, Block& block);

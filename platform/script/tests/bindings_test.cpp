@@ -1,7 +1,9 @@
 // A procedure's own names are bound to slots of its frame when the text is
-// compiled, other names are remembered where they were last found, and the
-// cells of ended frames are used again: none of it may change what a name
-// means or what a fresh call starts with.
+// compiled, other names are remembered where they were last found, the
+// frames of ended calls are used again, plain arguments go straight into
+// the callee's frame and operands are read where they lie: none of it may
+// change what a name means, what a fresh call starts with or what a
+// by-reference argument shares.
 #include <gtest/gtest.h>
 
 #include "platform/script/test_support/run_script.h"
@@ -311,6 +313,36 @@ Function Main()
   r = Hold("a")
   Main = r & log & Hold("b") & log
 End Function)vbs", "<a!><gone><b!><gone><gone>"},
+    {"ForCountersTakeTheTypesOfTheAddition", R"vbs(
+Function Counts(a, b, c)
+  Dim i, s
+  For i = a To b Step c
+    s = s & TypeName(i) & i & " "
+  Next
+  Counts = s & TypeName(i) & i
+End Function
+Function Main()
+  Dim i, s
+  For i = 32766 To 32768
+    s = s & TypeName(i) & " "
+  Next
+  s = s & TypeName(i) & "|"
+  For i = CLng(2147483646) To 2147483647
+    s = s & TypeName(i) & " "
+  Next
+  s = s & TypeName(i) & "|"
+  For i = 1 To 3 Step CLng(1)
+    s = s & TypeName(i) & " "
+  Next
+  s = s & "|" & Counts(1, 2, 0.5) & "|" & Counts(3, 1, -1) & "|" & Counts(CByte(1), 2, 1) & "|"
+  For i = 1 To 3
+    If i = 1 Then i = "2"
+    s = s & TypeName(i) & i & " "
+  Next
+  Main = s
+End Function)vbs",
+     "Integer Integer Long Long|Long Long Double|Integer Long Long |Integer1 Double1.5 Double2 Double2.5|"
+     "Integer3 Integer2 Integer1 Integer0|Byte1 Integer2 Integer3|String2 Double3 "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, NameBindings, ::testing::ValuesIn(kNameBindings),
