@@ -118,12 +118,22 @@ class TranslateCall {
 
   std::string Run() {
     std::string result;
+    // Before the session's language is loaded (the start-up's first texts)
+    // the text comes back as the failed lookup gives it, without raising
+    // the error first: a raise costs far more than the lookup.
+    if (!session_.GlobalLanguage()) return LoggedError(AutomationError(err::ObjectNotSet, kLanguageModule));
     if (std::optional<AutomationError> error = CaughtError([&] { result = Lookup(); })) result = ErrorPath(*error);
     LogTranslation(result);
     return result;
   }
 
  private:
+  std::string LoggedError(const AutomationError& e) {
+    std::string result = ErrorPath(e);
+    LogTranslation(result);
+    return result;
+  }
+
   std::string ErrorPath(const AutomationError& e) {
     std::string procedure = std::string(kProcedure) + " - Error: " + e.Description() + "\t" + input_;
     modQVL::TraceExecution(session_.Tracer(), kLanguageModule, procedure, modQVL::kInitialize);
