@@ -72,6 +72,7 @@
 #include "addin/session/property_page_note.h"
 #include "addin/session/wizard_services.h"
 #include "addin/session/qv_folders_services.h"
+#include "addin/session/session_mapi_cleanup.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
@@ -180,7 +181,8 @@ struct AddinSession::Wiring {
 
   // Item field access and the neighbours it asks.
   stores::StoreServices store{objects};
-  TracerCleanup tracerCleanup{tracer, store};
+  LoggedOnMapiCleanup tracerMapiCleanup{objects, store};
+  TracerCleanup tracerCleanup{tracer, tracerMapiCleanup};
   links::IdentityServices identity{tracer, objects};
   inspectors::OpenItemLookup openItems{inspectors, identity};
   shell::ShellFieldPrefix prefix{shell};
