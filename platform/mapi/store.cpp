@@ -317,6 +317,14 @@ void Store::SetMeta(const std::string& key, std::int64_t value) {
   st.Run();
 }
 
+Store::ContentsStamp Store::Stamp() {
+  // SQLite's data_version changes when another connection commits; this
+  // connection's own writes are counted by Touched.
+  sql::Stmt st(*db_, "PRAGMA data_version");
+  if (!st.Step()) Fail(err::DISK_ERROR, "the store's data version cannot be read");
+  return ContentsStamp{changes_, st.Int(0)};
+}
+
 std::int64_t Store::NextSequence() {
   Touched();
   sql::Stmt st(*db_, "UPDATE meta SET value = value + 1 WHERE key='sequence' RETURNING value");

@@ -144,6 +144,16 @@ class Store : public std::enable_shared_from_this<Store> {
   // contents (CDO's Messages) know when to read again.
   std::uint64_t ChangeCount() const { return changes_; }
   void Touched() { ++changes_; }
+  // Tells views over the contents whether to read again, without reading
+  // the contents: it differs from an earlier one after any change made
+  // through this store object, and after any change another connection to
+  // the file (another store object, another program) has committed.
+  struct ContentsStamp {
+    std::uint64_t changes = 0;
+    std::int64_t dataVersion = 0;
+    bool operator==(const ContentsStamp&) const = default;
+  };
+  ContentsStamp Stamp();
   Bytes NewChangeKey();
   Bytes NewSearchKey();
   FolderPtr FolderById(ObjectId id);

@@ -9,6 +9,7 @@
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/fwd.h"
+#include "platform/mapi/store.h"
 #include "platform/mapi/source.h"
 #include "platform/mapi/restriction.h"
 #include "platform/outlook/filter.h"
@@ -89,8 +90,10 @@ class Items : public Object, public mapi::ContentsSource {
   const mapi::FolderPtr& Folder() const { return folder_; }
   Session& S() const { return Live(session_); }
 
-  // The object ids of the rows, in the current order.
-  std::vector<mapi::ObjectId> Rows() const;
+  // The object ids of the rows, in the current order: read again only when
+  // the store has changed since (mapi::Store::Stamp) or the collection was
+  // told so (Invalidate, a new sort).
+  const std::vector<mapi::ObjectId>& Rows() const;
   long Count() const { return static_cast<long>(Rows().size()); }
   // By 1-based index or by subject (the first whose subject equals it).
   ItemPtr Item(const Variant& indexOrSubject) const;
@@ -137,7 +140,7 @@ class Items : public Object, public mapi::ContentsSource {
   std::vector<mapi::ObjectId> found_;
   long findPos_ = 0;
   mutable std::optional<std::vector<mapi::ObjectId>> rows_;
-  mutable long rowsCount_ = -1;
+  mutable mapi::Store::ContentsStamp rowsStamp_;
   long cursor_ = 0;
   mutable EventSource events_;
   // The store's change count the resolved fields were read at.

@@ -140,9 +140,9 @@ bool Items::Includes(const mapi::Message& message) const {
   return mapi::Evaluate(*restriction_, [&](mapi::PropTag tag) { return message.Get(tag); });
 }
 
-std::vector<mapi::ObjectId> Items::Rows() const {
-  long count = folder_->ContentCount();
-  if (rows_ && rowsCount_ == count) return *rows_;
+const std::vector<mapi::ObjectId>& Items::Rows() const {
+  const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
+  if (rows_ && rowsStamp_ == stamp) return *rows_;
   mapi::Table t(folder_);
   if (restriction_) t.Restrict(*restriction_);
   if (!sortField_.empty()) {
@@ -154,9 +154,9 @@ std::vector<mapi::ObjectId> Items::Rows() const {
   long n = t.RowCount();
   ids.reserve(static_cast<std::size_t>(n));
   for (long i = 0; i < n; ++i) ids.push_back(t.RowId(i));
-  rows_ = ids;
-  rowsCount_ = count;
-  return ids;
+  rows_ = std::move(ids);
+  rowsStamp_ = stamp;
+  return *rows_;
 }
 
 ItemPtr Items::Open(mapi::ObjectId id) const {
@@ -169,7 +169,7 @@ ItemPtr Items::Open(mapi::ObjectId id) const {
 
 ItemPtr Items::Item(const Variant& indexOrSubject) const {
   Variant key = indexOrSubject.Value();
-  auto rows = Rows();
+  const auto& rows = Rows();
   if (key.IsString()) {
     auto hits = folder_->FindByProperty(mapi::tags::PR_SUBJECT, mapi::PropValue::String(key.AsString()));
     std::set<mapi::ObjectId> hitSet(hits.begin(), hits.end());
@@ -251,7 +251,7 @@ void Items::Sort(const std::string& property, bool descending) {
 }
 
 void Items::Remove(long index) {
-  auto rows = Rows();
+  const auto& rows = Rows();
   if (index < 1 || index > static_cast<long>(rows.size())) Fail(err::Exception, text::kArrayIndex);
   Open(rows[static_cast<std::size_t>(index - 1)])->Delete();
 }
@@ -262,20 +262,20 @@ ItemPtr Items::GetFirst() {
 }
 
 ItemPtr Items::GetNext() {
-  auto rows = Rows();
+  const auto& rows = Rows();
   if (cursor_ < 0 || cursor_ >= static_cast<long>(rows.size())) return nullptr;
   return Open(rows[static_cast<std::size_t>(cursor_++)]);
 }
 
 ItemPtr Items::GetLast() {
-  auto rows = Rows();
+  const auto& rows = Rows();
   if (rows.empty()) return nullptr;
   cursor_ = static_cast<long>(rows.size()) - 1;
   return Open(rows[static_cast<std::size_t>(cursor_)]);
 }
 
 ItemPtr Items::GetPrevious() {
-  auto rows = Rows();
+  const auto& rows = Rows();
   if (cursor_ <= 0 || rows.empty()) return nullptr;
   --cursor_;
   return Open(rows[static_cast<std::size_t>(cursor_)]);
@@ -283,7 +283,9 @@ ItemPtr Items::GetPrevious() {
 
 std::vector<Variant> Items::Enumerate() {
   std::vector<Variant> out;
-  for (auto id : Rows()) out.emplace_back(Open(id));
+  // A copy: opening an item may have the rows read again.
+  const std::vector<mapi::ObjectId> ids = Rows();
+  for (auto id : ids) out.emplace_back(Open(id));
   return out;
 }
 

@@ -210,5 +210,36 @@ TEST_F(ItemsTest, FoldersAddCopyRenameAndPaths) {
   EXPECT_EQ(sub->Count(), 1);
 }
 
+// The collection reads its rows again after changes made around the client:
+// through another store object on the same file (another program), one
+// that keeps the number of items (a subject changed under a sort) too.
+TEST_F(ItemsTest, ChangesMadeThroughAnotherConnectionAreSeen) {
+  mapi::testing::TempDir dir;
+  const std::string path = dir.File("shared.qvstore");
+  mapi::StorePtr ours = fixture.profile->CreateStoreFile(path);
+  mapi::FolderPtr inbox = ours->GetDefaultFolder(mapi::DefaultFolder::Inbox);
+  mapi::testing::AddMessage(*inbox, "b second");
+  mapi::testing::AddMessage(*inbox, "c third");
+  auto items = ItemsOf(inbox);
+  items->Sort("[Subject]", false);
+  auto subjects = [&] {
+    std::vector<std::string> out;
+    for (auto& v : items->Enumerate()) out.push_back(AsItem(v)->GetField("Subject").ToString());
+    return out;
+  };
+  ASSERT_EQ(subjects(), (std::vector<std::string>{"b second", "c third"}));
+
+  mapi::StorePtr other = mapi::Store::Open(path);
+  mapi::FolderPtr otherInbox = other->GetDefaultFolder(mapi::DefaultFolder::Inbox);
+  mapi::testing::AddMessage(*otherInbox, "d fourth");
+  EXPECT_EQ(items->Count(), 3);
+  for (const auto& m : otherInbox->Messages()) {
+    if (m->GetString(mapi::tags::PR_SUBJECT) != "c third") continue;
+    m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("a first"));
+    m->SaveChanges();
+  }
+  EXPECT_EQ(subjects(), (std::vector<std::string>{"a first", "b second", "d fourth"}));
+}
+
 }  // namespace
 }  // namespace qv::outlook::testing
