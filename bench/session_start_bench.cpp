@@ -1,0 +1,219 @@
+// bench-links: quorvel_host addin_session platform_outlook platform_cdo platform_redemption platform_mapi platform_sqlite platform_windows platform_automation
+// The product's start inside the program, in this process: the program's
+// session (`quorvel --profile DIR` with no commands: the profile opened, the
+// mail client started, the add-in connected, started and shut down again)
+// on a set-up profile whose public folders hold the shipped default folder
+// set, its data folders filled with 1,000, 10,000 and 100,000 items. The
+// profile's per-user settings name the folder set's root, as a finished
+// first start leaves them; one start before the timing writes what a first
+// start writes (the folder definition cache). Timed by the process's CPU
+// time; nothing in a start may grow with the number of items.
+// Counters: product_started (1 when the add-in's session came up on the
+// folder set: its ClientObject finds the set's Users folder), items.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/session_host.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/folder_tree_file.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/view_control.h"
+#include "platform/sqlite/transaction.h"
+#include "platform/windows/event_loop.h"
+#include "platform/windows/settings.h"
+#include "testing/source_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders of the default set that hold the items (paths below the
+// root) and the class of the items each gets, with its share of the items
+// in tenths of a percent. "System\Field Changes" grows with every change
+// made to an item, and it and Documents are followed from the start on.
+struct SessionStartFolderShare {
+  const char* path;
+  const char* messageClass;
+  int perMille;
+};
+constexpr SessionStartFolderShare kSessionStartShares[] = {
+    {"Contacts", "IPM.Contact.QVContact", 250},
+    {"Companies", "IPM.Contact.QVCompany", 100},
+    {"E-Mail", "IPM.Note", 150},
+    {"Appointments", "IPM.Appointment.QVAppointment", 100},
+    {"Tasks", "IPM.Task.QVTask", 100},
+    {"Journals", "IPM.Activity.QVJournal", 100},
+    {"Opportunities", "IPM.Post.QVOpportunity", 50},
+    {"Documents", "IPM.Post", 50},
+    {"System\\Field Changes", "IPM.Post", 100},
+};
+
+// The user the profiles are made for, as the program takes it from $USER.
+std::string SessionStartUser() {
+  const char* user = std::getenv("USER");
+  return user && *user ? user : "user";
+}
+
+// A set-up profile with `count` items, its settings in the profile's
+// folder ("settings.ini"), where the program keeps them. Made in a
+// temporary folder removed at the end, or, when the environment names a
+// folder in QUORVEL_BENCH_PROFILES, kept in "<that folder>/<count>" and
+// taken from there by the next run (to look at one start from outside:
+// `quorvel --profile <that folder>/<count>/profile`).
+struct SessionStartProfile {
+  fs::path dir;
+  fs::path profile;
+  std::unique_ptr<qv::win::Settings> settings;
+  bool kept = false;
+  ~SessionStartProfile() {
+    std::error_code ignored;
+    if (!kept) fs::remove_all(dir, ignored);
+  }
+};
+// Written last into a kept folder: its profile is complete.
+constexpr const char* kSessionStartMadeMark = "made";
+
+// A folder below `root` by its path ("System\Field Changes").
+qv::mapi::FolderPtr SessionStartFolder(const qv::mapi::FolderPtr& root, const std::string& path) {
+  qv::mapi::FolderPtr folder = root;
+  std::size_t from = 0;
+  while (folder && from <= path.size()) {
+    const std::size_t cut = std::min(path.find('\\', from), path.size());
+    folder = folder->FindSubfolder(path.substr(from, cut - from));
+    from = cut + 1;
+  }
+  if (!folder) throw std::runtime_error("the default folder set has no folder " + path);
+  return folder;
+}
+
+void SessionStartFill(const qv::mapi::FolderPtr& root, int count) {
+  int from = 0;
+  for (const auto& share : kSessionStartShares) {
+    const int n = static_cast<int>(static_cast<long long>(count) * share.perMille / 1000);
+    qv::mapi::FolderPtr folder = SessionStartFolder(root, share.path);
+    const std::string name = folder->Name();
+    constexpr int kSessionStartBatch = 1000;
+    for (int done = 0; done < n;) {
+      qv::sql::Transaction batch(folder->GetStore()->Db());
+      for (int i = 0; i < kSessionStartBatch && done < n; ++i, ++done) {
+        auto m = folder->CreateMessage();
+        const std::string number = std::to_string(from + done);
+        m->Set(qv::mapi::tags::PR_MESSAGE_CLASS, qv::mapi::PropValue::String(share.messageClass));
+        m->Set(qv::mapi::tags::PR_SUBJECT, qv::mapi::PropValue::String(name + " " + number));
+        m->Set(qv::mapi::tags::PR_BODY, qv::mapi::PropValue::String("The notes of item " + number));
+        m->SaveChanges();
+      }
+      batch.Commit();
+    }
+    from += n;
+  }
+}
+
+SessionStartProfile& SessionStartProfileWith(int count) {
+  static std::map<int, std::unique_ptr<SessionStartProfile>> made;
+  auto& slot = made[count];
+  if (slot) return *slot;
+  slot = std::make_unique<SessionStartProfile>();
+  const char* keptIn = std::getenv("QUORVEL_BENCH_PROFILES");
+  slot->kept = keptIn && *keptIn;
+  slot->dir = slot->kept ? fs::path(keptIn) / std::to_string(count)
+                         : fs::temp_directory_path() /
+                               ("qv-bench-session-start-" + std::to_string(std::random_device{}()));
+  slot->profile = slot->dir / "profile";
+  slot->settings = std::make_unique<qv::win::Settings>(slot->profile);
+  if (slot->kept && fs::exists(slot->dir / kSessionStartMadeMark)) return *slot;
+  std::error_code ignored;
+  fs::remove_all(slot->dir, ignored);
+  fs::create_directories(slot->profile);
+  slot->settings = std::make_unique<qv::win::Settings>(slot->profile);
+
+  qv::mapi::StoreOptions mailbox;
+  const std::string alias = SessionStartUser();
+  mailbox.ownerName = alias;
+  mailbox.userName = alias;
+  mailbox.alias = alias;
+  auto profile = qv::mapi::Profile::OpenDirectory(slot->profile.string(), mailbox, true);
+  qv::mapi::FolderPtr publicFolders;
+  for (const auto& store : profile->Stores()) {
+    if (store->Kind() == qv::mapi::StoreKind::Public)
+      publicFolders = store->GetDefaultFolder(qv::mapi::DefaultFolder::PublicFolders);
+  }
+  qv::mapi::FolderPtr root;
+  {
+    qv::win::EventLoop loop;
+    qv::win::ScopedCurrent<qv::win::EventLoop> installLoop(loop);
+    auto client = qv::outlook::Session::Create(profile);
+    qv::outlook::RegisterViewControlKind(client);
+    auto tree = qv::outlook::LoadFolderTree(qv::testing::SourcePath("data/folder-set/default-folder-set.xml"));
+    root = qv::outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
+  }
+  SessionStartFill(root, count);
+  // What a finished first start leaves: the root and its store.
+  const std::string storeId = qv::mapi::ToHex(root->GetStore()->EntryId());
+  slot->settings->SaveSetting("Quorvel", "Startup", "RootFolder", qv::mapi::ToHex(root->EntryId()));
+  slot->settings->SaveSetting("Quorvel", "Startup", "InfoStore", storeId);
+  slot->settings->SaveSetting("Quorvel", "Startup", "CDOInfoStore", storeId);
+  if (slot->kept) std::ofstream(slot->dir / kSessionStartMadeMark) << count << "\n";
+  return *slot;
+}
+
+// One start of the program's session on the profile, commands from
+// `commands`; what it printed goes to `out`. False when it did not end
+// with status 0.
+bool SessionStartRun(const SessionStartProfile& p, const std::string& commands, std::string& out) {
+  qv::win::ScopedCurrent<qv::win::Settings> installSettings(*p.settings);
+  qv::host::SessionSettings settings;
+  settings.profileDir = p.profile.string();
+  // A failed command (the check before the timing) leaves the status 0.
+  settings.interactive = true;
+  std::istringstream in(commands);
+  std::ostringstream printed, errors;
+  const int status = qv::host::RunSession(settings, in, printed, errors);
+  out = printed.str() + errors.str();
+  return status == 0;
+}
+
+void BM_SessionStart(benchmark::State& state) {
+  qv::host::RegisterComponents();
+  const int count = static_cast<int>(state.range(0));
+  SessionStartProfile& p = SessionStartProfileWith(count);
+  std::string out;
+  // The first start writes the folder definition cache; this one also
+  // tells whether the product came up on the folder set.
+  if (!SessionStartRun(p, "eval Application.ClientObject.GetFolderByAlias(\"Users\").FolderPath\n", out)) {
+    state.SkipWithError(("the session did not end with status 0: " + out).c_str());
+    return;
+  }
+  const bool started = out.find("\\Quorvel\\System\\Users") != std::string::npos;
+  for (auto _ : state) {
+    if (!SessionStartRun(p, "", out)) {
+      state.SkipWithError(("the session did not end with status 0: " + out).c_str());
+      break;
+    }
+  }
+  state.counters["product_started"] = started ? 1 : 0;
+  state.counters["items"] = count;
+}
+BENCHMARK(BM_SessionStart)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
