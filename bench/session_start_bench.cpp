@@ -9,8 +9,12 @@
 // start writes (the folder definition cache). Timed by the process's CPU
 // time; nothing in a start may grow with the number of items.
 // Counters: product_started (1 when the add-in's session came up on the
-// folder set: its ClientObject finds the set's Users folder), items.
+// folder set: its ClientObject finds the set's Users folder), items, and
+// user_ms and system_ms, the process's CPU time of one start in user and
+// system mode.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,6 +192,16 @@ bool SessionStartRun(const SessionStartProfile& p, const std::string& commands, 
   return status == 0;
 }
 
+rusage SessionStartUsage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage;
+}
+
+double SessionStartMs(const timeval& t) {
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
 void BM_SessionStart(benchmark::State& state) {
   qv::host::RegisterComponents();
   const int count = static_cast<int>(state.range(0));
@@ -200,12 +214,17 @@ void BM_SessionStart(benchmark::State& state) {
     return;
   }
   const bool started = out.find("\\Quorvel\\System\\Users") != std::string::npos;
+  const rusage before = SessionStartUsage();
   for (auto _ : state) {
     if (!SessionStartRun(p, "", out)) {
       state.SkipWithError(("the session did not end with status 0: " + out).c_str());
       break;
     }
   }
+  const rusage after = SessionStartUsage();
+  const double starts = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["user_ms"] = (SessionStartMs(after.ru_utime) - SessionStartMs(before.ru_utime)) / starts;
+  state.counters["system_ms"] = (SessionStartMs(after.ru_stime) - SessionStartMs(before.ru_stime)) / starts;
   state.counters["product_started"] = started ? 1 : 0;
   state.counters["items"] = count;
 }
