@@ -57,6 +57,7 @@
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/cls_explorers.h"
+#include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
 #include "addin/session/explorer_session_services.h"
 #include "addin/session/explorer_toolbar.h"
@@ -381,7 +382,9 @@ struct AddinSession::Wiring {
 
   // The session hub's services: what each hub the connection makes starts,
   // closes and switches the session with, and the neighbours not built yet.
-  ExplorerToolbarsNotBuilt explorerToolbars;
+  // The explorer list (built below) answers the start-up's toolbars, the
+  // switch button and clsExplorers.
+  ExplorerListToolbars explorerToolbars{explorerWindows};
   ItemWindowRoutingNotBuilt itemRouting;
   InboxMailNotBuilt inboxMail;
   RootListsNotBuilt rootLists;
@@ -404,7 +407,7 @@ struct AddinSession::Wiring {
                                    tracer, shell.SyncMenuBuilt}};
   ExplorerContextMenu explorerContextMenu{objects, explorerBarBuilders, translator};
   SessionExplorerWindowBars explorerBars{explorerToolbar, explorerContextMenu, explorerBarBuilders};
-  ExplorerHubNotBuilt explorerHub;
+  RunningHubSteps explorerHub{hub};
   SessionExplorerFolders explorerFolders{tracer,       boxes,       objects,       storeClasses,
                                          storeFolders, folderModel, folderRights, explorerHub};
   SessionExplorerParameters explorerParameters{loaded};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "addin/session/cls_explorer.h"
+#include "addin/session/hub_neighbours.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
@@ -56,6 +57,20 @@ class ExplorerWindowList {
 
   ExplorerNeighbours n_;
   std::shared_ptr<clsExplorers> explorers_;
+};
+
+// The hub's view of the explorer list: the start-up's toolbars, the switch
+// button, and clsExplorers made and released with the session's objects.
+class ExplorerListToolbars : public ExplorerToolbars {
+ public:
+  explicit ExplorerListToolbars(ExplorerWindowList& list) : list_(list) {}
+  void SetupMainMenuBar(const Variant& explorer, bool isDefault) override { list_.SetupMainMenuBar(explorer, isDefault); }
+  Variant ToolbarControl(const std::string& tag) override { return list_.ToolbarControl(tag); }
+  void StartRegistration() override { list_.CreateExplorers(); }
+  void StopRegistration() override { list_.ReleaseExplorers(); }
+
+ private:
+  ExplorerWindowList& list_;
 };
 
 }  // namespace session

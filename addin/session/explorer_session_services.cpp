@@ -217,11 +217,6 @@ std::string SessionExplorerParameters::SynchronizePersonalContacts() {
 
 // ----- the default window's close -------------------------------------------------------
 
-Variant ExplorerHubNotBuilt::GetQvRootFromSubFolder(const Variant&) { ServicesNotBuilt("The root-folder discovery"); }
-void ExplorerHubNotBuilt::ReleaseQvFolders() { ServicesNotBuilt("The session hub"); }
-void ExplorerHubNotBuilt::ReleaseNameSpace() { ServicesNotBuilt("The session hub"); }
-void ExplorerHubNotBuilt::ReleaseHub() { ServicesNotBuilt("The session hub"); }
-
 void SessionDefaultExplorerClose::SynchronizeContacts() { ServicesNotBuilt("The contact synchronisation"); }
 void SessionDefaultExplorerClose::ShowExitWindow() { ServicesNotBuilt("The exit window"); }
 void SessionDefaultExplorerClose::SaveRecentFiles() { ServicesNotBuilt("The recent-items list"); }

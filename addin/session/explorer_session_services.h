@@ -219,16 +219,6 @@ class ExplorerHubSteps {
   virtual void ReleaseHub() = 0;
 };
 
-// No session hub yet: the lookup and the hub's steps raise 91, so a folder
-// switch finds no root and the close passes those steps over.
-class ExplorerHubNotBuilt : public ExplorerRootLookup, public ExplorerHubSteps {
- public:
-  Variant GetQvRootFromSubFolder(const Variant&) override;
-  void ReleaseQvFolders() override;
-  void ReleaseNameSpace() override;
-  void ReleaseHub() override;
-};
-
 struct DefaultCloseParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;

@@ -23,6 +23,10 @@ class ExplorerToolbars {
   // The control with that Tag among the first explorer wrapper's controls
   // (GetControlByTypeAndTag), or Nothing.
   virtual Variant ToolbarControl(const std::string& tag) = 0;
+  // clsExplorers, which follows the windows the client opens later: made
+  // with the session's global objects, released with them.
+  virtual void StartRegistration() = 0;
+  virtual void StopRegistration() = 0;
 };
 
 // The routing of a new item window to the item wrapper of its kind.
@@ -72,6 +76,8 @@ class ExplorerToolbarsNotBuilt : public ExplorerToolbars {
  public:
   void SetupMainMenuBar(const Variant&, bool) override {}
   Variant ToolbarControl(const std::string&) override { return Variant::Nothing(); }
+  void StartRegistration() override {}
+  void StopRegistration() override {}
 };
 
 // The item-window routing is not built yet: item windows open as the

@@ -36,6 +36,8 @@
 
 namespace qv::session {
 
+class SessionHub;
+
 // The session's parts the hub reaches, as the Wiring hands them over.
 struct HubSessionParts {
   modQVL::ExecutionLog& tracer;
@@ -109,6 +111,8 @@ struct HubServices {
   // The global ClientObject the start-up publishes on Application (the
   // session makes it when it is built) and the shut-down withdraws.
   Variant clientObject = Variant::Nothing();
+  // The hub the connection made and has not dropped yet, else null.
+  SessionHub* running = nullptr;
 };
 
 }  // namespace qv::session

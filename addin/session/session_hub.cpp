@@ -52,9 +52,11 @@ SessionHub::SessionHub(HubServices& services)
   pageNeighbours_ = std::make_unique<SessionPropertyPageNeighbours>(p.objects, p.storeClasses, p.storeFolders,
                                                                     p.loaded, *sequence_, discovery_);
   pageHook_ = std::make_unique<FolderPropertyPageHook>(*pageNeighbours_, p.translator, p.tracer);
+  services.running = this;
 }
 
 SessionHub::~SessionHub() {
+  if (services_.running == this) services_.running = nullptr;
   Try([&] { UnhookInboxAndExplorers(); });
   Try([&] { UnhookInspectorsAndNamespace(); });
   state_.defaultExplorer = Variant::Nothing();

@@ -100,6 +100,7 @@ void SessionShutdownSteps::ReleaseGlobals() {
   hub_.UnhookInspectorsAndNamespace();
   s_.parts.client.SetGlobalClientObject(Variant::Nothing());
   Try([&] { ShutdownApplication(s_.parts.objects)->Publish("ClientObject", Variant()); });
+  Try([&] { s_.parts.explorerToolbars.StopRegistration(); });
   s_.parts.shell.ReleaseExplorerList();
 }
 

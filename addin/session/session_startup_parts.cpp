@@ -90,6 +90,7 @@ void SessionStartupParts::GetNamespace() {
 // the explorer list and the global ClientObject, published on Application.
 void SessionStartupParts::CreateSessionObjects() {
   if (!s_.parts.shell.ExplorerListExists()) s_.parts.shell.CreateExplorerList();
+  s_.parts.explorerToolbars.StartRegistration();
   if (!s_.clientObject.IsObject() || s_.clientObject.IsNothing()) Raise(err::ObjectNotSet, "ThisOutlookSession", "The session has no ClientObject");
   s_.parts.client.SetGlobalClientObject(s_.clientObject);
   const Variant& application = s_.parts.objects.Application;

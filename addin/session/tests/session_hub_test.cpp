@@ -154,6 +154,29 @@ TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
 }
 
+TEST_F(HubSessionTest, TheStartedSessionWrapsItsExplorerWindowsAndTheCloseLetsThemGo) {
+  StartClient("11.0");
+  RememberRoot();
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  Variant bars = GetMember(Variant(ObjectPtr(explorer)), "CommandBars");
+  EXPECT_EQ(GetMember(CallMember(bars, "Item", {Variant("Quorvel")}), "Name").ToString(), "Quorvel")
+      << "the starting window got the product toolbar";
+  ExplorerWindowList& windows = connect.Session()->ExplorerWindows();
+  ASSERT_NE(windows.Explorers(), nullptr) << "clsExplorers follows the windows opened later";
+  EXPECT_EQ(GetMember(Services().parts.shell.ExplorerList, "Count").ToLong(), 1);
+
+  auto later = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderTasks));
+  later->Display();
+  EXPECT_EQ(GetMember(Services().parts.shell.ExplorerList, "Count").ToLong(), 2) << "a later window is registered";
+
+  CallMember(Variant(ObjectPtr(explorer)), "Activate", {});
+  connect.Hub()->CloseQV();
+  EXPECT_EQ(windows.Explorers(), nullptr) << "the close lets clsExplorers go";
+  EXPECT_THROW(CallMember(bars, "Item", {Variant("Quorvel")}), AutomationError)
+      << "the active window's product toolbar is deleted";
+}
+
 TEST_F(HubSessionTest, UnderVersion9TheStartupCompleteStartsTheSession) {
   StartClient("9.0");
   RememberRoot();
@@ -342,9 +365,10 @@ TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
   RunClientStartup();
   ASSERT_EQ(Outcome(), StartupOutcome::Started);
   Variant bars = GetMember(Variant(ObjectPtr(explorer)), "CommandBars");
+  ASSERT_EQ(GetMember(CallMember(bars, "Item", {Variant("Quorvel")}), "Name").ToString(), "Quorvel")
+      << "the start-up built the product toolbar";
   const long barsBefore = GetMember(bars, "Count").ToLong();
   CallMember(bars, "Add", {Variant("Quorvel Other")});
-  CallMember(bars, "Add", {Variant("Quorvel")});
   Variant kept = HubOpenContact(*client, "Ann Unsaved", true);
   HubOpenContact(*client, "Bob Saved", false);
   HubOpenContact(*client, "Cy Saved", false);
@@ -357,7 +381,7 @@ TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
   EXPECT_EQ(client->InspectorList()->Count(), 0) << "every item window closed";
   EXPECT_EQ(env.User().Boxes().size(), 1u) << "only the window with changes asked";
   EXPECT_NE(GetMember(kept, "JobTitle").ToString(), "Changed") << "the answer No discarded the change";
-  EXPECT_EQ(GetMember(bars, "Count").ToLong(), barsBefore + 1) << "only the bar \"Quorvel\" is deleted";
+  EXPECT_EQ(GetMember(bars, "Count").ToLong(), barsBefore) << "only the bar \"Quorvel\" is deleted";
   EXPECT_EQ(GetMember(CallMember(bars, "Item", {Variant("Quorvel Other")}), "Name").ToString(), "Quorvel Other");
   EXPECT_THROW(CallMember(bars, "Item", {Variant("Quorvel")}), AutomationError);
   EXPECT_FALSE(connect.Session()->Tracer().LoggingOn);
@@ -427,6 +451,12 @@ TEST_F(HubSwitchTest, AnItemOfTheSessionsSetOrOfNoSetOpensWithoutAQuestion) {
 }
 
 TEST_F(HubSwitchTest, AnItemOfAnotherSetSwitchesTheSessionWhenTheUserAgrees) {
+  // The user browses the other set (its folder enables the switch button)
+  // and opens one of its items; the item's window is then the one in use
+  // (its wrapper lowers the flag the explorer window's wrapper raised).
+  LetMember(Variant(ObjectPtr(explorer)), "CurrentFolder",
+            Variant(ObjectPtr(client->WrapFolder(other.Folder("System\\Users")))));
+  shell::GeneralOf(Objects())->ActivateFromFolder = false;
   Variant item = ItemOf(other, "System\\Users", "Theirs");
   env.User().ExpectBox("The item you are opening is a member of {*}\\\\{Quorvel Copy}! You are currently working on "
                        "{*}\\\\{Quorvel}. Do you want to switch to the new session of Quorvel now?")
