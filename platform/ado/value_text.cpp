@@ -350,31 +350,11 @@ std::string ValueToText(const FieldDef& def, const Variant& v) {
   return v.Text();
 }
 
+// A GUID keeps its text as stored; every other type that is not its text is
+// rebuilt from the value.
 const std::string* StoredText(const FieldDef& def, const Variant& v) {
-  switch (def.type) {
-    case adBoolean:
-    case adSmallInt:
-    case adTinyInt:
-    case adInteger:
-    case adUnsignedTinyInt:
-    case adUnsignedSmallInt:
-    case adUnsignedInt:
-    case adBigInt:
-    case adUnsignedBigInt:
-    case adSingle:
-    case adDouble:
-    case adNumeric:
-    case adDecimal:
-    case adCurrency:
-    case adDate:
-    case adDBTimeStamp:
-    case adDBDate:
-    case adDBTime:
-    case adBinary:
-    case adVarBinary:
-    case adLongVarBinary: return nullptr;
-    default: return v.IsString() ? &v.AsString() : nullptr;
-  }
+  if (!ValueIsItsText(def) && def.type != adGUID) return nullptr;
+  return v.IsString() ? &v.AsString() : nullptr;
 }
 
 Variant ValueFromText(const FieldDef& def, std::string_view text) {
