@@ -11,6 +11,7 @@
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/session/cls_explorers.h"
 #include "addin/session/cls_qv_folders.h"
 #include "addin/session/folder_property_page.h"
 #include "addin/session/hub_services.h"
