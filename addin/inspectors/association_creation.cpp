@@ -1,0 +1,94 @@
+#include "addin/inspectors/association_creation.h"
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+bool CreationIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+}  // namespace
+
+std::int32_t AssociationCount(const Variant& folderClass) {
+  if (!CreationIsSet(folderClass)) return 0;
+  return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
+}
+
+std::string AssociationAlias(const Variant& folderClass, std::int32_t position) {
+  return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant(position)}).ToString();
+}
+
+void AssociationCreation::Save(const Variant& item) {
+  bool retry = false;
+  n_.save.CommonSaveEventHandler(item, retry);
+}
+
+void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& existing) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "CreateAssociation");
+  auto failed = CaughtError([&] {
+    const std::string alias = GetMember(wrapper, "Alias").ToString();
+    const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
+    if (!CreationIsSet(folderClass)) return;
+
+    Variant associating = Variant::Nothing();
+    Variant associated = Variant::Nothing();
+    if (AssociationCount(folderClass) >= 2) {
+      // The wrapper's item is itself an association item: its two entities
+      // are the first two rows of its link recordset.
+      const auto ids = n_.links.LinkedEntryIDs(GetMember(wrapper, "GetClassItem"));
+      if (ids.empty()) Raise(3021, "CreateAssociation", "The association item has no link to its associating item");
+      associating = n_.links.ItemFromID(ids[0]);
+      if (ids.size() < 2) Raise(3021, "CreateAssociation", "The association item has no link to its associated item");
+      associated = n_.links.ItemFromID(ids[1]);
+    } else {
+      const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
+      if (associatedAlias.empty()) return;
+      const Variant pairClass = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
+      if (CreationIsSet(pairClass) && AssociationCount(pairClass) == 0) return;
+      associating = GetMember(wrapper, "Associated");
+      associated = GetMember(wrapper, "GetClassItem");
+      existing = Variant::Nothing();
+    }
+    if (CreationIsSet(associating) && CreationIsSet(associated)) Join(wrapper, associating, associated, existing);
+  });
+  if (failed) runtime::ShowStandardError(n_.boxes, "CreateAssociation", *failed);
+}
+
+void AssociationCreation::Join(const Variant& wrapper, const Variant& associating, const Variant& associated,
+                               Variant& existing) {
+  if (StoredEntryID(associating).empty()) Save(associating);
+  if (StoredEntryID(associated).empty() && vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) {
+    // A contact open in a window of its own is saved by its window.
+    bool anyKey = false;
+    if (!CreationIsSet(n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity))) Save(associated);
+  }
+  if (CreationIsSet(existing)) Save(existing);
+
+  AssociationItemRequest request{associating, associated, existing, true, true, wrapper, false, false};
+  n_.associationItems.CreateAssociationItem(request);
+  existing = request.existing;
+
+  if (!CreationIsSet(wrapper)) {
+    Save(associating);
+    return;
+  }
+  // The associated item is saved instead only when its own value is the
+  // wrapper item's EntryID. A blank value of a new item is no EntryID: the
+  // wrapper's item still unsaved is in its own first write, and saving it
+  // again from here would write it inside that write.
+  const std::string wrapperItemId = StoredEntryID(GetMember(wrapper, "GetClassItem"));
+  const Variant associatedValue = GetMember(associated, "");
+  if (wrapperItemId.empty() || associatedValue.Text() != wrapperItemId) {
+    Save(associating);
+  } else {
+    Save(associated);
+  }
+}
+
+}  // namespace qv::inspectors

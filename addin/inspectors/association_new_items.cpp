@@ -1,0 +1,75 @@
+#include "addin/inspectors/association_helpers.h"
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+bool NewItemsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+bool NewItemsSameObject(const Variant& a, const Variant& b) {
+  return NewItemsIsSet(a) && NewItemsIsSet(b) && a.AsObject() == b.AsObject();
+}
+
+}  // namespace
+
+void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& item, Collection& open,
+                                        const Variant& controls) {
+  modQVL::TraceScope trace(n_.tracer, "clsGeneral", "WriteNewItemID");
+  Try([&] {
+    const std::string itemId = GetMember(wrapper, "ItemID").ToString();
+    const std::string trimmed = vb::Trim(itemId);
+    if (!trimmed.empty() && !modQVL::IsItemIDNew(n_.tracer, trimmed)) return;
+    // Until the item is stored there is no EntryID to move to: the wrapper
+    // keeps its temporary ID for the next save.
+    const std::string entryId = StoredEntryID(item);
+    if (entryId.empty()) return;
+
+    for (std::int32_t i = 1; i <= open.Count(); ++i) {
+      const Variant entry = open.Item(Variant(i));
+      // The wrapper's own entry; another entry only by a temporary ID that is
+      // not empty (every unsaved wrapper may have an empty one).
+      std::string entryItemId;
+      Try([&] { entryItemId = GetMember(entry, "ItemID").ToString(); });
+      if (!NewItemsSameObject(entry, wrapper) && (itemId.empty() || entryItemId != itemId)) continue;
+
+      Variant existing = Variant::Nothing();
+      n_.creation.CreateAssociation(wrapper, existing);
+      if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
+        n_.properties.WriteUserProperty(item, Prefix() + "SearchKey", Variant(n_.identity.SearchKey(item)));
+      }
+      LetMember(entry, "ItemID", Variant(entryId));
+      LetMember(wrapper, "ItemID", Variant(entryId));
+      if (!NewItemsIsSet(controls)) return;
+      // A closing action pending: the window goes, its view controls need no
+      // refresh.
+      bool closing = false;
+      if (HasMember(wrapper, "EventManager")) {
+        closing = vb::Like(LowerAscii(GetMember(wrapper, "EventManager").ToString()), "*close*");
+      }
+      if (!closing) n_.controls.RefreshViewControls(item, controls);
+      return;
+    }
+  });
+}
+
+void AssociationHelpers::WriteItem(const Variant& wrapper, const Variant& /*item*/, const Variant& associated) {
+  modQVL::TraceScope trace(n_.tracer, "clsGeneral", "WriteItem");
+  const auto failed = CaughtError([&] {
+    const std::string itemId = GetMember(wrapper, "ItemID").ToString();
+    if (!itemId.empty() && !modQVL::IsItemIDNew(n_.tracer, itemId)) return;
+    if (!NewItemsIsSet(associated)) return;
+    Variant existing = Variant::Nothing();
+    n_.creation.CreateAssociation(wrapper, existing);
+  });
+  if (failed) runtime::ShowStandardError(n_.boxes, "WriteItem", *failed);
+}
+
+}  // namespace qv::inspectors
