@@ -114,6 +114,11 @@ class Items : public Object, public mapi::ContentsSource {
   // The restriction a filter makes for this folder (fields resolved against
   // the built-in properties and the folder's user fields).
   mapi::Restriction Compile(const std::string& filter) const;
+  // Whether a filter of this folder may name the field: a name Restrict
+  // resolves (UnRead, a built-in property a filter allows, a user field of
+  // the folder's list, a user property the store knows). False for any
+  // other name, a blank one or one holding "[" or "]". Never raises.
+  bool KnowsField(std::string_view name) const;
   // Whether a message belongs to this (possibly restricted) collection.
   bool Includes(const mapi::Message& message) const;
   // The folder's contents changed: the next read looks again.

@@ -34,7 +34,11 @@ void AddCommon(MemberTable& t, K kind, int version) {
   t.Property<Item>("Application", [](Item& i) { return Variant(i.S().App()); });
   t.Property<Item>("Session", [](Item& i) { return Variant(i.S().Namespace()); });
   t.Property<Item>("Parent", [](Item& i) { return i.ParentObject(); });
-  t.Property<Item>("Class", [](Item& i) { return Variant(i.Info().objectClass); });
+  // Reading Class is how a program asks whether an item still answers.
+  t.Property<Item>("Class", [](Item& i) {
+    i.RequireLive();
+    return Variant(i.Info().objectClass);
+  });
   t.Property<Item>("EntryID", [](Item& i) { return Variant(i.EntryId()); });
   t.Property<Item>("Saved", [](Item& i) { return Variant(i.Saved()); });
   t.Property<Item>("UnRead", [](Item& i) { return Variant(i.UnRead()); },

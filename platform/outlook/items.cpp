@@ -131,6 +131,11 @@ FilterField Items::ResolveAfresh(std::string_view name) const {
   UnknownField(name);
 }
 
+bool Items::KnowsField(std::string_view name) const {
+  if (vb::Trim(name).empty() || name.find_first_of("[]") != std::string_view::npos) return false;
+  return Try([&] { ResolveAfresh(name); });
+}
+
 mapi::Restriction Items::Compile(const std::string& filter) const {
   return ParseFilter(filter, [this](std::string_view n) { return Resolve(n); });
 }

@@ -162,6 +162,21 @@ TEST_F(ItemsTest, FilterErrorsAreTheClients) {
   EXPECT_EQ(items->Count(), 3) << "a bad filter changes nothing";
 }
 
+TEST_F(ItemsTest, KnowsFieldAnswersWhatAFilterMayName) {
+  Fill();
+  auto contacts = Folder(olFolderContacts);
+  AddFolderUserField(*contacts, UserFieldDef{"qvRegion", olText, 0});
+  auto items = ItemsOf(contacts);
+  const std::pair<const char*, bool> cases[] = {
+      {"FileAs", true},          {"companyname", true},  {"UnRead", true},      {"qvRegion", true},
+      {"qvSearchKey", true},     {"NoSuchField", false}, {"EntryID", false},    {"Body", false},
+      {"", false},               {"  ", false},          {"FileAs] = 'x' OR [Subject", false},
+      {"[FileAs", false},
+  };
+  for (const auto& [name, known] : cases) EXPECT_EQ(items->KnowsField(name), known) << '"' << name << '"';
+  EXPECT_EQ(items->Count(), 3) << "asking filters nothing";
+}
+
 TEST_F(ItemsTest, AddMakesTheFoldersDefaultClassOrTheOneAsked) {
   auto contacts = ItemsOf(Folder(olFolderContacts));
   EXPECT_EQ(contacts->Add(Variant())->TypeName(), "ContactItem");
