@@ -78,6 +78,7 @@
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
 #include "addin/shell/cls_general.h"
+#include "addin/shell/general_item_folders.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
@@ -240,8 +241,11 @@ struct AddinSession::Wiring {
   BuilderSearchWindowBars searchBars{explorerBarBuilders};
   SearchWindow searchWindow{
       {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, searchExplorers, searchBars}};
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  statusWindow,
-                                             shell,  generalStores, loaded, searchWindow};
+  // clsGeneral's DisplayItem: the folder set's folders and the client's
+  // fields of each.
+  shell::FolderSetItemFolders generalItemFolders{folderModel};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects,       boxes,  statusWindow, shell,
+                                             generalStores, loaded, searchWindow, generalItemFolders};
   shell::GeneralRoot generalRoot{objects};
   // The rights questions, from the folders' access lists, and ClientObject's
   // rights members, while the session lives.

@@ -297,6 +297,7 @@ const MemberTable& clsGeneral::Members() const {
     flag("QuorvelCalendar", &G::QuorvelCalendar);
     flag("ActivateFromFolder", &G::ActivateFromFolder);
     holder("ActiveExplorerClass", &G::ActiveExplorerClass);
+    shell::AddGeneralItemMembers(t);
     return t;
   }();
   return table;

@@ -16,6 +16,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
+#include "addin/shell/general_item_helpers.h"
 #include "addin/shell/general_stores.h"
 #include "addin/shell/search_windows.h"
 #include "addin/shell/shell_session.h"
@@ -40,6 +41,8 @@ struct GeneralNeighbours {
   const parameters::LoadedParameters& loaded;
   // LoadVBForm, handed on.
   SearchWindows& searchWindows;
+  // The folders DisplayItem opens items of.
+  GeneralItemFolders& itemFolders;
 };
 
 // The message shown when a remembered cached root cannot be used offline.
@@ -96,6 +99,10 @@ class clsGeneral : public Object, public stores::SessionRoot {
     return n_.searchWindows.LoadVBForm(item, parentItem, formName, folderAlias, control);
   }
 
+  // The item procedures (ItemExists, DisplayItem, MessageAuthor ...), which
+  // the by-name members of the same names call.
+  shell::GeneralItemHelpers& ItemHelpers() { return itemHelpers_; }
+
   bool ActivateFromFolder = false;
   bool GetItemFromViewControl = false;
   bool SearchFormActive = false;
@@ -125,6 +132,7 @@ class clsGeneral : public Object, public stores::SessionRoot {
   bool OnLine();
 
   shell::GeneralNeighbours n_;
+  shell::GeneralItemHelpers itemHelpers_{{n_.tracer, n_.objects, n_.boxes, n_.itemFolders}};
   Variant quorvelFolder_ = Variant::Nothing();
   std::string setupAs_;
   std::string storeId_;

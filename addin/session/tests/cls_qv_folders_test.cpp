@@ -14,6 +14,7 @@
 #include "addin/session/cls_qv_folders.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/qv_folders_services.h"
+#include "addin/shell/general_item_folders.h"
 #include "addin/shell/cls_general.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/test_support/store_session_fixture.h"
@@ -141,7 +142,9 @@ class QvFoldersTest : public stores::test::StoreSessionTest {
   stores::StoreFolders folders{context, classes};
   shell::SessionGeneralStores generalStores{objects, folders, classes, neighbours};
   QvSearchWindowsFake searchWindows;
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, searchWindows};
+  shell::FolderSetItemFolders itemFolders{StoreSessionTest::folderSet};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  status,        shell,
+                                             generalStores, loaded, searchWindows, itemFolders};
   std::shared_ptr<clsGeneral> general;
 
   QvDiscoveryFake discovery;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/shell/general_item_folders.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_stores.h"
 #include "addin/stores/store_folders.h"
@@ -178,7 +179,9 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   SearchExplorersFake explorers{shell};
   SearchBarsFake bars;
   SearchWindow window{{tracer, objects, state, shell, boxes, status, translator, folderSet, explorers, bars}};
-  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, window};
+  shell::FolderSetItemFolders itemFolders{StoreSessionTest::folderSet};
+  shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  status, shell,
+                                             generalStores, loaded, window, itemFolders};
   std::shared_ptr<clsGeneral> general;
 
   Connection registration;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/shell/general_item_folders.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_root.h"
 #include "addin/stores/session_reads.h"
@@ -15,6 +16,8 @@
 #include "platform/automation/try.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/session.h"
 #include "platform/windows/settings.h"
 
 namespace qv::shell {
@@ -73,7 +76,9 @@ class GeneralTest : public stores::test::StoreSessionTest {
   stores::StoreFolders folders{context, classes};
   SessionGeneralStores generalStores{objects, folders, classes, neighbours};
   GeneralSearchWindows searchWindows;
-  GeneralNeighbours generalNeighbours{tracer, objects, boxes, status, shell, generalStores, loaded, searchWindows};
+  FolderSetItemFolders itemFolders{folderSet};
+  GeneralNeighbours generalNeighbours{tracer, objects, boxes,  status,        shell,
+                                      generalStores, loaded, searchWindows, itemFolders};
 };
 
 TEST_F(GeneralTest, AFirstStartHasNoRootAndTheDefaults) {
@@ -292,6 +297,32 @@ TEST_F(GeneralTest, LoadVBFormIsHandedOnWithItsArgumentsByReference) {
   EXPECT_EQ(searchWindows.asked, (std::vector<std::string>{"clsContactItem|frmSearch|Companies|button"}));
   EXPECT_EQ(args[3].ToString(), "Contacts");
   EXPECT_EQ(args[4].ToString(), "changed");
+}
+
+TEST_F(GeneralTest, TheItemProceduresAnswerByName) {
+  LogOn();
+  auto general = Make();
+  folderSet.Put("Contacts", OutlookFolder(store.System("Contacts")));
+  Variant item = SavedItem(store.System("Contacts"), "Ann", "IPM.Contact");
+  Object& byName = Target(objects.General);
+  Args one{item};
+  EXPECT_TRUE(byName.Call("ItemExists", one).ToBool());
+  Args none{Variant::Nothing()};
+  EXPECT_FALSE(byName.Call("ItemExists", none).ToBool());
+  Args unsaved{Variant::Nothing()};
+  EXPECT_EQ(byName.Call("MessageAuthor", unsaved).ToString(), "");
+  EXPECT_EQ(byName.Call("CurrentUserName", unsaved).ToString(), "");
+  Args noArgs;
+  EXPECT_EQ(byName.Call("WindowsTempPath", noArgs).ToString(), env.TempDir().string() + "/");
+  Args wrapperOnly{Variant(ObjectPtr(runtime::test::FakeObject::Make("clsDocumentItem")))};
+  EXPECT_FALSE(byName.Call("SearchFormItemOpen", wrapperOnly).ToBool());
+  EXPECT_TRUE(boxes.shown.empty());
+
+  Args display{Variant("Contacts"), Variant("FileAs] = 'x' OR [Subject"), Variant("Ann")};
+  byName.Call("DisplayItem", display);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt.rfind("DisplayItem - ", 0), 0u) << boxes.shown[0].prompt;
+  EXPECT_EQ(client->InspectorList()->Count(), 0);
 }
 
 }  // namespace
