@@ -1,0 +1,22 @@
+#pragma once
+// Making item wrappers by class name, as the item-window routing asks for
+// them: a new, unbound wrapper of "clsContactItem" ... "clsMailItem", made
+// with the session's handlers; Nothing for any other name.
+#include <string>
+
+#include "addin/items/item_event_handlers.h"
+#include "platform/automation/variant.h"
+
+namespace qv::items {
+
+class ItemWrappers {
+ public:
+  explicit ItemWrappers(const ItemWrapperNeighbours& neighbours) : n_(neighbours) {}
+
+  Variant NewWrapper(const std::string& className);
+
+ private:
+  ItemWrapperNeighbours n_;
+};
+
+}  // namespace qv::items
