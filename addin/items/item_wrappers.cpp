@@ -7,7 +7,7 @@
 
 namespace qv::items {
 
-Variant ItemWrappers::NewWrapper(const std::string& className) {
+Variant ItemWrappers::NewItemWrapper(const std::string& className) {
   const ItemWrapperKind* kind = FindItemWrapperKind(className);
   if (!kind) return Variant::Nothing();
   return Variant(std::static_pointer_cast<Object>(ItemWrapper::Create(*kind, n_)));

@@ -13,7 +13,7 @@ class ItemWrappers {
  public:
   explicit ItemWrappers(const ItemWrapperNeighbours& neighbours) : n_(neighbours) {}
 
-  Variant NewWrapper(const std::string& className);
+  Variant NewItemWrapper(const std::string& className);
 
  private:
   ItemWrapperNeighbours n_;

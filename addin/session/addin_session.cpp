@@ -25,12 +25,17 @@
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/folders/folder_user_fields.h"
+#include "addin/inspectors/field_change_recording.h"
+#include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/items/item_wrappers.h"
+#include "addin/links/cls_field_changes.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
 #include "addin/links/mail_recipients.h"
+#include "addin/links/message_forms.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/folder_language.h"
@@ -65,6 +70,7 @@
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
+#include "addin/session/item_event_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -383,6 +389,21 @@ struct AddinSession::Wiring {
                                                              requiredFolderForms};
   folders::RequiredFolder requiredFolder{requiredFolderNeighbours};
   folders::ClientRequiredFolder requiredFolderMember{requiredFolder};
+
+  // The item wrappers and the handlers their events reach: the field-change
+  // recorder, the end of an item (ItemClose) and the rest as built.
+  SessionFieldChangeSwitch fieldChangeSwitch{loaded};
+  links::FieldChangeMaker fieldChangeMaker;
+  inspectors::ItemFieldValues fieldChangeValues{fields};
+  inspectors::FieldChangeRecorder fieldChanges{fieldChangeSwitch, fieldChangeMaker, fieldChangeValues, identity, tracer};
+  SessionActiveWindow activeWindow{objects};
+  SessionItemFolderClasses itemFolderClasses{folderModel};
+  links::FieldChangeHistoryNotBuilt fieldChangeHistory;
+  links::MessageFormRemoval messageForms;
+  inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
+                                   fieldChangeHistory, messageForms, boxes, tracer}};
+  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose}};
+  items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
   // closes and switches the session with, and the neighbours not built yet.

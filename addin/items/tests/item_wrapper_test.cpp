@@ -101,7 +101,7 @@ class ItemWrapperTest : public outlook::testing::ClientTest {
   // as the window's object is announced, before the item opens.
   void WrapNextWindow(const std::string& className) {
     hook_ = session->InspectorList()->Events().On("NewInspector", [this, className](Args& a) {
-      wrapper = factory.NewWrapper(className);
+      wrapper = factory.NewItemWrapper(className);
       ASSERT_TRUE(wrapper.IsObject());
       LetMember(wrapper, "ItemID", Variant(std::string("ID1")));
       LetMember(wrapper, "Alias", Variant(std::string("Contacts")));
@@ -409,7 +409,7 @@ TEST_F(ItemWrapperTest, AShutDownWrapperHearsNothingMore) {
 }
 
 TEST_F(ItemWrapperTest, TheMembersReadBackWhatIsAssignedByName) {
-  wrapper = factory.NewWrapper("clsTaskItem");
+  wrapper = factory.NewItemWrapper("clsTaskItem");
   EXPECT_TRUE(GetMember(wrapper, "GetClassItem").IsNothing()) << "not bound yet";
   EXPECT_TRUE(GetMember(wrapper, "FieldChanges").IsNothing()) << "unset until the first change";
   EXPECT_EQ(GetMember(GetMember(wrapper, "Controls"), "Count").ToLong(), 0);
@@ -443,7 +443,7 @@ TEST_F(ItemWrapperTest, EachClassHasItsNameItsBindingMemberAndOnlyItsOwnExtraMem
   const char* extras[] = {"OpenMail", "ReplyMail", "PersonalCalendarItem", "PersonalTaskItem", "SetSubject"};
   for (const auto& kind : ItemWrapperKinds()) {
     SCOPED_TRACE(kind.className);
-    Variant w = factory.NewWrapper(kind.className);
+    Variant w = factory.NewItemWrapper(kind.className);
     ASSERT_TRUE(w.IsObject());
     EXPECT_EQ(Target(w).TypeName(), kind.className);
     EXPECT_TRUE(HasMember(w, kind.bindMember));
@@ -456,19 +456,19 @@ TEST_F(ItemWrapperTest, EachClassHasItsNameItsBindingMemberAndOnlyItsOwnExtraMem
     };
     for (const char* extra : extras) EXPECT_EQ(HasMember(w, extra), has.at(extra)) << extra;
   }
-  EXPECT_TRUE(factory.NewWrapper("clsExplorer").IsNothing());
-  EXPECT_TRUE(factory.NewWrapper("clscontactitem").IsNothing()) << "the routing's names, exactly";
+  EXPECT_TRUE(factory.NewItemWrapper("clsExplorer").IsNothing());
+  EXPECT_TRUE(factory.NewItemWrapper("clscontactitem").IsNothing()) << "the routing's names, exactly";
 }
 
 TEST_F(ItemWrapperTest, TheContactWrapperBindsContactsOnly) {
   auto mail = NewItem(outlook::olMailItem);
   auto window = mail->GetInspector();
-  Variant contactWrapper = factory.NewWrapper("clsContactItem");
+  Variant contactWrapper = factory.NewItemWrapper("clsContactItem");
   auto refused = CaughtError([&] { Target(contactWrapper).Set("SetContactObject", Variant(ObjectPtr(window))); });
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->Number(), err::TypeMismatch);
   EXPECT_TRUE(GetMember(contactWrapper, "GetClassItem").IsNothing());
-  Variant mailWrapper = factory.NewWrapper("clsMailItem");
+  Variant mailWrapper = factory.NewItemWrapper("clsMailItem");
   LetMember(mailWrapper, "SetMailObject", Variant(ObjectPtr(window)));
   EXPECT_EQ(GetMember(mailWrapper, "GetClassItem").AsObject(), mail);
 }

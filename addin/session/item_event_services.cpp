@@ -1,0 +1,94 @@
+#include "addin/session/item_event_services.h"
+
+#include <memory>
+
+#include "addin/shell/cls_general.h"
+#include "platform/automation/error.h"
+
+namespace qv::session {
+
+bool SessionFieldChangeSwitch::LogFieldChanges() { return loaded_.Flag("Log Field Changes"); }
+
+namespace {
+
+clsGeneral* ItemEventsGeneral(runtime::SessionObjects& objects) {
+  if (!objects.General.IsObject() || objects.General.IsNothing()) return nullptr;
+  return dynamic_cast<clsGeneral*>(objects.General.AsObject().get());
+}
+
+}  // namespace
+
+Variant SessionActiveWindow::ActiveInspector() {
+  clsGeneral* general = ItemEventsGeneral(objects_);
+  return general ? general->ActiveInspector() : Variant::Nothing();
+}
+
+void SessionActiveWindow::SetActiveInspector(const Variant& inspector) {
+  clsGeneral* general = ItemEventsGeneral(objects_);
+  if (!general) Raise(err::ObjectNotSet, "clsGeneral", "Object variable or With block variable not set");
+  general->SetActiveInspector(inspector);
+}
+
+Variant SessionItemFolderClasses::FolderClassByItem(const Variant& item) {
+  folders::FolderClassPtr cls = model_.ByFolder().GetFolderClassByItem(item);
+  return cls ? Variant(std::static_pointer_cast<Object>(cls)) : Variant::Nothing();
+}
+
+// ----- the opening: no handler of it is built yet -------------------------------
+
+bool SessionItemEvents::SetAssociated(const Variant&) { return true; }
+
+Variant SessionItemEvents::CommonAssociatedProperty(const Variant&, const Variant& associated) { return associated; }
+
+void SessionItemEvents::CommonOpenEventHandler(const Variant&) {}
+
+bool SessionItemEvents::CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant&) { return true; }
+
+bool SessionItemEvents::AssociationItemOpen(const Variant&, const Variant&, const Variant&) { return true; }
+
+bool SessionItemEvents::SearchFormItemOpen(const Variant&) { return true; }
+
+bool SessionItemEvents::ItemWasSaved(const Variant&) { return true; }
+
+Variant SessionItemEvents::NewWindowWrapper() { return Variant::Nothing(); }
+
+// ----- property changes ------------------------------------------------------------
+
+void SessionItemEvents::LogFieldChanges(const Variant& wrapper, const std::string& field) {
+  p_.fieldChanges.LogFieldChanges(wrapper, field);
+}
+
+void SessionItemEvents::CommonPropertyChangeEventHandler(const std::string&, const Variant&, const Variant&) {}
+
+// ----- writes and sends: no handler of them is built yet -----------------------------
+
+bool SessionItemEvents::CommonWriteEventHandler(const Variant&, bool) { return true; }
+
+void SessionItemEvents::WriteNewItemID(const Variant&) {}
+
+void SessionItemEvents::WriteItem(const Variant&) {}
+
+void SessionItemEvents::AssociationRelationship(const Variant&) {}
+
+void SessionItemEvents::WriteQvUserName(const Variant&) {}
+
+bool SessionItemEvents::CommonSaveEventHandler(const Variant&) { return true; }
+
+void SessionItemEvents::CommonSendEventHandler(const Variant&) {}
+
+// ----- the close ---------------------------------------------------------------------
+
+void SessionItemEvents::SaveAndCloseInspector(const Variant&) {}
+
+void SessionItemEvents::CommonCloseEventHandler(const Variant&) {}
+
+void SessionItemEvents::CloseItem(const Variant& wrapper) {
+  p_.close.CloseItem(wrapper, p_.inspectors.OpenWrappers(), false, true);
+}
+
+void SessionItemEvents::DropUnopenedWrapper(const Variant& wrapper) {
+  p_.inspectors.RemoveEntryOf(wrapper);
+  CallMember(wrapper, "ShutDown");
+}
+
+}  // namespace qv::session

@@ -1,0 +1,105 @@
+#pragma once
+// What the session gives the item wrappers' events, and what it gives the
+// end of an item (ItemClose) to work with: the session's answers to the
+// wrappers' handler interfaces (addin/items/item_event_handlers.h), "Log
+// Field Changes" as loaded, clsGeneral's record of the active item window
+// and the folder model's class of an item's folder.
+//
+// The wrappers' events reach the handlers built so far: the field-change
+// recorder notes each property change and ItemClose ends the wrapper when
+// its window closes. The other handlers are not built yet and do nothing:
+// every opening goes on, every write goes on, and nothing is saved or
+// shown for them (docs/addin/items.md).
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/field_change_recording.h"
+#include "addin/inspectors/item_close.h"
+#include "addin/inspectors/open_wrappers.h"
+#include "addin/items/item_event_handlers.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/session_objects.h"
+
+namespace qv::session {
+
+// "Log Field Changes" as the parameters loaded it (off until they load).
+class SessionFieldChangeSwitch : public inspectors::FieldChangeSwitch {
+ public:
+  explicit SessionFieldChangeSwitch(parameters::LoadedParameters& loaded) : loaded_(loaded) {}
+  bool LogFieldChanges() override;
+
+ private:
+  parameters::LoadedParameters& loaded_;
+};
+
+// clsGeneral's ActiveInspector; Nothing while there is no clsGeneral, and
+// setting it then raises 91, as a call on a missing object does.
+class SessionActiveWindow : public inspectors::ActiveWindowRecord {
+ public:
+  explicit SessionActiveWindow(runtime::SessionObjects& objects) : objects_(objects) {}
+  Variant ActiveInspector() override;
+  void SetActiveInspector(const Variant& inspector) override;
+
+ private:
+  runtime::SessionObjects& objects_;
+};
+
+// The folder model's class of the folder that holds an item.
+class SessionItemFolderClasses : public inspectors::ItemFolderClasses {
+ public:
+  explicit SessionItemFolderClasses(folders::FolderModel& model) : model_(model) {}
+  Variant FolderClassByItem(const Variant& item) override;
+
+ private:
+  folders::FolderModel& model_;
+};
+
+// The handlers the item wrappers' events call.
+struct ItemEventParts {
+  inspectors::InspectorSession& inspectors;
+  inspectors::FieldChangeRecorder& fieldChanges;
+  inspectors::ItemClose& close;
+};
+
+class SessionItemEvents : public items::ItemOpenEvents,
+                          public items::ItemChangeEvents,
+                          public items::ItemWriteEvents,
+                          public items::ItemCloseEvents {
+ public:
+  explicit SessionItemEvents(const ItemEventParts& parts) : p_(parts) {}
+
+  // items::ItemOpenEvents
+  bool SetAssociated(const Variant& wrapper) override;
+  Variant CommonAssociatedProperty(const Variant& wrapper, const Variant& associated) override;
+  void CommonOpenEventHandler(const Variant& wrapper) override;
+  bool CommonAssociatedOpenEvent(const Variant& associated, const Variant& item, const Variant& wrapper) override;
+  bool AssociationItemOpen(const Variant& wrapper, const Variant& item, const Variant& associated) override;
+  bool SearchFormItemOpen(const Variant& wrapper) override;
+  bool ItemWasSaved(const Variant& item) override;
+  Variant NewWindowWrapper() override;
+
+  // items::ItemChangeEvents
+  void LogFieldChanges(const Variant& wrapper, const std::string& field) override;
+  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& wrapper,
+                                        const Variant& commandBar) override;
+
+  // items::ItemWriteEvents
+  bool CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) override;
+  void WriteNewItemID(const Variant& wrapper) override;
+  void WriteItem(const Variant& wrapper) override;
+  void AssociationRelationship(const Variant& item) override;
+  void WriteQvUserName(const Variant& wrapper) override;
+  bool CommonSaveEventHandler(const Variant& wrapper) override;
+  void CommonSendEventHandler(const Variant& wrapper) override;
+
+  // items::ItemCloseEvents
+  void SaveAndCloseInspector(const Variant& wrapper) override;
+  void CommonCloseEventHandler(const Variant& wrapper) override;
+  void CloseItem(const Variant& wrapper) override;
+  void DropUnopenedWrapper(const Variant& wrapper) override;
+
+ private:
+  ItemEventParts p_;
+};
+
+}  // namespace qv::session

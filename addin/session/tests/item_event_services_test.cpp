@@ -1,0 +1,143 @@
+// The session's answers to the item wrappers' events over the client's own
+// windows: a property change is noted on the wrapper, a closing window ends
+// its wrapper's entry, and a window whose opening was cancelled takes only
+// its own wrapper with it.
+#include "addin/session/item_event_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/items/item_wrappers.h"
+#include "addin/links/cls_field_changes.h"
+#include "addin/links/message_forms.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+
+namespace qv::session {
+namespace {
+
+struct ItemEventsKeys : runtime::ItemIdentity {
+  Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
+  std::string SearchKey(const Variant& item) override {
+    auto* client = dynamic_cast<outlook::Item*>(item.AsObject().get());
+    return client ? "KEY-" + client->Subject() : std::string();
+  }
+};
+
+struct ItemEventsBoxes : runtime::MessageBoxes {
+  std::vector<std::string> prompts;
+  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
+    prompts.push_back(prompt);
+    return 1;
+  }
+};
+
+struct ItemEventsValues : inspectors::FieldValueReader {
+  Variant FormFieldValue(const Variant& item, const std::string& name) override { return GetMember(item, name); }
+};
+
+struct ItemEventsNoClasses : inspectors::ItemFolderClasses {
+  Variant FolderClassByItem(const Variant&) override { return Variant::Nothing(); }
+};
+
+class ItemEventServicesTest : public outlook::testing::ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    objects = std::make_unique<runtime::SessionObjects>(Variant(std::static_pointer_cast<Object>(session->App())));
+    activeWindow = std::make_unique<SessionActiveWindow>(*objects);
+    registry = std::make_unique<inspectors::OpenWrapperRegistry>(inspectors, keys, *objects, boxes, tracer);
+    close = std::make_unique<inspectors::ItemClose>(
+        inspectors::ItemCloseNeighbours{inspectors, keys, *objects, logSwitch, *activeWindow, noClasses, history,
+                                        forms, boxes, tracer});
+    events = std::make_unique<SessionItemEvents>(ItemEventParts{inspectors, recorder, *close});
+    wrappers = std::make_unique<items::ItemWrappers>(
+        items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
+    // Each new window is wrapped and registered as the routing does it.
+    hook = session->InspectorList()->Events().On("NewInspector", [this](Args& a) {
+      Variant wrapper = wrappers->NewItemWrapper("clsTaskItem");
+      registry->AddItemToInspectorCollection(inspectors.OpenWrappers(), wrapper, "");
+      Target(wrapper).Set("SetTaskObject", a[0]);
+      if (killNext) LetMember(wrapper, "KillItem", Variant(true));
+      last = wrapper;
+    });
+  }
+
+  long Entries() { return inspectors.OpenWrappers().Count(); }
+
+  modQVL::ExecutionLog tracer;
+  ItemEventsKeys keys;
+  ItemEventsBoxes boxes;
+  parameters::LoadedParameters loaded;
+  SessionFieldChangeSwitch logSwitch{loaded};
+  links::FieldChangeMaker changeMaker;
+  ItemEventsValues values;
+  inspectors::FieldChangeRecorder recorder{logSwitch, changeMaker, values, keys, tracer};
+  ItemEventsNoClasses noClasses;
+  links::FieldChangeHistoryNotBuilt history;
+  links::MessageFormRemoval forms;
+  inspectors::InspectorSession inspectors;
+  std::unique_ptr<runtime::SessionObjects> objects;
+  std::unique_ptr<SessionActiveWindow> activeWindow;
+  std::unique_ptr<inspectors::OpenWrapperRegistry> registry;
+  std::unique_ptr<inspectors::ItemClose> close;
+  std::unique_ptr<SessionItemEvents> events;
+  std::unique_ptr<items::ItemWrappers> wrappers;
+  Connection hook;
+  Variant last = Variant::Nothing();
+  bool killNext = false;
+};
+
+TEST_F(ItemEventServicesTest, AnEditIsNotedOnTheWrapperWhileLoggingIsOnAndTheCloseEndsTheEntry) {
+  for (bool logging : {false, true}) {
+    SCOPED_TRACE(logging ? "logging" : "not logging");
+    loaded.held["Log Field Changes"] = Variant(logging);
+    auto task = NewItem(outlook::olTaskItem);
+    ASSERT_TRUE(task->Display());
+    ASSERT_EQ(Entries(), 1);
+    Variant wrapper = last;
+    task->SetField("Subject", Variant(std::string("Edited")));
+    Variant pending = GetMember(wrapper, "FieldChanges");
+    EXPECT_EQ(pending.IsObject() && !pending.IsNothing(), logging);
+    if (logging) {
+      EXPECT_EQ(GetMember(pending, "Count").ToLong(), 1);
+      EXPECT_EQ(GetMember(CallMember(pending, "Item", {Variant(1)}), "FieldName").ToString(), "Subject");
+    }
+    EXPECT_TRUE(GetMember(wrapper, "ItemChanged").ToBool());
+    task->Close(outlook::olDiscard);
+    EXPECT_EQ(Entries(), 0);
+    EXPECT_TRUE(GetMember(wrapper, "GetClassItem").IsNothing()) << "shut down";
+    EXPECT_TRUE(boxes.prompts.empty());
+  }
+}
+
+TEST_F(ItemEventServicesTest, ACancelledOpeningTakesOnlyItsOwnWrapperWithIt) {
+  auto open = NewItem(outlook::olTaskItem);
+  ASSERT_TRUE(open->Display());
+  Variant openWrapper = last;
+  killNext = true;
+  auto killed = NewItem(outlook::olTaskItem);
+  EXPECT_FALSE(killed->Display());
+  EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(inspectors.OpenWrappers().Item(Variant(1)).AsObject(), openWrapper.AsObject());
+  EXPECT_TRUE(GetMember(last, "GetClassItem").IsNothing());
+  EXPECT_FALSE(GetMember(openWrapper, "GetClassItem").IsNothing());
+}
+
+TEST_F(ItemEventServicesTest, TheSwitchAndTheActiveWindowAreTheSessionsOwn) {
+  EXPECT_FALSE(logSwitch.LogFieldChanges()) << "off until the parameters load";
+  loaded.held["Log Field Changes"] = Variant(true);
+  EXPECT_TRUE(logSwitch.LogFieldChanges());
+  EXPECT_TRUE(activeWindow->ActiveInspector().IsNothing()) << "no clsGeneral yet";
+  EXPECT_THROW(activeWindow->SetActiveInspector(Variant::Nothing()), AutomationError);
+}
+
+}  // namespace
+}  // namespace qv::session
