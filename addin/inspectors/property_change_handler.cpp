@@ -1,0 +1,392 @@
+#include "addin/inspectors/property_change_handler.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/runtime/word_forms.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+constexpr const char* kChangeModule = "modQVL";
+constexpr const char* kChangeProcedure = "CommonPropertyChangeEventHandler";
+
+bool ChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+void ChangeSetObject(const Variant& target, std::string_view name, const Variant& value) {
+  Args none;
+  Target(target).Set(name, none, value);
+}
+
+bool ChangeLikeAny(const std::string& text, std::initializer_list<const char*> patterns) {
+  return std::any_of(patterns.begin(), patterns.end(), [&](const char* p) { return vb::Like(text, p); });
+}
+
+bool ChangeIsActivityClass(const std::string& messageClass) {
+  return ChangeLikeAny(messageClass, {"IPM.Task*", "IPM.Appointment*", "IPM.Activity*"});
+}
+
+// A link whose item is gone for good: the store says it was moved or deleted
+// or cannot find it, or the link opens nothing. Any other failure to read it
+// (a store that cannot be reached for a moment, a busy item) says nothing
+// about the item.
+bool ChangeLinkedItemGone(const AutomationError& error) {
+  const std::int32_t number = error.Number();
+  return number == err::MAPI_E_OBJECT_DELETED || number == err::MAPI_E_NOT_FOUND ||
+         vb::InStr(1, error.Description(), "moved or deleted", vb::CompareMode::Text) > 0;
+}
+
+// The name a linked item is listed under in the Links combo box: its full
+// name, else its subject, cut before a " (" that opens a bracketed part.
+std::string ChangeListedName(const Variant& linked) {
+  std::string name;
+  Try([&] { name = GetMember(linked, "FullName").ToString(); });
+  if (name.empty()) Try([&] { name = GetMember(linked, "Subject").ToString(); });
+  if (vb::Like(name, "* (*)")) name = name.substr(0, name.find(" ("));
+  return name;
+}
+
+}  // namespace
+
+std::string PropertyChangeHandler::Prefix() {
+  std::string prefix = runtime::kDefaultFieldPrefix;
+  Try([&] { prefix = n_.prefix.Prefix(); });
+  return prefix;
+}
+
+void PropertyChangeHandler::CommonPropertyChangeEventHandler(const std::string& property, const Variant& wrapper,
+                                                             const Variant& commandBar) {
+  modQVL::TraceScope trace(n_.tracer, kChangeModule, kChangeProcedure);
+  const std::string lower = vb::LCase(property);
+
+  bool openedBefore = false;
+  if (HasMember(wrapper, "OpenEvent")) Try([&] { openedBefore = GetMember(wrapper, "OpenEvent").ToBool(); });
+
+  if (HasMember(wrapper, "Alias") && Holds([&] { return GetMember(wrapper, "Alias").ToString().empty(); })) return;
+
+  if (vb::Like(lower, "email*address")) {
+    Try([&] {
+      const std::string twin = vb::Replace(property, "address", "DisplayName", 1, -1, vb::CompareMode::Text);
+      n_.changes.LogFieldChanges(wrapper, twin);
+    });
+  }
+
+  if (HasMember(wrapper, "EventManager")) {
+    const bool skipped = Holds([&] {
+      const std::string mode = vb::LCase(GetMember(wrapper, "EventManager").ToString());
+      return mode == "send" || mode == "save and close" || mode == "close" || mode == "no propertychange" ||
+             (mode == "log links only" && lower != "links");
+    });
+    if (skipped) return;
+  }
+
+  // From here a failing reaction ends the handler without a word.
+  Try([&] {
+    Variant item = GetMember(wrapper, "GetClassItem");
+    if (lower == "requiredattendees" || lower == "statusoncompletionrecipients") {
+      n_.links.LinkRecipients(wrapper);
+      if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0 && GetMember(wrapper, "OpenEvent").ToBool()) {
+        LinksReactions(wrapper, item, commandBar, openedBefore);
+      }
+    } else if (lower == "links") {
+      LinksReactions(wrapper, item, commandBar, openedBefore);
+    } else if (lower == "type") {
+      RegardingPickList(wrapper, item);
+    }
+    Tail(property, wrapper, item);
+  });
+}
+
+void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant& item, const Variant& commandBar,
+                                           bool openedBefore) {
+  const std::string alias = GetMember(wrapper, "Alias").ToString();
+  const std::string messageClass = GetMember(item, "MessageClass").ToString();
+  if (alias == "Tasks" || alias == "Appointments") CallMember(wrapper, "SetSubject");
+
+  // A stored item whose window is still opening has its user links already.
+  if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
+    const bool opening = HasMember(wrapper, "OpenEvent") && ChangeIsSet(commandBar) &&
+                         !GetMember(wrapper, "OpenEvent").ToBool() && !StoredEntryID(item).empty();
+    if (!opening) n_.links.LinkUsers(wrapper, true);
+  }
+
+  Variant controls = GetMember(wrapper, "Controls");
+  if (ChangeIsSet(controls) && ChangeIsActivityClass(messageClass) && GetMember(wrapper, "OpenEvent").ToBool()) {
+    Variant viewControls = n_.controls.ControlsByType(item, "IOVCtl", 1);
+    if (GetMember(viewControls, "Count").ToLong() > 0) {
+      n_.controls.LoadViewControl(item, CallMember(viewControls, "Item", {Variant::Long(1)}));
+    }
+  }
+
+  FillLinksCombo(wrapper, item, messageClass, alias);
+
+  std::string topAlias;
+  Try([&] { topAlias = TopLevelAlias(item, messageClass); });
+  if (topAlias.empty() && vb::Like(messageClass, "IPM.Contact*")) return;
+
+  Try([&] {
+    if (topAlias.empty()) return;
+    Variant associated = GetMember(wrapper, "Associated");
+    if (!ChangeIsSet(associated)) return;
+    if (!n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) return;
+    n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(n_.links.SearchKey(associated)));
+  });
+
+  if (openedBefore) {
+    Variant folderClass = n_.folders.FolderClassByAlias(alias);
+    if (ChangeIsSet(folderClass) && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
+      FindAssociated(wrapper, item, topAlias);
+      WriteAssociatingFields(wrapper, item, folderClass, messageClass);
+    }
+  }
+
+  WritePrimaryKeys(item, alias, messageClass);
+}
+
+void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant& item, const std::string& messageClass,
+                                           const std::string& alias) {
+  Variant folderClass = n_.folders.FolderClassByAlias(alias);
+  if (!ChangeIsSet(folderClass) || !GetMember(folderClass, "LinksToolBar").ToBool()) return;
+  Variant combo = n_.controls.ControlClassByTag(GetMember(wrapper, "Controls"), "Links");
+  if (!ChangeIsSet(combo)) return;
+
+  Variant box = GetMember(combo, "GetClassItem");
+  const std::string earlierText = GetMember(box, "Text").ToString();
+  CallMember(box, "Clear");
+  auto entries = Collection::Create();
+  ChangeSetObject(combo, "Tag", Variant(ObjectPtr(entries)));
+
+  const bool contact = vb::Like(messageClass, "IPM.Contact*");
+  Variant links = GetMember(item, "Links");
+  Variant recordset = Variant::Nothing();
+  std::int32_t count = 0;
+  if (contact) {
+    recordset = n_.links.LinksRecordset(item);
+    count = GetMember(recordset, "RecordCount").ToLong();
+  } else {
+    count = GetMember(links, "Count").ToLong();
+  }
+
+  // Each linked item is read once; the names are sorted here, not in the
+  // combo box.
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Try([&] {
+      Variant linked = Variant::Nothing();
+      if (contact) {
+        const std::string entryId =
+            GetMember(CallMember(GetMember(recordset, "Fields"), "Item", {Variant("EntryID")}), "Value").ToString();
+        Try([&] { linked = n_.links.ItemFromID(entryId); });
+        Try([&] { CallMember(recordset, "MoveNext"); });
+      } else {
+        linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
+      }
+      if (!ChangeIsSet(linked)) return;
+      const std::string name = ChangeListedName(linked);
+      if (name.empty()) return;
+      std::string fullName;
+      Try([&] { fullName = GetMember(linked, "FullName").ToString(); });
+      const std::string tag = fullName + ";" + StoredEntryID(linked) + ";" +
+                              GetMember(GetMember(linked, "Parent"), "StoreID").ToString();
+      rows.emplace_back(name, tag);
+    });
+    Try([&] { n_.settings.PumpMessages(); });
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return vb::StrComp(a.first, b.first, vb::CompareMode::Text) < 0;
+  });
+  for (const auto& row : rows) {
+    Try([&] {
+      CallMember(box, "AddItem", {Variant(row.first)});
+      entries->Add(Variant(row.second));
+    });
+  }
+
+  Try([&] {
+    if (GetMember(box, "ListCount").ToLong() < 1) return;
+    if (!earlierText.empty()) LetMember(box, "Text", Variant(earlierText));
+    if (GetMember(box, "ListIndex").ToLong() == 0) LetMember(box, "ListIndex", Variant::Long(1));
+  });
+}
+
+std::string PropertyChangeHandler::TopLevelAlias(const Variant& item, const std::string& messageClass) {
+  if (ChangeIsActivityClass(messageClass)) return {};
+  std::string topAlias = n_.folders.TopLevelAlias(item);
+  if (!topAlias.empty() && !ChangeIsSet(n_.folders.FolderClassByAlias(topAlias))) topAlias.clear();
+  return topAlias;
+}
+
+void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant& item, const std::string& topAlias) {
+  Variant links = GetMember(item, "Links");
+  if (topAlias.empty()) {
+    const std::int32_t count = GetMember(links, "Count").ToLong();
+    if (count == 0) {
+      ChangeSetObject(wrapper, "Associated", Variant::Nothing());
+    } else if (!ChangeIsSet(GetMember(wrapper, "Associated"))) {
+      ChangeSetObject(wrapper, "Associated", GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"));
+    }
+    return;
+  }
+
+  // The associated item stays while the item still links it and it lies
+  // under the same top-level folder.
+  Try([&] {
+    Variant associated = GetMember(wrapper, "Associated");
+    if (!ChangeIsSet(associated)) return;
+    const bool stays = n_.links.LinkExistsByID(item, associated) &&
+                       n_.folders.AliasByFolder(GetMember(associated, "Parent")) == topAlias;
+    if (!stays) ChangeSetObject(wrapper, "Associated", Variant::Nothing());
+  });
+
+  Try([&] {
+    if (ChangeIsSet(GetMember(wrapper, "Associated"))) return;
+    std::int32_t i = 1;
+    while (i <= GetMember(links, "Count").ToLong()) {
+      Variant linked = Variant::Nothing();
+      auto failed = CaughtError([&] { linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); });
+      // Only a link whose item is gone is removed; one that cannot be read
+      // just now is kept for the next time.
+      const bool gone = failed ? ChangeLinkedItemGone(*failed) : !ChangeIsSet(linked);
+      if (gone) {
+        if (Try([&] { CallMember(links, "Remove", {Variant::Long(i)}); })) {
+          i = 1;
+          continue;
+        }
+      }
+      if (!failed && ChangeIsSet(linked)) {
+        std::string linkedAlias;
+        Try([&] { linkedAlias = n_.folders.AliasByFolder(GetMember(linked, "Parent")); });
+        if (linkedAlias == topAlias) {
+          ChangeSetObject(wrapper, "Associated", linked);
+          LetMember(wrapper, "AssociatedAlias", Variant(topAlias));
+          return;
+        }
+      }
+      ++i;
+    }
+  });
+}
+
+void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const Variant& item,
+                                                   const Variant& folderClass, const std::string& messageClass) {
+  const bool contact = vb::Like(messageClass, "IPM.Contact*");
+  Variant source = GetMember(wrapper, "Associated");
+  if (!ChangeIsSet(source)) {
+    if (n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) {
+      n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(std::string()));
+    }
+    // A blank item of the folder stands for the missing one, so that the
+    // associating fields it would have given are emptied; it is never saved.
+    Variant folder = Variant::Nothing();
+    if (contact) {
+      const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
+      folder = associatedAlias.empty() ? GetMember(folderClass, "Folder") : n_.folders.FolderByAlias(associatedAlias);
+    } else {
+      folder = n_.folders.FolderByAlias(n_.settings.CompanyFolderAlias());
+    }
+    if (!ChangeIsSet(folder)) return;
+    source = CallMember(GetMember(folder, "Items"), "Add");
+  }
+  if (!ChangeIsSet(source)) return;
+  if (contact && !StoredEntryID(source).empty()) {
+    n_.links.WriteAssociatingFields(folderClass, source, item, true, false, true);
+  } else {
+    n_.links.WriteAssociatingFields(folderClass, item, source, true, false, true);
+  }
+}
+
+void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::string& alias,
+                                             const std::string& messageClass) {
+  Variant adding = Variant::Nothing();
+  Try([&] { adding = n_.links.LinkBeingAdded(); });
+  std::vector<Variant> linkedItems;
+  if (ChangeIsSet(adding)) {
+    linkedItems.push_back(n_.links.SafeItem(adding, false));
+  } else {
+    Variant links = GetMember(item, "Links");
+    const std::int32_t count = GetMember(links, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Try([&] { linkedItems.push_back(GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item")); });
+    }
+  }
+
+  const std::string prefix = Prefix();
+  for (const Variant& linked : linkedItems) {
+    if (!ChangeIsSet(linked)) continue;
+    Variant linkedClass = Variant::Nothing();
+    Variant ownClass = Variant::Nothing();
+    Try([&] {
+      linkedClass = n_.folders.FolderClassByItem(linked);
+      ownClass = n_.folders.FolderClassByAlias(alias);
+    });
+    if (ChangeIsSet(linkedClass) && ChangeIsSet(ownClass)) {
+      const std::string singular =
+          modQVL::Singular(n_.tracer, n_.boxes, GetMember(linkedClass, "FolderAlias").ToString());
+      const std::string searchKeyName = prefix + "Primary" + singular + "SearchKey";
+      if (n_.fields.FieldValue(item, searchKeyName).Text().empty() &&
+          (n_.fields.HasUserProperty(item, searchKeyName) || !vb::Like(messageClass, "*.Contact*"))) {
+        n_.fields.WriteUserProperty(item, searchKeyName, Variant(n_.links.SearchKey(linked)));
+      }
+      const std::string entryIdName = prefix + "Primary" + singular + "EntryID";
+      if (n_.fields.FieldValue(item, entryIdName).Text().empty() && n_.fields.HasUserProperty(item, entryIdName)) {
+        n_.fields.WriteUserProperty(item, entryIdName, Variant(StoredEntryID(linked)));
+      }
+    }
+    if (ChangeIsSet(adding)) break;
+  }
+}
+
+void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Variant& item) {
+  if (!vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Activity*")) return;
+  if (!n_.settings.LoadRegardingByType()) return;
+  Variant controls = GetMember(wrapper, "Controls");
+  if (!ChangeIsSet(controls)) return;
+  Variant regarding = n_.controls.ControlClassByTag(controls, "QV Regarding");
+  if (!ChangeIsSet(regarding)) return;
+  const std::string byType = vb::Trim(GetMember(item, "Type").ToString()) + " Regarding";
+  Variant list = GetMember(regarding, "GetClassItem");
+  if (n_.controls.PickListExists(byType)) {
+    n_.controls.LoadPickList(list, byType);
+  } else {
+    n_.controls.LoadPickList(list, n_.settings.RegardingPickList());
+  }
+}
+
+void PropertyChangeHandler::Tail(const std::string& property, const Variant& wrapper, const Variant& item) {
+  if (GetMember(wrapper, "EventManager").ToString() != "NO ATTRIBUTES") n_.links.SetFieldAttributes(wrapper, property);
+
+  if (vb::LCase(property) == "businessaddresscity") {
+    const std::string city = GetMember(item, "BusinessAddressCity").ToString();
+    if (city.find(", ") != std::string::npos) {
+      const auto parts = vb::Split(city, ",");
+      if (parts.size() == 2) {
+        LetMember(item, "BusinessAddressCity", Variant(parts[0]));
+        LetMember(item, "BusinessAddressState", Variant(parts[1]));
+      }
+    }
+  }
+
+  if (property == "Email1Address" && GetMember(wrapper, "Alias").ToString() == n_.settings.SystemFolderAlias("Users") &&
+      GetMember(item, "FullName").ToString().empty()) {
+    const std::string address = GetMember(n_.links.SafeItem(item, true), "Email1Address").ToString();
+    if (!address.empty()) {
+      Variant recipient = n_.settings.ResolveRecipient(address);
+      if (ChangeIsSet(recipient)) LetMember(item, "FullName", GetMember(recipient, "Name"));
+    }
+  }
+
+  if (property == "Sensitivity" && GetMember(item, "Sensitivity").ToLong() != 0) {
+    runtime::ShowMessage(n_.boxes, kPrivateItemWarning, 48);
+  }
+}
+
+}  // namespace qv::inspectors
