@@ -163,9 +163,9 @@ struct ChangeLinkEntry {
 };
 using ChangeLinkList = std::shared_ptr<std::vector<ChangeLinkEntry>>;
 
-ChangeLinkEntry LinkedTo(const FakePtr& item) { return {Variant(ObjectPtr(item)), 0, std::string()}; }
+ChangeLinkEntry ChangeLinkedTo(const FakePtr& item) { return {Variant(ObjectPtr(item)), 0, std::string()}; }
 // Error 0 opens nothing (the link's Item is Nothing).
-ChangeLinkEntry Unreadable(std::int32_t error, const std::string& description) {
+ChangeLinkEntry ChangeUnreadable(std::int32_t error, const std::string& description) {
   return {Variant::Nothing(), error, description};
 }
 
@@ -365,8 +365,8 @@ TEST_F(PropertyChangeHandlerTest, TheLinksComboListsTheLinkedItemsByNameWithThei
   auto adams = Item("ContactItem", "IPM.Contact", "A1", contacts, "Adams");
   auto nameless = Item("ContactItem", "IPM.Contact", "N1", contacts, "");
   auto task = Item("TaskItem", "IPM.Task", "T1", tasks, "");
-  LinkTo(task, {LinkedTo(smith), LinkedTo(nameless), Unreadable(err::E_FAIL, "busy"),
-                LinkedTo(adams)});
+  LinkTo(task, {ChangeLinkedTo(smith), ChangeLinkedTo(nameless), ChangeUnreadable(err::E_FAIL, "busy"),
+                ChangeLinkedTo(adams)});
 
   auto box = FakeObject::Make("CommandBarComboBox");
   auto list = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"old entry"});
@@ -436,15 +436,15 @@ TEST_F(PropertyChangeHandlerTest, TheAssociatedItemSearchDropsOnlyTheLinksWhoseI
     bool found;
     std::size_t linksLeft;
   };
-  const ChangeLinkEntry busy = Unreadable(err::E_FAIL, "The server is not available.");
-  const ChangeLinkEntry moved = Unreadable(err::MAPI_E_OBJECT_DELETED, "The item has been moved or deleted.");
-  const ChangeLinkEntry notFound = Unreadable(err::MAPI_E_NOT_FOUND, "The operation failed.");
-  const ChangeLinkEntry opensNothing = Unreadable(0, "");
+  const ChangeLinkEntry busy = ChangeUnreadable(err::E_FAIL, "The server is not available.");
+  const ChangeLinkEntry moved = ChangeUnreadable(err::MAPI_E_OBJECT_DELETED, "The item has been moved or deleted.");
+  const ChangeLinkEntry notFound = ChangeUnreadable(err::MAPI_E_NOT_FOUND, "The operation failed.");
+  const ChangeLinkEntry opensNothing = ChangeUnreadable(0, "");
   const std::vector<Row> rows = {
-      {"a link that cannot be read now is kept", {busy, LinkedTo(acme)}, true, 2},
-      {"a moved item's link goes", {moved, LinkedTo(acme)}, true, 1},
-      {"a missing item's link goes", {LinkedTo(colleague), notFound, opensNothing, LinkedTo(acme)}, true, 2},
-      {"no link of the top-level folder", {busy, LinkedTo(colleague)}, false, 2},
+      {"a link that cannot be read now is kept", {busy, ChangeLinkedTo(acme)}, true, 2},
+      {"a moved item's link goes", {moved, ChangeLinkedTo(acme)}, true, 1},
+      {"a missing item's link goes", {ChangeLinkedTo(colleague), notFound, opensNothing, ChangeLinkedTo(acme)}, true, 2},
+      {"no link of the top-level folder", {busy, ChangeLinkedTo(colleague)}, false, 2},
   };
   for (const auto& row : rows) {
     auto item = Item("ContactItem", "IPM.Contact", "C1", companies, "Ann");
@@ -484,7 +484,7 @@ TEST_F(PropertyChangeHandlerTest, AnAssociatedItemStaysOnlyWhileItIsLinkedUnderT
   for (const auto& row : rows) {
     links.linkExists = row.linked;
     auto item = Item("ContactItem", "IPM.Contact", "C1", companies, "Ann");
-    LinkTo(item, row.listed ? std::vector<ChangeLinkEntry>{LinkedTo(row.listed)} : std::vector<ChangeLinkEntry>{});
+    LinkTo(item, row.listed ? std::vector<ChangeLinkEntry>{ChangeLinkedTo(row.listed)} : std::vector<ChangeLinkEntry>{});
     auto wrapper = Wrapper("clsContactItem", "Contacts", item);
     wrapper->With("Associated", ChangeVar(row.associated));
     Change("Links", wrapper);
@@ -499,7 +499,7 @@ TEST_F(PropertyChangeHandlerTest, AnOpenAppointmentTakesItsFirstLinkAsItsAssocia
   auto ann = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
   auto bob = Item("ContactItem", "IPM.Contact", "C2", contacts, "Bob");
   auto appointment = Item("AppointmentItem", "IPM.Appointment", "AP1", calendar);
-  LinkTo(appointment, {LinkedTo(ann), LinkedTo(bob)});
+  LinkTo(appointment, {ChangeLinkedTo(ann), ChangeLinkedTo(bob)});
   auto wrapper = Wrapper("clsAppointmentItem", "Appointments", appointment);
   Change("Links", wrapper);
   EXPECT_EQ(wrapper->Value("Associated").AsObject(), ObjectPtr(ann));
@@ -533,7 +533,7 @@ TEST_F(PropertyChangeHandlerTest, WithoutAnAssociatedItemABlankItemEmptiesTheAss
   auto acme = Item("ContactItem", "IPM.Contact.Company", "CO1", companies, "Acme");
   links.associating.clear();
   wrapper->With("Associated", ChangeVar(acme));
-  LinkTo(contact, {LinkedTo(acme)});
+  LinkTo(contact, {ChangeLinkedTo(acme)});
   Change("Links", wrapper);
   ASSERT_EQ(links.associating.size(), 1u);
   EXPECT_EQ(links.associating[0].associated.AsObject(), ObjectPtr(acme));
@@ -561,7 +561,7 @@ TEST_F(PropertyChangeHandlerTest, ALinkBeingAddedWritesOnlyItsOwnEmptyPrimaryKey
   auto acme = Item("ContactItem", "IPM.Contact.Company", "CO1", companies, "Acme");
   auto bob = Item("ContactItem", "IPM.Contact", "U1", staff, "Bob");
   auto contact = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
-  LinkTo(contact, {LinkedTo(bob), LinkedTo(acme)});
+  LinkTo(contact, {ChangeLinkedTo(bob), ChangeLinkedTo(acme)});
   const Variant item = ChangeVar(contact);
   fields.WriteUserProperty(item, "qvPrimaryCompanySearchKey", Variant(""));
   fields.WriteUserProperty(item, "qvPrimaryCompanyEntryID", Variant("KEEP"));
@@ -584,7 +584,7 @@ TEST_F(PropertyChangeHandlerTest, ALinkBeingAddedWritesOnlyItsOwnEmptyPrimaryKey
   auto tasks = Folder("Tasks", "Tasks");
   FolderClass("Tasks");
   auto task = Item("TaskItem", "IPM.Task", "T1", tasks);
-  LinkTo(task, {LinkedTo(acme)});
+  LinkTo(task, {ChangeLinkedTo(acme)});
   Change("Links", Wrapper("clsTaskItem", "Tasks", task));
   EXPECT_EQ(fields.FieldValue(ChangeVar(task), "qvPrimaryCompanySearchKey").ToString(), "SK-CO1");
   EXPECT_FALSE(fields.HasUserProperty(ChangeVar(task), "qvPrimaryCompanyEntryID"));
@@ -612,7 +612,7 @@ TEST_F(PropertyChangeHandlerTest, RecipientChangesLinkTheRecipientsAndThenTheUse
     links.recipients = 0;
     links.users = 0;
     auto appointment = Item("AppointmentItem", "IPM.Appointment", "AP1", calendar);
-    if (row.linked) LinkTo(appointment, {LinkedTo(ann)});
+    if (row.linked) LinkTo(appointment, {ChangeLinkedTo(ann)});
     auto wrapper = Wrapper("clsAppointmentItem", "Appointments", appointment);
     wrapper->With("OpenEvent", Variant(row.opened));
     Change(row.property, wrapper);
@@ -638,7 +638,7 @@ TEST_F(PropertyChangeHandlerTest, AStoredItemWhoseWindowIsStillOpeningLinksNoUse
   for (const auto& row : rows) {
     links.users = 0;
     auto appointment = Item("AppointmentItem", "IPM.Appointment", row.entryId, calendar);
-    LinkTo(appointment, {LinkedTo(ann)});
+    LinkTo(appointment, {ChangeLinkedTo(ann)});
     auto wrapper = Wrapper("clsAppointmentItem", "Appointments", appointment);
     wrapper->With("OpenEvent", Variant(row.opened));
     Change("Links", wrapper, row.bar ? ChangeVar(bar) : Variant::Nothing());
@@ -650,7 +650,7 @@ TEST_F(PropertyChangeHandlerTest, AnOpenActivityPointsItsViewControlAtItsLinks) 
   auto journals = Folder("Journals", "Journals");
   auto contacts = Folder("Contacts", "Contacts");
   auto journal = Item("JournalItem", "IPM.Activity", "J1", journals);
-  LinkTo(journal, {LinkedTo(Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann"))});
+  LinkTo(journal, {ChangeLinkedTo(Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann"))});
   auto wrapper = Wrapper("clsJournalItem", "Journals", journal);
   Change("Links", wrapper);
   ASSERT_EQ(controls.viewLoads.size(), 1u);
