@@ -1,0 +1,41 @@
+#include "addin/session/association_services.h"
+
+#include "addin/folders/folder_directory.h"
+#include "addin/runtime/message_pump.h"
+#include "addin/shell/cls_general.h"
+#include "platform/automation/error.h"
+
+namespace qv::session {
+
+Variant SessionAssociationFolderClasses::FolderClassByAlias(const std::string& first, const std::string& second) {
+  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(first, second);
+  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
+}
+
+bool SessionFolderViewActivation::ActivateFromFolder() {
+  auto general = shell::GeneralOf(objects_);
+  if (!general) Raise(err::ObjectNotSet, "clsGeneral", "The session state object is not made yet");
+  return general->ActivateFromFolder;
+}
+
+void SessionMessagePump::DoEvents(const Variant& caller) { modQVL::DoEvents(tracer_, objects_, status_, caller); }
+
+Variant FormControlsNotBuilt::GetControlByName(const Variant&, const std::string&) {
+  Raise(err::ObjectNotSet, "Quorvel", "The form controls' lookup by name is not built yet");
+}
+
+void FormControlsNotBuilt::RefreshViewControls(const Variant&, const Variant&) {
+  Raise(err::ObjectNotSet, "Quorvel", "The form controls' view-control refresh is not built yet");
+}
+
+SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
+    : folderClasses(p.folderModel),
+      linkRecords({p.fields, p.identity, p.root, p.objects, p.tracer}),
+      activation(p.objects),
+      properties(p.fields),
+      pump(p.tracer, p.objects, p.status),
+      creation({p.inspectors, p.identity, folderClasses, links, associationItems, p.save, p.boxes, p.tracer}),
+      helpers({creation, p.objects, p.identity, p.prefix, activation, p.systemAliases, folderClasses, links,
+               associationItems, controls, p.fieldCopying, p.save, properties, pump, p.boxes, p.tracer}) {}
+
+}  // namespace qv::session

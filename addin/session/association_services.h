@@ -1,0 +1,107 @@
+#pragma once
+// What the session makes the association code of the item windows with
+// (AssociationCreation, AssociationHelpers): its answers to the association
+// neighbours - the folder model's classes, the links' records, clsGeneral's
+// ActivateFromFolder, item field access,
+// the guarded message pump - and the parts not built yet: the association
+// items (the links' CreateAssociationItem) and the form controls
+// (GetControlByName, RefreshViewControls), which raise "not built".
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/association_creation.h"
+#include "addin/inspectors/association_helpers.h"
+#include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/open_wrappers.h"
+#include "addin/links/association_link_services.h"
+#include "addin/links/link_records.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/status_window.h"
+#include "addin/stores/session_root.h"
+
+namespace qv::session {
+
+// ClientObject.GetFolderClassByAlias(first, second, Nothing, True) over the
+// session's folder model.
+class SessionAssociationFolderClasses : public inspectors::AssociationFolderClasses {
+ public:
+  explicit SessionAssociationFolderClasses(folders::FolderModel& model) : model_(model) {}
+  Variant FolderClassByAlias(const std::string& first, const std::string& second) override;
+
+ private:
+  folders::FolderModel& model_;
+};
+
+// clsGeneral's ActivateFromFolder; raises 91 while there is no clsGeneral.
+class SessionFolderViewActivation : public inspectors::FolderViewActivation {
+ public:
+  explicit SessionFolderViewActivation(const runtime::SessionObjects& objects) : objects_(objects) {}
+  bool ActivateFromFolder() override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+// modQVL.DoEvents on behalf of a caller.
+class SessionMessagePump : public inspectors::MessagePump {
+ public:
+  SessionMessagePump(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
+                     runtime::StatusWindow& status)
+      : tracer_(tracer), objects_(objects), status_(status) {}
+  void DoEvents(const Variant& caller) override;
+
+ private:
+  modQVL::ExecutionLog& tracer_;
+  const runtime::SessionObjects& objects_;
+  runtime::StatusWindow& status_;
+};
+
+// The form controls of an item window (GetControlByName, RefreshViewControls)
+// until the control binding is built: raises 91 with a text that says so.
+class FormControlsNotBuilt : public inspectors::AssociationFormControls {
+ public:
+  Variant GetControlByName(const Variant& wrapper, const std::string& name) override;
+  void RefreshViewControls(const Variant& item, const Variant& controls) override;
+};
+
+struct AssociationSessionParts {
+  modQVL::ExecutionLog& tracer;
+  runtime::SessionObjects& objects;
+  runtime::MessageBoxes& boxes;
+  runtime::StatusWindow& status;
+  inspectors::InspectorSession& inspectors;
+  runtime::ItemIdentity& identity;
+  runtime::FieldPrefix& prefix;
+  runtime::ItemFields& fields;
+  folders::FolderModel& folderModel;
+  stores::SessionRoot& root;
+  // The loaded "System Folder Aliases".
+  inspectors::SystemFolderAliasMap& systemAliases;
+  // The common save handler and the field copying between associated items.
+  inspectors::SaveHandler& save;
+  inspectors::AssociatedFieldCopying& fieldCopying;
+};
+
+// The association code and everything it is made with, in the order they
+// are made.
+struct SessionAssociations {
+  explicit SessionAssociations(const AssociationSessionParts& parts);
+
+  SessionAssociationFolderClasses folderClasses;
+  links::LinkRecords linkRecords;
+  links::AssociationLinkServices links{linkRecords};
+  links::AssociationItemsNotBuilt associationItems;
+  FormControlsNotBuilt controls;
+  SessionFolderViewActivation activation;
+  inspectors::ItemFieldWrites properties;
+  SessionMessagePump pump;
+  inspectors::AssociationCreation creation;
+  inspectors::AssociationHelpers helpers;
+};
+
+}  // namespace qv::session
