@@ -1,0 +1,323 @@
+// The routing table of a new item window: which wrapper class takes the
+// item, with the public-copy test of appointments and tasks, the customer
+// form update of contacts and the steps of a mail window.
+#include "addin/inspectors/inspector_routing.h"
+
+#include "addin/inspectors/wrapper_kinds.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+constexpr std::int32_t kTableContact = 40;
+constexpr std::int32_t kTableAppointment = 26;
+constexpr std::int32_t kTableTask = 48;
+constexpr std::int32_t kTableJournal = 42;
+constexpr std::int32_t kTableMail = 43;
+constexpr std::int32_t kTableDefaultCalendar = 9;
+constexpr std::int32_t kTableDefaultTasks = 13;
+constexpr std::int32_t kTableInformation = 64;
+// The longest key of an item that was never stored (its search key).
+constexpr std::size_t kTableNewItemKeyLength = 32;
+
+bool TableIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string TableText(const Variant& object, const char* member) {
+  std::string text;
+  Try([&] { text = GetMember(object, member).ToString(); });
+  return text;
+}
+
+Variant TableObject(const Variant& object, const char* member) {
+  Variant value = Variant::Nothing();
+  Try([&] { value = GetMember(object, member); });
+  return value;
+}
+
+void TableLet(const Variant& wrapper, const char* member, const Variant& value) {
+  Try([&] { LetMember(wrapper, member, value); });
+}
+
+void TableSetObject(const Variant& wrapper, const char* member, const Variant& value) {
+  Try([&] {
+    Args none;
+    Target(wrapper).Set(member, none, value);
+  });
+}
+
+std::int32_t TableCount(const Variant& collection) {
+  std::int32_t count = 0;
+  Try([&] { count = GetMember(collection, "Count").ToLong(); });
+  return count;
+}
+
+}  // namespace
+
+bool InspectorRouting::NewWrapper(Event& e, const char* className) {
+  const WrapperKind* kind = WrapperKindNamed(className);
+  Variant wrapper = Variant::Nothing();
+  Try([&] { wrapper = n_.wrappers.NewItemWrapper(className); });
+  if (kind == nullptr || !TableIsSet(wrapper)) return false;
+  Collection& open = n_.inspectors.OpenWrappers();
+  // A window closed at once never takes the entry of a live wrapper of the
+  // same item (the mail shown again, a capture): it gets a key of its own.
+  std::string key = e.key;
+  if (e.closeFlag && !key.empty() && open.Contains(key)) key.clear();
+  if (n_.registry.AddItemToInspectorCollection(open, wrapper, key).empty()) return false;
+  e.wrapper = wrapper;
+  Try([&] { CallMember(wrapper, kind->binder, {e.inspector}); });
+  return true;
+}
+
+void InspectorRouting::Validate(Event& e) {
+  if (e.closeFlag) return;
+  bool valid = true;
+  Try([&] { valid = n_.session.ValidQuorvelSession(e.item, e.keep); });
+  e.closeFlag = !valid;
+}
+
+void InspectorRouting::RouteByTable(Event& e) {
+  const std::int32_t associations = TableIsSet(e.folderClass) ? TableCount(TableObject(e.folderClass, "Associations")) : 0;
+  const Variant key(e.key);
+  const Variant alias(e.alias);
+  e.rowDefaults = true;
+
+  if (e.itemClass == kTableContact && associations == 0) {
+    if (!NewWrapper(e, "clsContactItem")) return;
+    TableLet(e.wrapper, "ItemID", key);
+    TableLet(e.wrapper, "Alias", alias);
+    ZorvintaFormUpdate(e);
+    Validate(e);
+    return;
+  }
+  if (vb::Like(e.messageClass, "IPM.Post*") && e.alias == "Documents") {
+    if (!NewWrapper(e, "clsDocumentItem")) return;
+    TableLet(e.wrapper, "ItemID", key);
+    TableLet(e.wrapper, "Alias", alias);
+    Validate(e);
+    return;
+  }
+  if (TypeNameOf(e.item) == "MeetingItem") {
+    if (!NewWrapper(e, "clsMeetingItem")) return;
+    TableLet(e.wrapper, "ItemID", key);
+    return;
+  }
+  if (e.itemClass == kTableAppointment || e.itemClass == kTableTask) {
+    const bool appointment = e.itemClass == kTableAppointment;
+    PublicCopyTest(e, appointment ? "Appointments" : "Tasks",
+                   appointment ? kTableDefaultCalendar : kTableDefaultTasks);
+    return;
+  }
+  if (e.itemClass == kTableJournal && (!e.alias.empty() || e.closeFlag)) {
+    if (!NewWrapper(e, "clsJournalItem")) return;
+    TableLet(e.wrapper, "Alias", alias);
+    TableLet(e.wrapper, "ItemID", key);
+    Validate(e);
+    return;
+  }
+  if (e.itemClass == kTableContact && associations == 2) {
+    if (!NewWrapper(e, "clsAssociations")) return;
+    TableLet(e.wrapper, "Alias", alias);
+    TableLet(e.wrapper, "ItemID", key);
+    Validate(e);
+    return;
+  }
+  // An alias of the set is never empty: an item outside it is no post of
+  // these system folders, whatever the folder set answers.
+  std::string mailAlias;
+  std::string pickListAlias;
+  Try([&] { mailAlias = n_.parameters.SystemFolderAlias("E-mail"); });
+  Try([&] { pickListAlias = n_.parameters.SystemFolderAlias("PickLists"); });
+  if ((!e.alias.empty() && e.alias == mailAlias && e.key.empty()) ||
+      (!e.alias.empty() && (e.alias == pickListAlias || e.alias == "Field Mappings"))) {
+    if (!NewWrapper(e, "clsPostItem")) return;
+    TableLet(e.wrapper, "Alias", alias);
+    Validate(e);
+    return;
+  }
+  if (vb::Like(e.messageClass, "IPM.Post*")) {
+    e.rowDefaults = false;
+    if (!NewWrapper(e, "clsPostItem")) return;
+    TableLet(e.wrapper, "Alias", Variant(e.alias == "Email" ? std::string() : e.alias));
+    Validate(e);
+    if (!e.closeFlag) e.wrapper = Variant::Nothing();
+    return;
+  }
+  if (vb::Like(e.messageClass, "IPM.Note*") && e.itemClass == kTableMail) {
+    e.rowDefaults = false;
+    if (MailSteps(e) == Step::End) return;
+    Validate(e);
+    if (!e.closeFlag) e.wrapper = Variant::Nothing();
+    return;
+  }
+  e.rowDefaults = false;
+}
+
+void InspectorRouting::PublicCopyTest(Event& e, const char* copyAlias, std::int32_t defaultFolder) {
+  const bool appointment = defaultFolder == kTableDefaultCalendar;
+  Variant mailboxItem = Variant::Nothing();
+  bool storeFound = false;
+  Try([&] {
+    const Variant store = n_.stores.GetInfoStoreFromObject(e.item);
+    if (!TableIsSet(store) || StoredEntryID(e.item).empty()) return;
+    if (TableText(store, "ID") != TableText(n_.stores.GetQuorvelStore(), "ID")) return;
+    storeFound = true;
+    e.publicCopy = false;
+    mailboxItem = n_.stores.GetMailBoxItemFromPublic(e.item);
+    e.publicCopy = TableIsSet(mailboxItem) && StoredEntryID(mailboxItem) != e.key;
+  });
+  if (!storeFound) {
+    Variant copies = Variant::Nothing();
+    Try([&] { copies = n_.folders.GetFolderByAlias(copyAlias); });
+    if (TableIsSet(copies)) {
+      Try([&] {
+        const Variant parent = GetMember(e.item, "Parent");
+        const Variant nameSpace = CallMember(n_.objects.Application, "GetNamespace", {Variant(std::string("MAPI"))});
+        const Variant userDefault = CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(defaultFolder)});
+        e.publicCopy = n_.stores.IsSameFolderOrItem(parent, copies) &&
+                       TableText(userDefault, "EntryID") != TableText(parent, "EntryID");
+      });
+      if (e.alias.empty()) e.alias = copyAlias;
+    }
+  }
+
+  const Variant key(e.key);
+  if (e.publicCopy) {
+    if (!NewWrapper(e, appointment ? "clsPublicAppointments" : "clsPublicTaskItem")) return;
+    TableLet(e.wrapper, "ItemID", key);
+    if (TableIsSet(mailboxItem)) {
+      TableSetObject(e.wrapper, appointment ? "PersonalCalendarItem" : "PersonalTaskItem", mailboxItem);
+    }
+    return;
+  }
+  Try([&] { n_.defaults.LinkNewItemFromContacts(e.item); });
+  if (!NewWrapper(e, appointment ? "clsAppointmentItem" : "clsTaskItem")) return;
+  TableLet(e.wrapper, "ItemID", key);
+  TableLet(e.wrapper, "Alias", Variant(e.alias));
+  Validate(e);
+}
+
+void InspectorRouting::ZorvintaFormUpdate(Event& e) {
+  if (vb::UCase(Parameter("Client Code")) != "ZORVINTA" || e.alias != "Contacts" || e.messageClass != "IPM.Contact" ||
+      StoredEntryID(e.item).empty()) {
+    return;
+  }
+  Try([&] {
+    LetMember(e.item, "MessageClass", Variant(n_.stores.GetFolderMessageClass(n_.folders.GetFolderByAlias("Contacts"))));
+  });
+  Try([&] { CallMember(e.item, "Save"); });
+  e.closeFlag = true;
+  runtime::ShowMessage(n_.boxes, kFormUpdatedText, kTableInformation);
+}
+
+InspectorRouting::Step InspectorRouting::MailSteps(Event& e) {
+  bool sent = false;
+  Try([&] { sent = GetMember(e.item, "Sent").ToBool(); });
+  if (e.key.empty() && sent) return Step::End;
+  if (TableText(e.item, "Subject") == kDelayNotificationSubject) return Step::End;
+  if (!e.key.empty()) Try([&] { n_.mail.ForgetQueuedMail(e.key); });
+
+  // The mail is open already: its window shows it again after the event.
+  Variant live = Variant::Nothing();
+  Try([&] {
+    bool entryIdOnly = true;
+    live = n_.registry.GetItemClassFromItem(e.item, entryIdOnly);
+  });
+  if (TableIsSet(live)) {
+    const Variant liveItem = TableObject(live, "GetClassItem");
+    if (TableIsSet(liveItem)) {
+      e.closeFlag = true;
+      n_.gates.AskDeferredOpen(liveItem);
+    } else {
+      Try([&] { n_.close.CloseItem(live, n_.inspectors.OpenWrappers(), false, true); });
+    }
+  }
+
+  std::string mailAlias;
+  Try([&] { mailAlias = n_.parameters.SystemFolderAlias("E-mail"); });
+  if (!NewWrapper(e, "clsMailItem")) return Step::End;
+  TableLet(e.wrapper, "ItemID", Variant(e.key));
+  TableLet(e.wrapper, "Alias", Variant(mailAlias));
+  LinkReply(e);
+  return Step::Continue;
+}
+
+void InspectorRouting::LinkReply(Event& e) {
+  const Variant general = n_.objects.General;
+  bool linkReply = true;
+  const Variant control = TableObject(general, "CommandBarCtrl");
+  if (TableIsSet(control)) {
+    const std::string tag = TableText(control, "Tag");
+    if (vb::Like(tag, "Reply*") || vb::Like(tag, "Forward*")) linkReply = false;
+  }
+  const std::string outgoing = vb::LCase(Parameter("Link Outgoing E-Mail"));
+  if (outgoing == "no" || outgoing == "false" || outgoing == "manual") linkReply = false;
+  const std::string topic = TableText(e.item, "ConversationTopic");
+  if (!linkReply || e.key.size() > kTableNewItemKeyLength || topic.empty()) return;
+
+  TableLet(e.wrapper, "ReplyMail", Variant(true));
+  const Variant replied = TableObject(TableObject(general, "ActiveInspector"), "CurrentItem");
+  const bool sameConversation = TableIsSet(replied) && TableText(replied, "ConversationTopic") == topic;
+  if (sameConversation) {
+    // A customer's replies do not take over the links of a mail without any.
+    if (vb::LCase(Parameter("Client Code")) == "tulmex") {
+      Variant repliedWrapper = Variant::Nothing();
+      Try([&] {
+        bool entryIdOnly = false;
+        repliedWrapper = n_.registry.GetItemClassFromItem(replied, entryIdOnly);
+      });
+      if (TableIsSet(repliedWrapper) && TableCount(TableObject(replied, "Links")) == 0) {
+        TableLet(repliedWrapper, "EventManager", Variant(std::string("no propertychange")));
+        const Variant links = TableObject(e.item, "Links");
+        while (TableCount(links) > 0) {
+          if (!Try([&] { CallMember(links, "Remove", {Variant::Long(1)}); })) break;
+        }
+        TableLet(repliedWrapper, "EventManager", Variant(std::string()));
+      }
+    }
+    const Variant active =
+        TableObject(TableObject(n_.objects.Application, "ActiveInspector"), "CurrentItem");
+    if (vb::Like(TableText(active, "MessageClass"), "IPM.Contact*")) {
+      Try([&] { n_.links.AddLink(e.wrapper, active); });
+      return;
+    }
+    const Variant links = TableObject(active, "Links");
+    for (std::int32_t i = 1, count = TableCount(links); i <= count; ++i) {
+      Variant linked = Variant::Nothing();
+      if (!Try([&] {
+            linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
+            GetMember(linked, "FullName");
+          })) {
+        break;
+      }
+      Try([&] { n_.links.AddLink(e.wrapper, linked); });
+    }
+    return;
+  }
+
+  // A reply started from a folder view: the links of the selected mail.
+  TableLet(general, "ActivateFromFolder", Variant(true));
+  Variant selected = Variant::Nothing();
+  Try([&] {
+    selected = CallMember(GetMember(GetMember(n_.objects.Application, "ActiveExplorer"), "Selection"), "Item",
+                          {Variant::Long(1)});
+  });
+  if (TableIsSet(selected) && TableCount(TableObject(selected, "Links")) == 0) {
+    Try([&] { n_.mail.LinkIncomingEmail(selected); });
+  }
+  const Variant links = TableObject(selected, "Links");
+  for (std::int32_t i = 1, count = TableCount(links); i <= count; ++i) {
+    Variant linked = Variant::Nothing();
+    std::string fullName;
+    Try([&] {
+      linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
+      fullName = GetMember(linked, "FullName").ToString();
+    });
+    if (!fullName.empty()) Try([&] { n_.links.AddLink(e.wrapper, linked); });
+  }
+}
+
+}  // namespace qv::inspectors
