@@ -178,7 +178,7 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
     Variant button = Variant::Nothing();
     Try([&] { button = n_.session.ExplorerControl("Switch Quorvel Folders"); });
     bool disabled = false;
-    Try([&] { disabled = RoutingIsSet(button) && HasMember(button, "enabled") && !GetMember(button, "Enabled").ToBool(); });
+    Try([&] { disabled = RoutingIsSet(button) && HasMember(button, "Enabled") && !GetMember(button, "Enabled").ToBool(); });
     if (disabled) return Step::End;
   }
   return Step::Continue;

@@ -183,5 +183,349 @@ TEST_F(RoutingTest, TheRoutingTable) {
   }
 }
 
+
+// The routing around the table, over a small folder set: Contacts,
+// Appointments and Tasks in the root's store, and a mailbox Inbox.
+class RouteStepsTest : public RoutingTest {
+ protected:
+  RouteStepsTest() {
+    FolderClass(contacts, "Contacts");
+    FolderClass(appointments, "Appointments")->With("Folder", RoutedObject(appointments));
+    FolderClass(tasks, "Tasks");
+  }
+  FakePtr Mail(const std::string& subject, bool stored = true) {
+    return Item("MailItem", 43, "IPM.Note", inbox, mailboxStore, stored, subject);
+  }
+
+  FakePtr contacts = Folder("CONTACTS", rootStore, "IPM.Contact");
+  FakePtr appointments = Folder("APPOINTMENTS", rootStore, "IPM.Appointment");
+  FakePtr tasks = Folder("TASKS", rootStore, "IPM.Task");
+  FakePtr inbox = Folder("INBOX", mailboxStore, "IPM.Note");
+};
+
+TEST_F(RouteStepsTest, NothingHappensBeforeTheSessionRuns) {
+  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  auto& older = timers.DeferredActionTimer();
+  older = clsTimer::Create(timers, neighbours);
+  for (int round = 0; round < 2; ++round) {
+    folders.loaded = round == 0 ? false : true;
+    hub.running = round == 0 ? true : false;
+    Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
+  }
+  EXPECT_TRUE(wrappers.made.empty());
+  EXPECT_EQ(hub.recentReleased, 0);
+  EXPECT_TRUE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_NE(timers.DeferredActionTimer(), nullptr);
+}
+
+TEST_F(RouteStepsTest, TheExitStepsRunOnEveryPathOnceTheEventBegan) {
+  parameters.values["E-Mail Message Class Exclusions"] = "IPM.Note.Secure";
+  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  Open(Window(Item("MailItem", 43, "IPM.Note.Secure", inbox, mailboxStore)));
+  EXPECT_EQ(hub.recentReleased, 1);
+  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
+  EXPECT_EQ(hub.recentReleased, 2);
+  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
+}
+
+TEST_F(RouteStepsTest, WithoutACdoSessionNothingIsWrapped) {
+  cdo->With("Session", Variant::Nothing());
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
+  EXPECT_TRUE(wrappers.made.empty());
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  EXPECT_EQ(boxes.prompts[0], kNoMapiSessionText);
+  EXPECT_EQ(boxes.styles[0], 16);
+}
+
+TEST_F(RouteStepsTest, AnEntryIdThatCannotBeReadIsReportedAndTheWindowCloses) {
+  auto item = Item("MailItem", 43, "IPM.Note", inbox, mailboxStore);
+  item->WithGetter("EntryID", [](Args&) -> Variant {
+    Raise(static_cast<std::int32_t>(0x80070005u), "Outlook",
+          "You do not have sufficient permission to perform this operation on this object.");
+  });
+  Open(Window(item));
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  EXPECT_EQ(boxes.prompts[0], kNoPermissionText);
+  EXPECT_EQ(boxes.styles[0], 64);
+  ASSERT_EQ(wrappers.made.size(), 1u);
+  EXPECT_EQ(LastWrapper()->Value("ItemID").ToString(), "SK-Ann") << "the search key stands in";
+  EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
+  EXPECT_EQ(hub.validations, 0);
+}
+
+TEST_F(RouteStepsTest, AnItemRefusedByTheSessionSwitchClosesWithoutDefaults) {
+  hub.valid = false;
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
+  EXPECT_EQ(hub.validations, 1);
+  EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
+  EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
+  EXPECT_TRUE(defaults.defaulted.empty());
+  EXPECT_EQ(Wrappers().Count(), 1) << "it stays registered until its window is gone";
+}
+
+TEST_F(RouteStepsTest, AMeetingRequestIsNotAskedOfTheSessionSwitch) {
+  FolderClass(inbox, "Appointments");
+  Open(Window(Item("MeetingItem", 53, "IPM.Schedule.Meeting.Request", inbox, mailboxStore)));
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsMeetingItem");
+  EXPECT_EQ(hub.validations, 0);
+  EXPECT_EQ(defaults.defaulted, std::vector<std::string>{"clsMeetingItem"});
+}
+
+TEST_F(RouteStepsTest, ASecondWindowOfAnItemTakesItsEntryAndTheEarlierWrapperEnds) {
+  auto item = Item("ContactItem", 40, "IPM.Contact", contacts, rootStore);
+  Open(Window(item));
+  const FakePtr earlier = LastWrapper();
+  auto window = Window(item);
+  Open(window);
+  const FakePtr later = LastWrapper();
+  ASSERT_NE(earlier, later);
+  ASSERT_EQ(Wrappers().Count(), 1);
+  EXPECT_EQ(Wrappers().Item(Variant("E-Ann")).AsObject(), later);
+  EXPECT_EQ(earlier->Value("ShutDowns").ToLong(), 1);
+  EXPECT_EQ(later->Value("BoundTo").AsObject(), window);
+  EXPECT_EQ(later->Value("ItemID").ToString(), "E-Ann");
+  EXPECT_EQ(earlier->Value("Bound").ToString(), "SetContactObject");
+  EXPECT_EQ(RoutedText(earlier->Value("BoundTo"), "Caption"), "Ann - Item") << "the earlier one keeps its own window";
+  EXPECT_NE(earlier->Value("BoundTo").AsObject(), window);
+}
+
+TEST_F(RouteStepsTest, AMailOpenAlreadyIsShownAgainAfterTheEventAndItsWrapperStays) {
+  auto mailItem = Mail("Ann");
+  Open(Window(mailItem));
+  const FakePtr live = LastWrapper();
+  mailItem->With("Display", Variant()).With("Displays", Variant(0));
+  FakeObject* raw = mailItem.get();
+  mailItem->WithGetter("Display", [raw](Args&) {
+    raw->With("Displays", Variant(raw->Value("Displays").ToLong() + 1));
+    return Variant();
+  });
+  auto clientObject = FakeObject::Make("ClientObject");
+  std::vector<std::string> lookedUp;
+  clientObject->WithGetter("GetItemFromID", [&lookedUp, mailItem](Args& a) {
+    lookedUp.push_back(a.at(0).ToString() + ";" + a.at(1).ToString());
+    return RoutedObject(mailItem);
+  });
+  objects.ClientObject = RoutedObject(clientObject);
+
+  Open(Window(mailItem));
+  const FakePtr closing = LastWrapper();
+  ASSERT_NE(closing, live);
+  EXPECT_TRUE(closing->Value("KillItem").ToBool());
+  EXPECT_EQ(Wrappers().Item(Variant("E-Ann")).AsObject(), live);
+  EXPECT_EQ(live->Value("ShutDowns").ToLong(), 0);
+  EXPECT_FALSE(live->Value("KillItem").ToBool());
+  const auto& deferred = timers.DeferredActionTimer();
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_EQ(deferred->OpenItem().ToString(), "E-Ann;S-MB");
+  EXPECT_EQ(deferred->Interval(), kDeferredOpenInterval);
+  EXPECT_TRUE(deferred->Enabled());
+
+  env.Loop().Advance(kDeferredOpenInterval - 1);
+  EXPECT_TRUE(lookedUp.empty());
+  env.Loop().Advance(1);
+  EXPECT_EQ(lookedUp, std::vector<std::string>{"E-Ann;S-MB"});
+  EXPECT_EQ(mailItem->Value("Displays").ToLong(), 1);
+  objects.ClientObject = Variant::Nothing();
+}
+
+TEST_F(RouteStepsTest, AMailWithAKeyLeavesTheIncomingQueue) {
+  Open(Window(Mail("Ann")));
+  auto keyless = Mail("New", false);
+  keyless->With("SearchKey", Variant(""));
+  Open(Window(keyless));
+  EXPECT_EQ(mail.forgotten, std::vector<std::string>{"E-Ann"});
+}
+
+TEST_F(RouteStepsTest, DelayNotificationsAndSentMailWithoutKeyAreNotWrapped) {
+  Open(Window(Mail(kDelayNotificationSubject)));
+  auto sent = Mail("Sent", false);
+  sent->With("Sent", Variant(true)).With("SearchKey", Variant(""));
+  Open(Window(sent));
+  EXPECT_TRUE(wrappers.made.empty());
+  EXPECT_EQ(hub.validations, 0);
+}
+
+TEST_F(RouteStepsTest, AReplyInTheConversationOfTheActiveWindowLinksItsContact) {
+  auto original = Mail("Ann");
+  original->With("ConversationTopic", Variant("Offer"));
+  auto activeWindow = Window(original);
+  general->With("ActiveInspector", RoutedObject(activeWindow));
+  auto contact = Item("ContactItem", 40, "IPM.Contact", contacts, rootStore, true, "Ann Contact");
+  auto clientWindow = Window(contact);
+  application->With("ActiveInspector", RoutedObject(clientWindow));
+  auto reply = Mail("RE: Offer", false);
+  reply->With("ConversationTopic", Variant("Offer"));
+  Open(Window(reply));
+  EXPECT_TRUE(LastWrapper()->Value("ReplyMail").ToBool());
+  EXPECT_EQ(links.linked, std::vector<std::string>{"clsMailItem->Ann Contact"});
+}
+
+TEST_F(RouteStepsTest, RepliesAreNotLinkedWhenTheSettingOrTheProductsOwnButtonsSaySo) {
+  auto reply = Mail("RE: Offer", false);
+  reply->With("ConversationTopic", Variant("Offer"));
+  auto selected = Mail("Offer");
+  auto explorer = FakeObject::Make("Explorer");
+  explorer->With("Selection", RoutedObject(MakeList("Selection", {RoutedObject(selected)})));
+  application->With("ActiveExplorer", RoutedObject(explorer));
+  for (const char* setting : {"Manual", "no", "FALSE"}) {
+    parameters.values["Link Outgoing E-Mail"] = setting;
+    Open(Window(reply));
+    EXPECT_FALSE(LastWrapper()->Value("ReplyMail").ToBool()) << setting;
+  }
+  parameters.values["Link Outgoing E-Mail"] = "Automatic";
+  auto button = FakeObject::Make("CommandBarButton");
+  button->With("Tag", Variant("Reply All"));
+  general->With("CommandBarCtrl", RoutedObject(button));
+  Open(Window(reply));
+  EXPECT_FALSE(LastWrapper()->Value("ReplyMail").ToBool());
+  EXPECT_TRUE(mail.incomingLinked.empty());
+  EXPECT_TRUE(links.linked.empty());
+}
+
+TEST_F(RouteStepsTest, AReplyFromAFolderViewTakesTheLinksOfTheSelectedMail) {
+  auto contactA = Item("ContactItem", 40, "IPM.Contact", contacts, rootStore, true, "Ann Contact");
+  auto gone = FakeObject::Make("ContactItem");  // a linked item that cannot be read
+  gone->WithGetter("FullName", [](Args&) -> Variant { Raise(0x8004010A, "Outlook", "The item has been moved or deleted."); });
+  auto contactB = Item("ContactItem", 40, "IPM.Contact", contacts, rootStore, true, "Bob Contact");
+  auto linkTo = [](const FakePtr& target) {
+    auto link = FakeObject::Make("Link");
+    link->With("Item", RoutedObject(target));
+    return RoutedObject(link);
+  };
+  auto selected = Mail("Offer");
+  selected->With("Links", RoutedObject(MakeList("Links", {linkTo(contactA), linkTo(gone), linkTo(contactB)})));
+  auto explorer = FakeObject::Make("Explorer");
+  explorer->With("Selection", RoutedObject(MakeList("Selection", {RoutedObject(selected)})));
+  application->With("ActiveExplorer", RoutedObject(explorer));
+  auto reply = Mail("RE: Offer", false);
+  reply->With("ConversationTopic", Variant("Offer"));
+  Open(Window(reply));
+  EXPECT_TRUE(general->Value("ActivateFromFolder").ToBool());
+  EXPECT_TRUE(mail.incomingLinked.empty()) << "the selected mail has links";
+  EXPECT_EQ(links.linked, (std::vector<std::string>{"clsMailItem->Ann Contact", "clsMailItem->Bob Contact"}));
+
+  selected->With("Links", RoutedObject(MakeList("Links", {})));
+  Open(Window(reply));
+  EXPECT_EQ(mail.incomingLinked, std::vector<std::string>{"Offer"});
+}
+
+TEST_F(RouteStepsTest, ACustomersContactOfTheStandardFormIsUpdatedAndClosed) {
+  parameters.values["Client Code"] = "Zorvinta";
+  contacts->With("FormClass", Variant("IPM.Contact.Zorvinta"));
+  auto contact = Item("ContactItem", 40, "IPM.Contact", contacts, rootStore);
+  contact->With("Saves", Variant(0));
+  FakeObject* raw = contact.get();
+  contact->WithGetter("Save", [raw](Args&) {
+    raw->With("Saves", Variant(raw->Value("Saves").ToLong() + 1));
+    return Variant();
+  });
+  Open(Window(contact));
+  EXPECT_EQ(contact->Value("MessageClass").ToString(), "IPM.Contact.Zorvinta");
+  EXPECT_EQ(contact->Value("Saves").ToLong(), 1);
+  EXPECT_EQ(boxes.prompts, std::vector<std::string>{kFormUpdatedText});
+  EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
+  EXPECT_EQ(hub.validations, 0);
+
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore, false, "New")));
+  EXPECT_FALSE(LastWrapper()->Value("KillItem").ToBool()) << "a new contact keeps its form";
+}
+
+TEST_F(RouteStepsTest, ALinkedPostOutsideTheSetIsHandledAsADocument) {
+  auto documents = Folder("DOCUMENTS", rootStore, "IPM.Post");
+  auto documentClass = FolderClass(documents, "Documents");
+  folders.classesByFolder.erase("DOCUMENTS");
+  general->With("ActiveInspector", RoutedObject(FakeObject::Make("Inspector")));
+  links.systemLinks = true;
+  auto elsewhere = Folder("ELSEWHERE", mailboxStore, "IPM.Post");
+  Open(Window(Item("PostItem", 45, "IPM.Post.Document", elsewhere, mailboxStore)));
+  ASSERT_EQ(wrappers.made.size(), 1u);
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsDocumentItem");
+  EXPECT_EQ(LastWrapper()->Value("Alias").ToString(), "Documents");
+  EXPECT_EQ(RoutedText(documentClass->Value("Folder"), "EntryID"), "ELSEWHERE");
+}
+
+TEST_F(RouteStepsTest, AnAppointmentWithAMailboxItemIsItsPublicCopy) {
+  auto personal = Item("AppointmentItem", 26, "IPM.Appointment", inbox, mailboxStore, true, "Personal");
+  stores.mailboxItem = personal;
+  Open(Window(Item("AppointmentItem", 26, "IPM.Appointment", appointments, rootStore)));
+  ASSERT_EQ(wrappers.made.size(), 1u);
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsPublicAppointments");
+  EXPECT_EQ(LastWrapper()->Value("PersonalCalendarItem").AsObject(), personal);
+  EXPECT_EQ(LastWrapper()->Value("Alias").ToString(), "<unset>");
+  EXPECT_TRUE(defaults.linkedFromContacts.empty());
+  EXPECT_EQ(hub.validations, 0);
+}
+
+TEST_F(RouteStepsTest, ANewAppointmentOfTheUsersCalendarLinksTheContactsItWasMadeFrom) {
+  auto calendar = Folder("DEFAULT9", mailboxStore, "IPM.Appointment");
+  Open(Window(Item("AppointmentItem", 26, "IPM.Appointment", calendar, mailboxStore, false, "Visit")));
+  EXPECT_EQ(defaults.linkedFromContacts, std::vector<std::string>{"Visit"});
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsAppointmentItem");
+  EXPECT_EQ(LastWrapper()->Value("Alias").ToString(), "Appointments");
+  EXPECT_EQ(LastWrapper()->Value("ItemID").ToString(), "SK-Visit");
+  EXPECT_EQ(hub.validations, 1);
+}
+
+TEST_F(RouteStepsTest, ANewAppointmentOfTheSetsAppointmentsFolderIsHandledAsAPublicCopy) {
+  Open(Window(Item("AppointmentItem", 26, "IPM.Appointment", appointments, rootStore, false, "Visit")));
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsPublicAppointments");
+  EXPECT_TRUE(defaults.linkedFromContacts.empty());
+}
+
+TEST_F(RouteStepsTest, ATaskOfThePublicTasksFolderOutsideTheUsersOwnIsAPublicCopy) {
+  // No store is found for the item: the folder of the set decides.
+  Open(Window(Item("TaskItem", 48, "IPM.Task", tasks, nullptr)));
+  ASSERT_EQ(wrappers.made.size(), 1u);
+  EXPECT_EQ(LastWrapper()->TypeName(), "clsPublicTaskItem");
+  EXPECT_EQ(LastWrapper()->Value("Bound").ToString(), "SetTaskObject");
+}
+
+TEST_F(RouteStepsTest, AFolderOfTheSameAliasInAnotherSetWaitsWhileASwitchRuns) {
+  auto otherContacts = Folder("OTHER-CONTACTS", mailboxStore, "IPM.Contact");
+  folders.classesByFolder["OTHER-CONTACTS"] = folders.classesByAlias["Contacts"];
+  auto button = FakeObject::Make("CommandBarButton");
+  button->With("Enabled", Variant(false));
+  hub.controls["Switch Quorvel Folders"] = button;
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", otherContacts, mailboxStore)));
+  EXPECT_TRUE(wrappers.made.empty());
+  button->With("Enabled", Variant(true));
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", otherContacts, mailboxStore)));
+  EXPECT_EQ(wrappers.made.size(), 1u);
+}
+
+TEST_F(RouteStepsTest, ATaskFolderOfThePublicStoreOutsideAnySetIsLeftAlone) {
+  tasks->With("FormClass", Variant("IPM.Task")).With("Public", Variant("True"));
+  Open(Window(Item("TaskItem", 48, "IPM.Task", tasks, rootStore)));
+  EXPECT_TRUE(wrappers.made.empty());
+  tasks->With("QvRoot", RoutedObject(root));
+  Open(Window(Item("TaskItem", 48, "IPM.Task", tasks, rootStore)));
+  EXPECT_EQ(wrappers.made.size(), 1u);
+}
+
+TEST_F(RouteStepsTest, AFolderOfTheSetWithoutItsFolderIsRegistered) {
+  folders.foldersByAlias.erase("Contacts");
+  Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
+  EXPECT_EQ(folders.added, std::vector<std::string>{"Contacts=CONTACTS"});
+}
+
+TEST_F(RouteStepsTest, AFolderNotSetUpPointsToThePropertyPageWhenItCanBeShown) {
+  folders.propertyPage = true;
+  auto unset = Folder("UNSET", rootStore, "IPM.Note");
+  unset->With("QvRoot", RoutedObject(root));
+  Open(Window(Item("MailItem", 43, "IPM.Note", unset, rootStore)));
+  EXPECT_EQ(boxes.prompts, std::vector<std::string>{kUsePropertyPageText});
+  EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
+}
+
+TEST_F(RouteStepsTest, ACustomersOwnAppointmentFormIsLeftToTheClient) {
+  parameters.values["Client Code"] = "KVRN";
+  Open(Window(Item("AppointmentItem", 26, "IPM.Appointment.KVRN.Visit", appointments, rootStore)));
+  EXPECT_TRUE(wrappers.made.empty());
+  Open(Window(Item("AppointmentItem", 26, "IPM.Appointment", appointments, rootStore)));
+  EXPECT_EQ(wrappers.made.size(), 1u);
+}
+
 }  // namespace
 }  // namespace qv::inspectors::routing_test
