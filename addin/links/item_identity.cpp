@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "addin/links/item_lookup.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/parameters/client_session.h"
@@ -74,6 +75,7 @@ Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save) 
 }
 
 void RegisterClientObjectMembers() {
+  RegisterItemLookupMembers();
   client_object::RegisterMemberFamily("links.identity", [](MemberTable& t) {
     t.Method<ClientObject>("GetSearchKey", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 1, "GetSearchKey");

@@ -33,7 +33,8 @@ Variant SafeItem(modQVL::ExecutionLog& tracer, const Variant& item, bool& save);
 std::string SafeItemClassFor(const std::string& itemTypeName);
 
 // Adds SafeItem and GetSearchKey to ClientObject (GetSearchKey over the
-// session objects of ClientObject's session).
+// session objects of ClientObject's session), and GetItemFromID
+// (item_lookup.h).
 void RegisterClientObjectMembers();
 // SafeItem and GetSearchKey as item field access asks them of the links.
 class IdentityServices : public runtime::ItemIdentity {

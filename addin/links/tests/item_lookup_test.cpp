@@ -1,0 +1,57 @@
+// GetItemFromID, as a C++ call and as a ClientObject member.
+#include "addin/links/item_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "addin/links/item_identity.h"
+#include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+
+namespace qv::links::test {
+namespace {
+
+class ItemLookupTest : public LinksSessionTest {
+ protected:
+  void SetUp() override {
+    LinksSessionTest::SetUp();
+    objects.Application = Variant(client->App());
+  }
+  std::string StoreOf(const outlook::ItemPtr& item) { return GetMember(GetMember(Variant(item), "Parent"), "StoreID").ToString(); }
+};
+
+TEST_F(ItemLookupTest, AnItemIsFoundByItsEntryIdInTheStoreGiven) {
+  auto contact = SavedContact("Ann Lookup");
+  const Variant found = GetItemFromID(tracer, objects, contact->EntryId(), StoreOf(contact));
+  EXPECT_EQ(found.AsObject(), contact) << "the live item object";
+}
+
+TEST_F(ItemLookupTest, WithoutAStoreIdTheRootFoldersStoreIsAsked) {
+  auto contact = SavedContact("Ann Root");
+  auto general = runtime::test::FakeObject::Make("clsGeneral");
+  general->With("QuorvelFolder", GetMember(Variant(contact), "Parent"));
+  objects.General = Variant(std::static_pointer_cast<Object>(general));
+  EXPECT_EQ(GetItemFromID(tracer, objects, contact->EntryId()).AsObject(), contact);
+  objects.General = Variant::Nothing();
+  EXPECT_TRUE(GetItemFromID(tracer, objects, contact->EntryId()).IsNothing()) << "no root: nothing found";
+}
+
+TEST_F(ItemLookupTest, NothingForAnEmptyUnknownOrMalformedId) {
+  auto contact = SavedContact("Ann Gone");
+  const std::string store = StoreOf(contact);
+  const std::string id = contact->EntryId();
+  contact->Delete();
+  for (const std::string& entryId : {std::string(), std::string("00FF00"), std::string("not hex")}) {
+    EXPECT_TRUE(GetItemFromID(tracer, objects, entryId, store).IsNothing()) << entryId;
+  }
+}
+
+TEST_F(ItemLookupTest, ClientObjectAnswersGetItemFromID) {
+  RegisterClientObjectMembers();
+  auto contact = SavedContact("Ann Member");
+  auto client = ClientObject::Create(clientSession);
+  const Variant found = CallMember(Variant(client), "GetItemFromID", {Variant(contact->EntryId()), Variant(StoreOf(contact))});
+  EXPECT_EQ(found.AsObject(), contact);
+}
+
+}  // namespace
+}  // namespace qv::links::test
