@@ -10,6 +10,7 @@
 
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/open_wrappers.h"
+#include "addin/inspectors/routing_neighbours.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -64,7 +65,7 @@ struct ItemCloseNeighbours {
   modQVL::ExecutionLog& tracer;
 };
 
-class ItemClose {
+class ItemClose : public WrapperClose {
  public:
   explicit ItemClose(const ItemCloseNeighbours& neighbours) : n_(neighbours) {}
 
@@ -84,7 +85,8 @@ class ItemClose {
   // A failure while forgetting the active window or ending the wrapper is
   // shown in the standard form ("CloseItem - ..."); the entry is removed all
   // the same. Anything else that fails is passed over.
-  void CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen = false, bool removeForm = true);
+  void CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen = false,
+                 bool removeForm = true) override;
 
  private:
   void WritePendingChanges(const Variant& argument, const Variant& item);

@@ -83,12 +83,14 @@
 #include "addin/session/search_window_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
+#include "addin/session/item_routing_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/general_item_folders.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/client_store_queries.h"
+#include "addin/stores/mailbox_owners.h"
 #include "addin/stores/root_test.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
@@ -410,7 +412,6 @@ struct AddinSession::Wiring {
   // The explorer list (built below) answers the start-up's toolbars, the
   // switch button and clsExplorers.
   ExplorerListToolbars explorerToolbars{explorerWindows};
-  ItemWindowRoutingNotBuilt itemRouting;
   InboxMailNotBuilt inboxMail;
   RootListsNotBuilt rootLists;
   StartupContactSyncNotBuilt contactSync;
@@ -440,6 +441,27 @@ struct AddinSession::Wiring {
                                              folderSetLoading, word, explorerWindows, explorerHub}};
   ExplorerWindowList explorerWindows{{tracer, objects, statusWindow, shell, translator, explorerBars, explorerFolders,
                                       explorerParameters, explorerClose}};
+
+  // The routing of new item windows (the hub's NewInspector) and what it
+  // asks of the session's parts; the item wrappers, the opening defaults,
+  // clsGeneral's CloseItem and the mail linking are the least each asks
+  // until they are built.
+  SessionRoutingParameters routingParameters{parameters, loaded};
+  stores::ProfileMailboxOwners routingMailboxOwners{storeClasses, storeFolders.conversion, mailAddresses};
+  stores::MailboxItems routingMailboxItems{tracer, objects, fields, prefix, identity, keyFields, routingMailboxOwners};
+  stores::FolderHelpers routingFolderHelpers{tracer,          folderModel, storeFolders,    keyFields,
+                                             routingParameters, generalRoot, hub.folderValues};
+  SessionRoutingStores routingStores{objects, storeClasses, storeFolders, routingMailboxItems, routingFolderHelpers, hub};
+  SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers};
+  SessionRoutingLinks routingLinks{tracer, objects, folderModel};
+  RoutingMailLinkingNotBuilt routingMail;
+  SessionRoutingHub routingHub{hub, shell, explorerToolbars};
+  ItemWrappersNotBuilt itemWrappers;
+  ItemOpenDefaultsNotBuilt openDefaults;
+  WrapperCloseNotBuilt wrapperClose;
+  SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
+                                        wrappers, itemWrappers, routingParameters, routingStores, routingFolders,
+                                        routingLinks, routingMail, routingHub, openDefaults, wrapperClose}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

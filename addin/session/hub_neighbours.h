@@ -80,15 +80,6 @@ class ExplorerToolbarsNotBuilt : public ExplorerToolbars {
   void StopRegistration() override {}
 };
 
-// The item-window routing is not built yet: item windows open as the
-// client opens them, without an item wrapper (so no wrapper is ever left
-// behind by a closed window).
-class ItemWindowRoutingNotBuilt : public ItemWindowRouting {
- public:
-  void NewInspector(const Variant&) override {}
-  void UpdateVisibleInspectors() override {}
-};
-
 // The mail linking is not built yet: new Inbox mail stays as it came.
 class InboxMailNotBuilt : public InboxMail {
  public:

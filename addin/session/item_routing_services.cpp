@@ -1,0 +1,120 @@
+#include "addin/session/item_routing_services.h"
+
+#include "addin/links/item_lookup.h"
+#include "addin/session/session_hub.h"
+#include "addin/stores/cls_cdo.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+
+namespace qv::session {
+
+namespace {
+
+constexpr const char* kRoutingServicesSource = "oInspectors_NewInspector";
+
+[[noreturn]] void RoutingNotBuilt(const std::string& what) {
+  Raise(err::ObjectNotSet, kRoutingServicesSource, what + " is not built yet");
+}
+
+bool RoutingServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+}  // namespace
+
+std::string SessionRoutingParameters::Parameter(const std::string& name) {
+  if (name == "Link Outgoing E-Mail") return loaded_.gsLinkOutgoingEMail;
+  if (loaded_.held.count(name)) return loaded_.Value(name).Text();
+  return parameters_.GetParameter(name, Variant(std::string()), true).Text();
+}
+
+std::string SessionRoutingParameters::SystemFolderAlias(const std::string& key) {
+  if (!loaded_.SystemFolderAliases.Contains(key)) {
+    Raise(err::InvalidCall, "SystemFolderAliases", "No system folder alias \"" + key + "\"");
+  }
+  return loaded_.SystemFolderAliases.Alias(key);
+}
+
+Variant SessionRoutingStores::GetQvRootFromSubFolder(const Variant& folder) {
+  if (!hub_.running) Raise(err::ObjectNotSet, kRoutingServicesSource, "The session hub is not running");
+  return hub_.running->Discovery().GetQvRootFromSubFolder(folder);
+}
+
+Variant SessionRoutingStores::OutlookFolder2MapiFolder(const Variant& folder) {
+  Variant session = Variant::Nothing();
+  return folders_.conversion.OutlookFolder2MapiFolder(folder, session);
+}
+
+std::string SessionRoutingStores::PublicFoldersStoreName() {
+  auto cdo = stores::CdoOf(objects_);
+  if (!cdo) Raise(err::ObjectNotSet, kRoutingServicesSource, "The CDO session wrapper is not made yet");
+  return cdo->PublicStoreName();
+}
+
+Variant SessionRoutingFolders::GetFolderClassByFolder(const Variant& folder) {
+  return CallMember(objects_.ClientObject, "GetFolderClassByFolder", {folder, Variant(false)});
+}
+
+Variant SessionRoutingFolders::GetFolderClassByAlias(const std::string& alias) {
+  return CallMember(objects_.ClientObject, "GetFolderClassByAlias",
+                    {Variant(alias), Variant(std::string()), Variant::Nothing(), Variant(true)});
+}
+
+bool SessionRoutingFolders::FolderPropertyPage() {
+  return CallMember(objects_.ClientObject, "FolderPropertyPage").ToBool();
+}
+
+Variant SessionRoutingLinks::GetItemFromID(const std::string& entryId, const std::string& storeId) {
+  return links::GetItemFromID(tracer_, objects_, entryId, storeId);
+}
+
+void SessionRoutingLinks::AddLink(const Variant&, const Variant&) { RoutingNotBuilt("Adding a link (AddLink)"); }
+
+bool RoutingMailLinkingNotBuilt::AddToQVContacts(const Variant&) {
+  RoutingNotBuilt("The contact capture (AddToQVContacts)");
+}
+void RoutingMailLinkingNotBuilt::LinkIncomingEmail(const Variant&) {
+  RoutingNotBuilt("The mail linking (LinkIncomingEmail)");
+}
+void RoutingMailLinkingNotBuilt::ForgetQueuedMail(const std::string&) {
+  RoutingNotBuilt("The incoming-mail queue");
+}
+
+bool SessionRoutingHub::SessionRunning() {
+  SessionHub* running = hub_.running;
+  return hub_.parts.objects.SessionStarted && running != nullptr &&
+         RoutingServicesIsSet(running->State().defaultExplorer);
+}
+
+bool SessionRoutingHub::ValidQuorvelSession(const Variant& item, bool& keep) {
+  if (!hub_.running) Raise(err::ObjectNotSet, kRoutingServicesSource, "The session hub is not running");
+  return hub_.running->ValidQuorvelSession(item, true, keep);
+}
+
+std::string SessionRoutingHub::FirstExplorerCaption() {
+  const Variant first = CallMember(shell_.ExplorerList, "Item", {Variant::Long(1)});
+  return GetMember(CallMember(first, "GetExplorerObject"), "Caption").ToString();
+}
+
+Variant ItemWrappersNotBuilt::NewItemWrapper(const std::string& className) {
+  RoutingNotBuilt("The item wrapper " + className);
+}
+
+void ItemOpenDefaultsNotBuilt::SetItemClassDefaults(const Variant&) {
+  RoutingNotBuilt("The opening defaults (SetItemClassDefaults)");
+}
+
+void ItemOpenDefaultsNotBuilt::LinkNewItemFromContacts(const Variant&) {
+  RoutingNotBuilt("The contact links of new items (LinkNewItemFromContacts)");
+}
+
+void WrapperCloseNotBuilt::CloseItem(const Variant&, Collection&, bool, bool) {
+  RoutingNotBuilt("clsGeneral.CloseItem");
+}
+
+SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)
+    : registry_(n.registry),
+      gates_({n.tracer, n.objects, n.state, n.timers, n.deferredActions, n.inspectors, n.registry, n.wrappers,
+              n.parameters, n.stores, n.links, n.mail}),
+      routing_({n.tracer, n.objects, n.boxes, n.identity, n.inspectors, n.registry, gates_, n.wrappers, n.parameters,
+                n.stores, n.folders, n.links, n.mail, n.session, n.defaults, n.close}) {}
+
+}  // namespace qv::session

@@ -1,0 +1,222 @@
+#pragma once
+// The routing of new item windows (addin/inspectors, InspectorRouting) as
+// the session joins it: the session hub's NewInspector reaches it through
+// SessionItemWindowRouting, and what it asks of its neighbours is answered
+// by the session's parts - the parameters as loaded, the store session, the
+// folder model, the links, the running hub and the explorer list. The
+// neighbours other subsystems still have to build are the least each asks
+// (`...NotBuilt` below, each saying what is missing).
+#include <memory>
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/inspector_routing.h"
+#include "addin/inspectors/item_window_gates.h"
+#include "addin/inspectors/item_wrapper_factory.h"
+#include "addin/inspectors/routing_neighbours.h"
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/links/system_links.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/parameters/parameter_store.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/session/hub_neighbours.h"
+#include "addin/session/hub_services.h"
+#include "addin/shell/shell_session.h"
+#include "addin/stores/folder_alias.h"
+#include "addin/stores/mailbox_item.h"
+#include "addin/stores/store_classification.h"
+#include "addin/stores/store_folders.h"
+
+namespace qv::session {
+
+// "Client Code" and the other held values as loaded, "Link Outgoing
+// E-Mail" as the load read it, any other parameter read (and made when
+// missing) through the parameter store; the system folder aliases loaded.
+class SessionRoutingParameters : public inspectors::RoutingParameters, public stores::SystemFolderAliases {
+ public:
+  SessionRoutingParameters(parameters::ParameterSession& parameters, const parameters::LoadedParameters& loaded)
+      : parameters_(parameters), loaded_(loaded) {}
+  std::string Parameter(const std::string& name) override;
+  // Raises 5 for a key the loaded "System Folder Aliases" lack.
+  std::string SystemFolderAlias(const std::string& key) override;
+  std::string AliasOf(const std::string& key) override { return SystemFolderAlias(key); }
+
+ private:
+  parameters::ParameterSession& parameters_;
+  const parameters::LoadedParameters& loaded_;
+};
+
+// The store session's answers; the root of a folder comes from the running
+// hub's root discovery (91 while no hub runs).
+class SessionRoutingStores : public inspectors::RoutingStores {
+ public:
+  SessionRoutingStores(const runtime::SessionObjects& objects, stores::StoreClassification& classes,
+                       stores::StoreFolders& folders, stores::MailboxItems& mailboxItems,
+                       stores::FolderHelpers& helpers, HubServices& hub)
+      : objects_(objects), classes_(classes), folders_(folders), mailboxItems_(mailboxItems), helpers_(helpers), hub_(hub) {}
+  bool IsMailboxStore(const Variant& object) override { return classes_.IsMailboxStore(object); }
+  bool IsPSTstore(const Variant& store) override { return classes_.IsPSTstore(store); }
+  bool IsPersonalFolder(const Variant& item, std::int32_t which) override {
+    return classes_.IsPersonalFolder(item, which);
+  }
+  bool IsSameFolderOrItem(const Variant& first, const Variant& second) override {
+    return folders_.conversion.IsSameFolderOrItem(first, second);
+  }
+  Variant GetInfoStoreFromObject(const Variant& object) override { return classes_.GetInfoStoreFromObject(object); }
+  Variant GetQuorvelStore() override { return classes_.GetQuorvelStore(); }
+  Variant GetMailBoxItemFromPublic(const Variant& item) override { return mailboxItems_.GetMailBoxItemFromPublic(item); }
+  std::string GetStoreOwnerAccount(const std::string& storeId) override {
+    return classes_.GetStoreOwnerAccount(storeId);
+  }
+  Variant GetQvRootFromSubFolder(const Variant& folder) override;
+  std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
+  Variant GetDefaultFolderFromFolder(const Variant& store, const Variant& cdoFolder, std::int32_t which) override {
+    return folders_.conversion.GetDefaultFolderFromFolder(store, cdoFolder, which);
+  }
+  Variant OutlookFolder2MapiFolder(const Variant& folder) override;
+  std::string PublicFoldersStoreName() override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+  stores::StoreClassification& classes_;
+  stores::StoreFolders& folders_;
+  stores::MailboxItems& mailboxItems_;
+  stores::FolderHelpers& helpers_;
+  HubServices& hub_;
+};
+
+// The folder model, its lookups by folder and alias as ClientObject answers
+// them, and the folder helpers.
+class SessionRoutingFolders : public inspectors::RoutingFolders {
+ public:
+  SessionRoutingFolders(const runtime::SessionObjects& objects, folders::FolderModel& model,
+                        stores::StoreClassification& classes, stores::FolderHelpers& helpers)
+      : objects_(objects), model_(model), classes_(classes), helpers_(helpers) {}
+  bool FolderSetLoaded() override { return model_.FolderSetObject() != nullptr; }
+  Variant GetFolderClassByFolder(const Variant& folder) override;
+  Variant GetFolderClassByAlias(const std::string& alias) override;
+  Variant GetFolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
+  void AddToFolderCollection(const Variant& folder, const std::string& alias) override {
+    helpers_.AddToFolderCollection(folder, alias);
+  }
+  bool IsPublicStore(const Variant& folder) override { return classes_.IsPublicStore(folder); }
+  bool FolderPropertyPage() override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+  folders::FolderModel& model_;
+  stores::StoreClassification& classes_;
+  stores::FolderHelpers& helpers_;
+};
+
+// The links: items by EntryID and the system-links test; adding a link
+// (modQuorvel.AddLink) is not built yet and raises 91.
+class SessionRoutingLinks : public inspectors::RoutingLinks, private links::LinkFolderAliases {
+ public:
+  SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
+                      folders::FolderModel& model)
+      : tracer_(tracer), objects_(objects), model_(model) {}
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
+  bool HasSystemLinks(const Variant& item, bool includeUsers) override {
+    return links::HasSystemLinks(*this, item, includeUsers);
+  }
+  void AddLink(const Variant& wrapper, const Variant& linkedItem) override;
+
+ private:
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+
+  modQVL::ExecutionLog& tracer_;
+  const runtime::SessionObjects& objects_;
+  folders::FolderModel& model_;
+};
+
+// The mail linking and contact capture are not built yet: each raises 91,
+// so no contact window is taken over, no reply started from a folder view
+// links the selected mail, and there is no incoming-mail queue to leave.
+class RoutingMailLinkingNotBuilt : public inspectors::RoutingMailLinking {
+ public:
+  bool AddToQVContacts(const Variant& inspector) override;
+  void LinkIncomingEmail(const Variant& item) override;
+  void ForgetQueuedMail(const std::string& key) override;
+};
+
+// The session hub that runs, the explorer windows' toolbars and the
+// explorer list.
+class SessionRoutingHub : public inspectors::RoutingSession {
+ public:
+  SessionRoutingHub(HubServices& hub, shell::ShellSession& shell, ExplorerToolbars& toolbars)
+      : hub_(hub), shell_(shell), toolbars_(toolbars) {}
+  bool SessionRunning() override;
+  bool ValidQuorvelSession(const Variant& item, bool& keep) override;
+  Variant ExplorerControl(const std::string& tag) override { return toolbars_.ToolbarControl(tag); }
+  std::string FirstExplorerCaption() override;
+  // The command dispatcher is not built yet: no command holds a recent
+  // item, so there is nothing to let go.
+  void ReleaseHeldRecentItem() override {}
+
+ private:
+  HubServices& hub_;
+  shell::ShellSession& shell_;
+  ExplorerToolbars& toolbars_;
+};
+
+// The item wrappers are not built yet: asking for one raises 91, so a window
+// opens as the client opens it, without a wrapper.
+class ItemWrappersNotBuilt : public inspectors::ItemWrapperFactory {
+ public:
+  Variant NewItemWrapper(const std::string& className) override;
+};
+
+// The opening defaults (the associated item and alias of a new wrapper, the
+// contacts a new appointment or task links) are not built yet: each raises
+// 91 and the wrapper opens without them.
+class ItemOpenDefaultsNotBuilt : public inspectors::ItemOpenDefaults {
+ public:
+  void SetItemClassDefaults(const Variant& wrapper) override;
+  void LinkNewItemFromContacts(const Variant& item) override;
+};
+
+// clsGeneral.CloseItem is not joined to the session yet: closing a wrapper
+// through it raises 91.
+class WrapperCloseNotBuilt : public inspectors::WrapperClose {
+ public:
+  void CloseItem(const Variant& wrapper, Collection& open, bool keepInspectorOpen, bool removeForm) override;
+};
+
+// What the routing is made with.
+struct ItemRoutingNeighbours {
+  modQVL::ExecutionLog& tracer;
+  runtime::SessionObjects& objects;
+  runtime::SessionState& state;
+  runtime::MessageBoxes& boxes;
+  runtime::ItemIdentity& identity;
+  modTimer::TimerModule& timers;
+  const runtime::DeferredActionNeighbours& deferredActions;
+  inspectors::InspectorSession& inspectors;
+  inspectors::OpenWrapperRegistry& registry;
+  inspectors::ItemWrapperFactory& wrappers;
+  inspectors::RoutingParameters& parameters;
+  inspectors::RoutingStores& stores;
+  inspectors::RoutingFolders& folders;
+  inspectors::RoutingLinks& links;
+  inspectors::RoutingMailLinking& mail;
+  inspectors::RoutingSession& session;
+  inspectors::ItemOpenDefaults& defaults;
+  inspectors::WrapperClose& close;
+};
+
+// The hub's NewInspector and UpdateVisibleInspectors.
+class SessionItemWindowRouting : public ItemWindowRouting {
+ public:
+  explicit SessionItemWindowRouting(const ItemRoutingNeighbours& n);
+  void NewInspector(const Variant& inspector) override { routing_.NewInspector(inspector); }
+  void UpdateVisibleInspectors() override { registry_.UpdateVisibleInspectors(); }
+
+ private:
+  inspectors::OpenWrapperRegistry& registry_;
+  inspectors::ItemWindowGates gates_;
+  inspectors::InspectorRouting routing_;
+};
+
+}  // namespace qv::session
