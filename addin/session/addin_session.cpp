@@ -443,9 +443,8 @@ struct AddinSession::Wiring {
                                       explorerParameters, explorerClose}};
 
   // The routing of new item windows (the hub's NewInspector) and what it
-  // asks of the session's parts; the item wrappers, the opening defaults,
-  // clsGeneral's CloseItem and the mail linking are the least each asks
-  // until they are built.
+  // asks of the session's parts; the opening defaults and the mail linking
+  // are the least each asks until they are built.
   SessionRoutingParameters routingParameters{parameters, loaded};
   stores::ProfileMailboxOwners routingMailboxOwners{storeClasses, storeFolders.conversion, mailAddresses};
   stores::MailboxItems routingMailboxItems{tracer, objects, fields, prefix, identity, keyFields, routingMailboxOwners};
@@ -456,12 +455,11 @@ struct AddinSession::Wiring {
   SessionRoutingLinks routingLinks{tracer, objects, folderModel};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
-  ItemWrappersNotBuilt itemWrappers;
+  SessionItemWrapperFactory routingWrappers{itemWrappers};
   ItemOpenDefaultsNotBuilt openDefaults;
-  WrapperCloseNotBuilt wrapperClose;
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
-                                        wrappers, itemWrappers, routingParameters, routingStores, routingFolders,
-                                        routingLinks, routingMail, routingHub, openDefaults, wrapperClose}};
+                                        wrappers, routingWrappers, routingParameters, routingStores, routingFolders,
+                                        routingLinks, routingMail, routingHub, openDefaults, itemClose}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

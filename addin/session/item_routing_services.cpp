@@ -94,20 +94,12 @@ std::string SessionRoutingHub::FirstExplorerCaption() {
   return GetMember(CallMember(first, "GetExplorerObject"), "Caption").ToString();
 }
 
-Variant ItemWrappersNotBuilt::NewItemWrapper(const std::string& className) {
-  RoutingNotBuilt("The item wrapper " + className);
-}
-
 void ItemOpenDefaultsNotBuilt::SetItemClassDefaults(const Variant&) {
   RoutingNotBuilt("The opening defaults (SetItemClassDefaults)");
 }
 
 void ItemOpenDefaultsNotBuilt::LinkNewItemFromContacts(const Variant&) {
   RoutingNotBuilt("The contact links of new items (LinkNewItemFromContacts)");
-}
-
-void WrapperCloseNotBuilt::CloseItem(const Variant&, Collection&, bool, bool) {
-  RoutingNotBuilt("clsGeneral.CloseItem");
 }
 
 SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)

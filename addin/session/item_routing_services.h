@@ -15,6 +15,7 @@
 #include "addin/inspectors/item_wrapper_factory.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/items/item_wrappers.h"
 #include "addin/links/system_links.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
@@ -161,11 +162,14 @@ class SessionRoutingHub : public inspectors::RoutingSession {
   ExplorerToolbars& toolbars_;
 };
 
-// The item wrappers are not built yet: asking for one raises 91, so a window
-// opens as the client opens it, without a wrapper.
-class ItemWrappersNotBuilt : public inspectors::ItemWrapperFactory {
+// The item wrappers' library makes the wrapper of a class name.
+class SessionItemWrapperFactory : public inspectors::ItemWrapperFactory {
  public:
-  Variant NewItemWrapper(const std::string& className) override;
+  explicit SessionItemWrapperFactory(items::ItemWrappers& wrappers) : wrappers_(wrappers) {}
+  Variant NewItemWrapper(const std::string& className) override { return wrappers_.NewItemWrapper(className); }
+
+ private:
+  items::ItemWrappers& wrappers_;
 };
 
 // The opening defaults (the associated item and alias of a new wrapper, the
@@ -175,13 +179,6 @@ class ItemOpenDefaultsNotBuilt : public inspectors::ItemOpenDefaults {
  public:
   void SetItemClassDefaults(const Variant& wrapper) override;
   void LinkNewItemFromContacts(const Variant& item) override;
-};
-
-// clsGeneral.CloseItem is not joined to the session yet: closing a wrapper
-// through it raises 91.
-class WrapperCloseNotBuilt : public inspectors::WrapperClose {
- public:
-  void CloseItem(const Variant& wrapper, Collection& open, bool keepInspectorOpen, bool removeForm) override;
 };
 
 // What the routing is made with.
