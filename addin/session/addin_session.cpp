@@ -25,6 +25,7 @@
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/folders/folder_user_fields.h"
+#include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -61,6 +62,7 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/associated_item_services.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -274,6 +276,14 @@ struct AddinSession::Wiring {
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
+
+  // The item windows' associated item and alias defaults: clsGeneral's
+  // record of the window a new item is opened from, the folder model's
+  // aliases, the loaded system folder aliases and the info stores.
+  SessionOpeningWindow openingWindow{objects};
+  SessionAssociationFolders associationFolders{folderModel, loaded, storeClasses};
+  inspectors::AssociatedDefaults associatedDefaults{{inspectors, identity, objects, openingWindow, associationFolders,
+                                                     associationFolders, associationFolders, boxes, tracer}};
 
   // The parameter loader and the neighbours it asks.
   SessionPostLoadSteps postLoadSteps{shell, valueCache};

@@ -1,0 +1,52 @@
+#pragma once
+// The session's answers to what the associated-item defaults of the item
+// windows ask (inspectors::AssociatedDefaults): clsGeneral's record of the
+// window a new item is opened from, the folder model's aliases, the loaded
+// system folder aliases and the store session's info stores.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/associated_defaults.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/stores/store_classification.h"
+
+namespace qv::session {
+
+// clsGeneral's ActiveInspector, ActivateFromFolder and ActiveFormControl;
+// before clsGeneral is made there is no window and no control, and the
+// opening does not count as one from a folder view.
+class SessionOpeningWindow : public inspectors::OpeningWindowState {
+ public:
+  explicit SessionOpeningWindow(const runtime::SessionObjects& objects) : objects_(objects) {}
+  Variant ActiveInspector() override;
+  bool ActivateFromFolder() override;
+  Variant ActiveFormControl() override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+class SessionAssociationFolders : public inspectors::FolderAliasLookup,
+                                  public inspectors::SystemFolderAliasMap,
+                                  public inspectors::UserInfoStores {
+ public:
+  SessionAssociationFolders(folders::FolderModel& model, const parameters::LoadedParameters& loaded,
+                            stores::StoreClassification& classes)
+      : model_(model), loaded_(loaded), classes_(classes) {}
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.ByFolder().GetAliasByFolder(folder); }
+  std::string GetFolderAliasByItem(const Variant& item) override {
+    return model_.ByFolder().GetFolderAliasByItem(item);
+  }
+  // Raises 5 for a key the loaded "System Folder Aliases" lack.
+  std::string SystemFolderAlias(const std::string& key) override;
+  Variant GetCurrentUserStore() override { return classes_.GetCurrentUserStore(); }
+  Variant GetInfoStoreFromObject(const Variant& object) override { return classes_.GetInfoStoreFromObject(object); }
+
+ private:
+  folders::FolderModel& model_;
+  const parameters::LoadedParameters& loaded_;
+  stores::StoreClassification& classes_;
+};
+
+}  // namespace qv::session
