@@ -6,8 +6,10 @@
 // `AssociatedAlias` in step with it (CommonAssociatedProperty). The item
 // wrappers are reached late-bound by name: `Alias`, `AssociatedAlias`,
 // `Associated`, `GetClassItem` and `FieldChanges`.
+#include <initializer_list>
 #include <string>
 
+#include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
@@ -39,14 +41,6 @@ class FolderAliasLookup {
   virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
 };
 
-// The system folder alias map the parameters load ("E-mail", "Users" ...);
-// a key the map lacks raises.
-class SystemFolderAliasMap {
- public:
-  virtual ~SystemFolderAliasMap() = default;
-  virtual std::string SystemFolderAlias(const std::string& key) = 0;
-};
-
 // The store session's CDO info stores: the user's default store and the
 // store that holds an item; Nothing when there is none.
 class UserInfoStores {
@@ -64,6 +58,7 @@ struct AssociatedDefaultsNeighbours {
   runtime::SessionObjects& objects;
   OpeningWindowState& opening;
   FolderAliasLookup& aliases;
+  // The loaded system folder alias map (its "E-mail" alias).
   SystemFolderAliasMap& systemAliases;
   UserInfoStores& stores;
   runtime::MessageBoxes& boxes;
