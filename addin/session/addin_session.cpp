@@ -414,7 +414,7 @@ struct AddinSession::Wiring {
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
-  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose}};
+  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,

@@ -36,9 +36,11 @@ Variant SessionItemFolderClasses::FolderClassByItem(const Variant& item) {
 
 // ----- the opening: no handler of it is built yet -------------------------------
 
-bool SessionItemEvents::SetAssociated(const Variant&) { return true; }
+bool SessionItemEvents::SetAssociated(const Variant& wrapper) { return p_.associated.SetAssociated(wrapper); }
 
-Variant SessionItemEvents::CommonAssociatedProperty(const Variant&, const Variant& associated) { return associated; }
+Variant SessionItemEvents::CommonAssociatedProperty(const Variant& wrapper, const Variant& associated) {
+  return p_.associated.CommonAssociatedProperty(wrapper, associated);
+}
 
 void SessionItemEvents::CommonOpenEventHandler(const Variant&) {}
 

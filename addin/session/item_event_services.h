@@ -7,12 +7,14 @@
 //
 // The wrappers' events reach the handlers built so far: the field-change
 // recorder notes each property change and ItemClose ends the wrapper when
-// its window closes. The other handlers are not built yet and do nothing:
+// its window closes, and an opening item learns the item it was opened
+// from (AssociatedDefaults). The other handlers are not built yet and do nothing:
 // every opening goes on, every write goes on, and nothing is saved or
 // shown for them (docs/addin/items.md).
 #include <string>
 
 #include "addin/folders/folder_model.h"
+#include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -59,6 +61,8 @@ struct ItemEventParts {
   inspectors::InspectorSession& inspectors;
   inspectors::FieldChangeRecorder& fieldChanges;
   inspectors::ItemClose& close;
+  // The associated item of an opening item and the alias that goes with it.
+  inspectors::AssociatedDefaults& associated;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,

@@ -47,6 +47,23 @@ struct ItemEventsNoClasses : inspectors::ItemFolderClasses {
   Variant FolderClassByItem(const Variant&) override { return Variant::Nothing(); }
 };
 
+// What the associated-item defaults read: the window the test makes active,
+// every folder aliased by its name, an "E-mail" alias, no info stores.
+struct ItemEventsOpening : inspectors::OpeningWindowState,
+                           inspectors::FolderAliasLookup,
+                           inspectors::SystemFolderAliasMap,
+                           inspectors::UserInfoStores {
+  Variant window = Variant::Nothing();
+  Variant ActiveInspector() override { return window; }
+  bool ActivateFromFolder() override { return false; }
+  Variant ActiveFormControl() override { return Variant::Nothing(); }
+  std::string GetAliasByFolder(const Variant& folder) override { return GetMember(folder, "Name").ToString(); }
+  std::string GetFolderAliasByItem(const Variant& item) override { return GetAliasByFolder(GetMember(item, "Parent")); }
+  std::string SystemFolderAlias(const std::string&) override { return "E-Mail"; }
+  Variant GetCurrentUserStore() override { return Variant::Nothing(); }
+  Variant GetInfoStoreFromObject(const Variant&) override { return Variant::Nothing(); }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -57,11 +74,14 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     close = std::make_unique<inspectors::ItemClose>(
         inspectors::ItemCloseNeighbours{inspectors, keys, *objects, logSwitch, *activeWindow, noClasses, history,
                                         forms, boxes, tracer});
-    events = std::make_unique<SessionItemEvents>(ItemEventParts{inspectors, recorder, *close});
+    associated = std::make_unique<inspectors::AssociatedDefaults>(inspectors::AssociatedDefaultsNeighbours{
+        inspectors, keys, *objects, opening, opening, opening, opening, boxes, tracer});
+    events = std::make_unique<SessionItemEvents>(ItemEventParts{inspectors, recorder, *close, *associated});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
     hook = session->InspectorList()->Events().On("NewInspector", [this](Args& a) {
+      if (!wraps) return;
       Variant wrapper = wrappers->NewItemWrapper("clsTaskItem");
       registry->AddItemToInspectorCollection(inspectors.OpenWrappers(), wrapper, "");
       Target(wrapper).Set("SetTaskObject", a[0]);
@@ -88,11 +108,14 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<SessionActiveWindow> activeWindow;
   std::unique_ptr<inspectors::OpenWrapperRegistry> registry;
   std::unique_ptr<inspectors::ItemClose> close;
+  ItemEventsOpening opening;
+  std::unique_ptr<inspectors::AssociatedDefaults> associated;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
   Variant last = Variant::Nothing();
   bool killNext = false;
+  bool wraps = true;
 };
 
 TEST_F(ItemEventServicesTest, AnEditIsNotedOnTheWrapperWhileLoggingIsOnAndTheCloseEndsTheEntry) {
@@ -137,6 +160,20 @@ TEST_F(ItemEventServicesTest, TheSwitchAndTheActiveWindowAreTheSessionsOwn) {
   EXPECT_TRUE(logSwitch.LogFieldChanges());
   EXPECT_TRUE(activeWindow->ActiveInspector().IsNothing()) << "no clsGeneral yet";
   EXPECT_THROW(activeWindow->SetActiveInspector(Variant::Nothing()), AutomationError);
+}
+
+TEST_F(ItemEventServicesTest, ANewItemOpenedFromAContactsWindowIsAssociatedWithThatContact) {
+  auto ann = SavedContact("Ann Archer");
+  wraps = false;
+  opening.window = Variant(std::static_pointer_cast<Object>(ann->GetInspector()));
+  wraps = true;
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(std::string("Call Ann")));
+  ASSERT_TRUE(task->Display());
+  Variant wrapper = last;
+  EXPECT_EQ(GetMember(wrapper, "Associated").AsObject().get(), static_cast<Object*>(ann.get()));
+  EXPECT_EQ(GetMember(wrapper, "AssociatedAlias").ToString(), "Contacts") << "the alias of the contact's folder";
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 }  // namespace
