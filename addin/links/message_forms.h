@@ -1,8 +1,6 @@
 #pragma once
 // The links' removal of a one-off form definition stored with an item
-// (ClientObject.RemoveMessageForm), as the end of an item asks for it, and
-// the field-change history (clsFieldChange.WriteFieldChanges) while it is
-// not built.
+// (ClientObject.RemoveMessageForm), as the end of an item asks for it.
 #include "addin/inspectors/item_close.h"
 
 namespace qv::links {
@@ -14,14 +12,6 @@ namespace qv::links {
 class MessageFormRemoval : public inspectors::MessageForms {
  public:
   void RemoveMessageForm(const Variant&) override {}
-};
-
-// The history items of the "Field Changes" folder are not written yet: a
-// write raises 5 saying so, and the pending changes stay on the wrapper.
-class FieldChangeHistoryNotBuilt : public inspectors::FieldChangeHistory {
- public:
-  bool WriteFieldChanges(const Variant& folder, const Variant& item, const Variant& changes,
-                         const Variant& wrapper) override;
 };
 
 }  // namespace qv::links

@@ -32,6 +32,7 @@
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/links/cls_field_changes.h"
+#include "addin/links/field_change_log.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
@@ -410,7 +411,8 @@ struct AddinSession::Wiring {
   inspectors::FieldChangeRecorder fieldChanges{fieldChangeSwitch, fieldChangeMaker, fieldChangeValues, identity, tracer};
   SessionActiveWindow activeWindow{objects};
   SessionItemFolderClasses itemFolderClasses{folderModel};
-  links::FieldChangeHistoryNotBuilt fieldChangeHistory;
+  SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects};
+  links::FieldChangeLog fieldChangeHistory{{fieldChangeFolders, identity, prefix, tracer}};
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};

@@ -19,8 +19,10 @@
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/items/item_event_handlers.h"
+#include "addin/links/field_change_log.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/session/qv_folders_neighbours.h"
 
 namespace qv::session {
 
@@ -54,6 +56,21 @@ class SessionItemFolderClasses : public inspectors::ItemFolderClasses {
 
  private:
   folders::FolderModel& model_;
+};
+
+// Where the field-change log writes: the folder of the folder set's "Field
+// Changes" alias (Nothing while the set has none) and clsGeneral's root
+// folder (Nothing without clsGeneral).
+class SessionFieldChangeFolders : public links::FieldChangeFolders {
+ public:
+  SessionFieldChangeFolders(QvFolderSet& folders, runtime::SessionObjects& objects)
+      : folders_(folders), objects_(objects) {}
+  Variant HistoryFolder() override;
+  Variant RootFolder() override;
+
+ private:
+  QvFolderSet& folders_;
+  runtime::SessionObjects& objects_;
 };
 
 // The handlers the item wrappers' events call.

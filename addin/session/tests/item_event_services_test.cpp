@@ -43,6 +43,14 @@ struct ItemEventsValues : inspectors::FieldValueReader {
   Variant FormFieldValue(const Variant& item, const std::string& name) override { return GetMember(item, name); }
 };
 
+struct ItemEventsHistory : inspectors::FieldChangeHistory {
+  int writes = 0;
+  bool WriteFieldChanges(const Variant&, const Variant&, const Variant&, const Variant&) override {
+    ++writes;
+    return true;
+  }
+};
+
 struct ItemEventsNoClasses : inspectors::ItemFolderClasses {
   Variant FolderClassByItem(const Variant&) override { return Variant::Nothing(); }
 };
@@ -101,7 +109,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsValues values;
   inspectors::FieldChangeRecorder recorder{logSwitch, changeMaker, values, keys, tracer};
   ItemEventsNoClasses noClasses;
-  links::FieldChangeHistoryNotBuilt history;
+  ItemEventsHistory history;
   links::MessageFormRemoval forms;
   inspectors::InspectorSession inspectors;
   std::unique_ptr<runtime::SessionObjects> objects;
