@@ -21,15 +21,15 @@ constexpr std::array<ItemWrapperKind, 11> kItemWrapperKinds{{
     {"clsDocumentItem", "SetAccountObject", 0,  //
      Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, N, Y, Y, N, nullptr, N},
     {"clsMeetingItem", "SetMeetingItem", 0,  //
-     N, N, N, N, N, N, N, W::None, N, N, N, N, N, N, N, nullptr, N},
+     N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, nullptr, N},
     {"clsAppointmentItem", "SetAppointmentObject", 0,  //
      Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, N, Y, N, N, nullptr, Y},
     {"clsPublicAppointments", "SetAppointmentObject", 0,  //
-     N, N, N, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalCalendarItem", N},
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalCalendarItem", N},
     {"clsTaskItem", "SetTaskObject", 0,  //
      Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, Y, Y, Y, N, nullptr, Y},
     {"clsPublicTaskItem", "SetTaskObject", 0,  //
-     N, N, N, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalTaskItem", N},
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalTaskItem", N},
     {"clsJournalItem", "SetJournalObject", 0,  //
      Y, N, Y, N, N, Y, N, W::NewItemID, N, Y, N, N, Y, Y, N, nullptr, N},
     {"clsAssociations", "SetAssociationObject", 0,  //
