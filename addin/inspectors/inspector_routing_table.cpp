@@ -68,7 +68,7 @@ bool InspectorRouting::NewWrapper(Event& e, const char* className) {
   if (e.closeFlag && !key.empty() && open.Contains(key)) key.clear();
   if (n_.registry.AddItemToInspectorCollection(open, wrapper, key).empty()) return false;
   e.wrapper = wrapper;
-  Try([&] { CallMember(wrapper, kind->binder, {e.inspector}); });
+  TableSetObject(wrapper, kind->binder, e.inspector);
   return true;
 }
 

@@ -199,7 +199,7 @@ void ItemWindowGates::CloseWithClosingWrapper(const Variant& inspector) {
     if (!GateIsSet(wrapper)) continue;
     const std::string key = n_.registry.AddItemToInspectorCollection(open, wrapper, std::string());
     if (key.empty()) continue;
-    if (!Try([&] { CallMember(wrapper, kind->binder, {inspector}); })) {
+    if (!Try([&] { GateSetObject(wrapper, kind->binder, inspector); })) {
       n_.inspectors.RemoveEntryOf(wrapper);
       Try([&] { CallMember(wrapper, "ShutDown"); });
       continue;

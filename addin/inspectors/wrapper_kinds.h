@@ -1,6 +1,6 @@
 #pragma once
 // The item wrapper classes the routing makes and the member that binds each
-// to its item window (given the window's Inspector).
+// to its item window: a property assigned the window's Inspector (Set).
 #include <string_view>
 
 #include "platform/automation/variant.h"

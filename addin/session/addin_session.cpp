@@ -464,7 +464,8 @@ struct AddinSession::Wiring {
                                              routingParameters, generalRoot, hub.folderValues};
   SessionRoutingStores routingStores{objects, storeClasses, storeFolders, routingMailboxItems, routingFolderHelpers, hub};
   SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers};
-  SessionRoutingLinks routingLinks{tracer, objects, folderModel};
+  links::LinkRecords routingLinkRecords{{fields, identity, generalRoot, objects, tracer}};
+  SessionRoutingLinks routingLinks{tracer, objects, folderModel, routingLinkRecords};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionItemWrapperFactory routingWrappers{itemWrappers};

@@ -66,7 +66,9 @@ Variant SessionRoutingLinks::GetItemFromID(const std::string& entryId, const std
   return links::GetItemFromID(tracer_, objects_, entryId, storeId);
 }
 
-void SessionRoutingLinks::AddLink(const Variant&, const Variant&) { RoutingNotBuilt("Adding a link (AddLink)"); }
+void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedItem) {
+  records_.AddLink(wrapper, linkedItem);
+}
 
 bool RoutingMailLinkingNotBuilt::AddToQVContacts(const Variant&) {
   RoutingNotBuilt("The contact capture (AddToQVContacts)");

@@ -16,6 +16,7 @@
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/links/link_records.h"
 #include "addin/links/system_links.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
@@ -111,13 +112,13 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
   stores::FolderHelpers& helpers_;
 };
 
-// The links: items by EntryID and the system-links test; adding a link
-// (modQuorvel.AddLink) is not built yet and raises 91.
+// The links: items by EntryID, the system-links test and adding a link
+// (the least of the links, LinkRecords).
 class SessionRoutingLinks : public inspectors::RoutingLinks, private links::LinkFolderAliases {
  public:
   SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                      folders::FolderModel& model)
-      : tracer_(tracer), objects_(objects), model_(model) {}
+                      folders::FolderModel& model, links::LinkRecords& records)
+      : tracer_(tracer), objects_(objects), model_(model), records_(records) {}
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
   bool HasSystemLinks(const Variant& item, bool includeUsers) override {
     return links::HasSystemLinks(*this, item, includeUsers);
@@ -130,6 +131,7 @@ class SessionRoutingLinks : public inspectors::RoutingLinks, private links::Link
   modQVL::ExecutionLog& tracer_;
   const runtime::SessionObjects& objects_;
   folders::FolderModel& model_;
+  links::LinkRecords& records_;
 };
 
 // The mail linking and contact capture are not built yet: each raises 91,

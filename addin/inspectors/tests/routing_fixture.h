@@ -29,10 +29,27 @@ inline std::string RoutedText(const Variant& object, const char* member) {
   return RoutedIsSet(object) && HasMember(object, member) ? GetMember(object, member).Text() : std::string();
 }
 
-// Wrappers made by class name; each writes down the binding member called
-// ("Bound"), the window it was given ("BoundTo") and its ShutDowns, and
-// takes the window's item as its GetClassItem. Binding members listed in
-// `refusing` raise, as a binding that does not take the item's kind.
+// A wrapper whose binding members (Set...) are properties assigned the
+// window: it writes down the member ("Bound") and the window ("BoundTo") and
+// takes the window's item as its GetClassItem; a member listed in `refusing`
+// raises, as a binding that does not take the item's kind.
+class FakeWrapper : public FakeObject {
+ public:
+  FakeWrapper(std::string className, const std::set<std::string>& refusing)
+      : FakeObject(std::move(className)), refusing_(refusing) {}
+  void Set(std::string_view name, Args& args, const Variant& value) override {
+    const std::string member(name);
+    if (member.rfind("Set", 0) != 0) return FakeObject::Set(name, args, value);
+    if (refusing_.count(member)) Raise(13, TypeName(), "Type mismatch");
+    With("Bound", Variant(member)).With("BoundTo", value);
+    With("GetClassItem", GetMember(value, "CurrentItem"));
+  }
+
+ private:
+  const std::set<std::string>& refusing_;
+};
+
+// Wrappers made by class name (FakeWrapper), each counting its ShutDowns.
 class FakeWrappers : public ItemWrapperFactory {
  public:
   std::vector<FakePtr> made;
@@ -44,23 +61,12 @@ class FakeWrappers : public ItemWrapperFactory {
         "clsPublicAppointments", "clsTaskItem", "clsPublicTaskItem", "clsJournalItem",
         "clsAssociations", "clsPostItem",      "clsMailItem"};
     if (!classes.count(className)) return Variant::Nothing();
-    auto w = FakeObject::Make(className);
+    auto w = std::make_shared<FakeWrapper>(className, refusing);
     w->With("ItemID", Variant("<unset>")).With("Alias", Variant("<unset>")).With("KillItem", Variant(false));
     w->With("GetClassItem", Variant::Nothing()).With("Bound", Variant("")).With("BoundTo", Variant::Nothing());
     w->With("EventManager", Variant("")).With("ReplyMail", Variant(false)).With("ShutDowns", Variant(0));
     w->With("PersonalCalendarItem", Variant::Nothing()).With("PersonalTaskItem", Variant::Nothing());
     FakeObject* raw = w.get();
-    for (const char* binder : {"SetContactObject", "SetAccountObject", "SetMeetingItem", "SetAppointmentObject",
-                               "SetTaskObject", "SetJournalObject", "SetAssociationObject", "SetPostObject",
-                               "SetMailObject"}) {
-      std::string name = binder;
-      w->WithGetter(name, [this, raw, name](Args& a) {
-        if (refusing.count(name)) Raise(13, raw->TypeName(), "Type mismatch");
-        raw->With("Bound", Variant(name)).With("BoundTo", a.at(0));
-        raw->With("GetClassItem", GetMember(a.at(0), "CurrentItem"));
-        return Variant();
-      });
-    }
     w->WithGetter("ShutDown", [raw](Args&) {
       raw->With("ShutDowns", Variant(raw->Value("ShutDowns").ToLong() + 1));
       return Variant();

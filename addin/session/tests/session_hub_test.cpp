@@ -510,5 +510,68 @@ TEST_F(HubSessionTest, TheFolderPropertiesOfTheSessionsPublicSetGetTheProductsPa
       << "a folder of another set gets no page";
 }
 
+// New item windows of the running session go through the routing.
+class HubRoutingTest : public HubSessionTest {
+ protected:
+  void SetUp() override {
+    HubSessionTest::SetUp();
+    StartClient("11.0");
+    RememberRoot();
+    RunClientStartup();
+    ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  }
+  Variant Saved(const mapi::FolderPtr& folder, const std::string& subject, const std::string& messageClass) {
+    return Variant(client->WrapMessage(mapi::testing::AddMessage(*folder, subject, messageClass)));
+  }
+  Collection& OpenWrappers() const { return Services().parts.inspectors.OpenWrappers(); }
+};
+
+TEST_F(HubRoutingTest, AnItemWindowOfTheFolderSetIsHandedToTheWrapperOfItsKind) {
+  Variant item = Saved(set.Folder("Contacts"), "Ann Routed", "IPM.Contact");
+  CallMember(item, "Display");
+  EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
+  const std::string id = GetMember(item, "EntryID").ToString();
+  ASSERT_TRUE(OpenWrappers().Contains(id));
+  const Variant wrapper = OpenWrappers().Item(Variant(id));
+  EXPECT_EQ(TypeNameOf(wrapper), "clsContactItem");
+  EXPECT_EQ(GetMember(wrapper, "Alias").ToString(), "Contacts");
+  EXPECT_EQ(GetMember(wrapper, "ItemID").ToString(), id);
+  EXPECT_EQ(GetMember(wrapper, "GetClassItem").AsObject(), item.AsObject());
+  EXPECT_EQ(client->InspectorList()->Count(), 1) << "its window shows";
+}
+
+TEST_F(HubRoutingTest, AMailOutsideTheSetIsWrappedAsMail) {
+  Variant mail = Saved(store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox), "Hello", "IPM.Note");
+  CallMember(mail, "Display");
+  const std::string id = GetMember(mail, "EntryID").ToString();
+  ASSERT_TRUE(OpenWrappers().Contains(id));
+  EXPECT_EQ(TypeNameOf(OpenWrappers().Item(Variant(id))), "clsMailItem");
+}
+
+// A folder set in the public folders is the session's: a folder of it that
+// has no folder class is reported.
+class HubPublicRoutingTest : public HubSessionTest {
+ protected:
+  void SetUp() override {
+    HubSessionTest::SetUp();
+    StartClient("11.0");
+    publicSet = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Quorvel Public");
+    RememberRoot(publicSet.root);
+    RunClientStartup();
+    ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  }
+  folders::test::MadeFolderSet publicSet;
+};
+
+TEST_F(HubPublicRoutingTest, AFolderOfTheSetThatIsNotSetUpIsReportedAndItsWindowCloses) {
+  mapi::FolderPtr unset = publicSet.Folder("Contacts")->CreateSubfolder("Unset Folder");
+  Variant mail = Variant(client->WrapMessage(mapi::testing::AddMessage(*unset, "Lost", "IPM.Note")));
+  env.User()
+      .ExpectBox("This folder has not been setup for use by Quorvel! Please contact your System Administrator.")
+      .WithTitle("Quorvel");
+  CallMember(mail, "Display");
+  EXPECT_EQ(client->InspectorList()->Count(), 0) << "the wrapper cancelled the opening";
+}
+
 }  // namespace
 }  // namespace qv::session
