@@ -455,8 +455,8 @@ struct AddinSession::Wiring {
                                       explorerParameters, explorerClose}};
 
   // The routing of new item windows (the hub's NewInspector) and what it
-  // asks of the session's parts; the opening defaults and the mail linking
-  // are the least each asks until they are built.
+  // asks of the session's parts; the contact links of new appointments and
+  // tasks and the mail linking are the least each asks until they are built.
   SessionRoutingParameters routingParameters{parameters, loaded};
   stores::ProfileMailboxOwners routingMailboxOwners{storeClasses, storeFolders.conversion, mailAddresses};
   stores::MailboxItems routingMailboxItems{tracer, objects, fields, prefix, identity, keyFields, routingMailboxOwners};
@@ -469,7 +469,7 @@ struct AddinSession::Wiring {
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionItemWrapperFactory routingWrappers{itemWrappers};
-  ItemOpenDefaultsNotBuilt openDefaults;
+  SessionOpenDefaults openDefaults{associatedDefaults};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
                                         wrappers, routingWrappers, routingParameters, routingStores, routingFolders,
                                         routingLinks, routingMail, routingHub, openDefaults, itemClose}};

@@ -96,11 +96,7 @@ std::string SessionRoutingHub::FirstExplorerCaption() {
   return GetMember(CallMember(first, "GetExplorerObject"), "Caption").ToString();
 }
 
-void ItemOpenDefaultsNotBuilt::SetItemClassDefaults(const Variant&) {
-  RoutingNotBuilt("The opening defaults (SetItemClassDefaults)");
-}
-
-void ItemOpenDefaultsNotBuilt::LinkNewItemFromContacts(const Variant&) {
+void SessionOpenDefaults::LinkNewItemFromContacts(const Variant&) {
   RoutingNotBuilt("The contact links of new items (LinkNewItemFromContacts)");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "addin/folders/folder_model.h"
+#include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
@@ -174,13 +175,17 @@ class SessionItemWrapperFactory : public inspectors::ItemWrapperFactory {
   items::ItemWrappers& wrappers_;
 };
 
-// The opening defaults (the associated item and alias of a new wrapper, the
-// contacts a new appointment or task links) are not built yet: each raises
-// 91 and the wrapper opens without them.
-class ItemOpenDefaultsNotBuilt : public inspectors::ItemOpenDefaults {
+// The opening defaults: the associated item and alias of a new wrapper
+// (AssociatedDefaults); the contacts a new appointment or task links are
+// not built yet (raises 91, the item opens without them).
+class SessionOpenDefaults : public inspectors::ItemOpenDefaults {
  public:
-  void SetItemClassDefaults(const Variant& wrapper) override;
+  explicit SessionOpenDefaults(inspectors::AssociatedDefaults& associated) : associated_(associated) {}
+  void SetItemClassDefaults(const Variant& wrapper) override { associated_.SetItemClassDefaults(wrapper); }
   void LinkNewItemFromContacts(const Variant& item) override;
+
+ private:
+  inspectors::AssociatedDefaults& associated_;
 };
 
 // What the routing is made with.
