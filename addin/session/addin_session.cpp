@@ -26,11 +26,13 @@
 #include "addin/folders/folder_rights.h"
 #include "addin/folders/folder_user_fields.h"
 #include "addin/inspectors/associated_defaults.h"
+#include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/links/associated_field_writers.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
 #include "addin/links/item_identity.h"
@@ -64,6 +66,7 @@
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/associated_item_services.h"
+#include "addin/session/association_services.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -473,6 +476,16 @@ struct AddinSession::Wiring {
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
                                         wrappers, routingWrappers, routingParameters, routingStores, routingFolders,
                                         routingLinks, routingMail, routingHub, openDefaults, itemClose}};
+
+  // The field copying between an item and the item it was made from: the
+  // folder model's classes, the links' field-list copying (a stand-in until
+  // it is built), item field access, the prefix and the companies alias.
+  SessionAssociationFolderClasses fieldCopyFolderClasses{folderModel};
+  links::AssociatedFieldWritersNotBuilt fieldListWriters;
+  inspectors::ItemFieldCopyAccess fieldCopyAccess{fields, tracer};
+  SessionCompanyFolderAlias companyAlias{hub.folderValues};
+  inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, fieldCopyFolderClasses, fieldListWriters,
+                                                       fieldCopyAccess, prefix, companyAlias, boxes, tracer}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

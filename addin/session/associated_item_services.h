@@ -2,13 +2,17 @@
 // The session's answers to what the associated-item defaults of the item
 // windows ask (inspectors::AssociatedDefaults): clsGeneral's record of the
 // window a new item is opened from, the folder model's aliases, the loaded
-// system folder aliases and the store session's info stores.
+// system folder aliases and the store session's info stores; and the
+// companies folder's alias the field copying between associated items
+// (inspectors::AssociatedFieldCopy) keeps out of the custom fields.
 #include <string>
 
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
+#include "addin/inspectors/associated_field_copying.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/stores/folder_session_values.h"
 #include "addin/stores/store_classification.h"
 
 namespace qv::session {
@@ -47,6 +51,17 @@ class SessionAssociationFolders : public inspectors::FolderAliasLookup,
   folders::FolderModel& model_;
   const parameters::LoadedParameters& loaded_;
   stores::StoreClassification& classes_;
+};
+
+// The companies folder's alias as the root discovery set it; "Companies"
+// before the first discovery of the session.
+class SessionCompanyFolderAlias : public inspectors::CompanyFolderAlias {
+ public:
+  explicit SessionCompanyFolderAlias(const stores::FolderSessionValues& values) : values_(values) {}
+  std::string CompanyAlias() override { return values_.AccountsAlias.empty() ? "Companies" : values_.AccountsAlias; }
+
+ private:
+  const stores::FolderSessionValues& values_;
 };
 
 }  // namespace qv::session

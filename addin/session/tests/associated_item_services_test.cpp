@@ -9,6 +9,9 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
+#include "addin/links/associated_field_writers.h"
+#include "addin/session/association_services.h"
+#include "addin/stores/folder_session_values.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/entryid.h"
@@ -65,6 +68,44 @@ TEST_F(AssociatedItemServicesTest, AFolderSetWithoutAMailAliasIsReported) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt.rfind("SetItemClassDefaults - SystemFolderAliases\n5\t", 0), 0u)
       << boxes.shown[0].prompt;
+}
+
+TEST_F(AssociatedItemServicesTest, TheCompaniesAliasIsTheDiscoverysAndCompaniesBeforeIt) {
+  stores::FolderSessionValues values;
+  SessionCompanyFolderAlias company{values};
+  EXPECT_EQ(company.CompanyAlias(), "Companies");
+  values.AccountsAlias = "Accounts";
+  EXPECT_EQ(company.CompanyAlias(), "Accounts");
+}
+
+// The pair's copying reads no field itself.
+struct AssociatedServicesNoFields : inspectors::CopiedFieldAccess {
+  Variant FormFieldValue(const Variant&, const std::string&) override { return Unexpected(); }
+  bool FormFieldExists(const Variant&, const std::string&) override { return Unexpected().ToBool(); }
+  void WriteUserProperty(const Variant&, const std::string&, const Variant&, std::int32_t) override { Unexpected(); }
+  static Variant Unexpected() {
+    ADD_FAILURE() << "no field is read or written";
+    return Variant();
+  }
+};
+
+TEST_F(AssociatedItemServicesTest, UntilTheFieldListCopyingIsBuiltANewItemsPairSaysSo) {
+  folders::FolderClassPtr pair = model.NewFolderClass();
+  pair->SetFolderAlias("Associations Companies to Contacts");
+  pair->Associations = {"Companies", "Contacts"};
+  model.Folders().add(pair, "Associations Companies to Contacts");
+  SessionAssociationFolderClasses classes{model};
+  links::AssociatedFieldWritersNotBuilt writers;
+  AssociatedServicesNoFields access;
+  stores::FolderSessionValues values;
+  SessionCompanyFolderAlias company{values};
+  inspectors::AssociatedFieldCopy copy{{inspectors, stores::test::StoreSessionTest::neighbours, classes, writers,
+                                        access, prefix, company, boxes, tracer}};
+  Variant contact = CallMember(GetMember(OutlookFolder(store.online), "Items"), "Add", {Variant("IPM.Contact")});
+  copy.ReturnDefaultFields("Contacts", "Companies", contact, SavedItem(store.online, "Acme", "IPM.Contact"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt,
+            "ReturnDefaultFields - ClientObject\n91\tThe copying of a folder class's associated fields is not built yet");
 }
 
 TEST_F(AssociatedItemServicesTest, BeforeClsGeneralThereIsNoOpeningWindow) {
