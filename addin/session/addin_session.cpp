@@ -77,6 +77,7 @@
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/item_event_services.h"
+#include "addin/session/item_save_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -419,7 +420,10 @@ struct AddinSession::Wiring {
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
-  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults}};
+  // The common save handler is built below, with the store session's folder
+  // helpers the hub's values are given to; the events reach it only once the
+  // session runs.
+  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
@@ -437,6 +441,16 @@ struct AddinSession::Wiring {
       storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
       setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, propertyPage,
       explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync}};
+  // The common save handler: its retry runs the wrappers' write as the item
+  // events answer it; an item's CDO message and a folder's default form come
+  // from the store session. The association code asks it as `SaveHandler`.
+  SessionSystemFolderAliases saveFolderAliases{loaded};
+  stores::FolderHelpers saveFolderHelpers{tracer,      folderModel, storeFolders,    keyFields,
+                                          saveFolderAliases, generalRoot, hub.folderValues};
+  SessionSaveStores saveStores{objects, saveFolderHelpers};
+  SessionSaveRetryWriter saveRetryWriter{itemEvents};
+  inspectors::CommonSaveHandler commonSave{{inspectors, identity, objects, saveRetryWriter, saveStores, boxes, tracer}};
+  SessionAssociationSave associationSave{commonSave};
   // The explorer windows: each window's wrapper (clsExplorer) in the
   // explorer list, the windows' registration (clsExplorers), and the
   // product's bars on them with what they read.
@@ -542,6 +556,8 @@ stores::SetupWizard& AddinSession::SetupWizard() const { return wiring_->setupWi
 PropertyPageNote& AddinSession::PropertyPage() const { return wiring_->propertyPage; }
 
 HubServices& AddinSession::Hub() const { return wiring_->hub; }
+
+inspectors::CommonSaveHandler& AddinSession::SaveHandler() const { return wiring_->commonSave; }
 
 ExplorerWindowList& AddinSession::ExplorerWindows() const { return wiring_->explorerWindows; }
 

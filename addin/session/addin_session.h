@@ -68,6 +68,10 @@ namespace qv::dialogs {
 class KeyBoard;
 }
 
+namespace qv::inspectors {
+class CommonSaveHandler;
+}
+
 namespace qv::stores {
 class FolderSetLoading;
 class SetupWizard;
@@ -133,6 +137,9 @@ class AddinSession {
   PropertyPageNote& PropertyPage() const;
   // What each session hub works with (the connection makes the hubs).
   HubServices& Hub() const;
+  // The common save handler the item wrappers and the association code save
+  // through.
+  inspectors::CommonSaveHandler& SaveHandler() const;
   // The explorer windows' wrappers (clsExplorer) in the explorer list and
   // their registration (clsExplorers).
   ExplorerWindowList& ExplorerWindows() const;

@@ -59,9 +59,14 @@ bool SessionItemEvents::CommonAssociatedOpenEvent(const Variant&, const Variant&
 
 bool SessionItemEvents::AssociationItemOpen(const Variant&, const Variant&, const Variant&) { return true; }
 
-bool SessionItemEvents::SearchFormItemOpen(const Variant&) { return true; }
+bool SessionItemEvents::SearchFormItemOpen(const Variant& wrapper) {
+  // clsGeneral's hook, which lets every opening go on; before the start-up
+  // has made clsGeneral there is nothing to ask.
+  if (!ItemEventsGeneral(p_.objects)) return false;
+  return CallMember(p_.objects.General, "SearchFormItemOpen", {wrapper}).ToBool();
+}
 
-bool SessionItemEvents::ItemWasSaved(const Variant&) { return true; }
+bool SessionItemEvents::ItemWasSaved(const Variant& item) { return p_.save.ItemWasSaved(item); }
 
 Variant SessionItemEvents::NewWindowWrapper() { return Variant::Nothing(); }
 
@@ -85,7 +90,11 @@ void SessionItemEvents::AssociationRelationship(const Variant&) {}
 
 void SessionItemEvents::WriteQvUserName(const Variant&) {}
 
-bool SessionItemEvents::CommonSaveEventHandler(const Variant&) { return true; }
+bool SessionItemEvents::CommonSaveEventHandler(const Variant& wrapper) {
+  // The wrappers' saves may retry once after a conflict.
+  bool retry = true;
+  return p_.save.CommonSaveEventHandler(wrapper, retry);
+}
 
 void SessionItemEvents::CommonSendEventHandler(const Variant&) {}
 

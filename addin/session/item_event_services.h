@@ -6,15 +6,16 @@
 // and the folder model's class of an item's folder.
 //
 // The wrappers' events reach the handlers built so far: the field-change
-// recorder notes each property change and ItemClose ends the wrapper when
-// its window closes, and an opening item learns the item it was opened
-// from (AssociatedDefaults). The other handlers are not built yet and do nothing:
-// every opening goes on, every write goes on, and nothing is saved or
-// shown for them (docs/addin/items.md).
+// recorder notes each property change, the common save handler saves,
+// ItemClose ends the wrapper when its window closes, and an opening item
+// learns the item it was opened from (AssociatedDefaults). The other
+// handlers are not built yet and do nothing: every opening goes on, every
+// write goes on, and nothing is shown for them (docs/addin/items.md).
 #include <string>
 
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
+#include "addin/inspectors/common_save_handler.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -80,6 +81,10 @@ struct ItemEventParts {
   inspectors::ItemClose& close;
   // The associated item of an opening item and the alias that goes with it.
   inspectors::AssociatedDefaults& associated;
+  // The common save handler, and the session's objects (clsGeneral, whose
+  // search-window hook the opening asks).
+  inspectors::CommonSaveHandler& save;
+  runtime::SessionObjects& objects;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,

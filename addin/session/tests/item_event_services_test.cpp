@@ -72,6 +72,16 @@ struct ItemEventsOpening : inspectors::OpeningWindowState,
   Variant GetInfoStoreFromObject(const Variant&) override { return Variant::Nothing(); }
 };
 
+// The save handler's retry and stores; the saves here meet no error.
+struct ItemEventsSaveWrites : inspectors::SaveRetryWriter {
+  bool CommonWriteEventHandler(Variant&, const Variant&, Variant&, bool&) override { return true; }
+};
+
+struct ItemEventsSaveStores : inspectors::SaveHandlerStores {
+  Variant OutlookItem2MAPIMessage(const Variant&, const std::string&) override { return Variant::Nothing(); }
+  std::string GetFolderMessageClass(const Variant&) override { return std::string(); }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -84,7 +94,10 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
                                         forms, boxes, tracer});
     associated = std::make_unique<inspectors::AssociatedDefaults>(inspectors::AssociatedDefaultsNeighbours{
         inspectors, keys, *objects, opening, opening, opening, opening, boxes, tracer});
-    events = std::make_unique<SessionItemEvents>(ItemEventParts{inspectors, recorder, *close, *associated});
+    save = std::make_unique<inspectors::CommonSaveHandler>(
+        inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
+    events = std::make_unique<SessionItemEvents>(
+        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
@@ -118,6 +131,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::ItemClose> close;
   ItemEventsOpening opening;
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
+  ItemEventsSaveWrites saveWrites;
+  ItemEventsSaveStores saveStores;
+  std::unique_ptr<inspectors::CommonSaveHandler> save;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
