@@ -162,21 +162,39 @@ TEST_F(StartupScenario, AMissingComponentIsNamedAndNothingStarts) {
 
 TEST_F(StartupScenario, QuittingAsksForTheUnsavedItemsOfTheSessionAndKeepsWhatIsSaved) {
   FirstStart();
-  const std::string contacts = "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Contacts\"\n";
-  auto r = Run(contacts +
+  // Notes have no item wrapper of the product: the client asks for them.
+  auto r = Run("folder Notes\n"
                "new\n"
-               "set FullName \"Ann Kept\"\n"
+               "set Subject \"Ann Kept\"\n"
                "new\n"
-               "set FullName \"Bob Dropped\"\n"
+               "set Subject \"Bob Dropped\"\n"
                "quit\n"
                "No\n"
                "Yes\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(Count(r.out, "Do you want to save changes?"), 2U) << r.out;
-  auto after = Run(contacts + "items\n" + kScenarioContactsPath + "quit\n");
+  auto after = Run("folder Notes\nitems\n" + std::string(kScenarioContactsPath) + "quit\n");
   EXPECT_TRUE(Has(after.out, "Ann Kept")) << after.out;
   EXPECT_FALSE(Has(after.out, "Bob Dropped")) << after.out;
   EXPECT_TRUE(Has(after.out, kScenarioContactsAnswer)) << "the next start goes on as before:\n" << after.out;
+}
+
+TEST_F(StartupScenario, QuittingSavesTheOpenContactsOfTheFolderSetThroughTheProductsClose) {
+  FirstStart();
+  const std::string contacts = "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Contacts\"\n";
+  // A contact window's close saves its item while an explorer is open, so
+  // the client finds nothing unsaved to ask about.
+  auto r = Run(contacts +
+               "new\n"
+               "set FullName \"Ann Kept\"\n"
+               "new\n"
+               "set FullName \"Bob Kept\"\n"
+               "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Count(r.out, "Do you want to save changes?"), 0U) << r.out;
+  auto after = Run(contacts + "items\nquit\n");
+  EXPECT_TRUE(Has(after.out, "Ann Kept")) << after.out;
+  EXPECT_TRUE(Has(after.out, "Bob Kept")) << after.out;
 }
 
 }  // namespace
