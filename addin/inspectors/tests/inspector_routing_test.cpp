@@ -527,5 +527,31 @@ TEST_F(RouteStepsTest, ACustomersOwnAppointmentFormIsLeftToTheClient) {
   EXPECT_EQ(wrappers.made.size(), 1u);
 }
 
+TEST_F(RouteStepsTest, ACustomersReplyToAMailWithoutLinksTakesNoLinks) {
+  parameters.values["Client Code"] = "Tulmex";
+  auto original = Mail("Offer");
+  original->With("ConversationTopic", Variant("Offer"));
+  Open(Window(original));
+  const FakePtr originalWrapper = LastWrapper();
+  general->With("ActiveInspector", RoutedObject(Window(original)));
+  application->With("ActiveInspector", RoutedObject(Window(original)));
+  auto reply = Mail("RE: Offer", false);
+  reply->With("ConversationTopic", Variant("Offer"));
+  auto contactLink = FakeObject::Make("Link");
+  contactLink->With("Item", RoutedObject(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore, true, "Ann")));
+  auto replyLinks = FakeObject::Make("Links");
+  std::vector<Variant> held = {RoutedObject(contactLink), RoutedObject(contactLink)};
+  replyLinks->WithGetter("Count", [&held](Args&) { return Variant::Long(static_cast<std::int32_t>(held.size())); });
+  replyLinks->WithGetter("Remove", [&held](Args& a) {
+    held.erase(held.begin() + (a.at(0).ToLong() - 1));
+    return Variant();
+  });
+  reply->With("Links", RoutedObject(replyLinks));
+  Open(Window(reply));
+  EXPECT_TRUE(held.empty()) << "the links the reply was made with are taken off";
+  EXPECT_EQ(originalWrapper->Value("EventManager").ToString(), "") << "and the replied mail's mode is back";
+  EXPECT_TRUE(links.linked.empty());
+}
+
 }  // namespace
 }  // namespace qv::inspectors::routing_test
