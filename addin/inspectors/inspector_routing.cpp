@@ -132,6 +132,7 @@ void InspectorRouting::Route(Event& e) {
 }
 
 InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
+  Variant documentFolder = Variant::Nothing();
   Variant parent = RoutingObject(e.item, "Parent");
   e.parentFolder = TypeNameOf(parent) == "MAPIFolder" ? parent : RoutingObject(parent, "Parent");
   Try([&] { e.folderClass = n_.folders.GetFolderClassByFolder(e.parentFolder); });
@@ -143,12 +144,11 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
       document = RoutingIsSet(GetMember(n_.objects.General, "ActiveInspector")) && !e.key.empty() &&
                  TypeNameOf(e.item) == "PostItem" && n_.links.HasSystemLinks(e.item, false);
     });
+    // The post counts as a document of its own folder for this window only:
+    // the session's "Documents" class keeps the folder it has.
     if (document) {
-      Try([&] {
-        e.folderClass = n_.folders.GetFolderClassByAlias("Documents");
-        Args none;
-        Target(e.folderClass).Set("Folder", none, e.parentFolder);
-      });
+      Try([&] { e.folderClass = n_.folders.GetFolderClassByAlias("Documents"); });
+      documentFolder = e.parentFolder;
     }
   }
   if (!RoutingIsSet(e.folderClass)) return StoreCheck(e);
@@ -156,7 +156,7 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
   if (folderAlias.substr(0, 1) == "[") return StoreCheck(e);
 
   e.alias = folderAlias;
-  const Variant classFolder = RoutingObject(e.folderClass, "Folder");
+  const Variant classFolder = RoutingIsSet(documentFolder) ? documentFolder : RoutingObject(e.folderClass, "Folder");
   if (!RoutingIsSet(classFolder)) return Step::Continue;
   std::string formClass;
   Try([&] { formClass = n_.stores.GetFolderMessageClass(classFolder); });

@@ -443,7 +443,9 @@ TEST_F(RouteStepsTest, ALinkedPostOutsideTheSetIsHandledAsADocument) {
   ASSERT_EQ(wrappers.made.size(), 1u);
   EXPECT_EQ(LastWrapper()->TypeName(), "clsDocumentItem");
   EXPECT_EQ(LastWrapper()->Value("Alias").ToString(), "Documents");
-  EXPECT_EQ(RoutedText(documentClass->Value("Folder"), "EntryID"), "ELSEWHERE");
+  EXPECT_EQ(RoutedText(documentClass->Value("Folder"), "EntryID"), "DOCUMENTS")
+      << "the session's Documents class keeps its folder";
+  EXPECT_TRUE(folders.added.empty());
 }
 
 TEST_F(RouteStepsTest, AnAppointmentWithAMailboxItemIsItsPublicCopy) {
