@@ -1,0 +1,49 @@
+#include "addin/inspectors/contact_recipients.h"
+
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+
+namespace qv::inspectors {
+
+namespace {
+
+// OlMailRecipientType olTo.
+constexpr std::int32_t kRecipientTo = 1;
+
+bool RecipientIsContactItem(const Variant& v) {
+  return v.IsObject() && v.AsObject() && v.AsObject()->TypeName() == "ContactItem";
+}
+
+Variant RecipientSafeItem(const char* progId, const Variant& item) {
+  Variant safe(CreateObject(progId));
+  Args none;
+  Target(safe).Set("Item", none, item);
+  return safe;
+}
+
+}  // namespace
+
+void ContactRecipients::AddContactRecipient(const Variant& item, const Variant& contact) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "AddContactRecipient");
+  if (!RecipientIsContactItem(contact)) return;
+  auto failed = CaughtError([&] {
+    Variant safeContact = RecipientSafeItem("Redemption.SafeContactItem", contact);
+    if (GetMember(safeContact, "Email1Address").ToString().empty()) return;
+    // Only a contact of the folder set (a system folder) becomes a recipient.
+    if (n_.folders.GetAliasByFolder(GetMember(contact, "Parent")).empty()) return;
+    const std::string address = n_.addresses.GetSMTPAddress(safeContact);
+    // An address that cannot be had would only add a recipient that never
+    // resolves.
+    if (address.empty()) return;
+    Variant safeItem = RecipientSafeItem("Redemption.SafeMailItem", item);
+    Variant recipients = GetMember(safeItem, "Recipients");
+    Variant recipient = CallMember(recipients, "Add", {Variant(address)});
+    LetMember(recipient, "Type", Variant::Long(kRecipientTo));
+    CallMember(recipients, "ResolveAll");
+  });
+  if (failed) runtime::ShowStandardError(n_.boxes, "AddContactRecipient", *failed);
+}
+
+}  // namespace qv::inspectors
