@@ -35,6 +35,8 @@
 #include "addin/links/associated_field_writers.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
+
+#include "addin/links/contact_smtp_address.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
@@ -76,6 +78,8 @@
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
+#include "addin/session/association_services.h"
+#include "addin/session/common_handler_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/folders/client_required_folder.h"
@@ -420,10 +424,31 @@ struct AddinSession::Wiring {
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
+  // The item wrappers' shared Write, Send and Close, the journal's user
+  // stamp, contacts as recipients and the contact links of new appointments
+  // and tasks, with what they ask of the links (ClientObject's members and
+  // the contacts' addresses until those are built), the folder set and the
+  // form controls (not built).
+  ClientObjectItemServices itemLinkServices{objects};
+  SessionHistoryFolders historyFolders{qvFolderSet};
+  ControlEventsNotBuilt controlEvents;
+  inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemLinkServices, historyFolders,
+                                              fieldChangeHistory, controlEvents, boxes, tracer}};
+  inspectors::SendEventHandler sendHandler{{objects, itemLinkServices, boxes, tracer}};
+  inspectors::CloseEventHandler closeHandler{{objects, boxes, tracer}};
+  inspectors::ItemFieldWrites userPropertyWriter{fields};
+  inspectors::UserNameStamp userNameStamp{{itemLinkServices, userPropertyWriter, prefix, tracer}};
+  SessionFolderAliases contactFolderAliases{folderModel};
+  links::ContactSmtpAddress contactAddresses;
+  inspectors::ContactRecipients contactRecipients{{contactFolderAliases, contactAddresses, boxes, tracer}};
+  SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
+  inspectors::NewItemContactLinks newItemContactLinks{
+      {objects, identity, itemLinkServices, contactRecipients, itemMessagePump, tracer}};
   // The common save handler is built below, with the store session's folder
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
-  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects}};
+  SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
+                                writeHandler, sendHandler, closeHandler, userNameStamp}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
@@ -486,7 +511,7 @@ struct AddinSession::Wiring {
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionItemWrapperFactory routingWrappers{itemWrappers};
-  SessionOpenDefaults openDefaults{associatedDefaults};
+  SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
                                         wrappers, routingWrappers, routingParameters, routingStores, routingFolders,
                                         routingLinks, routingMail, routingHub, openDefaults, itemClose}};

@@ -78,9 +78,12 @@ void SessionItemEvents::LogFieldChanges(const Variant& wrapper, const std::strin
 
 void SessionItemEvents::CommonPropertyChangeEventHandler(const std::string&, const Variant&, const Variant&) {}
 
-// ----- writes and sends: no handler of them is built yet -----------------------------
+// ----- writes and sends ---------------------------------------------------------------
 
-bool SessionItemEvents::CommonWriteEventHandler(const Variant&, bool) { return true; }
+bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) {
+  Variant changes = Variant::Nothing();
+  return p_.write.CommonWriteEventHandler(wrapper, changes, raiseEvents);
+}
 
 void SessionItemEvents::WriteNewItemID(const Variant&) {}
 
@@ -88,7 +91,7 @@ void SessionItemEvents::WriteItem(const Variant&) {}
 
 void SessionItemEvents::AssociationRelationship(const Variant&) {}
 
-void SessionItemEvents::WriteQvUserName(const Variant&) {}
+void SessionItemEvents::WriteQvUserName(const Variant& wrapper) { p_.userName.WriteQvUserName(wrapper); }
 
 bool SessionItemEvents::CommonSaveEventHandler(const Variant& wrapper) {
   // The wrappers' saves may retry once after a conflict.
@@ -96,13 +99,15 @@ bool SessionItemEvents::CommonSaveEventHandler(const Variant& wrapper) {
   return p_.save.CommonSaveEventHandler(wrapper, retry);
 }
 
-void SessionItemEvents::CommonSendEventHandler(const Variant&) {}
+void SessionItemEvents::CommonSendEventHandler(const Variant& wrapper) { p_.send.CommonSendEventHandler(wrapper); }
 
 // ----- the close ---------------------------------------------------------------------
 
 void SessionItemEvents::SaveAndCloseInspector(const Variant&) {}
 
-void SessionItemEvents::CommonCloseEventHandler(const Variant&) {}
+void SessionItemEvents::CommonCloseEventHandler(const Variant& wrapper) {
+  p_.closing.CommonCloseEventHandler(wrapper);
+}
 
 void SessionItemEvents::CloseItem(const Variant& wrapper) {
   p_.close.CloseItem(wrapper, p_.inspectors.OpenWrappers(), false, true);

@@ -96,10 +96,6 @@ std::string SessionRoutingHub::FirstExplorerCaption() {
   return GetMember(CallMember(first, "GetExplorerObject"), "Caption").ToString();
 }
 
-void SessionOpenDefaults::LinkNewItemFromContacts(const Variant&) {
-  RoutingNotBuilt("The contact links of new items (LinkNewItemFromContacts)");
-}
-
 SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)
     : registry_(n.registry),
       gates_({n.tracer, n.objects, n.state, n.timers, n.deferredActions, n.inspectors, n.registry, n.wrappers,

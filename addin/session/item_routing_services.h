@@ -14,6 +14,7 @@
 #include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
+#include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
@@ -176,16 +177,18 @@ class SessionItemWrapperFactory : public inspectors::ItemWrapperFactory {
 };
 
 // The opening defaults: the associated item and alias of a new wrapper
-// (AssociatedDefaults); the contacts a new appointment or task links are
-// not built yet (raises 91, the item opens without them).
+// (AssociatedDefaults) and the contacts a new appointment or task links
+// (NewItemContactLinks).
 class SessionOpenDefaults : public inspectors::ItemOpenDefaults {
  public:
-  explicit SessionOpenDefaults(inspectors::AssociatedDefaults& associated) : associated_(associated) {}
+  SessionOpenDefaults(inspectors::AssociatedDefaults& associated, inspectors::NewItemContactLinks& contactLinks)
+      : associated_(associated), contactLinks_(contactLinks) {}
   void SetItemClassDefaults(const Variant& wrapper) override { associated_.SetItemClassDefaults(wrapper); }
-  void LinkNewItemFromContacts(const Variant& item) override;
+  void LinkNewItemFromContacts(const Variant& item) override { contactLinks_.LinkNewItemFromContacts(item); }
 
  private:
   inspectors::AssociatedDefaults& associated_;
+  inspectors::NewItemContactLinks& contactLinks_;
 };
 
 // What the routing is made with.

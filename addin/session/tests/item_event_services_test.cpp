@@ -14,6 +14,7 @@
 #include "addin/items/item_wrappers.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/message_forms.h"
+#include "addin/session/common_handler_services.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
@@ -45,9 +46,10 @@ struct ItemEventsValues : inspectors::FieldValueReader {
 
 struct ItemEventsHistory : inspectors::FieldChangeHistory {
   int writes = 0;
+  bool succeeds = true;
   bool WriteFieldChanges(const Variant&, const Variant&, const Variant&, const Variant&) override {
     ++writes;
-    return true;
+    return succeeds;
   }
 };
 
@@ -82,6 +84,24 @@ struct ItemEventsSaveStores : inspectors::SaveHandlerStores {
   std::string GetFolderMessageClass(const Variant&) override { return std::string(); }
 };
 
+// A folder set with its "Field Changes" folder and no other.
+struct ItemEventsHistoryFolders : inspectors::HistoryFolders {
+  bool HasFolderClass(const std::string& alias) override { return alias == "Field Changes"; }
+  Variant ClassFolder(const std::string&) override { return Variant::Nothing(); }
+  std::string SystemFolderAlias(const std::string& key) override { return key; }
+};
+
+struct ItemEventsPrefix : runtime::FieldPrefix {
+  std::string Prefix() override { return "qv"; }
+};
+
+struct ItemEventsUserProperties : inspectors::UserPropertyWriter {
+  std::vector<std::string> written;
+  void WriteUserProperty(const Variant&, const std::string& name, const Variant& value) override {
+    written.push_back(name + "=" + value.ToString());
+  }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -96,8 +116,15 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors, keys, *objects, opening, opening, opening, opening, boxes, tracer});
     save = std::make_unique<inspectors::CommonSaveHandler>(
         inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
+    links = std::make_unique<ClientObjectItemServices>(*objects);
+    write = std::make_unique<inspectors::WriteEventHandler>(inspectors::WriteEventNeighbours{
+        *links, logSwitch, *links, historyFolders, history, controlEvents, boxes, tracer});
+    send = std::make_unique<inspectors::SendEventHandler>(inspectors::SendEventNeighbours{*objects, *links, boxes, tracer});
+    closing = std::make_unique<inspectors::CloseEventHandler>(inspectors::CloseEventNeighbours{*objects, boxes, tracer});
+    userName = std::make_unique<inspectors::UserNameStamp>(
+        inspectors::UserNameStampNeighbours{*links, userProperties, prefix, tracer});
     events = std::make_unique<SessionItemEvents>(
-        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects});
+        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects, *write, *send, *closing, *userName});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
@@ -134,6 +161,15 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsSaveWrites saveWrites;
   ItemEventsSaveStores saveStores;
   std::unique_ptr<inspectors::CommonSaveHandler> save;
+  ItemEventsHistoryFolders historyFolders;
+  ControlEventsNotBuilt controlEvents;
+  ItemEventsPrefix prefix;
+  ItemEventsUserProperties userProperties;
+  std::unique_ptr<ClientObjectItemServices> links;
+  std::unique_ptr<inspectors::WriteEventHandler> write;
+  std::unique_ptr<inspectors::SendEventHandler> send;
+  std::unique_ptr<inspectors::CloseEventHandler> closing;
+  std::unique_ptr<inspectors::UserNameStamp> userName;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
@@ -198,6 +234,33 @@ TEST_F(ItemEventServicesTest, ANewItemOpenedFromAContactsWindowIsAssociatedWithT
   EXPECT_EQ(GetMember(wrapper, "Associated").AsObject().get(), static_cast<Object*>(ann.get()));
   EXPECT_EQ(GetMember(wrapper, "AssociatedAlias").ToString(), "Contacts") << "the alias of the contact's folder";
   EXPECT_TRUE(boxes.prompts.empty());
+}
+
+TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
+  loaded.held["Log Field Changes"] = Variant(true);
+  auto task = NewItem(outlook::olTaskItem);
+  ASSERT_TRUE(task->Display());
+  Variant wrapper = last;
+  task->SetField("Subject", Variant(std::string("First")));
+  task->Save();
+  EXPECT_EQ(history.writes, 0) << "a new item writes no history";
+  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 1);
+
+  history.succeeds = false;
+  task->SetField("Subject", Variant(std::string("Second")));
+  task->Save();
+  EXPECT_EQ(history.writes, 1);
+  ASSERT_EQ(boxes.prompts.size(), 1u) << "a history that failed is reported";
+  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 1) << "kept for the next write";
+  EXPECT_FALSE(task->GetField("EntryID").ToString().empty()) << "the save went on";
+
+  history.succeeds = true;
+  task->SetField("Subject", Variant(std::string("Third")));
+  task->Save();
+  EXPECT_EQ(history.writes, 2);
+  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0) << "written, the wrapper starts afresh";
+  EXPECT_EQ(boxes.prompts.size(), 1u);
+  task->Close(outlook::olDiscard);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The session's answers to what the item wrappers' shared Write, Send and
+// Close handlers, the journal's user stamp, the contact recipients and the
+// contact links of new items ask (addin/inspectors): ClientObject's members
+// of the links, the folder set's history folder, the folder model's aliases,
+// and the form controls' events. The message pump is the association
+// code's (association_services.h).
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/contact_recipients.h"
+#include "addin/inspectors/new_item_contact_links.h"
+#include "addin/inspectors/send_event_handler.h"
+#include "addin/inspectors/user_name_stamp.h"
+#include "addin/inspectors/write_event_handler.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/session/qv_folders_neighbours.h"
+
+namespace qv::session {
+
+// The links' members as ClientObject gives them (SetFieldAttributes,
+// GetItemDefaultType, LinkRecipients, LinkUsers, GetCurrentUser, AddLink,
+// AddPrimaryLinks), called by name on the session's global ClientObject, as
+// forms' scripts call them. Until the links add a member to ClientObject, a
+// call raises 438; before the start-up makes the global ClientObject, 91.
+class ClientObjectItemServices : public inspectors::FieldAttributes,
+                                 public inspectors::ItemDefaultTypes,
+                                 public inspectors::RecipientLinking,
+                                 public inspectors::CurrentUserNames,
+                                 public inspectors::ItemLinking {
+ public:
+  explicit ClientObjectItemServices(const runtime::SessionObjects& objects) : objects_(objects) {}
+  void SetFieldAttributes(const Variant& wrapper, const std::string& property) override;
+  std::string GetItemDefaultType(const Variant& item) override;
+  void LinkRecipients(const Variant& wrapper) override;
+  void LinkUsers(const Variant& wrapper, bool force) override;
+  std::string CurrentUserName() override;
+  void AddLink(const Variant& itemTo, const Variant& itemFrom) override;
+  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+// The history's folder as the session folder object's view of the folder
+// set gives it.
+class SessionHistoryFolders : public inspectors::HistoryFolders {
+ public:
+  explicit SessionHistoryFolders(QvFolderSet& folders) : folders_(folders) {}
+  bool HasFolderClass(const std::string& alias) override { return folders_.HasFolderClass(alias); }
+  Variant ClassFolder(const std::string& alias) override { return folders_.ClassFolder(alias); }
+  std::string SystemFolderAlias(const std::string& key) override { return folders_.SystemFolderAlias(key); }
+
+ private:
+  QvFolderSet& folders_;
+};
+
+// The folder model's alias of a folder.
+class SessionFolderAliases : public inspectors::FolderAliases {
+ public:
+  explicit SessionFolderAliases(folders::FolderModel& model) : model_(model) {}
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+
+ private:
+  folders::FolderModel& model_;
+};
+
+// The form controls' events are not built yet: an association item's write
+// reaches no control of the item it was opened from (raises 91, which the
+// Write passes over).
+class ControlEventsNotBuilt : public inspectors::AssociatedControlEvents {
+ public:
+  void ControlEvents(const Variant& wrapper, const Variant& associated) override;
+};
+
+}  // namespace qv::session

@@ -1,0 +1,75 @@
+// What the session gives the item handlers: ClientObject's members of the
+// links by name, and the stand-in of the form controls' events.
+#include "addin/session/common_handler_services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/try.h"
+
+namespace qv::session {
+namespace {
+
+using runtime::test::FakeObject;
+using runtime::test::FakePtr;
+
+class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
+ protected:
+  // A ClientObject that writes down each call with its arguments' texts.
+  void GiveClientObject() {
+    auto client = FakeObject::Make("ClientObject");
+    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType", "LinkRecipients", "LinkUsers",
+                               "GetCurrentUser", "AddLink", "AddPrimaryLinks"}) {
+      const std::string name = member;
+      client->WithGetter(name, [this, name](Args& a) {
+        std::string call = name + "(";
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          call += (i ? "," : "") + (a[i].IsObject() ? GetMember(a[i], "Subject").ToString() : a[i].Text());
+        }
+        calls.push_back(call + ")");
+        return Variant(name == "GetCurrentUser" ? std::string("Ann Smith") : std::string("Contact Item"));
+      });
+    }
+    objects.ClientObject = Variant(client);
+  }
+  static Variant Named(const std::string& subject) {
+    auto item = FakeObject::Make("TaskItem");
+    item->With("Subject", Variant(subject));
+    return Variant(item);
+  }
+
+  std::vector<std::string> calls;
+  ClientObjectItemServices services{objects};
+};
+
+TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByName) {
+  GiveClientObject();
+  const Variant task = Named("Call");
+  const Variant contact = Named("Ann");
+  services.SetFieldAttributes(task, "");
+  EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
+  services.LinkRecipients(task);
+  services.LinkUsers(task, false);
+  EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
+  services.AddLink(task, contact);
+  services.AddPrimaryLinks(task, contact);
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetFieldAttributes(Call,)", "GetItemDefaultType(Call)",
+                                             "LinkRecipients(Call)", "LinkUsers(Call,False)",
+                                             "GetCurrentUser(False)", "AddLink(Call,Ann)",
+                                             "AddPrimaryLinks(Call,Ann)"}));
+}
+
+TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
+  const Variant task = Named("Call");
+  EXPECT_EQ(ErrorNumberOf([&] { services.LinkRecipients(task); }), 91) << "before the start-up";
+  objects.ClientObject = Variant(FakeObject::Make("ClientObject"));
+  EXPECT_EQ(ErrorNumberOf([&] { services.LinkRecipients(task); }), 438) << "not a member yet";
+  ControlEventsNotBuilt controls;
+  EXPECT_EQ(ErrorNumberOf([&] { controls.ControlEvents(task, Variant::Nothing()); }), 91);
+}
+
+}  // namespace
+}  // namespace qv::session
