@@ -32,7 +32,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
-#include "addin/links/associated_field_writers.h"
+#include "addin/links/field_list_copy.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
 
@@ -517,10 +517,12 @@ struct AddinSession::Wiring {
                                         routingLinks, routingMail, routingHub, openDefaults, itemClose}};
 
   // The field copying between an item and the item it was made from: the
-  // folder model's classes, the links' field-list copying (a stand-in until
-  // it is built), item field access, the prefix and the companies alias.
+  // folder model's classes, the links' copying of the classes' field lists
+  // (over item field access, the safe items and the address book), item
+  // field access, the prefix and the companies alias.
   SessionAssociationFolderClasses fieldCopyFolderClasses{folderModel};
-  links::AssociatedFieldWritersNotBuilt fieldListWriters;
+  SessionFieldListFolderClasses fieldListClasses{folderModel};
+  links::FieldListCopy fieldListWriters{{fieldListClasses, fields, identity, mailAddresses, boxes, tracer}};
   inspectors::ItemFieldCopyAccess fieldCopyAccess{fields, tracer};
   SessionCompanyFolderAlias companyAlias{hub.folderValues};
   inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, fieldCopyFolderClasses, fieldListWriters,

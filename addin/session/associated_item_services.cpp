@@ -26,4 +26,14 @@ std::string SessionAssociationFolders::SystemFolderAlias(const std::string& key)
   return loaded_.SystemFolderAliases.Alias(key);
 }
 
+Variant SessionFieldListFolderClasses::FolderClassByItem(const Variant& item) {
+  folders::FolderClassPtr found = model_.ByFolder().GetFolderClassByItem(item);
+  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
+}
+
+Variant SessionFieldListFolderClasses::FolderClassByAlias(const std::string& alias) {
+  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias);
+  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
+}
+
 }  // namespace qv::session

@@ -10,6 +10,7 @@
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/links/field_list_copy.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/folder_session_values.h"
@@ -51,6 +52,18 @@ class SessionAssociationFolders : public inspectors::FolderAliasLookup,
   folders::FolderModel& model_;
   const parameters::LoadedParameters& loaded_;
   stores::StoreClassification& classes_;
+};
+
+// The folder model's classes as the links' field-list copying reads them:
+// the class of an item's folder and the class of an alias.
+class SessionFieldListFolderClasses : public links::FieldListFolderClasses {
+ public:
+  explicit SessionFieldListFolderClasses(folders::FolderModel& model) : model_(model) {}
+  Variant FolderClassByItem(const Variant& item) override;
+  Variant FolderClassByAlias(const std::string& alias) override;
+
+ private:
+  folders::FolderModel& model_;
 };
 
 // The companies folder's alias as the root discovery set it; "Companies"

@@ -9,7 +9,9 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/folders/test_support/folder_model_fixture.h"
-#include "addin/links/associated_field_writers.h"
+#include "addin/links/field_list_copy.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/store_access.h"
 #include "addin/session/association_services.h"
 #include "addin/stores/folder_session_values.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -78,34 +80,41 @@ TEST_F(AssociatedItemServicesTest, TheCompaniesAliasIsTheDiscoverysAndCompaniesB
   EXPECT_EQ(company.CompanyAlias(), "Accounts");
 }
 
-// The pair's copying reads no field itself.
-struct AssociatedServicesNoFields : inspectors::CopiedFieldAccess {
-  Variant FormFieldValue(const Variant&, const std::string&) override { return Unexpected(); }
-  bool FormFieldExists(const Variant&, const std::string&) override { return Unexpected().ToBool(); }
-  void WriteUserProperty(const Variant&, const std::string&, const Variant&, std::int32_t) override { Unexpected(); }
-  static Variant Unexpected() {
-    ADD_FAILURE() << "no field is read or written";
-    return Variant();
-  }
+// Item field access without the MAPI faces: the tests read built-in fields.
+struct AssociatedServicesNoMapi : runtime::StoreAccess {
+  Variant MAPIUtils() override { return Variant::Nothing(); }
+  Variant CdoMessageOf(const Variant&, std::string&) override { return Variant::Nothing(); }
 };
 
-TEST_F(AssociatedItemServicesTest, UntilTheFieldListCopyingIsBuiltANewItemsPairSaysSo) {
+TEST_F(AssociatedItemServicesTest, ANewItemOfAPairTakesTheAssociatedFieldsTheFolderClassLists) {
   folders::FolderClassPtr pair = model.NewFolderClass();
   pair->SetFolderAlias("Associations Companies to Contacts");
   pair->Associations = {"Companies", "Contacts"};
+  pair->GetAssociatedFields = true;
+  pair->AssociatedFields = {"Department", "Contacts:JobTitle", "Companies:Profession"};
   model.Folders().add(pair, "Associations Companies to Contacts");
+  AssociatedServicesNoMapi noMapi;
+  runtime::ItemFields fields{noMapi, stores::test::StoreSessionTest::neighbours, wrappers, prefix, boxes, tracer};
+  SessionFieldListFolderClasses listClasses{model};
+  links::FieldListCopy writers{{listClasses, fields, stores::test::StoreSessionTest::neighbours,
+                                stores::test::StoreSessionTest::neighbours, boxes, tracer}};
   SessionAssociationFolderClasses classes{model};
-  links::AssociatedFieldWritersNotBuilt writers;
-  AssociatedServicesNoFields access;
+  inspectors::ItemFieldCopyAccess access{fields, tracer};
   stores::FolderSessionValues values;
   SessionCompanyFolderAlias company{values};
   inspectors::AssociatedFieldCopy copy{{inspectors, stores::test::StoreSessionTest::neighbours, classes, writers,
                                         access, prefix, company, boxes, tracer}};
+
+  Variant acme = SavedItem(store.online, "Acme", "IPM.Contact");
+  LetMember(acme, "Department", Variant("Sales"));
+  LetMember(acme, "JobTitle", Variant("Owner"));
+  LetMember(acme, "Profession", Variant("Trade"));
   Variant contact = CallMember(GetMember(OutlookFolder(store.online), "Items"), "Add", {Variant("IPM.Contact")});
-  copy.ReturnDefaultFields("Contacts", "Companies", contact, SavedItem(store.online, "Acme", "IPM.Contact"));
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt,
-            "ReturnDefaultFields - ClientObject\n91\tThe copying of a folder class's associated fields is not built yet");
+  copy.ReturnDefaultFields("Contacts", "Companies", contact, acme);
+  EXPECT_EQ(GetMember(contact, "Department").ToString(), "Sales");
+  EXPECT_EQ(GetMember(contact, "JobTitle").ToString(), "Owner") << "an entry of the item's own alias";
+  EXPECT_EQ(GetMember(contact, "Profession").ToString(), "") << "an entry of another alias";
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(AssociatedItemServicesTest, BeforeClsGeneralThereIsNoOpeningWindow) {
