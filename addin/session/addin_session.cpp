@@ -442,8 +442,10 @@ struct AddinSession::Wiring {
   links::ContactSmtpAddress contactAddresses;
   inspectors::ContactRecipients contactRecipients{{contactFolderAliases, contactAddresses, boxes, tracer}};
   SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
+  // The least of the links, made below with the routing, links the contacts.
+  LinkRecordsItemLinking contactLinking{routingLinkRecords};
   inspectors::NewItemContactLinks newItemContactLinks{
-      {objects, identity, itemLinkServices, contactRecipients, itemMessagePump, tracer}};
+      {objects, identity, contactLinking, contactRecipients, itemMessagePump, tracer}};
   // The common save handler is built below, with the store session's folder
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
@@ -497,8 +499,8 @@ struct AddinSession::Wiring {
                                       explorerParameters, explorerClose}};
 
   // The routing of new item windows (the hub's NewInspector) and what it
-  // asks of the session's parts; the contact links of new appointments and
-  // tasks and the mail linking are the least each asks until they are built.
+  // asks of the session's parts; the mail linking is the least it asks until
+  // it is built.
   SessionRoutingParameters routingParameters{parameters, loaded};
   stores::ProfileMailboxOwners routingMailboxOwners{storeClasses, storeFolders.conversion, mailAddresses};
   stores::MailboxItems routingMailboxItems{tracer, objects, fields, prefix, identity, keyFields, routingMailboxOwners};

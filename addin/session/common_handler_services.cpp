@@ -25,14 +25,6 @@ std::string ClientObjectItemServices::CurrentUserName() {
   return CallMember(objects_.ClientObject, "GetCurrentUser", {Variant(false)}).ToString();
 }
 
-void ClientObjectItemServices::AddLink(const Variant& itemTo, const Variant& itemFrom) {
-  CallMember(objects_.ClientObject, "AddLink", {itemTo, itemFrom});
-}
-
-void ClientObjectItemServices::AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) {
-  CallMember(objects_.ClientObject, "AddPrimaryLinks", {itemTo, itemFrom});
-}
-
 void ControlEventsNotBuilt::ControlEvents(const Variant&, const Variant&) {
   Raise(err::ObjectNotSet, "modEvents", "The form controls' events are not built yet");
 }

@@ -13,6 +13,7 @@
 #include "addin/inspectors/send_event_handler.h"
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
+#include "addin/links/link_records.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/qv_folders_neighbours.h"
@@ -20,15 +21,14 @@
 namespace qv::session {
 
 // The links' members as ClientObject gives them (SetFieldAttributes,
-// GetItemDefaultType, LinkRecipients, LinkUsers, GetCurrentUser, AddLink,
-// AddPrimaryLinks), called by name on the session's global ClientObject, as
-// forms' scripts call them. Until the links add a member to ClientObject, a
-// call raises 438; before the start-up makes the global ClientObject, 91.
+// GetItemDefaultType, LinkRecipients, LinkUsers, GetCurrentUser), called by
+// name on the session's global ClientObject, as forms' scripts call them.
+// Until the links add a member to ClientObject, a call raises 438; before
+// the start-up makes the global ClientObject, 91.
 class ClientObjectItemServices : public inspectors::FieldAttributes,
                                  public inspectors::ItemDefaultTypes,
                                  public inspectors::RecipientLinking,
-                                 public inspectors::CurrentUserNames,
-                                 public inspectors::ItemLinking {
+                                 public inspectors::CurrentUserNames {
  public:
   explicit ClientObjectItemServices(const runtime::SessionObjects& objects) : objects_(objects) {}
   void SetFieldAttributes(const Variant& wrapper, const std::string& property) override;
@@ -36,11 +36,23 @@ class ClientObjectItemServices : public inspectors::FieldAttributes,
   void LinkRecipients(const Variant& wrapper) override;
   void LinkUsers(const Variant& wrapper, bool force) override;
   std::string CurrentUserName() override;
-  void AddLink(const Variant& itemTo, const Variant& itemFrom) override;
-  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override;
 
  private:
   const runtime::SessionObjects& objects_;
+};
+
+// Linking a contact into an item and an item to a contact's primary items,
+// as the least of the links keeps them (LinkRecords).
+class LinkRecordsItemLinking : public inspectors::ItemLinking {
+ public:
+  explicit LinkRecordsItemLinking(links::LinkRecords& records) : records_(records) {}
+  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { records_.AddLink(itemTo, itemFrom); }
+  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override {
+    records_.AddPrimaryLinks(itemTo, itemFrom);
+  }
+
+ private:
+  links::LinkRecords& records_;
 };
 
 // The history's folder as the session folder object's view of the folder

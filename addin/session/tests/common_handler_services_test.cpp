@@ -22,7 +22,7 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
   void GiveClientObject() {
     auto client = FakeObject::Make("ClientObject");
     for (const char* member : {"SetFieldAttributes", "GetItemDefaultType", "LinkRecipients", "LinkUsers",
-                               "GetCurrentUser", "AddLink", "AddPrimaryLinks"}) {
+                               "GetCurrentUser"}) {
       const std::string name = member;
       client->WithGetter(name, [this, name](Args& a) {
         std::string call = name + "(";
@@ -48,18 +48,14 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
 TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByName) {
   GiveClientObject();
   const Variant task = Named("Call");
-  const Variant contact = Named("Ann");
   services.SetFieldAttributes(task, "");
   EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
-  services.AddLink(task, contact);
-  services.AddPrimaryLinks(task, contact);
   EXPECT_EQ(calls, (std::vector<std::string>{"SetFieldAttributes(Call,)", "GetItemDefaultType(Call)",
                                              "LinkRecipients(Call)", "LinkUsers(Call,False)",
-                                             "GetCurrentUser(False)", "AddLink(Call,Ann)",
-                                             "AddPrimaryLinks(Call,Ann)"}));
+                                             "GetCurrentUser(False)"}));
 }
 
 TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {

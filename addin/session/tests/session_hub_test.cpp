@@ -548,6 +548,39 @@ TEST_F(HubRoutingTest, AMailOutsideTheSetIsWrappedAsMail) {
   EXPECT_EQ(TypeNameOf(OpenWrappers().Item(Variant(id))), "clsMailItem");
 }
 
+TEST_F(HubRoutingTest, ANewAppointmentMadeFromSelectedContactsLinksThemAndTakesThemAsRecipients) {
+  auto contactOf = [this](const std::string& name, const std::string& address) {
+    Variant contact = Saved(set.Folder("Contacts"), name, "IPM.Contact");
+    LetMember(contact, "FullName", Variant(name));
+    LetMember(contact, "Email1Address", Variant(address));
+    CallMember(contact, "Save");
+    return contact;
+  };
+  Variant ann = contactOf("Ann Linked", "ann@example.com");
+  Variant bob = contactOf("Bob Linked", "bob@example.com");
+  Variant note = Saved(set.Folder("Contacts"), "A note", "IPM.Note");
+  auto itemOf = [](const Variant& v) { return std::dynamic_pointer_cast<outlook::Item>(v.AsObject()); };
+  explorer->Select({itemOf(ann), itemOf(note), itemOf(bob)});
+
+  // The user's own Calendar: an appointment of the system's folder is a
+  // public copy, which links nothing of its own.
+  Variant appointment =
+      CallMember(Variant(ObjectPtr(client->App())), "CreateItem", {Variant::Long(outlook::olAppointmentItem)});
+  LetMember(appointment, "Body", Variant("Full Name: Ann Linked; Full Name: Bob Linked"));
+  CallMember(appointment, "Display");
+
+  EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
+  Variant recipients = GetMember(appointment, "Recipients");
+  ASSERT_EQ(GetMember(recipients, "Count").ToLong(), 2);
+  EXPECT_EQ(GetMember(CallMember(recipients, "Item", {Variant::Long(1)}), "Address").ToString(), "ann@example.com");
+  EXPECT_EQ(GetMember(CallMember(recipients, "Item", {Variant::Long(2)}), "Address").ToString(), "bob@example.com");
+  Variant links = GetMember(appointment, "Links");
+  ASSERT_EQ(GetMember(links, "Count").ToLong(), 2) << "each contact, not the note";
+  EXPECT_EQ(GetMember(GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"), "EntryID").ToString(),
+            GetMember(ann, "EntryID").ToString());
+  EXPECT_EQ(client->InspectorList()->Count(), 1) << "its window shows";
+}
+
 // A folder set in the public folders is the session's: a folder of it that
 // has no folder class is reported.
 class HubPublicRoutingTest : public HubSessionTest {
