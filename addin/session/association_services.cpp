@@ -20,14 +20,6 @@ bool SessionFolderViewActivation::ActivateFromFolder() {
 
 void SessionMessagePump::DoEvents(const Variant& caller) { modQVL::DoEvents(tracer_, objects_, status_, caller); }
 
-Variant FormControlsNotBuilt::GetControlByName(const Variant&, const std::string&) {
-  Raise(err::ObjectNotSet, "Quorvel", "The form controls' lookup by name is not built yet");
-}
-
-void FormControlsNotBuilt::RefreshViewControls(const Variant&, const Variant&) {
-  Raise(err::ObjectNotSet, "Quorvel", "The form controls' view-control refresh is not built yet");
-}
-
 SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
     : folderClasses(p.folderModel),
       linkRecords({p.fields, p.identity, p.root, p.objects, p.tracer}),
@@ -36,6 +28,6 @@ SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
       pump(p.tracer, p.objects, p.status),
       creation({p.inspectors, p.identity, folderClasses, links, associationItems, p.save, p.boxes, p.tracer}),
       helpers({creation, p.objects, p.identity, p.prefix, activation, p.systemAliases, folderClasses, links,
-               associationItems, controls, p.fieldCopying, p.save, properties, pump, p.boxes, p.tracer}) {}
+               associationItems, formControls, p.fieldCopying, p.save, properties, pump, p.boxes, p.tracer}) {}
 
 }  // namespace qv::session

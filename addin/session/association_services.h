@@ -3,11 +3,12 @@
 // (AssociationCreation, AssociationHelpers): its answers to the association
 // neighbours - the folder model's classes, the links' records, clsGeneral's
 // ActivateFromFolder, item field access,
-// the guarded message pump - and the parts not built yet: the association
-// items (the links' CreateAssociationItem) and the form controls
-// (GetControlByName, RefreshViewControls), which raise "not built".
+// the guarded message pump, the form controls by name - and the parts not
+// built yet, which raise "not built": the association items (the links'
+// CreateAssociationItem) and the refresh of a form's view controls.
 #include <string>
 
+#include "addin/controls/form_control_lookup.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/association_creation.h"
 #include "addin/inspectors/association_helpers.h"
@@ -61,14 +62,6 @@ class SessionMessagePump : public inspectors::MessagePump {
   runtime::StatusWindow& status_;
 };
 
-// The form controls of an item window (GetControlByName, RefreshViewControls)
-// until the control binding is built: raises 91 with a text that says so.
-class FormControlsNotBuilt : public inspectors::AssociationFormControls {
- public:
-  Variant GetControlByName(const Variant& wrapper, const std::string& name) override;
-  void RefreshViewControls(const Variant& item, const Variant& controls) override;
-};
-
 struct AssociationSessionParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
@@ -96,7 +89,7 @@ struct SessionAssociations {
   links::LinkRecords linkRecords;
   links::AssociationLinkServices links{linkRecords};
   links::AssociationItemsNotBuilt associationItems;
-  FormControlsNotBuilt controls;
+  controls::FormControlLookup formControls;
   SessionFolderViewActivation activation;
   inspectors::ItemFieldWrites properties;
   SessionMessagePump pump;

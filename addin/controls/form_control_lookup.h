@@ -1,0 +1,30 @@
+#pragma once
+// The least of the form controls and control binding that the item windows
+// need until that subsystem is built: the control of a name on an item's
+// form pages (GetControlByName). Refreshing the view controls of a form
+// (RefreshViewControls) is not built yet and raises saying so.
+#include <string>
+
+#include "addin/inspectors/association_neighbours.h"
+#include "platform/automation/variant.h"
+
+namespace qv::controls {
+
+// GetControlByName: the control named `name` (without regard to case) on the
+// pages of the item's window (its inspector's ModifiedFormPages), also
+// inside frames and multipage controls, on the first page that has one. `owner` is an item wrapper
+// ("cls..."), an item or the item's window. Nothing when there is none or
+// the pages cannot be read.
+Variant GetControlByName(const Variant& owner, const std::string& name);
+
+// The form controls as the association code asks them.
+class FormControlLookup : public inspectors::AssociationFormControls {
+ public:
+  Variant GetControlByName(const Variant& wrapper, const std::string& name) override {
+    return controls::GetControlByName(wrapper, name);
+  }
+  // Raises 91: the view controls' refresh is not built yet.
+  void RefreshViewControls(const Variant& item, const Variant& controls) override;
+};
+
+}  // namespace qv::controls
