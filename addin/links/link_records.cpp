@@ -1,5 +1,6 @@
 #include "addin/links/link_records.h"
 
+#include "addin/links/item_lookup.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
@@ -108,16 +109,7 @@ void LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
 }
 
 Variant LinkRecords::GetItemFromID(const std::string& entryId, const std::string& storeId) {
-  Variant found = Variant::Nothing();
-  if (entryId.empty()) return found;
-  Try([&] {
-    std::string store = storeId;
-    if (store.empty()) Try([&] { store = GetMember(n_.root.QuorvelFolder(), "StoreID").ToString(); });
-    const Variant nameSpace = GetMember(n_.objects.Application, "Session");
-    found = store.empty() ? CallMember(nameSpace, "GetItemFromID", {Variant(entryId)})
-                          : CallMember(nameSpace, "GetItemFromID", {Variant(entryId), Variant(store)});
-  });
-  return found;
+  return links::GetItemFromID(n_.tracer, n_.objects, entryId, storeId);
 }
 
 bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {

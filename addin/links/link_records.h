@@ -15,7 +15,6 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/stores/session_root.h"
 #include "platform/automation/variant.h"
 
 namespace qv::ado {
@@ -37,9 +36,8 @@ struct LinkRecordNeighbours {
   runtime::ItemFields& fields;
   // Search keys.
   runtime::ItemIdentity& identity;
-  // The root folder, whose store an EntryID without StoreID is looked up in.
-  stores::SessionRoot& root;
-  // The client's Application (its NameSpace).
+  // The client's Application (its NameSpace) and clsGeneral, whose root
+  // folder's store an EntryID without StoreID is looked up in.
   const runtime::SessionObjects& objects;
   modQVL::ExecutionLog& tracer;
 };
@@ -62,8 +60,8 @@ class LinkRecords {
   // for an empty EntryID or Nothing; failing steps are passed over.
   void AddLinkByID(const Variant& item, const std::string& entryId);
 
-  // GetItemFromID through the client's NameSpace, in the store given or, with
-  // none, the root folder's; Nothing when there is no such item.
+  // ClientObject.GetItemFromID (links::GetItemFromID): in the store given
+  // or, with none, the root folder's; Nothing when there is no such item.
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId = {});
 
   // LinkExistsByID(item, linked, False, ""): by the linked item's EntryID

@@ -23,7 +23,6 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
-#include "addin/stores/session_root.h"
 
 namespace qv::session {
 
@@ -72,7 +71,6 @@ struct AssociationSessionParts {
   runtime::FieldPrefix& prefix;
   runtime::ItemFields& fields;
   folders::FolderModel& folderModel;
-  stores::SessionRoot& root;
   // The loaded "System Folder Aliases".
   inspectors::SystemFolderAliasMap& systemAliases;
   // The common save handler and the field copying between associated items.

@@ -15,18 +15,19 @@
 namespace qv::links {
 namespace {
 
-// The root folder: the default Contacts folder, or Nothing.
-struct RecordsRoot : stores::SessionRoot {
-  Variant folder = Variant::Nothing();
-  Variant QuorvelFolder() override { return folder; }
-  void SetQuorvelFolder(const Variant& f) override { folder = f; }
-};
-
 class LinkRecordsTest : public test::LinksSessionTest {
  protected:
   void SetUp() override {
     test::LinksSessionTest::SetUp();
     objects.Application = Variant(ObjectPtr(client->App()));
+    // clsGeneral with the default Contacts folder as the root.
+    general->With("QuorvelFolder", CallMember(GetMember(objects.Application, "Session"), "GetDefaultFolder",
+                                              {Variant::Long(outlook::olFolderContacts)}));
+    objects.General = Variant(ObjectPtr(general));
+  }
+  void TearDown() override {
+    objects.General = Variant::Nothing();
+    test::LinksSessionTest::TearDown();
   }
   Variant Contact(const std::string& name) { return Variant(ObjectPtr(SavedContact(name))); }
   Variant Task(const std::string& subject) {
@@ -38,8 +39,8 @@ class LinkRecordsTest : public test::LinksSessionTest {
   std::string Text(const Variant& item, const std::string& field) { return fields.FormFieldValue(item, field, false).Text(); }
   std::int32_t OutlookLinks(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
 
-  RecordsRoot root;
-  LinkRecords records{{fields, identity, root, objects, tracer}};
+  runtime::test::FakePtr general = runtime::test::FakeObject::Make("clsGeneral");
+  LinkRecords records{{fields, identity, objects, tracer}};
 };
 
 TEST_F(LinkRecordsTest, AMissingOrUnreadableRecordsetIsAnEmptyOne) {
