@@ -446,11 +446,17 @@ struct AddinSession::Wiring {
   LinkRecordsItemLinking contactLinking{routingLinkRecords};
   inspectors::NewItemContactLinks newItemContactLinks{
       {objects, identity, contactLinking, contactRecipients, itemMessagePump, tracer}};
+  // The association code of the item windows (clsGeneral's association
+  // helpers, CreateAssociation); it asks the common save handler and the
+  // field copying between associated items built below only once the
+  // session runs.
+  SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
+                                    folderModel, associationFolders, associationSave, associatedFieldCopy}};
   // The common save handler is built below, with the store session's folder
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
-                                writeHandler, sendHandler, closeHandler, userNameStamp}};
+                                writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
@@ -508,7 +514,7 @@ struct AddinSession::Wiring {
                                              routingParameters, generalRoot, hub.folderValues};
   SessionRoutingStores routingStores{objects, storeClasses, storeFolders, routingMailboxItems, routingFolderHelpers, hub};
   SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers};
-  links::LinkRecords routingLinkRecords{{fields, identity, generalRoot, objects, tracer}};
+  links::LinkRecords routingLinkRecords{{fields, identity, objects, tracer}};
   SessionRoutingLinks routingLinks{tracer, objects, folderModel, routingLinkRecords};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};

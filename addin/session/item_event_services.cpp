@@ -4,6 +4,8 @@
 
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
 
 namespace qv::session {
 
@@ -55,9 +57,14 @@ Variant SessionItemEvents::CommonAssociatedProperty(const Variant& wrapper, cons
 
 void SessionItemEvents::CommonOpenEventHandler(const Variant&) {}
 
-bool SessionItemEvents::CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant&) { return true; }
+bool SessionItemEvents::CommonAssociatedOpenEvent(const Variant& associated, const Variant& item,
+                                                  const Variant& wrapper) {
+  return p_.associations.CommonAssociatedOpenEvent(associated, item, wrapper);
+}
 
-bool SessionItemEvents::AssociationItemOpen(const Variant&, const Variant&, const Variant&) { return true; }
+bool SessionItemEvents::AssociationItemOpen(const Variant& wrapper, const Variant& item, const Variant& associated) {
+  return p_.associations.AssociationItemOpen(wrapper, item, associated);
+}
 
 bool SessionItemEvents::SearchFormItemOpen(const Variant& wrapper) {
   // clsGeneral's hook, which lets every opening go on; before the start-up
@@ -85,11 +92,19 @@ bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool rai
   return p_.write.CommonWriteEventHandler(wrapper, changes, raiseEvents);
 }
 
-void SessionItemEvents::WriteNewItemID(const Variant&) {}
+void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
+  const Variant item = GetMember(wrapper, "GetClassItem");
+  // The wrapper's control wrappers, whose view controls are refreshed.
+  Variant controls = Variant::Nothing();
+  Try([&] { controls = GetMember(wrapper, "Controls"); });
+  p_.associations.WriteNewItemID(wrapper, item, p_.inspectors.OpenWrappers(), controls);
+}
 
-void SessionItemEvents::WriteItem(const Variant&) {}
+void SessionItemEvents::WriteItem(const Variant& wrapper) {
+  p_.associations.WriteItem(wrapper, GetMember(wrapper, "GetClassItem"), GetMember(wrapper, "Associated"));
+}
 
-void SessionItemEvents::AssociationRelationship(const Variant&) {}
+void SessionItemEvents::AssociationRelationship(const Variant& item) { p_.associations.AssociationRelationship(item); }
 
 void SessionItemEvents::WriteQvUserName(const Variant& wrapper) { p_.userName.WriteQvUserName(wrapper); }
 

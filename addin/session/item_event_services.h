@@ -16,6 +16,7 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
+#include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/common_save_handler.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/close_event_handler.h"
@@ -95,6 +96,9 @@ struct ItemEventParts {
   inspectors::SendEventHandler& send;
   inspectors::CloseEventHandler& closing;
   inspectors::UserNameStamp& userName;
+  // clsGeneral's association helpers: an association item's opening and
+  // name, and a new item's association after its first write.
+  inspectors::AssociationHelpers& associations;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,

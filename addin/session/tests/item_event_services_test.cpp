@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/session/item_save_services.h"
+#include "addin/controls/form_control_lookup.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/message_forms.h"
 #include "addin/session/common_handler_services.h"
@@ -102,6 +105,33 @@ struct ItemEventsUserProperties : inspectors::UserPropertyWriter {
   }
 };
 
+// The association helpers' neighbours: no folder classes, links, association
+// items or field copying; the form controls are the window's own.
+struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
+                                inspectors::AssociationLinks,
+                                inspectors::AssociationItems,
+                                inspectors::AssociatedFieldCopying,
+                                inspectors::FolderViewActivation,
+                                inspectors::UserPropertyWriter,
+                                inspectors::MessagePump,
+                                runtime::FieldPrefix {
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
+  std::vector<std::string> LinkedEntryIDs(const Variant&) override { return {}; }
+  Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+  bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
+  void AddLink(const Variant&, const Variant&) override {}
+  void AddPrimaryLinks(const Variant&, const Variant&) override {}
+  bool IsAncestorFolder(const Variant&, const Variant&) override { return false; }
+  void CreateAssociationItem(inspectors::AssociationItemRequest&) override {}
+  void ReturnCustomFields(const Variant&, const Variant&) override {}
+  void ReturnDefaultFields(const std::string&, const std::string&, const Variant&, const Variant&) override {}
+  void ReturnDefaultField(const Variant&, const Variant&, const std::string&) override {}
+  bool ActivateFromFolder() override { return false; }
+  void WriteUserProperty(const Variant&, const std::string&, const Variant&) override {}
+  void DoEvents(const Variant&) override {}
+  std::string Prefix() override { return "qv"; }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -123,8 +153,15 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     closing = std::make_unique<inspectors::CloseEventHandler>(inspectors::CloseEventNeighbours{*objects, boxes, tracer});
     userName = std::make_unique<inspectors::UserNameStamp>(
         inspectors::UserNameStampNeighbours{*links, userProperties, prefix, tracer});
+    associationSave = std::make_unique<SessionAssociationSave>(*save);
+    creation = std::make_unique<inspectors::AssociationCreation>(inspectors::AssociationCreationNeighbours{
+        inspectors, keys, fakes, fakes, fakes, *associationSave, boxes, tracer});
+    associations = std::make_unique<inspectors::AssociationHelpers>(inspectors::AssociationHelperNeighbours{
+        *creation, *objects, keys, fakes, fakes, opening, fakes, fakes, fakes, formControls, fakes, *associationSave,
+        fakes, fakes, boxes, tracer});
     events = std::make_unique<SessionItemEvents>(
-        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects, *write, *send, *closing, *userName});
+        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects, *write, *send, *closing, *userName,
+                       *associations});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
@@ -170,6 +207,11 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::SendEventHandler> send;
   std::unique_ptr<inspectors::CloseEventHandler> closing;
   std::unique_ptr<inspectors::UserNameStamp> userName;
+  ItemEventsAssociations fakes;
+  controls::FormControlLookup formControls;
+  std::unique_ptr<SessionAssociationSave> associationSave;
+  std::unique_ptr<inspectors::AssociationCreation> creation;
+  std::unique_ptr<inspectors::AssociationHelpers> associations;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
@@ -261,6 +303,43 @@ TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
   EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0) << "written, the wrapper starts afresh";
   EXPECT_EQ(boxes.prompts.size(), 1u);
   task->Close(outlook::olDiscard);
+}
+
+TEST_F(ItemEventServicesTest, ANewItemsWrapperMovesToItsEntryIdOnceTheItemIsStored) {
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(std::string("Call")));
+  ASSERT_TRUE(task->Display());
+  Variant wrapper = last;
+  const std::string before = GetMember(wrapper, "ItemID").ToString();
+  ASSERT_TRUE(before.empty() || before.size() == 32u) << before;
+
+  task->Save();
+  task->Save();
+
+  EXPECT_FALSE(task->EntryId().empty());
+  EXPECT_EQ(GetMember(wrapper, "ItemID").ToString(), task->EntryId());
+  EXPECT_TRUE(boxes.prompts.empty());
+  task->Close(outlook::olDiscard);
+}
+
+TEST_F(ItemEventServicesTest, AnAssociatedOpeningWhoseOpeningItemCannotBeSavedIsRefused) {
+  auto contact = NewItem(outlook::olContactItem);
+  contact->SetField("FullName", Variant(std::string("Ann Lee")));
+  const Variant openingItem{ObjectPtr(contact)};
+  const Variant task{ObjectPtr(NewItem(outlook::olTaskItem))};
+  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  wrapper->With("GetClassItem", task).With("Alias", Variant("Tasks")).With("AssociatedAlias", Variant("Contacts"));
+  session->InjectSaveFault(outlook::SaveFault::UnableToSave, 2);
+
+  EXPECT_FALSE(events->CommonAssociatedOpenEvent(openingItem, task, Variant(ObjectPtr(wrapper))));
+
+  ASSERT_FALSE(boxes.prompts.empty());
+  EXPECT_EQ(boxes.prompts.back(), inspectors::kUnableToSaveExistingItem);
+
+  // Saved, the opening item lets the new item open.
+  session->ClearSaveFaults();
+  contact->Save();
+  EXPECT_TRUE(events->CommonAssociatedOpenEvent(openingItem, task, Variant(ObjectPtr(wrapper))));
 }
 
 }  // namespace
