@@ -39,6 +39,13 @@ void ContactRecipients::AddContactRecipient(const Variant& item, const Variant& 
     if (address.empty()) return;
     Variant safeItem = RecipientSafeItem("Redemption.SafeMailItem", item);
     Variant recipients = GetMember(safeItem, "Recipients");
+    // An item opened again (a post's Open runs at every opening) would
+    // otherwise collect the same recipient once per opening.
+    const std::int32_t count = GetMember(recipients, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Variant present = CallMember(recipients, "Item", {Variant::Long(i)});
+      if (EqualsNoCase(GetMember(present, "Address").ToString(), address)) return;
+    }
     Variant recipient = CallMember(recipients, "Add", {Variant(address)});
     LetMember(recipient, "Type", Variant::Long(kRecipientTo));
     CallMember(recipients, "ResolveAll");

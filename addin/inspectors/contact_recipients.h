@@ -42,8 +42,9 @@ class ContactRecipients {
   // its SMTP address becomes a To recipient of `item` (through the item's
   // safe mail item), and the item's recipients are resolved. A distribution
   // list or any other object, a contact without an address, one outside the
-  // folder set, and an address that comes out empty add nothing. A failure
-  // is shown in the standard form ("AddContactRecipient - ...").
+  // folder set, an address that comes out empty and an address the item has
+  // as a recipient already (in any letter case) add nothing. A failure is
+  // shown in the standard form ("AddContactRecipient - ...").
   void AddContactRecipient(const Variant& item, const Variant& contact);
 
  private:

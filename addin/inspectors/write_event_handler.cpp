@@ -71,8 +71,8 @@ void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item
   Variant pending = Variant::Nothing();
   Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
   if (!WriteIsSet(pending)) return;
-  if (ValueOr([&] { return GetMember(pending, "Count").ToLong(); }, 0) < 1) return;
   changes = pending;
+  if (ValueOr([&] { return GetMember(pending, "Count").ToLong(); }, 0) < 1) return;
 
   // The history lives in the folder the system folder aliases name; without
   // it there is nowhere to write, and the changes stay pending.

@@ -176,6 +176,17 @@ TEST_F(ContactLinksTest, AnAddressThatCannotBeHadAddsNoRecipient) {
   EXPECT_EQ(shown.prompts[0].rfind("AddContactRecipient - modMail\n91\t", 0), 0u) << shown.prompts[0];
 }
 
+TEST_F(ContactLinksTest, AContactIsARecipientOnceWhateverTheCalls) {
+  auto contact = Contact("Ann Smith", "Ann@Example.com");
+  auto post = NewItem(outlook::olPostItem);
+  for (int opening = 0; opening < 3; ++opening) recipients.AddContactRecipient(V(post), V(contact));
+  smtp.given["Ann@Example.com"] = "ann@example.com";
+  recipients.AddContactRecipient(V(post), V(contact));
+  EXPECT_EQ(RecipientsOf(post), (std::vector<std::string>{"Ann@Example.com/1"}))
+      << "the same address in another letter case is the same recipient";
+  EXPECT_TRUE(shown.prompts.empty());
+}
+
 TEST_F(ContactLinksTest, ANewAppointmentFromSelectedContactsLinksEachContact) {
   auto ann = Contact("Ann Smith", "ann@example.com");
   auto bob = Contact("Bob Jones", "bob@example.com");
