@@ -23,8 +23,9 @@ namespace qv::session {
 // The links' members as ClientObject gives them (SetFieldAttributes,
 // GetItemDefaultType, LinkRecipients, LinkUsers, GetCurrentUser), called by
 // name on the session's global ClientObject, as forms' scripts call them.
-// Until the links add a member to ClientObject, a call raises 438; before
-// the start-up makes the global ClientObject, 91.
+// Until the links add a member to ClientObject, a call raises 91 saying that
+// it is not built yet; before the start-up makes the global ClientObject,
+// 91 too.
 class ClientObjectItemServices : public inspectors::FieldAttributes,
                                  public inspectors::ItemDefaultTypes,
                                  public inspectors::RecipientLinking,

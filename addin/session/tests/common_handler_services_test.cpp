@@ -62,7 +62,10 @@ TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
   const Variant task = Named("Call");
   EXPECT_EQ(ErrorNumberOf([&] { services.LinkRecipients(task); }), 91) << "before the start-up";
   objects.ClientObject = Variant(FakeObject::Make("ClientObject"));
-  EXPECT_EQ(ErrorNumberOf([&] { services.LinkRecipients(task); }), 438) << "not a member yet";
+  AutomationError caught(0, "", "");
+  EXPECT_FALSE(Try([&] { services.LinkRecipients(task); }, &caught)) << "not a member yet";
+  EXPECT_EQ(caught.Number(), 91);
+  EXPECT_EQ(caught.Description(), "The links' LinkRecipients is not built yet");
   ControlEventsNotBuilt controls;
   EXPECT_EQ(ErrorNumberOf([&] { controls.ControlEvents(task, Variant::Nothing()); }), 91);
 }
