@@ -581,6 +581,26 @@ TEST_F(HubRoutingTest, ANewAppointmentMadeFromSelectedContactsLinksThemAndTakesT
   EXPECT_EQ(client->InspectorList()->Count(), 1) << "its window shows";
 }
 
+TEST_F(HubRoutingTest, AnEditedContactsSaveWritesItsChangesAsOneHistoryItem) {
+  Services().parts.loaded.held["Log Field Changes"] = Variant(true);
+  Variant history = Variant(ObjectPtr(client->WrapFolder(set.Folder("System\\Field Changes"))));
+  const long before = GetMember(GetMember(history, "Items"), "Count").ToLong();
+  Variant contact = Saved(set.Folder("Contacts"), "Ann History", "IPM.Contact");
+  CallMember(contact, "Display");
+  const std::string id = GetMember(contact, "EntryID").ToString();
+  ASSERT_TRUE(OpenWrappers().Contains(id));
+  const Variant wrapper = OpenWrappers().Item(Variant(id));
+
+  LetMember(contact, "JobTitle", Variant("Buyer"));
+  LetMember(contact, "CompanyName", Variant("Archer Ltd"));
+  ASSERT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 2);
+  CallMember(contact, "Save");
+
+  EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
+  EXPECT_EQ(GetMember(GetMember(history, "Items"), "Count").ToLong(), before + 1) << "one history item for the save";
+  EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0) << "written, nothing pending";
+}
+
 // A folder set in the public folders is the session's: a folder of it that
 // has no folder class is reported.
 class HubPublicRoutingTest : public HubSessionTest {
