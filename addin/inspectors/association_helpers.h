@@ -84,12 +84,13 @@ class AssociationHelpers {
   // ...").
   void AssociationRelationship(const Variant& associationItem);
 
-  // After the first save of a new item: its wrapper's entry (and the
-  // wrapper) move from the temporary ID to the item's EntryID, its pending
-  // association is made, an item with Outlook links gets its search key in
-  // "<prefix>SearchKey" and, with `controls`, the view controls of its form
-  // are refreshed unless a closing action is pending. Nothing for a wrapper
-  // that has its EntryID already, or while the item has none. Silent.
+  // At the writes of a new item: its pending association is made, an item
+  // with Outlook links gets its search key in "<prefix>SearchKey", its
+  // wrapper's entry (and the wrapper) move from the temporary ID to the
+  // item's EntryID once it has one (the temporary ID stays until then) and,
+  // with `controls`, the view controls of its form are refreshed unless a
+  // closing action is pending. Nothing for a wrapper that has its EntryID
+  // already. Silent.
   void WriteNewItemID(const Variant& wrapper, const Variant& item, Collection& open, const Variant& controls);
 
   // A new contact opened from another item gets its pending association. A

@@ -27,10 +27,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
     const std::string itemId = GetMember(wrapper, "ItemID").ToString();
     const std::string trimmed = vb::Trim(itemId);
     if (!trimmed.empty() && !modQVL::IsItemIDNew(n_.tracer, trimmed)) return;
-    // Until the item is stored there is no EntryID to move to: the wrapper
-    // keeps its temporary ID for the next save.
     const std::string entryId = StoredEntryID(item);
-    if (entryId.empty()) return;
 
     for (std::int32_t i = 1; i <= open.Count(); ++i) {
       const Variant entry = open.Item(Variant(i));
@@ -45,8 +42,13 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
       if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
         n_.properties.WriteUserProperty(item, Prefix() + "SearchKey", Variant(n_.identity.SearchKey(item)));
       }
-      LetMember(entry, "ItemID", Variant(entryId));
-      LetMember(wrapper, "ItemID", Variant(entryId));
+      // A write before the item's first save has no EntryID to move to yet:
+      // the wrapper keeps its temporary ID (an empty one would pass for any
+      // other new item's) until a write after the save.
+      if (!entryId.empty()) {
+        LetMember(entry, "ItemID", Variant(entryId));
+        LetMember(wrapper, "ItemID", Variant(entryId));
+      }
       if (!NewItemsIsSet(controls)) return;
       // A closing action pending: the window goes, its view controls need no
       // refresh.

@@ -112,14 +112,22 @@ TEST_F(AssociationNewItemsTest, AWrapperWithItsEntryIdAlreadyIsLeftAlone) {
   EXPECT_EQ(controls.refreshes, 0);
 }
 
-TEST_F(AssociationNewItemsTest, AnItemNotStoredKeepsItsTemporaryId) {
+// The write before a new item's first save: the association is made, the
+// wrapper keeps its temporary ID rather than taking the empty EntryID, and
+// the write after the save moves it.
+TEST_F(AssociationNewItemsTest, AnItemNotStoredYetKeepsItsTemporaryIdUntilItIs) {
   const Variant task = New(outlook::olTaskItem, "Call");
   auto wrapper = OpenTask(task);
 
   Write(wrapper, task, SomeControls());
 
   EXPECT_EQ(wrapper->Value("ItemID").Text(), kTemporaryId);
-  EXPECT_TRUE(associationItems.requests.empty());
+  EXPECT_EQ(associationItems.requests.size(), 1u);
+
+  CallMember(task, "Save");
+  Write(wrapper, task, SomeControls());
+
+  EXPECT_EQ(wrapper->Value("ItemID").Text(), EntryIdOf(task));
 }
 
 TEST_F(AssociationNewItemsTest, AnotherUnsavedWrapperIsNotTakenForThisOne) {
