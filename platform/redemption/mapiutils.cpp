@@ -10,6 +10,7 @@
 #include "platform/redemption/mapifolder.h"
 #include "platform/redemption/mapitable.h"
 #include "platform/redemption/messageitem.h"
+#include "platform/redemption/safeinspector.h"
 #include "platform/redemption/safeitem.h"
 #include "platform/redemption/values.h"
 
@@ -207,7 +208,7 @@ const std::vector<std::string> kSafeItems = {"SafeMailItem",        "SafeContact
 const std::vector<std::string>& ProgIds() {
   static const std::vector<std::string> ids = [] {
     std::vector<std::string> v = {"Redemption.MAPIUtils", "Redemption.SafeCurrentUser", "Redemption.MAPIFolder",
-                                  "Redemption.MAPITable", "Redemption.RDOSession"};
+                                  "Redemption.MAPITable", "Redemption.RDOSession", "Redemption.SafeInspector"};
     for (const auto& s : kSafeItems) v.push_back("Redemption." + s);
     return v;
   }();
@@ -221,6 +222,7 @@ void RegisterProgIds(ProfileProvider profile) {
   reg.Register("Redemption.MAPIFolder", [] { return std::make_shared<MAPIFolder>(); });
   reg.Register("Redemption.MAPITable", [] { return std::make_shared<MAPITable>(); });
   reg.Register("Redemption.RDOSession", [profile] { return std::make_shared<RDOSession>(profile); });
+  reg.Register("Redemption.SafeInspector", [] { return std::make_shared<SafeInspector>(); });
   for (const auto& s : kSafeItems) {
     reg.Register("Redemption." + s, [profile, s] { return std::make_shared<SafeItem>(s, profile); });
   }

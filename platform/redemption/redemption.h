@@ -5,7 +5,8 @@
 // "Redemption.SafePostItem", "Redemption.SafeJournalItem", "Redemption.SafeTaskItem",
 // "Redemption.SafeAppointmentItem", "Redemption.SafeMeetingItem",
 // "Redemption.SafeDocumentItem", "Redemption.SafeCurrentUser",
-// "Redemption.MAPIFolder", "Redemption.MAPITable", "Redemption.RDOSession").
+// "Redemption.MAPIFolder", "Redemption.MAPITable", "Redemption.RDOSession",
+// "Redemption.SafeInspector").
 #include <functional>
 #include <memory>
 #include <string>

@@ -269,5 +269,46 @@ TEST_F(Redemption, CurrentUserAndRdoSession) {
   EXPECT_EQ(Get(inbox, "Name").ToString(), "Inbox");
 }
 
+// An item window as far as the safe inspector sees it: a caption to read and
+// a title to set, both plain members.
+class SafeInspectorWindow : public Object {
+ public:
+  std::string TypeName() const override { return "Inspector"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table = [] {
+      MemberTable t;
+      t.Property<SafeInspectorWindow>(
+          "Caption", [](SafeInspectorWindow& w) { return Variant(w.caption); },
+          [](SafeInspectorWindow& w, const Variant& v) { w.caption = v.ToString(); });
+      return t;
+    }();
+    return table;
+  }
+  std::string caption = "Ann Smith - Contact";
+};
+
+void SafeInspectorBind(const Variant& safe, const Variant& window) {
+  Args none;
+  Target(safe).Set("Item", none, window);
+}
+
+TEST_F(Redemption, SafeInspectorPassesTheWindowsMembersOn) {
+  Variant safe(CreateObject("Redemption.SafeInspector"));
+  EXPECT_TRUE(GetMember(safe, "Item").IsNothing());
+  EXPECT_EQ(ErrorNumberOf([&] { Get(safe, "Caption"); }), mapi::err::NOT_INITIALIZED) << "no window yet";
+  EXPECT_EQ(ErrorNumberOf([&] { SafeInspectorBind(safe, Variant::Nothing()); }), mapi::err::INVALID_PARAMETER);
+  EXPECT_EQ(ErrorNumberOf([&] { SafeInspectorBind(safe, Variant("window")); }), mapi::err::INVALID_PARAMETER);
+
+  auto window = std::make_shared<SafeInspectorWindow>();
+  SafeInspectorBind(safe, Variant(ObjectPtr(window)));
+  EXPECT_EQ(GetMember(safe, "Item").AsObject(), ObjectPtr(window));
+  EXPECT_EQ(Get(safe, "Caption").ToString(), "Ann Smith - Contact");
+  LetMember(safe, "Caption", Variant("Bob - Contact"));
+  EXPECT_EQ(window->caption, "Bob - Contact");
+  EXPECT_TRUE(HasMember(safe, "Caption"));
+  EXPECT_FALSE(HasMember(safe, "CommandBars")) << "only what the window has";
+  EXPECT_EQ(ErrorNumberOf([&] { Get(safe, "CommandBars"); }), qv::err::NoSuchMember);
+}
+
 }  // namespace
 }  // namespace qv::redemption
