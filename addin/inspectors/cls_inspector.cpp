@@ -1,0 +1,202 @@
+#include "addin/inspectors/cls_inspector.h"
+
+#include "addin/inspectors/item_window_bars.h"
+#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/window.h"
+
+namespace qv {
+
+namespace {
+
+bool InspectorIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+bool InspectorSame(const Variant& a, const Variant& b) {
+  return InspectorIsSet(a) && InspectorIsSet(b) && a.AsObject() == b.AsObject();
+}
+
+// The kind of item, as VB's TypeOf tells it: by the object's class, which
+// can be told even of an item that can no longer be read.
+bool InspectorItemIs(const Variant& item, const char* typeName) {
+  return InspectorIsSet(item) && item.AsObject()->TypeName() == typeName;
+}
+
+std::string InspectorCaption(const Variant& window) { return GetMember(window, "Caption").ToString(); }
+
+}  // namespace
+
+std::shared_ptr<clsInspector> clsInspector::Create(const inspectors::InspectorWrapperNeighbours& neighbours) {
+  return std::make_shared<clsInspector>(neighbours);
+}
+
+clsInspector::clsInspector(const inspectors::InspectorWrapperNeighbours& neighbours) : n_(neighbours) {
+  Try([&] { n_.folderView.SetActivateFromFolder(false); });
+}
+
+clsInspector::~clsInspector() {
+  sink_.Disconnect();
+  if (!InspectorIsSet(window_)) return;
+  Try([&] {
+    Variant active = n_.activeWindow.ActiveInspector();
+    if (!InspectorIsSet(active)) return;
+    if (InspectorCaption(active) == InspectorCaption(window_)) n_.activeWindow.SetActiveInspector(Variant::Nothing());
+  });
+}
+
+void clsInspector::SetActiveInspector(const Variant& window) {
+  Unhook();
+  if (!InspectorIsSet(window)) return;
+  window_ = window;
+  if (auto client = std::dynamic_pointer_cast<outlook::ClientWindow>(window.AsObject())) {
+    std::weak_ptr<Object> self = weak_from_this();
+    sink_ = client->Events().Connect("", [self](std::string_view event, Args&) {
+      if (auto wrapper = std::static_pointer_cast<clsInspector>(self.lock())) wrapper->Dispatch(event);
+    });
+  }
+  Try([&] { n_.activeWindow.SetActiveInspector(window); });
+  Try([&] { item_ = GetMember(window, "CurrentItem"); });
+}
+
+void clsInspector::Unhook() {
+  sink_.Disconnect();
+  window_ = Variant::Nothing();
+}
+
+void clsInspector::Dispatch(std::string_view event) {
+  // Held for the handler's length: the close may end the item wrapper that
+  // owns this object.
+  auto keep = shared_from_this();
+  if (EqualsNoCase(event, "Activate")) {
+    OnActivate();
+  } else if (EqualsNoCase(event, "Close")) {
+    OnClose();
+  } else if (EqualsNoCase(event, "Deactivate") || EqualsNoCase(event, "BeforeSize")) {
+    modQVL::TraceScope trace(n_.tracer, kInspectorModule,
+                             EqualsNoCase(event, "Deactivate") ? "oInspector_Deactivate" : "oInspector_BeforeSize");
+  }
+}
+
+void clsInspector::OnActivate() {
+  modQVL::TraceScope trace(n_.tracer, kInspectorModule, "oInspector_Activate");
+  Variant active = Variant::Nothing();
+  Try([&] { active = n_.activeWindow.ActiveInspector(); });
+  if (!InspectorIsSet(active)) {
+    Try([&] { n_.activeWindow.SetActiveInspector(window_); });
+  } else {
+    // Another window of the same item (or one whose caption cannot be
+    // compared) keeps the record as it is. Two new items both lack an
+    // EntryID, which makes them no more the same item than any other two.
+    bool keepRecord = Holds([&] { return InspectorCaption(active) == InspectorCaption(window_); });
+    if (!keepRecord) {
+      Variant activeItem = Variant::Nothing();
+      Variant ownItem = Variant::Nothing();
+      Try([&] { activeItem = GetMember(active, "CurrentItem"); });
+      Try([&] { ownItem = GetMember(window_, "CurrentItem"); });
+      const std::string activeId = inspectors::StoredEntryID(activeItem);
+      keepRecord = !activeId.empty() && activeId == inspectors::StoredEntryID(ownItem);
+    }
+    if (!keepRecord) {
+      if (!InspectorIsSet(window_)) return;
+      Try([&] { n_.activeWindow.SetActiveInspector(window_); });
+    }
+  }
+
+  Try([&] { n_.folderView.SetActivateFromFolder(false); });
+
+  Variant folder = Variant::Nothing();
+  const bool contactFolder = Holds([&] {
+    folder = GetMember(GetMember(n_.activeWindow.ActiveInspector(), "CurrentItem"), "Parent");
+    return vb::Like(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*");
+  });
+  if (contactFolder) Try([&] { n_.nameParser.SetNameParserStyle(n_.aliases.GetAliasByFolder(folder)); });
+}
+
+bool clsInspector::OtherItemWindowsOpen(const Variant& closing) {
+  // The closing window is still among the client's windows while it raises
+  // Close; "no window left" means none but this one. A list that cannot be
+  // read counts as empty.
+  return ValueOr(
+      [&] {
+        Variant windows = GetMember(n_.objects.Application, "Inspectors");
+        const std::int32_t count = GetMember(windows, "Count").ToLong();
+        for (std::int32_t i = 1; i <= count; ++i) {
+          if (!InspectorSame(CallMember(windows, "Item", {Variant(i)}), closing)) return true;
+        }
+        return false;
+      },
+      false);
+}
+
+void clsInspector::OnClose() {
+  modQVL::TraceScope trace(n_.tracer, kInspectorModule, "oInspector_Close");
+  const Variant window = window_;
+  const Variant item = item_;
+
+  // A sent mail whose own Close and Send did not run is not ended here.
+  bool throughWrapper = true;
+  if (InspectorItemIs(item, "MailItem") && !itemCloseEvent_ && !inspectors::StoredEntryID(item).empty() &&
+      Holds([&] { return GetMember(item, "Sent").ToBool(); })) {
+    throughWrapper = false;
+  }
+
+  mod2007::CleanUpCommandBars(n_.tracer, window);
+
+  if (!alias_.empty() && InspectorItemIs(item, "ContactItem")) {
+    if (!inspectors::StoredEntryID(item).empty()) Try([&] { n_.recentItems.AddItemToRecentList(alias_, item); });
+    Try([&] { n_.nameParser.SetNameParserStyle(""); });
+  }
+
+  if (throughWrapper) {
+    bool ended = false;
+    if (!itemId_.empty()) {
+      Variant wrapper = Variant::Nothing();
+      Try([&] {
+        bool entryIdOnly = false;
+        wrapper = n_.inspectors.GetItemClassFromItem(item, entryIdOnly, n_.identity);
+      });
+      if (InspectorIsSet(wrapper)) {
+        // The entry is the one that holds this wrapper, whatever its key: a
+        // new item's wrapper stays under its search key after the first save.
+        Try([&] { CallMember(wrapper, "ShutDown"); });
+        ended = n_.inspectors.RemoveEntryOf(wrapper);
+      }
+    }
+    if (!ended) Try([&] { n_.closing.CloseItem(item, n_.inspectors.OpenWrappers(), false, true); });
+  }
+
+  Unhook();
+
+  if (!OtherItemWindowsOpen(window)) {
+    Try([&] {
+      if (InspectorIsSet(n_.activeWindow.ActiveInspector())) n_.activeWindow.SetActiveInspector(Variant::Nothing());
+    });
+  }
+
+  if (InspectorItemIs(item, "TaskItem") || InspectorItemIs(item, "AppointmentItem")) {
+    Try([&] { n_.publicCopies.SyncPublicCopy(item, false, false); });
+  } else if (InspectorItemIs(item, "ContactItem")) {
+    n_.mailLink.LinkMailToNewContact(item);
+  }
+}
+
+const MemberTable& clsInspector::Members() const {
+  static const MemberTable table = [] {
+    using I = clsInspector;
+    MemberTable t;
+    t.Property<I>(
+        "ItemID", [](I& i) { return Variant(i.itemId_); }, [](I& i, const Variant& v) { i.itemId_ = v.ToString(); });
+    t.Property<I>(
+        "ItemCloseEvent", [](I& i) { return Variant(i.itemCloseEvent_); },
+        [](I& i, const Variant& v) { i.itemCloseEvent_ = v.ToBool(); });
+    t.Property<I>(
+        "Alias", [](I& i) { return Variant(i.alias_); }, [](I& i, const Variant& v) { i.alias_ = v.ToString(); });
+    t.ObjectProperty<I>(
+        "ActiveInspector", [](I& i) { return i.window_; }, [](I& i, const Variant& v) { i.SetActiveInspector(v); });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace qv

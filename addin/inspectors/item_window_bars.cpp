@@ -1,0 +1,105 @@
+#include "addin/inspectors/item_window_bars.h"
+
+#include <vector>
+
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+
+namespace qv::mod2007 {
+
+namespace {
+
+bool BarsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+// The members of a bar collection or a bar's controls as they are now: the
+// walk deletes some of them, and a live list would skip the one after each.
+std::vector<Variant> BarsSnapshot(const Variant& list) {
+  std::vector<Variant> members;
+  Try([&] {
+    const std::int32_t count = GetMember(list, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Try([&] { members.push_back(CallMember(list, "Item", {Variant(i)})); });
+    }
+  });
+  return members;
+}
+
+bool BarsIsBuiltIn(const Variant& barOrControl) {
+  // A bar or control whose kind cannot be told is not the product's to delete.
+  return ValueOr([&] { return GetMember(barOrControl, "BuiltIn").ToBool(); }, true);
+}
+
+bool BarsIsProductControl(const std::string& tag) {
+  return LowerAscii(tag) == "views" || HasProductPrefix(tag);
+}
+
+void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
+  Try([&] {
+    Variant entry = CallMember(GetMember(actions, "Controls"), "Item", {Variant(caption)});
+    CallMember(entry, "Delete");
+  });
+}
+
+}  // namespace
+
+bool HasProductPrefix(const std::string& name) {
+  const std::string lower = LowerAscii(name);
+  return lower.rfind("qv", 0) == 0 || lower.rfind("quorvel", 0) == 0;
+}
+
+Variant ItemWindowCommandBars(const Variant& inspector) {
+  Variant safe = Variant::Nothing();
+  Try([&] {
+    safe = Variant(CreateObject("Redemption.SafeInspector"));
+    Args none;
+    Target(safe).Set("Item", none, inspector);
+  });
+  Variant bars = Variant::Nothing();
+  if (Try([&] { bars = GetMember(safe, "CommandBars"); }) && BarsIsSet(bars)) return bars;
+  bars = Variant::Nothing();
+  Try([&] { bars = GetMember(GetMember(safe, "Item"), "CommandBars"); });
+  return BarsIsSet(bars) ? bars : Variant::Nothing();
+}
+
+void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) {
+  modQVL::TraceScope trace(tracer, "mod2007", "CleanUpCommandBars");
+  if (!BarsIsSet(inspector)) return;
+  const Variant bars = ItemWindowCommandBars(inspector);
+  if (!BarsIsSet(bars)) return;
+
+  Variant standard = Variant::Nothing();
+  for (const Variant& bar : BarsSnapshot(bars)) {
+    std::string name;
+    if (!Try([&] { name = GetMember(bar, "Name").ToString(); })) continue;
+    if (LowerAscii(name) == "standard") {
+      standard = bar;
+    } else if (HasProductPrefix(name) && !BarsIsBuiltIn(bar)) {
+      Try([&] { CallMember(bar, "Delete"); });
+    }
+  }
+  if (!BarsIsSet(standard)) Try([&] { standard = CallMember(bars, "Item", {Variant("Standard")}); });
+
+  if (BarsIsSet(standard)) {
+    Variant controls = Variant::Nothing();
+    Try([&] { controls = GetMember(standard, "Controls"); });
+    for (const Variant& control : BarsSnapshot(controls)) {
+      std::string tag;
+      if (!Try([&] { tag = GetMember(control, "Tag").ToString(); })) continue;
+      if (BarsIsProductControl(tag) && !BarsIsBuiltIn(control)) Try([&] { CallMember(control, "Delete"); });
+    }
+  }
+
+  Variant actions = Variant::Nothing();
+  Try([&] {
+    Variant menuBar = CallMember(bars, "Item", {Variant("Menu Bar")});
+    Variant menu = CallMember(GetMember(menuBar, "Controls"), "Item", {Variant("Actions")});
+    actions = GetMember(menu, "CommandBar");
+  });
+  if (!BarsIsSet(actions)) return;
+  BarsDeleteMenuEntry(actions, "Export to Quorvel");
+  BarsDeleteMenuEntry(actions, "Create Quorvel Contact");
+}
+
+}  // namespace qv::mod2007
