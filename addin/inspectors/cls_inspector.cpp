@@ -37,7 +37,7 @@ clsInspector::clsInspector(const inspectors::InspectorWrapperNeighbours& neighbo
 
 clsInspector::~clsInspector() {
   sink_.Disconnect();
-  if (!InspectorIsSet(window_)) return;
+  if (!InspectorIsSet(window_) || n_.alive.expired()) return;
   Try([&] {
     Variant active = n_.activeWindow.ActiveInspector();
     if (!InspectorIsSet(active)) return;

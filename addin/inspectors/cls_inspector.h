@@ -32,7 +32,8 @@ class clsInspector : public Object {
   static std::shared_ptr<clsInspector> Create(const inspectors::InspectorWrapperNeighbours& neighbours);
   explicit clsInspector(const inspectors::InspectorWrapperNeighbours& neighbours);
   // While the window is still bound and is the session's active item window
-  // (same caption), the record of the active window is cleared.
+  // (same caption), the record of the active window is cleared - only while
+  // the neighbours are alive.
   ~clsInspector() override;
   clsInspector(const clsInspector&) = delete;
   clsInspector& operator=(const clsInspector&) = delete;

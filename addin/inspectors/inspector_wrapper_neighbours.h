@@ -6,6 +6,7 @@
 // the public copies of personal appointments and tasks, and the e-mail link
 // of a new contact. The session builds one and gives it to every item
 // wrapper that makes a clsInspector.
+#include <memory>
 #include <string>
 
 #include "addin/inspectors/item_close.h"
@@ -92,6 +93,9 @@ struct InspectorWrapperNeighbours {
   WrapperClosing& closing;
   PublicCopySync& publicCopies;
   mod2007::NewContactMailLink& mailLink;
+  // Alive while the neighbours above are: a window's wrapper released after
+  // them (its item wrapper outlived the session) leaves them alone.
+  std::weak_ptr<const bool> alive;
 };
 
 }  // namespace qv::inspectors

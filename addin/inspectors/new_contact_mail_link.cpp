@@ -64,16 +64,23 @@ void NewContactMailLink::LinkMailToNewContact(const Variant& contact) {
   if (!ValueOr([&] { return vb::Like(GetMember(mail, "MessageClass").ToString(), "IPM.Note*"); }, false)) return;
 
   n_.pump.DoEvents();
-  Try([&] { LetMember(contact, "User1", Variant("")); });
-  Try([&] { CallMember(contact, "Save"); });
-
-  n_.pump.DoEvents();
   CloseExplorerOpenedMeanwhile(explorersBefore);
 
+  // The reference in User1 goes only once the link it asks for is made and
+  // stored with the e-mail: a link that failed is tried again at the next
+  // close.
   n_.pump.DoEvents();
-  Try([&] { n_.links.AddLink(mail, contact); });
+  if (!Try([&] { n_.links.AddLink(mail, contact); })) return;
   Try([&] { n_.links.AddPrimaryLinks(mail, contact); });
   Try([&] { n_.links.LinkUsers(mail); });
+  if (!ValueOr([&] { return GetMember(mail, "Saved").ToBool(); }, false) &&
+      !Try([&] { CallMember(mail, "Save"); })) {
+    return;
+  }
+
+  n_.pump.DoEvents();
+  Try([&] { LetMember(contact, "User1", Variant("")); });
+  Try([&] { CallMember(contact, "Save"); });
 }
 
 }  // namespace qv::mod2007

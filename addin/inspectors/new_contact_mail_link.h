@@ -56,14 +56,16 @@ class NewContactMailLink {
 
   // LinkMailToNewContact(contact): for a stored contact whose User1 names an
   // e-mail ("<EntryID>;<StoreID>") that can be found and is a mail
-  // ("IPM.Note*"): empties User1 and saves the contact, closes the explorer
-  // window that was registered while this ran (a window some event in
-  // between opened for it; never a window that was open before), then links
-  // the e-mail to the contact, to the contact's primary items and to its
-  // users. Anything else - no contact, a new one, an empty User1, a User1
-  // without ";", an e-mail that is gone - leaves the contact as it is (the
-  // next close tries again). Messages are pumped once before each step;
-  // every step that fails is skipped; nothing is reported.
+  // ("IPM.Note*"): closes the explorer window that was registered while this
+  // ran (a window some event in between opened for it; never a window that
+  // was open before), links the contact into the e-mail (AddLink), links
+  // the e-mail to the contact's primary items and to its users, saves the
+  // e-mail when the links changed it and then empties User1 and saves the
+  // contact. Anything else - no contact, a new one, an empty User1, a User1
+  // without ";", an e-mail that is gone, a link that could not be made or
+  // stored - leaves the contact as it is (the next close tries again).
+  // Messages are pumped once before each step; every other step that fails
+  // is skipped; nothing is reported.
   void LinkMailToNewContact(const Variant& contact);
 
  private:

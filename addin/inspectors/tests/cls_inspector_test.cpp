@@ -78,8 +78,9 @@ class InspectorWrapperTest : public ItemWindowTest {
   MessagePumpFake pump;
   MailLinksFake links;
   mod2007::NewContactMailLink mailLink{{objects, explorers, pump, links}};
-  InspectorWrapperNeighbours neighbours{tracer,    objects, record,  record,       aliases,     parser,
-                                        recent,    inspectors, keys, closing,      publicCopies, mailLink};
+  std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
+  InspectorWrapperNeighbours neighbours{tracer,  objects,    record, record,  aliases,      parser,
+                                        recent,  inspectors, keys,   closing, publicCopies, mailLink, alive};
 };
 
 TEST_F(InspectorWrapperTest, BindingRecordsTheWindowAndLowersActivateFromFolder) {
@@ -219,7 +220,9 @@ TEST_F(InspectorWrapperTest, TheCloseOfEachKindOfItem) {
 
     window->Close(outlook::olDiscard);
     EXPECT_EQ(recent.added.size(), c.recentAdds);
-    if (c.recentAdds) EXPECT_EQ(recent.added[0].first, c.alias);
+    if (c.recentAdds) {
+      EXPECT_EQ(recent.added[0].first, c.alias);
+    }
     EXPECT_EQ(parser.styles, std::vector<std::string>(c.parserRestores, ""));
     EXPECT_EQ(publicCopies.synced.size(), c.publicCopySyncs);
     ASSERT_EQ(closing.closed.size(), 1u) << "the item's wrapper ends through clsGeneral.CloseItem";
@@ -309,6 +312,13 @@ TEST_F(InspectorWrapperTest, ReleasingTheWrapperOfTheActiveWindowClearsTheRecord
   otherWrapper.reset();
   EXPECT_TRUE(record.window.IsNothing());
   EXPECT_TRUE(otherWindow->IsOpen()) << "the window itself stays open";
+
+  // A wrapper that outlives its neighbours leaves them alone.
+  auto late = Wrap(other, "Contacts");
+  record.window = V(otherWindow);
+  alive.reset();
+  late.reset();
+  EXPECT_EQ(record.window.AsObject(), ObjectPtr(otherWindow));
 }
 
 }  // namespace

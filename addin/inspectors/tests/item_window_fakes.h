@@ -73,7 +73,12 @@ struct PublicCopiesFake : PublicCopySync {
 
 struct MailLinksFake : mod2007::MailContactLinks {
   std::vector<std::string> calls;
+  bool addLinkFails = false;
+  // Whether AddLink changes the mail (as a link in its Outlook links does).
+  bool addLinkChangesMail = false;
   void AddLink(const Variant& mail, const Variant& contact) override {
+    if (addLinkFails) Raise(91, "AddLink", "not linked");
+    if (addLinkChangesMail) LetMember(mail, "Categories", Variant("Linked"));
     calls.push_back("AddLink(" + Subject(mail) + ", " + Subject(contact) + ")");
   }
   void AddPrimaryLinks(const Variant& mail, const Variant& contact) override {

@@ -9,6 +9,7 @@
 #include "addin/inspectors/tests/item_window_fakes.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/outlook/constants.h"
+#include "platform/outlook/errors.h"
 #include "platform/outlook/explorer.h"
 
 namespace qv::inspectors::test {
@@ -32,9 +33,9 @@ class MailToContactTest : public ItemWindowTest {
     if (save) contact->Save();
     return contact;
   }
-  std::string StoredUser1(const std::shared_ptr<outlook::Item>& contact) {
-    Variant ns = CallMember(objects.Application, "GetNamespace", {Variant("MAPI")});
-    return GetMember(CallMember(ns, "GetItemFromID", {Variant(contact->EntryId())}), "User1").ToString();
+  // User1 as the contact holds it, and whether that is what the store holds.
+  static std::string User1Of(const std::shared_ptr<outlook::Item>& contact) {
+    return contact->GetField("User1").ToString();
   }
   // An explorer window and its wrapper in the explorer list.
   std::shared_ptr<outlook::Explorer> RegisteredExplorer(std::int32_t folder) {
@@ -57,7 +58,8 @@ TEST_F(MailToContactTest, TheMailIsLinkedAndUser1EmptiedInTheStore) {
   auto contact = ContactFromMail(MailReference());
 
   linker.LinkMailToNewContact(V(contact));
-  EXPECT_EQ(StoredUser1(contact), "");
+  EXPECT_EQ(User1Of(contact), "");
+  EXPECT_TRUE(contact->Saved());
   EXPECT_EQ(links.calls, (std::vector<std::string>{"AddLink(Offer, Ann Smith)", "AddPrimaryLinks(Offer, Ann Smith)",
                                                    "LinkUsers(Offer)"}));
   EXPECT_EQ(pump.pumps, 5) << "once before each step";
@@ -87,7 +89,7 @@ TEST_F(MailToContactTest, AContactThatNamesNoMailStaysAsItIs) {
     linker.LinkMailToNewContact(V(contact));
     EXPECT_TRUE(links.calls.empty());
     EXPECT_EQ(contact->GetField("User1").ToString(), c.user1);
-    if (c.saved) EXPECT_EQ(StoredUser1(contact), c.user1) << "the next close tries again";
+    EXPECT_EQ(contact->Saved(), c.saved) << "nothing is saved: the next close tries again";
   }
   // Neither nothing nor another kind of item is a contact.
   auto task = NewItem(outlook::olTaskItem);
@@ -95,6 +97,36 @@ TEST_F(MailToContactTest, AContactThatNamesNoMailStaysAsItIs) {
   linker.LinkMailToNewContact(V(task));
   linker.LinkMailToNewContact(Variant::Nothing());
   EXPECT_TRUE(links.calls.empty());
+}
+
+TEST_F(MailToContactTest, ALinkThatFailsKeepsTheReferenceForTheNextClose) {
+  links.addLinkFails = true;
+  auto contact = ContactFromMail(MailReference());
+  linker.LinkMailToNewContact(V(contact));
+  EXPECT_EQ(User1Of(contact), MailReference());
+  EXPECT_TRUE(contact->Saved());
+  EXPECT_TRUE(links.calls.empty()) << "no primary items or users without the link itself";
+
+  links.addLinkFails = false;
+  linker.LinkMailToNewContact(V(contact));
+  EXPECT_EQ(User1Of(contact), "");
+  EXPECT_EQ(links.calls.size(), 3u);
+}
+
+TEST_F(MailToContactTest, TheLinkIsStoredWithTheMailBeforeTheReferenceGoes) {
+  links.addLinkChangesMail = true;
+  auto contact = ContactFromMail(MailReference());
+  session->InjectSaveFaultFor("Offer", outlook::SaveFault::UnableToSave);
+  linker.LinkMailToNewContact(V(contact));
+  EXPECT_FALSE(mail->Saved());
+  EXPECT_EQ(User1Of(contact), MailReference()) << "a link the mail could not keep is made again next time";
+
+  session->ClearSaveFaults();
+  linker.LinkMailToNewContact(V(contact));
+  EXPECT_TRUE(mail->Saved());
+  EXPECT_EQ(mail->GetField("Categories").ToString(), "Linked");
+  EXPECT_EQ(User1Of(contact), "");
+  EXPECT_TRUE(contact->Saved());
 }
 
 TEST_F(MailToContactTest, OnlyAnExplorerWindowRegisteredMeanwhileIsClosed) {

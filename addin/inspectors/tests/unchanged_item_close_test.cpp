@@ -78,7 +78,9 @@ TEST_F(UnchangedCloseTest, OnlyAnUnchangedItemsWindowClosesAndOnlyAStoredOneIsSa
     EXPECT_EQ(window->IsOpen(), !c.closes);
     EXPECT_EQ(Writes(), c.writes);
     EXPECT_EQ(wrapper->Value("OpenEvent").ToBool(), c.writes == 0) << "lowered only for the save";
-    if (c.stored) EXPECT_EQ(StoredCompany(contact), c.editedSince && c.closes ? "Acme Ltd" : "Acme");
+    if (c.stored) {
+      EXPECT_EQ(StoredCompany(contact), c.editedSince && c.closes ? "Acme Ltd" : "Acme");
+    }
     if (window->IsOpen()) window->Close(outlook::olDiscard);
   }
 }
