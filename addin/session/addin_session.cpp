@@ -39,6 +39,7 @@
 #include "addin/links/contact_smtp_address.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
+#include "addin/links/mail_contact_links.h"
 #include "addin/links/mail_addresses.h"
 #include "addin/links/mail_recipients.h"
 #include "addin/links/message_forms.h"
@@ -80,6 +81,7 @@
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/association_services.h"
 #include "addin/session/common_handler_services.h"
+#include "addin/session/inspector_window_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/folders/client_required_folder.h"
@@ -452,11 +454,31 @@ struct AddinSession::Wiring {
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy}};
+  // What each item window's wrapper (clsInspector, made for the item
+  // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
+  SessionFolderViewFlag folderViewFlag{objects};
+  SessionInspectorAliases inspectorAliases{folderModel};
+  SessionContactNameParser contactNameParser{registry, objects};
+  RecentItemsNotBuilt inspectorRecentItems;
+  SessionPublicCopySync inspectorPublicCopies{publicCopies};
+  inspectors::ItemCloseClosing itemClosing{itemClose};
+  SessionExplorerWrappers inspectorExplorers{shell};
+  SessionLinkMessagePump inspectorPump{tracer};
+  links::MailContactLinkServices mailContactLinks{associations.linkRecords};
+  mod2007::NewContactMailLink newContactMailLink{{objects, inspectorExplorers, inspectorPump, mailContactLinks}};
+  // Goes before the neighbours above: a window's wrapper released later
+  // leaves them alone.
+  std::shared_ptr<const bool> inspectorWindowsAlive = std::make_shared<const bool>(true);
+  inspectors::InspectorWrapperNeighbours inspectorWindows{
+      tracer,     objects,    activeWindow, folderViewFlag, inspectorAliases, contactNameParser,
+      inspectorRecentItems, inspectors, identity, itemClosing, inspectorPublicCopies, newContactMailLink,
+      inspectorWindowsAlive};
   // The common save handler is built below, with the store session's folder
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
-                                writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers}};
+                                writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
+                                inspectorWindows, tracer}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
@@ -594,9 +616,16 @@ HubServices& AddinSession::Hub() const { return wiring_->hub; }
 
 inspectors::CommonSaveHandler& AddinSession::SaveHandler() const { return wiring_->commonSave; }
 
+const inspectors::InspectorWrapperNeighbours& AddinSession::InspectorWindows() const {
+  return wiring_->inspectorWindows;
+}
+
 ExplorerWindowList& AddinSession::ExplorerWindows() const { return wiring_->explorerWindows; }
 
 AddinSession::~AddinSession() {
+  // The open item wrappers (and the item windows' wrappers they hold) go
+  // first: their ends still reach the session's parts.
+  wiring_->inspectors.OpenWrappers().Clear();
   wiring_->hub.clientObject = Variant::Nothing();
   application_->Publish(kClientObjectName, Variant());
   wiring_->client.SetGlobalClientObject(Variant::Nothing());

@@ -70,6 +70,7 @@ class KeyBoard;
 
 namespace qv::inspectors {
 class CommonSaveHandler;
+struct InspectorWrapperNeighbours;
 }
 
 namespace qv::stores {
@@ -143,6 +144,8 @@ class AddinSession {
   // The explorer windows' wrappers (clsExplorer) in the explorer list and
   // their registration (clsExplorers).
   ExplorerWindowList& ExplorerWindows() const;
+  // What each item window's wrapper (clsInspector) is made with.
+  const inspectors::InspectorWrapperNeighbours& InspectorWindows() const;
 
  private:
   struct Wiring;

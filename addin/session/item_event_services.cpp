@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "addin/inspectors/cls_inspector.h"
+#include "addin/inspectors/unchanged_item_close.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -75,7 +77,7 @@ bool SessionItemEvents::SearchFormItemOpen(const Variant& wrapper) {
 
 bool SessionItemEvents::ItemWasSaved(const Variant& item) { return p_.save.ItemWasSaved(item); }
 
-Variant SessionItemEvents::NewWindowWrapper() { return Variant::Nothing(); }
+Variant SessionItemEvents::NewWindowWrapper() { return Variant(ObjectPtr(clsInspector::Create(p_.windows))); }
 
 // ----- property changes ------------------------------------------------------------
 
@@ -118,7 +120,9 @@ void SessionItemEvents::CommonSendEventHandler(const Variant& wrapper) { p_.send
 
 // ----- the close ---------------------------------------------------------------------
 
-void SessionItemEvents::SaveAndCloseInspector(const Variant&) {}
+void SessionItemEvents::SaveAndCloseInspector(const Variant& wrapper) {
+  mod2007::SaveAndCloseInspector(p_.tracer, wrapper);
+}
 
 void SessionItemEvents::CommonCloseEventHandler(const Variant& wrapper) {
   p_.closing.CommonCloseEventHandler(wrapper);

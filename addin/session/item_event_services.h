@@ -20,6 +20,7 @@
 #include "addin/inspectors/common_save_handler.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/close_event_handler.h"
+#include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/send_event_handler.h"
@@ -99,6 +100,10 @@ struct ItemEventParts {
   // clsGeneral's association helpers: an association item's opening and
   // name, and a new item's association after its first write.
   inspectors::AssociationHelpers& associations;
+  // What each item window's wrapper (clsInspector) is made with.
+  const inspectors::InspectorWrapperNeighbours& windows;
+  // The item-window helpers' trace (SaveAndCloseInspector).
+  modQVL::ExecutionLog& tracer;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/cls_inspector.h"
+#include "addin/inspectors/inspector_wrapper_neighbours.h"
+#include "addin/inspectors/new_contact_mail_link.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/session/item_save_services.h"
 #include "addin/controls/form_control_lookup.h"
@@ -23,6 +26,9 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
 #include "platform/outlook/test_support/client_fixture.h"
+#include "platform/automation/progid.h"
+#include "platform/outlook/constants.h"
+#include "platform/redemption/redemption.h"
 
 namespace qv::session {
 namespace {
@@ -132,10 +138,34 @@ struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
   std::string Prefix() override { return "qv"; }
 };
 
+// What the item windows' wrappers reach besides the session's own parts:
+// every call is noted.
+struct ItemEventsWindowParts : inspectors::FolderViewFlag,
+                               inspectors::InspectorFolderAliases,
+                               inspectors::ContactNameParser,
+                               inspectors::RecentItems,
+                               inspectors::PublicCopySync,
+                               mod2007::ExplorerWrappers,
+                               mod2007::LinkMessagePump,
+                               mod2007::MailContactLinks {
+  std::vector<std::string> calls;
+  void SetActivateFromFolder(bool) override { calls.push_back("SetActivateFromFolder"); }
+  std::string GetAliasByFolder(const Variant&) override { return "Tasks"; }
+  void SetNameParserStyle(const std::string&) override { calls.push_back("SetNameParserStyle"); }
+  void AddItemToRecentList(const std::string&, const Variant&) override { calls.push_back("AddItemToRecentList"); }
+  void SyncPublicCopy(const Variant&, bool, bool) override { calls.push_back("SyncPublicCopy"); }
+  Variant ExplorerList() override { return Variant::Nothing(); }
+  void DoEvents() override {}
+  void AddLink(const Variant&, const Variant&) override { calls.push_back("AddLink"); }
+  void AddPrimaryLinks(const Variant&, const Variant&) override {}
+  void LinkUsers(const Variant&) override {}
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
+    redemption::RegisterProgIds(fixture.profile);
     objects = std::make_unique<runtime::SessionObjects>(Variant(std::static_pointer_cast<Object>(session->App())));
     activeWindow = std::make_unique<SessionActiveWindow>(*objects);
     registry = std::make_unique<inspectors::OpenWrapperRegistry>(inspectors, keys, *objects, boxes, tracer);
@@ -159,9 +189,15 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     associations = std::make_unique<inspectors::AssociationHelpers>(inspectors::AssociationHelperNeighbours{
         *creation, *objects, keys, fakes, fakes, opening, fakes, fakes, fakes, formControls, fakes, *associationSave,
         fakes, fakes, boxes, tracer});
+    mailLink = std::make_unique<mod2007::NewContactMailLink>(
+        mod2007::NewContactMailLinkNeighbours{*objects, windowParts, windowParts, windowParts});
+    windowClosing = std::make_unique<inspectors::ItemCloseClosing>(*close);
+    windows = std::make_unique<inspectors::InspectorWrapperNeighbours>(inspectors::InspectorWrapperNeighbours{
+        tracer, *objects, *activeWindow, windowParts, windowParts, windowParts, windowParts, inspectors, keys,
+        *windowClosing, windowParts, *mailLink, windowsAlive});
     events = std::make_unique<SessionItemEvents>(
-        ItemEventParts{inspectors, recorder, *close, *associated, *save, *objects, *write, *send, *closing, *userName,
-                       *associations});
+        ItemEventParts{inspectors, recorder, *close,    *associated,   *save,    *objects, *write,
+                       *send,      *closing, *userName, *associations, *windows, tracer});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
@@ -173,6 +209,10 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
       if (killNext) LetMember(wrapper, "KillItem", Variant(true));
       last = wrapper;
     });
+  }
+
+  void TearDown() override {
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
   }
 
   long Entries() { return inspectors.OpenWrappers().Count(); }
@@ -212,6 +252,11 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<SessionAssociationSave> associationSave;
   std::unique_ptr<inspectors::AssociationCreation> creation;
   std::unique_ptr<inspectors::AssociationHelpers> associations;
+  ItemEventsWindowParts windowParts;
+  std::unique_ptr<mod2007::NewContactMailLink> mailLink;
+  std::unique_ptr<inspectors::ItemCloseClosing> windowClosing;
+  std::shared_ptr<const bool> windowsAlive = std::make_shared<const bool>(true);
+  std::unique_ptr<inspectors::InspectorWrapperNeighbours> windows;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
@@ -254,6 +299,27 @@ TEST_F(ItemEventServicesTest, ACancelledOpeningTakesOnlyItsOwnWrapperWithIt) {
   EXPECT_EQ(inspectors.OpenWrappers().Item(Variant(1)).AsObject(), openWrapper.AsObject());
   EXPECT_TRUE(GetMember(last, "GetClassItem").IsNothing());
   EXPECT_FALSE(GetMember(openWrapper, "GetClassItem").IsNothing());
+}
+
+TEST_F(ItemEventServicesTest, EachWindowGetsItsWrapperAndAnUnchangedItemsWindowClosesWithoutItsBars) {
+  EXPECT_EQ(Target(events->NewWindowWrapper()).TypeName(), "clsInspector");
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(std::string("Call back")));
+  task->Save();
+  auto window = task->Display();
+  ASSERT_TRUE(window);
+  CallMember(GetMember(Variant(std::static_pointer_cast<Object>(window)), "CommandBars"), "Add",
+             {Variant("Quorvel Links"), Variant(1), Variant(false), Variant(false)});
+  windowParts.calls.clear();
+  task->Close(outlook::olPromptForSave);  // unchanged: closed without a question
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_EQ(windowParts.calls, std::vector<std::string>{"SyncPublicCopy"}) << "the task's public copy";
+  auto next = NewItem(outlook::olTaskItem)->Display();
+  Variant bars = GetMember(Variant(std::static_pointer_cast<Object>(next)), "CommandBars");
+  for (std::int32_t i = 1; i <= GetMember(bars, "Count").ToLong(); ++i) {
+    EXPECT_NE(GetMember(CallMember(bars, "Item", {Variant(i)}), "Name").ToString(), "Quorvel Links");
+  }
 }
 
 TEST_F(ItemEventServicesTest, TheSwitchAndTheActiveWindowAreTheSessionsOwn) {

@@ -1,0 +1,95 @@
+#pragma once
+// The session's answers to what the item windows' wrappers (clsInspector)
+// and their helpers ask besides clsGeneral's active window and CloseItem
+// (item_event_services.h): clsGeneral's ActivateFromFolder, the folder
+// model's aliases, the contact name parsing in the registry, the public
+// copies, the explorer list and the message pump. The recent-items list is
+// not built yet: it stands in with a plain error saying so, which the
+// inspector wrapper, running step by step, passes over.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/inspector_wrapper_neighbours.h"
+#include "addin/inspectors/new_contact_mail_link.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/registry_settings.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/session/folder_item_neighbours.h"
+#include "addin/shell/shell_session.h"
+
+namespace qv::session {
+
+// clsGeneral's ActivateFromFolder, on the session's clsGeneral; 91 while
+// the session has none.
+class SessionFolderViewFlag : public inspectors::FolderViewFlag {
+ public:
+  explicit SessionFolderViewFlag(const runtime::SessionObjects& objects) : objects_(objects) {}
+  void SetActivateFromFolder(bool fromFolder) override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+// The folder model's GetAliasByFolder.
+class SessionInspectorAliases : public inspectors::InspectorFolderAliases {
+ public:
+  explicit SessionInspectorAliases(folders::FolderModel& model) : model_(model) {}
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+
+ private:
+  folders::FolderModel& model_;
+};
+
+// SetNameParserStyle over the registry module and the client's version.
+class SessionContactNameParser : public inspectors::ContactNameParser {
+ public:
+  SessionContactNameParser(modRegistry::RegistryModule& registry, const runtime::SessionObjects& objects)
+      : registry_(registry), objects_(objects) {}
+  void SetNameParserStyle(const std::string& folderAlias) override {
+    registry_.SetNameParserStyle(objects_.Application, folderAlias);
+  }
+
+ private:
+  modRegistry::RegistryModule& registry_;
+  const runtime::SessionObjects& objects_;
+};
+
+// ClientObject.SyncPublicCopy as the folder items' handlers reach it.
+class SessionPublicCopySync : public inspectors::PublicCopySync {
+ public:
+  explicit SessionPublicCopySync(PublicCopies& copies) : copies_(copies) {}
+  void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override {
+    copies_.SyncPublicCopy(item, doSync, checkJournalEntry);
+  }
+
+ private:
+  PublicCopies& copies_;
+};
+
+// The shell's explorer list.
+class SessionExplorerWrappers : public mod2007::ExplorerWrappers {
+ public:
+  explicit SessionExplorerWrappers(shell::ShellSession& shell) : shell_(shell) {}
+  Variant ExplorerList() override { return shell_.ExplorerList; }
+
+ private:
+  shell::ShellSession& shell_;
+};
+
+// modQVL.DoEvents, on nobody's behalf.
+class SessionLinkMessagePump : public mod2007::LinkMessagePump {
+ public:
+  explicit SessionLinkMessagePump(modQVL::ExecutionLog& tracer) : tracer_(tracer) {}
+  void DoEvents() override;
+
+ private:
+  modQVL::ExecutionLog& tracer_;
+};
+
+// The command bars' recent-items list is not built yet.
+class RecentItemsNotBuilt : public inspectors::RecentItems {
+ public:
+  void AddItemToRecentList(const std::string& folderAlias, const Variant& item) override;
+};
+
+}  // namespace qv::session
