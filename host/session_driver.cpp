@@ -275,10 +275,16 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
   } else if (cmd == "open") {
     need(1, "open N");
     auto item = ItemAt(*FolderItems(s), w[1]);
+    // A person opens it from the folder view, whose window comes first.
+    NeedExplorer(s)->ActivateWindow();
     auto insp = item->Display();
     out_ << (insp ? "window: " + insp->Caption() : std::string("the item did not open")) << "\n";
   } else if (cmd == "new") {
     auto items = FolderItems(s);
+    // New in the folder view: its window comes first, as a person's click
+    // in it brings it, so the new item is not taken as opened from another
+    // item's window.
+    NeedExplorer(s)->ActivateWindow();
     auto item = items->Add(w.size() > 1 ? Variant(w[1]) : Variant());
     auto insp = item->Display();
     out_ << (insp ? "window: " + insp->Caption() : std::string("the item did not open")) << "\n";
