@@ -184,6 +184,93 @@ TEST_F(RoutingTest, TheRoutingTable) {
 }
 
 
+// The same routing while a product command waits for the item of the
+// window it made the client open, or reads a view control's selection.
+struct CaptureRouteCase {
+  const char* label;
+  const char* typeName;
+  std::int32_t itemClass;
+  const char* messageClass;
+  const char* alias;  // null: a mailbox folder outside the set
+  // "command:<Tag of the clicked control>" (a view control opening an item
+  // of "Contacts"), "selection" (the selection reader), "" none.
+  const char* capture;
+  const char* mode;
+  // The wrapper class ("" none), whether the window closes, the EntryID
+  // captured into CommandBarOpenItem, whether the item went into Items,
+  // the mode afterwards and the request left in CommandBarOpenAssociated.
+  const char* wrapper;
+  bool killed;
+  const char* captured;
+  bool collected;
+  const char* modeAfter;
+  const char* requestAfter;
+};
+
+const CaptureRouteCase kCaptureRouteCases[] = {
+    {"a command captures a contact", "ContactItem", 40, "IPM.Contact", "Contacts", "command:Open Contact", "",
+     "clsContactItem", true, "E-Ann", false, "", ""},
+    {"a Remove Link command captures and kills the next", "ContactItem", 40, "IPM.Contact", "Contacts",
+     "command:Remove Link", "", "clsContactItem", true, "E-Ann", false, kModeKillNext, ""},
+    {"a command captures a mail outside the set", "MailItem", 43, "IPM.Note", nullptr, "command:Open", "",
+     "clsMailItem", true, "E-Ann", false, "", ""},
+    {"VC Open shows the item and keeps the request", "ContactItem", 40, "IPM.Contact", "Contacts",
+     "command:Remove Link", kModeViewControlOpen, "clsContactItem", false, "", false, kModeViewControlOpen,
+     "Contacts"},
+    {"Kill Next closes before any capture", "ContactItem", 40, "IPM.Contact", "Contacts", "command:Open", kModeKillNext,
+     "clsContactItem", true, "", false, kModeKillNext2, "Contacts"},
+    {"the selection reader collects a mail", "MailItem", 43, "IPM.Note", nullptr, "selection", "", "clsMailItem", true,
+     "", true, "", ""},
+    {"the selection reader collects a task", "TaskItem", 48, "IPM.Task", "Tasks", "selection", "", "clsTaskItem", true,
+     "", true, "", ""},
+    {"an excluded mail is dropped before the capture", "MailItem", 43, "IPM.Note.Secure", nullptr, "command:Open", "",
+     "", false, "", false, "", "Contacts"},
+};
+
+TEST_F(RoutingTest, TheRoutingTableUnderACapture) {
+  parameters.values["E-Mail Message Class Exclusions"] = "IPM.Note.Secure";
+  for (const CaptureRouteCase& row : kCaptureRouteCases) {
+    SCOPED_TRACE(row.label);
+    wrappers.made.clear();
+    while (Wrappers().Count() > 0) Wrappers().Remove(Variant(1));
+    folders.classesByFolder.clear();
+    folders.classesByAlias.clear();
+    folders.foldersByAlias.clear();
+    session.ActivityState = Variant(std::string(row.mode));
+    general->With("CommandBarOpenAssociated", Variant("")).With("CommandBarOpenItem", Variant(""));
+    general->With("CommandBarCtrl", Variant::Nothing()).With("GetItemFromViewControl", Variant(false));
+    general->With("Items", Variant::Nothing());
+    const std::string capture = row.capture;
+    if (capture.rfind("command:", 0) == 0) {
+      auto button = FakeObject::Make("CommandBarButton");
+      button->With("Tag", Variant(capture.substr(8)));
+      general->With("CommandBarOpenAssociated", Variant("Contacts")).With("CommandBarCtrl", RoutedObject(button));
+    }
+    if (capture == "selection") general->With("GetItemFromViewControl", Variant(true));
+
+    const FakePtr store = row.alias ? rootStore : mailboxStore;
+    FakePtr folder = Folder("F1", store, row.alias ? "IPM.Contact" : "IPM.Note");
+    if (row.alias) FolderClass(folder, row.alias);
+    auto item = Item(row.typeName, row.itemClass, row.messageClass, folder, store);
+    links.itemsById["E-Ann"] = item;
+    Open(Window(item));
+
+    const FakePtr made = LastWrapper();
+    if (std::string(row.wrapper).empty()) {
+      EXPECT_EQ(made, nullptr);
+    } else {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->TypeName(), row.wrapper);
+      EXPECT_EQ(made->Value("KillItem").ToBool(), row.killed);
+    }
+    EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), row.captured);
+    const Variant items = general->Value("Items");
+    EXPECT_EQ(RoutedIsSet(items) && GetMember(items, "Count").ToLong() == 1, row.collected);
+    EXPECT_EQ(Mode(), row.modeAfter);
+    EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), row.requestAfter);
+  }
+}
+
 // The routing around the table, over a small folder set: Contacts,
 // Appointments and Tasks in the root's store, and a mailbox Inbox.
 class RouteStepsTest : public RoutingTest {
