@@ -11,6 +11,7 @@
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/inspectors/view_control_capture.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/cls_qv_folders.h"
 #include "addin/session/folder_property_page.h"
@@ -34,6 +35,7 @@
 #include "platform/outlook/item.h"
 #include "platform/outlook/misc_objects.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/view_control.h"
 #include "platform/redemption/redemption.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/processes.h"
@@ -599,6 +601,30 @@ TEST_F(HubRoutingTest, AnEditedContactsSaveWritesItsChangesAsOneHistoryItem) {
   EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
   EXPECT_EQ(GetMember(GetMember(history, "Items"), "Count").ToLong(), before + 1) << "one history item for the save";
   EXPECT_EQ(GetMember(GetMember(wrapper, "FieldChanges"), "Count").ToLong(), 0) << "written, nothing pending";
+}
+
+TEST_F(HubRoutingTest, RemovingTheLinksOfTwoRowsIsRefusedAndLaterWindowsStillOpen) {
+  mapi::FolderPtr contacts = set.Folder("Contacts");
+  auto ann = client->WrapMessage(mapi::testing::AddMessage(*contacts, "Ann Row", "IPM.Contact"));
+  auto bob = client->WrapMessage(mapi::testing::AddMessage(*contacts, "Bob Row", "IPM.Contact"));
+  auto rows = std::make_shared<outlook::ViewControl>("ovcRows", client);
+  rows->SetFolder(outlook::PathOf(*contacts));
+  rows->Select({ann, bob});
+  auto button = runtime::test::FakeObject::Make("CommandBarButton");
+  button->With("Tag", Variant("Remove Link"));
+  Args none;
+  Target(Objects().General).Set("CommandBarCtrl", none, Variant(std::static_pointer_cast<Object>(button)));
+  HubSessionParts& p = Services().parts;
+  inspectors::ViewControlCapture capture{{p.tracer, p.objects, p.state, p.boxes}};
+
+  env.User().ExpectBox(inspectors::kOneItemAtATimeText);
+  EXPECT_EQ(capture.OpenAndCapture(Variant(std::static_pointer_cast<Object>(rows)), "Contacts", false), "");
+  EXPECT_EQ(client->InspectorList()->Count(), 0) << "both windows closed at once";
+  EXPECT_EQ(p.state.ActivityState.Text(), "");
+
+  Variant later = Saved(contacts, "Cy Later", "IPM.Contact");
+  CallMember(later, "Display");
+  EXPECT_EQ(client->InspectorList()->Count(), 1) << "the next window the user opens shows";
 }
 
 // A folder set in the public folders is the session's: a folder of it that
