@@ -18,8 +18,8 @@ class RoutingParameters {
  public:
   virtual ~RoutingParameters() = default;
   // The value of a system parameter ("Client Code", "Link Outgoing E-Mail",
-  // "E-Mail Message Class Exclusions"), empty by default; a missing one is
-  // made with the empty value.
+  // "E-Mail Message Class Exclusions"); empty when it has none (a missing
+  // exclusion list is made empty).
   virtual std::string Parameter(const std::string& name) = 0;
   // The alias the folder set gives a system folder ("E-mail", "PickLists").
   virtual std::string SystemFolderAlias(const std::string& key) = 0;

@@ -11,6 +11,7 @@ namespace qv::session {
 namespace {
 
 constexpr const char* kRoutingServicesSource = "oInspectors_NewInspector";
+constexpr const char* kExclusionsParameterName = "E-Mail Message Class Exclusions";
 
 [[noreturn]] void RoutingNotBuilt(const std::string& what) {
   Raise(err::ObjectNotSet, kRoutingServicesSource, what + " is not built yet");
@@ -22,8 +23,10 @@ bool RoutingServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject(
 
 std::string SessionRoutingParameters::Parameter(const std::string& name) {
   if (name == "Link Outgoing E-Mail") return loaded_.gsLinkOutgoingEMail;
-  if (loaded_.held.count(name)) return loaded_.Value(name).Text();
-  return parameters_.GetParameter(name, Variant(std::string()), true).Text();
+  // Read afresh (and made when missing) only where the load keeps no value:
+  // a value the load holds is never made as a parameter item of its own.
+  if (name == kExclusionsParameterName) return parameters_.GetParameter(name, Variant(std::string()), true).Text();
+  return loaded_.Value(name).Text();
 }
 
 std::string SessionRoutingParameters::SystemFolderAlias(const std::string& key) {

@@ -34,9 +34,10 @@
 
 namespace qv::session {
 
-// "Client Code" and the other held values as loaded, "Link Outgoing
-// E-Mail" as the load read it, any other parameter read (and made when
-// missing) through the parameter store; the system folder aliases loaded.
+// "Client Code" and the other held values as loaded (empty when the load
+// holds none), "Link Outgoing E-Mail" as the load read it, "E-Mail Message
+// Class Exclusions" read (and made empty when missing) through the
+// parameter store; the system folder aliases loaded.
 class SessionRoutingParameters : public inspectors::RoutingParameters, public stores::SystemFolderAliases {
  public:
   SessionRoutingParameters(parameters::ParameterSession& parameters, const parameters::LoadedParameters& loaded)
