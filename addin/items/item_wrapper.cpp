@@ -221,7 +221,12 @@ void ItemWrapper::OnClose() {
     return !vb::Like(caption, "*(Read-Only)") && !vb::Like(caption, "*(Design)");
   });
   if (plainWindow) Try([&] { n_.close.SaveAndCloseInspector(Me()); });
-  if (kind_.saveOnClose) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
+  // Changes the user has not saved are the client's to ask about ("Do you
+  // want to save changes?") once the Close is through: Yes saves them through
+  // the Write handlers, No drops them. Saving them here would store what the
+  // user may be about to discard, without asking.
+  const bool nothingUnsaved = ValueOr([&] { return GetMember(item_, "Saved").ToBool(); }, false);
+  if (kind_.saveOnClose && nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
   if (kind_.commonClose) Try([&] { n_.close.CommonCloseEventHandler(Me()); });
   Try([&] { n_.close.CloseItem(Me()); });
 }

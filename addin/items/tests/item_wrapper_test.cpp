@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -335,6 +336,31 @@ TEST_F(ItemWrapperTest, TheCloseAHandlerMakesOfTheSameWindowIsNotHandledAgain) {
   item->Close(outlook::olDiscard);
   EXPECT_EQ(handlers.calls,
             (std::vector<std::string>{"SaveAndCloseInspector", "CommonSaveEventHandler", "CloseItem"}));
+}
+
+TEST_F(ItemWrapperTest, ChangesNotYetSavedAreLeftToTheClientsQuestionAtTheClose) {
+  const struct {
+    const char* name;
+    std::int32_t mode;
+    bool savedByHandler;
+    bool stored;
+  } cases[] = {
+      {"closed keeping the changes", outlook::olSave, false, true},
+      {"closed dropping them", outlook::olDiscard, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = NewItem(outlook::olContactItem);
+    ASSERT_TRUE(Open(item, "clsContactItem"));
+    item->SetField("FullName", Variant(std::string("Dee Unsaved")));
+    handlers.calls.clear();
+    item->Close(c.mode);
+    const bool saveHandler =
+        std::find(handlers.calls.begin(), handlers.calls.end(), "CommonSaveEventHandler") != handlers.calls.end();
+    EXPECT_EQ(saveHandler, c.savedByHandler);
+    EXPECT_EQ(!item->EntryId().empty(), c.stored) << "the client's choice stands";
+    EXPECT_EQ(handlers.calls.back(), "CloseItem");
+  }
 }
 
 TEST_F(ItemWrapperTest, AReadOnlyOrDesignWindowIsNotSavedAndClosedByTheWrapper) {
