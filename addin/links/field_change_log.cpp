@@ -26,6 +26,14 @@ void WriteHistoryText(const Variant& history, const std::string& name, const std
   LetMember(property, "Value", Variant(value));
 }
 
+// What the history item is called: the changed item's Subject, else (a
+// contact, whose Subject the client leaves empty) its FullName.
+std::string HistoryName(const Variant& item) {
+  std::string name = GetMember(item, "Subject").ToString();
+  if (name.empty() && HasMember(item, "FullName")) name = GetMember(item, "FullName").ToString();
+  return name;
+}
+
 }  // namespace
 
 std::string FieldChangeRecords(const Variant& changes) {
@@ -80,7 +88,7 @@ bool FieldChangeLog::WriteFieldChanges(const Variant&, const Variant& item, cons
     const std::string records = FieldChangeRecords(changes);
     const std::string prefix = Prefix();
     history = CallMember(GetMember(folder, "Items"), "Add", {Variant(std::string(kFieldChangeItemClass))});
-    LetMember(history, "Subject", GetMember(item, "Subject"));
+    LetMember(history, "Subject", Variant(HistoryName(item)));
     WriteHistoryText(history, prefix + "SearchKey", n_.identity.SearchKey(item));
     WriteHistoryText(history, prefix + "RootFolder", RootReference());
     WriteHistoryText(history, prefix + "ItemEntryID", entryId);

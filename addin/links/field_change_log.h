@@ -6,7 +6,7 @@
 // the root folder it belongs to, and keeps the changes as a recordset.
 //
 // The history item is a post ("IPM.Post") in the history folder:
-// - Subject: the changed item's Subject;
+// - Subject: the changed item's Subject, else its FullName (a contact);
 // - "<prefix>SearchKey": the changed item's search key;
 // - "<prefix>RootFolder": the root folder's EntryID, ";" and its StoreID;
 // - "<prefix>ItemEntryID": the changed item's EntryID;

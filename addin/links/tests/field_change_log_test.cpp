@@ -79,7 +79,7 @@ TEST_F(FieldChangeLogTest, TheChangesOfAStoredItemBecomeOneHistoryItemNamingItAn
   ASSERT_EQ(HistoryCount(), 1);
   Variant history = HistoryItem(1);
   EXPECT_EQ(GetMember(history, "MessageClass").ToString(), "IPM.Post");
-  EXPECT_EQ(GetMember(history, "Subject").ToString(), contact->Subject());
+  EXPECT_EQ(GetMember(history, "Subject").ToString(), "Ann Changed") << "a contact is named by its FullName";
   EXPECT_EQ(Text(history, "zzSearchKey"), "KEY-" + contact->EntryId());
   EXPECT_EQ(Text(history, "zzItemEntryID"), contact->EntryId());
   EXPECT_EQ(Text(history, "zzRootFolder"),
