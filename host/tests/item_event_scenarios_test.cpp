@@ -103,7 +103,16 @@ class ItemEventScenario : public ::testing::Test {
       }
       if (fields.size() >= 3) {
         const auto n = fields.size();
-        lines.push_back(fields[n - 3] + " " + fields[n - 2] + " " + fields[n - 1]);
+        // A line of the outermost call has no tab between the time of day
+        // ("#.000") and the module.
+        std::string module = fields[n - 3];
+        const auto dot = module.find('.');
+        if (dot != std::string::npos && dot + 4 <= module.size() &&
+            std::all_of(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(dot + 4),
+                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); })) {
+          module = module.substr(dot + 4);
+        }
+        lines.push_back(module + " " + fields[n - 2] + " " + fields[n - 1]);
       }
     }
     return lines;
@@ -217,16 +226,23 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
                "eval CreateObject(\"ItemScenario.SaveFaults\").FailNextSaves(Application.ActiveInspector.CurrentItem, "
                "100)\n"
                "save\n"
+               "OK\n"
                "close discard\n"
                "quit\n");
-  EXPECT_TRUE(Has(r.err, "Unable to save this item.")) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "[box: Quorvel] Unable to save this item. Please check that all required fields have been "
+                         "filled in!"))
+      << r.out;
+  EXPECT_TRUE(Has(r.err, "error: Unable to save this item.")) << "the save command failed:\n" << r.err;
   EXPECT_TRUE(InOrder(r.trace, {
                                    "clsContactItem Item_Open Terminate",
                                    "clsContactItem Item_Write Initialize",
+                                   "modQVL CommonSaveEventHandler Initialize",
+                                   "modQVL CommonSaveEventHandler Terminate",
                                    "clsContactItem Item_Write Terminate",
                                    "clsContactItem Item_Close Initialize",
                                    "clsGeneral CloseItem Initialize",
                                }));
+  EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Close Initialize"), 1U);
   auto after = Run(Folder("Contacts") + "items\nquit\n");
   EXPECT_FALSE(Has(after.out, "Refused")) << after.out;
 }

@@ -179,22 +179,24 @@ TEST_F(StartupScenario, QuittingAsksForTheUnsavedItemsOfTheSessionAndKeepsWhatIs
   EXPECT_TRUE(Has(after.out, kScenarioContactsAnswer)) << "the next start goes on as before:\n" << after.out;
 }
 
-TEST_F(StartupScenario, QuittingSavesTheOpenContactsOfTheFolderSetThroughTheProductsClose) {
+TEST_F(StartupScenario, QuittingAsksForTheOpenContactsOfTheFolderSetTooAndTheAnswerStands) {
   FirstStart();
   const std::string contacts = "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Contacts\"\n";
-  // A contact window's close saves its item while an explorer is open, so
-  // the client finds nothing unsaved to ask about.
+  // A contact window's close leaves changes not yet saved to the client's
+  // question: what the user answers No to is not stored.
   auto r = Run(contacts +
                "new\n"
                "set FullName \"Ann Kept\"\n"
                "new\n"
-               "set FullName \"Bob Kept\"\n"
-               "quit\n");
+               "set FullName \"Bob Dropped\"\n"
+               "quit\n"
+               "No\n"
+               "Yes\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(Count(r.out, "Do you want to save changes?"), 0U) << r.out;
+  EXPECT_EQ(Count(r.out, "Do you want to save changes?"), 2U) << r.out;
   auto after = Run(contacts + "items\nquit\n");
   EXPECT_TRUE(Has(after.out, "Ann Kept")) << after.out;
-  EXPECT_TRUE(Has(after.out, "Bob Kept")) << after.out;
+  EXPECT_FALSE(Has(after.out, "Bob Dropped")) << after.out;
 }
 
 }  // namespace
