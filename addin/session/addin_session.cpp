@@ -84,6 +84,7 @@
 #include "addin/session/inspector_window_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_save_services.h"
+#include "addin/session/item_handler_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -284,6 +285,12 @@ struct AddinSession::Wiring {
   modQuorvel::FieldVerification fieldVerification{fieldVerificationNeighbours};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
+  // What the item wrappers' shared open and property-change handling is made
+  // with, and the open handler (the links' field-list copying it keeps is
+  // built below).
+  ItemHandlerServices itemHandlers{folderModel, folderRights,     storeClasses, loaded, client, mailAddresses,
+                                   identity,    fieldListWriters, objects,      fields, prefix, boxes,
+                                   tracer};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -476,9 +483,11 @@ struct AddinSession::Wiring {
   // The common save handler is built below, with the store session's folder
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
+  inspectors::RecordedPropertyChanges propertyChangeLog{fieldChanges};
+  inspectors::PropertyChangeHandler propertyChange{itemHandlers.ChangeNeighbours(propertyChangeLog)};
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
-                                inspectorWindows, tracer}};
+                                inspectorWindows, tracer, itemHandlers.open, propertyChange}};
   items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
@@ -585,6 +594,7 @@ runtime::SessionObjects& AddinSession::Objects() const { return wiring_->objects
 modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
+ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 

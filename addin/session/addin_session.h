@@ -83,6 +83,7 @@ namespace qv::session {
 class ExplorerWindowList;
 class PropertyPageNote;
 struct HubServices;
+struct ItemHandlerServices;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -146,6 +147,9 @@ class AddinSession {
   ExplorerWindowList& ExplorerWindows() const;
   // What each item window's wrapper (clsInspector) is made with.
   const inspectors::InspectorWrapperNeighbours& InspectorWindows() const;
+  // What the item wrappers' shared open and property-change handling is
+  // made with, and the open handler.
+  ItemHandlerServices& ItemHandlers() const;
 
  private:
   struct Wiring;

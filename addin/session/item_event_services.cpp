@@ -57,7 +57,7 @@ Variant SessionItemEvents::CommonAssociatedProperty(const Variant& wrapper, cons
   return p_.associated.CommonAssociatedProperty(wrapper, associated);
 }
 
-void SessionItemEvents::CommonOpenEventHandler(const Variant&) {}
+void SessionItemEvents::CommonOpenEventHandler(const Variant& wrapper) { p_.open.CommonOpenEventHandler(wrapper); }
 
 bool SessionItemEvents::CommonAssociatedOpenEvent(const Variant& associated, const Variant& item,
                                                   const Variant& wrapper) {
@@ -85,7 +85,10 @@ void SessionItemEvents::LogFieldChanges(const Variant& wrapper, const std::strin
   p_.fieldChanges.LogFieldChanges(wrapper, field);
 }
 
-void SessionItemEvents::CommonPropertyChangeEventHandler(const std::string&, const Variant&, const Variant&) {}
+void SessionItemEvents::CommonPropertyChangeEventHandler(const std::string& name, const Variant& wrapper,
+                                                         const Variant& commandBar) {
+  p_.propertyChange.CommonPropertyChangeEventHandler(name, wrapper, commandBar);
+}
 
 // ----- writes and sends ---------------------------------------------------------------
 

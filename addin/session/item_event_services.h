@@ -6,18 +6,20 @@
 // and the folder model's class of an item's folder.
 //
 // The wrappers' events reach the handlers built so far: the field-change
-// recorder notes each property change, the common save handler saves, the
-// shared Write, Send and Close and the journal's user stamp run, ItemClose
-// ends the wrapper when its window closes, and an opening item learns the
-// item it was opened from (AssociatedDefaults). The other handlers are not
-// built yet and do nothing: every opening goes on, and nothing is shown for
-// them (docs/addin/items.md).
+// recorder notes each property change, the common open and property-change
+// handlers do their shared work, the common save handler saves, the shared
+// Write, Send and Close and the journal's user stamp run, ItemClose ends the
+// wrapper when its window closes, and an opening item learns the item it was
+// opened from (AssociatedDefaults). The other handlers are not built yet and
+// do nothing: every opening goes on, and nothing is shown for them
+// (docs/addin/items.md).
 #include <string>
 
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/common_save_handler.h"
+#include "addin/inspectors/common_open_handler.h"
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/close_event_handler.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
@@ -26,6 +28,7 @@
 #include "addin/inspectors/send_event_handler.h"
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
+#include "addin/inspectors/property_change_handler.h"
 #include "addin/items/item_event_handlers.h"
 #include "addin/links/field_change_log.h"
 #include "addin/parameters/parameter_loader.h"
@@ -104,6 +107,8 @@ struct ItemEventParts {
   const inspectors::InspectorWrapperNeighbours& windows;
   // The item-window helpers' trace (SaveAndCloseInspector).
   modQVL::ExecutionLog& tracer;
+  inspectors::CommonOpenHandler& open;
+  inspectors::PropertyChangeHandler& propertyChange;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,

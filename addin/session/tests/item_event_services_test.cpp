@@ -19,6 +19,8 @@
 #include "addin/items/item_wrappers.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/links/cls_field_changes.h"
+#include "addin/session/item_handler_services.h"
+#include "platform/automation/collection.h"
 #include "addin/links/message_forms.h"
 #include "addin/session/common_handler_services.h"
 #include "platform/outlook/application.h"
@@ -98,6 +100,63 @@ struct ItemEventsHistoryFolders : inspectors::HistoryFolders {
   bool HasFolderClass(const std::string& alias) override { return alias == "Field Changes"; }
   Variant ClassFolder(const std::string&) override { return Variant::Nothing(); }
   std::string SystemFolderAlias(const std::string& key) override { return key; }
+};
+
+// The common handlers' neighbours where no folder set is loaded: no folder
+// class, no store, no setting, no control, no user property.
+struct ItemEventsNoFolders : inspectors::OpenFolderModel,
+                             inspectors::OpenStoreTests,
+                             inspectors::PropertyChangeFolders {
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
+  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
+  bool MessageCanCreate(const Variant&) override { return false; }
+  bool IsPublicStore(const Variant&) override { return false; }
+  bool IsPSTstore(const Variant&) override { return false; }
+  Variant FolderClassByItem(const Variant&) override { return Variant::Nothing(); }
+  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+  std::string AliasByFolder(const Variant&) override { return {}; }
+  std::string TopLevelAlias(const Variant&) override { return {}; }
+};
+
+struct ItemEventsSettings : inspectors::OpenSettings, inspectors::PropertyChangeSettings {
+  bool UsingCDOItemWrite() override { return false; }
+  std::string SystemFolderAlias(const std::string& name) override { return name; }
+  bool LoadRegardingByType() override { return false; }
+  std::string RegardingPickList() override { return "Regarding"; }
+  std::string CompanyFolderAlias() override { return "Companies"; }
+  Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
+  void PumpMessages() override {}
+};
+
+struct ItemEventsControls : inspectors::PropertyChangeControls {
+  Variant ControlsByType(const Variant&, const std::string&, int) override {
+    return Variant(ObjectPtr(Collection::Create()));
+  }
+  Variant ControlClassByTag(const Variant&, const std::string&) override { return Variant::Nothing(); }
+  void LoadViewControl(const Variant&, const Variant&) override {}
+  bool PickListExists(const std::string&) override { return false; }
+  void LoadPickList(const Variant&, const std::string&) override {}
+};
+
+struct ItemEventsUserFields : inspectors::ItemUserFields {
+  bool HasUserProperty(const Variant&, const std::string&) override { return false; }
+  Variant FieldValue(const Variant&, const std::string&) override { return Variant(std::string()); }
+  void WriteUserProperty(const Variant&, const std::string&, const Variant&) override {}
+};
+
+struct ItemEventsLinks : inspectors::OpenLinks, inspectors::PropertyChangeLinks {
+  void RepairLinks(const Variant&) override {}
+  void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {}
+  void AddLink(const Variant&, const Variant&) override {}
+  void LinkRecipients(const Variant&) override {}
+  void LinkUsers(const Variant&, bool) override {}
+  bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
+  void SetFieldAttributes(const Variant&, const std::string&) override {}
+  std::string SearchKey(const Variant&) override { return {}; }
+  Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+  Variant SafeItem(const Variant& item, bool) override { return item; }
+  Variant LinksRecordset(const Variant&) override { return Variant::Nothing(); }
+  Variant LinkBeingAdded() override { return Variant::Nothing(); }
 };
 
 struct ItemEventsPrefix : runtime::FieldPrefix {
@@ -195,15 +254,20 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     windows = std::make_unique<inspectors::InspectorWrapperNeighbours>(inspectors::InspectorWrapperNeighbours{
         tracer, *objects, *activeWindow, windowParts, windowParts, windowParts, windowParts, inspectors, keys,
         *windowClosing, windowParts, *mailLink, windowsAlive});
-    events = std::make_unique<SessionItemEvents>(
-        ItemEventParts{inspectors, recorder, *close,    *associated,   *save,    *objects, *write,
-                       *send,      *closing, *userName, *associations, *windows, tracer});
+    open = std::make_unique<inspectors::CommonOpenHandler>(inspectors::CommonOpenNeighbours{
+        noFolders, noFolders, itemLinks, settings, buttons, userFields, prefix, *objects, boxes, tracer});
+    propertyChange = std::make_unique<inspectors::PropertyChangeHandler>(inspectors::PropertyChangeNeighbours{
+        changeLog, noFolders, itemLinks, eventControls, settings, userFields, prefix, boxes, tracer});
+    events = std::make_unique<SessionItemEvents>(ItemEventParts{
+        inspectors, recorder, *close,        *associated, *save,   *objects, *write, *send, *closing, *userName,
+        *associations, *windows, tracer, *open, *propertyChange});
     wrappers = std::make_unique<items::ItemWrappers>(
         items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
     hook = session->InspectorList()->Events().On("NewInspector", [this](Args& a) {
       if (!wraps) return;
       Variant wrapper = wrappers->NewItemWrapper("clsTaskItem");
+      if (!nextAlias.empty()) LetMember(wrapper, "Alias", Variant(nextAlias));
       registry->AddItemToInspectorCollection(inspectors.OpenWrappers(), wrapper, "");
       Target(wrapper).Set("SetTaskObject", a[0]);
       if (killNext) LetMember(wrapper, "KillItem", Variant(true));
@@ -257,12 +321,22 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::ItemCloseClosing> windowClosing;
   std::shared_ptr<const bool> windowsAlive = std::make_shared<const bool>(true);
   std::unique_ptr<inspectors::InspectorWrapperNeighbours> windows;
+  ItemEventsNoFolders noFolders;
+  ItemEventsSettings settings;
+  ItemEventsControls eventControls;
+  ItemEventsUserFields userFields;
+  SessionItemButtons buttons;
+  ItemEventsLinks itemLinks;
+  inspectors::RecordedPropertyChanges changeLog{recorder};
+  std::unique_ptr<inspectors::CommonOpenHandler> open;
+  std::unique_ptr<inspectors::PropertyChangeHandler> propertyChange;
   std::unique_ptr<SessionItemEvents> events;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
   Variant last = Variant::Nothing();
   bool killNext = false;
   bool wraps = true;
+  std::string nextAlias;
 };
 
 TEST_F(ItemEventServicesTest, AnEditIsNotedOnTheWrapperWhileLoggingIsOnAndTheCloseEndsTheEntry) {
@@ -320,6 +394,24 @@ TEST_F(ItemEventServicesTest, EachWindowGetsItsWrapperAndAnUnchangedItemsWindowC
   for (std::int32_t i = 1; i <= GetMember(bars, "Count").ToLong(); ++i) {
     EXPECT_NE(GetMember(CallMember(bars, "Item", {Variant(i)}), "Name").ToString(), "Quorvel Links");
   }
+}
+
+TEST_F(ItemEventServicesTest, AnOpeningAndAChangeReachTheCommonHandlers) {
+  nextAlias = "Tasks";
+  auto task = NewItem(outlook::olTaskItem);
+  ASSERT_TRUE(task->Display());
+  Variant wrapper = last;
+  EXPECT_TRUE(GetMember(wrapper, "NewItem").ToBool()) << "the open handler marks a new item";
+  task->SetField("Sensitivity", Variant::Long(2));
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  EXPECT_EQ(boxes.prompts[0], inspectors::kPrivateItemWarning);
+  task->SetField("Subject", Variant(std::string("Call back")));
+  EXPECT_EQ(boxes.prompts.size(), 1u);
+
+  task->Save();
+  task->Close(outlook::olDiscard);
+  ASSERT_TRUE(task->Display());
+  EXPECT_FALSE(GetMember(last, "NewItem").ToBool()) << "a stored item is no new one";
 }
 
 TEST_F(ItemEventServicesTest, TheSwitchAndTheActiveWindowAreTheSessionsOwn) {

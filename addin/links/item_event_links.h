@@ -1,0 +1,65 @@
+#pragma once
+// What the common item-event handlers (opening an item, a changed property)
+// ask of the links, as far as the links are built: an item's search key and
+// safe item (the item identity), an item by EntryID, whether an item links
+// another, AddLink and a contact's link recordset (the link records), and
+// the item AddLink is adding right now, and the associating fields through
+// the links' field-list copying. Repairing links, linking recipients and
+// users and applying field attributes belong to the links' full build: until
+// it lands they do nothing (no link is repaired or made, no attribute
+// applied), as the other stand-ins of unbuilt neighbours do.
+#include <string>
+
+#include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/common_open_handler.h"
+#include "addin/inspectors/property_change_handler.h"
+#include "addin/links/link_records.h"
+#include "addin/runtime/item_identity.h"
+#include "platform/automation/variant.h"
+
+namespace qv::links {
+
+// The item AddLink publishes while it adds it to another item's links;
+// Nothing while no link is being added.
+struct LinkInProgress {
+  Variant item = Variant::Nothing();
+};
+
+class ItemEventLinks : public inspectors::OpenLinks, public inspectors::PropertyChangeLinks {
+ public:
+  ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, inspectors::AssociationFieldWriters& writers,
+                 LinkInProgress& adding)
+      : identity_(identity), records_(records), writers_(writers), adding_(adding) {}
+
+  std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
+  Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
+  // In the root folder's store; Nothing when there is no such item or no
+  // root to look in.
+  Variant ItemFromID(const std::string& entryId) override;
+  bool LinkExistsByID(const Variant& item, const Variant& linked) override {
+    return records_.LinkExistsByID(item, linked);
+  }
+  // The linked item is published as the link being added while it is added.
+  void AddLink(const Variant& target, const Variant& from) override;
+  // A new, empty recordset when the contact has none.
+  Variant LinksRecordset(const Variant& item) override;
+  Variant LinkBeingAdded() override { return adding_.item; }
+  void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
+                              bool writeIfEmpty, bool checkEntryId, bool overWrite) override {
+    writers_.WriteAssociatingFields(folderClass, associated, item, writeIfEmpty, checkEntryId, overWrite);
+  }
+
+  // Not built yet: nothing happens.
+  void RepairLinks(const Variant&) override {}
+  void LinkRecipients(const Variant&) override {}
+  void LinkUsers(const Variant&, bool) override {}
+  void SetFieldAttributes(const Variant&, const std::string&) override {}
+
+ private:
+  runtime::ItemIdentity& identity_;
+  LinkRecords& records_;
+  inspectors::AssociationFieldWriters& writers_;
+  LinkInProgress& adding_;
+};
+
+}  // namespace qv::links

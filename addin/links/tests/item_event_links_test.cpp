@@ -1,0 +1,103 @@
+// What the item-event handlers ask of the links, on the client's own items.
+#include "addin/links/item_event_links.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/object.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+
+namespace qv::links {
+namespace {
+
+// The field-list copying, as asked.
+struct EventLinksWriters : inspectors::AssociationFieldWriters {
+  std::vector<std::string> calls;
+  void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override { calls.push_back("associated"); }
+  void WriteAssociatingFields(const Variant&, const Variant& associated, const Variant& item, bool writeIfEmpty,
+                              bool checkEntryId, bool overWrite) override {
+    calls.push_back("associating " + GetMember(associated, "FullName").ToString() + " " +
+                    GetMember(item, "FullName").ToString() + (writeIfEmpty ? " empty" : "") +
+                    (checkEntryId ? " check" : "") + (overWrite ? " over" : ""));
+  }
+};
+
+class ItemEventLinksTest : public test::LinksSessionTest {
+ protected:
+  void SetUp() override {
+    test::LinksSessionTest::SetUp();
+    objects.Application = Variant(ObjectPtr(client->App()));
+  }
+  void TearDown() override {
+    objects.General = Variant::Nothing();
+    test::LinksSessionTest::TearDown();
+  }
+  // clsGeneral with the default Contacts folder as the root.
+  void WithRoot() {
+    general->With("QuorvelFolder", CallMember(GetMember(objects.Application, "Session"), "GetDefaultFolder",
+                                              {Variant::Long(outlook::olFolderContacts)}));
+    objects.General = Variant(ObjectPtr(general));
+  }
+  static Variant Of(const outlook::ItemPtr& item) { return Variant(ObjectPtr(item)); }
+
+  runtime::test::FakePtr general = runtime::test::FakeObject::Make("clsGeneral");
+  LinkRecords records{{fields, identity, objects, tracer}};
+  EventLinksWriters writers;
+  LinkInProgress adding;
+  ItemEventLinks links{identity, records, writers, adding};
+};
+
+TEST_F(ItemEventLinksTest, AddLinkPublishesTheItemItAddsWhileTheTargetHearsTheChange) {
+  auto company = SavedContact("Acme Ltd");
+  auto task = NewItem(outlook::olTaskItem);
+  Variant heard = Variant(std::string("nothing heard"));
+  Connection hook = task->Events().On("PropertyChange", [&](Args& a) {
+    if (a.at(0).ToString() == "Links") heard = links.LinkBeingAdded();
+  });
+  links.AddLink(Of(task), Of(company));
+  ASSERT_TRUE(heard.IsObject()) << heard.Text();
+  EXPECT_EQ(heard.AsObject(), ObjectPtr(company));
+  EXPECT_TRUE(links.LinkBeingAdded().IsNothing()) << "cleared once the link is added";
+  EXPECT_TRUE(links.LinkExistsByID(Of(task), Of(company)));
+  EXPECT_FALSE(links.LinkExistsByID(Of(task), Of(SavedContact("Bob Ray"))));
+}
+
+TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {
+  auto ann = SavedContact("Ann Lee");
+  EXPECT_TRUE(links.ItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
+  WithRoot();
+  Variant found = links.ItemFromID(ann->EntryId());
+  ASSERT_TRUE(found.IsObject());
+  EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");
+  EXPECT_TRUE(links.ItemFromID("00000000DEADBEEF").IsNothing());
+  EXPECT_TRUE(links.ItemFromID("").IsNothing());
+}
+
+TEST_F(ItemEventLinksTest, AContactsLinkRecordsetHoldsItsLinkedEntryIds) {
+  auto company = SavedContact("Acme Ltd");
+  auto contact = SavedContact("Ann Lee");
+  EXPECT_EQ(GetMember(links.LinksRecordset(Of(contact)), "RecordCount").ToLong(), 0);
+  links.AddLink(Of(contact), Of(company));
+  Variant recordset = links.LinksRecordset(Of(contact));
+  ASSERT_EQ(GetMember(recordset, "RecordCount").ToLong(), 1);
+  CallMember(recordset, "MoveFirst");
+  EXPECT_EQ(GetMember(CallMember(GetMember(recordset, "Fields"), "Item", {Variant("EntryID")}), "Value").ToString(),
+            company->EntryId());
+}
+
+TEST_F(ItemEventLinksTest, TheAssociatingFieldsGoThroughTheFieldListCopying) {
+  auto company = SavedContact("Acme Ltd");
+  auto contact = SavedContact("Ann Lee");
+  links.WriteAssociatingFields(Variant::Nothing(), Of(company), Of(contact), true, false, true);
+  EXPECT_EQ(writers.calls, (std::vector<std::string>{"associating Acme Ltd Ann Lee empty over"}));
+}
+
+}  // namespace
+}  // namespace qv::links

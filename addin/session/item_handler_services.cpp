@@ -1,0 +1,101 @@
+#include "addin/session/item_handler_services.h"
+
+#include <memory>
+
+#include "addin/parameters/parameter_store.h"
+#include "addin/parameters/pick_lists.h"
+#include "addin/runtime/message_pump.h"
+#include "addin/session/explorer_session_services.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::session {
+
+namespace {
+
+bool EventServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+}  // namespace
+
+Variant SessionItemEventFolders::FolderClassByAlias(const std::string& alias, const std::string& secondAlias) {
+  if (alias.empty()) return Variant::Nothing();
+  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias, secondAlias);
+  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
+}
+
+Variant SessionItemEventFolders::FolderClassByItem(const Variant& item) {
+  folders::FolderClassPtr found = model_.ByFolder().GetFolderClassByItem(item);
+  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
+}
+
+std::string SessionItemEventSettings::SystemFolderAlias(const std::string& standardName) {
+  if (!loaded_.SystemFolderAliases.Contains(standardName)) {
+    Raise(err::InvalidCall, "SystemFolderAliases", "No system folder alias for \"" + standardName + "\".");
+  }
+  return loaded_.SystemFolderAliases.Alias(standardName);
+}
+
+bool SessionItemEventSettings::LoadRegardingByType() {
+  bool on = false;
+  Try([&] {
+    on = client_.Parameters().GetParameter("Load Regarding PickLists according to Type", Variant(false)).ToBool();
+  });
+  return on;
+}
+
+std::string SessionItemEventSettings::RegardingPickList() {
+  const Variant value = loaded_.Value("Regarding PickList");
+  return value.IsEmpty() ? std::string("Regarding") : value.ToString();
+}
+
+std::string SessionItemEventSettings::CompanyFolderAlias() {
+  return model_.FolderClassByKey("Companies") ? "Companies" : "Accounts";
+}
+
+void SessionItemEventSettings::PumpMessages() { modQVL::DoEvents(tracer_); }
+
+Variant SessionItemButtons::NewButtonWrapper() {
+  return Variant(ObjectPtr(std::make_shared<ExplorerControlWrapper>("clsCommandBarButton")));
+}
+
+Variant SessionItemEventControls::ControlsByType(const Variant& item, const std::string& type, int max) {
+  auto found = Collection::Create();
+  Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
+  if (!EventServicesIsSet(pages)) return Variant(ObjectPtr(found));
+  for (const Variant& page : Target(pages).Enumerate()) {
+    for (const Variant& control : Target(GetMember(page, "Controls")).Enumerate()) {
+      if (found->Count() >= max) return Variant(ObjectPtr(found));
+      // A control hosted on a page answers for the object it hosts (the view
+      // control's object is an "IOVCtl").
+      std::string hosted;
+      Try([&] { hosted = TypeNameOf(GetMember(control, "Object")); });
+      if (EqualsNoCase(TypeNameOf(control), type) || EqualsNoCase(hosted, type)) found->Add(control);
+    }
+  }
+  return Variant(ObjectPtr(found));
+}
+
+Variant SessionItemEventControls::ControlClassByTag(const Variant& controls, const std::string& tag) {
+  if (!EventServicesIsSet(controls)) return Variant::Nothing();
+  const std::int32_t count = GetMember(controls, "Count").ToLong();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Variant wrapper = CallMember(controls, "Item", {Variant::Long(i)});
+    std::string controlTag;
+    Try([&] { controlTag = GetMember(GetMember(wrapper, "GetClassItem"), "Tag").ToString(); });
+    if (EqualsNoCase(controlTag, tag)) return wrapper;
+  }
+  return Variant::Nothing();
+}
+
+bool SessionItemEventControls::PickListExists(const std::string& name) {
+  return parameters::PickListExistsByName(client_, name);
+}
+
+void SessionItemEventControls::LoadPickList(const Variant& control, const std::string& name) {
+  Variant target = control;
+  parameters::FillPickList(client_, target, name, false, std::string());
+}
+
+}  // namespace qv::session

@@ -1,0 +1,154 @@
+#pragma once
+// The session's answers to what the common item-event handlers (opening an
+// item, a changed property) ask of the folder model, the store tests, the
+// parameters as loaded, the command dispatcher's button wrapper and the form
+// controls. The item wrappers' wiring makes the handlers with these and the
+// links' ItemEventLinks.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/item_user_fields.h"
+#include "addin/links/item_event_links.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/folders/folder_rights.h"
+#include "addin/inspectors/common_open_handler.h"
+#include "addin/inspectors/property_change_handler.h"
+#include "addin/parameters/client_session.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/stores/store_classification.h"
+#include "addin/stores/store_neighbours.h"
+
+namespace qv::session {
+
+// The folder model, the rights and the store tests.
+class SessionItemEventFolders : public inspectors::OpenFolderModel,
+                                public inspectors::OpenStoreTests,
+                                public inspectors::PropertyChangeFolders {
+ public:
+  SessionItemEventFolders(folders::FolderModel& model, folders::FolderRights& rights,
+                          stores::StoreClassification& classes)
+      : model_(model), rights_(rights), classes_(classes) {}
+  // Nothing for an empty alias or one without a class.
+  Variant FolderClassByAlias(const std::string& alias, const std::string& secondAlias) override;
+  Variant FolderClassByAlias(const std::string& alias) override { return FolderClassByAlias(alias, std::string()); }
+  bool MessageCanCreate(const Variant& folder) override { return rights_.MessageCanCreate(folder); }
+  bool IsPublicStore(const Variant& object) override { return classes_.IsPublicStore(object); }
+  bool IsPSTstore(const Variant& object) override { return classes_.IsPSTstore(object); }
+  Variant FolderClassByItem(const Variant& item) override;
+  Variant FolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
+  std::string AliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+  std::string TopLevelAlias(const Variant& item) override { return model_.ByFolder().GetTopLevelAlias(item); }
+
+ private:
+  folders::FolderModel& model_;
+  folders::FolderRights& rights_;
+  stores::StoreClassification& classes_;
+};
+
+// The parameters as loaded, the company folder alias, the address book and
+// the plain message pump.
+class SessionItemEventSettings : public inspectors::OpenSettings, public inspectors::PropertyChangeSettings {
+ public:
+  SessionItemEventSettings(const parameters::LoadedParameters& loaded, client_object::ClientSession& client,
+                           folders::FolderModel& model, stores::AddressBookAccess& addresses,
+                           modQVL::ExecutionLog& tracer)
+      : loaded_(loaded), client_(client), model_(model), addresses_(addresses), tracer_(tracer) {}
+  bool UsingCDOItemWrite() override { return loaded_.CDOItemWrite; }
+  // Raises 5 for a standard name the loaded map does not hold.
+  std::string SystemFolderAlias(const std::string& standardName) override;
+  // ClientObject.GetParameter (default False); False while it cannot be read.
+  bool LoadRegardingByType() override;
+  // "Regarding PickList" as loaded; "Regarding" before the first load.
+  std::string RegardingPickList() override;
+  std::string CompanyFolderAlias() override;
+  Variant ResolveRecipient(const std::string& address) override { return addresses_.ResolveRecipient(address, true); }
+  void PumpMessages() override;
+
+ private:
+  const parameters::LoadedParameters& loaded_;
+  client_object::ClientSession& client_;
+  folders::FolderModel& model_;
+  stores::AddressBookAccess& addresses_;
+  modQVL::ExecutionLog& tracer_;
+};
+
+// A new clsCommandBarButton of the command dispatcher's least form (the
+// explorer bars' control wrapper): it keeps its control, owner and ItemID;
+// its clicks reach no command until the dispatcher is built.
+class SessionItemButtons : public inspectors::ItemButtonWrappers {
+ public:
+  Variant NewButtonWrapper() override;
+};
+
+// The form controls and pick lists, as far as the control binding (a later
+// subsystem) needs to be there for the handlers: the controls of a type on
+// the item window's form pages (the control's or its hosted object's type
+// name, any case), the control wrapper with a Tag among the wrapper's
+// Controls (its control's Tag, any case) and ClientObject's pick lists.
+// Pointing a view control at an item's links is the binding's own work: until
+// it is built the view control keeps what it shows.
+class SessionItemEventControls : public inspectors::PropertyChangeControls {
+ public:
+  explicit SessionItemEventControls(client_object::ClientSession& client) : client_(client) {}
+  Variant ControlsByType(const Variant& item, const std::string& type, int max) override;
+  Variant ControlClassByTag(const Variant& controls, const std::string& tag) override;
+  void LoadViewControl(const Variant&, const Variant&) override {}
+  bool PickListExists(const std::string& name) override;
+  void LoadPickList(const Variant& control, const std::string& name) override;
+
+ private:
+  client_object::ClientSession& client_;
+};
+
+// What the common item-event handlers are made with, as the session builds
+// it once: the answers above, the links' part and user-property access, and
+// the open handler itself. The property-change handler is made with the
+// field-change recording the item wrappers' wiring gives
+// (ChangeNeighbours).
+struct ItemHandlerServices {
+  ItemHandlerServices(folders::FolderModel& model, folders::FolderRights& rights, stores::StoreClassification& classes,
+                      const parameters::LoadedParameters& loaded, client_object::ClientSession& client,
+                      stores::AddressBookAccess& addresses, runtime::ItemIdentity& identity,
+                      inspectors::AssociationFieldWriters& fieldWriters, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
+                      runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
+                      modQVL::ExecutionLog& log)
+      : folders(model, rights, classes),
+        settings(loaded, client, model, addresses, log),
+        controls(client),
+        records({itemFields, identity, sessionObjects, log}),
+        links(identity, records, fieldWriters, adding),
+        fields(itemFields, log),
+        prefix(fieldPrefix),
+        objects(sessionObjects),
+        boxes(messageBoxes),
+        tracer(log),
+        open({folders, folders, links, settings, buttons, fields, prefix, objects, boxes, tracer}) {}
+  ItemHandlerServices(const ItemHandlerServices&) = delete;
+  ItemHandlerServices& operator=(const ItemHandlerServices&) = delete;
+
+  inspectors::PropertyChangeNeighbours ChangeNeighbours(inspectors::PropertyChangeLog& changes) {
+    return {changes, folders, links, controls, settings, fields, prefix, boxes, tracer};
+  }
+
+  SessionItemEventFolders folders;
+  SessionItemEventSettings settings;
+  SessionItemButtons buttons;
+  SessionItemEventControls controls;
+  links::LinkRecords records;
+  links::LinkInProgress adding;
+  links::ItemEventLinks links;
+  inspectors::ItemUserFieldAccess fields;
+  runtime::FieldPrefix& prefix;
+  runtime::SessionObjects& objects;
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+  // The wrappers' shared Open step.
+  inspectors::CommonOpenHandler open;
+};
+
+}  // namespace qv::session
