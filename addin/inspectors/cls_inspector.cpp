@@ -37,23 +37,31 @@ clsInspector::clsInspector(const inspectors::InspectorWrapperNeighbours& neighbo
 
 clsInspector::~clsInspector() {
   sink_.Disconnect();
-  if (!InspectorIsSet(window_) || n_.alive.expired()) return;
+  const Variant window = ActiveInspector();
+  if (!InspectorIsSet(window) || n_.alive.expired()) return;
   Try([&] {
     Variant active = n_.activeWindow.ActiveInspector();
     if (!InspectorIsSet(active)) return;
-    if (InspectorCaption(active) == InspectorCaption(window_)) n_.activeWindow.SetActiveInspector(Variant::Nothing());
+    if (InspectorCaption(active) == InspectorCaption(window)) n_.activeWindow.SetActiveInspector(Variant::Nothing());
   });
+}
+
+Variant clsInspector::ActiveInspector() const {
+  ObjectPtr window = window_.lock();
+  return window ? Variant(window) : Variant::Nothing();
 }
 
 void clsInspector::SetActiveInspector(const Variant& window) {
   Unhook();
   if (!InspectorIsSet(window)) return;
-  window_ = window;
+  window_ = window.AsObject();
   if (auto client = std::dynamic_pointer_cast<outlook::ClientWindow>(window.AsObject())) {
-    std::weak_ptr<Object> self = weak_from_this();
-    sink_ = client->Events().Connect("", [self](std::string_view event, Args&) {
-      if (auto wrapper = std::static_pointer_cast<clsInspector>(self.lock())) wrapper->Dispatch(event);
-    });
+    // The window's events keep this object alive until its close unhooks it
+    // (as a connection point holds its sink): the item wrapper may let go of
+    // it first, and the close still has its work to do. It holds the window
+    // only weakly, so a window that goes without a close takes it along.
+    auto self = std::static_pointer_cast<clsInspector>(shared_from_this());
+    sink_ = client->Events().Connect("", [self](std::string_view event, Args&) { self->Dispatch(event); });
   }
   Try([&] { n_.activeWindow.SetActiveInspector(window); });
   Try([&] { item_ = GetMember(window, "CurrentItem"); });
@@ -61,13 +69,17 @@ void clsInspector::SetActiveInspector(const Variant& window) {
 
 void clsInspector::Unhook() {
   sink_.Disconnect();
-  window_ = Variant::Nothing();
+  window_.reset();
 }
 
 void clsInspector::Dispatch(std::string_view event) {
-  // Held for the handler's length: the close may end the item wrapper that
-  // owns this object.
+  // Held for the handler's length: the close unhooks the sink that holds it.
   auto keep = shared_from_this();
+  // After the session's end the neighbours are gone: the window is let go.
+  if (n_.alive.expired()) {
+    Unhook();
+    return;
+  }
   if (EqualsNoCase(event, "Activate")) {
     OnActivate();
   } else if (EqualsNoCase(event, "Close")) {
@@ -83,23 +95,24 @@ void clsInspector::OnActivate() {
   Variant active = Variant::Nothing();
   Try([&] { active = n_.activeWindow.ActiveInspector(); });
   if (!InspectorIsSet(active)) {
-    Try([&] { n_.activeWindow.SetActiveInspector(window_); });
+    Try([&] { n_.activeWindow.SetActiveInspector(ActiveInspector()); });
   } else {
     // Another window of the same item (or one whose caption cannot be
     // compared) keeps the record as it is. Two new items both lack an
     // EntryID, which makes them no more the same item than any other two.
-    bool keepRecord = Holds([&] { return InspectorCaption(active) == InspectorCaption(window_); });
+    const Variant own = ActiveInspector();
+    bool keepRecord = Holds([&] { return InspectorCaption(active) == InspectorCaption(own); });
     if (!keepRecord) {
       Variant activeItem = Variant::Nothing();
       Variant ownItem = Variant::Nothing();
       Try([&] { activeItem = GetMember(active, "CurrentItem"); });
-      Try([&] { ownItem = GetMember(window_, "CurrentItem"); });
+      Try([&] { ownItem = GetMember(own, "CurrentItem"); });
       const std::string activeId = inspectors::StoredEntryID(activeItem);
       keepRecord = !activeId.empty() && activeId == inspectors::StoredEntryID(ownItem);
     }
     if (!keepRecord) {
-      if (!InspectorIsSet(window_)) return;
-      Try([&] { n_.activeWindow.SetActiveInspector(window_); });
+      if (!InspectorIsSet(own)) return;
+      Try([&] { n_.activeWindow.SetActiveInspector(own); });
     }
   }
 
@@ -131,7 +144,7 @@ bool clsInspector::OtherItemWindowsOpen(const Variant& closing) {
 
 void clsInspector::OnClose() {
   modQVL::TraceScope trace(n_.tracer, kInspectorModule, "oInspector_Close");
-  const Variant window = window_;
+  const Variant window = ActiveInspector();
   const Variant item = item_;
 
   // A sent mail whose own Close and Send did not run is not ended here.
@@ -193,7 +206,8 @@ const MemberTable& clsInspector::Members() const {
     t.Property<I>(
         "Alias", [](I& i) { return Variant(i.alias_); }, [](I& i, const Variant& v) { i.alias_ = v.ToString(); });
     t.ObjectProperty<I>(
-        "ActiveInspector", [](I& i) { return i.window_; }, [](I& i, const Variant& v) { i.SetActiveInspector(v); });
+        "ActiveInspector", [](I& i) { return i.ActiveInspector(); },
+        [](I& i, const Variant& v) { i.SetActiveInspector(v); });
     return t;
   }();
   return table;

@@ -49,10 +49,10 @@ class clsInspector : public Object {
   void SetAlias(std::string alias) { alias_ = std::move(alias); }
 
   // The bound window; Nothing before binding and after its close.
-  const Variant& ActiveInspector() const { return window_; }
-  // Binds the window: its events are heard, it becomes clsGeneral's active
-  // item window and its current item is kept as the window's item. Nothing
-  // only unbinds.
+  Variant ActiveInspector() const;
+  // Binds the window: its events are heard (and keep this object alive
+  // until its close), it becomes clsGeneral's active item window and its
+  // current item is kept as the window's item. Nothing only unbinds.
   void SetActiveInspector(const Variant& window);
 
   // The window's events (the bound window raises them; tests and hosts
@@ -69,7 +69,7 @@ class clsInspector : public Object {
   std::string itemId_;
   bool itemCloseEvent_ = false;
   std::string alias_;
-  Variant window_ = Variant::Nothing();
+  std::weak_ptr<Object> window_;
   Variant item_ = Variant::Nothing();
   Connection sink_;
 };

@@ -102,8 +102,10 @@ TEST_F(InspectorWrapperTest, ActivatingTheSameWindowAgainKeepsTheRecordButLowers
   EXPECT_EQ(record.assignments, assigned);
   EXPECT_FALSE(record.fromFolder);
 
-  auto explorer = OpenExplorer();
   record.fromFolder = true;  // as the explorer's events raise it
+  auto explorer = OpenExplorer();
+  EXPECT_TRUE(IsActive(window)) << "the window's deactivation changes nothing";
+  EXPECT_TRUE(record.fromFolder);
   window->ActivateWindow();
   EXPECT_EQ(record.assignments, assigned);
   EXPECT_TRUE(IsActive(window));
@@ -299,26 +301,35 @@ TEST_F(InspectorWrapperTest, AContactMadeFromAnEMailIsLinkedWhenItsWindowCloses)
   EXPECT_EQ(contact->GetField("User1").ToString(), "");
 }
 
-TEST_F(InspectorWrapperTest, ReleasingTheWrapperOfTheActiveWindowClearsTheRecord) {
+TEST_F(InspectorWrapperTest, AWindowsWrapperLetGoByItsItemWrapperStillFinishesTheWindow) {
   auto contact = SavedContact("Ann Smith");
-  auto wrapper = Wrap(contact, "Contacts");
+  auto wrapper = Wrap(contact, "Companies");
   auto window = contact->Display();
-  auto other = SavedContact("Bob Jones");
-  auto otherWrapper = Wrap(other, "Contacts");
-  auto otherWindow = other->Display();
-  ASSERT_TRUE(IsActive(otherWindow));
-  wrapper.reset();  // not the active window: the record stays
-  EXPECT_TRUE(IsActive(otherWindow));
-  otherWrapper.reset();
-  EXPECT_TRUE(record.window.IsNothing());
-  EXPECT_TRUE(otherWindow->IsOpen()) << "the window itself stays open";
+  CallMember(GetMember(V(window), "CommandBars"), "Add",
+             {Variant("Quorvel Links"), Variant(1), Variant(false), Variant(false)});
+  std::weak_ptr<clsInspector> held = wrapper;
+  wrapper.reset();  // the item wrapper's ShutDown lets go of it before the window closes
+  ASSERT_FALSE(held.expired()) << "the window's events keep it";
 
-  // A wrapper that outlives its neighbours leaves them alone.
-  auto late = Wrap(other, "Contacts");
-  record.window = V(otherWindow);
-  alive.reset();
-  late.reset();
-  EXPECT_EQ(record.window.AsObject(), ObjectPtr(otherWindow));
+  window->Close(outlook::olDiscard);
+  ASSERT_EQ(recent.added.size(), 1u);
+  EXPECT_EQ(recent.added[0].first, "Companies");
+  EXPECT_TRUE(record.window.IsNothing());
+  EXPECT_TRUE(held.expired()) << "unhooked at the close, and gone";
+  auto next = SavedContact("Bob Jones")->Display();
+  for (const auto& name : BarNames(next)) EXPECT_NE(name, "Quorvel Links");
+}
+
+TEST_F(InspectorWrapperTest, AWindowThatClosesAfterTheSessionLeavesItsNeighboursAlone) {
+  auto contact = SavedContact("Ann Smith");
+  std::weak_ptr<clsInspector> held = Wrap(contact, "Companies");
+  auto window = contact->Display();
+  record.window = Variant::Nothing();
+  alive.reset();  // the session has ended
+  window->Close(outlook::olDiscard);
+  EXPECT_TRUE(recent.added.empty());
+  EXPECT_TRUE(closing.closed.empty());
+  EXPECT_TRUE(held.expired());
 }
 
 }  // namespace

@@ -414,6 +414,18 @@ TEST_F(ItemEventServicesTest, AnOpeningAndAChangeReachTheCommonHandlers) {
   EXPECT_FALSE(GetMember(last, "NewItem").ToBool()) << "a stored item is no new one";
 }
 
+TEST_F(ItemEventServicesTest, AChangedItemsWindowIsFinishedAfterItsWrapperEnded) {
+  auto task = NewItem(outlook::olTaskItem);
+  auto window = task->Display();
+  ASSERT_TRUE(window);
+  task->SetField("Subject", Variant(std::string("Call back")));
+  windowParts.calls.clear();
+  task->Close(outlook::olSave);  // the wrapper ends in the item's Close, before the window's
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_EQ(windowParts.calls, std::vector<std::string>{"SyncPublicCopy"}) << "the window's own close still ran";
+}
+
 TEST_F(ItemEventServicesTest, TheSwitchAndTheActiveWindowAreTheSessionsOwn) {
   EXPECT_FALSE(logSwitch.LogFieldChanges()) << "off until the parameters load";
   loaded.held["Log Field Changes"] = Variant(true);
