@@ -126,6 +126,28 @@ void clsInspector::OnActivate() {
   if (contactFolder) Try([&] { n_.nameParser.SetNameParserStyle(n_.aliases.GetAliasByFolder(folder)); });
 }
 
+Variant clsInspector::ItemWrapperOf(const Variant& item) {
+  Variant wrapper = Variant::Nothing();
+  Try([&] {
+    bool entryIdOnly = false;
+    wrapper = n_.inspectors.GetItemClassFromItem(item, entryIdOnly, n_.identity);
+  });
+  if (InspectorIsSet(wrapper) || !InspectorIsSet(item)) return wrapper;
+  // An item that can no longer be read (moved or deleted) has neither
+  // EntryID nor search key: its wrapper is the one that holds this item.
+  Try([&] {
+    for (const Variant& entry : n_.inspectors.OpenWrappers().Items()) {
+      Variant held = Variant::Nothing();
+      Try([&] { held = GetMember(entry, "GetClassItem"); });
+      if (InspectorSame(held, item)) {
+        wrapper = entry;
+        return;
+      }
+    }
+  });
+  return wrapper;
+}
+
 bool clsInspector::OtherItemWindowsOpen(const Variant& closing) {
   // The closing window is still among the client's windows while it raises
   // Close; "no window left" means none but this one. A list that cannot be
@@ -162,21 +184,18 @@ void clsInspector::OnClose() {
   }
 
   if (throughWrapper) {
+    const Variant wrapper = ItemWrapperOf(item);
     bool ended = false;
-    if (!itemId_.empty()) {
-      Variant wrapper = Variant::Nothing();
-      Try([&] {
-        bool entryIdOnly = false;
-        wrapper = n_.inspectors.GetItemClassFromItem(item, entryIdOnly, n_.identity);
-      });
-      if (InspectorIsSet(wrapper)) {
-        // The entry is the one that holds this wrapper, whatever its key: a
-        // new item's wrapper stays under its search key after the first save.
-        Try([&] { CallMember(wrapper, "ShutDown"); });
-        ended = n_.inspectors.RemoveEntryOf(wrapper);
-      }
+    if (!itemId_.empty() && InspectorIsSet(wrapper)) {
+      // The entry is the one that holds this wrapper, whatever its key: a
+      // new item's wrapper stays under its search key after the first save.
+      Try([&] { CallMember(wrapper, "ShutDown"); });
+      ended = n_.inspectors.RemoveEntryOf(wrapper);
     }
-    if (!ended) Try([&] { n_.closing.CloseItem(item, n_.inspectors.OpenWrappers(), false, true); });
+    // A wrapper that ended in its item's own Close has nothing left to close.
+    if (!ended && InspectorIsSet(wrapper)) {
+      Try([&] { n_.closing.CloseItem(wrapper, n_.inspectors.OpenWrappers(), false, true); });
+    }
   }
 
   Unhook();

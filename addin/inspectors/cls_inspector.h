@@ -64,6 +64,9 @@ class clsInspector : public Object {
   void Dispatch(std::string_view event);
   void Unhook();
   bool OtherItemWindowsOpen(const Variant& closing);
+  // The item's open wrapper: by its EntryID or search key, else the entry
+  // that holds this very item; Nothing when it has ended.
+  Variant ItemWrapperOf(const Variant& item);
 
   inspectors::InspectorWrapperNeighbours n_;
   std::string itemId_;

@@ -214,6 +214,7 @@ TEST_F(InspectorWrapperTest, TheCloseOfEachKindOfItem) {
     auto item = NewItem(c.type);
     item->SetField(c.type == outlook::olContactItem ? "FullName" : "Subject", std::string("Item of ") + c.what);
     if (c.stored) item->Save();
+    auto itemWrapper = Registered(item, c.stored ? item->EntryId() : std::string("W-new"));
     auto wrapper = Wrap(item, c.alias);
     auto window = item->Display();
     CallMember(GetMember(V(window), "CommandBars"), "Add",
@@ -228,9 +229,17 @@ TEST_F(InspectorWrapperTest, TheCloseOfEachKindOfItem) {
     EXPECT_EQ(parser.styles, std::vector<std::string>(c.parserRestores, ""));
     EXPECT_EQ(publicCopies.synced.size(), c.publicCopySyncs);
     ASSERT_EQ(closing.closed.size(), 1u) << "the item's wrapper ends through clsGeneral.CloseItem";
-    EXPECT_EQ(closing.closed[0].AsObject(), ObjectPtr(item));
+    EXPECT_EQ(closing.closed[0].AsObject(), ObjectPtr(itemWrapper));
     EXPECT_TRUE(wrapper->ActiveInspector().IsNothing());
+    inspectors.OpenWrappers().Clear();
   }
+
+  // A wrapper that already ended in its item's own Close leaves nothing to close.
+  closing.closed.clear();
+  auto ended = SavedContact("Dan Ended");
+  auto endedWindow = Wrap(ended, "Contacts");
+  ended->Display()->Close(outlook::olDiscard);
+  EXPECT_TRUE(closing.closed.empty());
 }
 
 TEST_F(InspectorWrapperTest, AClosedMailWrapperIsShutDownWhereverItIsRegistered) {
@@ -276,6 +285,7 @@ TEST_F(InspectorWrapperTest, ASentMailWhoseOwnCloseDidNotRunKeepsItsWrapper) {
 
 TEST_F(InspectorWrapperTest, AWindowWhoseItemCannotBeReadIsStillCleanedAndUnhooked) {
   auto contact = SavedContact("Ann Smith");
+  auto itemWrapper = Registered(contact, contact->EntryId());
   auto wrapper = Wrap(contact, "Companies");
   auto window = contact->Display();
   CallMember(GetMember(V(window), "CommandBars"), "Add",
@@ -283,6 +293,8 @@ TEST_F(InspectorWrapperTest, AWindowWhoseItemCannotBeReadIsStillCleanedAndUnhook
 
   contact->Delete();  // the window closes with an item that is gone
   EXPECT_FALSE(window->IsOpen());
+  ASSERT_EQ(closing.closed.size(), 1u) << "its wrapper is found by the item itself";
+  EXPECT_EQ(closing.closed[0].AsObject(), ObjectPtr(itemWrapper));
   EXPECT_TRUE(wrapper->ActiveInspector().IsNothing());
   EXPECT_TRUE(recent.added.empty()) << "a deleted contact is no recent item";
   EXPECT_TRUE(record.window.IsNothing());
