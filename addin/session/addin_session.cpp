@@ -39,7 +39,6 @@
 #include "addin/links/contact_smtp_address.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
-#include "addin/links/mail_contact_links.h"
 #include "addin/links/mail_addresses.h"
 #include "addin/links/mail_recipients.h"
 #include "addin/links/message_forms.h"
@@ -471,7 +470,7 @@ struct AddinSession::Wiring {
   inspectors::ItemCloseClosing itemClosing{itemClose};
   SessionExplorerWrappers inspectorExplorers{shell};
   SessionLinkMessagePump inspectorPump{tracer};
-  links::MailContactLinkServices mailContactLinks{associations.linkRecords};
+  SessionMailContactLinks mailContactLinks{associations.linkRecords, itemLinkServices};
   mod2007::NewContactMailLink newContactMailLink{{objects, inspectorExplorers, inspectorPump, mailContactLinks}};
   // Goes before the neighbours above: a window's wrapper released later
   // leaves them alone.
