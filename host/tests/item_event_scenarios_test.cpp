@@ -153,18 +153,34 @@ TEST_F(ItemEventScenario, ANewContactIsWrappedEditedSavedAndClosedAndItsWrapperG
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "ContactItem  Ann Scenario")) << "the contact is stored:\n" << r.out;
   EXPECT_TRUE(InOrder(r.trace, {
+                                   "ThisOutlookSession oInspectors_NewInspector Initialize",
+                                   "ThisOutlookSession oInspectors_NewInspector Terminate",
                                    "clsContactItem Item_Open Initialize",
+                                   "modQVL SetAssociated Initialize",
+                                   "modQVL CommonOpenEventHandler Initialize",
+                                   "clsGeneral CommonAssociatedOpenEvent Initialize",
                                    "clsContactItem Item_Open Terminate",
                                    "clsContactItem Item_PropertyChange Initialize",
+                                   "modQVL LogFieldChanges Initialize",
+                                   "modQVL CommonPropertyChangeEventHandler Initialize",
+                                   "clsContactItem Item_PropertyChange Terminate",
                                    "clsContactItem Item_Write Initialize",
+                                   "modQVL CommonWriteEventHandler Initialize",
+                                   "clsGeneral WriteItem Initialize",
+                                   "modQVL CommonSaveEventHandler Initialize",
                                    "clsContactItem Item_Write Terminate",
                                    "clsContactItem Item_Close Initialize",
                                    "clsGeneral CloseItem Initialize",
                                    "clsGeneral CloseItem Terminate",
                                    "clsContactItem Item_Close Terminate",
+                                   // The window's own wrapper hears the window close after the item.
+                                   "clsInspector oInspector_Close Initialize",
+                                   "mod2007 CleanUpCommandBars Initialize",
+                                   "clsInspector oInspector_Close Terminate",
                                }));
   EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Open Initialize"), 1U);
-  EXPECT_EQ(CountOf(r.trace, "clsGeneral CloseItem Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Close Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsInspector oInspector_Close Initialize"), 1U);
 }
 
 TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGoes) {
@@ -181,9 +197,14 @@ TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGo
   EXPECT_TRUE(InOrder(r.trace, {
                                    "clsTaskItem Item_Open Terminate",
                                    "clsTaskItem Item_Send Initialize",
+                                   "modQVL CommonSendEventHandler Initialize",
                                    "clsTaskItem Item_Send Terminate",
                                    "clsTaskItem Item_Write Initialize",
+                                   "modQVL CommonWriteEventHandler Initialize",
+                                   "clsGeneral WriteNewItemID Initialize",
+                                   "clsTaskItem Item_Write Terminate",
                                    "clsTaskItem Item_Close Initialize",
+                                   "modQVL CommonCloseEventHandler Initialize",
                                    "clsGeneral CloseItem Initialize",
                                    "clsTaskItem Item_Close Terminate",
                                }));
@@ -213,7 +234,7 @@ TEST_F(ItemEventScenario, AWindowInAFolderNotSetUpDoesNotOpenAndLeavesNoWrapper)
                                    "clsGeneral CloseItem Initialize",
                                }));
   EXPECT_EQ(CountOf(r.trace, "clsMailItem Item_Close Initialize"), 0U) << "the window never showed";
-  EXPECT_EQ(CountOf(r.trace, "clsGeneral CloseItem Initialize"), 1U) << "only the contact's window closed";
+  EXPECT_EQ(CountOf(r.trace, "clsInspector oInspector_Close Initialize"), 1U) << "only the contact's window closed";
   const auto windows = r.out.find("> windows\n");
   ASSERT_NE(windows, std::string::npos);
   EXPECT_FALSE(Has(r.out.substr(windows, r.out.find("> folder", windows) - windows), "Message")) << r.out;
