@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,43 @@ TEST_F(InspectorWrapperTest, BindingRecordsTheWindowAndLowersActivateFromFolder)
   EXPECT_EQ(GetMember(Variant(ObjectPtr(wrapper)), "ActiveInspector").AsObject(), ObjectPtr(contact->GetInspector()));
   EXPECT_EQ(GetMember(Variant(ObjectPtr(wrapper)), "Alias").ToString(), "Contacts");
   EXPECT_FALSE(GetMember(Variant(ObjectPtr(wrapper)), "ItemCloseEvent").ToBool());
+}
+
+TEST_F(InspectorWrapperTest, TheHandlersTraceTheirEntryAndExitUnderTheirModule) {
+  tracer.LoggingOn = true;
+  auto contact = SavedContact("Ann Smith");
+  auto wrapper = Wrap(contact, "Contacts");
+  contact->Display()->Close(outlook::olDiscard);
+  tracer.LoggingOn = false;
+  // The log's lines as their module, procedure and step fields.
+  std::vector<std::string> calls;
+  const std::string log = env.Folder().Read("program/Quorvel.log");
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    std::vector<std::string> fields;
+    std::size_t from = start;
+    for (std::size_t tab; (tab = log.find('\t', from)) < end; from = tab + 1) fields.push_back(log.substr(from, tab - from));
+    fields.push_back(log.substr(from, end - from));
+    std::string call;
+    for (std::size_t i = fields.size() >= 3 ? fields.size() - 3 : 0; i < fields.size(); ++i) {
+      std::string field = fields[i];
+      field.erase(field.find_last_not_of(' ') + 1);
+      call += (call.empty() ? "" : " ") + field;
+    }
+    calls.push_back(call);
+    start = end + 2;
+  }
+  auto at = [&](const std::string& call) {
+    return static_cast<long>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+  };
+  const long count = static_cast<long>(calls.size());
+  EXPECT_LT(at("clsInspector oInspector_Activate Initialize"), at("clsInspector oInspector_Activate Terminate"));
+  EXPECT_LT(at("clsInspector oInspector_Close Initialize"), at("mod2007 CleanUpCommandBars Initialize"));
+  EXPECT_LT(at("mod2007 CleanUpCommandBars Terminate"), at("clsInspector oInspector_Close Terminate"));
+  EXPECT_LT(at("clsInspector oInspector_Activate Terminate"), count) << log;
+  EXPECT_LT(at("clsInspector oInspector_Close Terminate"), count) << log;
 }
 
 TEST_F(InspectorWrapperTest, ActivatingTheSameWindowAgainKeepsTheRecordButLowersTheFlag) {
