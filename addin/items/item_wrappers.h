@@ -4,16 +4,17 @@
 // with the session's handlers; Nothing for any other name.
 #include <string>
 
+#include "addin/inspectors/item_wrapper_factory.h"
 #include "addin/items/item_event_handlers.h"
 #include "platform/automation/variant.h"
 
 namespace qv::items {
 
-class ItemWrappers {
+class ItemWrappers : public inspectors::ItemWrapperFactory {
  public:
   explicit ItemWrappers(const ItemWrapperNeighbours& neighbours) : n_(neighbours) {}
 
-  Variant NewItemWrapper(const std::string& className);
+  Variant NewItemWrapper(const std::string& className) override;
 
  private:
   ItemWrapperNeighbours n_;

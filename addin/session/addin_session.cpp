@@ -548,10 +548,9 @@ struct AddinSession::Wiring {
   SessionRoutingLinks routingLinks{tracer, objects, folderModel, routingLinkRecords};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
-  SessionItemWrapperFactory routingWrappers{itemWrappers};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
-                                        wrappers, routingWrappers, routingParameters, routingStores, routingFolders,
+                                        wrappers, itemWrappers, routingParameters, routingStores, routingFolders,
                                         routingLinks, routingMail, routingHub, openDefaults, itemClose}};
 
   // The field copying between an item and the item it was made from: the

@@ -17,7 +17,6 @@
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
-#include "addin/items/item_wrappers.h"
 #include "addin/links/link_records.h"
 #include "addin/links/system_links.h"
 #include "addin/parameters/parameter_loader.h"
@@ -165,16 +164,6 @@ class SessionRoutingHub : public inspectors::RoutingSession {
   HubServices& hub_;
   shell::ShellSession& shell_;
   ExplorerToolbars& toolbars_;
-};
-
-// The item wrappers' library makes the wrapper of a class name.
-class SessionItemWrapperFactory : public inspectors::ItemWrapperFactory {
- public:
-  explicit SessionItemWrapperFactory(items::ItemWrappers& wrappers) : wrappers_(wrappers) {}
-  Variant NewItemWrapper(const std::string& className) override { return wrappers_.NewItemWrapper(className); }
-
- private:
-  items::ItemWrappers& wrappers_;
 };
 
 // The opening defaults: the associated item and alias of a new wrapper

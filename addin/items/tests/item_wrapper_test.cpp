@@ -482,6 +482,9 @@ TEST_F(ItemWrapperTest, EachClassHasItsNameItsBindingMemberAndOnlyItsOwnExtraMem
     };
     for (const char* extra : extras) EXPECT_EQ(HasMember(w, extra), has.at(extra)) << extra;
   }
+  // The routing asks for them through its own factory interface.
+  inspectors::ItemWrapperFactory& routing = factory;
+  EXPECT_EQ(Target(routing.NewItemWrapper("clsJournalItem")).TypeName(), "clsJournalItem");
   EXPECT_TRUE(factory.NewItemWrapper("clsExplorer").IsNothing());
   EXPECT_TRUE(factory.NewItemWrapper("clscontactitem").IsNothing()) << "the routing's names, exactly";
 }
