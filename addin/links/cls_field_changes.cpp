@@ -13,14 +13,38 @@ const MemberTable& clsFieldChanges::Members() const {
           name, [member](clsFieldChanges& c) { return c.*member; },
           [member](clsFieldChanges& c, const Variant& v) { c.*member = v; });
     };
-    plain("FieldName", &clsFieldChanges::FieldName);
-    plain("NewValue", &clsFieldChanges::NewValue);
-    plain("OldValue", &clsFieldChanges::OldValue);
-    plain("ModifyDate", &clsFieldChanges::ModifyDate);
-    plain("NewItem", &clsFieldChanges::NewItem);
-    plain("ItemType", &clsFieldChanges::ItemType);
     plain("Status", &clsFieldChanges::Status);
+    plain("NewItem", &clsFieldChanges::NewItem);
     plain("CustomField", &clsFieldChanges::CustomField);
+    plain("ModifyDate", &clsFieldChanges::ModifyDate);
+    plain("OldValue", &clsFieldChanges::OldValue);
+    t.Property<clsFieldChanges>(
+        "NewValue", [](clsFieldChanges& c) { return c.NewValue; },
+        [](clsFieldChanges& c, const Variant& v) {
+          c.NewValue = v.IsObject() && TypeNameOf(v) == "Links" ? Variant(std::string()) : v;
+        });
+    plain("FieldName", &clsFieldChanges::FieldName);
+    t.Property<clsFieldChanges>(
+        "ItemType", [](clsFieldChanges& c) { return c.ItemType; },
+        [](clsFieldChanges& c, const Variant& v) { c.ItemType = Variant::Integer(v.ToInteger()); });
+    return t;
+  }();
+  return table;
+}
+
+const MemberTable& clsFieldChangeItem::Members() const {
+  static const MemberTable table = [] {
+    MemberTable t;
+    auto plain = [&t](const char* name, Variant clsFieldChangeItem::*member) {
+      t.Property<clsFieldChangeItem>(
+          name, [member](clsFieldChangeItem& c) { return c.*member; },
+          [member](clsFieldChangeItem& c, const Variant& v) { c.*member = v; });
+    };
+    plain("FieldName", &clsFieldChangeItem::FieldName);
+    plain("NewValue", &clsFieldChangeItem::NewValue);
+    plain("ModifyDate", &clsFieldChangeItem::ModifyDate);
+    plain("Status", &clsFieldChangeItem::Status);
+    plain("ItemType", &clsFieldChangeItem::ItemType);
     return t;
   }();
   return table;

@@ -3,7 +3,8 @@
 // them (FieldChanges, keyed by field name) and the field-change history
 // reads them: the field, its new and old value, when it changed, whether the
 // item was new, the value's variant type, and the history's own Status and
-// CustomField. Every member is read and written by name.
+// CustomField. Every member is read and written by name, in the order the
+// members were declared (Status first, ItemType last).
 #include <string>
 
 #include "addin/inspectors/field_change_recording.h"
@@ -16,14 +17,32 @@ class clsFieldChanges : public Object {
   std::string TypeName() const override { return "clsFieldChanges"; }
   const MemberTable& Members() const override;
 
+  Variant Status{std::string()};
+  Variant NewItem{false};
+  Variant CustomField{false};
+  Variant ModifyDate;
+  Variant OldValue;
+  // The client's Links collection is no value a history row can hold: it
+  // is noted as the empty text.
+  Variant NewValue;
+  Variant FieldName{std::string()};
+  // The variant type code of the new value, kept as an Integer whatever
+  // was assigned.
+  Variant ItemType{std::int16_t{0}};
+};
+
+// A change record of the same family that nothing fills any more; kept so
+// that a script naming it still gets its members.
+class clsFieldChangeItem : public Object {
+ public:
+  std::string TypeName() const override { return "clsFieldChangeItem"; }
+  const MemberTable& Members() const override;
+
   Variant FieldName{std::string()};
   Variant NewValue;
-  Variant OldValue;
   Variant ModifyDate;
-  Variant NewItem{false};
-  Variant ItemType{std::int32_t{0}};
-  Variant Status;
-  Variant CustomField{false};
+  Variant Status{std::string()};
+  Variant ItemType{std::string()};
 };
 
 namespace links {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ TEST(ClsFieldChangesTest, EveryMemberReadsBackWhatWasWritten) {
 
   const std::vector<std::pair<std::string, Variant>> written = {
       {"FieldName", Variant("qvStage")}, {"NewValue", Variant(std::int32_t{4})}, {"OldValue", Variant("Lead")},
-      {"ModifyDate", Variant::Date(45366.5)}, {"NewItem", Variant(true)}, {"ItemType", Variant(std::int32_t{3})},
+      {"ModifyDate", Variant::Date(45366.5)}, {"NewItem", Variant(true)}, {"ItemType", Variant::Integer(3)},
       {"Status", Variant("Written")}, {"customfield", Variant(true)},
   };
   for (const auto& [name, value] : written) LetMember(change, name, value);
@@ -35,6 +36,63 @@ TEST(ClsFieldChangesTest, EveryMemberReadsBackWhatWasWritten) {
     EXPECT_EQ(GetMember(change, name).ToString(), value.ToString());
   }
   EXPECT_NE(maker.NewFieldChange().AsObject(), change.AsObject()) << "a new one each time";
+}
+
+TEST(ClsFieldChangesTest, MembersStandInTheirDeclaredOrder) {
+  EXPECT_EQ(clsFieldChanges().Members().Names(),
+            (std::vector<std::string>{"Status", "NewItem", "CustomField", "ModifyDate", "OldValue", "NewValue",
+                                      "FieldName", "ItemType"}));
+  EXPECT_EQ(clsFieldChangeItem().Members().Names(),
+            (std::vector<std::string>{"FieldName", "NewValue", "ModifyDate", "Status", "ItemType"}));
+}
+
+TEST(ClsFieldChangesTest, AssignedValuesAreKeptAsTheHistoryCanReadThem) {
+  auto links = FakeObject::Make("Links");
+  auto contact = FakeObject::Make("ContactItem");
+  struct Row {
+    const char* name;
+    const char* member;
+    Variant assigned;
+    Variant expected;
+  };
+  const std::vector<Row> rows = {
+      {"the client's Links collection is noted as empty text", "NewValue", Variant(links), Variant(std::string())},
+      {"any other object is kept itself", "NewValue", Variant(contact), Variant(contact)},
+      {"an object as the old value is kept itself", "OldValue", Variant(contact), Variant(contact)},
+      {"a type code given as text becomes an Integer", "ItemType", Variant("8"), Variant::Integer(8)},
+      {"a type code given as a Long becomes an Integer", "ItemType", Variant::Long(7), Variant::Integer(7)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Variant change = links::FieldChangeMaker().NewFieldChange();
+    LetMember(change, row.member, row.assigned);
+    const Variant read = GetMember(change, row.member);
+    ASSERT_EQ(read.Type(), row.expected.Type());
+    if (row.expected.IsObject()) {
+      EXPECT_EQ(read.AsObject(), row.expected.AsObject());
+    } else {
+      EXPECT_EQ(read.ToString(), row.expected.ToString());
+    }
+  }
+  Variant change = links::FieldChangeMaker().NewFieldChange();
+  EXPECT_THROW(LetMember(change, "ItemType", Variant("not a number")), std::exception)
+      << "a type code that is no number is refused";
+  EXPECT_EQ(GetMember(change, "ItemType").ToLong(), 0) << "and the earlier code stays";
+}
+
+TEST(ClsFieldChangesTest, TheOlderChangeRecordKeepsWhatItIsGiven) {
+  Variant item(std::static_pointer_cast<Object>(std::make_shared<clsFieldChangeItem>()));
+  EXPECT_EQ(GetMember(item, "ItemType").ToString(), "") << "its type is text";
+  const std::vector<std::pair<std::string, Variant>> written = {
+      {"FieldName", Variant("Stage")}, {"NewValue", Variant::Long(3)}, {"ModifyDate", Variant::Date(45366.25)},
+      {"Status", Variant("New")}, {"ItemType", Variant("3")},
+  };
+  for (const auto& [name, value] : written) LetMember(item, name, value);
+  for (const auto& [name, value] : written) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(GetMember(item, name).Type(), value.Type());
+    EXPECT_EQ(GetMember(item, name).ToString(), value.ToString());
+  }
 }
 
 // The recorder with the links' own pending changes.
