@@ -318,10 +318,7 @@ class XmlDataReader {
     std::size_t next = 0;
     for (pugi::xml_attribute a : row.attributes()) {
       const char* name = a.name();
-      const XmlColumn* c = next < columns_.size() && ownsName_[next] &&
-                                   std::strcmp(columns_[next].xmlName.c_str(), name) == 0
-                               ? &columns_[next]
-                               : ColumnOf(name);
+      const XmlColumn* c = ColumnAfter(next, name);
       if (!c) continue;  // undeclared attributes are ignored, as ADO does
       const std::size_t at = Ordinal(*c);
       next = at + 1;
@@ -372,10 +369,7 @@ class XmlDataReader {
     for (pugi::xml_attribute a : row.attributes()) {
       const char* name = a.name();
       const std::size_t next = values.size();
-      const XmlColumn* c = next < columns_.size() && ownsName_[next] &&
-                                   std::strcmp(columns_[next].xmlName.c_str(), name) == 0
-                               ? &columns_[next]
-                               : ColumnOf(name);
+      const XmlColumn* c = ColumnAfter(next, name);
       if (!c) continue;  // undeclared attributes are ignored, as ADO does
       const std::size_t at = Ordinal(*c);
       if (at < values.size()) {
@@ -394,6 +388,14 @@ class XmlDataReader {
   const XmlColumn* ColumnOf(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &columns_[it->second];
+  }
+  // Rows usually list their values in column order, so the column at `next`
+  // is tried before the name lookup.
+  const XmlColumn* ColumnAfter(std::size_t next, const char* name) const {
+    if (next < columns_.size() && ownsName_[next] && std::strcmp(columns_[next].xmlName.c_str(), name) == 0) {
+      return &columns_[next];
+    }
+    return ColumnOf(name);
   }
   std::size_t Ordinal(const XmlColumn& c) const { return static_cast<std::size_t>(&c - columns_.data()); }
 
