@@ -6,16 +6,18 @@ namespace qv::items {
 
 namespace {
 
-constexpr bool Y = true;
-constexpr bool N = false;
-using W = WrittenID;
-
 // Read across: class, binding member, accepted item class; Open: common
 // open, association open, associated open, search form, saved contact;
 // Write: common write, control events, ID written, relationship, user name,
 // save; Send: common send; Close: save, common close; mail; the public
 // copy's mailbox member; SetSubject.
-constexpr std::array<ItemWrapperKind, 11> kItemWrapperKinds{{
+// The one-letter names stay local to the table, so that they cannot meet
+// another file's names when sources are compiled together.
+constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
+  constexpr bool Y = true;
+  constexpr bool N = false;
+  using W = WrittenID;
+  return {{
     {"clsContactItem", "SetContactObject", 40,  //
      Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, Y, N, N, nullptr, N},
     {"clsDocumentItem", "SetAccountObject", 0,  //
@@ -38,7 +40,10 @@ constexpr std::array<ItemWrapperKind, 11> kItemWrapperKinds{{
      Y, N, Y, N, N, N, N, W::None, N, N, N, N, Y, N, N, nullptr, N},
     {"clsMailItem", "SetMailObject", 0,  //
      Y, N, Y, Y, N, N, N, W::None, N, N, N, N, N, N, Y, nullptr, N},
-}};
+  }};
+}
+
+constexpr std::array<ItemWrapperKind, 11> kItemWrapperKinds = MakeItemWrapperKinds();
 
 }  // namespace
 
