@@ -37,6 +37,7 @@
 #include "addin/links/field_change_log.h"
 
 #include "addin/links/contact_smtp_address.h"
+#include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
@@ -342,7 +343,7 @@ struct AddinSession::Wiring {
   // the saved defaults), ClientObject's ReadFolderDefaults over it, and the
   // rights check of the shared cache.
   stores::RootSearch rootSearch{storeContext, storeFolders.conversion, storeFolders};
-  SessionDefinitionFields definitionFields{objects, fields};
+  SessionDefinitionFields definitionFields{fields, itemCreation};
   // What the start-up notes of the folder property-page component.
   PropertyPageNote propertyPage;
   SessionWorkstationNotes workstationNotes{objects, storeClasses, propertyPage};
@@ -544,6 +545,12 @@ struct AddinSession::Wiring {
                                              routingParameters, generalRoot, hub.folderValues};
   SessionRoutingStores routingStores{objects, storeClasses, storeFolders, routingMailboxItems, routingFolderHelpers, hub};
   SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers};
+  // New items in the folder set's folders and the client items of CDO
+  // messages, and ClientObject's CreateNewItem and MapiMessage2OutlookItem
+  // while the session lives.
+  links::FolderSetCreationFolders creationFolders{folderModel, routingFolderHelpers};
+  links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
+  links::ClientItemCreation itemCreationMembers{itemCreation};
   links::LinkRecords routingLinkRecords{{fields, identity, objects, tracer}};
   SessionRoutingLinks routingLinks{tracer, objects, folderModel, routingLinkRecords};
   RoutingMailLinkingNotBuilt routingMail;

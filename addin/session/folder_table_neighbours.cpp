@@ -15,11 +15,6 @@ bool SessionDefinitionFields::MAPIFieldExists(const Variant& message, const std:
   return fields_.MAPIFieldExists(message, name);
 }
 
-Variant SessionDefinitionFields::MapiMessage2OutlookItem(const Variant& message) {
-  return CallMember(stores::NameSpaceOf(objects_), "GetItemFromID",
-                    {GetMember(message, "ID"), GetMember(message, "StoreID")});
-}
-
 void SessionDefinitionFields::WriteUserProperty(const Variant& item, const std::string& name, const Variant& value) {
   fields_.WriteUserProperty(item, name, value);
 }

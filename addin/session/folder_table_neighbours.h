@@ -1,7 +1,7 @@
 #pragma once
 // What the folder-definition table and the loading of the folder set reach
 // through the session: item field access for the tables' properties (and
-// the client item of a CDO message through the NameSpace), and what the
+// the client item of a CDO message, as the links' item creation gives it), and what the
 // start-up knows of this workstation for the rights check of the shared
 // folder definition cache.
 #include "addin/folders/folder_cache_rights.h"
@@ -9,6 +9,7 @@
 #include "addin/folders/folder_load_session.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/dialogs/frm_status.h"
+#include "addin/links/item_creation.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/folder_language.h"
 #include "addin/stores/cached_folders.h"
@@ -21,18 +22,18 @@ namespace qv::session {
 
 class SessionDefinitionFields : public folders::DefinitionMessageFields {
  public:
-  SessionDefinitionFields(runtime::SessionObjects& objects, runtime::ItemFields& fields)
-      : objects_(objects), fields_(fields) {}
+  SessionDefinitionFields(runtime::ItemFields& fields, links::ItemCreation& creation)
+      : fields_(fields), creation_(creation) {}
   Variant MAPIFieldValue(const Variant& message, const std::string& name) override;
   bool MAPIFieldExists(const Variant& message, const std::string& name) override;
-  // NameSpace.GetItemFromID(message's ID, its StoreID).
-  Variant MapiMessage2OutlookItem(const Variant& message) override;
+  // ClientObject.MapiMessage2OutlookItem.
+  Variant MapiMessage2OutlookItem(const Variant& message) override { return creation_.MapiMessage2OutlookItem(message); }
   void WriteUserProperty(const Variant& item, const std::string& name, const Variant& value) override;
   Variant FormFieldValue(const Variant& item, const std::string& name) override;
 
  private:
-  runtime::SessionObjects& objects_;
   runtime::ItemFields& fields_;
+  links::ItemCreation& creation_;
 };
 
 // What the start-up noted of the folder property-page component (no
