@@ -4,16 +4,18 @@
 // safe item (the item identity), an item by EntryID, whether an item links
 // another, AddLink and a contact's link recordset (the link records), and
 // the item AddLink is adding right now, and the associating fields through
-// the links' field-list copying. Repairing links, linking recipients and
-// users and applying field attributes belong to the links' full build: until
-// it lands they do nothing (no link is repaired or made, no attribute
-// applied), as the other stand-ins of unbuilt neighbours do.
+// the links' field-list copying, and the links to the users' entries
+// (UserLinks). Repairing links, linking recipients and applying field
+// attributes belong to the links' full build: until it lands they do nothing
+// (no link is repaired or made, no attribute applied), as the other
+// stand-ins of unbuilt neighbours do.
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/common_open_handler.h"
 #include "addin/inspectors/property_change_handler.h"
 #include "addin/links/link_records.h"
+#include "addin/links/user_links.h"
 #include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
@@ -28,8 +30,8 @@ struct LinkInProgress {
 class ItemEventLinks : public inspectors::OpenLinks, public inspectors::PropertyChangeLinks {
  public:
   ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, inspectors::AssociationFieldWriters& writers,
-                 LinkInProgress& adding)
-      : identity_(identity), records_(records), writers_(writers), adding_(adding) {}
+                 LinkInProgress& adding, UsersLinker& users)
+      : identity_(identity), records_(records), writers_(writers), adding_(adding), users_(users) {}
 
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
@@ -52,14 +54,17 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
   // Not built yet: nothing happens.
   void RepairLinks(const Variant&) override {}
   void LinkRecipients(const Variant&) override {}
-  void LinkUsers(const Variant&, bool) override {}
   void SetFieldAttributes(const Variant&, const std::string&) override {}
+
+  // ClientObject.LinkUsers.
+  void LinkUsers(const Variant& wrapper, bool forceLink) override { users_.LinkUsers(wrapper, forceLink); }
 
  private:
   runtime::ItemIdentity& identity_;
   LinkRecords& records_;
   inspectors::AssociationFieldWriters& writers_;
   LinkInProgress& adding_;
+  UsersLinker& users_;
 };
 
 }  // namespace qv::links

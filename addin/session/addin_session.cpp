@@ -95,6 +95,7 @@
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/session/search_window_services.h"
+#include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/item_routing_services.h"
@@ -290,7 +291,7 @@ struct AddinSession::Wiring {
   // built below).
   ItemHandlerServices itemHandlers{folderModel, folderRights,     storeClasses, loaded, client, mailAddresses,
                                    identity,    fieldListWriters, objects,      fields, prefix, boxes,
-                                   tracer};
+                                   tracer,      userLinks};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -438,7 +439,7 @@ struct AddinSession::Wiring {
   // and tasks, with what they ask of the links (ClientObject's members and
   // the contacts' addresses until those are built), the folder set and the
   // form controls (not built).
-  ClientObjectItemServices itemLinkServices{objects};
+  ClientObjectItemServices itemLinkServices{objects, userLinks, userLinks};
   SessionHistoryFolders historyFolders{qvFolderSet};
   ControlEventsNotBuilt controlEvents;
   inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemLinkServices, historyFolders,
@@ -461,6 +462,11 @@ struct AddinSession::Wiring {
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy}};
+  // The links to the users' entries (LinkUsers, GetCurrentUser,
+  // GetUserObjectByName) and ClientObject's members for them.
+  SessionUserLinks userLinks{{qvFolderSet, folderModel, loaded, parameters, itemHandlers.links,
+                              associations.associationItems, storeClasses, storeFolders.conversion, userAddress,
+                              identity, fields, objects, boxes, tracer}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};

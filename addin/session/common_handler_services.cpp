@@ -34,14 +34,6 @@ void ClientObjectItemServices::LinkRecipients(const Variant& wrapper) {
   CallLinksMember(objects_.ClientObject, "LinkRecipients", {wrapper});
 }
 
-void ClientObjectItemServices::LinkUsers(const Variant& wrapper, bool force) {
-  CallLinksMember(objects_.ClientObject, "LinkUsers", {wrapper, Variant(force)});
-}
-
-std::string ClientObjectItemServices::CurrentUserName() {
-  return CallLinksMember(objects_.ClientObject, "GetCurrentUser", {Variant(false)}).ToString();
-}
-
 void ControlEventsNotBuilt::ControlEvents(const Variant&, const Variant&) {
   Raise(err::ObjectNotSet, "modEvents", "The form controls' events are not built yet");
 }

@@ -14,6 +14,7 @@
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
 #include "addin/links/link_records.h"
+#include "addin/links/user_links.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/qv_folders_neighbours.h"
@@ -21,25 +22,29 @@
 namespace qv::session {
 
 // The links' members as ClientObject gives them (SetFieldAttributes,
-// GetItemDefaultType, LinkRecipients, LinkUsers, GetCurrentUser), called by
-// name on the session's global ClientObject, as forms' scripts call them.
-// Until the links add a member to ClientObject, a call raises 91 saying that
-// it is not built yet; before the start-up makes the global ClientObject,
-// 91 too.
+// GetItemDefaultType, LinkRecipients), called by name on the session's
+// global ClientObject, as forms' scripts call them. Until the links add a
+// member to ClientObject, a call raises 91 saying that it is not built yet;
+// before the start-up makes the global ClientObject, 91 too. LinkUsers and
+// the current user's name are the user links' own.
 class ClientObjectItemServices : public inspectors::FieldAttributes,
                                  public inspectors::ItemDefaultTypes,
                                  public inspectors::RecipientLinking,
                                  public inspectors::CurrentUserNames {
  public:
-  explicit ClientObjectItemServices(const runtime::SessionObjects& objects) : objects_(objects) {}
+  ClientObjectItemServices(const runtime::SessionObjects& objects, links::UsersLinker& users,
+                           inspectors::CurrentUserNames& userNames)
+      : objects_(objects), users_(users), userNames_(userNames) {}
   void SetFieldAttributes(const Variant& wrapper, const std::string& property) override;
   std::string GetItemDefaultType(const Variant& item) override;
   void LinkRecipients(const Variant& wrapper) override;
-  void LinkUsers(const Variant& wrapper, bool force) override;
-  std::string CurrentUserName() override;
+  void LinkUsers(const Variant& wrapper, bool force) override { users_.LinkUsers(wrapper, force); }
+  std::string CurrentUserName() override { return userNames_.CurrentUserName(); }
 
  private:
   const runtime::SessionObjects& objects_;
+  links::UsersLinker& users_;
+  inspectors::CurrentUserNames& userNames_;
 };
 
 // Linking a contact into an item and an item to a contact's primary items,

@@ -116,12 +116,12 @@ struct ItemHandlerServices {
                       stores::AddressBookAccess& addresses, runtime::ItemIdentity& identity,
                       inspectors::AssociationFieldWriters& fieldWriters, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
-                      modQVL::ExecutionLog& log)
+                      modQVL::ExecutionLog& log, links::UsersLinker& users)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
         controls(client),
         records({itemFields, identity, sessionObjects, log}),
-        links(identity, records, fieldWriters, adding),
+        links(identity, records, fieldWriters, adding, users),
         fields(itemFields, log),
         prefix(fieldPrefix),
         objects(sessionObjects),

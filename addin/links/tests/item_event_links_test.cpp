@@ -29,6 +29,14 @@ struct EventLinksWriters : inspectors::AssociationFieldWriters {
   }
 };
 
+// The user links, as asked.
+struct EventLinksUsers : UsersLinker {
+  std::vector<std::string> calls;
+  void LinkUsers(const Variant& wrapper, bool forceLink) override {
+    calls.push_back(GetMember(wrapper, "Subject").ToString() + (forceLink ? " forced" : ""));
+  }
+};
+
 class ItemEventLinksTest : public test::LinksSessionTest {
  protected:
   void SetUp() override {
@@ -51,7 +59,8 @@ class ItemEventLinksTest : public test::LinksSessionTest {
   LinkRecords records{{fields, identity, objects, tracer}};
   EventLinksWriters writers;
   LinkInProgress adding;
-  ItemEventLinks links{identity, records, writers, adding};
+  EventLinksUsers users;
+  ItemEventLinks links{identity, records, writers, adding, users};
 };
 
 TEST_F(ItemEventLinksTest, AddLinkPublishesTheItemItAddsWhileTheTargetHearsTheChange) {
@@ -67,6 +76,14 @@ TEST_F(ItemEventLinksTest, AddLinkPublishesTheItemItAddsWhileTheTargetHearsTheCh
   EXPECT_TRUE(links.LinkBeingAdded().IsNothing()) << "cleared once the link is added";
   EXPECT_TRUE(links.LinkExistsByID(Of(task), Of(company)));
   EXPECT_FALSE(links.LinkExistsByID(Of(task), Of(SavedContact("Bob Ray"))));
+}
+
+TEST_F(ItemEventLinksTest, TheUsersAreLinkedByTheUserLinks) {
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", std::string("Call back"));
+  links.LinkUsers(Of(task), true);
+  links.LinkUsers(Of(task), false);
+  EXPECT_EQ(users.calls, (std::vector<std::string>{"Call back forced", "Call back"}));
 }
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {

@@ -1,5 +1,6 @@
 // What the session gives the item handlers: ClientObject's members of the
-// links by name, and the stand-in of the form controls' events.
+// links by name, the user links, and the stand-in of the form controls'
+// events.
 #include "addin/session/common_handler_services.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,24 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
+// The user links, writing down each call.
+struct HandlerServicesUsers : links::UsersLinker, inspectors::CurrentUserNames {
+  std::vector<std::string>* calls = nullptr;
+  void LinkUsers(const Variant& wrapper, bool force) override {
+    calls->push_back("users " + GetMember(wrapper, "Subject").ToString() + (force ? " forced" : ""));
+  }
+  std::string CurrentUserName() override {
+    calls->push_back("user name");
+    return "Ann Smith";
+  }
+};
+
 class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
  protected:
   // A ClientObject that writes down each call with its arguments' texts.
   void GiveClientObject() {
     auto client = FakeObject::Make("ClientObject");
-    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType", "LinkRecipients", "LinkUsers",
-                               "GetCurrentUser"}) {
+    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType", "LinkRecipients"}) {
       const std::string name = member;
       client->WithGetter(name, [this, name](Args& a) {
         std::string call = name + "(";
@@ -30,7 +42,7 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
           call += (i ? "," : "") + (a[i].IsObject() ? GetMember(a[i], "Subject").ToString() : a[i].Text());
         }
         calls.push_back(call + ")");
-        return Variant(name == "GetCurrentUser" ? std::string("Ann Smith") : std::string("Contact Item"));
+        return Variant(std::string("Contact Item"));
       });
     }
     objects.ClientObject = Variant(client);
@@ -41,21 +53,28 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
     return Variant(item);
   }
 
+  void SetUp() override {
+    runtime::test::RuntimeTest::SetUp();
+    users.calls = &calls;
+  }
+
   std::vector<std::string> calls;
-  ClientObjectItemServices services{objects};
+  HandlerServicesUsers users;
+  ClientObjectItemServices services{objects, users, users};
 };
 
-TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByName) {
+TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUsersTheUserLinks) {
   GiveClientObject();
   const Variant task = Named("Call");
   services.SetFieldAttributes(task, "");
   EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
+  services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
   EXPECT_EQ(calls, (std::vector<std::string>{"SetFieldAttributes(Call,)", "GetItemDefaultType(Call)",
-                                             "LinkRecipients(Call)", "LinkUsers(Call,False)",
-                                             "GetCurrentUser(False)"}));
+                                             "LinkRecipients(Call)", "users Call", "users Call forced",
+                                             "user name"}));
 }
 
 TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {

@@ -220,6 +220,13 @@ struct ItemEventsWindowParts : inspectors::FolderViewFlag,
   void LinkUsers(const Variant&) override {}
 };
 
+// The user links: the items they were asked to link, and a user's name.
+struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
+  std::vector<std::string> linked;
+  void LinkUsers(const Variant& wrapper, bool) override { linked.push_back(TypeNameOf(wrapper)); }
+  std::string CurrentUserName() override { return "Ann Lee"; }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -235,7 +242,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors, keys, *objects, opening, opening, opening, opening, boxes, tracer});
     save = std::make_unique<inspectors::CommonSaveHandler>(
         inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
-    links = std::make_unique<ClientObjectItemServices>(*objects);
+    links = std::make_unique<ClientObjectItemServices>(*objects, users, users);
     write = std::make_unique<inspectors::WriteEventHandler>(inspectors::WriteEventNeighbours{
         *links, logSwitch, *links, historyFolders, history, controlEvents, boxes, tracer});
     send = std::make_unique<inspectors::SendEventHandler>(inspectors::SendEventNeighbours{*objects, *links, boxes, tracer});
@@ -306,6 +313,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ControlEventsNotBuilt controlEvents;
   ItemEventsPrefix prefix;
   ItemEventsUserProperties userProperties;
+  ItemEventsUsers users;
   std::unique_ptr<ClientObjectItemServices> links;
   std::unique_ptr<inspectors::WriteEventHandler> write;
   std::unique_ptr<inspectors::SendEventHandler> send;

@@ -1,0 +1,40 @@
+#pragma once
+// The user links as forms' scripts and the other programs ask them through
+// ClientObject: LinkUsers, GetUserObjectByName and GetCurrentUser, answered
+// by the session's UserLinks (family "links.users"). GetCurrentUser keeps
+// its cache per ClientObject instance.
+#include <memory>
+
+#include "addin/links/user_links.h"
+
+namespace qv {
+class ClientObject;
+}
+
+namespace qv::links {
+
+inline constexpr const char* kUserLinksFamily = "links.users";
+
+// GetCurrentUser with the cache `instance` keeps (its remembered values).
+Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject);
+
+// Registers the family for its lifetime; the members leave with it. Once
+// the session has ended, GetCurrentUser gives Empty, GetUserObjectByName
+// Nothing and LinkUsers does nothing.
+class ClientUserLinks {
+ public:
+  explicit ClientUserLinks(UserLinks& users);
+  ~ClientUserLinks();
+  ClientUserLinks(const ClientUserLinks&) = delete;
+  ClientUserLinks& operator=(const ClientUserLinks&) = delete;
+
+ private:
+  // What the registered members reach; cleared when the session ends, for a
+  // table handed out before.
+  struct Link {
+    UserLinks* users;
+  };
+  std::shared_ptr<Link> link_;
+};
+
+}  // namespace qv::links

@@ -1,0 +1,299 @@
+#include "addin/links/user_links.h"
+
+#include <memory>
+#include <optional>
+
+#include "addin/links/client_user_links.h"
+#include "addin/links/item_lookup.h"
+#include "addin/parameters/client_object.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/stores/session_reads.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/filter.h"
+#include "platform/outlook/folder.h"
+
+namespace qv::links {
+
+namespace {
+
+// The message of a client whose object-model guard refuses the current user.
+constexpr const char* kUserLinksSecurityPrompt =
+    "Quorvel requires the Outlook Security Features Administrative Package to be installed.\r\n"
+    "Please contact your Administrator. Quorvel will not function correctly should you continue!";
+constexpr std::int32_t kUserLinksCriticalIcon = 16;
+
+bool UserLinksIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string UserLinksText(const Variant& object, const char* member) {
+  return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
+}
+
+bool UserLinksIsContact(const Variant& item) {
+  return vb::Like(UserLinksText(item, "MessageClass"), "IPM.Contact*");
+}
+
+// Whether a filter of the folder's items may name the field; the items of a
+// folder that is not the client's know no field.
+bool UserLinksFilterKnows(const Variant& items, const std::string& field) {
+  if (!items.IsObject()) return false;
+  auto typed = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
+  return typed && typed->KnowsField(field);
+}
+
+// The wrapper's EventManager reads "Send" while the users are linked and gets
+// its value back however the linking ends.
+class UserLinksEventMode {
+ public:
+  explicit UserLinksEventMode(const Variant& wrapper) : wrapper_(wrapper) {
+    if (!HasMember(wrapper_, "EventManager")) return;
+    held_ = Try([&] { previous_ = GetMember(wrapper_, "EventManager"); });
+    if (held_) Try([&] { LetMember(wrapper_, "EventManager", Variant(std::string(kUserLinkEventMode))); });
+  }
+  ~UserLinksEventMode() {
+    if (held_) Try([&] { LetMember(wrapper_, "EventManager", previous_); });
+  }
+  UserLinksEventMode(const UserLinksEventMode&) = delete;
+  UserLinksEventMode& operator=(const UserLinksEventMode&) = delete;
+
+ private:
+  Variant wrapper_;
+  Variant previous_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+Variant UserLinks::GetUserObjectByName(const std::string& name, const std::string& field) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetUserObjectByName");
+  if (name.empty()) return Variant::Nothing();
+  Variant found = Variant::Nothing();
+  const std::optional<AutomationError> error = CaughtError(
+      [&] {
+        const Variant folder = n_.folders.ClassFolder(n_.folders.UsersAlias());
+        if (!UserLinksIsSet(folder)) Raise(err::ObjectNotSet, "GetUserObjectByName", "The folder set has no Users folder");
+        const Variant items = GetMember(folder, "Items");
+        // The field name comes from outside (ClientObject is public): only a
+        // field the folder's items know goes into the filter, and the name
+        // is quoted whatever it holds.
+        if (!UserLinksFilterKnows(items, field)) {
+          Raise(err::InvalidCall, "GetUserObjectByName", "\"" + field + "\" is not a field of the users' entries");
+        }
+        const Variant matches =
+            CallMember(items, "Restrict", {Variant("[" + field + "] = " + outlook::Quote(name))});
+        if (GetMember(matches, "Count").ToLong() > 0) found = CallMember(matches, "Item", {Variant::Long(1)});
+      });
+  if (error) {
+    runtime::ShowStandardError(n_.boxes, "GetUserObjectByName", *error);
+    return Variant::Nothing();
+  }
+  return found;
+}
+
+Variant UserLinks::GetCurrentUser(bool asObject) {
+  auto global = n_.objects.ClientObject.IsObject()
+                    ? std::dynamic_pointer_cast<ClientObject>(n_.objects.ClientObject.AsObject())
+                    : nullptr;
+  if (!global) return Variant();
+  return CurrentUserOf(*this, *global, asObject);
+}
+
+std::string UserLinks::CurrentUserName() {
+  const Variant name = GetCurrentUser(false);
+  return ValueOr([&] { return name.ToString(); }, std::string());
+}
+
+Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetCurrentUser");
+  if (!UserLinksIsSet(n_.objects.ClientObject)) return Variant();
+
+  Variant rootFolder = Variant::Nothing();
+  Try([&] { rootFolder = GetMember(n_.objects.General, "QuorvelFolder"); });
+  const std::string rootEntryId = UserLinksText(rootFolder, "EntryID");
+  std::string location;
+  Try([&] { location = GetMember(n_.objects.General, "SetupAs").ToString(); });
+
+  if (cache.rootEntryId.empty()) cache.rootEntryId = rootEntryId;
+  // The root folder is not noted again: once it has changed, the cache stays
+  // out of use.
+  if (rootEntryId != cache.rootEntryId || vb::Like(location, "*PST*")) {
+    cache.userEntryId.clear();
+    cache.userStoreId.clear();
+  }
+  if (asObject && !cache.userEntryId.empty() && UserLinksText(rootFolder, "StoreID") == cache.userStoreId) {
+    const Variant cached = GetItemFromID(n_.tracer, n_.objects, cache.userEntryId, cache.userStoreId);
+    if (UserLinksIsSet(cached)) return cached;
+  }
+
+  Variant user;
+  Try([&] { user = n_.currentUser.SafeCurrentUser(); });
+  const std::string name = UserLinksText(user, "Name");
+  if (!asObject) return Variant(name);
+
+  std::string smtp;
+  Try([&] { smtp = n_.smtp.UserSMTPAddress(); });
+  Variant entry;
+  if (!smtp.empty()) {
+    entry = LookUpEntry(user, smtp, location);
+  } else if (!name.empty()) {
+    entry = Variant::Nothing();
+    Try([&] {
+      entry = n_.lookup.FindContactByProperty(kUserNameField, name, n_.folders.UsersAlias());
+    });
+  }
+  if (UserLinksIsSet(entry)) {
+    Try([&] { cache.userEntryId = n_.stores.SafeEntryID(entry); });
+    Try([&] { cache.userStoreId = GetMember(GetMember(entry, "Parent"), "StoreID").ToString(); });
+  }
+  return entry;
+}
+
+Variant UserLinks::LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location) {
+  Variant entry = Variant::Nothing();
+  const std::string address = UserLinksText(user, "Address");
+  if (vb::LCase(location) == "exch-offline") {
+    Try([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
+    return entry;
+  }
+  Try([&] { entry = n_.lookup.FindContactByEMailAddress(smtp, kUsersFolderKey); });
+  if (!UserLinksIsSet(entry)) Try([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
+  return entry;
+}
+
+void UserLinks::LinkUsers(const Variant& itemOrWrapper, bool forceLink) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "LinkUsers");
+  // An error outside the steps that pass over their own ends the call
+  // silently.
+  Try([&] {
+    if (!n_.fields.PropertyExists(itemOrWrapper, "Alias")) {
+      LinkBareItem(itemOrWrapper);
+    } else {
+      LinkWrapperItem(itemOrWrapper, forceLink);
+    }
+  });
+}
+
+void UserLinks::LinkBareItem(const Variant& item) {
+  if (!n_.switches.LinkUsersToEMail()) return;
+  const Variant entry = GetCurrentUser(true);
+  if (!UserLinksIsSet(entry)) return;
+  if (!n_.links.LinkExistsByID(item, entry)) n_.links.AddLink(item, entry);
+}
+
+bool UserLinks::LinksUsersOf(const std::string& alias, const Variant& item) {
+  if (alias == "Appointments") return n_.switches.LinkUsersToAppointments();
+  if (alias == "E-Mail") return n_.switches.LinkUsersToEMail();
+  if (UserLinksIsContact(item)) return false;
+  return n_.switches.LinkUsersTo(alias);
+}
+
+void UserLinks::LinkWrapperItem(const Variant& wrapper, bool forceLink) {
+  const std::string alias = GetMember(wrapper, "Alias").ToString();
+  if (alias.empty()) return;
+  const Variant item = GetMember(wrapper, "GetClassItem");
+  const std::int32_t linkCount = GetMember(GetMember(item, "Links"), "Count").ToLong();
+  if (linkCount == 0 && !forceLink) return;
+  if (!LinksUsersOf(alias, item)) return;
+  // Links into the Users folder count; a test that fails counts as yes.
+  if (linkCount > 0 && !Holds([&] { return HasSystemLinks(n_.folders, item, false); })) return;
+
+  std::vector<std::string> ownerNames;
+  Variant entry = OwnerEntry(item, ownerNames);
+  if (!UserLinksIsSet(entry)) {
+    ownerNames.clear();
+    if (!CurrentUserEntry(entry)) return;
+  }
+  if (!UserLinksIsSet(entry)) return;
+
+  UserLinksEventMode mode(wrapper);
+  AssociateUsers(item, entry, ownerNames, forceLink);
+}
+
+Variant UserLinks::OwnerEntry(const Variant& item, std::vector<std::string>& ownerNames) {
+  Variant entry = Variant::Nothing();
+  if (n_.fields.PropertyExists(item, "Owner")) {
+    std::string owner;
+    Try([&] {
+      bool save = false;
+      Variant safe = n_.identity.SafeItem(item, save);
+      owner = n_.owners.GetTaskOwner(UserLinksIsSet(safe) ? safe : item);
+    });
+    if (owner.empty()) return entry;
+    ownerNames = vb::Split(owner, ";");
+    return GetUserObjectByName(ownerNames.front(), kUserNameField);
+  }
+  if (n_.fields.PropertyExists(item, "Organizer")) Try([&] { entry = AppointmentOwnerEntry(item); });
+  return entry;
+}
+
+Variant UserLinks::AppointmentOwnerEntry(const Variant& item) {
+  std::string ownerName;
+  const Variant store = n_.stores.InfoStoreOf(item);
+  if (UserLinksIsSet(store)) {
+    Try([&] { ownerName = stores::FieldValue(store, stores::tag::kMailboxOwnerName).ToString(); });
+  } else {
+    const std::string itemStore = UserLinksText(GetMember(item, "Parent"), "StoreID");
+    const std::string shownStore =
+        UserLinksText(GetMember(GetMember(n_.objects.Application, "ActiveExplorer"), "CurrentFolder"), "StoreID");
+    if (!itemStore.empty() && itemStore == shownStore) ownerName = n_.stores.StoreOwnerName(itemStore);
+  }
+  if (ownerName.empty()) return Variant::Nothing();
+  return GetUserObjectByName(ownerName, kUserNameField);
+}
+
+bool UserLinks::CurrentUserEntry(Variant& entry) {
+  const std::optional<AutomationError> error = CaughtError([&] { entry = GetCurrentUser(true); });
+  if (!error) return true;
+  const std::string version = UserLinksText(n_.objects.Application, "Version");
+  if (vb::Like(vb::UCase(error->Description()), "*DENIED*") &&
+      (vb::Like(version, "10.*") || vb::Like(version, "11.*"))) {
+    runtime::ShowMessage(n_.boxes, kUserLinksSecurityPrompt, kUserLinksCriticalIcon);
+    return false;
+  }
+  return true;
+}
+
+void UserLinks::Associate(const Variant& item, const Variant& entry, bool save) {
+  inspectors::AssociationItemRequest request;
+  request.associating = item;
+  request.associated = entry;
+  request.saveAssociation = save;
+  request.updateIfExists = true;
+  request.checkOnly = false;
+  request.writeKeyField = true;
+  n_.associations.CreateAssociationItem(request);
+}
+
+void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const std::vector<std::string>& ownerNames,
+                               bool forceLink) {
+  if (ownerNames.size() > 1) {
+    // Every owner of a shared task gets the association, saved at once.
+    Associate(item, entry, true);
+    for (std::size_t i = 1; i < ownerNames.size(); ++i) {
+      const std::string ownerName = vb::Trim(ownerNames[i]);
+      if (ownerName.empty()) continue;
+      const Variant other = GetUserObjectByName(ownerName, kUserNameField);
+      if (UserLinksIsSet(other)) Associate(item, other, true);
+    }
+    return;
+  }
+  const bool contact = UserLinksIsContact(item);
+  std::string entryId;
+  Try([&] {
+    bool save = false;
+    const Variant safe = n_.identity.SafeItem(item, save);
+    entryId = n_.stores.SafeEntryID(UserLinksIsSet(safe) ? safe : item);
+  });
+  if (entryId.empty() && !forceLink && contact) return;
+  if (contact) {
+    Associate(item, entry, false);
+    return;
+  }
+  const bool bothInTheSet = !n_.folders.GetAliasByFolder(GetMember(item, "Parent")).empty() &&
+                            !n_.folders.GetAliasByFolder(GetMember(entry, "Parent")).empty();
+  if ((bothInTheSet || forceLink) && !n_.links.LinkExistsByID(item, entry)) Associate(item, entry, false);
+}
+
+}  // namespace qv::links

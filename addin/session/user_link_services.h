@@ -1,0 +1,155 @@
+#pragma once
+// The session's answers to what the links to the users' entries ask
+// (links::UserLinks): the folder set's Users folder and aliases, the contact
+// lookup and the task owner, the parameters that switch the linking, the
+// links' own AddLink and LinkExistsByID, the store session, Redemption's
+// current user and GetUserSMTPAddress; and the user links themselves with
+// ClientObject's members for them.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/user_name_stamp.h"
+#include "addin/links/client_user_links.h"
+#include "addin/links/item_event_links.h"
+#include "addin/links/user_links.h"
+#include "addin/parameters/folder_language_neighbours.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/parameters/parameter_store.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/session/qv_folders_neighbours.h"
+#include "addin/stores/folder_conversion.h"
+#include "addin/stores/store_classification.h"
+
+namespace qv::session {
+
+// The Users folder through the session folder object's view of the folder
+// set, and the folder model's aliases.
+class SessionUserFolders : public links::UserFolders {
+ public:
+  SessionUserFolders(QvFolderSet& folders, folders::FolderModel& model) : folders_(folders), model_(model) {}
+  std::string UsersAlias() override { return folders_.SystemFolderAlias(links::kUsersFolderKey); }
+  Variant ClassFolder(const std::string& alias) override { return folders_.ClassFolder(alias); }
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+
+ private:
+  QvFolderSet& folders_;
+  folders::FolderModel& model_;
+};
+
+// The contact lookup as ClientObject gives it, called by name on the
+// session's global ClientObject (91 while it has no such member); the task
+// owner belongs to the mail linking, not built yet (91: the owner is then
+// unknown and the current user's entry is taken).
+class SessionUserLookup : public links::UserEntryLookup, public links::TaskOwners {
+ public:
+  explicit SessionUserLookup(const runtime::SessionObjects& objects) : objects_(objects) {}
+  Variant FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) override;
+  Variant FindContactByProperty(const std::string& property, const std::string& value,
+                                const std::string& alias) override;
+  std::string GetTaskOwner(const Variant& item) override;
+
+ private:
+  const runtime::SessionObjects& objects_;
+};
+
+// "Link Users to {E-Mail}" and "{Appointments}" as loaded, any other alias's
+// switch read now (created True when missing).
+class SessionUserLinkSwitches : public links::UserLinkSwitches {
+ public:
+  SessionUserLinkSwitches(const parameters::LoadedParameters& loaded, parameters::ParameterSession& parameters)
+      : loaded_(loaded), parameters_(parameters) {}
+  bool LinkUsersToEMail() override { return loaded_.Flag("Link Users to {E-Mail}"); }
+  bool LinkUsersToAppointments() override { return loaded_.Flag("Link Users to {Appointments}"); }
+  bool LinkUsersTo(const std::string& alias) override;
+
+ private:
+  const parameters::LoadedParameters& loaded_;
+  parameters::ParameterSession& parameters_;
+};
+
+// AddLink (publishing the item it adds) and LinkExistsByID as the
+// item-event handlers' links answer them.
+class SessionUserItemLinks : public links::UserItemLinks {
+ public:
+  explicit SessionUserItemLinks(links::ItemEventLinks& links) : links_(links) {}
+  bool LinkExistsByID(const Variant& item, const Variant& linked) override {
+    return links_.LinkExistsByID(item, linked);
+  }
+  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { links_.AddLink(itemTo, itemFrom); }
+
+ private:
+  links::ItemEventLinks& links_;
+};
+
+// The store session's information stores, owners and EntryIDs.
+class SessionUserStores : public links::UserStores {
+ public:
+  SessionUserStores(stores::StoreClassification& classes, stores::FolderConversion& conversion)
+      : classes_(classes), conversion_(conversion) {}
+  Variant InfoStoreOf(const Variant& object) override { return classes_.GetInfoStoreFromObject(object); }
+  std::string StoreOwnerName(const std::string& storeId) override;
+  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
+
+ private:
+  stores::StoreClassification& classes_;
+  stores::FolderConversion& conversion_;
+};
+
+// A new Redemption.SafeCurrentUser.
+class SessionCurrentUser : public links::CurrentUserSource {
+ public:
+  Variant SafeCurrentUser() override;
+};
+
+struct UserLinkSessionParts {
+  QvFolderSet& folderSet;
+  folders::FolderModel& folderModel;
+  const parameters::LoadedParameters& loaded;
+  parameters::ParameterSession& parameters;
+  links::ItemEventLinks& itemLinks;
+  inspectors::AssociationItems& associations;
+  stores::StoreClassification& storeClasses;
+  stores::FolderConversion& conversion;
+  parameters::UserAddress& smtp;
+  runtime::ItemIdentity& identity;
+  runtime::ItemFields& fields;
+  const runtime::SessionObjects& objects;
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+};
+
+// The user links and everything they are made with, in the order they are
+// made; ClientObject has their members while this lives. The handlers made
+// before it reach LinkUsers and the current user's name through it.
+struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
+  explicit SessionUserLinks(const UserLinkSessionParts& parts)
+      : folders(parts.folderSet, parts.folderModel),
+        lookup(parts.objects),
+        switches(parts.loaded, parts.parameters),
+        links(parts.itemLinks),
+        stores(parts.storeClasses, parts.conversion),
+        users({folders, lookup, lookup, parts.associations, switches, links, stores, currentUser, parts.smtp,
+               parts.identity, parts.fields, parts.objects, parts.boxes, parts.tracer}),
+        members(users) {}
+  SessionUserLinks(const SessionUserLinks&) = delete;
+  SessionUserLinks& operator=(const SessionUserLinks&) = delete;
+
+  void LinkUsers(const Variant& itemOrWrapper, bool forceLink) override { users.LinkUsers(itemOrWrapper, forceLink); }
+  std::string CurrentUserName() override { return users.CurrentUserName(); }
+
+  SessionUserFolders folders;
+  SessionUserLookup lookup;
+  SessionUserLinkSwitches switches;
+  SessionUserItemLinks links;
+  SessionUserStores stores;
+  SessionCurrentUser currentUser;
+  links::UserLinks users;
+  links::ClientUserLinks members;
+};
+
+}  // namespace qv::session
