@@ -1,5 +1,6 @@
 #include "addin/inspectors/common_open_handler.h"
 
+#include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -154,7 +155,7 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
   if (journal) {
     // The link is added again so that the journal entry's contact list is
     // written afresh; the wrapper must not treat that as the user's change.
-    Try([&] { LetMember(wrapper, "EventManager", Variant("no propertychange")); });
+    EventManagerScope standBack(wrapper, event_manager::kNoPropertyChange);
     Try([&] {
       Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item");
       // A linked item that cannot be opened now is kept as a link: removing
@@ -165,7 +166,6 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
       const std::string company = GetMember(linked, "CompanyName").ToString();
       if (!company.empty()) LetMember(item, "Companies", Variant(company));
     });
-    Try([&] { LetMember(wrapper, "EventManager", Variant(std::string())); });
     return;
   }
 

@@ -141,7 +141,9 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
       bool anyKey = false;
       Try([&] { wrapper = n_.inspectors.GetItemClassFromItem(argument, anyKey, n_.identity); });
     }
-    if (!keepInspectorOpen && CloseIsSet(wrapper)) {
+    // A wrapper class without ShutDown takes no part in it: it lets go of
+    // its item itself.
+    if (!keepInspectorOpen && CloseIsSet(wrapper) && HasMember(wrapper, "ShutDown")) {
       auto ended = CaughtError([&] { CallMember(wrapper, "ShutDown"); });
       if (ended && forgotten && !failed) failed = ended;
     }

@@ -48,15 +48,20 @@ class ItemChangeEvents {
   virtual ~ItemChangeEvents() = default;
   // Notes the field's change on the wrapper's pending field changes.
   virtual void LogFieldChanges(const Variant& wrapper, const std::string& field) = 0;
-  // Keeps links, keys and derived fields in step with the change.
+  // Keeps links, keys and derived fields in step with the change. The
+  // window's command-bar builder is handed in and back: the wrapper keeps
+  // what the handler leaves there.
   virtual void CommonPropertyChangeEventHandler(const std::string& name, const Variant& wrapper,
-                                                const Variant& commandBar) = 0;
+                                                Variant& commandBar) = 0;
 };
 
 // The item is written (saved) or sent.
 class ItemWriteEvents {
  public:
   virtual ~ItemWriteEvents() = default;
+  // ClientObject.MessageCanModify: whether the current user may change the
+  // item (the rights on its folder); False refuses the write.
+  virtual bool MessageCanModify(const Variant& item) = 0;
   // Field attributes and the field-change history; False cancels the write.
   virtual bool CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) = 0;
   // The new item's ID and its links after the first save.
@@ -90,13 +95,35 @@ class ItemCloseEvents {
   virtual void DropUnopenedWrapper(const Variant& wrapper) = 0;
 };
 
+// What an opening item window is given beside the shared handlers: its form
+// controls wrapped (MapItemControls), the product's command bar and tab
+// pages (clsCommandBar, InitializeMultiPage) and the guarded message pump.
+class ItemWindowParts {
+ public:
+  virtual ~ItemWindowParts() = default;
+  // Wraps the controls of the item's form pages into `controls` (the
+  // wrapper's Controls), each bound to the wrapper.
+  virtual void MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) = 0;
+  // A new, empty command-bar builder of an item window (clsCommandBar),
+  // which the wrapper then gives itself (ParentItemClass) and its item
+  // (SetObject).
+  virtual Variant NewCommandBar() = 0;
+  // The tab pages of the window (the wrapper's multipage control wrapper).
+  virtual void InitializeMultiPage(const Variant& wrapper, const Variant& controls) = 0;
+  // DoEvents on behalf of the wrapper: the pump is skipped while the
+  // wrapper's own opening has not finished (OpenEvent not yet True).
+  virtual void DoEvents(const Variant& caller) = 0;
+};
+
 // What every item wrapper is made with.
 struct ItemWrapperNeighbours {
   ItemOpenEvents& open;
   ItemChangeEvents& change;
   ItemWriteEvents& write;
   ItemCloseEvents& close;
-  // The public copies' message when their contact cannot be saved.
+  ItemWindowParts& window;
+  // The refusals (the public copies' unsaved contact, a write without the
+  // right to change the item) and the standard error text.
   runtime::MessageBoxes& boxes;
   modQVL::ExecutionLog& tracer;
 };

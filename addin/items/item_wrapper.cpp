@@ -15,7 +15,11 @@ namespace {
 
 bool WrapperIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
+Variant NewWrapperCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
+
 constexpr const char* kPublicCopyUnsaved = "Cannot create a New Item until all required fields have been filled in!";
+constexpr const char* kNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
+constexpr std::int32_t kExclamationBox = 48;
 
 }  // namespace
 
@@ -24,11 +28,18 @@ std::shared_ptr<ItemWrapper> ItemWrapper::Create(const ItemWrapperKind& kind, co
 }
 
 ItemWrapper::ItemWrapper(const ItemWrapperKind& kind, const ItemWrapperNeighbours& neighbours)
-    : controls(Variant(std::static_pointer_cast<Object>(Collection::Create()))), kind_(kind), n_(neighbours) {}
+    : controls(NewWrapperCollection()), controlEvents(NewWrapperCollection()), kind_(kind), n_(neighbours) {
+  if (kind_.madeWithCollections) {
+    fieldChanges = NewWrapperCollection();
+    rippleFields = NewWrapperCollection();
+  }
+}
 
 ItemWrapper::~ItemWrapper() { sink_.Disconnect(); }
 
 Variant ItemWrapper::Me() { return Variant(shared_from_this()); }
+
+std::string ItemWrapper::HandlerName(const char* event) const { return std::string(kind_.sourceName) + "_" + event; }
 
 // ----- binding -------------------------------------------------------------------
 
@@ -47,6 +58,7 @@ void ItemWrapper::Bind(const Variant& inspector) {
 }
 
 void ItemWrapper::OpenMail(const Variant& item) {
+  modQVL::TraceScope trace(n_.tracer, kind_.className, "OpenMail");
   // Held for the call: the window asked for below is announced to the
   // routing, which may register another wrapper in this one's place.
   auto keep = shared_from_this();
@@ -71,21 +83,28 @@ void ItemWrapper::Hook(const Variant& item) {
 }
 
 void ItemWrapper::ShutDown() {
+  modQVL::TraceScope trace(n_.tracer, kind_.className, "ShutDown");
+  windowWrapper_ = Variant::Nothing();
+  commandBar_ = Variant::Nothing();
+  // Releasing the collection releases every control wrapper of the window;
+  // an empty one stays for the readers that come late.
+  controls = NewWrapperCollection();
+  associated_ = Variant::Nothing();
   sink_.Disconnect();
   item_ = Variant::Nothing();
   window_ = Variant::Nothing();
-  windowWrapper_ = Variant::Nothing();
-  associated_ = Variant::Nothing();
   personalItem = Variant::Nothing();
   searchForm = Variant::Nothing();
-  controls = Variant(std::static_pointer_cast<Object>(Collection::Create()));
 }
 
 void ItemWrapper::SetAssociated(const Variant& associated) {
+  if (!WrapperIsSet(associated)) {
+    associated_ = Variant::Nothing();
+    return;
+  }
   Variant kept = associated;
   Try([&] { kept = n_.open.CommonAssociatedProperty(Me(), associated); });
   associated_ = kept;
-  if (!WrapperIsSet(associated_)) associatedAlias.clear();
 }
 
 void ItemWrapper::Dispatch(std::string_view event, Args& args) {
@@ -98,11 +117,13 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
   if (EqualsNoCase(event, "Open")) {
     cancel(OnOpen());
   } else if (EqualsNoCase(event, "PropertyChange") || EqualsNoCase(event, "CustomPropertyChange")) {
-    OnPropertyChange(Arg(args, 0, Variant(std::string())).ToString());
+    if (kind_.Has(member::PropertyChange)) OnPropertyChange(Arg(args, 0, Variant(std::string())).ToString());
   } else if (EqualsNoCase(event, "Write")) {
-    cancel(OnWrite());
+    if (kind_.Has(member::Write)) cancel(OnWrite());
   } else if (EqualsNoCase(event, "Send")) {
-    OnSend();
+    if (kind_.Has(member::Send)) OnSend();
+  } else if (EqualsNoCase(event, "AttachmentAdd")) {
+    if (kind_.Has(member::AttachmentAdd)) OnAttachmentAdd();
   } else if (EqualsNoCase(event, "Close")) {
     OnClose();
   }
@@ -112,22 +133,48 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
 
 // ----- Open --------------------------------------------------------------------------
 
+void ItemWrapper::ReleaseUnlessShutDownByName() {
+  if (!kind_.Has(member::ShutDown)) ShutDown();
+}
+
 bool ItemWrapper::CancelOpening() {
   killItem = true;
   Try([&] { n_.close.DropUnopenedWrapper(Me()); });
+  ReleaseUnlessShutDownByName();
   return true;
 }
 
 bool ItemWrapper::CloseAtOpening() {
   Try([&] { n_.close.CloseItem(Me()); });
+  ReleaseUnlessShutDownByName();
   return true;
 }
 
-void ItemWrapper::MakeWindowWrapper() {
+void ItemWrapper::MakeFormControls() {
+  // A wrapper outside the system folders binds no form controls and builds
+  // no tab pages.
+  if (alias.empty()) return;
+  Try([&] { n_.window.MapItemControls(item_, controls, Me()); });
+}
+
+void ItemWrapper::MakeCommandBar() {
   Try([&] {
-    Variant wrapper = n_.open.NewWindowWrapper();
-    if (!WrapperIsSet(wrapper)) return;
-    windowWrapper_ = wrapper;
+    Variant bar = n_.window.NewCommandBar();
+    if (!WrapperIsSet(bar)) return;
+    commandBar_ = bar;
+    Target(bar).Set("ParentItemClass", Me());
+    Target(bar).Set("SetObject", item_);
+  });
+  if (!alias.empty()) Try([&] { n_.window.InitializeMultiPage(Me(), controls); });
+}
+
+void ItemWrapper::MakeWindowWrapper() {
+  Variant wrapper = Variant::Nothing();
+  Try([&] { wrapper = n_.open.NewWindowWrapper(); });
+  if (!WrapperIsSet(wrapper)) return;
+  windowWrapper_ = wrapper;
+  Try([&] { n_.window.DoEvents(Me()); });
+  Try([&] {
     Target(wrapper).Set("ActiveInspector", GetMember(item_, "GetInspector"));
     if (kind_.mail) {
       LetMember(wrapper, "ItemID", Variant(itemId));
@@ -138,8 +185,11 @@ void ItemWrapper::MakeWindowWrapper() {
 }
 
 bool ItemWrapper::OnOpen() {
-  modQVL::TraceScope trace(n_.tracer, kind_.className, "Item_Open");
-  if (killItem) return CancelOpening();
+  const std::string name = HandlerName("Open");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  if (killItem || !WrapperIsSet(item_)) return CancelOpening();
+  // Here a class makes its own preparations of the item before the shared
+  // opening (its later rows add them; the contract has none).
   if (!Holds([&] { return n_.open.SetAssociated(Me()); })) return CancelOpening();
   if (kind_.savedContact && WrapperIsSet(associated_) &&
       !Holds([&] { return n_.open.ItemWasSaved(associated_); })) {
@@ -157,7 +207,11 @@ bool ItemWrapper::OnOpen() {
   if (kind_.searchFormOpen) Try([&] { n_.open.SearchFormItemOpen(Me()); });
   // A handler of the opening may have decided that the window is not to open.
   if (killItem) return CancelOpening();
+  MakeFormControls();
+  MakeCommandBar();
   MakeWindowWrapper();
+  newItem = ValueOr([&] { return GetMember(item_, "EntryID").ToString().empty(); }, newItem);
+  itemChanged = false;
   openEvent = true;
   return false;
 }
@@ -165,13 +219,40 @@ bool ItemWrapper::OnOpen() {
 // ----- PropertyChange, CustomPropertyChange -------------------------------------------
 
 void ItemWrapper::OnPropertyChange(const std::string& name) {
-  modQVL::TraceScope trace(n_.tracer, kind_.className, "Item_PropertyChange");
-  itemChanged = true;
+  const std::string handler = HandlerName("PropertyChange");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, handler.c_str());
+  // The system's own changes while the window opens are no user edits.
+  if (openEvent) itemChanged = true;
   Try([&] { n_.change.LogFieldChanges(Me(), name); });
-  Try([&] { n_.change.CommonPropertyChangeEventHandler(name, Me(), Variant::Nothing()); });
+  Try([&] { n_.change.CommonPropertyChangeEventHandler(name, Me(), commandBar_); });
 }
 
-// ----- Write, Send -------------------------------------------------------------------
+// ----- Write, Send, AttachmentAdd ---------------------------------------------------------
+
+bool ItemWrapper::WindowIsReadOnly() {
+  // A caption that cannot be read leaves the window editable.
+  return ValueOr([&] { return vb::Like(GetMember(window_, "Caption").ToString(), "*(Read-Only)"); }, false);
+}
+
+bool ItemWrapper::WriteSystemItem() {
+  if (!Holds([&] { return n_.write.MessageCanModify(item_); })) {
+    runtime::ShowMessage(n_.boxes, kNoRightToEdit, kExclamationBox);
+    itemChanged = false;
+    return true;
+  }
+  bool cancelled = false;
+  if (kind_.commonWrite && !Holds([&] { return n_.write.CommonWriteEventHandler(Me(), kind_.raiseEvents); })) {
+    cancelled = true;
+  } else {
+    if (kind_.written == WrittenID::NewItemID) Try([&] { n_.write.WriteNewItemID(Me()); });
+    if (kind_.written == WrittenID::Item) Try([&] { n_.write.WriteItem(Me()); });
+    if (kind_.relationship) Try([&] { n_.write.AssociationRelationship(item_); });
+    if (kind_.userName) Try([&] { n_.write.WriteQvUserName(Me()); });
+    if (kind_.saveOnWrite) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
+  }
+  itemChanged = false;
+  return cancelled;
+}
 
 bool ItemWrapper::OnWrite() {
   if (writing_) return false;
@@ -180,17 +261,17 @@ bool ItemWrapper::OnWrite() {
     bool& flag;
     ~WriteDone() { flag = false; }
   } done{writing_};
-  modQVL::TraceScope trace(n_.tracer, kind_.className, "Item_Write");
-  if (kind_.commonWrite &&
-      !Holds([&] { return n_.write.CommonWriteEventHandler(Me(), kind_.raiseEvents); })) {
-    return true;
-  }
-  if (kind_.written == WrittenID::NewItemID) Try([&] { n_.write.WriteNewItemID(Me()); });
-  if (kind_.written == WrittenID::Item) Try([&] { n_.write.WriteItem(Me()); });
-  if (kind_.relationship) Try([&] { n_.write.AssociationRelationship(item_); });
-  if (kind_.userName) Try([&] { n_.write.WriteQvUserName(Me()); });
-  if (kind_.saveOnWrite) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
-  return false;
+  const std::string name = HandlerName("Write");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  // While the window opens, and while the system saves the item itself
+  // (OpenEvent lowered first), the write is not the user's.
+  if (!openEvent) return false;
+  bool cancelled = false;
+  // Only a changed or new item of a system folder, in a window that may
+  // edit it, is written as a system record.
+  if (!alias.empty() && (itemChanged || newItem) && !WindowIsReadOnly()) cancelled = WriteSystemItem();
+  if (!kind_.keepsNewItem) newItem = false;
+  return cancelled;
 }
 
 void ItemWrapper::TellWindowOfClose() {
@@ -200,9 +281,17 @@ void ItemWrapper::TellWindowOfClose() {
 }
 
 void ItemWrapper::OnSend() {
-  modQVL::TraceScope trace(n_.tracer, kind_.className, "Item_Send");
+  const std::string name = HandlerName("Send");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   TellWindowOfClose();
   if (kind_.commonSend) Try([&] { n_.write.CommonSendEventHandler(Me()); });
+}
+
+void ItemWrapper::OnAttachmentAdd() {
+  // What an added attachment does is the contact's and the document's own
+  // work; the contract hears the event and traces it.
+  const std::string name = HandlerName("AttachmentAdd");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
 }
 
 // ----- Close -------------------------------------------------------------------------
@@ -214,7 +303,8 @@ void ItemWrapper::OnClose() {
     bool& flag;
     ~CloseDone() { flag = false; }
   } done{closing_};
-  modQVL::TraceScope trace(n_.tracer, kind_.className, "Item_Close");
+  const std::string name = HandlerName("Close");
+  modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   TellWindowOfClose();
   const bool plainWindow = Holds([&] {
     const std::string caption = GetMember(window_, "Caption").ToString();
@@ -229,6 +319,7 @@ void ItemWrapper::OnClose() {
   if (kind_.saveOnClose && nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
   if (kind_.commonClose) Try([&] { n_.close.CommonCloseEventHandler(Me()); });
   Try([&] { n_.close.CloseItem(Me()); });
+  ReleaseUnlessShutDownByName();
 }
 
 }  // namespace qv::items

@@ -5,21 +5,20 @@
 // item open in a window, made by the item-window routing, registered in the
 // open-wrapper collection and bound to the window through its binding member
 // (SetContactObject ...). All eleven are this one class; the class's row in
-// ItemWrapperKinds() names it and says what its events call.
+// ItemWrapperKinds() names it, says which members it answers by name and
+// what its events call.
 //
 // Bound, a wrapper hears its item's events and hands them to the common
 // handlers (ItemWrapperNeighbours): Open, PropertyChange and
-// CustomPropertyChange, Write, Send and Close. Every call runs step by step:
-// a handler that fails is passed over, and a test that cannot be made lets
-// the opening or the write go on. Each event handler traces its entry and
-// exit under the class's name.
+// CustomPropertyChange, Write, Send, AttachmentAdd and Close, as its class
+// has them. Every call runs step by step: a handler that fails is passed
+// over, and a test that cannot be made lets the opening or the write go on.
+// Each event handler and method traces its entry and exit under the class's
+// name ("oContactItem_Open", "ShutDown").
 //
-// Everything else is reached by name (ItemID, Alias, AssociatedAlias,
-// Associated, GetClassItem, NewItem, ItemChanged, KillItem, OpenEvent,
-// EventManager, FieldChanges, Controls, ShutDown, QVCommandBar, SearchForm;
-// OpenMail and ReplyMail of the mail wrapper, PersonalCalendarItem and
-// PersonalTaskItem of the public copies, SetSubject of the task and
-// appointment wrappers).
+// Everything else is reached by name; the members are the contract other
+// subsystems rely on (docs/addin/items.md lists them per class).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,9 +46,10 @@ class ItemWrapper : public Object {
   // and its events are heard; Nothing lets go of both. The contact wrapper
   // takes contact items only (13 for any other).
   void Bind(const Variant& inspector);
-  // Lets go of the item's events, the item, its window and the window's
-  // wrapper, the associated item and the control wrappers. The wrapper is
-  // not bound afterwards (GetClassItem is Nothing).
+  // Lets go, in this order, of the window's wrapper, the command-bar
+  // builder, the control wrappers (Controls is left empty), the associated
+  // item and the item (whose events are no longer heard). The text and flag
+  // members stay. Failures are passed over.
   void ShutDown();
   // The mail wrapper takes the item shown in its window (a new ItemID) and
   // opens it again.
@@ -61,42 +61,77 @@ class ItemWrapper : public Object {
   void OnPropertyChange(const std::string& name);
   bool OnWrite();
   void OnSend();
+  void OnAttachmentAdd();
   void OnClose();
 
-  // The members read and set by name.
+  // The members read and set by name (those of the class's row).
   std::string itemId;
   std::string alias;
   std::string associatedAlias;
+  std::string eventManager;
   bool newItem = false;
   bool itemChanged = false;
   bool killItem = false;
   bool openEvent = false;
-  bool replyMail = false;
-  std::string eventManager;
+  bool updateLinks = false;
+  std::int32_t viewControlHeight = 0;
   Variant fieldChanges = Variant::Nothing();
   Variant controls;
+  Variant controlEvents;
+  Variant scriptControl = Variant::Nothing();
+  // Kept and handed back only.
+  Variant scriptGlobals = Variant::Nothing();
+  Variant body = Variant(std::string());
+  Variant rippleFields = Variant::Nothing();
+  // The post wrapper's.
+  bool refreshParameters = false;
+  // The mail wrapper's.
+  bool replyMail = false;
+  bool autoSave = false;
+  bool askCopy = false;
+  bool quorvelItem = false;
   Variant searchForm = Variant::Nothing();
+  Variant saveSentMessageFolder = Variant::Nothing();
+  Variant links = Variant::Nothing();
+  // The task and appointment wrappers'.
+  bool linkRecipients = false;
+  // The association wrapper's.
+  Variant openLink = Variant::Nothing();
+  // The public copies' mailbox item.
   Variant personalItem = Variant::Nothing();
 
   const Variant& Item() const { return item_; }
   const Variant& Window() const { return window_; }
   const Variant& Associated() const { return associated_; }
-  // Runs CommonAssociatedProperty and keeps what it answers.
+  // An item runs CommonAssociatedProperty and keeps what it answers (which
+  // sets AssociatedAlias); Nothing is kept as it is and leaves
+  // AssociatedAlias alone. Errors are passed over.
   void SetAssociated(const Variant& associated);
   const Variant& WindowWrapper() const { return windowWrapper_; }
+  const Variant& CommandBar() const { return commandBar_; }
 
  private:
   Variant Me();
   void Hook(const Variant& item);
   void Dispatch(std::string_view event, Args& args);
+  std::string HandlerName(const char* event) const;
   // A window whose opening is cancelled before it showed: the wrapper goes
   // with it.
   bool CancelOpening();
   // A window that did not open because a handler said so: closed as the
   // item wrappers close.
   bool CloseAtOpening();
+  // A class that has no ShutDown by name still lets go of its item once it
+  // is closed, so that it hears nothing more.
+  void ReleaseUnlessShutDownByName();
+  void MakeFormControls();
+  void MakeCommandBar();
   void MakeWindowWrapper();
   void TellWindowOfClose();
+  bool WindowIsReadOnly();
+  // The common part of the Write, past its tests; answers whether the write
+  // is cancelled.
+  bool WriteSystemItem();
 
   const ItemWrapperKind& kind_;
   ItemWrapperNeighbours n_;
@@ -104,6 +139,7 @@ class ItemWrapper : public Object {
   Variant window_ = Variant::Nothing();
   Variant associated_ = Variant::Nothing();
   Variant windowWrapper_ = Variant::Nothing();
+  Variant commandBar_ = Variant::Nothing();
   Connection sink_;
   // Set while the wrapper's own Write or Close handler runs: the save or
   // close that a handler makes of the same item raises the event again,

@@ -6,40 +6,62 @@ namespace qv::items {
 
 namespace {
 
-// Read across: class, binding member, accepted item class; Open: common
-// open, association open, associated open, search form, saved contact;
-// Write: common write, control events, ID written, relationship, user name,
-// save; Send: common send; Close: save, common close; mail; the public
-// copy's mailbox member; SetSubject.
+// What most classes answer, as the wrapper of an editable item of a system
+// folder: the Open, change, Write and Close road with its state.
+constexpr std::uint64_t kEditableWrapperMembers =
+    member::ShutDown | member::EventManager | member::NewItem | member::FieldChanges | member::ScriptControl |
+    member::OpenEvent | member::ControlEvents | member::AssociatedAlias | member::UpdateLinks | member::Controls |
+    member::PropertyChange | member::Write | member::ItemChanged | member::KillItem | member::Associated;
+// The item window's command bar and the stored view-control height.
+constexpr std::uint64_t kWindowBarMembers = member::ViewControlHeight | member::QVCommandBar;
+// What the public copies share: they lead to the personal item and are not
+// written as system records.
+constexpr std::uint64_t kPublicCopyMembers = member::AssociatedAlias | member::UpdateLinks | member::Controls |
+                                             member::PropertyChange | member::Write | member::ItemChanged |
+                                             member::KillItem | member::Associated | kWindowBarMembers;
+
+// Read across: class, binding member, event source, accepted item class,
+// members; Open: common open, association open, associated open, search
+// form, saved contact; Write: common write, control events, ID written,
+// relationship, user name, save, NewItem kept; Send: common send; Close:
+// save, common close; mail; the public copy's mailbox member; made with
+// collections.
 // The one-letter names stay local to the table, so that they cannot meet
 // another file's names when sources are compiled together.
 constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
   constexpr bool Y = true;
   constexpr bool N = false;
   using W = WrittenID;
+  namespace m = member;
   return {{
-    {"clsContactItem", "SetContactObject", 40,  //
-     Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, Y, N, N, nullptr, N},
-    {"clsDocumentItem", "SetAccountObject", 0,  //
-     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, N, Y, Y, N, nullptr, N},
-    {"clsMeetingItem", "SetMeetingItem", 0,  //
-     N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, nullptr, N},
-    {"clsAppointmentItem", "SetAppointmentObject", 0,  //
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, N, Y, N, N, nullptr, Y},
-    {"clsPublicAppointments", "SetAppointmentObject", 0,  //
-     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalCalendarItem", N},
-    {"clsTaskItem", "SetTaskObject", 0,  //
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, Y, Y, Y, N, nullptr, Y},
-    {"clsPublicTaskItem", "SetTaskObject", 0,  //
-     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, "PersonalTaskItem", N},
-    {"clsJournalItem", "SetJournalObject", 0,  //
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, Y, N, N, Y, Y, N, nullptr, N},
-    {"clsAssociations", "SetAssociationObject", 0,  //
-     Y, Y, Y, N, N, Y, Y, W::NewItemID, Y, N, N, N, Y, N, N, nullptr, N},
-    {"clsPostItem", "SetPostObject", 0,  //
-     Y, N, Y, N, N, N, N, W::None, N, N, N, N, Y, N, N, nullptr, N},
-    {"clsMailItem", "SetMailObject", 0,  //
-     Y, N, Y, Y, N, N, N, W::None, N, N, N, N, N, N, Y, nullptr, N},
+    {"clsContactItem", "SetContactObject", "oContactItem", 40,
+     kEditableWrapperMembers | kWindowBarMembers | m::ScriptGlobals | m::Body | m::RippleFields | m::AttachmentAdd,
+     Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, N, Y, N, N, nullptr, Y},
+    {"clsDocumentItem", "SetAccountObject", "oPostItem", 0,
+     kEditableWrapperMembers | kWindowBarMembers | m::AttachmentAdd,
+     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N},
+    {"clsMeetingItem", "SetMeetingItem", "oMeetingItem", 0, 0,
+     N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, N, nullptr, N},
+    {"clsAppointmentItem", "SetAppointmentObject", "oAppointmentItem", 0,
+     kEditableWrapperMembers | kWindowBarMembers | m::Send | m::LinkRecipients | m::AttendeeTimer | m::SetSubject,
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, Y, N, Y, N, N, nullptr, N},
+    {"clsPublicAppointments", "SetAppointmentObject", "oAppointmentItem", 0, kPublicCopyMembers | m::OpenEvent,
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalCalendarItem", N},
+    {"clsTaskItem", "SetTaskObject", "oTaskItem", 0,
+     kEditableWrapperMembers | kWindowBarMembers | m::Send | m::LinkRecipients | m::SetSubject,
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, N, Y, Y, Y, N, nullptr, N},
+    {"clsPublicTaskItem", "SetTaskObject", "oTaskItem", 0, kPublicCopyMembers,
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalTaskItem", N},
+    {"clsJournalItem", "SetJournalObject", "oJournalItem", 0, kEditableWrapperMembers | kWindowBarMembers,
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, Y, N, N, N, Y, Y, N, nullptr, N},
+    {"clsAssociations", "SetAssociationObject", "oAssociationItem", 0,
+     kEditableWrapperMembers | m::RippleFields | m::AssociationMembers,
+     Y, Y, Y, N, N, Y, Y, W::NewItemID, Y, N, N, N, N, Y, N, N, nullptr, N},
+    {"clsPostItem", "SetPostObject", "oPostItem", 0, kEditableWrapperMembers | m::RefreshParameters,
+     Y, N, Y, N, N, N, N, W::None, N, N, N, Y, N, Y, N, N, nullptr, N},
+    {"clsMailItem", "SetMailObject", "oMailItem", 0,
+     (kEditableWrapperMembers & ~(m::NewItem | m::FieldChanges)) | kWindowBarMembers | m::MailMembers | m::Send,
+     Y, N, Y, Y, N, N, N, W::None, N, N, N, N, N, N, N, Y, nullptr, N},
   }};
 }
 

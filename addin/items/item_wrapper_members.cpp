@@ -1,5 +1,5 @@
-// The item wrappers' members by name: the same members for every class, plus
-// the class's binding member and the members only some classes have.
+// The item wrappers' members by name: those every class has, then those of
+// the class's row (ItemWrapperKind::members), then its binding member.
 #include <array>
 #include <utility>
 
@@ -29,6 +29,11 @@ void WrapperObject(MemberTable& t, const char* name, Variant IW::*member) {
       name, [member](IW& w) { return w.*member; }, [member](IW& w, const Variant& v) { w.*member = v; });
 }
 
+// An object the wrapper owns and hands out (get only).
+void WrapperOwnObject(MemberTable& t, const char* name, Variant IW::*member) {
+  t.ObjectProperty<IW>(name, [member](IW& w) { return w.*member; });
+}
+
 // The binding member takes the window by Set, and by Let as a caller that
 // assigns an object without Set does.
 void WrapperBinding(MemberTable& t, const char* name) {
@@ -41,55 +46,90 @@ void WrapperBinding(MemberTable& t, const char* name) {
   t.Add(std::move(m));
 }
 
-MemberTable BuildWrapperMembers(const ItemWrapperKind& kind) {
-  MemberTable t;
-  WrapperText(t, "ItemID", &IW::itemId);
-  WrapperText(t, "Alias", &IW::alias);
-  WrapperText(t, "AssociatedAlias", &IW::associatedAlias);
-  WrapperText(t, "EventManager", &IW::eventManager);
-  WrapperFlag(t, "NewItem", &IW::newItem);
-  WrapperFlag(t, "ItemChanged", &IW::itemChanged);
-  WrapperFlag(t, "KillItem", &IW::killItem);
-  WrapperFlag(t, "OpenEvent", &IW::openEvent);
-  WrapperObject(t, "FieldChanges", &IW::fieldChanges);
-  WrapperObject(t, "Controls", &IW::controls);
-  WrapperObject(t, "SearchForm", &IW::searchForm);
-  t.ObjectProperty<IW>(
-      "Associated", [](IW& w) { return w.Associated(); }, [](IW& w, const Variant& v) { w.SetAssociated(v); });
-  t.Method<IW>("GetClassItem", [](IW& w, Args& a) {
-    ArgCount(a, 0, 0, "GetClassItem");
-    return w.Item();
+// A method whose work belongs to the class's own behaviour, which is not
+// built yet: the call says so rather than pass for done.
+void WrapperMethodNotBuilt(MemberTable& t, const char* name, const char* what) {
+  t.Method<IW>(name, [name, what](IW& w, Args& a) -> Variant {
+    ArgCount(a, 0, 0, name);
+    Raise(err::InvalidCall, w.TypeName(), std::string(name) + ": " + what + " is not built yet");
   });
-  // The item window's command bar object belongs to the item-window command
-  // bars, which are not built yet: no window has one.
-  t.Method<IW>("QVCommandBar", [](IW&, Args& a) {
-    ArgCount(a, 0, 0, "QVCommandBar");
-    return Variant::Nothing();
-  });
-  t.Method<IW>("ShutDown", [](IW& w, Args& a) {
-    ArgCount(a, 0, 0, "ShutDown");
-    w.ShutDown();
-    return Variant();
-  });
-  WrapperBinding(t, kind.bindMember);
-  if (kind.mail) {
-    WrapperFlag(t, "ReplyMail", &IW::replyMail);
+}
+
+void AddEditingMembers(MemberTable& t, const ItemWrapperKind& kind) {
+  if (kind.Has(member::ShutDown)) {
+    t.Method<IW>("ShutDown", [](IW& w, Args& a) {
+      ArgCount(a, 0, 0, "ShutDown");
+      w.ShutDown();
+      return Variant();
+    });
+  }
+  if (kind.Has(member::ScriptGlobals)) WrapperObject(t, "ScriptGlobals", &IW::scriptGlobals);
+  if (kind.Has(member::Body)) {
+    t.Property<IW>(
+        "Body", [](IW& w) { return w.body; }, [](IW& w, const Variant& v) { w.body = v; });
+  }
+  if (kind.Has(member::RippleFields)) WrapperObject(t, "RippleFields", &IW::rippleFields);
+  if (kind.Has(member::EventManager)) WrapperText(t, "EventManager", &IW::eventManager);
+  if (kind.Has(member::NewItem)) WrapperFlag(t, "NewItem", &IW::newItem);
+  if (kind.Has(member::FieldChanges)) WrapperObject(t, "FieldChanges", &IW::fieldChanges);
+  if (kind.Has(member::ScriptControl)) WrapperObject(t, "ScriptControl", &IW::scriptControl);
+  if (kind.Has(member::OpenEvent)) WrapperFlag(t, "OpenEvent", &IW::openEvent);
+  if (kind.Has(member::ControlEvents)) WrapperOwnObject(t, "ControlEvents", &IW::controlEvents);
+  if (kind.Has(member::AssociatedAlias)) WrapperText(t, "AssociatedAlias", &IW::associatedAlias);
+  if (kind.Has(member::UpdateLinks)) WrapperFlag(t, "UpdateLinks", &IW::updateLinks);
+  if (kind.Has(member::Controls)) WrapperOwnObject(t, "Controls", &IW::controls);
+  if (kind.Has(member::ItemChanged)) WrapperFlag(t, "ItemChanged", &IW::itemChanged);
+  if (kind.Has(member::KillItem)) WrapperFlag(t, "KillItem", &IW::killItem);
+  if (kind.Has(member::ViewControlHeight)) {
+    t.Property<IW>(
+        "ViewControlHeight", [](IW& w) { return Variant(w.viewControlHeight); },
+        [](IW& w, const Variant& v) { w.viewControlHeight = v.ToLong(); });
+  }
+  if (kind.Has(member::QVCommandBar)) {
+    t.ObjectProperty<IW>("QVCommandBar", [](IW& w) { return w.CommandBar(); });
+  }
+  if (kind.Has(member::Associated)) {
+    t.ObjectProperty<IW>(
+        "Associated", [](IW& w) { return w.Associated(); }, [](IW& w, const Variant& v) { w.SetAssociated(v); });
+  }
+}
+
+void AddClassMembers(MemberTable& t, const ItemWrapperKind& kind) {
+  if (kind.Has(member::RefreshParameters)) WrapperFlag(t, "RefreshParameters", &IW::refreshParameters);
+  if (kind.Has(member::MailMembers)) {
+    WrapperObject(t, "SaveSentMessageFolder", &IW::saveSentMessageFolder);
     t.Method<IW>("OpenMail", [](IW& w, Args& a) {
       ArgCount(a, 1, 1, "OpenMail");
       w.OpenMail(a[0]);
       return Variant();
     });
+    WrapperFlag(t, "AutoSave", &IW::autoSave);
+    WrapperObject(t, "SearchForm", &IW::searchForm);
+    WrapperObject(t, "Links", &IW::links);
+    WrapperFlag(t, "ReplyMail", &IW::replyMail);
+    WrapperFlag(t, "AskCopy", &IW::askCopy);
+    WrapperFlag(t, "QuorvelItem", &IW::quorvelItem);
   }
+  if (kind.Has(member::LinkRecipients)) WrapperFlag(t, "LinkRecipients", &IW::linkRecipients);
+  if (kind.Has(member::SetSubject)) WrapperMethodNotBuilt(t, "SetSubject", "the subject made from the linked items");
   if (kind.personalMember) WrapperObject(t, kind.personalMember, &IW::personalItem);
-  if (kind.setSubject) {
-    // The subject made from the linked items is the full item wrappers'
-    // work, not built yet: the call says so rather than leave the subject
-    // as if it had been made.
-    t.Method<IW>("SetSubject", [](IW& w, Args& a) -> Variant {
-      ArgCount(a, 0, 0, "SetSubject");
-      Raise(err::InvalidCall, w.TypeName(), "SetSubject: the subject of linked items is not built yet");
-    });
+  if (kind.Has(member::AssociationMembers)) {
+    WrapperObject(t, "OpenLink", &IW::openLink);
+    WrapperMethodNotBuilt(t, "xVerifyAssociation", "the association item's check of its two sides");
   }
+}
+
+MemberTable BuildWrapperMembers(const ItemWrapperKind& kind) {
+  MemberTable t;
+  WrapperText(t, "ItemID", &IW::itemId);
+  WrapperText(t, "Alias", &IW::alias);
+  t.Method<IW>("GetClassItem", [](IW& w, Args& a) {
+    ArgCount(a, 0, 0, "GetClassItem");
+    return w.Item();
+  });
+  AddEditingMembers(t, kind);
+  AddClassMembers(t, kind);
+  WrapperBinding(t, kind.bindMember);
   return t;
 }
 

@@ -83,6 +83,7 @@
 #include "addin/session/common_handler_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/session/item_event_services.h"
+#include "addin/session/item_window_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_handler_services.h"
 #include "addin/folders/client_required_folder.h"
@@ -491,10 +492,12 @@ struct AddinSession::Wiring {
   // session runs.
   inspectors::RecordedPropertyChanges propertyChangeLog{fieldChanges};
   inspectors::PropertyChangeHandler propertyChange{itemHandlers.ChangeNeighbours(propertyChangeLog)};
+  SessionItemEditRights itemEditRights{folderRights};
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
-                                inspectorWindows, tracer, itemHandlers.open, propertyChange}};
-  items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, boxes, tracer}};
+                                inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
+  SessionItemWindowParts itemWindowParts{itemMessagePump};
+  items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer}};
 
   // The session hub's services: what each hub the connection makes starts,
   // closes and switches the session with, and the neighbours not built yet.

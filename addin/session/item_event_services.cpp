@@ -86,11 +86,13 @@ void SessionItemEvents::LogFieldChanges(const Variant& wrapper, const std::strin
 }
 
 void SessionItemEvents::CommonPropertyChangeEventHandler(const std::string& name, const Variant& wrapper,
-                                                         const Variant& commandBar) {
+                                                         Variant& commandBar) {
   p_.propertyChange.CommonPropertyChangeEventHandler(name, wrapper, commandBar);
 }
 
 // ----- writes and sends ---------------------------------------------------------------
+
+bool SessionItemEvents::MessageCanModify(const Variant& item) { return p_.rights.MessageCanModify(item); }
 
 bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) {
   Variant changes = Variant::Nothing();
@@ -137,7 +139,8 @@ void SessionItemEvents::CloseItem(const Variant& wrapper) {
 
 void SessionItemEvents::DropUnopenedWrapper(const Variant& wrapper) {
   p_.inspectors.RemoveEntryOf(wrapper);
-  CallMember(wrapper, "ShutDown");
+  // A class without ShutDown lets go of its item itself.
+  if (HasMember(wrapper, "ShutDown")) CallMember(wrapper, "ShutDown");
 }
 
 }  // namespace qv::session

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "addin/folders/folder_model.h"
+#include "addin/folders/folder_rights.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/common_save_handler.h"
@@ -84,6 +85,23 @@ class SessionFieldChangeFolders : public links::FieldChangeFolders {
   runtime::SessionObjects& objects_;
 };
 
+// Whether the current user may change an item (ClientObject.MessageCanModify).
+class ItemEditRights {
+ public:
+  virtual ~ItemEditRights() = default;
+  virtual bool MessageCanModify(const Variant& item) = 0;
+};
+
+// The folder rights' answer, from the item's folder's access list.
+class SessionItemEditRights : public ItemEditRights {
+ public:
+  explicit SessionItemEditRights(folders::FolderRights& rights) : rights_(rights) {}
+  bool MessageCanModify(const Variant& item) override { return rights_.MessageCanModify(item); }
+
+ private:
+  folders::FolderRights& rights_;
+};
+
 // The handlers the item wrappers' events call.
 struct ItemEventParts {
   inspectors::InspectorSession& inspectors;
@@ -109,6 +127,8 @@ struct ItemEventParts {
   modQVL::ExecutionLog& tracer;
   inspectors::CommonOpenHandler& open;
   inspectors::PropertyChangeHandler& propertyChange;
+  // The right to change an item, from its folder's access list.
+  ItemEditRights& rights;
 };
 
 class SessionItemEvents : public items::ItemOpenEvents,
@@ -131,9 +151,10 @@ class SessionItemEvents : public items::ItemOpenEvents,
   // items::ItemChangeEvents
   void LogFieldChanges(const Variant& wrapper, const std::string& field) override;
   void CommonPropertyChangeEventHandler(const std::string& name, const Variant& wrapper,
-                                        const Variant& commandBar) override;
+                                        Variant& commandBar) override;
 
   // items::ItemWriteEvents
+  bool MessageCanModify(const Variant& item) override;
   bool CommonWriteEventHandler(const Variant& wrapper, bool raiseEvents) override;
   void WriteNewItemID(const Variant& wrapper) override;
   void WriteItem(const Variant& wrapper) override;

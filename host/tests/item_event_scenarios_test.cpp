@@ -155,31 +155,34 @@ TEST_F(ItemEventScenario, ANewContactIsWrappedEditedSavedAndClosedAndItsWrapperG
   EXPECT_TRUE(InOrder(r.trace, {
                                    "ThisOutlookSession oInspectors_NewInspector Initialize",
                                    "ThisOutlookSession oInspectors_NewInspector Terminate",
-                                   "clsContactItem Item_Open Initialize",
+                                   "clsContactItem oContactItem_Open Initialize",
                                    "modQVL SetAssociated Initialize",
                                    "modQVL CommonOpenEventHandler Initialize",
                                    "clsGeneral CommonAssociatedOpenEvent Initialize",
-                                   "clsContactItem Item_Open Terminate",
-                                   "clsContactItem Item_PropertyChange Initialize",
+                                   "clsContactItem oContactItem_Open Terminate",
+                                   "clsContactItem oContactItem_PropertyChange Initialize",
                                    "modQVL LogFieldChanges Initialize",
                                    "modQVL CommonPropertyChangeEventHandler Initialize",
-                                   "clsContactItem Item_PropertyChange Terminate",
-                                   "clsContactItem Item_Write Initialize",
+                                   "clsContactItem oContactItem_PropertyChange Terminate",
+                                   "clsContactItem oContactItem_Write Initialize",
                                    "modQVL CommonWriteEventHandler Initialize",
                                    "clsGeneral WriteItem Initialize",
                                    "modQVL CommonSaveEventHandler Initialize",
-                                   "clsContactItem Item_Write Terminate",
-                                   "clsContactItem Item_Close Initialize",
-                                   "clsGeneral CloseItem Initialize",
-                                   "clsGeneral CloseItem Terminate",
-                                   "clsContactItem Item_Close Terminate",
-                                   // The window's own wrapper hears the window close after the item.
-                                   "clsInspector oInspector_Close Initialize",
+                                   "clsContactItem oContactItem_Write Terminate",
+                                   // Written, the window holds no user changes: the item's Close
+                                   // closes it without a prompt, and the window's own wrapper hears
+                                   // that close and ends the item's wrapper.
+                                   "clsContactItem oContactItem_Close Initialize",
                                    "mod2007 CleanUpCommandBars Initialize",
+                                   "clsInspector oInspector_Close Initialize",
+                                   "clsGeneral CloseItem Initialize",
+                                   "clsContactItem ShutDown Initialize",
+                                   "clsGeneral CloseItem Terminate",
                                    "clsInspector oInspector_Close Terminate",
+                                   "clsContactItem oContactItem_Close Terminate",
                                }));
-  EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Open Initialize"), 1U);
-  EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Close Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsContactItem oContactItem_Open Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsContactItem oContactItem_Close Initialize"), 1U);
   EXPECT_EQ(CountOf(r.trace, "clsInspector oInspector_Close Initialize"), 1U);
 }
 
@@ -195,20 +198,20 @@ TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGo
                "quit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.trace, {
-                                   "clsTaskItem Item_Open Terminate",
-                                   "clsTaskItem Item_Send Initialize",
+                                   "clsTaskItem oTaskItem_Open Terminate",
+                                   "clsTaskItem oTaskItem_Send Initialize",
                                    "modQVL CommonSendEventHandler Initialize",
-                                   "clsTaskItem Item_Send Terminate",
-                                   "clsTaskItem Item_Write Initialize",
+                                   "clsTaskItem oTaskItem_Send Terminate",
+                                   "clsTaskItem oTaskItem_Write Initialize",
                                    "modQVL CommonWriteEventHandler Initialize",
                                    "clsGeneral WriteNewItemID Initialize",
-                                   "clsTaskItem Item_Write Terminate",
-                                   "clsTaskItem Item_Close Initialize",
+                                   "clsTaskItem oTaskItem_Write Terminate",
+                                   "clsTaskItem oTaskItem_Close Initialize",
                                    "modQVL CommonCloseEventHandler Initialize",
                                    "clsGeneral CloseItem Initialize",
-                                   "clsTaskItem Item_Close Terminate",
+                                   "clsTaskItem oTaskItem_Close Terminate",
                                }));
-  EXPECT_EQ(CountOf(r.trace, "clsTaskItem Item_Close Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsTaskItem oTaskItem_Close Initialize"), 1U);
 }
 
 TEST_F(ItemEventScenario, AWindowInAFolderNotSetUpDoesNotOpenAndLeavesNoWrapper) {
@@ -227,13 +230,13 @@ TEST_F(ItemEventScenario, AWindowInAFolderNotSetUpDoesNotOpenAndLeavesNoWrapper)
                          "Quorvel."))
       << r.out;
   EXPECT_TRUE(InOrder(r.trace, {
-                                   "clsMailItem Item_Open Initialize",
-                                   "clsMailItem Item_Open Terminate",
-                                   "clsContactItem Item_Open Initialize",
-                                   "clsContactItem Item_Close Initialize",
+                                   "clsMailItem oMailItem_Open Initialize",
+                                   "clsMailItem oMailItem_Open Terminate",
+                                   "clsContactItem oContactItem_Open Initialize",
+                                   "clsContactItem oContactItem_Close Initialize",
                                    "clsGeneral CloseItem Initialize",
                                }));
-  EXPECT_EQ(CountOf(r.trace, "clsMailItem Item_Close Initialize"), 0U) << "the window never showed";
+  EXPECT_EQ(CountOf(r.trace, "clsMailItem oMailItem_Close Initialize"), 0U) << "the window never showed";
   EXPECT_EQ(CountOf(r.trace, "clsInspector oInspector_Close Initialize"), 1U) << "only the contact's window closed";
   const auto windows = r.out.find("> windows\n");
   ASSERT_NE(windows, std::string::npos);
@@ -255,15 +258,15 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
       << r.out;
   EXPECT_TRUE(Has(r.err, "error: Unable to save this item.")) << "the save command failed:\n" << r.err;
   EXPECT_TRUE(InOrder(r.trace, {
-                                   "clsContactItem Item_Open Terminate",
-                                   "clsContactItem Item_Write Initialize",
+                                   "clsContactItem oContactItem_Open Terminate",
+                                   "clsContactItem oContactItem_Write Initialize",
                                    "modQVL CommonSaveEventHandler Initialize",
                                    "modQVL CommonSaveEventHandler Terminate",
-                                   "clsContactItem Item_Write Terminate",
-                                   "clsContactItem Item_Close Initialize",
+                                   "clsContactItem oContactItem_Write Terminate",
+                                   "clsContactItem oContactItem_Close Initialize",
                                    "clsGeneral CloseItem Initialize",
                                }));
-  EXPECT_EQ(CountOf(r.trace, "clsContactItem Item_Close Initialize"), 1U);
+  EXPECT_EQ(CountOf(r.trace, "clsContactItem oContactItem_Close Initialize"), 1U);
   auto after = Run(Folder("Contacts") + "items\nquit\n");
   EXPECT_FALSE(Has(after.out, "Refused")) << after.out;
 }
@@ -294,8 +297,8 @@ TEST_F(ItemEventScenario, WhileFieldChangesAreLoggedAnEditedContactLeavesAHistor
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "PostItem  Eve Logged")) << "the history names the contact:\n" << r.out;
   EXPECT_TRUE(InOrder(r.trace, {
-                                   "clsContactItem Item_PropertyChange Initialize",
-                                   "clsContactItem Item_Write Initialize",
+                                   "clsContactItem oContactItem_PropertyChange Initialize",
+                                   "clsContactItem oContactItem_Write Initialize",
                                    "clsFieldChange WriteFieldChanges Initialize",
                                    "clsFieldChange WriteFieldChanges Terminate",
                                    "clsGeneral CloseItem Terminate",

@@ -30,8 +30,19 @@ using runtime::test::FakeObject;
 
 // Every handler the wrappers call, writing down "Handler" in call order;
 // the answers and extra effects are set per test.
-struct RecordedHandlers : ItemOpenEvents, ItemChangeEvents, ItemWriteEvents, ItemCloseEvents, runtime::MessageBoxes {
+struct RecordedHandlers : ItemOpenEvents,
+                          ItemChangeEvents,
+                          ItemWriteEvents,
+                          ItemCloseEvents,
+                          ItemWindowParts,
+                          runtime::MessageBoxes {
   std::vector<std::string> calls;
+  // The right to change items (asked at every write, not noted in `calls`).
+  bool mayModify = true;
+  // The command-bar builder the window is given, and the one the
+  // property-change handler hands back.
+  Variant commandBar = Variant::Nothing();
+  Variant commandBarHandedBack = Variant::Nothing();
   std::vector<std::string> boxes;
   std::map<std::string, bool> answers;
   std::vector<std::string> raising;
@@ -68,9 +79,18 @@ struct RecordedHandlers : ItemOpenEvents, ItemChangeEvents, ItemWriteEvents, Ite
     return windowWrapper ? Variant(std::static_pointer_cast<Object>(windowWrapper)) : Variant::Nothing();
   }
   void LogFieldChanges(const Variant& w, const std::string& field) override { Note("LogFieldChanges:" + field, w); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& w, const Variant&) override {
+  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& w, Variant& bar) override {
     Note("CommonPropertyChangeEventHandler:" + name, w);
+    if (commandBarHandedBack.IsObject()) bar = commandBarHandedBack;
   }
+  bool MessageCanModify(const Variant&) override { return mayModify; }
+  void MapItemControls(const Variant&, const Variant&, const Variant& w) override { Note("MapItemControls", w); }
+  Variant NewCommandBar() override {
+    calls.push_back("NewCommandBar");
+    return commandBar;
+  }
+  void InitializeMultiPage(const Variant& w, const Variant&) override { Note("InitializeMultiPage", w); }
+  void DoEvents(const Variant& w) override { Note("DoEvents", w); }
   bool CommonWriteEventHandler(const Variant& w, bool raiseEvents) override {
     return Note(raiseEvents ? "CommonWriteEventHandler+events" : "CommonWriteEventHandler", w);
   }
@@ -84,11 +104,11 @@ struct RecordedHandlers : ItemOpenEvents, ItemChangeEvents, ItemWriteEvents, Ite
   void CommonCloseEventHandler(const Variant& w) override { Note("CommonCloseEventHandler", w); }
   void CloseItem(const Variant& w) override {
     Note("CloseItem", w);
-    CallMember(w, "ShutDown");
+    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
   }
   void DropUnopenedWrapper(const Variant& w) override {
     Note("DropUnopenedWrapper", w);
-    CallMember(w, "ShutDown");
+    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
   }
   std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
     boxes.push_back(prompt);
@@ -127,7 +147,7 @@ class ItemWrapperTest : public outlook::testing::ClientTest {
 
   RecordedHandlers handlers;
   modQVL::ExecutionLog tracer;
-  ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, tracer};
+  ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer};
   ItemWrappers factory{neighbours};
   Variant wrapper = Variant::Nothing();
   bool killNext = false;
@@ -151,46 +171,58 @@ std::int32_t ItemTypeFor(const std::string& className) {
 TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
   using V = std::vector<std::string>;
   const V opened{"SetAssociated"};
+  // The window's parts, made for every class once the shared opening is
+  // through (the alias is not empty).
+  const V window{"MapItemControls", "NewCommandBar", "InitializeMultiPage", "NewWindowWrapper"};
+  const V changed{"LogFieldChanges:Mileage", "CommonPropertyChangeEventHandler:Mileage"};
   const struct {
     const char* className;
-    V open, write, send, close;
+    V open, change, write, send, close;
   } cases[] = {
       {"clsContactItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
+       changed,
        {"CommonWriteEventHandler", "WriteItem", "CommonSaveEventHandler"},
        {},
        {"CommonSaveEventHandler"}},
       {"clsDocumentItem",
        {"CommonOpenEventHandler", "SearchFormItemOpen"},
+       changed,
        {"CommonWriteEventHandler", "WriteNewItemID", "CommonSaveEventHandler"},
        {},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
-      {"clsMeetingItem", {"CommonAssociatedOpenEvent"}, {}, {}, {}},
+      // The meeting wrapper hears no changes and no writes.
+      {"clsMeetingItem", {"CommonAssociatedOpenEvent"}, {}, {}, {}, {}},
       {"clsAppointmentItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
+       changed,
        {"CommonWriteEventHandler", "WriteNewItemID"},
        {},
        {"CommonSaveEventHandler"}},
-      {"clsPublicAppointments", {"CommonAssociatedOpenEvent"}, {}, {}, {}},
+      {"clsPublicAppointments", {"CommonAssociatedOpenEvent"}, changed, {}, {}, {}},
       {"clsTaskItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
+       changed,
        {"CommonWriteEventHandler", "WriteNewItemID"},
        {"CommonSendEventHandler"},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
-      {"clsPublicTaskItem", {"CommonAssociatedOpenEvent"}, {}, {}, {}},
+      {"clsPublicTaskItem", {"CommonAssociatedOpenEvent"}, changed, {}, {}, {}},
       {"clsJournalItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
+       changed,
        {"CommonWriteEventHandler", "WriteNewItemID", "WriteQvUserName"},
        {},
        {"CommonSaveEventHandler", "CommonCloseEventHandler"}},
       {"clsAssociations",
        {"CommonOpenEventHandler", "AssociationItemOpen", "CommonAssociatedOpenEvent"},
+       changed,
        {"CommonWriteEventHandler+events", "WriteNewItemID", "AssociationRelationship"},
        {},
        {"CommonSaveEventHandler"}},
-      {"clsPostItem", {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"}, {}, {}, {"CommonSaveEventHandler"}},
+      {"clsPostItem", {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"}, changed, {}, {}, {"CommonSaveEventHandler"}},
       {"clsMailItem",
        {"CommonOpenEventHandler", "CommonAssociatedOpenEvent", "SearchFormItemOpen"},
+       changed,
        {},
        {},
        {}},
@@ -203,15 +235,16 @@ TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
 
     V expected = opened;
     expected.insert(expected.end(), c.open.begin(), c.open.end());
-    expected.push_back("NewWindowWrapper");
+    expected.insert(expected.end(), window.begin(), window.end());
     EXPECT_EQ(handlers.calls, expected) << "Open";
-    EXPECT_TRUE(GetMember(wrapper, "OpenEvent").ToBool());
-    EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+    EXPECT_TRUE(Wrapper().openEvent);
+    EXPECT_FALSE(Wrapper().itemChanged);
+    EXPECT_TRUE(Wrapper().newItem) << "an item never stored";
 
     handlers.calls.clear();
     item->SetField("Mileage", Variant(std::string("12")));
-    EXPECT_EQ(handlers.calls, (V{"LogFieldChanges:Mileage", "CommonPropertyChangeEventHandler:Mileage"}));
-    EXPECT_TRUE(GetMember(wrapper, "ItemChanged").ToBool());
+    EXPECT_EQ(handlers.calls, c.change);
+    EXPECT_EQ(Wrapper().itemChanged, !c.change.empty());
 
     handlers.calls.clear();
     item->Save();
@@ -228,7 +261,10 @@ TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
     closing.insert(closing.end(), c.close.begin(), c.close.end());
     closing.push_back("CloseItem");
     EXPECT_EQ(handlers.calls, closing) << "Close";
-    EXPECT_TRUE(GetMember(wrapper, "GetClassItem").IsNothing()) << "shut down by the close";
+    EXPECT_TRUE(Wrapper().Item().IsNothing()) << "let go by the close, with or without ShutDown by name";
+    handlers.calls.clear();
+    item->SetField("Mileage", Variant(std::string("13")));
+    EXPECT_TRUE(handlers.calls.empty()) << "nothing heard after the close";
   }
 }
 
@@ -318,7 +354,8 @@ TEST_F(ItemWrapperTest, TheSaveAHandlerMakesInsideTheWriteIsNotHandledAgain) {
   EXPECT_EQ(handlers.calls,
             (std::vector<std::string>{"CommonWriteEventHandler", "WriteItem", "CommonSaveEventHandler"}));
   EXPECT_FALSE(item->EntryId().empty());
-  // A later save is handled again.
+  // A later save of a later change is handled again.
+  item->SetField("FullName", Variant(std::string("Bob Saved Again")));
   handlers.calls.clear();
   item->Save();
   EXPECT_EQ(handlers.calls.size(), 3U);
@@ -452,35 +489,57 @@ TEST_F(ItemWrapperTest, TheMembersReadBackWhatIsAssignedByName) {
     EXPECT_TRUE(GetMember(wrapper, name).ToBool()) << name;
   }
   // Assigning the associated item runs CommonAssociatedProperty; Nothing
-  // empties the associated alias.
+  // is kept as it is and leaves the associated alias alone.
   auto contact = SavedContact("Dee Associated");
   handlers.calls.clear();
   Target(wrapper).Set("Associated", Variant(std::static_pointer_cast<Object>(contact)));
   EXPECT_EQ(handlers.calls, std::vector<std::string>{"CommonAssociatedProperty"});
   EXPECT_EQ(GetMember(wrapper, "Associated").AsObject(), contact);
+  handlers.calls.clear();
   Target(wrapper).Set("Associated", Variant::Nothing());
   EXPECT_TRUE(GetMember(wrapper, "Associated").IsNothing());
-  EXPECT_EQ(GetMember(wrapper, "AssociatedAlias").ToString(), "");
+  EXPECT_EQ(GetMember(wrapper, "AssociatedAlias").ToString(), "AssociatedAlias value");
+  EXPECT_TRUE(handlers.calls.empty());
   auto raised = CaughtError([&] { CallMember(wrapper, "SetSubject"); });
   ASSERT_TRUE(raised) << "the subject of linked items is not made here";
 }
 
-TEST_F(ItemWrapperTest, EachClassHasItsNameItsBindingMemberAndOnlyItsOwnExtraMembers) {
-  const char* extras[] = {"OpenMail", "ReplyMail", "PersonalCalendarItem", "PersonalTaskItem", "SetSubject"};
-  for (const auto& kind : ItemWrapperKinds()) {
-    SCOPED_TRACE(kind.className);
-    Variant w = factory.NewItemWrapper(kind.className);
+TEST_F(ItemWrapperTest, EachClassAnswersExactlyTheMembersOfItsRowByName) {
+  // One column per class, in the routing's order: contact, document,
+  // meeting, appointment, public appointment, task, public task, journal,
+  // association, post, mail.
+  const struct {
+    const char* member;
+    const char* classes;
+  } rows[] = {
+      {"ItemID", "YYYYYYYYYYY"},           {"Alias", "YYYYYYYYYYY"},
+      {"GetClassItem", "YYYYYYYYYYY"},     {"ShutDown", "YYNYNYNYYYY"},
+      {"ScriptGlobals", "YNNNNNNNNNN"},    {"Body", "YNNNNNNNNNN"},
+      {"RippleFields", "YNNNNNNNYNN"},     {"EventManager", "YYNYNYNYYYY"},
+      {"NewItem", "YYNYNYNYYYN"},          {"FieldChanges", "YYNYNYNYYYN"},
+      {"ScriptControl", "YYNYNYNYYYY"},    {"OpenEvent", "YYNYYYNYYYY"},
+      {"ControlEvents", "YYNYNYNYYYY"},    {"AssociatedAlias", "YYNYYYYYYYY"},
+      {"UpdateLinks", "YYNYYYYYYYY"},      {"Controls", "YYNYYYYYYYY"},
+      {"ItemChanged", "YYNYYYYYYYY"},      {"KillItem", "YYNYYYYYYYY"},
+      {"ViewControlHeight", "YYNYYYYYNNY"}, {"QVCommandBar", "YYNYYYYYNNY"},
+      {"Associated", "YYNYYYYYYYY"},       {"RefreshParameters", "NNNNNNNNNYN"},
+      {"SaveSentMessageFolder", "NNNNNNNNNNY"}, {"OpenMail", "NNNNNNNNNNY"},
+      {"AutoSave", "NNNNNNNNNNY"},         {"SearchForm", "NNNNNNNNNNY"},
+      {"Links", "NNNNNNNNNNY"},            {"ReplyMail", "NNNNNNNNNNY"},
+      {"AskCopy", "NNNNNNNNNNY"},          {"QuorvelItem", "NNNNNNNNNNY"},
+      {"LinkRecipients", "NNNYNYNNNNN"},   {"SetSubject", "NNNYNYNNNNN"},
+      {"PersonalCalendarItem", "NNNNYNNNNNN"}, {"PersonalTaskItem", "NNNNNNYNNNN"},
+      {"OpenLink", "NNNNNNNNYNN"},         {"xVerifyAssociation", "NNNNNNNNYNN"},
+  };
+  const auto kinds = ItemWrapperKinds();
+  ASSERT_EQ(kinds.size(), 11U);
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].className);
+    Variant w = factory.NewItemWrapper(kinds[k].className);
     ASSERT_TRUE(w.IsObject());
-    EXPECT_EQ(Target(w).TypeName(), kind.className);
-    EXPECT_TRUE(HasMember(w, kind.bindMember));
-    const std::map<std::string, bool> has = {
-        {"OpenMail", kind.mail},
-        {"ReplyMail", kind.mail},
-        {"PersonalCalendarItem", kind.personalMember && std::string(kind.personalMember) == "PersonalCalendarItem"},
-        {"PersonalTaskItem", kind.personalMember && std::string(kind.personalMember) == "PersonalTaskItem"},
-        {"SetSubject", kind.setSubject},
-    };
-    for (const char* extra : extras) EXPECT_EQ(HasMember(w, extra), has.at(extra)) << extra;
+    EXPECT_EQ(Target(w).TypeName(), kinds[k].className);
+    EXPECT_TRUE(HasMember(w, kinds[k].bindMember));
+    for (const auto& row : rows) EXPECT_EQ(HasMember(w, row.member), row.classes[k] == 'Y') << row.member;
   }
   // The routing asks for them through its own factory interface.
   inspectors::ItemWrapperFactory& routing = factory;
@@ -522,6 +581,191 @@ TEST_F(ItemWrapperTest, OpenMailTakesTheItemInAndOpensItAgain) {
   handlers.calls.clear();
   first->SetField("Subject", Variant(std::string("Not heard")));
   EXPECT_TRUE(handlers.calls.empty()) << "the first item's are not";
+}
+
+// ----- the contract's common road -------------------------------------------------------
+
+TEST_F(ItemWrapperTest, TheSystemsOwnChangesWhileTheWindowOpensAreNoUserEdits) {
+  auto item = NewItem(outlook::olContactItem);
+  std::vector<bool> changedDuringOpen;
+  handlers.effects["CommonOpenEventHandler"] = [&](const Variant& w) {
+    item->SetField("Mileage", Variant(std::string("set by the opening")));
+    changedDuringOpen.push_back(GetMember(w, "ItemChanged").ToBool());
+  };
+  ASSERT_TRUE(Open(item, "clsContactItem"));
+  EXPECT_EQ(changedDuringOpen, std::vector<bool>{false}) << "noted, not counted as the user's";
+  EXPECT_NE(std::find(handlers.calls.begin(), handlers.calls.end(), "LogFieldChanges:Mileage"), handlers.calls.end());
+  EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+  EXPECT_TRUE(GetMember(wrapper, "OpenEvent").ToBool());
+}
+
+TEST_F(ItemWrapperTest, TheWrapperPumpsMessagesBeforeItsWindowWrapperHasTheWindowWhileItsOpenIsUnfinished) {
+  handlers.windowWrapper = FakeObject::Make("clsInspector");
+  handlers.windowWrapper->With("ActiveInspector", Variant::Nothing()).With("Alias", Variant(std::string()));
+  std::vector<std::string> seen;
+  handlers.effects["DoEvents"] = [&](const Variant& w) {
+    seen.push_back(GetMember(w, "OpenEvent").ToBool() ? "open" : "opening");
+    seen.push_back(handlers.windowWrapper->Value("ActiveInspector").IsNothing() ? "no window yet" : "window");
+  };
+  auto item = NewItem(outlook::olTaskItem);
+  ASSERT_TRUE(Open(item, "clsTaskItem"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"opening", "no window yet"}));
+  EXPECT_FALSE(handlers.windowWrapper->Value("ActiveInspector").IsNothing());
+  item->Close(outlook::olDiscard);
+}
+
+TEST_F(ItemWrapperTest, AWriteIsHandledOnlyForAChangedOrNewItemOfASystemFolderInAnEditableOpenWindow) {
+  const struct {
+    const char* name;
+    bool stored;        // the item was stored before its window opened
+    const char* alias;  // the wrapper's Alias
+    bool change;        // the user changes a field before the save
+    bool lowerOpenEvent;
+    bool readOnly;
+    bool handled;
+  } cases[] = {
+      {"a new item", false, "Contacts", false, false, false, true},
+      {"a changed stored item", true, "Contacts", true, false, false, true},
+      {"an unchanged stored item", true, "Contacts", false, false, false, false},
+      {"the system's own save (OpenEvent lowered)", false, "Contacts", true, true, false, false},
+      {"an item outside the system folders", false, "", true, false, false, false},
+      {"a read-only window", true, "Contacts", true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = NewItem(outlook::olContactItem);
+    if (c.stored) {
+      item->SetField("FullName", Variant(std::string("Eve Stored")));
+      item->Save();
+    }
+    WrapNextWindow("clsContactItem");
+    extraHook = session->InspectorList()->Events().On(
+        "NewInspector", [&](Args&) { LetMember(wrapper, "Alias", Variant(std::string(c.alias))); });
+    ASSERT_NE(item->Display(), nullptr);
+    extraHook.Disconnect();
+    if (c.change) item->SetField("Mileage", Variant(std::string("7")));
+    if (c.lowerOpenEvent) LetMember(wrapper, "OpenEvent", Variant(false));
+    if (c.readOnly) {
+      auto window = std::dynamic_pointer_cast<outlook::Inspector>(item->GetInspector());
+      ASSERT_TRUE(window);
+      window->SetReadOnly(true);
+    }
+    handlers.calls.clear();
+    item->Save();
+    const bool written =
+        std::find(handlers.calls.begin(), handlers.calls.end(), "CommonWriteEventHandler") != handlers.calls.end();
+    EXPECT_EQ(written, c.handled);
+    if (!c.handled) EXPECT_TRUE(handlers.calls.empty());
+    EXPECT_FALSE(item->EntryId().empty()) << "the client's save goes on either way";
+    if (!c.lowerOpenEvent) EXPECT_FALSE(GetMember(wrapper, "NewItem").ToBool()) << "the contact's first save is over";
+    item->Close(outlook::olDiscard);
+  }
+}
+
+TEST_F(ItemWrapperTest, AWriteWithoutTheRightToChangeTheItemIsRefused) {
+  handlers.mayModify = false;
+  auto item = NewItem(outlook::olContactItem);
+  ASSERT_TRUE(Open(item, "clsContactItem"));
+  item->SetField("FullName", Variant(std::string("Fay Refused")));
+  EXPECT_TRUE(GetMember(wrapper, "ItemChanged").ToBool());
+  handlers.calls.clear();
+  item->Save();
+  EXPECT_TRUE(handlers.calls.empty()) << "no shared write, no association";
+  EXPECT_EQ(handlers.boxes, std::vector<std::string>{"Sorry, you do not have permissions to edit this item!"});
+  EXPECT_TRUE(item->EntryId().empty()) << "the write was cancelled";
+  EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+}
+
+TEST_F(ItemWrapperTest, TheFirstWriteEndsNewItemExceptWhereTheClassKeepsIt) {
+  const struct {
+    const char* className;
+    bool newAfterWrite;
+  } cases[] = {{"clsContactItem", false}, {"clsTaskItem", false},    {"clsJournalItem", false},
+               {"clsPostItem", true},     {"clsDocumentItem", true}, {"clsAppointmentItem", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    auto item = NewItem(ItemTypeFor(c.className));
+    ASSERT_TRUE(Open(item, c.className));
+    EXPECT_TRUE(GetMember(wrapper, "NewItem").ToBool());
+    item->Save();
+    EXPECT_EQ(GetMember(wrapper, "NewItem").ToBool(), c.newAfterWrite);
+    EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+    item->Close(outlook::olDiscard);
+  }
+}
+
+TEST_F(ItemWrapperTest, AWrapperOutsideTheSystemFoldersBindsNoControlsBuildsNoTabPagesAndWritesNothing) {
+  auto item = NewItem(outlook::olTaskItem);
+  WrapNextWindow("clsTaskItem");
+  extraHook = session->InspectorList()->Events().On(
+      "NewInspector", [&](Args&) { LetMember(wrapper, "Alias", Variant(std::string())); });
+  ASSERT_NE(item->Display(), nullptr);
+  extraHook.Disconnect();
+  EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "MapItemControls"), 0);
+  EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "InitializeMultiPage"), 0);
+  EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "NewCommandBar"), 1);
+  handlers.calls.clear();
+  item->SetField("Subject", Variant(std::string("Logged only")));
+  EXPECT_EQ(handlers.calls,
+            (std::vector<std::string>{"LogFieldChanges:Subject", "CommonPropertyChangeEventHandler:Subject"}))
+      << "the change is noted; the shared handler itself stands back for an empty alias";
+  handlers.calls.clear();
+  item->Save();
+  EXPECT_TRUE(handlers.calls.empty());
+  item->Close(outlook::olDiscard);
+}
+
+TEST_F(ItemWrapperTest, TheCommandBarBuilderKnowsItsWrapperAndItemAndPropertyChangesHandItOnAndBack) {
+  auto bar = FakeObject::Make("clsCommandBar");
+  bar->With("ParentItemClass", Variant::Nothing()).With("SetObject", Variant::Nothing());
+  auto handedBack = FakeObject::Make("clsCommandBar");
+  handlers.commandBar = Variant(ObjectPtr(bar));
+  auto item = NewItem(outlook::olContactItem);
+  ASSERT_TRUE(Open(item, "clsContactItem"));
+  EXPECT_EQ(GetMember(wrapper, "QVCommandBar").AsObject(), bar);
+  EXPECT_EQ(bar->Value("ParentItemClass").AsObject(), wrapper.AsObject());
+  EXPECT_EQ(bar->Value("SetObject").AsObject(), item);
+  handlers.commandBarHandedBack = Variant(ObjectPtr(handedBack));
+  item->SetField("Mileage", Variant(std::string("3")));
+  EXPECT_EQ(GetMember(wrapper, "QVCommandBar").AsObject(), handedBack) << "the wrapper keeps what comes back";
+
+  // ShutDown lets go of the window's parts, the associated item and the item.
+  auto contact = SavedContact("Gus Associated");
+  Target(wrapper).Set("Associated", Variant(ObjectPtr(contact)));
+  LetMember(wrapper, "Alias", Variant(std::string("Contacts")));
+  CallMember(wrapper, "ShutDown");
+  EXPECT_TRUE(GetMember(wrapper, "QVCommandBar").IsNothing());
+  EXPECT_TRUE(GetMember(wrapper, "Associated").IsNothing());
+  EXPECT_TRUE(GetMember(wrapper, "GetClassItem").IsNothing());
+  EXPECT_EQ(GetMember(GetMember(wrapper, "Controls"), "Count").ToLong(), 0);
+  EXPECT_EQ(GetMember(wrapper, "Alias").ToString(), "Contacts") << "texts and flags stay";
+  bar->With("ParentItemClass", Variant::Nothing());
+}
+
+TEST_F(ItemWrapperTest, TheStoredMembersReadBackAndTheCollectionsAreTheWrappersOwn) {
+  Variant contact = factory.NewItemWrapper("clsContactItem");
+  for (const char* name : {"FieldChanges", "RippleFields", "ControlEvents", "Controls"}) {
+    SCOPED_TRACE(name);
+    Variant collection = GetMember(contact, name);
+    ASSERT_TRUE(collection.IsObject() && !collection.IsNothing()) << "made with the contact wrapper";
+    EXPECT_EQ(GetMember(collection, "Count").ToLong(), 0);
+  }
+  EXPECT_TRUE(GetMember(factory.NewItemWrapper("clsTaskItem"), "FieldChanges").IsNothing())
+      << "made by the first change noted";
+  for (const char* getOnly : {"Controls", "ControlEvents", "QVCommandBar"}) {
+    EXPECT_TRUE(CaughtError([&] { Target(contact).Set(getOnly, Variant::Nothing()); })) << getOnly;
+  }
+  LetMember(contact, "ViewControlHeight", Variant(std::int32_t{240}));
+  EXPECT_EQ(GetMember(contact, "ViewControlHeight").ToLong(), 240);
+  LetMember(contact, "Body", Variant(std::string("kept as given")));
+  EXPECT_EQ(GetMember(contact, "Body").ToString(), "kept as given");
+  auto script = FakeObject::Make("clsScriptEvents");
+  Target(contact).Set("ScriptControl", Variant(ObjectPtr(script)));
+  EXPECT_EQ(GetMember(contact, "ScriptControl").AsObject(), script);
+  for (const char* flag : {"UpdateLinks", "KillItem", "OpenEvent", "NewItem", "ItemChanged"}) {
+    EXPECT_FALSE(GetMember(contact, flag).ToBool()) << flag << " is False when made";
+  }
+  EXPECT_EQ(GetMember(contact, "EventManager").ToString(), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "addin/inspectors/new_contact_mail_link.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/session/item_save_services.h"
+#include "addin/session/item_window_services.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -227,6 +228,16 @@ struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
   std::string CurrentUserName() override { return "Ann Lee"; }
 };
 
+// The user may change every item; the opening window's parts answer as the
+// session's do until the form controls and command bars are built.
+struct ItemEventsPump : inspectors::MessagePump {
+  void DoEvents(const Variant&) override {}
+};
+
+struct ItemEventsRights : ItemEditRights {
+  bool MessageCanModify(const Variant&) override { return true; }
+};
+
 class ItemEventServicesTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -267,9 +278,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         changeLog, noFolders, itemLinks, eventControls, settings, userFields, prefix, boxes, tracer});
     events = std::make_unique<SessionItemEvents>(ItemEventParts{
         inspectors, recorder, *close,        *associated, *save,   *objects, *write, *send, *closing, *userName,
-        *associations, *windows, tracer, *open, *propertyChange});
+        *associations, *windows, tracer, *open, *propertyChange, rights});
     wrappers = std::make_unique<items::ItemWrappers>(
-        items::ItemWrapperNeighbours{*events, *events, *events, *events, boxes, tracer});
+        items::ItemWrapperNeighbours{*events, *events, *events, *events, windowPartsOfItems, boxes, tracer});
     // Each new window is wrapped and registered as the routing does it.
     hook = session->InspectorList()->Events().On("NewInspector", [this](Args& a) {
       if (!wraps) return;
@@ -305,6 +316,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::OpenWrapperRegistry> registry;
   std::unique_ptr<inspectors::ItemClose> close;
   ItemEventsOpening opening;
+  ItemEventsRights rights;
+  ItemEventsPump itemPump;
+  SessionItemWindowParts windowPartsOfItems{itemPump};
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
   ItemEventsSaveWrites saveWrites;
   ItemEventsSaveStores saveStores;
@@ -458,6 +472,8 @@ TEST_F(ItemEventServicesTest, ANewItemOpenedFromAContactsWindowIsAssociatedWithT
 
 TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
   loaded.held["Log Field Changes"] = Variant(true);
+  // An item of a system folder: only those are written as system records.
+  nextAlias = "Tasks";
   auto task = NewItem(outlook::olTaskItem);
   ASSERT_TRUE(task->Display());
   Variant wrapper = last;
@@ -484,6 +500,7 @@ TEST_F(ItemEventServicesTest, AWriteOfAStoredItemWritesItsChangesOrKeepsThem) {
 }
 
 TEST_F(ItemEventServicesTest, ANewItemsWrapperMovesToItsEntryIdOnceTheItemIsStored) {
+  nextAlias = "Tasks";
   auto task = NewItem(outlook::olTaskItem);
   task->SetField("Subject", Variant(std::string("Call")));
   ASSERT_TRUE(task->Display());
@@ -492,6 +509,8 @@ TEST_F(ItemEventServicesTest, ANewItemsWrapperMovesToItsEntryIdOnceTheItemIsStor
   ASSERT_TRUE(before.empty() || before.size() == 32u) << before;
 
   task->Save();
+  // The next write the user makes, once the item is stored.
+  task->SetField("Subject", Variant(std::string("Call back")));
   task->Save();
 
   EXPECT_FALSE(task->EntryId().empty());
