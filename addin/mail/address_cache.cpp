@@ -1,0 +1,83 @@
+#include "addin/mail/address_cache.h"
+
+#include <algorithm>
+
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::mail {
+
+namespace {
+
+bool CacheSameText(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
+
+bool CacheIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+// "SMTP:someone@example.com" is kept as the address alone.
+std::string CacheAddressWithoutType(const std::string& address) {
+  const auto first = address.find(':');
+  if (first == std::string::npos) return address;
+  const auto second = address.find(':', first + 1);
+  return address.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+}  // namespace
+
+bool AddressCache::SwitchedOn() {
+  const bool on = ValueOr([&] { return sources_.CacheContactAddresses(); }, false);
+  if (!on) rows_.reset();
+  return on;
+}
+
+bool AddressCache::Exists() { return SwitchedOn() && rows_.has_value(); }
+
+Variant AddressCache::FindCachedFile(const std::string&, const std::string& address, const std::string& searchKey) {
+  if (!Exists()) return Variant::Nothing();
+  if (address.empty() && searchKey.empty()) return Variant::Nothing();
+  std::vector<CachedAddress>& rows = *rows_;
+  const bool byAddress = !address.empty();
+  auto matches = [&](const CachedAddress& row) {
+    return byAddress ? CacheSameText(row.emailAddress, address) : CacheSameText(row.searchKey, searchKey);
+  };
+  const auto count = std::count_if(rows.begin(), rows.end(), matches);
+  if (count == 0) return Variant::Nothing();
+  if (count > 1) {
+    std::erase_if(rows, matches);
+    return Variant::Nothing();
+  }
+  const auto row = std::find_if(rows.begin(), rows.end(), matches);
+  Variant item = Variant::Nothing();
+  Try([&] { item = sources_.ItemFromID(row->entryId); });
+  if (!CacheIsSet(item)) {
+    rows.erase(row);
+    return Variant::Nothing();
+  }
+  return item;
+}
+
+void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
+  if (!SwitchedOn() || !CacheIsSet(item)) return;
+  std::string ownAddress;
+  Try([&] {
+    bool save = false;
+    const Variant safe = identity_.SafeItem(item, save);
+    ownAddress = GetMember(safe, "Email1Address").ToString();
+  });
+  if (address.empty()) address = ownAddress;
+  const std::string entryId = ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
+  if (!rows_) rows_.emplace();
+  std::vector<CachedAddress>& rows = *rows_;
+  const bool known = std::any_of(rows.begin(), rows.end(), [&](const CachedAddress& row) {
+    return address.empty() ? CacheSameText(row.entryId, entryId) : CacheSameText(row.emailAddress, address);
+  });
+  if (known) return;
+  CachedAddress row;
+  row.entryId = entryId;
+  if (!ownAddress.empty()) row.emailAddress = CacheAddressWithoutType(address);
+  Try([&] { row.searchKey = identity_.SearchKey(item); });
+  Try([&] { row.alias = sources_.FolderAliasOf(item); });
+  rows.push_back(std::move(row));
+}
+
+}  // namespace qv::mail

@@ -1,0 +1,79 @@
+#pragma once
+// The address cache of the contact lookup: which item an e-mail address (or
+// a search key) was last found as, so that a repeated lookup of the same
+// address needs no folder search. It is kept for the session while the
+// parameter "Cache Contact E-Mail Addresses" is on, made on first use and
+// let go as soon as the parameter reads off.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addin/runtime/item_identity.h"
+#include "platform/automation/variant.h"
+
+namespace qv::mail {
+
+// What the cache asks of the session: the parameter, items found again by
+// EntryID, and the alias of an item's folder.
+class AddressCacheSources {
+ public:
+  virtual ~AddressCacheSources() = default;
+  // The loaded parameter "Cache Contact E-Mail Addresses".
+  virtual bool CacheContactAddresses() = 0;
+  // ClientObject.GetItemFromID in the root folder's store; Nothing when
+  // there is no such item.
+  virtual Variant ItemFromID(const std::string& entryId) = 0;
+  // ClientObject.GetAliasByFolder of the folder holding the item.
+  virtual std::string FolderAliasOf(const Variant& item) = 0;
+};
+
+// One row of the cache.
+struct CachedAddress {
+  std::string alias;
+  std::string emailAddress;
+  std::string entryId;
+  std::string searchKey;
+};
+
+class AddressCache {
+ public:
+  AddressCache(AddressCacheSources& sources, runtime::ItemIdentity& identity)
+      : sources_(sources), identity_(identity) {}
+
+  // Whether the cache holds rows to look in: the parameter is on and a row
+  // was added since it went on.
+  bool Exists();
+
+  // FindCachedFile(alias, address, search key): the item of the one row
+  // whose EmailAddress (or, without an address, whose SearchKey) equals the
+  // value, compared without regard to case; the alias is not used. A row
+  // whose item cannot be opened is dropped; two or more rows for the value
+  // are all dropped (the cache cannot tell which is meant). Nothing without
+  // an address and a key, without a match, and while the cache is off.
+  // Never raises.
+  Variant FindCachedFile(const std::string& alias, const std::string& address, const std::string& searchKey);
+
+  // AddCachedFile(item, address): records the item under the address while
+  // the parameter is on. An empty address is first replaced, in the
+  // caller's variable too, by the item's Email1Address (read through its
+  // safe item). Nothing changes when a row has that address already (or,
+  // with no address, the item's EntryID). The new row holds the item's
+  // EntryID, the address (for "type:address" the part after the type), the
+  // empty text when the item's own Email1Address is empty, the item's
+  // search key and the alias of its folder. Failing steps are passed over.
+  void AddCachedFile(const Variant& item, std::string& address);
+
+  // The rows, oldest first (none while the cache does not exist).
+  const std::vector<CachedAddress>& Rows() const { return rows_ ? *rows_ : noRows_; }
+
+ private:
+  // The parameter, read at each use: off lets go of the rows.
+  bool SwitchedOn();
+
+  AddressCacheSources& sources_;
+  runtime::ItemIdentity& identity_;
+  std::optional<std::vector<CachedAddress>> rows_;
+  const std::vector<CachedAddress> noRows_;
+};
+
+}  // namespace qv::mail
