@@ -1,0 +1,312 @@
+#include "addin/links/contact_lookup.h"
+
+#include <memory>
+
+#include "addin/links/item_lookup.h"
+#include "addin/runtime/message_pump.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/stores/cls_cdo.h"
+#include "addin/stores/session_reads.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/filter.h"
+#include "platform/outlook/folder.h"
+
+namespace qv::links {
+
+namespace {
+
+constexpr std::int32_t kLookupExclamation = 48;
+constexpr std::int32_t kLookupSmtpAddressTag = 0x39FE001E;
+constexpr std::int32_t kLookupEntryIdTag = 0x0FFF0102;
+constexpr std::int32_t kLookupLongTermEntryIdTag = 0x66700102;
+constexpr std::int32_t kLookupStringType = 0x001E;
+constexpr std::int32_t kLookupPropertyRestriction = 4;
+constexpr std::int32_t kLookupRelopEqual = 4;
+
+bool LookupIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+bool LookupSameText(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
+
+std::string LookupEntryIdOf(const Variant& object) {
+  return ValueOr([&] { return GetMember(object, "EntryID").ToString(); }, std::string());
+}
+
+// A filter names only fields the folder's items know: the name comes from
+// the caller (a form's script reaches it through ClientObject).
+bool LookupFolderKnowsField(const Variant& folder, const std::string& field) {
+  if (!folder.IsObject()) return false;
+  auto client = std::dynamic_pointer_cast<outlook::MAPIFolder>(folder.AsObject());
+  if (!client) return false;
+  outlook::Items items(client->SessionWeak(), client->Folder());
+  return items.KnowsField(field);
+}
+
+// The entry type of a resolved recipient's address entry ("EX" for an
+// Exchange entry); empty when it cannot be read.
+std::string LookupEntryType(const Variant& recipient) {
+  return ValueOr([&] { return GetMember(GetMember(recipient, "AddressEntry"), "Type").ToString(); }, std::string());
+}
+
+}  // namespace
+
+Variant ContactLookup::FolderOfAlias(const std::string& alias) {
+  return ValueOr([&] { return n_.folders.GetFolderByAlias(alias); }, Variant::Nothing());
+}
+
+void ContactLookup::SortOnce(const Variant& folder, const std::string& markField,
+                             const std::vector<std::string>& fields) {
+  const std::string folderId = LookupEntryIdOf(folder);
+  if (folderId.empty()) return;
+  const std::string mark = "Sort " + folderId + " - " + markField;
+  if (Test([&] { return n_.values.Get(mark, Variant(false)).ToBool(); }) == Tri::True) return;
+  Try([&] { n_.stores.SortFolderBy(folder, fields); });
+  n_.values.Set(mark, Variant(true));
+}
+
+Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& folder) {
+  if (address.empty() || !LookupIsSet(folder)) return Variant::Nothing();
+  Variant found = Variant::Nothing();
+  Try([&] { found = n_.keyFields.FindMessageByKeyField(kEmail1AddressKeyField, address, folder, true, false); });
+  return LookupIsSet(found) ? found : Variant::Nothing();
+}
+
+Variant ContactLookup::FindContactByProperty(const std::string& property, std::string& value,
+                                             const std::string& alias, const Variant& folder) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindContactByProperty");
+  // The value is resolved in the address book itself: no message is made
+  // for it, and an empty value needs no resolving.
+  if (!value.empty()) {
+    Variant recipient = Variant::Nothing();
+    Try([&] { recipient = n_.addresses.ResolveRecipient(value, true); });
+    if (LookupIsSet(recipient)) {
+      Try([&] {
+        const bool exchange = LookupEntryType(recipient) == "EX";
+        const std::string resolved = GetMember(recipient, exchange ? "Address" : "Name").ToString();
+        if (!resolved.empty()) value = resolved;
+      });
+    }
+  }
+  stores::FolderClassPtr folderClass;
+  if (!alias.empty()) Try([&] { folderClass = n_.folders.Find(alias); });
+  if (!folderClass && !LookupIsSet(folder)) return Variant::Nothing();
+  Variant contact = Variant::Nothing();
+  auto failed = CaughtError([&] {
+    const Variant target = folderClass ? folderClass->Folder() : folder;
+    if (!LookupIsSet(target)) Raise(err::ObjectNotSet, "Quorvel", "The folder \"" + alias + "\" cannot be opened.");
+    if (!LookupFolderKnowsField(target, property)) {
+      Raise(err::InvalidCall, "Quorvel", "\"" + property + "\" is not a field of the folder.");
+    }
+    const std::string filter = "[" + property + "] = " + outlook::Quote(value);
+    const Variant found = CallMember(GetMember(target, "Items"), "Restrict", {Variant(filter)});
+    if (GetMember(found, "Count").ToLong() < 1) return;
+    const Variant first = CallMember(found, "Item", {Variant::Long(1)});
+    if (TypeNameOf(first) != "ContactItem") Raise(err::TypeMismatch, "Quorvel", "The item found is no contact.");
+    contact = first;
+  });
+  if (failed) {
+    runtime::ShowStandardError(n_.boxes, "FindContactByProperty", *failed);
+    return Variant::Nothing();
+  }
+  return contact;
+}
+
+Variant ContactLookup::FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindContactByEmailAddress");
+  std::string alias = folderAlias;
+  std::string userAddress;
+  const bool userKnown = Try([&] { userAddress = n_.user.UserSMTPAddress(); }) && !userAddress.empty();
+  auto isUserAddress = [&](const std::string& text) { return userKnown && LookupSameText(text, userAddress); };
+  if (isUserAddress(address)) alias = "Users";
+
+  Variant folder = FolderOfAlias(alias);
+  if (!LookupIsSet(folder)) {
+    std::string title = "Quorvel";
+    Try([&] { n_.boxes.Show("FindContactByEMailAddress - " + alias + " Folder not found!", kLookupExclamation, title); });
+    return Variant::Nothing();
+  }
+  if (n_.objects.SessionStarted) {
+    SortOnce(folder, "Email1Address", {"Email1Address", "Email2Address", "Email3Address"});
+  }
+
+  const std::string given = vb::LCase(address);
+  std::string search = given;
+  Variant recipient = Variant::Nothing();
+  Try([&] { recipient = n_.addresses.ResolveRecipient(given, true); });
+  if (!LookupIsSet(recipient)) recipient = Variant::Nothing();
+  if (LookupIsSet(recipient)) {
+    Try([&] {
+      const std::string resolved = GetMember(recipient, "Address").ToString();
+      if (!resolved.empty()) search = resolved;
+    });
+    std::string smtp;
+    const bool smtpKnown =
+        Try([&] { smtp = CallMember(recipient, "Fields", {Variant::Long(kLookupSmtpAddressTag)}).ToString(); });
+    if ((smtpKnown && isUserAddress(smtp)) || isUserAddress(search)) alias = "Users";
+  }
+  folder = FolderOfAlias(alias);
+
+  const bool cachedAlias = alias == "Contacts" || alias == "Users";
+  if (cachedAlias && ValueOr([&] { return n_.cache.Exists(); }, false)) {
+    Variant hit = Variant::Nothing();
+    Try([&] { hit = n_.cache.FindCachedFile(alias, search, ""); });
+    if (!LookupIsSet(hit) && !LookupSameText(search, given)) Try([&] { hit = n_.cache.FindCachedFile(alias, given, ""); });
+    if (LookupIsSet(hit)) return hit;
+  }
+
+  if (!n_.objects.SessionStarted) {
+    // Before the session runs, an online public folder is searched in its
+    // cached copy once that copy has been synchronised.
+    Try([&] {
+      const Variant nameSpace = stores::NameSpaceOf(n_.objects);
+      if (!HasMember(nameSpace, "ExchangeConnectionMode")) return;
+      if (!n_.stores.WorksOnline()) return;
+      const std::string folderId = LookupEntryIdOf(folder);
+      if (folderId.size() < 43 || folderId[42] != '0') return;
+      const Variant copy = n_.conversions.ResolveFolder(folder);
+      if (LookupIsSet(copy) && n_.stores.IsFolderSynchronized(copy)) folder = copy;
+    });
+  }
+
+  Variant found = SearchEmail1(search, folder);
+  // The address as given, when it resolved to another form: an X.500
+  // address written in other letters, or an Internet address whose contact
+  // keeps it as given rather than in the form the address book resolves.
+  if (!LookupIsSet(found) && !LookupSameText(search, given)) found = SearchEmail1(given, folder);
+
+  if (!LookupIsSet(found) && !n_.objects.SessionStarted && alias == "Users" && LookupIsSet(recipient) &&
+      LookupEntryType(recipient) == "EX") {
+    Try([&] {
+      const std::string recipientAddress = GetMember(recipient, "Address").ToString();
+      const Variant items = GetMember(folder, "Items");
+      const std::int32_t count = GetMember(items, "Count").ToLong();
+      for (std::int32_t i = 1; i <= count && !LookupIsSet(found); ++i) {
+        Try([&] {
+          const Variant item = CallMember(items, "Item", {Variant::Long(i)});
+          bool save = false;
+          const Variant safe = n_.identity.SafeItem(item, save);
+          if (!LookupIsSet(safe)) return;
+          if (LookupSameText(GetMember(safe, "Email1Address").ToString(), recipientAddress)) found = item;
+        });
+      }
+    });
+  }
+
+  if (cachedAlias && LookupIsSet(found)) {
+    std::string recorded;
+    Try([&] { n_.cache.AddCachedFile(found, recorded); });
+  }
+  return LookupIsSet(found) ? found : Variant::Nothing();
+}
+
+bool ContactLookup::IsAncestorFolder(const Variant& first, const Variant& second) {
+  bool above = false;
+  Try([&] {
+    if (!LookupIsSet(first) || !LookupIsSet(second)) return;
+    Variant lower = first;
+    Variant upper = second;
+    if (vb::Like(vb::LCase(TypeNameOf(lower)), "*item*")) lower = GetMember(lower, "Parent");
+    if (vb::Like(vb::LCase(TypeNameOf(upper)), "*item*")) upper = GetMember(upper, "Parent");
+    // A message still standing here (a CDO message) is no folder: any but a
+    // contact counts as lying below.
+    std::string messageClass;
+    if (Try([&] { messageClass = GetMember(lower, "MessageClass").ToString(); })) {
+      if (!vb::Like(messageClass, "IPM.Contact*")) {
+        above = true;
+        return;
+      }
+    }
+    stores::FolderClassPtr folderClass = n_.folders.GetFolderClassByFolder(lower);
+    if (!folderClass) return;
+    // The folder set is a tree; the bound only guards against a damaged one.
+    for (int depth = 0; depth < 256; ++depth) {
+      const Variant parent = folderClass->ParentFolder();
+      if (!LookupIsSet(parent)) return;
+      folderClass = n_.folders.GetFolderClassByFolder(parent);
+      if (!folderClass) return;
+      const Variant parentFolder = folderClass->Folder();
+      if (!LookupIsSet(parentFolder)) return;
+      if (n_.conversions.IsSameFolderOrItem(parentFolder, upper)) {
+        above = true;
+        return;
+      }
+    }
+  });
+  return above;
+}
+
+std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, const Variant& value,
+                                                        const Variant& folder, bool outlookItems, bool firstOnly,
+                                                        bool sort) {
+  std::vector<Variant> items;
+  Try([&] {
+    if (!LookupIsSet(folder)) return;
+    const Variant utils = stores::MAPIUtils(n_.objects);
+    std::int32_t tag = 0;
+    if (vb::IsNumeric(key)) {
+      tag = static_cast<std::int32_t>(key.ToLongLong());
+    } else {
+      // Looked up in the folder's store without creating it: a name that
+      // store never mapped is on no item.
+      std::int32_t id = 0;
+      if (!Try([&] {
+            id = CallMember(utils, "GetIDsFromNames",
+                            {folder, Variant(std::string(kPublicStringsSet)), key, Variant(false)})
+                     .ToLong();
+          })) {
+        return;
+      }
+      if (id == 0) return;
+      tag = id | kLookupStringType;
+    }
+    Variant table(CreateObject("Redemption.MAPITable"));
+    LetMember(table, "Item", GetMember(folder, "Items"));
+    const std::string folderId = LookupEntryIdOf(folder);
+    const std::string mark = "Sort " + folderId + " - " + std::to_string(tag);
+    if (Test([&] { return n_.values.Get(mark, Variant(false)).ToBool(); }) != Tri::True) {
+      Try([&] { CallMember(table, "Sort", {Variant::Long(tag)}); });
+      n_.values.Set(mark, Variant(true));
+    }
+    if (sort) Try([&] { CallMember(table, "Sort", {Variant::Long(tag)}); });
+    const bool pst = ValueOr([&] { return n_.stores.IsPSTstore(folder); }, false);
+    LetMember(table, "Columns", Variant::Long(pst ? kLookupEntryIdTag : kLookupLongTermEntryIdTag));
+    const Variant filter = GetMember(table, "Filter");
+    CallMember(filter, "Clear");
+    const Variant restriction = CallMember(filter, "SetKind", {Variant::Long(kLookupPropertyRestriction)});
+    LetMember(restriction, "ulPropTag", Variant::Long(tag));
+    LetMember(restriction, "relop", Variant::Long(kLookupRelopEqual));
+    LetMember(restriction, "lpProp", value);
+    modQVL::DoEvents(n_.tracer);
+    if (!CallMember(filter, "FindFirst", {Variant(true)}).ToBool()) {
+      modQVL::DoEvents(n_.tracer);
+      return;
+    }
+    const std::string storeId = ValueOr([&] { return GetMember(folder, "StoreID").ToString(); }, std::string());
+    std::string previous;
+    for (;;) {
+      const Variant row = CallMember(table, "GetRow");
+      if (!row.IsArray() || row.AsArray().data.empty()) return;
+      const std::string entryId = CallMember(utils, "HrArrToString", {row.AsArray().data[0]}).ToString();
+      if (entryId != previous) {
+        previous = entryId;
+        Variant item = Variant::Nothing();
+        if (outlookItems) {
+          item = GetItemFromID(n_.tracer, n_.objects, entryId, storeId);
+        } else {
+          Try([&] {
+            item = CallMember(stores::CdoSession(n_.objects), "GetMessage", {Variant(entryId), Variant(storeId)});
+          });
+        }
+        if (LookupIsSet(item)) items.push_back(item);
+        if (firstOnly) return;
+      }
+      if (!CallMember(filter, "FindNext", {Variant(true)}).ToBool()) return;
+    }
+  });
+  return items;
+}
+
+}  // namespace qv::links

@@ -1,0 +1,139 @@
+#pragma once
+// Contact lookup: the contact or user that belongs to a name or an e-mail
+// address (ClientObject's FindContactByProperty and
+// FindContactByEMailAddress), whether one folder lies above another in the
+// folder set (IsAncestorFolder), and the items of a folder whose one
+// property equals a value, searched through a MAPI table
+// (FindItemsByProperty).
+#include <string>
+#include <vector>
+
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/stores/folder_conversions.h"
+#include "addin/stores/folder_set_view.h"
+#include "addin/stores/message_search.h"
+#include "addin/stores/store_neighbours.h"
+#include "addin/stores/value_cache.h"
+#include "platform/automation/variant.h"
+
+namespace qv::links {
+
+// The field of a contact's first e-mail address (PSETID_Address 0x8083) in
+// the form the key-field search takes.
+inline constexpr const char* kEmail1AddressKeyField = "{0420060000000000C000000000000046}0x8083";
+// The public-strings property set of named text properties.
+inline constexpr const char* kPublicStringsSet = "{00020329-0000-0000-C000-000000000046}";
+
+// The address cache of the mail linking, as the lookup asks it.
+class ContactAddressCache {
+ public:
+  virtual ~ContactAddressCache() = default;
+  // The cache is on and holds rows.
+  virtual bool Exists() = 0;
+  // The item cached under the address (or, without one, the search key);
+  // Nothing when there is none.
+  virtual Variant FindCachedFile(const std::string& alias, const std::string& address,
+                                 const std::string& searchKey) = 0;
+  // Records the item under the address; an empty address becomes the
+  // item's Email1Address (in the caller's variable too).
+  virtual void AddCachedFile(const Variant& item, std::string& address) = 0;
+};
+
+// GetUserSMTPAddress: the current user's Internet address.
+class CurrentUserAddress {
+ public:
+  virtual ~CurrentUserAddress() = default;
+  virtual std::string UserSMTPAddress() = 0;
+};
+
+// What the lookup asks of the store session beyond its folder conversions.
+class ContactLookupStores {
+ public:
+  virtual ~ContactLookupStores() = default;
+  // The folder's items sorted once on each field, so that the client
+  // indexes them (SortFolderBy).
+  virtual void SortFolderBy(const Variant& folder, const std::vector<std::string>& fields) = 0;
+  // The object lies in a personal folders file (IsPSTstore).
+  virtual bool IsPSTstore(const Variant& object) = 0;
+  // clsCDO.OnLine.
+  virtual bool WorksOnline() = 0;
+  // A cached copy of a public folder has been synchronised.
+  virtual bool IsFolderSynchronized(const Variant& folder) = 0;
+};
+
+struct ContactLookupNeighbours {
+  // Folder classes and folders by alias, the class of a folder.
+  stores::FolderSet& folders;
+  // IsSameFolderOrItem and ResolveFolder.
+  stores::FolderConversions& conversions;
+  ContactLookupStores& stores;
+  // The sort marks ("Sort <folder EntryID> - <field>").
+  stores::SessionValueCache& values;
+  // ResolveRecipient.
+  stores::AddressBookAccess& addresses;
+  // FindMessageByKeyField.
+  stores::MessageSearch& keyFields;
+  ContactAddressCache& cache;
+  CurrentUserAddress& user;
+  // Safe items.
+  runtime::ItemIdentity& identity;
+  // The client's Application, the running flag, the CDO session and the
+  // program-wide MAPIUtils.
+  const runtime::SessionObjects& objects;
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+};
+
+class ContactLookup {
+ public:
+  explicit ContactLookup(const ContactLookupNeighbours& neighbours) : n_(neighbours) {}
+
+  // FindContactByProperty(property, value, alias, folder): the first
+  // contact of the folder whose property equals the value. The value is
+  // first resolved in the address book: an Exchange entry gives its
+  // address, any other entry its display name, and the caller's variable
+  // holds what was searched for. The folder is the folder set's folder of
+  // the alias, else `folder`; Nothing when there is neither. The property
+  // must be a field the folder's filters know, and the value goes into the
+  // filter quoted. A refused field, a failed search or a first match that
+  // is no contact is shown in the standard error text
+  // ("FindContactByProperty - ...") and gives Nothing.
+  Variant FindContactByProperty(const std::string& property, std::string& value, const std::string& alias,
+                                const Variant& folder);
+
+  // FindContactByEMailAddress(address, alias): the contact ("Contacts") or
+  // user ("Users") whose first e-mail address is the address or the
+  // address it resolves to; the current user's own address is always
+  // looked up among the users. A missing folder is shown
+  // ("FindContactByEMailAddress - <alias> Folder not found!"); every other
+  // failure is passed over and ends in Nothing. A comparison that cannot be
+  // read counts as not equal.
+  Variant FindContactByEMailAddress(const std::string& address, const std::string& alias);
+
+  // IsAncestorFolder(first, second): the folder of `second` lies strictly
+  // above the folder of `first` in the folder set (an item stands for its
+  // folder), or `first` is a message that is no contact. False whenever
+  // the walk cannot go on.
+  bool IsAncestorFolder(const Variant& first, const Variant& second);
+
+  // FindItemsByProperty(key, value, folder, outlookItems, firstOnly, sort):
+  // the items of the folder whose property `key` (a numeric tag, or the
+  // name of a text property of the public strings) equals the value, in
+  // table order, as client items or CDO messages; rows of one EntryID next
+  // to each other give one item. A name no item of the folder's store has
+  // ever used gives none. Failures give the items found so far.
+  std::vector<Variant> FindItemsByProperty(const Variant& key, const Variant& value, const Variant& folder,
+                                           bool outlookItems, bool firstOnly, bool sort);
+
+ private:
+  Variant FolderOfAlias(const std::string& alias);
+  void SortOnce(const Variant& folder, const std::string& markField, const std::vector<std::string>& fields);
+  Variant SearchEmail1(const std::string& address, const Variant& folder);
+
+  ContactLookupNeighbours n_;
+};
+
+}  // namespace qv::links

@@ -1,0 +1,402 @@
+// Contact lookup on the folder set the program ships, made in the user's
+// mailbox: contacts and users by a property and by an e-mail address (with
+// the address cache), folder ancestry and the search of a folder's items
+// by one property.
+#include "addin/links/contact_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/links/client_contact_lookup.h"
+#include "addin/links/test_support/links_session_fixture.h"
+#include "addin/stores/session_reads.h"
+#include "addin/stores/store_folders.h"
+#include "addin/stores/test_support/store_session_fixture.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/mapi/addressbook.h"
+#include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
+
+namespace qv::links::test {
+namespace {
+
+// The store session's sorting and online state, as a test sets them; sorts
+// are written down.
+class LookupStoresFake : public ContactLookupStores {
+ public:
+  std::vector<std::vector<std::string>> sorts;
+  bool pst = false;
+  void SortFolderBy(const Variant&, const std::vector<std::string>& fields) override { sorts.push_back(fields); }
+  bool IsPSTstore(const Variant&) override { return pst; }
+  bool WorksOnline() override { return true; }
+  bool IsFolderSynchronized(const Variant&) override { return true; }
+};
+
+// The mail linking's address cache as the lookup sees it: rows by address,
+// calls written down.
+class LookupCacheFake : public ContactAddressCache {
+ public:
+  bool on = false;
+  std::map<std::string, Variant> rows;
+  std::vector<std::string> asked;
+  bool Exists() override { return on && !rows.empty(); }
+  Variant FindCachedFile(const std::string&, const std::string& address, const std::string&) override {
+    asked.push_back(address);
+    auto it = rows.find(address);
+    return it == rows.end() ? Variant::Nothing() : it->second;
+  }
+  void AddCachedFile(const Variant& item, std::string& address) override {
+    if (!on) return;
+    if (address.empty()) address = GetMember(item, "Email1Address").ToString();
+    rows[address] = item;
+  }
+};
+
+class LookupUserFake : public CurrentUserAddress {
+ public:
+  std::string address = "alice@quorvel.test";
+  bool fails = false;
+  std::string UserSMTPAddress() override {
+    if (fails) Raise(err::ObjectNotSet, "test", "no user address");
+    return address;
+  }
+};
+
+// The key-field search of the store session, counted.
+class CountingKeySearch : public stores::MessageSearch {
+ public:
+  explicit CountingKeySearch(stores::MessageSearch& inner) : inner_(inner) {}
+  std::vector<std::string> values;
+  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
+                                bool asOutlookItem, bool hidden) override {
+    values.push_back(value);
+    return inner_.FindMessageByKeyField(keyField, value, folder, asOutlookItem, hidden);
+  }
+
+ private:
+  stores::MessageSearch& inner_;
+};
+
+class ContactLookupTest : public LinksSessionTest {
+ protected:
+  void SetUp() override {
+    LinksSessionTest::SetUp();
+    objects.Application = Variant(client->App());
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    ASSERT_NE(set.root, nullptr);
+    // The folder set's classes, each knowing the folder above it.
+    for (const std::string& path : {"Companies", "Contacts", "Associations", "Associations\\Contacts to Companies",
+                                    "System", "System\\Users", "Documents"}) {
+      const auto cut = path.rfind('\\');
+      const std::string alias = cut == std::string::npos ? path : path.substr(cut + 1);
+      const Variant parent = cut == std::string::npos ? Folder(set.root) : Folder(set.Folder(path.substr(0, cut)));
+      folderSet.Put(alias, Folder(set.Folder(path)), parent);
+    }
+  }
+
+  Variant Folder(const mapi::FolderPtr& folder) {
+    EXPECT_NE(folder, nullptr);
+    return CallMember(stores::NameSpaceOf(objects), "GetFolderFromID",
+                      {Variant(mapi::ToHex(folder->EntryId())), Variant(mapi::ToHex(folder->GetStore()->EntryId()))});
+  }
+  Variant Add(const std::string& alias, const std::string& fullName, const std::string& email = {}) {
+    // A contact, also where the folder's own kind is another.
+    Variant item = CallMember(GetMember(folderSet.GetFolderByAlias(alias), "Items"), "Add",
+                              {Variant::Long(outlook::olContactItem)});
+    LetMember(item, "FullName", Variant(fullName));
+    if (!email.empty()) LetMember(item, "Email1Address", Variant(email));
+    CallMember(item, "Save");
+    return item;
+  }
+  // A post in the documents folder.
+  Variant Post(const std::string& subject) {
+    Variant post = CallMember(GetMember(folderSet.GetFolderByAlias("Documents"), "Items"), "Add");
+    LetMember(post, "Subject", Variant(subject));
+    CallMember(post, "Save");
+    return post;
+  }
+  std::string IdOf(const Variant& item) {
+    return item.IsObject() && item.AsObject() ? GetMember(item, "EntryID").ToString() : std::string("(nothing)");
+  }
+  // The X.500 address of an entry of the address book.
+  std::string ExchangeAddress(const std::string& name) {
+    return GetMember(addresses.ResolveRecipient(name, true), "Address").ToString();
+  }
+  std::int32_t MessageCount(mapi::DefaultFolder which) {
+    return static_cast<std::int32_t>(store.mailbox->GetDefaultFolder(which)->ContentIds().size());
+  }
+
+  folders::test::MadeFolderSet set;
+  stores::StoreFolders storeFolders{storeContext, storeClasses};
+  LookupStoresFake lookupStores;
+  LookupCacheFake cache;
+  LookupUserFake user;
+  CountingKeySearch searches{keyFields};
+  stores::test::RecordingBoxes shown;
+  ContactLookup lookup{{folderSet, storeFolders, lookupStores, storeCache, addresses, searches, cache, user, identity,
+                        objects, shown, tracer}};
+};
+
+// ----- FindContactByProperty -----
+
+TEST_F(ContactLookupTest, AValueIsSearchedInTheFormItResolvesTo) {
+  const std::string carol = ExchangeAddress("carol");
+  ASSERT_FALSE(carol.empty());
+  const Variant carolContact = Add("Contacts", "Carol at work", carol);
+  const Variant zed = Add("Contacts", "Zed O'Brien", "zed@elsewhere.test");
+  struct Case {
+    std::string property;
+    std::string value;
+    std::string searched;  // what the caller's variable holds afterwards
+    Variant expected;
+  };
+  const Case cases[] = {
+      // An Exchange entry: its address.
+      {"Email1Address", "Carol Jones", carol, carolContact},
+      // Any other entry: its display name (a one-off address is its own name).
+      {"Email1Address", "zed@elsewhere.test", "zed@elsewhere.test", zed},
+      // No entry: unchanged, the apostrophe kept as it was.
+      {"FullName", "Zed O'Brien", "Zed O'Brien", zed},
+  };
+  for (const Case& c : cases) {
+    std::string value = c.value;
+    const Variant found = lookup.FindContactByProperty(c.property, value, "Contacts", Variant::Nothing());
+    EXPECT_EQ(IdOf(found), IdOf(c.expected)) << c.value;
+    EXPECT_EQ(value, c.searched) << c.value;
+  }
+  EXPECT_TRUE(shown.shown.empty());
+}
+
+TEST_F(ContactLookupTest, AValueWithAnApostropheIsFoundAgainWithTheSameVariable) {
+  const Variant zed = Add("Contacts", "Zed O'Brien");
+  std::string value = "Zed O'Brien";
+  for (int call = 1; call <= 3; ++call) {
+    EXPECT_EQ(IdOf(lookup.FindContactByProperty("FullName", value, "Contacts", Variant::Nothing())), IdOf(zed))
+        << "call " << call;
+    EXPECT_EQ(value, "Zed O'Brien") << "the apostrophe is not doubled again, call " << call;
+  }
+}
+
+TEST_F(ContactLookupTest, NoMessageIsLeftBehindByALookup) {
+  Add("Contacts", "Zed O'Brien");
+  const std::int32_t outbox = MessageCount(mapi::DefaultFolder::Outbox);
+  const std::int32_t drafts = MessageCount(mapi::DefaultFolder::Drafts);
+  for (const std::string& text : {"Zed O'Brien", "Carol Jones", "nobody@elsewhere.test", ""}) {
+    std::string value = text;
+    lookup.FindContactByProperty("FullName", value, "Contacts", Variant::Nothing());
+  }
+  EXPECT_EQ(MessageCount(mapi::DefaultFolder::Outbox), outbox);
+  EXPECT_EQ(MessageCount(mapi::DefaultFolder::Drafts), drafts);
+}
+
+TEST_F(ContactLookupTest, TheFolderIsTheAliasesElseTheFolderGiven) {
+  const Variant zed = Add("Contacts", "Zed Folder");
+  const Variant user = Add("Users", "Zed Folder");
+  std::string value = "Zed Folder";
+  EXPECT_EQ(IdOf(lookup.FindContactByProperty("FullName", value, "Users", Variant::Nothing())), IdOf(user));
+  EXPECT_EQ(IdOf(lookup.FindContactByProperty("FullName", value, "", folderSet.GetFolderByAlias("Contacts"))),
+            IdOf(zed));
+  EXPECT_TRUE(lookup.FindContactByProperty("FullName", value, "Nowhere", Variant::Nothing()).IsNothing())
+      << "no folder at all";
+  EXPECT_TRUE(lookup.FindContactByProperty("FullName", value, "", Variant::Nothing()).IsNothing());
+  EXPECT_TRUE(shown.shown.empty()) << "no folder is no error";
+}
+
+TEST_F(ContactLookupTest, OnlyAFieldTheFolderKnowsReachesTheFilterAndTheValueIsQuoted) {
+  const Variant zed = Add("Contacts", "Zed Quote");
+  const std::string refused[] = {"NoSuchField", "FullName] <> '' OR [FullName", "", "Full[Name"};
+  for (const std::string& property : refused) {
+    shown.shown.clear();
+    std::string value = "Zed Quote";
+    EXPECT_TRUE(lookup.FindContactByProperty(property, value, "Contacts", Variant::Nothing()).IsNothing())
+        << property;
+    ASSERT_EQ(shown.shown.size(), 1u) << property;
+    EXPECT_EQ(shown.shown[0].prompt.rfind("FindContactByProperty - ", 0), 0u) << shown.shown[0].prompt;
+  }
+  shown.shown.clear();
+  std::string injected = "x' OR [FullName] <> '";
+  EXPECT_TRUE(lookup.FindContactByProperty("FullName", injected, "Contacts", Variant::Nothing()).IsNothing())
+      << "the value is one text, not a condition";
+  EXPECT_TRUE(shown.shown.empty());
+}
+
+TEST_F(ContactLookupTest, AFirstMatchThatIsNoContactIsReported) {
+  Post("Price list");
+  std::string value = "Price list";
+  EXPECT_TRUE(lookup.FindContactByProperty("Subject", value, "Documents", Variant::Nothing()).IsNothing());
+  ASSERT_EQ(shown.shown.size(), 1u);
+  EXPECT_EQ(shown.shown[0].prompt.rfind("FindContactByProperty - ", 0), 0u);
+}
+
+TEST_F(ContactLookupTest, ClientObjectAnswersFindContactByPropertyAndHandsTheValueBack) {
+  const Variant zed = Add("Contacts", "Zed Member", "zed@elsewhere.test");
+  const Variant carol = Add("Contacts", "Carol at work", ExchangeAddress("carol"));
+  ClientContactLookup members{lookup};
+  auto object = ClientObject::Create(clientSession);
+  Args args{Variant("Email1Address"), Variant("Carol Jones"), Variant("Contacts")};
+  const Variant found = Target(Variant(object)).Call("FindContactByProperty", args);
+  EXPECT_EQ(IdOf(found), IdOf(carol));
+  EXPECT_EQ(args[1].ToString(), ExchangeAddress("carol")) << "the resolved value, by reference";
+  EXPECT_EQ(IdOf(CallMember(Variant(object), "FindContactByEMailAddress",
+                            {Variant("zed@elsewhere.test"), Variant("Contacts")})),
+            IdOf(zed));
+}
+
+// ----- FindContactByEMailAddress -----
+
+TEST_F(ContactLookupTest, AnAddressFindsTheContactWhoseFirstAddressItIs) {
+  const Variant bob = Add("Contacts", "Bob Builder", ExchangeAddress("bob"));
+  const Variant bobby = Add("Contacts", "Bobby Tables", "bobby@quorvel.test");
+  const Variant zed = Add("Contacts", "Zed Outside", "zed@elsewhere.test");
+  struct Case {
+    std::string address;
+    Variant expected;
+  };
+  const Case cases[] = {
+      {"bob@quorvel.test", bob},            // resolved to the Exchange address the contact keeps
+      {ExchangeAddress("bob"), bob},        // given in that form
+      {"BOBBY@quorvel.test", bobby},        // resolves to an Exchange entry; the contact keeps the given form
+      {"Zed@Elsewhere.test", zed},          // no entry: the address itself, in lower case
+      {"nobody@elsewhere.test", Variant::Nothing()},
+      {"", Variant::Nothing()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress(c.address, "Contacts")), IdOf(c.expected)) << c.address;
+  }
+  EXPECT_TRUE(shown.shown.empty());
+}
+
+TEST_F(ContactLookupTest, TheUsersOwnAddressIsLookedUpAmongTheUsers) {
+  Add("Contacts", "Alice as a contact", "alice@quorvel.test");
+  const Variant alice = Add("Users", "Alice Example", ExchangeAddress("alice"));
+  EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress("alice@quorvel.test", "Contacts")), IdOf(alice));
+  EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress("Alice Example", "Contacts")), IdOf(alice))
+      << "a name that resolves to the user's own entry";
+}
+
+TEST_F(ContactLookupTest, AnUnreadableUserAddressDoesNotSendTheLookupToTheUsers) {
+  const Variant contact = Add("Contacts", "Zed Outside", "zed@elsewhere.test");
+  user.fails = true;
+  EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress("zed@elsewhere.test", "Contacts")), IdOf(contact))
+      << "a comparison that cannot be read counts as not equal";
+}
+
+TEST_F(ContactLookupTest, AMissingFolderIsShown) {
+  EXPECT_TRUE(lookup.FindContactByEMailAddress("zed@elsewhere.test", "Nowhere").IsNothing());
+  ASSERT_EQ(shown.shown.size(), 1u);
+  EXPECT_EQ(shown.shown[0].prompt, "FindContactByEMailAddress - Nowhere Folder not found!");
+  EXPECT_EQ(shown.shown[0].buttons, 48);
+  EXPECT_EQ(shown.shown[0].title, "Quorvel");
+}
+
+TEST_F(ContactLookupTest, TheAddressCacheAnswersARepeatedLookupWithoutASearch) {
+  cache.on = true;
+  const Variant zed = Add("Contacts", "Zed Outside", "zed@elsewhere.test");
+  EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress("zed@elsewhere.test", "Contacts")), IdOf(zed)) << "a miss";
+  ASSERT_EQ(searches.values.size(), 1u);
+  ASSERT_EQ(cache.rows.count("zed@elsewhere.test"), 1u) << "the item found is cached under its own address";
+  EXPECT_EQ(IdOf(lookup.FindContactByEMailAddress("zed@elsewhere.test", "Contacts")), IdOf(zed)) << "a hit";
+  EXPECT_EQ(searches.values.size(), 1u) << "no second folder search";
+  EXPECT_EQ(cache.asked, std::vector<std::string>{"zed@elsewhere.test"});
+  // Other folders than the contacts and users are never cached.
+  Add("Companies", "Zed Company", "zed-co@elsewhere.test");
+  lookup.FindContactByEMailAddress("zed-co@elsewhere.test", "Companies");
+  EXPECT_EQ(cache.rows.count("zed-co@elsewhere.test"), 0u);
+}
+
+TEST_F(ContactLookupTest, WhileTheSessionRunsAFolderIsSortedOnItsAddressesOnce) {
+  Add("Contacts", "Zed Outside", "zed@elsewhere.test");
+  lookup.FindContactByEMailAddress("zed@elsewhere.test", "Contacts");
+  EXPECT_TRUE(lookupStores.sorts.empty()) << "not before the session runs";
+  objects.SessionStarted = true;
+  lookup.FindContactByEMailAddress("zed@elsewhere.test", "Contacts");
+  lookup.FindContactByEMailAddress("nobody@elsewhere.test", "Contacts");
+  ASSERT_EQ(lookupStores.sorts.size(), 1u);
+  EXPECT_EQ(lookupStores.sorts[0], (std::vector<std::string>{"Email1Address", "Email2Address", "Email3Address"}));
+  const std::string mark = "Sort " + GetMember(folderSet.GetFolderByAlias("Contacts"), "EntryID").ToString() +
+                           " - Email1Address";
+  EXPECT_TRUE(storeCache.Get(mark).ToBool());
+}
+
+// ----- IsAncestorFolder -----
+
+TEST_F(ContactLookupTest, AFolderAboveTheFirstsFolderIsAnAncestor) {
+  const Variant user = Add("Users", "Ann User");
+  const Variant link = Add("Contacts to Companies", "Ann Link");
+  const Variant users = folderSet.GetFolderByAlias("Users");
+  const Variant system = folderSet.GetFolderByAlias("System");
+  const Variant associations = folderSet.GetFolderByAlias("Associations");
+  const Variant root = Folder(set.root);
+  struct Case {
+    const char* name;
+    Variant first;
+    Variant second;
+    bool above;
+  };
+  const Case cases[] = {
+      {"item and its own folder", user, users, false},
+      {"item and its folder's parent", user, system, true},
+      {"folder and its parent", users, system, true},
+      {"parent and child", system, users, false},
+      {"association and its parent", link, associations, true},
+      {"across branches", link, system, false},
+      {"the root is outside the set", user, root, false},
+      {"nothing first", Variant::Nothing(), system, false},
+      {"nothing second", user, Variant::Nothing(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lookup.IsAncestorFolder(c.first, c.second), c.above) << c.name;
+  // A CDO message has no folder of the set the walk could start from.
+  const Variant message = CdoMessage(GetMember(Post("Any"), "EntryID").ToString());
+  EXPECT_FALSE(lookup.IsAncestorFolder(message, users));
+}
+
+// ----- FindItemsByProperty -----
+
+TEST_F(ContactLookupTest, ItemsAreFoundByANamedPropertyOrATag) {
+  auto keyed = [&](const std::string& name, const std::string& key) {
+    Variant item = Add("Contacts", name);
+    Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant("qvLookupKey"), Variant::Long(1)});
+    LetMember(property, "Value", Variant(key));
+    CallMember(item, "Save");
+    return item;
+  };
+  keyed("Ann One", "K1");
+  keyed("Ann Two", "K1");
+  keyed("Ann Three", "K2");
+  const Variant contacts = folderSet.GetFolderByAlias("Contacts");
+  EXPECT_EQ(lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K1"), contacts, true, false, false).size(), 2u);
+  EXPECT_EQ(lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K1"), contacts, true, true, false).size(), 1u)
+      << "first only";
+  EXPECT_EQ(lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K3"), contacts, true, false, true).size(), 0u);
+  EXPECT_TRUE(lookup.FindItemsByProperty(Variant("qvNeverUsed"), Variant("K1"), contacts, true, false, false).empty())
+      << "a name the store never mapped";
+  const auto messages =
+      lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K2"), contacts, false, false, false);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(TypeNameOf(messages[0]), "Message") << "a CDO message";
+  const auto outlook = lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K2"), contacts, true, false, false);
+  ASSERT_EQ(outlook.size(), 1u);
+  EXPECT_EQ(GetMember(outlook[0], "FullName").ToString(), "Ann Three");
+  // A numeric tag, also as decimal text: PR_SUBJECT.
+  const Variant post = Post("Price list");
+  Post("Price list, old");
+  for (const Variant& tag : {Variant("3604510"), Variant::Long(0x0037001E)}) {
+    const auto bySubject = lookup.FindItemsByProperty(tag, Variant("Price list"), folderSet.GetFolderByAlias("Documents"),
+                                                      true, false, false);
+    ASSERT_EQ(bySubject.size(), 1u) << tag.ToString();
+    EXPECT_EQ(IdOf(bySubject[0]), IdOf(post));
+  }
+  EXPECT_TRUE(lookup.FindItemsByProperty(Variant("qvLookupKey"), Variant("K1"), Variant::Nothing(), true, false, false)
+                  .empty());
+}
+
+}  // namespace
+}  // namespace qv::links::test
