@@ -81,6 +81,7 @@
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/association_services.h"
 #include "addin/session/common_handler_services.h"
+#include "addin/session/contact_lookup_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
@@ -580,6 +581,13 @@ struct AddinSession::Wiring {
   SessionCompanyFolderAlias companyAlias{hub.folderValues};
   inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, fieldCopyFolderClasses, fieldListWriters,
                                                        fieldCopyAccess, prefix, companyAlias, boxes, tracer}};
+
+  // The contact lookup (by property, by e-mail address through the mail
+  // linking's address cache, folder ancestry) and ClientObject's members
+  // over it.
+  SessionContactLookup contactLookup{{tracer, objects, boxes, statusWindow, statusModule, translator, loaded, folderModel,
+                                      storeFolders, storeClasses, hub.folderValues, valueCache, mailAddresses, keyFields,
+                                      identity, userAddress}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -14,6 +14,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
 #include "testing/test_environment.h"
 

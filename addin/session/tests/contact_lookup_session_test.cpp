@@ -1,0 +1,120 @@
+// ClientObject's contact lookup in the running session: the client with
+// the shipped default folder set in the user's mailbox, the connection
+// loaded and the start-up run, contacts then found through the published
+// ClientObject.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+class ContactLookupSessionTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    if (client->Major() >= 10) client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started)
+        << ::testing::PrintToString(env.User().BoxTexts());
+    Args none;
+    clientObject = client->App()->Get(kClientObjectName, none);
+  }
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+  Variant SavedContact(const std::string& path, const std::string& fullName, const std::string& email) {
+    Variant folder = CallMember(clientObject, "GetFolderByAlias", {Variant(path)});
+    Variant item = CallMember(GetMember(folder, "Items"), "Add", {Variant::Long(outlook::olContactItem)});
+    LetMember(item, "FullName", Variant(fullName));
+    LetMember(item, "Email1Address", Variant(email));
+    CallMember(item, "Save");
+    return item;
+  }
+  static std::string LookupIdOf(const Variant& item) {
+    return item.IsObject() && item.AsObject() ? GetMember(item, "EntryID").ToString() : std::string("(nothing)");
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+  Variant clientObject;
+};
+
+TEST_F(ContactLookupSessionTest, ClientObjectFindsContactsAndUsersOfTheFolderSet) {
+  const Variant zed = SavedContact("Contacts", "Zed O'Brien", "zed@elsewhere.test");
+  const Variant alice = SavedContact("Users", "Alice Example", "alice@quorvel.test");
+  EXPECT_EQ(LookupIdOf(CallMember(clientObject, "FindContactByEMailAddress",
+                                  {Variant("ZED@elsewhere.test"), Variant("Contacts")})),
+            LookupIdOf(zed));
+  EXPECT_EQ(LookupIdOf(CallMember(clientObject, "FindContactByEMailAddress",
+                                  {Variant("alice@quorvel.test"), Variant("Contacts")})),
+            LookupIdOf(alice))
+      << "the user's own address is looked up among the users";
+  Args args{Variant("FullName"), Variant("Zed O'Brien"), Variant("Contacts")};
+  EXPECT_EQ(LookupIdOf(Target(clientObject).Call("FindContactByProperty", args)), LookupIdOf(zed));
+  EXPECT_EQ(args[1].ToString(), "Zed O'Brien");
+  EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
+}
+
+TEST_F(ContactLookupSessionTest, AFieldTheFolderDoesNotKnowIsRefusedWithTheStandardError) {
+  SavedContact("Contacts", "Zed O'Brien", "zed@elsewhere.test");
+  env.User().ExpectBox("FindContactByProperty - *is not a field of the folder.").Answer(1);
+  EXPECT_TRUE(CallMember(clientObject, "FindContactByProperty",
+                         {Variant("FullName] <> '' OR [FullName"), Variant("x"), Variant("Contacts")})
+                  .IsNothing());
+  env.User().Verify();
+  EXPECT_EQ(env.User().Boxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv::session
