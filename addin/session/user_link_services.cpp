@@ -1,5 +1,6 @@
 #include "addin/session/user_link_services.h"
 
+#include "addin/mail/task_owner.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -31,9 +32,7 @@ Variant SessionUserLookup::FindContactByProperty(const std::string& property, co
                               {Variant(property), Variant(value), Variant(alias)});
 }
 
-std::string SessionUserLookup::GetTaskOwner(const Variant&) {
-  Raise(err::ObjectNotSet, "modQVL", "The mail linking's GetTaskOwner is not built yet");
-}
+std::string SessionUserLookup::GetTaskOwner(const Variant& item) { return mail::GetTaskOwner(objects_, item); }
 
 bool SessionUserLinkSwitches::LinkUsersTo(const std::string& alias) {
   const Variant value = parameters_.GetParameter("Link Users to {" + alias + "}", Variant(true), true);

@@ -42,9 +42,8 @@ class SessionUserFolders : public links::UserFolders {
 };
 
 // The contact lookup as ClientObject gives it, called by name on the
-// session's global ClientObject (91 while it has no such member); the task
-// owner belongs to the mail linking, not built yet (91: the owner is then
-// unknown and the current user's entry is taken).
+// session's global ClientObject (91 while it has no such member), and the
+// mail linking's owner of a task.
 class SessionUserLookup : public links::UserEntryLookup, public links::TaskOwners {
  public:
   explicit SessionUserLookup(const runtime::SessionObjects& objects) : objects_(objects) {}
