@@ -1,27 +1,29 @@
 #pragma once
 // The links as the association code of the item windows asks them
-// (inspectors::AssociationLinks over LinkRecords), and the association items
+// (inspectors::AssociationLinks over the link records and the contact
+// linking), and the association items
 // until they are built: making or updating the item that joins two entities
 // belongs to the links' association part, which raises "not built" here.
 #include <string>
 #include <vector>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 
 namespace qv::links {
 
 class AssociationLinkServices : public inspectors::AssociationLinks {
  public:
-  explicit AssociationLinkServices(LinkRecords& records) : records_(records) {}
+  AssociationLinkServices(LinkRecords& records, ContactLinking& linking) : records_(records), linking_(linking) {}
   std::vector<std::string> LinkedEntryIDs(const Variant& item) override { return records_.LinkedEntryIDs(item); }
   Variant ItemFromID(const std::string& entryId) override { return records_.GetItemFromID(entryId); }
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
     return records_.LinkExistsByID(item, linked);
   }
-  void AddLink(const Variant& target, const Variant& source) override { records_.AddLink(target, source); }
+  void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
   void AddPrimaryLinks(const Variant& target, const Variant& source) override {
-    records_.AddPrimaryLinks(target, source);
+    linking_.AddPrimaryLinks(target, source);
   }
   bool IsAncestorFolder(const Variant& first, const Variant& second) override {
     return records_.IsAncestorFolder(first, second);
@@ -29,6 +31,7 @@ class AssociationLinkServices : public inspectors::AssociationLinks {
 
  private:
   LinkRecords& records_;
+  ContactLinking& linking_;
 };
 
 // ClientObject.CreateAssociationItem until the association items are built:

@@ -2,8 +2,8 @@
 // What the common item-event handlers (opening an item, a changed property)
 // ask of the links, as far as the links are built: an item's search key and
 // safe item (the item identity), an item by EntryID, whether an item links
-// another, AddLink and a contact's link recordset (the link records), and
-// the item AddLink is adding right now, and the associating fields through
+// another and a contact's link recordset (the link records), AddLink and the
+// current link source (the contact linking), the associating fields through
 // the links' field-list copying, and the links to the users' entries
 // (UserLinks). Repairing links, linking recipients and applying field
 // attributes belong to the links' full build: until it lands they do nothing
@@ -14,6 +14,7 @@
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/common_open_handler.h"
 #include "addin/inspectors/property_change_handler.h"
+#include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/item_identity.h"
@@ -21,17 +22,11 @@
 
 namespace qv::links {
 
-// The item AddLink publishes while it adds it to another item's links;
-// Nothing while no link is being added.
-struct LinkInProgress {
-  Variant item = Variant::Nothing();
-};
-
 class ItemEventLinks : public inspectors::OpenLinks, public inspectors::PropertyChangeLinks {
  public:
-  ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, inspectors::AssociationFieldWriters& writers,
-                 LinkInProgress& adding, UsersLinker& users)
-      : identity_(identity), records_(records), writers_(writers), adding_(adding), users_(users) {}
+  ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, ContactLinking& linking,
+                 inspectors::AssociationFieldWriters& writers, UsersLinker& users)
+      : identity_(identity), records_(records), linking_(linking), writers_(writers), users_(users) {}
 
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
@@ -41,11 +36,11 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
     return records_.LinkExistsByID(item, linked);
   }
-  // The linked item is published as the link being added while it is added.
-  void AddLink(const Variant& target, const Variant& from) override;
+  // The linked item is the current link source while it is added.
+  void AddLink(const Variant& target, const Variant& from) override { linking_.AddLink(target, from); }
   // A new, empty recordset when the contact has none.
   Variant LinksRecordset(const Variant& item) override;
-  Variant LinkBeingAdded() override { return adding_.item; }
+  Variant LinkBeingAdded() override { return linking_.CurrentLinkSource(); }
   void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                               bool writeIfEmpty, bool checkEntryId, bool overWrite) override {
     writers_.WriteAssociatingFields(folderClass, associated, item, writeIfEmpty, checkEntryId, overWrite);
@@ -62,8 +57,8 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
  private:
   runtime::ItemIdentity& identity_;
   LinkRecords& records_;
+  ContactLinking& linking_;
   inspectors::AssociationFieldWriters& writers_;
-  LinkInProgress& adding_;
   UsersLinker& users_;
 };
 

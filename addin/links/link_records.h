@@ -1,16 +1,21 @@
 #pragma once
-// The least of the links that the item-window code needs until the links
-// subsystem is built in full: an item's link recordset ("qvRS", the EntryIDs
-// of the items a contact-type item links) and link list ("qvLinks", their
-// search keys), whether an item links another, linking a contact into an
-// item, linking an item to a contact's primary items, and whether one folder
-// lies above another. Key fields of a linked item (WriteKeyFields) and the
-// "link being added" that the property-change handling reads are not kept
-// here; the full links replace this class when they land.
+// An item's link recordset ("qvRS", the EntryIDs of the items a
+// contact-type item links) and link list ("qvLinks", their search keys):
+// reading and saving the recordset, a linked item found by EntryID, links
+// added and removed by EntryID (modLinks), whether an item links another,
+// and whether one folder lies above another.
+//
+// Links stored on an item that cannot be read are never overwritten: adding
+// or removing a link then changes nothing, answers StoredLinksUnreadable and
+// notes the refusal in the session's event log, so the stored text can still
+// be recovered. Nothing here saves the item; none of it raises.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "addin/links/link_properties.h"
+#include "addin/links/link_recordset.h"
+#include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
@@ -23,13 +28,12 @@ class Recordset;
 
 namespace qv::links {
 
-// The link properties of an item (fixed names: they carry "qv" whatever the
-// user's field prefix).
-inline constexpr const char* kLinksRecordsetField = "qvRS";
-inline constexpr const char* kLinkListField = "qvLinks";
-// The one field of a link recordset, and its defined size.
-inline constexpr const char* kLinkEntryIdField = "EntryID";
-inline constexpr long kLinkEntryIdSize = 1024;
+// What adding or removing a link by EntryID did.
+enum class LinkUpdate {
+  Changed,                // the recordset (and for an addition the list) was written
+  Unchanged,              // nothing to do: no item or EntryID, linked already, or not linked
+  StoredLinksUnreadable,  // "qvRS" holds text that is no link recordset: left as it is
+};
 
 struct LinkRecordNeighbours {
   // "qvRS" and "qvLinks" are read and written through item field access.
@@ -39,6 +43,8 @@ struct LinkRecordNeighbours {
   // The client's Application (its NameSpace) and clsGeneral, whose root
   // folder's store an EntryID without StoreID is looked up in.
   const runtime::SessionObjects& objects;
+  // Where stored links that cannot be read are reported.
+  runtime::EventLog& events;
   modQVL::ExecutionLog& tracer;
 };
 
@@ -46,19 +52,28 @@ class LinkRecords {
  public:
   explicit LinkRecords(const LinkRecordNeighbours& neighbours) : n_(neighbours) {}
 
-  // GetLinksRecordset: the recordset persisted in the item's "qvRS"; a new,
-  // empty one (the field "EntryID", adVarChar of 1024) when the property is
-  // missing, empty or holds no persisted recordset. Never raises.
+  // GetLinksRecordset: the recordset persisted in the item's "qvRS" (read as
+  // a user or built-in property, no MAPI fallback); a new, empty one (the
+  // field "EntryID", adVarChar of 1024) when the property is missing, empty
+  // or holds no link recordset.
   std::shared_ptr<ado::Recordset> GetLinksRecordset(const Variant& item);
+  // The same, telling what the stored text held (see link_recordset.h).
+  LinkRecordsetRead ReadLinksRecordset(const Variant& item);
   // The EntryIDs of its rows, in order.
   std::vector<std::string> LinkedEntryIDs(const Variant& item);
   // SaveLinksRecordset: "qvRS" becomes the recordset as XML, the empty text
-  // for a recordset without rows. The item is not saved.
+  // for a recordset without rows (the filter is removed first).
   void SaveLinksRecordset(const Variant& item, ado::Recordset& recordset);
-  // AddLinkByID: a row for the EntryID (none when it is there already) and
-  // the linked item's search key in "qvLinks" (once, in any case). Nothing
-  // for an empty EntryID or Nothing; failing steps are passed over.
-  void AddLinkByID(const Variant& item, const std::string& entryId);
+  // GetLinkedItemByID: the item of the EntryID (in the root folder's store)
+  // when the recordset has a row for it, else Nothing. The filter is removed.
+  Variant GetLinkedItemByID(ado::Recordset& recordset, const std::string& entryId);
+  // AddLinkByID: a row for the EntryID unless one holds it (in any case);
+  // for a new row the linked item's search key is appended to "qvLinks"
+  // followed by ";" unless the list holds it in any case.
+  LinkUpdate AddLinkByID(const Variant& item, const std::string& entryId);
+  // RemoveLinkByID: the row holding the EntryID goes; "qvLinks" stays as it
+  // is (the link rebuild recomputes it from the recordset).
+  LinkUpdate RemoveLinkByID(const Variant& item, const std::string& entryId);
 
   // ClientObject.GetItemFromID (links::GetItemFromID): in the store given
   // or, with none, the root folder's; Nothing when there is no such item.
@@ -70,25 +85,14 @@ class LinkRecords {
   // the item: True.
   bool LinkExistsByID(const Variant& item, const Variant& linked);
 
-  // AddLink(target, source): a contact (message class "IPM.Contact*") not
-  // linked yet is linked into the target (a wrapper stands for its item): a
-  // contact-type target keeps it in its link recordset and link list, any
-  // other target in its Outlook links. Nothing is saved.
-  void AddLink(const Variant& target, const Variant& source);
-
-  // AddPrimaryLinks(target, source): the target (or a wrapper's item) is
-  // linked to each primary item the source names in its text user
-  // properties "qvPrimary*" ("EntryID;StoreID" or an EntryID of the root
-  // folder's store) that it does not link yet; a wrapper given is marked
-  // changed for each link. Failing steps are passed over.
-  void AddPrimaryLinks(const Variant& target, const Variant& source);
-
   // IsAncestorFolder(first, second): the folder of `second` (an item stands
   // for its folder) lies strictly above the folder of `first` on the client's
   // folder tree. False whenever the walk cannot go on.
   bool IsAncestorFolder(const Variant& first, const Variant& second);
 
  private:
+  void ReportUnreadable(const Variant& item, const std::string& problem);
+
   LinkRecordNeighbours n_;
 };
 

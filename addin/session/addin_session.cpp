@@ -87,6 +87,7 @@
 #include "addin/session/item_window_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_handler_services.h"
+#include "addin/session/link_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -288,12 +289,18 @@ struct AddinSession::Wiring {
   modQuorvel::FieldVerification fieldVerification{fieldVerificationNeighbours};
   SessionPickListSources pickLists{shell};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
+  // The links' records, key fields and contact linking, one of each for the
+  // session (the field-list copying and the folder helpers they ask are
+  // built below).
+  SessionLinks sessionLinks{{tracer, objects, events, boxes, statusWindow, fields, identity, openItems, folderModel,
+                             routingFolderHelpers, storeFolders.conversion, fieldListWriters}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).
-  ItemHandlerServices itemHandlers{folderModel, folderRights,     storeClasses, loaded, client, mailAddresses,
-                                   identity,    fieldListWriters, objects,      fields, prefix, boxes,
-                                   tracer,      userLinks};
+  ItemHandlerServices itemHandlers{folderModel,   folderRights, storeClasses,     loaded,
+                                   client,        mailAddresses, identity,        fieldListWriters,
+                                   sessionLinks.records, sessionLinks.linking, objects, fields,
+                                   prefix,        boxes,        tracer,           userLinks};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -454,8 +461,7 @@ struct AddinSession::Wiring {
   links::ContactSmtpAddress contactAddresses;
   inspectors::ContactRecipients contactRecipients{{contactFolderAliases, contactAddresses, boxes, tracer}};
   SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
-  // The least of the links, made below with the routing, links the contacts.
-  LinkRecordsItemLinking contactLinking{routingLinkRecords};
+  LinkRecordsItemLinking contactLinking{sessionLinks.linking};
   inspectors::NewItemContactLinks newItemContactLinks{
       {objects, identity, contactLinking, contactRecipients, itemMessagePump, tracer}};
   // The association code of the item windows (clsGeneral's association
@@ -463,7 +469,8 @@ struct AddinSession::Wiring {
   // field copying between associated items built below only once the
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
-                                    folderModel, associationFolders, associationSave, associatedFieldCopy}};
+                                    folderModel, associationFolders, associationSave, associatedFieldCopy,
+                                    sessionLinks.records, sessionLinks.linking}};
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) and ClientObject's members for them.
   SessionUserLinks userLinks{{qvFolderSet, folderModel, loaded, parameters, itemHandlers.links,
@@ -479,7 +486,7 @@ struct AddinSession::Wiring {
   inspectors::ItemCloseClosing itemClosing{itemClose};
   SessionExplorerWrappers inspectorExplorers{shell};
   SessionLinkMessagePump inspectorPump{tracer};
-  SessionMailContactLinks mailContactLinks{associations.linkRecords, itemLinkServices};
+  SessionMailContactLinks mailContactLinks{sessionLinks.linking, itemLinkServices};
   mod2007::NewContactMailLink newContactMailLink{{objects, inspectorExplorers, inspectorPump, mailContactLinks}};
   // Goes before the neighbours above: a window's wrapper released later
   // leaves them alone.
@@ -561,8 +568,7 @@ struct AddinSession::Wiring {
   links::FolderSetCreationFolders creationFolders{folderModel, routingFolderHelpers};
   links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
   links::ClientItemCreation itemCreationMembers{itemCreation};
-  links::LinkRecords routingLinkRecords{{fields, identity, objects, tracer}};
-  SessionRoutingLinks routingLinks{tracer, objects, folderModel, routingLinkRecords};
+  SessionRoutingLinks routingLinks{tracer, objects, folderModel, sessionLinks.linking};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};

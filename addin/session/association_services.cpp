@@ -22,7 +22,7 @@ void SessionMessagePump::DoEvents(const Variant& caller) { modQVL::DoEvents(trac
 
 SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
     : folderClasses(p.folderModel),
-      linkRecords({p.fields, p.identity, p.objects, p.tracer}),
+      links(p.records, p.linking),
       activation(p.objects),
       properties(p.fields),
       pump(p.tracer, p.objects, p.status),

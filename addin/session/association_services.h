@@ -15,6 +15,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/association_link_services.h"
+#include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -76,6 +77,9 @@ struct AssociationSessionParts {
   // The common save handler and the field copying between associated items.
   inspectors::SaveHandler& save;
   inspectors::AssociatedFieldCopying& fieldCopying;
+  // The session's link records and contact linking.
+  links::LinkRecords& records;
+  links::ContactLinking& linking;
 };
 
 // The association code and everything it is made with, in the order they
@@ -84,8 +88,7 @@ struct SessionAssociations {
   explicit SessionAssociations(const AssociationSessionParts& parts);
 
   SessionAssociationFolderClasses folderClasses;
-  links::LinkRecords linkRecords;
-  links::AssociationLinkServices links{linkRecords};
+  links::AssociationLinkServices links;
   links::AssociationItemsNotBuilt associationItems;
   controls::FormControlLookup formControls;
   SessionFolderViewActivation activation;

@@ -13,7 +13,7 @@
 #include "addin/inspectors/send_event_handler.h"
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
-#include "addin/links/link_records.h"
+#include "addin/links/contact_linking.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
@@ -47,18 +47,18 @@ class ClientObjectItemServices : public inspectors::FieldAttributes,
   inspectors::CurrentUserNames& userNames_;
 };
 
-// Linking a contact into an item and an item to a contact's primary items,
-// as the least of the links keeps them (LinkRecords).
+// Linking a contact into an item and an item to a contact's primary items
+// (the links' contact linking).
 class LinkRecordsItemLinking : public inspectors::ItemLinking {
  public:
-  explicit LinkRecordsItemLinking(links::LinkRecords& records) : records_(records) {}
-  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { records_.AddLink(itemTo, itemFrom); }
+  explicit LinkRecordsItemLinking(links::ContactLinking& linking) : linking_(linking) {}
+  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { linking_.AddLink(itemTo, itemFrom); }
   void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override {
-    records_.AddPrimaryLinks(itemTo, itemFrom);
+    linking_.AddPrimaryLinks(itemTo, itemFrom);
   }
 
  private:
-  links::LinkRecords& records_;
+  links::ContactLinking& linking_;
 };
 
 // The history's folder as the session folder object's view of the folder

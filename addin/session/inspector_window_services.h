@@ -11,7 +11,7 @@
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/inspectors/new_contact_mail_link.h"
-#include "addin/links/link_records.h"
+#include "addin/links/contact_linking.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/registry_settings.h"
@@ -89,21 +89,21 @@ class SessionLinkMessagePump : public mod2007::LinkMessagePump {
 };
 
 // The e-mail link of a contact made from an e-mail: AddLink and
-// AddPrimaryLinks as the least of the links keeps them (LinkRecords), and
+// AddPrimaryLinks of the links' contact linking, and
 // ClientObject's LinkUsers (ForceLink False) called by name, which raises 91
 // until the links add it.
 class SessionMailContactLinks : public mod2007::MailContactLinks {
  public:
-  SessionMailContactLinks(links::LinkRecords& records, ClientObjectItemServices& clientObject)
-      : records_(records), clientObject_(clientObject) {}
-  void AddLink(const Variant& mail, const Variant& contact) override { records_.AddLink(mail, contact); }
+  SessionMailContactLinks(links::ContactLinking& linking, ClientObjectItemServices& clientObject)
+      : linking_(linking), clientObject_(clientObject) {}
+  void AddLink(const Variant& mail, const Variant& contact) override { linking_.AddLink(mail, contact); }
   void AddPrimaryLinks(const Variant& mail, const Variant& contact) override {
-    records_.AddPrimaryLinks(mail, contact);
+    linking_.AddPrimaryLinks(mail, contact);
   }
   void LinkUsers(const Variant& mail) override { clientObject_.LinkUsers(mail, false); }
 
  private:
-  links::LinkRecords& records_;
+  links::ContactLinking& linking_;
   ClientObjectItemServices& clientObject_;
 };
 

@@ -114,14 +114,14 @@ struct ItemHandlerServices {
   ItemHandlerServices(folders::FolderModel& model, folders::FolderRights& rights, stores::StoreClassification& classes,
                       const parameters::LoadedParameters& loaded, client_object::ClientSession& client,
                       stores::AddressBookAccess& addresses, runtime::ItemIdentity& identity,
-                      inspectors::AssociationFieldWriters& fieldWriters, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
+                      inspectors::AssociationFieldWriters& fieldWriters, links::LinkRecords& linkRecords,
+                      links::ContactLinking& linking, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
                       modQVL::ExecutionLog& log, links::UsersLinker& users)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
         controls(client),
-        records({itemFields, identity, sessionObjects, log}),
-        links(identity, records, fieldWriters, adding, users),
+        links(identity, linkRecords, linking, fieldWriters, users),
         fields(itemFields, log),
         prefix(fieldPrefix),
         objects(sessionObjects),
@@ -139,8 +139,6 @@ struct ItemHandlerServices {
   SessionItemEventSettings settings;
   SessionItemButtons buttons;
   SessionItemEventControls controls;
-  links::LinkRecords records;
-  links::LinkInProgress adding;
   links::ItemEventLinks links;
   inspectors::ItemUserFieldAccess fields;
   runtime::FieldPrefix& prefix;

@@ -70,7 +70,7 @@ Variant SessionRoutingLinks::GetItemFromID(const std::string& entryId, const std
 }
 
 void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedItem) {
-  records_.AddLink(wrapper, linkedItem);
+  linking_.AddLink(wrapper, linkedItem);
 }
 
 bool RoutingMailLinkingNotBuilt::AddToQVContacts(const Variant&) {

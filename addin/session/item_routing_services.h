@@ -17,7 +17,7 @@
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
-#include "addin/links/link_records.h"
+#include "addin/links/contact_linking.h"
 #include "addin/links/system_links.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
@@ -115,12 +115,12 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
 };
 
 // The links: items by EntryID, the system-links test and adding a link
-// (the least of the links, LinkRecords).
+// (the links' contact linking).
 class SessionRoutingLinks : public inspectors::RoutingLinks, private links::LinkFolderAliases {
  public:
   SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                      folders::FolderModel& model, links::LinkRecords& records)
-      : tracer_(tracer), objects_(objects), model_(model), records_(records) {}
+                      folders::FolderModel& model, links::ContactLinking& linking)
+      : tracer_(tracer), objects_(objects), model_(model), linking_(linking) {}
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
   bool HasSystemLinks(const Variant& item, bool includeUsers) override {
     return links::HasSystemLinks(*this, item, includeUsers);
@@ -133,7 +133,7 @@ class SessionRoutingLinks : public inspectors::RoutingLinks, private links::Link
   modQVL::ExecutionLog& tracer_;
   const runtime::SessionObjects& objects_;
   folders::FolderModel& model_;
-  links::LinkRecords& records_;
+  links::ContactLinking& linking_;
 };
 
 // The mail linking and contact capture are not built yet: each raises 91,

@@ -1,5 +1,9 @@
 #include "addin/links/test_support/links_session_fixture.h"
 
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
 namespace qv::links::test {
 
 void LinksSessionTest::SetUp() {
@@ -35,6 +39,88 @@ outlook::ItemPtr LinksSessionTest::SavedContact(const std::string& fullName) {
 
 Variant LinksSessionTest::CdoMessage(const std::string& entryId) {
   return CallMember(stores::CdoSession(objects), "GetMessage", {Variant(entryId)});
+}
+
+}  // namespace qv::links::test
+
+namespace qv::links::test {
+
+namespace {
+
+std::string FixtureEntryIdOf(const Variant& object) {
+  std::string id;
+  Try([&] { id = GetMember(object, "EntryID").ToString(); });
+  return id;
+}
+
+template <class Map>
+auto FixtureLookup(const Map& map, const std::string& key) -> typename Map::mapped_type {
+  auto it = map.find(key);
+  return it == map.end() ? typename Map::mapped_type() : it->second;
+}
+
+}  // namespace
+
+std::string KeyFieldFoldersFake::GetFolderAliasByItem(const Variant& item) {
+  return GetAliasByFolder(GetMember(item, "Parent"));
+}
+
+std::string KeyFieldFoldersFake::GetAliasByFolder(const Variant& folder) {
+  return FixtureLookup(aliasByFolderId, FixtureEntryIdOf(folder));
+}
+
+Variant KeyFieldFoldersFake::FolderClassByAlias(const std::string& alias) {
+  auto it = classByAlias.find(alias);
+  return it == classByAlias.end() ? Variant::Nothing() : it->second;
+}
+
+std::string KeyFieldFoldersFake::GetFolderMessageClass(const Variant& folder) {
+  return FixtureLookup(formByFolderId, FixtureEntryIdOf(folder));
+}
+
+void NotedFieldWriters::WriteAssociatedFields(const Variant&, const Variant&, const Variant&) {
+  calls.push_back("associated");
+}
+
+void NotedFieldWriters::WriteAssociatingFields(const Variant&, const Variant& associated, const Variant& item,
+                                               bool writeIfEmpty, bool checkEntryId, bool overWrite) {
+  std::string name;
+  Try([&] { name = GetMember(associated, "FullName").ToString(); });
+  std::string target;
+  Try([&] { target = GetMember(item, "Subject").ToString(); });
+  calls.push_back("associating " + name + " into " + target + (writeIfEmpty ? " empty" : "") +
+                  (checkEntryId ? " check" : "") + (overWrite ? " over" : ""));
+}
+
+void LinkPartsTest::SetUp() {
+  LinksSessionTest::SetUp();
+  objects.Application = Variant(ObjectPtr(client->App()));
+  auto fake = runtime::test::FakeObject::Make("clsGeneral");
+  fake->With("QuorvelFolder", DefaultFolder(outlook::olFolderContacts));
+  general = fake;
+  objects.General = Variant(ObjectPtr(general));
+}
+
+void LinkPartsTest::TearDown() {
+  objects.General = Variant::Nothing();
+  objects.Application = Variant::Nothing();
+  LinksSessionTest::TearDown();
+}
+
+Variant LinkPartsTest::DefaultFolder(std::int32_t number) {
+  return CallMember(GetMember(Variant(ObjectPtr(client->App())), "Session"), "GetDefaultFolder",
+                    {Variant::Long(number)});
+}
+
+outlook::ItemPtr LinkPartsTest::SavedTask(const std::string& subject) {
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(subject));
+  task->Save();
+  return task;
+}
+
+std::int32_t LinkPartsTest::OutlookLinks(const Variant& item) {
+  return GetMember(GetMember(item, "Links"), "Count").ToLong();
 }
 
 }  // namespace qv::links::test

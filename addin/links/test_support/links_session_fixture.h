@@ -7,22 +7,32 @@
 // store, language and loaded values are the parameters' test parts).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
+#include "addin/links/contact_linking.h"
+#include "addin/links/key_fields.h"
+#include "addin/links/link_records.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/mail_addresses.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
+#include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/cls_cdo.h"
+#include "addin/stores/folder_conversion.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/test_support/fake_folder_set.h"
@@ -79,6 +89,77 @@ class LinksSessionTest : public ::testing::Test {
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   std::shared_ptr<ClientObject> global;
+};
+
+// The folder model as the key fields ask it: aliases of the client's folders
+// by EntryID and default forms by EntryID, as the test sets them; classes by
+// alias.
+class KeyFieldFoldersFake : public KeyFieldFolders {
+ public:
+  std::map<std::string, std::string> aliasByFolderId;
+  std::map<std::string, std::string> formByFolderId;
+  std::map<std::string, Variant> classByAlias;
+  std::string GetFolderAliasByItem(const Variant& item) override;
+  std::string GetAliasByFolder(const Variant& folder) override;
+  Variant FolderClassByAlias(const std::string& alias) override;
+  std::string GetFolderMessageClass(const Variant& folder) override;
+};
+
+// The store session's SafeEntryID.
+class ConversionEntryIds : public EntryIds {
+ public:
+  explicit ConversionEntryIds(stores::FolderConversion& conversion) : conversion_(conversion) {}
+  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
+
+ private:
+  stores::FolderConversion& conversion_;
+};
+
+// The message pump, counted; `during` runs on each pump.
+class CountedPump : public inspectors::MessagePump {
+ public:
+  int pumps = 0;
+  std::function<void()> during;
+  void DoEvents(const Variant&) override {
+    ++pumps;
+    if (during) during();
+  }
+};
+
+// The field-list copying, noted as asked.
+class NotedFieldWriters : public inspectors::AssociationFieldWriters {
+ public:
+  std::vector<std::string> calls;
+  void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override;
+  void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
+                              bool writeIfEmpty, bool checkEntryId, bool overWrite) override;
+};
+
+// The links' records, key fields and contact linking over the session above,
+// with the root folder (clsGeneral's QuorvelFolder) the client's default
+// Contacts folder, and fakes of the folder model, the pump and the copying.
+class LinkPartsTest : public LinksSessionTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static Variant Of(const outlook::ItemPtr& item) { return Variant(ObjectPtr(item)); }
+  Variant DefaultFolder(std::int32_t number);
+  outlook::ItemPtr SavedTask(const std::string& subject);
+  std::string Text(const Variant& item, const std::string& field) {
+    return fields.FormFieldValue(item, field, false).Text();
+  }
+  std::int32_t OutlookLinks(const Variant& item);
+
+  std::shared_ptr<Object> general;
+  runtime::EventLog events;
+  stores::FolderConversion conversion{storeContext, storeClasses};
+  ConversionEntryIds entryIds{conversion};
+  KeyFieldFoldersFake keyFolders;
+  CountedPump pump;
+  NotedFieldWriters writers;
+  LinkRecords records{{fields, identity, objects, events, tracer}};
+  KeyFields keys{{keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  ContactLinking linking{{records, keys, entryIds, openItems, pump, tracer}};
 };
 
 }  // namespace qv::links::test

@@ -17,18 +17,6 @@
 namespace qv::links {
 namespace {
 
-// The field-list copying, as asked.
-struct EventLinksWriters : inspectors::AssociationFieldWriters {
-  std::vector<std::string> calls;
-  void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override { calls.push_back("associated"); }
-  void WriteAssociatingFields(const Variant&, const Variant& associated, const Variant& item, bool writeIfEmpty,
-                              bool checkEntryId, bool overWrite) override {
-    calls.push_back("associating " + GetMember(associated, "FullName").ToString() + " " +
-                    GetMember(item, "FullName").ToString() + (writeIfEmpty ? " empty" : "") +
-                    (checkEntryId ? " check" : "") + (overWrite ? " over" : ""));
-  }
-};
-
 // The user links, as asked.
 struct EventLinksUsers : UsersLinker {
   std::vector<std::string> calls;
@@ -37,33 +25,13 @@ struct EventLinksUsers : UsersLinker {
   }
 };
 
-class ItemEventLinksTest : public test::LinksSessionTest {
+class ItemEventLinksTest : public test::LinkPartsTest {
  protected:
-  void SetUp() override {
-    test::LinksSessionTest::SetUp();
-    objects.Application = Variant(ObjectPtr(client->App()));
-  }
-  void TearDown() override {
-    objects.General = Variant::Nothing();
-    test::LinksSessionTest::TearDown();
-  }
-  // clsGeneral with the default Contacts folder as the root.
-  void WithRoot() {
-    general->With("QuorvelFolder", CallMember(GetMember(objects.Application, "Session"), "GetDefaultFolder",
-                                              {Variant::Long(outlook::olFolderContacts)}));
-    objects.General = Variant(ObjectPtr(general));
-  }
-  static Variant Of(const outlook::ItemPtr& item) { return Variant(ObjectPtr(item)); }
-
-  runtime::test::FakePtr general = runtime::test::FakeObject::Make("clsGeneral");
-  LinkRecords records{{fields, identity, objects, tracer}};
-  EventLinksWriters writers;
-  LinkInProgress adding;
   EventLinksUsers users;
-  ItemEventLinks links{identity, records, writers, adding, users};
+  ItemEventLinks links{identity, records, linking, writers, users};
 };
 
-TEST_F(ItemEventLinksTest, AddLinkPublishesTheItemItAddsWhileTheTargetHearsTheChange) {
+TEST_F(ItemEventLinksTest, AddLinkMakesTheItemItAddsTheLinkSourceWhileTheTargetHearsTheChange) {
   auto company = SavedContact("Acme Ltd");
   auto task = NewItem(outlook::olTaskItem);
   Variant heard = Variant(std::string("nothing heard"));
@@ -88,8 +56,10 @@ TEST_F(ItemEventLinksTest, TheUsersAreLinkedByTheUserLinks) {
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {
   auto ann = SavedContact("Ann Lee");
+  const Variant root = objects.General;
+  objects.General = Variant::Nothing();
   EXPECT_TRUE(links.ItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
-  WithRoot();
+  objects.General = root;
   Variant found = links.ItemFromID(ann->EntryId());
   ASSERT_TRUE(found.IsObject());
   EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");
@@ -113,7 +83,7 @@ TEST_F(ItemEventLinksTest, TheAssociatingFieldsGoThroughTheFieldListCopying) {
   auto company = SavedContact("Acme Ltd");
   auto contact = SavedContact("Ann Lee");
   links.WriteAssociatingFields(Variant::Nothing(), Of(company), Of(contact), true, false, true);
-  EXPECT_EQ(writers.calls, (std::vector<std::string>{"associating Acme Ltd Ann Lee empty over"}));
+  EXPECT_EQ(writers.calls, (std::vector<std::string>{"associating Acme Ltd into  empty over"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// An item's link recordset and link list, and linking contacts into items.
+// An item's link recordset and link list: reading, saving, adding and
+// removing links by EntryID, on the client's own items.
 #include "addin/links/link_records.h"
 
 #include <gtest/gtest.h>
@@ -10,70 +11,117 @@
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
-#include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::links {
 namespace {
 
-class LinkRecordsTest : public test::LinksSessionTest {
+class LinkRecordsTest : public test::LinkPartsTest {
  protected:
-  void SetUp() override {
-    test::LinksSessionTest::SetUp();
-    objects.Application = Variant(ObjectPtr(client->App()));
-    // clsGeneral with the default Contacts folder as the root.
-    general->With("QuorvelFolder", CallMember(GetMember(objects.Application, "Session"), "GetDefaultFolder",
-                                              {Variant::Long(outlook::olFolderContacts)}));
-    objects.General = Variant(ObjectPtr(general));
+  Variant Contact(const std::string& name) { return Of(SavedContact(name)); }
+  std::string IdOf(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
+  // A link recordset of these EntryIDs in its stored form.
+  static std::string StoredText(const std::vector<std::string>& ids) {
+    auto recordset = NewLinkRecordset();
+    for (const auto& id : ids) {
+      recordset->AddNew();
+      recordset->Field(Variant(kLinkEntryIdField)).SetValue(Variant(id));
+      recordset->Update();
+    }
+    return LinkRecordsetText(*recordset);
   }
-  void TearDown() override {
-    objects.General = Variant::Nothing();
-    test::LinksSessionTest::TearDown();
-  }
-  Variant Contact(const std::string& name) { return Variant(ObjectPtr(SavedContact(name))); }
-  Variant Task(const std::string& subject) {
-    auto task = NewItem(outlook::olTaskItem);
-    task->SetField("Subject", Variant(subject));
-    task->Save();
-    return Variant(ObjectPtr(task));
-  }
-  std::string Text(const Variant& item, const std::string& field) { return fields.FormFieldValue(item, field, false).Text(); }
-  std::int32_t OutlookLinks(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
-
-  runtime::test::FakePtr general = runtime::test::FakeObject::Make("clsGeneral");
-  LinkRecords records{{fields, identity, objects, tracer}};
 };
 
-TEST_F(LinkRecordsTest, AMissingOrUnreadableRecordsetIsAnEmptyOne) {
-  for (const char* stored : {"<none>", "", "not a recordset"}) {
+struct StoredLinksCase {
+  const char* what;
+  std::string text;
+  StoredLinks stored;
+};
+
+TEST_F(LinkRecordsTest, WhatTheStoredTextHoldsDecidesTheRecordsetRead) {
+  auto other = ado::Recordset::Create();
+  other->Fields().Append("Name", ado::adVarChar, 50);
+  other->Open();
+  other->AddNew();
+  other->Field(Variant("Name")).SetValue(Variant("x"));
+  other->Update();
+  const std::string withDoctype =
+      "<!DOCTYPE xml [<!ENTITY e 'x'>]>" + StoredText({"00AA"});
+  const std::vector<StoredLinksCase> cases = {
+      {"missing", "<none>", StoredLinks::None},
+      {"empty", "", StoredLinks::None},
+      {"a link recordset", StoredText({"00AA", "00BB"}), StoredLinks::Read},
+      {"text that is no recordset", "not a recordset", StoredLinks::Unreadable},
+      {"a document with a DTD", withDoctype, StoredLinks::Unreadable},
+      {"a recordset without EntryID", other->SaveToString(), StoredLinks::Unreadable},
+      {"text over the limit", std::string(kLinkRecordsetMaxText + 1, ' '), StoredLinks::Unreadable},
+  };
+  for (const auto& c : cases) {
     const Variant contact = Contact("Ann Lee");
-    if (std::string(stored) != "<none>") fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(stored));
+    if (c.text != "<none>") fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(c.text));
 
-    auto recordset = records.GetLinksRecordset(contact);
+    LinkRecordsetRead read = records.ReadLinksRecordset(contact);
 
-    ASSERT_TRUE(recordset) << stored;
-    EXPECT_EQ(recordset->RecordCount(), 0) << stored;
-    ASSERT_EQ(recordset->Fields().Count(), 1) << stored;
-    EXPECT_EQ(recordset->Field(Variant(0)).Name(), kLinkEntryIdField);
-    EXPECT_EQ(recordset->Field(Variant(0)).Type(), ado::adVarChar);
-    EXPECT_EQ(recordset->Field(Variant(0)).DefinedSize(), kLinkEntryIdSize);
+    EXPECT_EQ(read.stored, c.stored) << c.what;
+    EXPECT_EQ(read.problem.empty(), c.stored != StoredLinks::Unreadable) << c.what << ": " << read.problem;
+    ASSERT_TRUE(read.recordset) << c.what;
+    ASSERT_EQ(read.recordset->Fields().Count(), 1) << c.what;
+    EXPECT_EQ(read.recordset->Field(Variant(0)).Name(), kLinkEntryIdField) << c.what;
+    EXPECT_EQ(read.recordset->Field(Variant(0)).Type(), ado::adVarChar) << c.what;
+    EXPECT_EQ(read.recordset->Field(Variant(0)).DefinedSize(), kLinkEntryIdSize) << c.what;
+    EXPECT_EQ(read.recordset->RecordCount(), c.stored == StoredLinks::Read ? 2 : 0) << c.what;
   }
+}
+
+TEST_F(LinkRecordsTest, ALinkListRoundTripsThroughTheStoredText) {
+  const Variant contact = Contact("Ann Lee");
+  std::vector<std::string> ids;
+  std::string keys;
+  for (const char* name : {"Acme", "Bolt Ltd", "Crane plc"}) {
+    const Variant linked = Contact(name);
+    ids.push_back(IdOf(linked));
+    keys += identity.SearchKey(linked) + ";";
+    EXPECT_EQ(records.AddLinkByID(contact, IdOf(linked)), LinkUpdate::Changed) << name;
+  }
+
+  EXPECT_EQ(records.LinkedEntryIDs(contact), ids);
+  EXPECT_EQ(Text(contact, kLinkListField), keys);
+  // The stored text is the recordset as XML, and reads back the same.
+  const std::string stored = Text(contact, kLinksRecordsetField);
+  EXPECT_EQ(ReadLinkRecordsetText(stored).stored, StoredLinks::Read);
+  EXPECT_EQ(LinkRowEntryIds(*ReadLinkRecordsetText(stored).recordset), ids);
+
+  EXPECT_EQ(records.RemoveLinkByID(contact, ids[1]), LinkUpdate::Changed);
+  EXPECT_EQ(records.LinkedEntryIDs(contact), (std::vector<std::string>{ids[0], ids[2]}));
+  EXPECT_EQ(Text(contact, kLinkListField), keys) << "the list is the link rebuild's to recompute";
 }
 
 TEST_F(LinkRecordsTest, AddLinkByIdAddsOneRowAndTheKeyOnce) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");
-  const std::string companyId = GetMember(company, "EntryID").ToString();
+  const std::string companyId = IdOf(company);
+  std::string lowerId = companyId;
+  for (auto& c : lowerId) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-  records.AddLinkByID(contact, companyId);
-  records.AddLinkByID(contact, companyId);
+  EXPECT_EQ(records.AddLinkByID(contact, companyId), LinkUpdate::Changed);
+  EXPECT_EQ(records.AddLinkByID(contact, companyId), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.AddLinkByID(contact, lowerId), LinkUpdate::Unchanged) << "EntryIDs compare without case";
 
   EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{companyId});
   const std::string key = identity.SearchKey(company);
   ASSERT_FALSE(key.empty());
   EXPECT_EQ(Text(contact, kLinkListField), key + ";");
-  // Read back through the stored text.
-  auto again = records.GetLinksRecordset(contact);
-  EXPECT_EQ(again->RecordCount(), 1);
+}
+
+TEST_F(LinkRecordsTest, AnEntryIdAlreadyInTheRecordsetLeavesTheListAloneEvenWithoutItsKey) {
+  const Variant company = Contact("Acme");
+  const Variant contact = Contact("Ann Lee");
+  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(StoredText({IdOf(company)})));
+  fields.WriteUserProperty(contact, kLinkListField, Variant("OTHERKEY;"));
+
+  EXPECT_EQ(records.AddLinkByID(contact, IdOf(company)), LinkUpdate::Unchanged);
+
+  EXPECT_EQ(Text(contact, kLinkListField), "OTHERKEY;");
+  EXPECT_EQ(records.LinkedEntryIDs(contact).size(), 1u);
 }
 
 TEST_F(LinkRecordsTest, AKeyAlreadyListedInAnotherCaseIsNotAppended) {
@@ -83,79 +131,110 @@ TEST_F(LinkRecordsTest, AKeyAlreadyListedInAnotherCaseIsNotAppended) {
   for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   fields.WriteUserProperty(contact, kLinkListField, Variant(lower + ";"));
 
-  records.AddLinkByID(contact, GetMember(company, "EntryID").ToString());
+  records.AddLinkByID(contact, IdOf(company));
 
   EXPECT_EQ(Text(contact, kLinkListField), lower + ";");
   EXPECT_EQ(records.LinkedEntryIDs(contact).size(), 1u);
 }
 
+TEST_F(LinkRecordsTest, AnEntryIdThatCouldNotMakeAFilterIsStillAddedAndFound) {
+  const Variant contact = Contact("Ann Lee");
+  const std::string odd = "00AB'CD";
+
+  EXPECT_EQ(records.AddLinkByID(contact, odd), LinkUpdate::Changed);
+  EXPECT_EQ(records.AddLinkByID(contact, odd), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{odd});
+  EXPECT_EQ(records.RemoveLinkByID(contact, odd), LinkUpdate::Changed);
+  EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
+}
+
 TEST_F(LinkRecordsTest, ARecordsetWithoutRowsIsSavedAsEmptyText) {
   const Variant contact = Contact("Ann Lee");
-  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant("stale"));
+  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(StoredText({"00AA"})));
   auto recordset = records.GetLinksRecordset(contact);
+  recordset->MoveFirst();
+  recordset->Delete();
 
   records.SaveLinksRecordset(contact, *recordset);
 
   EXPECT_EQ(Text(contact, kLinksRecordsetField), "");
 }
 
-TEST_F(LinkRecordsTest, AddLinkKeepsAContactsLinksInItsRecordsetAndOthersInOutlookLinks) {
+TEST_F(LinkRecordsTest, RemovingALinkNotThereChangesNothing) {
+  const Variant contact = Contact("Ann Lee");
+  const std::string stored = StoredText({"00AA"});
+  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(stored));
+
+  EXPECT_EQ(records.RemoveLinkByID(contact, "00BB"), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.RemoveLinkByID(contact, ""), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.RemoveLinkByID(Variant::Nothing(), "00AA"), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.AddLinkByID(Variant::Nothing(), "00AA"), LinkUpdate::Unchanged);
+  EXPECT_EQ(records.AddLinkByID(contact, ""), LinkUpdate::Unchanged);
+
+  EXPECT_EQ(Text(contact, kLinksRecordsetField), stored);
+}
+
+TEST_F(LinkRecordsTest, LinksThatCannotBeReadAreLeftAsTheyAreAndReported) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");
-  const Variant task = Task("Call");
+  const std::string garbled = StoredText({"00AA", "00BB"}).substr(0, 200);
+  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant(garbled));
+  fields.WriteUserProperty(contact, kLinkListField, Variant("KEY1;"));
 
-  records.AddLink(contact, company);
-  records.AddLink(task, company);
-  // Once only.
-  records.AddLink(contact, company);
-  records.AddLink(task, company);
+  EXPECT_EQ(records.AddLinkByID(contact, IdOf(company)), LinkUpdate::StoredLinksUnreadable);
+  EXPECT_EQ(records.RemoveLinkByID(contact, "00AA"), LinkUpdate::StoredLinksUnreadable);
 
-  EXPECT_EQ(OutlookLinks(contact), 0);
-  EXPECT_EQ(records.LinkedEntryIDs(contact).size(), 1u);
-  EXPECT_TRUE(records.LinkExistsByID(contact, company));
-  EXPECT_EQ(OutlookLinks(task), 1);
-  EXPECT_TRUE(records.LinkExistsByID(task, company));
+  EXPECT_EQ(Text(contact, kLinksRecordsetField), garbled);
+  EXPECT_EQ(Text(contact, kLinkListField), "KEY1;");
+  ASSERT_EQ(events.Events().size(), 2u);
+  EXPECT_EQ(events.Events()[0].type, runtime::EventType::Warning);
+  EXPECT_NE(events.Events()[0].text.find("Ann Lee"), std::string::npos) << events.Events()[0].text;
+  EXPECT_NE(events.Events()[0].text.find(IdOf(contact)), std::string::npos) << events.Events()[0].text;
 }
 
-TEST_F(LinkRecordsTest, OnlyContactsAreLinkedByAddLink) {
-  const Variant task = Task("Call");
-  const Variant other = Task("Other");
-  records.AddLink(task, other);
-  records.AddLink(task, Variant::Nothing());
-  EXPECT_EQ(OutlookLinks(task), 0);
-  EXPECT_FALSE(records.LinkExistsByID(task, other));
+TEST_F(LinkRecordsTest, ALinkedItemIsFoundByEntryIdOnlyWhenTheRecordsetHoldsIt) {
+  const Variant company = Contact("Acme");
+  const Variant stranger = Contact("Bob Ray");
+  auto recordset = ReadLinkRecordsetText(StoredText({IdOf(company)})).recordset;
+  recordset->SetFilter(Variant("EntryID = 'nothing'"));
+
+  const Variant found = records.GetLinkedItemByID(*recordset, IdOf(company));
+
+  ASSERT_TRUE(found.IsObject());
+  EXPECT_EQ(GetMember(found, "FullName").ToString(), "Acme");
+  EXPECT_TRUE(records.GetLinkedItemByID(*recordset, IdOf(stranger)).IsNothing());
+  EXPECT_TRUE(records.GetLinkedItemByID(*recordset, "").IsNothing());
+  EXPECT_EQ(recordset->RecordCount(), 1) << "no filter is left behind";
 }
 
-TEST_F(LinkRecordsTest, LinkExistsByIdWithoutAnswerableItems) {
+TEST_F(LinkRecordsTest, LinkExistsByIdReadsAContactsRecordsetAndAnotherItemsOutlookLinks) {
+  const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");
+  const Variant task = Of(SavedTask("Call"));
   auto unsaved = Variant(ObjectPtr(NewItem(outlook::olContactItem)));
+  records.AddLinkByID(contact, IdOf(company));
+  CallMember(GetMember(task, "Links"), "Add", {company});
+
+  EXPECT_TRUE(records.LinkExistsByID(contact, company));
+  EXPECT_TRUE(records.LinkExistsByID(task, company));
+  EXPECT_FALSE(records.LinkExistsByID(company, contact));
+  EXPECT_FALSE(records.LinkExistsByID(task, contact));
   EXPECT_TRUE(records.LinkExistsByID(Variant::Nothing(), contact));
   EXPECT_FALSE(records.LinkExistsByID(contact, unsaved));
 }
 
-TEST_F(LinkRecordsTest, AddPrimaryLinksLinksTheSourcesPrimaryItemsOnce) {
-  const Variant company = Contact("Acme");
-  const Variant person = Contact("Ann Lee");
-  fields.WriteUserProperty(person, "qvPrimaryCompanyEntryID", GetMember(company, "EntryID"));
-  fields.WriteUserProperty(person, "qvPrimaryCompanySearchKey", Variant(identity.SearchKey(company)));
-  const Variant task = Task("Call");
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
-  wrapper->With("GetClassItem", task).With("ItemChanged", Variant(false));
-
-  records.AddPrimaryLinks(Variant(ObjectPtr(wrapper)), person);
-  EXPECT_EQ(OutlookLinks(task), 1);
-  EXPECT_TRUE(records.LinkExistsByID(task, company));
-  EXPECT_TRUE(wrapper->Value("ItemChanged").ToBool());
-
-  wrapper->With("ItemChanged", Variant(false));
-  records.AddPrimaryLinks(Variant(ObjectPtr(wrapper)), person);
-  EXPECT_EQ(OutlookLinks(task), 1);
-  EXPECT_FALSE(wrapper->Value("ItemChanged").ToBool());
+TEST_F(LinkRecordsTest, CheckNullEmptiesNullsAndArraysOnly) {
+  EXPECT_EQ(modLinks::CheckNull(tracer, Variant::Null()).Text(), "");
+  EXPECT_TRUE(modLinks::CheckNull(tracer, Variant::Null()).IsString());
+  EXPECT_TRUE(modLinks::CheckNull(tracer, Variant::MakeArray({Variant("a"), Variant("b")})).IsString());
+  const Variant zero = modLinks::CheckNull(tracer, Variant::Long(0));
+  EXPECT_TRUE(zero.IsNumeric());
+  EXPECT_EQ(zero.ToLong(), 0);
+  EXPECT_EQ(modLinks::CheckNull(tracer, Variant("x")).Text(), "x");
 }
 
 TEST_F(LinkRecordsTest, IsAncestorFolderLooksAboveTheFirstsFolderOnly) {
-  const Variant contacts = CallMember(GetMember(objects.Application, "Session"), "GetDefaultFolder",
-                                      {Variant::Long(outlook::olFolderContacts)});
+  const Variant contacts = DefaultFolder(outlook::olFolderContacts);
   const Variant sub = CallMember(GetMember(contacts, "Folders"), "Add", {Variant("Customers")});
   const Variant item = CallMember(GetMember(sub, "Items"), "Add", {});
   CallMember(item, "Save");

@@ -115,20 +115,21 @@ struct UsersTestSwitches : UserLinkSwitches {
   }
 };
 
-// The link records of the links, over the store.
+// The link records and contact linking of the links, over the store.
 struct UsersTestLinks : UserItemLinks {
-  explicit UsersTestLinks(LinkRecords& records) : records_(records) {}
+  UsersTestLinks(LinkRecords& records, ContactLinking& linking) : records_(records), linking_(linking) {}
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
     return records_.LinkExistsByID(item, linked);
   }
   void AddLink(const Variant& itemTo, const Variant& itemFrom) override {
     ++added;
-    records_.AddLink(itemTo, itemFrom);
+    linking_.AddLink(itemTo, itemFrom);
   }
   int added = 0;
 
  private:
   LinkRecords& records_;
+  ContactLinking& linking_;
 };
 
 struct UsersTestStores : UserStores {
@@ -217,8 +218,16 @@ class UserLinksTest : public test::LinksSessionTest {
   UsersTestLookup lookup;
   UsersTestAssociations associations;
   UsersTestSwitches switches;
-  LinkRecords records{{fields, identity, objects, tracer}};
-  UsersTestLinks links{records};
+  runtime::EventLog events;
+  stores::FolderConversion conversion{storeContext, storeClasses};
+  test::ConversionEntryIds entryIds{conversion};
+  test::KeyFieldFoldersFake keyFolders;
+  test::CountedPump pump;
+  test::NotedFieldWriters writers;
+  LinkRecords records{{fields, identity, objects, events, tracer}};
+  KeyFields keyFields{{keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  ContactLinking linking{{records, keyFields, entryIds, openItems, pump, tracer}};
+  UsersTestLinks links{records, linking};
   UsersTestStores stores;
   UsersTestCurrentUser me;
   stores::test::RecordingBoxes boxes;

@@ -38,6 +38,11 @@ struct AssociationServicesSaves : inspectors::SaveHandler {
 };
 
 struct AssociationServicesCopying : inspectors::AssociatedFieldCopying {
+  // The associating fields the key fields copy: none here.
+  struct Writers : inspectors::AssociationFieldWriters {
+    void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override {}
+    void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {}
+  } writers;
   std::vector<std::string> calls;
   void ReturnCustomFields(const Variant&, const Variant&) override { calls.push_back("ReturnCustomFields"); }
   void ReturnDefaultFields(const std::string&, const std::string&, const Variant&, const Variant&) override {
@@ -52,6 +57,22 @@ struct AssociationServicesCopying : inspectors::AssociatedFieldCopying {
 struct AssociationServicesKeys : runtime::ItemIdentity {
   Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
   std::string SearchKey(const Variant& item) override { return "KEY-" + GetMember(item, "EntryID").ToString(); }
+};
+
+// The folder model as the key fields ask it: no alias, no class, no form.
+struct AssociationServicesKeyFolders : links::KeyFieldFolders {
+  std::string GetFolderAliasByItem(const Variant&) override { return {}; }
+  std::string GetAliasByFolder(const Variant&) override { return {}; }
+  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
+  std::string GetFolderMessageClass(const Variant&) override { return {}; }
+};
+
+struct AssociationServicesEntryIds : links::EntryIds {
+  std::string SafeEntryID(const Variant& object) override { return GetMember(object, "EntryID").ToString(); }
+};
+
+struct AssociationServicesPump : inspectors::MessagePump {
+  void DoEvents(const Variant&) override {}
 };
 
 class AssociationServicesTest : public folders::test::FolderModelTest {
@@ -95,8 +116,15 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesAliases aliases;
   AssociationServicesSaves saves;
   AssociationServicesCopying copying;
-  SessionAssociations associations{
-      {tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases, saves, copying}};
+  runtime::EventLog events;
+  AssociationServicesKeyFolders keyFolders;
+  AssociationServicesEntryIds entryIds;
+  AssociationServicesPump pump;
+  links::LinkRecords records{{fields, keys, objects, events, tracer}};
+  links::KeyFields keyFields{{keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
+  links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
+  SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
+                                    saves, copying, records, linking}};
   Variant associating;
   Variant associated;
 };

@@ -1,0 +1,177 @@
+#include "addin/links/contact_linking.h"
+
+#include <vector>
+
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+bool LinkingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string LinkingTypeName(const Variant& object) {
+  return LinkingIsSet(object) ? object.AsObject()->TypeName() : std::string();
+}
+
+std::string LinkingEntryIdOf(const Variant& object) {
+  std::string id;
+  if (LinkingIsSet(object)) Try([&] { id = GetMember(object, "EntryID").ToString(); });
+  return id;
+}
+
+// A wrapper of the program ("cls...") stands for its item.
+Variant LinkingItemOf(const Variant& itemOrWrapper) {
+  if (vb::Like(LowerAscii(LinkingTypeName(itemOrWrapper)), "cls*")) return GetMember(itemOrWrapper, "GetClassItem");
+  return itemOrWrapper;
+}
+
+std::int32_t LinkingOutlookLinkCount(const Variant& item) {
+  std::int32_t count = 0;
+  Try([&] { count = GetMember(GetMember(item, "Links"), "Count").ToLong(); });
+  return count;
+}
+
+// Holds the source as the current link source and lets go of it on every
+// way out.
+class LinkingSourceHeld {
+ public:
+  explicit LinkingSourceHeld(Variant& slot) : slot_(slot) { slot_ = Variant::Nothing(); }
+  ~LinkingSourceHeld() { slot_ = Variant::Nothing(); }
+  LinkingSourceHeld(const LinkingSourceHeld&) = delete;
+  LinkingSourceHeld& operator=(const LinkingSourceHeld&) = delete;
+
+ private:
+  Variant& slot_;
+};
+
+// Sets a wrapper's EventManager to "no propertychange" and puts the word it
+// held back when it goes, whatever happened in between.
+class LinkingWrapperStandsBack {
+ public:
+  explicit LinkingWrapperStandsBack(const Variant& wrapper) : wrapper_(wrapper) {
+    if (!LinkingIsSet(wrapper_)) return;
+    held_ = Try([&] { before_ = GetMember(wrapper_, "EventManager"); });
+    if (held_) Try([&] { LetMember(wrapper_, "EventManager", Variant(std::string(kNoPropertyChange))); });
+  }
+  ~LinkingWrapperStandsBack() {
+    if (held_) Try([&] { LetMember(wrapper_, "EventManager", before_); });
+  }
+  LinkingWrapperStandsBack(const LinkingWrapperStandsBack&) = delete;
+  LinkingWrapperStandsBack& operator=(const LinkingWrapperStandsBack&) = delete;
+
+ private:
+  Variant wrapper_;
+  Variant before_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+LinkUpdate ContactLinking::AddLink(const Variant& target, const Variant& source) {
+  modQVL::TraceScope trace(n_.tracer, "modQuorvel", "AddLink");
+  LinkingSourceHeld held(source_);
+  if (!LinkingIsSet(target) || !LinkingIsSet(source)) return LinkUpdate::Unchanged;
+  Variant item = Variant::Nothing();
+  if (!Try([&] { item = LinkingItemOf(target); }) || !LinkingIsSet(item)) return LinkUpdate::Unchanged;
+  bool contact = false;
+  Try([&] { contact = vb::Like(GetMember(source, "MessageClass").ToString(), "IPM.Contact*"); });
+  if (!contact || n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
+  source_ = source;
+  return LinkInto(item, source);
+}
+
+LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) {
+  const bool contactTarget = vb::Like(LinkingTypeName(item), "Contact*");
+  LinkUpdate update = LinkUpdate::Changed;
+  if (contactTarget) {
+    std::string entryId;
+    Try([&] { entryId = n_.entryIds.SafeEntryID(source); });
+    update = n_.records.AddLinkByID(item, entryId);
+    if (update == LinkUpdate::StoredLinksUnreadable) return update;
+  }
+  const std::int32_t before = LinkingOutlookLinkCount(item);
+  const bool added = Try([&] { CallMember(GetMember(item, "Links"), "Add", {source}); });
+  if (contactTarget) {
+    TakeBackOutlookLink(item, source, before);
+    return update;
+  }
+  if (!added) return LinkUpdate::Unchanged;
+  Variant wrapper = Variant::Nothing();
+  Try([&] {
+    bool entryIdOnly = false;
+    wrapper = n_.openItems.WrapperOf(item, entryIdOnly);
+  });
+  if (!LinkingIsSet(wrapper)) n_.keyFields.WriteKeyFields(item, source);
+  return LinkUpdate::Changed;
+}
+
+void ContactLinking::TakeBackOutlookLink(const Variant& item, const Variant& source, std::int32_t countBefore) {
+  Variant wrapper = Variant::Nothing();
+  Try([&] {
+    bool entryIdOnly = false;
+    wrapper = n_.openItems.WrapperOf(item, entryIdOnly);
+  });
+  LinkingWrapperStandsBack standsBack(wrapper);
+  // Only an entry this call added goes: the Links collection adds an item
+  // once, so an entry that was there before stays, and the one taken away is
+  // the source's own, wherever the collection put it.
+  Try([&] {
+    const Variant links = GetMember(item, "Links");
+    const std::int32_t count = GetMember(links, "Count").ToLong();
+    if (count <= countBefore) return;
+    const std::string sourceId = LinkingEntryIdOf(source);
+    if (sourceId.empty()) return;
+    for (std::int32_t i = count; i >= 1; --i) {
+      bool same = false;
+      Try([&] { same = LinkingEntryIdOf(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == sourceId; });
+      if (!same) continue;
+      CallMember(links, "Remove", {Variant(i)});
+      return;
+    }
+  });
+  Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+}
+
+void ContactLinking::AddPrimaryLinks(const Variant& target, const Variant& source) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "AddPrimaryLinks");
+  if (!LinkingIsSet(target) || !LinkingIsSet(source)) return;
+  std::vector<Variant> primaries;
+  Try([&] {
+    const Variant properties = GetMember(source, "UserProperties");
+    const std::int32_t count = GetMember(properties, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Try([&] {
+        const Variant property = CallMember(properties, "Item", {Variant(i)});
+        if (GetMember(property, "Type").ToLong() != modQVL::olText) return;
+        if (!vb::Like(LowerAscii(GetMember(property, "Name").ToString()), "qvprimary*")) return;
+        const std::string value = GetMember(property, "Value").Text();
+        if (value.empty()) return;
+        const auto parts = vb::Split(value, ";");
+        Variant found = Variant::Nothing();
+        if (parts.size() == 2) {
+          found = n_.records.GetItemFromID(parts[0], parts[1]);
+        } else if (parts.size() == 1) {
+          found = n_.records.GetItemFromID(value);
+        }
+        if (LinkingIsSet(found)) primaries.push_back(found);
+      });
+    }
+  });
+  const bool wrapper = vb::Like(LowerAscii(LinkingTypeName(target)), "cls*");
+  Variant item = target;
+  if (!Try([&] { item = LinkingItemOf(target); })) return;
+  for (const auto& primary : primaries) {
+    Try([&] {
+      if (n_.records.LinkExistsByID(item, primary)) return;
+      AddLink(item, primary);
+      if (wrapper) LetMember(target, "ItemChanged", Variant(true));
+    });
+  }
+}
+
+}  // namespace qv::links

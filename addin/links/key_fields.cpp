@@ -1,0 +1,103 @@
+#include "addin/links/key_fields.h"
+
+#include "addin/links/link_properties.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/runtime/word_forms.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+bool KeyFieldsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string KeyFieldsText(const Variant& object, const char* member) {
+  std::string text;
+  Try([&] { text = GetMember(object, member).Text(); });
+  return text;
+}
+
+}  // namespace
+
+bool KeyFields::HasField(const Variant& item, const std::string& name) {
+  return modQVL::FormFieldExists(n_.tracer, item, name);
+}
+
+bool KeyFields::IsEmptyField(const Variant& item, const std::string& name) {
+  return n_.fields.FormFieldValue(item, name, false).Text().empty();
+}
+
+void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
+  modQVL::TraceScope trace(n_.tracer, "modQuorvel", "WriteKeyFields");
+  if (!KeyFieldsIsSet(item) || !KeyFieldsIsSet(parent)) return;
+  Variant folder = Variant::Nothing();
+  Try([&] { folder = GetMember(item, "Parent"); });
+  std::string parentAlias;
+  Try([&] { parentAlias = n_.folders.GetFolderAliasByItem(parent); });
+
+  // The item's folder lies below the parent's folder: the parent's own keys.
+  Try([&] {
+    const std::string aboveAlias = n_.folders.GetAliasByFolder(GetMember(folder, "Parent"));
+    if (aboveAlias != parentAlias) return;
+    Try([&] {
+      if (HasField(item, kParentSearchKeyField) && IsEmptyField(item, kParentSearchKeyField)) {
+        n_.fields.WriteUserProperty(item, kParentSearchKeyField, Variant(n_.identity.SearchKey(parent)));
+      }
+    });
+    Try([&] {
+      if (HasField(item, kParentFullNameField) && IsEmptyField(item, kParentFullNameField)) {
+        n_.fields.WriteUserProperty(item, kParentFullNameField, Variant(KeyFieldsText(parent, "FullName")));
+      }
+    });
+  });
+
+  if (parentAlias.empty()) return;
+  std::string itemAlias;
+  Try([&] { itemAlias = n_.folders.GetAliasByFolder(folder); });
+  const std::string singular = modQVL::Singular(n_.tracer, n_.boxes, parentAlias);
+  const std::string entryIdField = PrimaryEntryIdField(singular);
+  const std::string searchKeyField = PrimarySearchKeyField(singular);
+
+  if (!itemAlias.empty()) {
+    Try([&] {
+      if (HasField(item, entryIdField)) {
+        n_.fields.WriteUserProperty(item, entryIdField, Variant(n_.entryIds.SafeEntryID(parent)));
+      }
+    });
+    Try([&] {
+      if (HasField(item, searchKeyField)) {
+        n_.fields.WriteUserProperty(item, searchKeyField, Variant(n_.identity.SearchKey(parent)));
+      }
+    });
+    Try([&] {
+      const Variant folderClass = n_.folders.FolderClassByAlias(itemAlias);
+      if (!KeyFieldsIsSet(folderClass)) return;
+      if (GetMember(GetMember(folderClass, "AssociatingFields"), "Count").ToLong() < 1) return;
+      n_.writers.WriteAssociatingFields(folderClass, parent, item, true, true, false);
+    });
+    Try([&] {
+      const std::string nameField = PrimaryNameField(singular);
+      if (!HasField(item, nameField) || !IsEmptyField(item, nameField)) return;
+      std::string name = KeyFieldsText(parent, "FullName");
+      if (name.empty()) name = KeyFieldsText(parent, "CompanyName");
+      n_.fields.WriteUserProperty(item, nameField, Variant(name));
+    });
+    return;
+  }
+
+  // An item outside the system's folders: a mail folder's items always carry
+  // the primary item's search key.
+  bool mailFolder = false;
+  Try([&] { mailFolder = vb::Like(n_.folders.GetFolderMessageClass(folder), "IPM.Note*"); });
+  if (!mailFolder) return;
+  Try([&] {
+    if (HasField(item, entryIdField)) {
+      n_.fields.WriteUserProperty(item, entryIdField, Variant(n_.entryIds.SafeEntryID(parent)));
+    }
+  });
+  Try([&] { n_.fields.WriteUserProperty(item, searchKeyField, Variant(n_.identity.SearchKey(parent))); });
+}
+
+}  // namespace qv::links

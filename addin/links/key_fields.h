@@ -1,0 +1,78 @@
+#pragma once
+// WriteKeyFields: the keys of its parent item copied into a linked item -
+// the parent's search key and name where the item's folder lies below the
+// parent's, and the primary-item keys ("qvPrimary" + S + "EntryID" and
+// "SearchKey", "qv" + S, S the singular of the parent's folder alias), with
+// the associating fields of the item's folder class. Nothing is saved.
+#include <string>
+
+#include "addin/inspectors/associated_field_copying.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "platform/automation/variant.h"
+
+namespace qv::links {
+
+// What the key fields ask of the folder model and the store session.
+class KeyFieldFolders {
+ public:
+  virtual ~KeyFieldFolders() = default;
+  // ClientObject.GetFolderAliasByItem: the alias of the item's folder.
+  virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
+  // ClientObject.GetAliasByFolder: empty for a folder outside the folder set.
+  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
+  // GetFolderClassByAlias(alias, "", Nothing, True): the clsFolder, or Nothing.
+  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
+  // GetFolderMessageClass: the message class of the folder's default form.
+  virtual std::string GetFolderMessageClass(const Variant& folder) = 0;
+};
+
+// SafeEntryID of the store session: an item's or folder's EntryID, empty for
+// an item never saved.
+class EntryIds {
+ public:
+  virtual ~EntryIds() = default;
+  virtual std::string SafeEntryID(const Variant& object) = 0;
+};
+
+struct KeyFieldNeighbours {
+  KeyFieldFolders& folders;
+  EntryIds& entryIds;
+  // ClientObject.WriteAssociatingFields.
+  inspectors::AssociationFieldWriters& writers;
+  runtime::ItemFields& fields;
+  runtime::ItemIdentity& identity;
+  // Where Singular reports a failure.
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+};
+
+class KeyFields {
+ public:
+  explicit KeyFields(const KeyFieldNeighbours& neighbours) : n_(neighbours) {}
+
+  // WriteKeyFields(item, parent), traced as "modQuorvel" / "WriteKeyFields".
+  // Where the alias of the parent's folder equals the alias of the folder
+  // above the item's folder (two empty aliases too), an empty
+  // "qvParentSearchKey" / "qvParentFullName" the item has takes the parent's
+  // search key / FullName. Then, the parent's folder having an alias P:
+  // - an item of a system folder (its folder has an alias I) has
+  //   "qvPrimary" + S + "EntryID" and "SearchKey" overwritten where it has
+  //   them, takes the associating fields of I's class (when it lists any),
+  //   and an empty "qv" + S takes the parent's FullName, else CompanyName;
+  // - an item of another folder whose default form is a mail
+  //   ("IPM.Note*") has "qvPrimary" + S + "EntryID" overwritten where it has
+  //   it, and "qvPrimary" + S + "SearchKey" written in every case.
+  // Each step that fails is passed over.
+  void WriteKeyFields(const Variant& item, const Variant& parent);
+
+ private:
+  bool HasField(const Variant& item, const std::string& name);
+  bool IsEmptyField(const Variant& item, const std::string& name);
+
+  KeyFieldNeighbours n_;
+};
+
+}  // namespace qv::links

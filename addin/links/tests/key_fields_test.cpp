@@ -1,0 +1,173 @@
+// The keys of a parent item copied into a linked item, on the client's own
+// folders and items, with the folder model's aliases and forms as each test
+// sets them.
+#include "addin/links/key_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/links/link_properties.h"
+#include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/object.h"
+
+namespace qv::links {
+namespace {
+
+class KeyFieldsTest : public test::LinkPartsTest {
+ protected:
+  void SetUp() override {
+    LinkPartsTest::SetUp();
+    contacts = DefaultFolder(outlook::olFolderContacts);
+    tasks = DefaultFolder(outlook::olFolderTasks);
+    staff = CallMember(GetMember(contacts, "Folders"), "Add", {Variant("Staff")});
+    Alias(contacts, "Companies");
+    Alias(tasks, "Tasks");
+    Alias(staff, "Staff");
+    company = Of(SavedContact(""));
+    LetMember(company, "CompanyName", Variant("Acme"));
+    CallMember(company, "Save");
+  }
+  void Alias(const Variant& folder, const std::string& alias) { keyFolders.aliasByFolderId[IdOf(folder)] = alias; }
+  static std::string IdOf(const Variant& object) { return GetMember(object, "EntryID").ToString(); }
+  // A saved item of the folder's default kind, holding these text user
+  // properties.
+  Variant ItemIn(const Variant& folder, const std::vector<std::pair<std::string, std::string>>& properties) {
+    const Variant item = CallMember(GetMember(folder, "Items"), "Add", {});
+    for (const auto& [name, value] : properties) fields.WriteUserProperty(item, name, Variant(value));
+    CallMember(item, "Save");
+    return item;
+  }
+  bool Has(const Variant& item, const std::string& name) { return modQVL::FormFieldExists(tracer, item, name); }
+
+  Variant contacts, tasks, staff, company;
+};
+
+struct ParentKeyCase {
+  const char* what;
+  std::string before;
+  bool expectParentKey;
+};
+
+TEST_F(KeyFieldsTest, AnItemBelowItsParentsFolderTakesTheParentsKeysWhereItsOwnAreEmpty) {
+  LetMember(company, "FullName", Variant("Acme Holdings"));
+  CallMember(company, "Save");
+  const std::vector<ParentKeyCase> cases = {
+      {"empty", "", true},
+      {"filled", "KEPT", false},
+  };
+  for (const auto& c : cases) {
+    const Variant item = ItemIn(staff, {{kParentSearchKeyField, c.before}, {kParentFullNameField, c.before}});
+
+    keys.WriteKeyFields(item, company);
+
+    EXPECT_EQ(Text(item, kParentSearchKeyField), c.expectParentKey ? identity.SearchKey(company) : c.before) << c.what;
+    EXPECT_EQ(Text(item, kParentFullNameField), c.expectParentKey ? "Acme Holdings" : c.before) << c.what;
+  }
+  // An item of a folder that is not below the parent's keeps its fields empty.
+  const Variant task = ItemIn(tasks, {{kParentSearchKeyField, ""}});
+  keys.WriteKeyFields(task, company);
+  EXPECT_EQ(Text(task, kParentSearchKeyField), "");
+  // An item without the fields does not get them.
+  const Variant bare = ItemIn(staff, {});
+  keys.WriteKeyFields(bare, company);
+  EXPECT_FALSE(Has(bare, kParentSearchKeyField));
+  EXPECT_FALSE(Has(bare, kParentFullNameField));
+}
+
+struct PrimaryKeyCase {
+  const char* what;
+  std::string nameBefore;
+  std::string nameAfter;
+};
+
+TEST_F(KeyFieldsTest, PrimaryKeysAreOverwrittenAndTheNameOnlyFilledWhenEmpty) {
+  const std::vector<PrimaryKeyCase> cases = {
+      {"no name yet: the company's name (FullName being empty)", "", "Acme"},
+      {"a name kept", "Acme (old)", "Acme (old)"},
+  };
+  for (const auto& c : cases) {
+    const Variant task = ItemIn(tasks, {{PrimaryEntryIdField("Company"), "OLD-ID"},
+                                        {PrimarySearchKeyField("Company"), "OLD-KEY"},
+                                        {PrimaryNameField("Company"), c.nameBefore}});
+
+    keys.WriteKeyFields(task, company);
+
+    EXPECT_EQ(Text(task, PrimaryEntryIdField("Company")), IdOf(company)) << c.what;
+    EXPECT_EQ(Text(task, PrimarySearchKeyField("Company")), identity.SearchKey(company)) << c.what;
+    EXPECT_EQ(Text(task, PrimaryNameField("Company")), c.nameAfter) << c.what;
+  }
+  // Fields the item lacks are not made.
+  const Variant bare = ItemIn(tasks, {});
+  keys.WriteKeyFields(bare, company);
+  EXPECT_FALSE(Has(bare, PrimaryEntryIdField("Company")));
+  EXPECT_FALSE(Has(bare, PrimarySearchKeyField("Company")));
+  EXPECT_FALSE(Has(bare, PrimaryNameField("Company")));
+}
+
+TEST_F(KeyFieldsTest, AParentInTheCalendarGivesAppointmentKeys) {
+  const Variant calendar = DefaultFolder(outlook::olFolderCalendar);
+  Alias(calendar, "Calendar");
+  const Variant meeting = ItemIn(calendar, {});
+  LetMember(meeting, "Subject", Variant("Review"));
+  CallMember(meeting, "Save");
+  const Variant task = ItemIn(tasks, {{PrimarySearchKeyField("Appointment"), ""}});
+
+  keys.WriteKeyFields(task, meeting);
+
+  EXPECT_EQ(Text(task, PrimarySearchKeyField("Appointment")), identity.SearchKey(meeting));
+}
+
+TEST_F(KeyFieldsTest, AnItemOfAMailFolderOutsideTheFolderSetAlwaysTakesThePrimarySearchKey) {
+  Alias(tasks, "");
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Note";
+  const Variant task = ItemIn(tasks, {});
+
+  keys.WriteKeyFields(task, company);
+
+  EXPECT_EQ(Text(task, PrimarySearchKeyField("Company")), identity.SearchKey(company));
+  EXPECT_FALSE(Has(task, PrimaryEntryIdField("Company"))) << "the EntryID only where the item has the field";
+
+  const Variant withId = ItemIn(tasks, {{PrimaryEntryIdField("Company"), ""}});
+  keys.WriteKeyFields(withId, company);
+  EXPECT_EQ(Text(withId, PrimaryEntryIdField("Company")), IdOf(company));
+}
+
+TEST_F(KeyFieldsTest, AnItemOutsideTheFolderSetThatIsNoMailOrAParentWithoutAliasGetsNothing) {
+  Alias(tasks, "");
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Task";
+  const Variant task = ItemIn(tasks, {{PrimaryEntryIdField("Company"), ""}});
+  keys.WriteKeyFields(task, company);
+  EXPECT_EQ(Text(task, PrimaryEntryIdField("Company")), "");
+  EXPECT_FALSE(Has(task, PrimarySearchKeyField("Company")));
+
+  Alias(tasks, "Tasks");
+  Alias(contacts, "");
+  keys.WriteKeyFields(task, company);
+  EXPECT_EQ(Text(task, PrimaryEntryIdField("Company")), "");
+  EXPECT_TRUE(writers.calls.empty());
+}
+
+TEST_F(KeyFieldsTest, TheItemsFolderClassCopiesItsAssociatingFieldsWhenItListsAny) {
+  auto listed = Collection::Create();
+  listed->Add(Variant("CompanyName"));
+  auto tasksClass = runtime::test::FakeObject::Make("clsFolder");
+  tasksClass->With("AssociatingFields", Variant(ObjectPtr(listed)));
+  keyFolders.classByAlias["Tasks"] = Variant(ObjectPtr(tasksClass));
+  auto none = runtime::test::FakeObject::Make("clsFolder");
+  none->With("AssociatingFields", Variant(ObjectPtr(Collection::Create())));
+  keyFolders.classByAlias["Staff"] = Variant(ObjectPtr(none));
+
+  const Variant task = ItemIn(tasks, {});
+  LetMember(task, "Subject", Variant("Call"));
+  keys.WriteKeyFields(task, company);
+  keys.WriteKeyFields(ItemIn(staff, {}), company);
+
+  EXPECT_EQ(writers.calls, std::vector<std::string>{"associating  into Call empty check"});
+}
+
+}  // namespace
+}  // namespace qv::links

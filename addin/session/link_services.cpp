@@ -1,0 +1,20 @@
+#include "addin/session/link_services.h"
+
+#include "platform/automation/object.h"
+
+namespace qv::session {
+
+Variant SessionKeyFieldFolders::FolderClassByAlias(const std::string& alias) {
+  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
+  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
+}
+
+SessionLinks::SessionLinks(const LinkSessionParts& p)
+    : folders(p.folderModel, p.folderHelpers),
+      entryIds(p.conversion),
+      pump(p.tracer, p.objects, p.status),
+      records({p.fields, p.identity, p.objects, p.events, p.tracer}),
+      keyFields({folders, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes, p.tracer}),
+      linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}) {}
+
+}  // namespace qv::session

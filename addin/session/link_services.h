@@ -1,0 +1,85 @@
+#pragma once
+// The links' records, key fields and contact linking as the session makes
+// them, once for the whole session (the contact linking holds the one
+// current link source), with the session's answers to what they ask of the
+// folder model and the store session.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/associated_field_copying.h"
+#include "addin/links/contact_linking.h"
+#include "addin/links/key_fields.h"
+#include "addin/links/link_records.h"
+#include "addin/runtime/event_log.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/open_items.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/status_window.h"
+#include "addin/session/association_services.h"
+#include "addin/stores/folder_alias.h"
+#include "addin/stores/folder_conversion.h"
+
+namespace qv::session {
+
+// The folder model's aliases and classes, and the store session's default
+// form of a folder.
+class SessionKeyFieldFolders : public links::KeyFieldFolders {
+ public:
+  SessionKeyFieldFolders(folders::FolderModel& model, stores::FolderHelpers& helpers)
+      : model_(model), helpers_(helpers) {}
+  std::string GetFolderAliasByItem(const Variant& item) override {
+    return model_.ByFolder().GetFolderAliasByItem(item);
+  }
+  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+  Variant FolderClassByAlias(const std::string& alias) override;
+  std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
+
+ private:
+  folders::FolderModel& model_;
+  stores::FolderHelpers& helpers_;
+};
+
+// The store session's SafeEntryID.
+class SessionEntryIds : public links::EntryIds {
+ public:
+  explicit SessionEntryIds(stores::FolderConversion& conversion) : conversion_(conversion) {}
+  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
+
+ private:
+  stores::FolderConversion& conversion_;
+};
+
+struct LinkSessionParts {
+  modQVL::ExecutionLog& tracer;
+  runtime::SessionObjects& objects;
+  runtime::EventLog& events;
+  runtime::MessageBoxes& boxes;
+  runtime::StatusWindow& status;
+  runtime::ItemFields& fields;
+  runtime::ItemIdentity& identity;
+  runtime::OpenItems& openItems;
+  folders::FolderModel& folderModel;
+  stores::FolderHelpers& folderHelpers;
+  stores::FolderConversion& conversion;
+  // ClientObject.WriteAssociatingFields (the links' field-list copying).
+  inspectors::AssociationFieldWriters& fieldWriters;
+};
+
+// The links' parts, in the order they are made.
+struct SessionLinks {
+  explicit SessionLinks(const LinkSessionParts& parts);
+  SessionLinks(const SessionLinks&) = delete;
+  SessionLinks& operator=(const SessionLinks&) = delete;
+
+  SessionKeyFieldFolders folders;
+  SessionEntryIds entryIds;
+  SessionMessagePump pump;
+  links::LinkRecords records;
+  links::KeyFields keyFields;
+  links::ContactLinking linking;
+};
+
+}  // namespace qv::session
