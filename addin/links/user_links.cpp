@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "addin/inspectors/event_manager_modes.h"
 #include "addin/links/client_user_links.h"
 #include "addin/links/item_lookup.h"
 #include "addin/parameters/client_object.h"
@@ -42,27 +43,6 @@ bool UserLinksFilterKnows(const Variant& items, const std::string& field) {
   auto typed = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
   return typed && typed->KnowsField(field);
 }
-
-// The wrapper's EventManager reads "Send" while the users are linked and gets
-// its value back however the linking ends.
-class UserLinksEventMode {
- public:
-  explicit UserLinksEventMode(const Variant& wrapper) : wrapper_(wrapper) {
-    if (!HasMember(wrapper_, "EventManager")) return;
-    held_ = Try([&] { previous_ = GetMember(wrapper_, "EventManager"); });
-    if (held_) Try([&] { LetMember(wrapper_, "EventManager", Variant(std::string(kUserLinkEventMode))); });
-  }
-  ~UserLinksEventMode() {
-    if (held_) Try([&] { LetMember(wrapper_, "EventManager", previous_); });
-  }
-  UserLinksEventMode(const UserLinksEventMode&) = delete;
-  UserLinksEventMode& operator=(const UserLinksEventMode&) = delete;
-
- private:
-  Variant wrapper_;
-  Variant previous_;
-  bool held_ = false;
-};
 
 }  // namespace
 
@@ -207,7 +187,9 @@ void UserLinks::LinkWrapperItem(const Variant& wrapper, bool forceLink) {
   }
   if (!UserLinksIsSet(entry)) return;
 
-  UserLinksEventMode mode(wrapper);
+  // The wrapper's EventManager reads "Send" while the users are linked and
+  // gets its value back however the linking ends.
+  inspectors::EventManagerScope mode(wrapper, kUserLinkEventMode);
   AssociateUsers(item, entry, ownerNames, forceLink);
 }
 
