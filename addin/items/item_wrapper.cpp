@@ -1,5 +1,6 @@
 #include "addin/items/item_wrapper.h"
 
+#include <optional>
 #include <utility>
 
 #include "addin/runtime/trace_execution.h"
@@ -306,10 +307,14 @@ void ItemWrapper::OnClose() {
   const std::string name = HandlerName("Close");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   TellWindowOfClose();
-  const bool plainWindow = Holds([&] {
-    const std::string caption = GetMember(window_, "Caption").ToString();
-    return !vb::Like(caption, "*(Read-Only)") && !vb::Like(caption, "*(Design)");
-  });
+  std::string caption;
+  const std::optional<AutomationError> unreadable =
+      CaughtError([&] { caption = GetMember(window_, "Caption").ToString(); });
+  bool plainWindow = !vb::Like(caption, "*(Read-Only)") && !vb::Like(caption, "*(Design)");
+  if (unreadable && kind_.closeReportsErrors) {
+    runtime::ShowStandardError(n_.boxes, name, *unreadable);
+    plainWindow = false;
+  }
   if (plainWindow) Try([&] { n_.close.SaveAndCloseInspector(Me()); });
   // Changes the user has not saved are the client's to ask about ("Do you
   // want to save changes?") once the Close is through: Yes saves them through

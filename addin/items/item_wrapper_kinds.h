@@ -96,6 +96,10 @@ struct ItemWrapperKind {
   // wrapper); the other classes get their FieldChanges from the first
   // change noted.
   bool madeWithCollections;
+  // A Close whose window caption cannot be read shows the standard error
+  // text and leaves the window to the client; the other classes take such
+  // a window as editable.
+  bool closeReportsErrors;
 
   bool Has(std::uint64_t bits) const { return (members & bits) == bits; }
 };

@@ -768,5 +768,35 @@ TEST_F(ItemWrapperTest, TheStoredMembersReadBackAndTheCollectionsAreTheWrappersO
   EXPECT_EQ(GetMember(contact, "EventManager").ToString(), "");
 }
 
+TEST_F(ItemWrapperTest, AWindowWhoseCaptionCannotBeReadIsEditableOrReportedAsTheClassSays) {
+  const struct {
+    const char* className;
+    bool reported;
+  } cases[] = {{"clsContactItem", false}, {"clsTaskItem", false},           {"clsPostItem", true},
+               {"clsAssociations", true}, {"clsPublicAppointments", true}, {"clsPublicTaskItem", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    handlers.calls.clear();
+    handlers.boxes.clear();
+    auto item = NewItem(ItemTypeFor(c.className));
+    // A window that answers its item and nothing else.
+    auto window = FakeObject::Make("Inspector");
+    window->With("CurrentItem", Variant(ObjectPtr(item)));
+    Variant w = factory.NewItemWrapper(c.className);
+    LetMember(w, "Alias", Variant(std::string("Contacts")));
+    Target(w).Set(FindItemWrapperKind(c.className)->bindMember, Variant(ObjectPtr(window)));
+    RaiseOn(item, "Close");
+    const bool savedAndClosed =
+        std::find(handlers.calls.begin(), handlers.calls.end(), "SaveAndCloseInspector") != handlers.calls.end();
+    EXPECT_EQ(savedAndClosed, !c.reported);
+    ASSERT_EQ(handlers.boxes.size(), c.reported ? 1U : 0U);
+    if (c.reported) {
+      const std::string handler = std::string(FindItemWrapperKind(c.className)->sourceName) + "_Close - ";
+      EXPECT_EQ(handlers.boxes[0].rfind(handler, 0), 0U) << handlers.boxes[0];
+    }
+    EXPECT_EQ(handlers.calls.back(), "CloseItem") << "the wrapper ends either way";
+  }
+}
+
 }  // namespace
 }  // namespace qv::items

@@ -286,7 +286,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
       if (!wraps) return;
       Variant wrapper = wrappers->NewItemWrapper("clsTaskItem");
       if (!nextAlias.empty()) LetMember(wrapper, "Alias", Variant(nextAlias));
-      registry->AddItemToInspectorCollection(inspectors.OpenWrappers(), wrapper, "");
+      // The routing's key for an item never stored is its search key.
+      const std::string key = keyBySearchKey ? keys.SearchKey(GetMember(a[0], "CurrentItem")) : std::string();
+      registry->AddItemToInspectorCollection(inspectors.OpenWrappers(), wrapper, key);
       Target(wrapper).Set("SetTaskObject", a[0]);
       if (killNext) LetMember(wrapper, "KillItem", Variant(true));
       last = wrapper;
@@ -358,6 +360,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   Variant last = Variant::Nothing();
   bool killNext = false;
   bool wraps = true;
+  bool keyBySearchKey = false;
   std::string nextAlias;
 };
 
@@ -537,6 +540,50 @@ TEST_F(ItemEventServicesTest, AnAssociatedOpeningWhoseOpeningItemCannotBeSavedIs
   session->ClearSaveFaults();
   contact->Save();
   EXPECT_TRUE(events->CommonAssociatedOpenEvent(openingItem, task, Variant(ObjectPtr(wrapper))));
+}
+
+TEST_F(ItemEventServicesTest, ANewItemStaysUnderItsSearchKeyAfterItsFirstSaveAndItsWrapperIsStillFound) {
+  nextAlias = "Tasks";
+  keyBySearchKey = true;
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(std::string("Call Ann")));
+  ASSERT_TRUE(task->Display());
+  Variant wrapper = last;
+  ASSERT_TRUE(inspectors.OpenWrappers().Contains("KEY-Call Ann"));
+
+  task->Save();
+  ASSERT_FALSE(task->EntryId().empty());
+  EXPECT_TRUE(inspectors.OpenWrappers().Contains("KEY-Call Ann")) << "the key it was added under";
+  EXPECT_FALSE(inspectors.OpenWrappers().Contains(task->EntryId()));
+  bool entryIdOnly = false;
+  EXPECT_EQ(inspectors.GetItemClassFromItem(Variant(ObjectPtr(task)), entryIdOnly, keys).AsObject(),
+            wrapper.AsObject());
+  task->Close(outlook::olDiscard);
+  EXPECT_EQ(Entries(), 0);
+}
+
+TEST_F(ItemEventServicesTest, AnUnchangedWindowWhoseItemTheSystemChangedWhileOpeningIsSavedSilentlyAndClosed) {
+  nextAlias = "Tasks";
+  loaded.held["Log Field Changes"] = Variant(true);
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", Variant(std::string("Call Bea")));
+  task->Save();
+  auto window = task->Display();
+  ASSERT_TRUE(window);
+  Variant wrapper = last;
+  // The system's own change of the item while the window opens.
+  LetMember(wrapper, "OpenEvent", Variant(false));
+  task->SetField("Mileage", Variant(std::string("12")));
+  LetMember(wrapper, "OpenEvent", Variant(true));
+  ASSERT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+  ASSERT_FALSE(GetMember(Variant(ObjectPtr(task)), "Saved").ToBool());
+
+  task->Close(outlook::olPromptForSave);
+  EXPECT_FALSE(window->IsOpen()) << "closed without a question";
+  EXPECT_TRUE(GetMember(Variant(ObjectPtr(task)), "Saved").ToBool()) << "the system's change is stored";
+  EXPECT_EQ(history.writes, 0) << "the silent save is not the user's write";
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 }  // namespace
