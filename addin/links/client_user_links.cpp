@@ -27,12 +27,13 @@ bool ClientUserFlag(const Args& a, std::size_t i) {
 
 }  // namespace
 
-Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject) {
+Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject,
+                      std::optional<AutomationError>* lastError) {
   Variant& entry = instance.Memo(kClientUserMemoEntry);
   Variant& store = instance.Memo(kClientUserMemoStore);
   Variant& root = instance.Memo(kClientUserMemoRoot);
   CurrentUserCache cache{ClientUserMemoText(entry), ClientUserMemoText(store), ClientUserMemoText(root)};
-  Variant result = users.GetCurrentUser(asObject, cache);
+  Variant result = users.GetCurrentUser(asObject, cache, lastError);
   entry = Variant(cache.userEntryId);
   store = Variant(cache.userStoreId);
   root = Variant(cache.rootEntryId);

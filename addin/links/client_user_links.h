@@ -4,6 +4,7 @@
 // by the session's UserLinks (family "links.users"). GetCurrentUser keeps
 // its cache per ClientObject instance.
 #include <memory>
+#include <optional>
 
 #include "addin/links/user_links.h"
 
@@ -16,7 +17,8 @@ namespace qv::links {
 inline constexpr const char* kUserLinksFamily = "links.users";
 
 // GetCurrentUser with the cache `instance` keeps (its remembered values).
-Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject);
+Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject,
+                      std::optional<AutomationError>* lastError = nullptr);
 
 // Registers the family for its lifetime; the members leave with it. Once
 // the session has ended, GetCurrentUser gives Empty, GetUserObjectByName

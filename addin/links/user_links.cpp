@@ -72,12 +72,12 @@ Variant UserLinks::GetUserObjectByName(const std::string& name, const std::strin
   return found;
 }
 
-Variant UserLinks::GetCurrentUser(bool asObject) {
+Variant UserLinks::GetCurrentUser(bool asObject, std::optional<AutomationError>* lastError) {
   auto global = n_.objects.ClientObject.IsObject()
                     ? std::dynamic_pointer_cast<ClientObject>(n_.objects.ClientObject.AsObject())
                     : nullptr;
   if (!global) return Variant();
-  return CurrentUserOf(*this, *global, asObject);
+  return CurrentUserOf(*this, *global, asObject, lastError);
 }
 
 std::string UserLinks::CurrentUserName() {
@@ -85,15 +85,22 @@ std::string UserLinks::CurrentUserName() {
   return ValueOr([&] { return name.ToString(); }, std::string());
 }
 
-Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache) {
+Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::optional<AutomationError>* lastError) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetCurrentUser");
   if (!UserLinksIsSet(n_.objects.ClientObject)) return Variant();
+  // Each step that fails is passed over; the last failure is what remains
+  // for a caller that asks.
+  auto step = [lastError](auto&& run) {
+    if (std::optional<AutomationError> failed = CaughtError(run)) {
+      if (lastError) *lastError = std::move(failed);
+    }
+  };
 
   Variant rootFolder = Variant::Nothing();
-  Try([&] { rootFolder = GetMember(n_.objects.General, "QuorvelFolder"); });
+  step([&] { rootFolder = GetMember(n_.objects.General, "QuorvelFolder"); });
   const std::string rootEntryId = UserLinksText(rootFolder, "EntryID");
   std::string location;
-  Try([&] { location = GetMember(n_.objects.General, "SetupAs").ToString(); });
+  step([&] { location = GetMember(n_.objects.General, "SetupAs").ToString(); });
 
   if (cache.rootEntryId.empty()) cache.rootEntryId = rootEntryId;
   // The root folder is not noted again: once it has changed, the cache stays
@@ -108,37 +115,38 @@ Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache) {
   }
 
   Variant user;
-  Try([&] { user = n_.currentUser.SafeCurrentUser(); });
+  step([&] { user = n_.currentUser.SafeCurrentUser(); });
   const std::string name = UserLinksText(user, "Name");
   if (!asObject) return Variant(name);
 
   std::string smtp;
-  Try([&] { smtp = n_.smtp.UserSMTPAddress(); });
+  step([&] { smtp = n_.smtp.UserSMTPAddress(); });
   Variant entry;
   if (!smtp.empty()) {
-    entry = LookUpEntry(user, smtp, location);
+    entry = LookUpEntry(user, smtp, location, step);
   } else if (!name.empty()) {
     entry = Variant::Nothing();
-    Try([&] {
+    step([&] {
       entry = n_.lookup.FindContactByProperty(kUserNameField, name, n_.folders.UsersAlias());
     });
   }
   if (UserLinksIsSet(entry)) {
-    Try([&] { cache.userEntryId = n_.stores.SafeEntryID(entry); });
-    Try([&] { cache.userStoreId = GetMember(GetMember(entry, "Parent"), "StoreID").ToString(); });
+    step([&] { cache.userEntryId = n_.stores.SafeEntryID(entry); });
+    step([&] { cache.userStoreId = GetMember(GetMember(entry, "Parent"), "StoreID").ToString(); });
   }
   return entry;
 }
 
-Variant UserLinks::LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location) {
+template <class Step>
+Variant UserLinks::LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location, Step& step) {
   Variant entry = Variant::Nothing();
   const std::string address = UserLinksText(user, "Address");
   if (vb::LCase(location) == "exch-offline") {
-    Try([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
+    step([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
     return entry;
   }
-  Try([&] { entry = n_.lookup.FindContactByEMailAddress(smtp, kUsersFolderKey); });
-  if (!UserLinksIsSet(entry)) Try([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
+  step([&] { entry = n_.lookup.FindContactByEMailAddress(smtp, kUsersFolderKey); });
+  if (!UserLinksIsSet(entry)) step([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
   return entry;
 }
 
@@ -226,7 +234,8 @@ Variant UserLinks::AppointmentOwnerEntry(const Variant& item) {
 }
 
 bool UserLinks::CurrentUserEntry(Variant& entry) {
-  const std::optional<AutomationError> error = CaughtError([&] { entry = GetCurrentUser(true); });
+  std::optional<AutomationError> error;
+  entry = GetCurrentUser(true, &error);
   if (!error) return true;
   const std::string version = UserLinksText(n_.objects.Application, "Version");
   if (vb::Like(vb::UCase(error->Description()), "*DENIED*") &&

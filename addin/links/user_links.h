@@ -7,6 +7,7 @@
 // owners, the owner of the mailbox that holds an appointment, otherwise the
 // current user. An item opened in a wrapper is joined to the entry by an
 // association (CreateAssociationItem); a bare item gets a direct link.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
@@ -161,10 +163,12 @@ class UserLinks : public UsersLinker, public inspectors::CurrentUserNames {
   // nor a name is known. The entry found is remembered in `cache`, and a
   // second call gives it without a lookup while it lies in the root folder's
   // store (never in a personal-folders set-up). Every step that fails is
-  // passed over; it never raises.
-  Variant GetCurrentUser(bool asObject, CurrentUserCache& cache);
+  // passed over; it never raises. `lastError`, when given, receives the
+  // last failure passed over.
+  Variant GetCurrentUser(bool asObject, CurrentUserCache& cache,
+                         std::optional<AutomationError>* lastError = nullptr);
   // The same with the cache of the session's global ClientObject.
-  Variant GetCurrentUser(bool asObject);
+  Variant GetCurrentUser(bool asObject, std::optional<AutomationError>* lastError = nullptr);
   // The current user's name as text.
   std::string CurrentUserName() override;
 
@@ -180,13 +184,14 @@ class UserLinks : public UsersLinker, public inspectors::CurrentUserNames {
   bool LinksUsersOf(const std::string& alias, const Variant& item);
   Variant OwnerEntry(const Variant& item, std::vector<std::string>& ownerNames);
   Variant AppointmentOwnerEntry(const Variant& item);
-  // The current user's entry for LinkUsers; false when the security message
-  // was shown and the call must stop.
+  // The current user's entry for LinkUsers; false when the client's guard
+  // refused it (the security message was shown) and the call must stop.
   bool CurrentUserEntry(Variant& entry);
   void Associate(const Variant& item, const Variant& entry, bool save);
   void AssociateUsers(const Variant& item, const Variant& entry, const std::vector<std::string>& ownerNames,
                       bool forceLink);
-  Variant LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location);
+  template <class Step>
+  Variant LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location, Step& step);
 
   UserLinkNeighbours n_;
 };

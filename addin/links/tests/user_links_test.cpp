@@ -144,7 +144,9 @@ struct UsersTestCurrentUser : CurrentUserSource, parameters::UserAddress {
   std::string name = "Ann Lee";
   std::string address = "/o=Quorvel/ou=First/cn=Recipients/cn=annlee";
   std::string smtp = "ann@quorvel.test";
+  bool denied = false;
   Variant SafeCurrentUser() override {
+    if (denied) Raise(err::PermissionDenied, "Redemption", "Permission denied");
     auto user = FakeObject::Make("SafeCurrentUser");
     user->With("Name", Variant(name)).With("Address", Variant(address));
     return Variant(user);
@@ -497,6 +499,34 @@ TEST_F(UserLinksTest, AFailedAssociationGivesTheModeWordBack) {
   }
   EXPECT_EQ(associations.made, (std::vector<std::string>{"Shared - Ann Lee saved (Send)", "Single - Ann Lee (Send)"}))
       << "the first failure ends the call";
+}
+
+TEST_F(UserLinksTest, AClientThatRefusesTheCurrentUserIsReportedOnTheVersionsThatNeedThePackage) {
+  const Variant contact = Contact("Carl Client");
+  me.denied = true;
+  const Variant client = objects.Application;
+  const struct {
+    const char* version;
+    bool reported;
+  } cases[] = {{"11.0.8312", true}, {"10.0.6626", true}, {"12.0.4518", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const Variant task = ItemIn("Tasks", c.version, {contact});
+    auto application = FakeObject::Make("Application");
+    application->With("Version", Variant(c.version));
+    objects.Application = Variant(application);
+    boxes.shown.clear();
+    users.LinkUsers(Wrapper("Tasks", task), false);
+    objects.Application = client;
+    EXPECT_TRUE(associations.made.empty());
+    ASSERT_EQ(boxes.shown.size(), c.reported ? 1u : 0u);
+    if (c.reported) {
+      EXPECT_EQ(boxes.shown[0].prompt,
+                "Quorvel requires the Outlook Security Features Administrative Package to be installed.\r\n"
+                "Please contact your Administrator. Quorvel will not function correctly should you continue!");
+      EXPECT_EQ(boxes.shown[0].buttons, 16);
+    }
+  }
 }
 
 TEST_F(UserLinksTest, AnItemAlreadyLinkingTheUserIsNotAssociatedAgain) {
