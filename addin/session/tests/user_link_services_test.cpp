@@ -1,0 +1,62 @@
+// The user links as the add-in's session makes them over a running client:
+// ClientObject's members while the session lives, and the switches of the
+// linking before and after the parameters are read.
+#include "addin/session/user_link_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "addin/parameters/client_object_members.h"
+#include "addin/session/addin_session.h"
+#include "platform/automation/object.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+class UserLinkServicesTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    client = outlook::Session::Create(store.profile);
+    addin = std::make_unique<AddinSession>(client->App());
+  }
+  void TearDown() override {
+    addin.reset();
+    client.reset();
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  std::unique_ptr<AddinSession> addin;
+};
+
+TEST_F(UserLinkServicesTest, ClientObjectHasTheUserLinksWhileTheSessionLives) {
+  const Variant global = addin->Objects().ClientObject;
+  for (const char* member : {"LinkUsers", "GetCurrentUser", "GetUserObjectByName"}) {
+    SCOPED_TRACE(member);
+    EXPECT_TRUE(HasMember(global, member));
+  }
+  EXPECT_TRUE(CallMember(global, "GetUserObjectByName", {Variant(std::string())}).IsNothing())
+      << "an empty name is not searched";
+  // "Link Users to {E-Mail}" is off until the parameters are read: a bare
+  // item is left alone.
+  auto mail = client->App()->CreateItem(outlook::olMailItem);
+  mail->SetField("Subject", std::string("Order"));
+  mail->Save();
+  CallMember(global, "LinkUsers", {Variant(ObjectPtr(mail))});
+  EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(mail)), "Links"), "Count").ToLong(), 0);
+
+  addin.reset();
+  EXPECT_EQ(client_object::Members().Find("LinkUsers"), nullptr) << "the members leave with the session";
+}
+
+}  // namespace
+}  // namespace qv::session
