@@ -471,11 +471,6 @@ struct AddinSession::Wiring {
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy,
                                     sessionLinks.records, sessionLinks.linking}};
-  // The links to the users' entries (LinkUsers, GetCurrentUser,
-  // GetUserObjectByName) and ClientObject's members for them.
-  SessionUserLinks userLinks{{qvFolderSet, folderModel, loaded, parameters, itemHandlers.links,
-                              associations.associationItems, storeClasses, storeFolders.conversion, userAddress,
-                              identity, fields, objects, boxes, tracer}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};
@@ -594,6 +589,12 @@ struct AddinSession::Wiring {
   SessionContactLookup contactLookup{{tracer, objects, boxes, statusWindow, statusModule, translator, loaded, folderModel,
                                       storeFolders, storeClasses, hub.folderValues, valueCache, mailAddresses, keyFields,
                                       identity, userAddress}};
+  // The links to the users' entries (LinkUsers, GetCurrentUser,
+  // GetUserObjectByName) over the contact lookup, and ClientObject's members
+  // for them; the handlers made above reach them once the session runs.
+  SessionUserLinks userLinks{{qvFolderSet, folderModel, loaded, parameters, itemHandlers.links,
+                              associations.associationItems, contactLookup.lookup, storeClasses,
+                              storeFolders.conversion, userAddress, identity, fields, objects, boxes, tracer}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -89,9 +89,8 @@ class SessionLinkMessagePump : public mod2007::LinkMessagePump {
 };
 
 // The e-mail link of a contact made from an e-mail: AddLink and
-// AddPrimaryLinks of the links' contact linking, and
-// ClientObject's LinkUsers (ForceLink False) called by name, which raises 91
-// until the links add it.
+// AddPrimaryLinks of the links' contact linking, and the user links'
+// LinkUsers (ForceLink False).
 class SessionMailContactLinks : public mod2007::MailContactLinks {
  public:
   SessionMailContactLinks(links::ContactLinking& linking, ClientObjectItemServices& clientObject)

@@ -8,28 +8,16 @@
 
 namespace qv::session {
 
-namespace {
-
-// ClientObject's member of that name on the session's global instance; one
-// the contact lookup has not added yet raises 91 saying so.
-Variant CallUserLookupMember(const Variant& client, const char* member, Args args) {
-  if (!client.IsObject() || !client.AsObject() || !HasMember(client, member)) {
-    Raise(err::ObjectNotSet, "ClientObject", std::string("The contact lookup's ") + member + " is not built yet");
-  }
-  return CallMember(client, member, std::move(args));
-}
-
-}  // namespace
-
 Variant SessionUserLookup::FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) {
-  return CallUserLookupMember(objects_.ClientObject, "FindContactByEMailAddress",
-                              {Variant(address), Variant(folderAlias)});
+  return lookup_.FindContactByEMailAddress(address, folderAlias);
 }
 
 Variant SessionUserLookup::FindContactByProperty(const std::string& property, const std::string& value,
                                                  const std::string& alias) {
-  return CallUserLookupMember(objects_.ClientObject, "FindContactByProperty",
-                              {Variant(property), Variant(value), Variant(alias)});
+  // The lookup hands back the value as it searched it (resolved, its
+  // apostrophes doubled); the user links keep their own.
+  std::string searched = value;
+  return lookup_.FindContactByProperty(property, searched, alias, Variant::Nothing());
 }
 
 std::string SessionUserLookup::GetTaskOwner(const Variant& item) { return mail::GetTaskOwner(objects_, item); }

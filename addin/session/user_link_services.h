@@ -11,6 +11,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/links/client_user_links.h"
+#include "addin/links/contact_lookup.h"
 #include "addin/links/item_event_links.h"
 #include "addin/links/user_links.h"
 #include "addin/parameters/folder_language_neighbours.h"
@@ -41,18 +42,19 @@ class SessionUserFolders : public links::UserFolders {
   folders::FolderModel& model_;
 };
 
-// The contact lookup as ClientObject gives it, called by name on the
-// session's global ClientObject (91 while it has no such member), and the
-// mail linking's owner of a task.
+// The links' contact lookup (a user's entry by address, or by property in
+// the Users folder), and the mail linking's owner of a task.
 class SessionUserLookup : public links::UserEntryLookup, public links::TaskOwners {
  public:
-  explicit SessionUserLookup(const runtime::SessionObjects& objects) : objects_(objects) {}
+  SessionUserLookup(links::ContactLookup& lookup, const runtime::SessionObjects& objects)
+      : lookup_(lookup), objects_(objects) {}
   Variant FindContactByEMailAddress(const std::string& address, const std::string& folderAlias) override;
   Variant FindContactByProperty(const std::string& property, const std::string& value,
                                 const std::string& alias) override;
   std::string GetTaskOwner(const Variant& item) override;
 
  private:
+  links::ContactLookup& lookup_;
   const runtime::SessionObjects& objects_;
 };
 
@@ -112,6 +114,7 @@ struct UserLinkSessionParts {
   parameters::ParameterSession& parameters;
   links::ItemEventLinks& itemLinks;
   inspectors::AssociationItems& associations;
+  links::ContactLookup& contactLookup;
   stores::StoreClassification& storeClasses;
   stores::FolderConversion& conversion;
   parameters::UserAddress& smtp;
@@ -128,7 +131,7 @@ struct UserLinkSessionParts {
 struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
   explicit SessionUserLinks(const UserLinkSessionParts& parts)
       : folders(parts.folderSet, parts.folderModel),
-        lookup(parts.objects),
+        lookup(parts.contactLookup, parts.objects),
         switches(parts.loaded, parts.parameters),
         links(parts.itemLinks),
         stores(parts.storeClasses, parts.conversion),
