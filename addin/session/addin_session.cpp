@@ -40,8 +40,6 @@
 #include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
-#include "addin/links/mail_addresses.h"
-#include "addin/links/mail_recipients.h"
 #include "addin/links/message_forms.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
@@ -80,6 +78,7 @@
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/association_services.h"
+#include "addin/mail/mail_addresses.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/session/contact_lookup_services.h"
 #include "addin/session/inspector_window_services.h"
@@ -216,15 +215,16 @@ struct AddinSession::Wiring {
   shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{store, identity, openItems, prefix, boxes, tracer};
 
-  // What the timers' deferred actions reach.
-  links::RecipientsNotBuilt recipients;
+  // What the timers' deferred actions reach: the mail linking's address
+  // book resolves their recipients (and serves the store session below).
+  mail::MailAddresses mailAddresses{objects, tracer};
   inspectors::OpenWrapperRegistry wrappers{inspectors, identity, objects, boxes, tracer};
   // clsKeyBoard: shared, so that the message pump it runs between two
   // keystrokes is told who asks.
   std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
   dialogs::DialogHookModule dialogHooks;
   dialogs::gCommonDialog commonDialog{dialogHooks};
-  runtime::DeferredActionNeighbours deferredActions{objects, state, recipients, wrappers, *keyboard, commonDialog};
+  runtime::DeferredActionNeighbours deferredActions{objects, state, mailAddresses, wrappers, *keyboard, commonDialog};
 
   // The folder model: the session's folder set and its folder classes.
   SessionFolderAccess folderSource{storeFolders};
@@ -248,7 +248,6 @@ struct AddinSession::Wiring {
   // The store session: the value cache, what it asks of the links, the mail
   // linking and the folder model, and the store classification.
   stores::SessionValueCache valueCache;
-  links::MailAddresses mailAddresses{objects};
   links::KeyFieldFinder keyFields{objects};
   stores::StoreContext storeContext{tracer,        objects,  boxes,     loaded,   valueCache,
                                     mailAddresses, identity, keyFields, folderModel};
