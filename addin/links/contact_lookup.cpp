@@ -79,6 +79,7 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindContactByProperty");
   // The value is resolved in the address book itself: no message is made
   // for it, and an empty value needs no resolving.
+  const std::string given = value;
   if (!value.empty()) {
     Variant recipient = Variant::Nothing();
     Try([&] { recipient = n_.addresses.ResolveRecipient(value, true); });
@@ -100,10 +101,20 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
     if (!LookupFolderKnowsField(target, property)) {
       Raise(err::InvalidCall, "Quorvel", "\"" + property + "\" is not a field of the folder.");
     }
-    const std::string filter = "[" + property + "] = " + outlook::Quote(value);
-    const Variant found = CallMember(GetMember(target, "Items"), "Restrict", {Variant(filter)});
-    if (GetMember(found, "Count").ToLong() < 1) return;
-    const Variant first = CallMember(found, "Item", {Variant::Long(1)});
+    const Variant items = GetMember(target, "Items");
+    auto firstOf = [&](const std::string& text) {
+      const Variant found = CallMember(items, "Restrict", {Variant("[" + property + "] = " + outlook::Quote(text))});
+      return GetMember(found, "Count").ToLong() < 1 ? Variant::Nothing()
+                                                    : CallMember(found, "Item", {Variant::Long(1)});
+    };
+    Variant first = firstOf(value);
+    // An Exchange entry's name resolves to its address, which no name field
+    // holds: the value as given is searched too.
+    if (!LookupIsSet(first) && value != given) {
+      first = firstOf(given);
+      if (LookupIsSet(first)) value = given;
+    }
+    if (!LookupIsSet(first)) return;
     if (TypeNameOf(first) != "ContactItem") Raise(err::TypeMismatch, "Quorvel", "The item found is no contact.");
     contact = first;
   });

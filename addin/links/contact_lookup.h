@@ -94,8 +94,9 @@ class ContactLookup {
   // FindContactByProperty(property, value, alias, folder): the first
   // contact of the folder whose property equals the value. The value is
   // first resolved in the address book: an Exchange entry gives its
-  // address, any other entry its display name, and the caller's variable
-  // holds what was searched for. The folder is the folder set's folder of
+  // address, any other entry its display name; when the resolved form
+  // finds nothing, the value as given is searched. The caller's variable
+  // holds the form that found the contact (else the resolved form). The folder is the folder set's folder of
   // the alias, else `folder`; Nothing when there is neither. The property
   // must be a field the folder's filters know, and the value goes into the
   // filter quoted. A refused field, a failed search or a first match that

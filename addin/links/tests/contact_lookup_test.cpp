@@ -175,6 +175,17 @@ TEST_F(ContactLookupTest, AValueIsSearchedInTheFormItResolvesTo) {
   EXPECT_TRUE(shown.shown.empty());
 }
 
+TEST_F(ContactLookupTest, AnExchangeUsersNameFindsTheEntryOfThatName) {
+  const Variant carol = Add("Users", "Carol Jones", ExchangeAddress("carol"));
+  std::string value = "Carol Jones";
+  EXPECT_EQ(IdOf(lookup.FindContactByProperty("FullName", value, "Users", Variant::Nothing())), IdOf(carol))
+      << "the name resolves to an address no FullName holds; the name itself is searched then";
+  EXPECT_EQ(value, "Carol Jones") << "the form that found the entry";
+  std::string unknown = "Bob Builder";
+  EXPECT_TRUE(lookup.FindContactByProperty("FullName", unknown, "Users", Variant::Nothing()).IsNothing());
+  EXPECT_EQ(unknown, ExchangeAddress("bob")) << "nothing found: the resolved form";
+}
+
 TEST_F(ContactLookupTest, AValueWithAnApostropheIsFoundAgainWithTheSameVariable) {
   const Variant zed = Add("Contacts", "Zed O'Brien");
   std::string value = "Zed O'Brien";
