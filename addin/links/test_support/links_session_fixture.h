@@ -21,7 +21,6 @@
 #include "addin/links/link_records.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
-#include "addin/links/mail_addresses.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
@@ -36,6 +35,7 @@
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_services.h"
 #include "addin/stores/test_support/fake_folder_set.h"
+#include "addin/stores/test_support/store_session_fixture.h"
 #include "addin/stores/value_cache.h"
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
@@ -75,10 +75,11 @@ class LinksSessionTest : public ::testing::Test {
   client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList,
                                              openItems,        parts.pickLists, parts.boxes};
 
-  // The store session with the links' own key-field search and address
-  // book (a folder set of the test's own, empty).
+  // The store session with the links' own key-field search and an address
+  // book that resolves through the program-wide MAPIUtils (a folder set of
+  // the test's own, empty).
   stores::SessionValueCache storeCache;
-  MailAddresses addresses{objects};
+  stores::test::FakeStoreNeighbours addresses{objects};
   KeyFieldFinder keyFields{objects};
   stores::test::FakeFolderSet folderSet;
   stores::StoreContext storeContext{tracer,    objects,  parts.boxes, parts.loaded, storeCache,
