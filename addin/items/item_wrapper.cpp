@@ -18,6 +18,14 @@ bool WrapperIsSet(const Variant& value) { return value.IsObject() && !value.IsNo
 
 Variant NewWrapperCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
 
+// The row of the class of that name: a class's own behaviour may come with a
+// row of its own making, which answers the members of its class.
+std::size_t RowOf(const ItemWrapperKind& kind) {
+  const ItemWrapperKind* row = FindItemWrapperKind(kind.className);
+  if (!row) Raise(err::InvalidCall, kind.className, "No item wrapper class of that name");
+  return KindIndex(*row);
+}
+
 constexpr const char* kPublicCopyUnsaved = "Cannot create a New Item until all required fields have been filled in!";
 constexpr const char* kNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
 constexpr std::int32_t kExclamationBox = 48;
@@ -29,7 +37,11 @@ std::shared_ptr<ItemWrapper> ItemWrapper::Create(const ItemWrapperKind& kind, co
 }
 
 ItemWrapper::ItemWrapper(const ItemWrapperKind& kind, const ItemWrapperNeighbours& neighbours)
-    : controls(NewWrapperCollection()), controlEvents(NewWrapperCollection()), kind_(kind), n_(neighbours) {
+    : controls(NewWrapperCollection()),
+      controlEvents(NewWrapperCollection()),
+      kind_(kind),
+      row_(RowOf(kind)),
+      n_(neighbours) {
   if (kind_.madeWithCollections) {
     fieldChanges = NewWrapperCollection();
     rippleFields = NewWrapperCollection();
@@ -124,7 +136,7 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
   } else if (EqualsNoCase(event, "Send")) {
     if (kind_.Has(member::Send)) OnSend();
   } else if (EqualsNoCase(event, "AttachmentAdd")) {
-    if (kind_.Has(member::AttachmentAdd)) OnAttachmentAdd();
+    if (kind_.Has(member::AttachmentAdd)) OnAttachmentAdd(Arg(args, 0, Variant::Nothing()));
   } else if (EqualsNoCase(event, "Close")) {
     OnClose();
   }
@@ -189,8 +201,7 @@ bool ItemWrapper::OnOpen() {
   const std::string name = HandlerName("Open");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   if (killItem || !WrapperIsSet(item_)) return CancelOpening();
-  // Here a class makes its own preparations of the item before the shared
-  // opening (its later rows add them; the contract has none).
+  Try([&] { Behaviour().PrepareOpen(*this); });
   if (!Holds([&] { return n_.open.SetAssociated(Me()); })) return CancelOpening();
   if (kind_.savedContact && WrapperIsSet(associated_) &&
       !Holds([&] { return n_.open.ItemWasSaved(associated_); })) {
@@ -225,6 +236,7 @@ void ItemWrapper::OnPropertyChange(const std::string& name) {
   // The system's own changes while the window opens are no user edits.
   if (openEvent) itemChanged = true;
   Try([&] { n_.change.LogFieldChanges(Me(), name); });
+  if (!Holds([&] { return Behaviour().HandsChangeOn(*this, name); })) return;
   Try([&] { n_.change.CommonPropertyChangeEventHandler(name, Me(), commandBar_); });
 }
 
@@ -241,6 +253,7 @@ bool ItemWrapper::WriteSystemItem() {
     itemChanged = false;
     return true;
   }
+  Try([&] { Behaviour().BeforeSharedWrite(*this); });
   bool cancelled = false;
   if (kind_.commonWrite && !Holds([&] { return n_.write.CommonWriteEventHandler(Me(), kind_.raiseEvents); })) {
     cancelled = true;
@@ -250,6 +263,7 @@ bool ItemWrapper::WriteSystemItem() {
     if (kind_.relationship) Try([&] { n_.write.AssociationRelationship(item_); });
     if (kind_.userName) Try([&] { n_.write.WriteQvUserName(Me()); });
     if (kind_.saveOnWrite) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
+    Try([&] { Behaviour().AfterSharedWrite(*this); });
   }
   itemChanged = false;
   return cancelled;
@@ -286,13 +300,15 @@ void ItemWrapper::OnSend() {
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   TellWindowOfClose();
   if (kind_.commonSend) Try([&] { n_.write.CommonSendEventHandler(Me()); });
+  Try([&] { Behaviour().Send(*this); });
 }
 
-void ItemWrapper::OnAttachmentAdd() {
+void ItemWrapper::OnAttachmentAdd(const Variant& attachment) {
   // What an added attachment does is the contact's and the document's own
-  // work; the contract hears the event and traces it.
+  // work; the contract hears the event, traces it and hands it on.
   const std::string name = HandlerName("AttachmentAdd");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  Try([&] { Behaviour().AttachmentAdd(*this, attachment); });
 }
 
 // ----- Close -------------------------------------------------------------------------
@@ -323,6 +339,7 @@ void ItemWrapper::OnClose() {
   const bool nothingUnsaved = ValueOr([&] { return GetMember(item_, "Saved").ToBool(); }, false);
   if (kind_.saveOnClose && nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
   if (kind_.commonClose) Try([&] { n_.close.CommonCloseEventHandler(Me()); });
+  Try([&] { Behaviour().Close(*this); });
   Try([&] { n_.close.CloseItem(Me()); });
   ReleaseUnlessShutDownByName();
 }

@@ -18,6 +18,7 @@
 //
 // Everything else is reached by name; the members are the contract other
 // subsystems rely on (docs/addin/items.md lists them per class).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class ItemWrapper : public Object {
   std::string TypeName() const override { return kind_.className; }
   const MemberTable& Members() const override;
   const ItemWrapperKind& Kind() const { return kind_; }
+  // What the class adds to the common road.
+  const ItemClassBehaviour& Behaviour() const { return kind_.behaviour(); }
+  // The handlers the wrapper was made with, for a class's own behaviour.
+  const ItemWrapperNeighbours& Neighbours() const { return n_; }
 
   // The binding member: the window's CurrentItem becomes the wrapped item
   // and its events are heard; Nothing lets go of both. The contact wrapper
@@ -61,7 +66,7 @@ class ItemWrapper : public Object {
   void OnPropertyChange(const std::string& name);
   bool OnWrite();
   void OnSend();
-  void OnAttachmentAdd();
+  void OnAttachmentAdd(const Variant& attachment);
   void OnClose();
 
   // The members read and set by name (those of the class's row).
@@ -134,6 +139,8 @@ class ItemWrapper : public Object {
   bool WriteSystemItem();
 
   const ItemWrapperKind& kind_;
+  // The position of the class's row, whose members the wrapper answers.
+  std::size_t row_;
   ItemWrapperNeighbours n_;
   Variant item_ = Variant::Nothing();
   Variant window_ = Variant::Nothing();

@@ -141,7 +141,7 @@ const MemberTable& ItemWrapper::Members() const {
     for (const auto& kind : ItemWrapperKinds()) all[KindIndex(kind)] = BuildWrapperMembers(kind);
     return all;
   }();
-  return tables[KindIndex(kind_)];
+  return tables[row_];
 }
 
 }  // namespace qv::items

@@ -116,6 +116,33 @@ struct RecordedHandlers : ItemOpenEvents,
   }
 };
 
+// A class's own behaviour that writes down where the common road calls it,
+// in the list of the handlers the wrapper was made with.
+class RecordedClassBehaviour : public ItemClassBehaviour {
+ public:
+  void PrepareOpen(ItemWrapper& w) const override { Note("PrepareOpen", w); }
+  bool HandsChangeOn(ItemWrapper& w, const std::string& name) const override {
+    Note("HandsChangeOn:" + name, w);
+    return name != "Body";
+  }
+  void BeforeSharedWrite(ItemWrapper& w) const override { Note("BeforeSharedWrite", w); }
+  void AfterSharedWrite(ItemWrapper& w) const override { Note("AfterSharedWrite", w); }
+  void Send(ItemWrapper& w) const override { Note("Send", w); }
+  void AttachmentAdd(ItemWrapper& w, const Variant&) const override { Note("AttachmentAdd", w); }
+  void Close(ItemWrapper& w) const override { Note("Close", w); }
+
+ private:
+  static void Note(const std::string& what, ItemWrapper& w) {
+    auto* handlers = dynamic_cast<RecordedHandlers*>(&w.Neighbours().open);
+    if (handlers) handlers->calls.push_back("hook " + what + " (" + w.TypeName() + ")");
+  }
+};
+
+const ItemClassBehaviour& RecordedBehaviour() {
+  static const RecordedClassBehaviour recorded;
+  return recorded;
+}
+
 class ItemWrapperTest : public outlook::testing::ClientTest {
  protected:
   // The wrapper the routing would make for the next window: made and bound
@@ -152,6 +179,7 @@ class ItemWrapperTest : public outlook::testing::ClientTest {
   Variant wrapper = Variant::Nothing();
   bool killNext = false;
   Connection extraHook;
+  Connection hookOwn;
 
  private:
   Connection hook_;
@@ -796,6 +824,44 @@ TEST_F(ItemWrapperTest, AWindowWhoseCaptionCannotBeReadIsEditableOrReportedAsThe
     }
     EXPECT_EQ(handlers.calls.back(), "CloseItem") << "the wrapper ends either way";
   }
+}
+
+TEST_F(ItemWrapperTest, AClassesOwnBehaviourIsCalledWhereTheCommonRoadLeavesItRoom) {
+  // The task's row with a behaviour of its own, as a class's own work brings it.
+  ItemWrapperKind taskWithBehaviour = *FindItemWrapperKind("clsTaskItem");
+  taskWithBehaviour.behaviour = &RecordedBehaviour;
+  auto item = NewItem(outlook::olTaskItem);
+  auto made = ItemWrapper::Create(taskWithBehaviour, neighbours);
+  wrapper = Variant(std::static_pointer_cast<Object>(made));
+  hookOwn = session->InspectorList()->Events().On("NewInspector", [&](Args& a) {
+    LetMember(wrapper, "Alias", Variant(std::string("Tasks")));
+    Target(wrapper).Set("SetTaskObject", a[0]);
+  });
+  ASSERT_NE(item->Display(), nullptr);
+  hookOwn.Disconnect();
+  using V = std::vector<std::string>;
+  ASSERT_GE(handlers.calls.size(), 2U);
+  EXPECT_EQ((V{handlers.calls[0], handlers.calls[1]}), (V{"hook PrepareOpen (clsTaskItem)", "SetAssociated"}));
+  EXPECT_TRUE(HasMember(wrapper, "SetSubject")) << "the members of its class";
+
+  handlers.calls.clear();
+  item->SetField("Subject", Variant(std::string("Handed on")));
+  item->SetField("Body", Variant(std::string("Kept back")));
+  EXPECT_EQ(handlers.calls, (V{"LogFieldChanges:Subject", "hook HandsChangeOn:Subject (clsTaskItem)",
+                               "CommonPropertyChangeEventHandler:Subject", "LogFieldChanges:Body",
+                               "hook HandsChangeOn:Body (clsTaskItem)"}));
+  handlers.calls.clear();
+  item->Save();
+  EXPECT_EQ(handlers.calls, (V{"hook BeforeSharedWrite (clsTaskItem)", "CommonWriteEventHandler", "WriteNewItemID",
+                               "hook AfterSharedWrite (clsTaskItem)"}));
+  handlers.calls.clear();
+  RaiseOn(item, "Send");
+  EXPECT_EQ(handlers.calls, (V{"CommonSendEventHandler", "hook Send (clsTaskItem)"}));
+  handlers.calls.clear();
+  item->Close(outlook::olDiscard);
+  ASSERT_GE(handlers.calls.size(), 2U);
+  EXPECT_EQ((V{handlers.calls[handlers.calls.size() - 2], handlers.calls.back()}),
+            (V{"hook Close (clsTaskItem)", "CloseItem"}));
 }
 
 }  // namespace
