@@ -683,9 +683,13 @@ TEST_F(ItemWrapperTest, AWriteIsHandledOnlyForAChangedOrNewItemOfASystemFolderIn
     const bool written =
         std::find(handlers.calls.begin(), handlers.calls.end(), "CommonWriteEventHandler") != handlers.calls.end();
     EXPECT_EQ(written, c.handled);
-    if (!c.handled) EXPECT_TRUE(handlers.calls.empty());
+    if (!c.handled) {
+      EXPECT_TRUE(handlers.calls.empty());
+    }
     EXPECT_FALSE(item->EntryId().empty()) << "the client's save goes on either way";
-    if (!c.lowerOpenEvent) EXPECT_FALSE(GetMember(wrapper, "NewItem").ToBool()) << "the contact's first save is over";
+    if (!c.lowerOpenEvent) {
+      EXPECT_FALSE(GetMember(wrapper, "NewItem").ToBool()) << "the contact's first save is over";
+    }
     item->Close(outlook::olDiscard);
   }
 }
