@@ -111,6 +111,21 @@ LinkUpdate LinkRecords::RemoveLinkByID(const Variant& item, const std::string& e
   return LinkUpdate::Changed;
 }
 
+bool LinkRecords::AppendLinkedKey(const Variant& item, const Variant& linked) {
+  if (!RecordsIsSet(item) || !RecordsIsSet(linked)) return false;
+  bool written = false;
+  Try([&] {
+    const std::string key = n_.identity.SearchKey(linked);
+    if (key.empty()) return;
+    std::string list = n_.fields.FormFieldValue(item, kLinkListField).Text();
+    if (LinkListHolds(list, key)) return;
+    if (!list.empty() && list.back() != ';') list += ';';
+    n_.fields.WriteUserProperty(item, kLinkListField, Variant(list + key + ";"));
+    written = true;
+  });
+  return written;
+}
+
 void LinkRecords::ReportUnreadable(const Variant& item, const std::string& problem) {
   std::string subject;
   Try([&] { subject = GetMember(item, "Subject").Text(); });

@@ -75,6 +75,13 @@ class LinkRecords {
   // is (the link rebuild recomputes it from the recordset).
   LinkUpdate RemoveLinkByID(const Variant& item, const std::string& entryId);
 
+  // The linked item's search key appended to the item's "qvLinks" (read with
+  // the MAPI fallback), the list first made to end with ";", the key
+  // followed by ";" - unless the list holds it in any case. What ClientObject's
+  // AddLink adds while a database import runs. False when nothing was
+  // written (no key, held already, a failure).
+  bool AppendLinkedKey(const Variant& item, const Variant& linked);
+
   // ClientObject.GetItemFromID (links::GetItemFromID): in the store given
   // or, with none, the root folder's; Nothing when there is no such item.
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId = {});

@@ -291,7 +291,8 @@ struct AddinSession::Wiring {
   // The links' records, key fields and contact linking, one of each for the
   // session (the field-list copying and the folder helpers they ask are
   // built below).
-  SessionLinks sessionLinks{{tracer, objects, events, boxes, statusWindow, fields, identity, openItems, folderModel,
+  SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
+                             statusWindow, fields,         identity,      openItems,    folderModel,
                              routingFolderHelpers, storeFolders.conversion, fieldListWriters}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is

@@ -2,11 +2,12 @@
 // The links' records, key fields and contact linking as the session makes
 // them, once for the whole session (the contact linking holds the one
 // current link source), with the session's answers to what they ask of the
-// folder model and the store session.
+// folder model and the store session, and ClientObject's AddLink over them.
 #include <string>
 
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/links/client_contact_linking.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_records.h"
@@ -17,6 +18,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
 #include "addin/runtime/status_window.h"
 #include "addin/session/association_services.h"
 #include "addin/stores/folder_alias.h"
@@ -55,6 +57,8 @@ class SessionEntryIds : public links::EntryIds {
 struct LinkSessionParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
+  // The activity word ClientObject's AddLink reads ("ImportMDB").
+  runtime::SessionState& state;
   runtime::EventLog& events;
   runtime::MessageBoxes& boxes;
   runtime::StatusWindow& status;
@@ -80,6 +84,8 @@ struct SessionLinks {
   links::LinkRecords records;
   links::KeyFields keyFields;
   links::ContactLinking linking;
+  // ClientObject's AddLink, while the session lives.
+  links::ClientContactLinking members;
 };
 
 }  // namespace qv::session

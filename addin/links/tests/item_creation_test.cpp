@@ -14,6 +14,7 @@
 #include "addin/stores/folder_alias.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/test_support/store_session_fixture.h"
+#include "platform/automation/try.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
