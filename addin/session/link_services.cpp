@@ -1,5 +1,6 @@
 #include "addin/session/link_services.h"
 
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
 namespace qv::session {
@@ -9,6 +10,10 @@ Variant SessionKeyFieldFolders::FolderClassByAlias(const std::string& alias) {
   return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
 }
 
+bool LinkFieldsRebuildNotBuilt::UpdateQvLinks(const Variant&, bool, bool) {
+  Raise(err::ObjectNotSet, "modQuorvel", "The links' rebuild of an item's link fields (UpdateQvLinks) is not built yet");
+}
+
 SessionLinks::SessionLinks(const LinkSessionParts& p)
     : folders(p.folderModel, p.folderHelpers),
       entryIds(p.conversion),
@@ -16,6 +21,7 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
       records({p.fields, p.identity, p.objects, p.events, p.tracer}),
       keyFields({folders, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes, p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),
-      members(linking, records, p.state) {}
+      members(linking, records, p.state),
+      commands({records, rebuild, p.boxes, p.tracer}) {}
 
 }  // namespace qv::session

@@ -2,9 +2,11 @@
 // The links' records, key fields and contact linking as the session makes
 // them, once for the whole session (the contact linking holds the one
 // current link source), with the session's answers to what they ask of the
-// folder model and the store session, and ClientObject's AddLink over them.
+// folder model and the store session, ClientObject's AddLink over them, and
+// the item window's link commands.
 #include <string>
 
+#include "addin/commands/link_commands.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/links/client_contact_linking.h"
@@ -54,6 +56,13 @@ class SessionEntryIds : public links::EntryIds {
   stores::FolderConversion& conversion_;
 };
 
+// UpdateQvLinks, the links' rebuild of an item's link fields, is not built
+// yet: the link commands' rebuild raises 91 saying so, which they show.
+class LinkFieldsRebuildNotBuilt : public modCommandBar::LinkFieldsRebuild {
+ public:
+  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override;
+};
+
 struct LinkSessionParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
@@ -86,6 +95,9 @@ struct SessionLinks {
   links::ContactLinking linking;
   // ClientObject's AddLink, while the session lives.
   links::ClientContactLinking members;
+  LinkFieldsRebuildNotBuilt rebuild;
+  // The item window's link commands.
+  modCommandBar::LinkCommands commands;
 };
 
 }  // namespace qv::session
