@@ -1,68 +1,78 @@
 #include "addin/links/field_change_log.h"
 
 #include <cstdint>
+#include <memory>
 
+#include "addin/links/field_change_rows.h"
 #include "addin/runtime/trace_execution.h"
-#include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
+#include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 
 namespace qv::links {
 
 namespace {
 
-constexpr long kFieldChangeNameWidth = 255;
-constexpr std::int32_t kFieldChangeTextProperty = 1;  // olText
+constexpr std::int32_t kHistoryTextProperty = 1;   // olText
+constexpr std::int32_t kHistoryYesNoProperty = 6;  // olYesNo
 
-bool FieldChangeIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
+bool HistoryIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
-// A text user property of the new history item, made for it alone (not
-// added to the folder's fields).
-void WriteHistoryText(const Variant& history, const std::string& name, const std::string& value) {
-  Variant property = CallMember(GetMember(history, "UserProperties"), "Add",
-                                {Variant(name), Variant(kFieldChangeTextProperty), Variant(false)});
-  LetMember(property, "Value", Variant(value));
+// A user property of the history item, added when it has none yet (made for
+// the item alone, not for its folder's fields).
+void WriteHistoryProperty(const Variant& history, const std::string& name, const Variant& value, std::int32_t type) {
+  Variant properties = GetMember(history, "UserProperties");
+  Variant property = CallMember(properties, "Find", {Variant(name)});
+  if (!HistoryIsSet(property)) {
+    property = CallMember(properties, "Add", {Variant(name), Variant(type), Variant(false)});
+  }
+  LetMember(property, "Value", value);
 }
 
 // What the history item is called: the changed item's Subject, else (a
 // contact, whose Subject the client leaves empty) its FullName.
 std::string HistoryName(const Variant& item) {
-  std::string name = GetMember(item, "Subject").ToString();
+  std::string name;
+  Try([&] { name = GetMember(item, "Subject").ToString(); });
   if (name.empty() && HasMember(item, "FullName")) name = GetMember(item, "FullName").ToString();
   return name;
 }
 
-}  // namespace
-
-std::string FieldChangeRecords(const Variant& changes) {
-  auto records = ado::Recordset::Create();
-  auto& fields = records->Fields();
-  fields.Append("FieldName", ado::adVarWChar, kFieldChangeNameWidth);
-  fields.Append("OldValue", ado::adLongVarWChar, 0, ado::adFldMayBeNull);
-  fields.Append("NewValue", ado::adLongVarWChar, 0, ado::adFldMayBeNull);
-  fields.Append("ModifyDate", ado::adDate, 0, ado::adFldMayBeNull);
-  fields.Append("ItemType", ado::adInteger);
-  fields.Append("NewItem", ado::adBoolean);
-  fields.Append("CustomField", ado::adBoolean);
-  fields.Append("Status", ado::adVarWChar, kFieldChangeNameWidth, ado::adFldMayBeNull);
-  records->Open();
-  for (const Variant& change : Target(changes).Enumerate()) {
-    records->AddNew();
-    records->Field(Variant("FieldName")).SetValue(Variant(GetMember(change, "FieldName").ToString()));
-    records->Field(Variant("OldValue")).SetValue(Variant(GetMember(change, "OldValue").ToString()));
-    records->Field(Variant("NewValue")).SetValue(Variant(GetMember(change, "NewValue").ToString()));
-    Variant when = GetMember(change, "ModifyDate");
-    if (when.IsDate()) records->Field(Variant("ModifyDate")).SetValue(when);
-    records->Field(Variant("ItemType")).SetValue(Variant(GetMember(change, "ItemType").ToLong()));
-    records->Field(Variant("NewItem")).SetValue(Variant(GetMember(change, "NewItem").ToBool()));
-    records->Field(Variant("CustomField")).SetValue(Variant(GetMember(change, "CustomField").ToBool()));
-    records->Field(Variant("Status")).SetValue(Variant(GetMember(change, "Status").ToString()));
-    records->Update();
-  }
-  return records->SaveToString();
+std::string HistoryTextOf(const Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) return {};
+  std::string text;
+  Try([&] { text = value.ToString(); });
+  return text;
 }
+
+// Whether a change was noted while the item had no EntryID.
+bool HistoryHasAddedChange(const Variant& changes) {
+  bool added = false;
+  for (const Variant& change : Target(changes).Enumerate()) {
+    Try([&] { added = added || GetMember(change, "NewItem").ToBool(); });
+  }
+  return added;
+}
+
+// An unassigned OldValue or NewValue is noted as the empty text, on the
+// change itself, as the readers of the change expect.
+void HistoryNormalise(const Variant& change) {
+  for (const char* member : {"OldValue", "NewValue"}) {
+    Try([&] {
+      Variant value = GetMember(change, member);
+      if (value.IsEmpty()) LetMember(change, member, Variant(std::string()));
+    });
+  }
+}
+
+void HistorySetText(ado::Recordset& rows, const char* column, long width, const std::string& text) {
+  rows.Field(Variant(column)).SetValue(Variant(FitChangeText(text, width)));
+}
+
+}  // namespace
 
 std::string FieldChangeLog::Prefix() {
   std::string prefix = runtime::kDefaultFieldPrefix;
@@ -71,32 +81,121 @@ std::string FieldChangeLog::Prefix() {
 }
 
 std::string FieldChangeLog::RootReference() {
-  Variant root = n_.folders.RootFolder();
-  if (!FieldChangeIsSet(root)) return {};
+  Variant root = Variant::Nothing();
+  Try([&] { root = n_.folders.RootFolder(); });
+  if (!HistoryIsSet(root)) return ";";
   return GetMember(root, "EntryID").ToString() + ";" + GetMember(root, "StoreID").ToString();
 }
 
-bool FieldChangeLog::WriteFieldChanges(const Variant&, const Variant& item, const Variant& changes, const Variant&) {
-  modQVL::TraceScope trace(n_.tracer, "clsFieldChange", "WriteFieldChanges");
-  if (!FieldChangeIsSet(changes) || GetMember(changes, "Count").ToLong() < 1) return true;
-  Variant history = Variant::Nothing();
-  auto failed = CaughtError([&] {
-    Variant folder = n_.folders.HistoryFolder();
-    if (!FieldChangeIsSet(folder)) return;
-    const std::string entryId = GetMember(item, "EntryID").ToString();
-    if (entryId.empty()) return;
-    const std::string records = FieldChangeRecords(changes);
-    const std::string prefix = Prefix();
-    history = CallMember(GetMember(folder, "Items"), "Add", {Variant(std::string(kFieldChangeItemClass))});
-    LetMember(history, "Subject", Variant(HistoryName(item)));
-    WriteHistoryText(history, prefix + "SearchKey", n_.identity.SearchKey(item));
-    WriteHistoryText(history, prefix + "RootFolder", RootReference());
-    WriteHistoryText(history, prefix + "ItemEntryID", entryId);
-    WriteHistoryText(history, prefix + kFieldChangesProperty, records);
-    CallMember(history, "Save");
+std::string FieldChangeLog::FolderURL(const Variant& folder) {
+  std::string url;
+  Try([&] {
+    bool save = false;
+    Variant safeFolder = n_.identity.SafeItem(folder, save);
+    if (!HistoryIsSet(safeFolder)) return;
+    url = HistoryTextOf(CallMember(safeFolder, "Fields", {Variant(kPR_URL_NAME)}));
   });
-  if (failed || !FieldChangeIsSet(history)) return false;
-  return !GetMember(history, "EntryID").ToString().empty();
+  return url;
+}
+
+std::string FieldChangeLog::WrapperAlias(const Variant& wrapper) {
+  std::string alias;
+  if (HistoryIsSet(wrapper) && HasMember(wrapper, "Alias")) {
+    Try([&] { alias = GetMember(wrapper, "Alias").ToString(); });
+  }
+  return alias;
+}
+
+bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant& item, const Variant& changes,
+                                       const Variant& wrapper, std::string& changeKey) {
+  modQVL::TraceScope trace(n_.tracer, "clsFieldChange", "WriteFieldChanges");
+  changeKey.clear();
+  if (!HistoryIsSet(item)) return false;
+  if (!HistoryIsSet(changes)) return true;
+
+  Variant folder = folderGiven;
+  if (!HistoryIsSet(folder)) Try([&] { folder = GetMember(item, "Parent"); });
+
+  // Appointments and tasks have their own public copies; their changes are
+  // not logged.
+  std::string formClass;
+  Try([&] { formClass = n_.folders.FolderMessageClass(folder); });
+  if (vb::Like(formClass, "IPM.Appointment*") || vb::Like(formClass, "IPM.Task*")) return true;
+
+  // A history item is never logged itself.
+  std::string alias = WrapperAlias(wrapper);
+  if (alias.empty()) Try([&] { alias = n_.folders.AliasByFolder(folder); });
+  std::string historyAlias = kFieldChangesKey;
+  Try([&] { historyAlias = n_.folders.HistoryAlias(); });
+  if (!alias.empty() && vb::LCase(alias) == vb::LCase(historyAlias)) return true;
+
+  Variant historyFolder = Variant::Nothing();
+  Try([&] { historyFolder = n_.folders.HistoryFolder(); });
+  if (!HistoryIsSet(historyFolder)) return false;
+
+  // What is only read about the changed item: a value that cannot be had
+  // leaves its property empty and the history is written all the same.
+  std::string entryId;
+  Try([&] { entryId = GetMember(item, "EntryID").ToString(); });
+  bool added = entryId.empty();
+  if (!added) Try([&] { added = HistoryHasAddedChange(changes); });
+  const std::string changeType = added ? "A" : "E";
+  const std::string searchKey = n_.identity.SearchKey(item);
+  std::string itemAlias = alias;
+  if (WrapperAlias(wrapper).empty()) Try([&] { itemAlias = n_.folders.FolderAliasByItem(item); });
+  Try([&] { changeKey = n_.changeKeys.GetChangeKey(item); });
+  const std::string url = FolderURL(folder);
+  std::string storeId;
+  Try([&] { storeId = GetMember(folder, "StoreID").ToString(); });
+  std::string historyClass;
+  Try([&] { historyClass = n_.folders.FolderMessageClass(historyFolder); });
+  if (historyClass.empty()) historyClass = kFieldChangeItemClass;
+  const std::string prefix = Prefix();
+
+  // What makes the history: any failure here leaves no history item (a new
+  // item that is never saved is not kept) and answers False.
+  auto failed = CaughtError([&] {
+    Variant history = CallMember(GetMember(historyFolder, "Items"), "Add", {Variant(historyClass)});
+    LetMember(history, "Subject", Variant(HistoryName(item)));
+    const std::string historyKey = n_.identity.SearchKey(history);
+    std::string linkList = searchKey + ";";
+    linkList = vb::Replace(linkList, ";;", ";");
+    linkList += historyKey + ";";
+    const auto text = [](const std::string& s) { return Variant(s); };
+    WriteHistoryProperty(history, prefix + "FolderAlias", text(itemAlias), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "Ripple", Variant(false), kHistoryYesNoProperty);
+    WriteHistoryProperty(history, prefix + "Exported", Variant(false), kHistoryYesNoProperty);
+    WriteHistoryProperty(history, prefix + "ItemSearchKey", text(searchKey), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "ItemOldChangeKey", text(changeKey), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "FolderURL", text(url), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "FieldChangeType", text(changeType), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "RootFolder", text(RootReference()), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "SearchKey", text(historyKey), kHistoryTextProperty);
+    WriteHistoryProperty(history, prefix + "Links", text(linkList), kHistoryTextProperty);
+
+    std::shared_ptr<ado::Recordset> rows = NewChangeRows();
+    const auto& columns = ChangeRowColumns();
+    for (const Variant& change : Target(changes).Enumerate()) {
+      HistoryNormalise(change);
+      rows->AddNew();
+      HistorySetText(*rows, "MessageID", columns[0].definedSize, entryId);
+      HistorySetText(*rows, "StoreID", columns[1].definedSize, storeId);
+      HistorySetText(*rows, "OutlookFieldName", columns[2].definedSize,
+                     HistoryTextOf(GetMember(change, "FieldName")));
+      HistorySetText(*rows, "OldValue", columns[3].definedSize, HistoryTextOf(GetMember(change, "OldValue")));
+      HistorySetText(*rows, "NewValue", columns[4].definedSize, HistoryTextOf(GetMember(change, "NewValue")));
+      HistorySetText(*rows, "Action", columns[5].definedSize, changeType);
+      rows->Field(Variant("ItemType")).SetValue(Variant(GetMember(change, "ItemType").ToLong()));
+      rows->Field(Variant("NewItem")).SetValue(Variant(GetMember(change, "NewItem").ToBool()));
+      rows->Update();
+    }
+    WriteHistoryProperty(history, prefix + "XML", text(rows->SaveToString()), kHistoryTextProperty);
+    CallMember(history, "Save");
+    if (GetMember(history, "EntryID").ToString().empty()) {
+      Raise(err::ObjectNotSet, "WriteFieldChanges", "The history item was not stored");
+    }
+  });
+  return !failed;
 }
 
 }  // namespace qv::links

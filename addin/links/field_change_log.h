@@ -1,19 +1,22 @@
 #pragma once
-// The field-change log (clsFieldChange.WriteFieldChanges): an item's pending
-// field changes, as its wrapper collected them, written as one history item
-// of the folder set's "Field Changes" folder. The least the item windows
-// need of it: the history item names the changed item by its search key and
-// the root folder it belongs to, and keeps the changes as a recordset.
+// The field-change log (clsFieldChange.WriteFieldChanges): the pending field
+// changes of a written item, as its wrapper collected them, become one
+// history item in the folder that the system folder aliases name for
+// "Field Changes". An outside engine reads the history items to ripple the
+// changes on, and the history's grid shows them, so the history item's
+// properties and its change rows (field_change_rows.h) are a format:
 //
-// The history item is a post ("IPM.Post") in the history folder:
 // - Subject: the changed item's Subject, else its FullName (a contact);
-// - "<prefix>SearchKey": the changed item's search key;
-// - "<prefix>RootFolder": the root folder's EntryID, ";" and its StoreID;
-// - "<prefix>ItemEntryID": the changed item's EntryID;
-// - "<prefix>FieldChanges": the changes as a recordset saved as XML, one
-//   row per change with FieldName, OldValue, NewValue (text), ModifyDate
-//   (date), ItemType (number), NewItem, CustomField (Booleans) and Status
-//   (text), in the order they were noted.
+// - "<prefix>FolderAlias": the alias of the changed item's folder;
+// - "<prefix>Ripple", "<prefix>Exported": False (yes/no), for the readers;
+// - "<prefix>ItemSearchKey": the changed item's search key;
+// - "<prefix>ItemOldChangeKey": its change key before this write;
+// - "<prefix>FolderURL": its folder's URL name (PR_URL_NAME);
+// - "<prefix>FieldChangeType": "A" for an added item, "E" for an edited one;
+// - "<prefix>RootFolder": the root folder's EntryID, ";", its StoreID;
+// - "<prefix>SearchKey": the history item's own search key;
+// - "<prefix>Links": the changed item's key, ";", the history's key, ";";
+// - "<prefix>XML": the change rows, persisted as XML.
 #include <string>
 
 #include "addin/inspectors/item_close.h"
@@ -24,24 +27,45 @@
 
 namespace qv::links {
 
+// The system folder key of the history folder.
+inline constexpr const char* kFieldChangesKey = "Field Changes";
+// The form class of a history item when its folder names none.
 inline constexpr const char* kFieldChangeItemClass = "IPM.Post";
-inline constexpr const char* kFieldChangesProperty = "FieldChanges";
+// The folder's URL name, read through a Redemption folder.
+inline constexpr std::int32_t kPR_URL_NAME = 0x6707001E;
 
-// Where the history goes, as the session knows it.
+// What the log asks of the folder model, the store session and the session,
+// which answers it.
 class FieldChangeFolders {
  public:
   virtual ~FieldChangeFolders() = default;
-  // The client folder of the folder set's "Field Changes" alias; Nothing
-  // when the folder set has none.
+  // The client folder of the alias the system folder aliases give "Field
+  // Changes"; Nothing when the folder set has none.
   virtual Variant HistoryFolder() = 0;
+  // That alias ("Field Changes" unless the parameters name another).
+  virtual std::string HistoryAlias() = 0;
   // The root folder of the folder set (clsGeneral.QuorvelFolder); Nothing
   // before it is known.
   virtual Variant RootFolder() = 0;
+  // The message class of the folder's default form (GetFolderMessageClass).
+  virtual std::string FolderMessageClass(const Variant& folder) = 0;
+  // The alias of a folder of the set (GetAliasByFolder), of an item's folder
+  // (GetFolderAliasByItem); empty outside the set.
+  virtual std::string AliasByFolder(const Variant& folder) = 0;
+  virtual std::string FolderAliasByItem(const Variant& item) = 0;
+};
+
+// The change key of an item (ClientObject.GetChangeKey).
+class ItemChangeKeys {
+ public:
+  virtual ~ItemChangeKeys() = default;
+  virtual std::string GetChangeKey(const Variant& item) = 0;
 };
 
 struct FieldChangeLogNeighbours {
   FieldChangeFolders& folders;
   runtime::ItemIdentity& identity;
+  ItemChangeKeys& changeKeys;
   runtime::FieldPrefix& prefix;
   modQVL::ExecutionLog& tracer;
 };
@@ -50,23 +74,40 @@ class FieldChangeLog : public inspectors::FieldChangeHistory {
  public:
   explicit FieldChangeLog(const FieldChangeLogNeighbours& neighbours) : n_(neighbours) {}
 
-  // Writes the pending changes (a Collection of clsFieldChanges) of the
-  // item as one history item and answers True once it is saved. Nothing
-  // pending: nothing is written, True. No history folder, an item without
-  // an EntryID, or a failure on the way: nothing is kept of a half-made
-  // history item, False. The changes themselves are not touched. Traced as
-  // "clsFieldChange" / "WriteFieldChanges".
+  // Writes the pending changes (a Collection of clsFieldChanges, in its
+  // order) of the item in `folder` (Nothing: the item's own folder) as one
+  // history item. `changeKey` receives the item's change key as it was
+  // before this write (empty when it cannot be read).
+  // - True without writing anything: the folder's form is an appointment or
+  //   task form; the item is itself a history item (its alias, the
+  //   wrapper's or the folder's, is the history folder's); `changes` is
+  //   Nothing. An empty collection gives a history item without rows.
+  // - "A" when the item has no EntryID or a change was noted while it had
+  //   none, else "E".
+  // - An empty OldValue or NewValue of a change becomes the empty text in
+  //   place. Text longer than its column is cut with a visible "..." at
+  //   the end; the full value stays on the changed item.
+  // - True once the history item is saved. No history folder, or a failure
+  //   while making, filling or saving it: False, and nothing is kept of the
+  //   history item; the changes are the caller's to keep. The change key,
+  //   the search keys and the folder's URL name are only read: one that
+  //   cannot be read stays empty.
+  // Traced as "clsFieldChange" / "WriteFieldChanges".
+  bool WriteFieldChanges(const Variant& folder, const Variant& item, const Variant& changes, const Variant& wrapper,
+                         std::string& changeKey);
   bool WriteFieldChanges(const Variant& folder, const Variant& item, const Variant& changes,
-                         const Variant& wrapper) override;
+                         const Variant& wrapper) override {
+    std::string changeKey;
+    return WriteFieldChanges(folder, item, changes, wrapper, changeKey);
+  }
 
  private:
   std::string Prefix();
   std::string RootReference();
+  std::string FolderURL(const Variant& folder);
+  std::string WrapperAlias(const Variant& wrapper);
 
   FieldChangeLogNeighbours n_;
 };
-
-// The changes as the recordset XML the history item keeps.
-std::string FieldChangeRecords(const Variant& changes);
 
 }  // namespace qv::links

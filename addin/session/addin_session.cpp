@@ -82,6 +82,7 @@
 #include "addin/session/common_handler_services.h"
 #include "addin/session/contact_lookup_services.h"
 #include "addin/session/inspector_window_services.h"
+#include "addin/session/field_change_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
 #include "addin/session/item_save_services.h"
@@ -102,6 +103,7 @@
 #include "addin/session/hub_services.h"
 #include "addin/session/item_routing_services.h"
 #include "addin/shell/cls_general.h"
+#include "addin/sync/ripple_recordset.h"
 #include "addin/shell/general_item_folders.h"
 #include "addin/shell/general_root.h"
 #include "addin/shell/shell_services.h"
@@ -438,8 +440,10 @@ struct AddinSession::Wiring {
   inspectors::FieldChangeRecorder fieldChanges{fieldChangeSwitch, fieldChangeMaker, fieldChangeValues, identity, tracer};
   SessionActiveWindow activeWindow{objects};
   SessionItemFolderClasses itemFolderClasses{folderModel};
-  SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects};
-  links::FieldChangeLog fieldChangeHistory{{fieldChangeFolders, identity, prefix, tracer}};
+  SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects, folderModel, saveFolderHelpers};
+  SessionPersonalStores fieldChangeStores{storeClasses};
+  links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, fields, tracer};
+  links::FieldChangeLog fieldChangeHistory{{fieldChangeFolders, identity, fieldChangeKeys, prefix, tracer}};
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
@@ -609,6 +613,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();
   links::RegisterClientObjectMembers();
+  sync::RegisterRippleMembers();
 
   w.shell.LoadFieldPrefix();
   w.shell.CreateExplorerList();

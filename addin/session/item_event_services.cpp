@@ -38,17 +38,6 @@ Variant SessionItemFolderClasses::FolderClassByItem(const Variant& item) {
   return cls ? Variant(std::static_pointer_cast<Object>(cls)) : Variant::Nothing();
 }
 
-Variant SessionFieldChangeFolders::HistoryFolder() {
-  const std::string alias = folders_.SystemFolderAlias("Field Changes");
-  if (!folders_.HasFolderClass(alias)) return Variant::Nothing();
-  return folders_.ClassFolder(alias);
-}
-
-Variant SessionFieldChangeFolders::RootFolder() {
-  clsGeneral* general = ItemEventsGeneral(objects_);
-  return general ? general->QuorvelFolder() : Variant::Nothing();
-}
-
 // ----- the opening: no handler of it is built yet -------------------------------
 
 bool SessionItemEvents::SetAssociated(const Variant& wrapper) { return p_.associated.SetAssociated(wrapper); }

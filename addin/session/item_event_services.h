@@ -70,21 +70,6 @@ class SessionItemFolderClasses : public inspectors::ItemFolderClasses {
   folders::FolderModel& model_;
 };
 
-// Where the field-change log writes: the folder of the folder set's "Field
-// Changes" alias (Nothing while the set has none) and clsGeneral's root
-// folder (Nothing without clsGeneral).
-class SessionFieldChangeFolders : public links::FieldChangeFolders {
- public:
-  SessionFieldChangeFolders(QvFolderSet& folders, runtime::SessionObjects& objects)
-      : folders_(folders), objects_(objects) {}
-  Variant HistoryFolder() override;
-  Variant RootFolder() override;
-
- private:
-  QvFolderSet& folders_;
-  runtime::SessionObjects& objects_;
-};
-
 // Whether the current user may change an item (ClientObject.MessageCanModify).
 class ItemEditRights {
  public:

@@ -1,134 +1,317 @@
-// The field-change log over the client's own folders: one history item per
-// write, naming the changed item and its root and keeping the changes in
-// the order they were noted; nothing left behind when it cannot be written.
+// The field-change log on the shipped default folder set: one history item
+// in "Field Changes" per write with the changed item's identity and one
+// change row per pending change, for each kind of change; nothing for
+// appointments, tasks and history items; nothing left behind, and False,
+// when the history cannot be written.
 #include "addin/links/field_change_log.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "addin/folders/test_support/default_folder_set.h"
 #include "addin/links/cls_field_changes.h"
+#include "addin/links/field_change_rows.h"
+#include "addin/links/item_change_key.h"
+#include "addin/links/test_support/links_session_fixture.h"
+#include "platform/ado/fields.h"
 #include "platform/automation/collection.h"
-#include "platform/outlook/application.h"
-#include "platform/outlook/item.h"
-#include "platform/outlook/session.h"
-#include "platform/outlook/test_support/client_fixture.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/mapi/entryid.h"
 
-namespace qv::links {
+namespace qv::links::test {
 namespace {
 
+// The folder set as the log asks it: aliases are the shipped folders' names.
 struct ChangeLogFolders : FieldChangeFolders {
   Variant history = Variant::Nothing();
   Variant root = Variant::Nothing();
   Variant HistoryFolder() override { return history; }
+  std::string HistoryAlias() override { return kFieldChangesKey; }
   Variant RootFolder() override { return root; }
+  std::string FolderMessageClass(const Variant& folder) override {
+    return GetMember(folder, "DefaultMessageClass").ToString();
+  }
+  std::string AliasByFolder(const Variant& folder) override { return GetMember(folder, "Name").ToString(); }
+  std::string FolderAliasByItem(const Variant& item) override {
+    return GetMember(GetMember(item, "Parent"), "Name").ToString();
+  }
 };
 
-struct ChangeLogKeys : runtime::ItemIdentity {
-  Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
-  std::string SearchKey(const Variant& item) override { return "KEY-" + GetMember(item, "EntryID").ToString(); }
+struct ChangeLogStores : PersonalStoreTest {
+  bool IsPSTstore(const Variant&) override { return false; }
 };
 
-struct ChangeLogPrefix : runtime::FieldPrefix {
-  std::string Prefix() override { return "zz"; }
+// The links' identity, except that one item's search key cannot be read.
+struct ChangeLogIdentity : runtime::ItemIdentity {
+  explicit ChangeLogIdentity(runtime::ItemIdentity& real) : real_(real) {}
+  const Object* noKey = nullptr;
+  Variant SafeItem(const Variant& item, bool& save) override { return real_.SafeItem(item, save); }
+  std::string SearchKey(const Variant& item) override {
+    return item.IsObject() && item.AsObject().get() == noKey ? std::string() : real_.SearchKey(item);
+  }
+
+ private:
+  runtime::ItemIdentity& real_;
 };
 
-class FieldChangeLogTest : public outlook::testing::ClientTest {
+class FieldChangeLogTest : public LinksSessionTest {
  protected:
   void SetUp() override {
-    ClientTest::SetUp();
-    Variant ns = CallMember(Variant(std::static_pointer_cast<Object>(session->App())), "GetNamespace",
-                            {Variant(std::string("MAPI"))});
-    folders.history = CallMember(ns, "GetDefaultFolder", {Variant(std::int32_t{outlook::olFolderDrafts})});
-    folders.root = CallMember(ns, "GetDefaultFolder", {Variant(std::int32_t{outlook::olFolderInbox})});
+    LinksSessionTest::SetUp();
+    set = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Quorvel Shipped");
+    folders.history = ClientFolder("System\\Field Changes");
+    folders.root = ClientFolder("");
   }
-  Variant Change(const std::string& field, const std::string& oldValue, const std::string& newValue) {
+
+  Variant ClientFolder(const std::string& path) {
+    mapi::FolderPtr folder = path.empty() ? set.root : set.Folder(path);
+    EXPECT_TRUE(folder) << path;
+    Variant ns = CallMember(Variant(std::static_pointer_cast<Object>(client->App())), "GetNamespace",
+                            {Variant(std::string("MAPI"))});
+    return CallMember(ns, "GetFolderFromID",
+                      {Variant(mapi::ToHex(folder->EntryId())), Variant(mapi::ToHex(folder->GetStore()->EntryId()))});
+  }
+  Variant NewItemIn(const std::string& path, const std::string& messageClass) {
+    return CallMember(GetMember(ClientFolder(path), "Items"), "Add", {Variant(messageClass)});
+  }
+  Variant SavedContactIn(const std::string& fullName) {
+    Variant contact = NewItemIn("Contacts", "IPM.Contact");
+    LetMember(contact, "FullName", Variant(fullName));
+    CallMember(contact, "Save");
+    return contact;
+  }
+  static Variant Change(const std::string& field, const Variant& oldValue, const Variant& newValue,
+                        std::int16_t type = 8, bool noted = false) {
     auto change = std::make_shared<clsFieldChanges>();
     change->FieldName = Variant(field);
-    change->OldValue = Variant(oldValue);
-    change->NewValue = Variant(newValue);
+    change->OldValue = oldValue;
+    change->NewValue = newValue;
     change->ModifyDate = Variant::Date(vb::Now());
-    change->ItemType = Variant(std::int32_t{8});
+    change->ItemType = Variant::Integer(type);
+    change->NewItem = Variant(noted);
     return Variant(std::static_pointer_cast<Object>(change));
   }
-  Variant Changes(std::initializer_list<Variant> entries) {
+  static Variant Changes(const std::vector<Variant>& entries) {
     auto list = Collection::Create();
     for (const auto& e : entries) list->Add(e, GetMember(e, "FieldName").ToString());
     return Variant(std::static_pointer_cast<Object>(list));
   }
   long HistoryCount() { return GetMember(GetMember(folders.history, "Items"), "Count").ToLong(); }
-  Variant HistoryItem(long i) { return CallMember(GetMember(folders.history, "Items"), "Item", {Variant(static_cast<std::int32_t>(i))}); }
-  static std::string Text(const Variant& item, const std::string& name) {
+  Variant LastHistory() {
+    Variant items = GetMember(folders.history, "Items");
+    return CallMember(items, "Item", {Variant(static_cast<std::int32_t>(GetMember(items, "Count").ToLong()))});
+  }
+  static Variant Property(const Variant& item, const std::string& name) {
     Variant found = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return found.IsObject() && !found.IsNothing() ? GetMember(found, "Value").ToString() : std::string("<none>");
+    return found.IsObject() && !found.IsNothing() ? GetMember(found, "Value") : Variant(std::string("<none>"));
+  }
+  static std::shared_ptr<ado::Recordset> Rows(const Variant& history) {
+    return ReadChangeRows(Property(history, "qvXML").ToString());
+  }
+  bool Write(const Variant& item, const Variant& changes, const Variant& wrapper = Variant::Nothing()) {
+    return log.WriteFieldChanges(Variant::Nothing(), item, changes, wrapper, changeKey);
   }
 
+  folders::test::MadeFolderSet set;
   ChangeLogFolders folders;
-  ChangeLogKeys keys;
-  ChangeLogPrefix prefix;
-  modQVL::ExecutionLog tracer;
-  FieldChangeLog log{{folders, keys, prefix, tracer}};
+  ChangeLogStores pstStores;
+  ChangeLogIdentity keys{identity};
+  ChangeKeys changeKeys{pstStores, identity, fields, tracer};
+  FieldChangeLog log{{folders, keys, changeKeys, prefix, tracer}};
+  std::string changeKey;
 };
 
-TEST_F(FieldChangeLogTest, TheChangesOfAStoredItemBecomeOneHistoryItemNamingItAndItsRoot) {
-  auto contact = SavedContact("Ann Changed");
-  Variant item(std::static_pointer_cast<Object>(contact));
-  Variant pending = Changes({Change("FullName", "Ann Before", "Ann Changed"), Change("CompanyName", "", "Acme")});
-  EXPECT_TRUE(log.WriteFieldChanges(Variant::Nothing(), item, pending, Variant::Nothing()));
+TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot) {
+  Variant contact = SavedContactIn("Ann Changed");
+  const std::string keyBefore = changeKeys.GetChangeKey(contact);
+  ASSERT_FALSE(keyBefore.empty());
+  const std::string itemKey = identity.SearchKey(contact);
+
+  ASSERT_TRUE(Write(contact, Changes({Change("FullName", Variant("Ann Before"), Variant("Ann Changed"))})));
   ASSERT_EQ(HistoryCount(), 1);
-  Variant history = HistoryItem(1);
-  EXPECT_EQ(GetMember(history, "MessageClass").ToString(), "IPM.Post");
+  Variant history = LastHistory();
+  const std::string historyKey = identity.SearchKey(history);
   EXPECT_EQ(GetMember(history, "Subject").ToString(), "Ann Changed") << "a contact is named by its FullName";
-  EXPECT_EQ(Text(history, "zzSearchKey"), "KEY-" + contact->EntryId());
-  EXPECT_EQ(Text(history, "zzItemEntryID"), contact->EntryId());
-  EXPECT_EQ(Text(history, "zzRootFolder"),
+  EXPECT_EQ(Property(history, "qvFolderAlias").ToString(), "Contacts");
+  EXPECT_EQ(Property(history, "qvRipple"), Variant(false));
+  EXPECT_EQ(Property(history, "qvExported"), Variant(false));
+  EXPECT_EQ(Property(history, "qvItemSearchKey").ToString(), itemKey);
+  EXPECT_EQ(Property(history, "qvItemOldChangeKey").ToString(), keyBefore);
+  EXPECT_EQ(changeKey, keyBefore) << "the caller learns the change key before the write";
+  EXPECT_EQ(Property(history, "qvFieldChangeType").ToString(), "E");
+  EXPECT_EQ(Property(history, "qvRootFolder").ToString(),
             GetMember(folders.root, "EntryID").ToString() + ";" + GetMember(folders.root, "StoreID").ToString());
-  const std::string records = Text(history, "zzFieldChanges");
-  const auto first = records.find("FullName"), second = records.find("CompanyName");
-  ASSERT_NE(first, std::string::npos) << records;
-  ASSERT_NE(second, std::string::npos) << records;
-  EXPECT_LT(first, second) << "in the order noted";
-  EXPECT_NE(records.find("Ann Before"), std::string::npos);
-  EXPECT_NE(records.find("Acme"), std::string::npos);
-  EXPECT_EQ(GetMember(pending, "Count").ToLong(), 2) << "the changes are the caller's to drop";
+  EXPECT_EQ(Property(history, "qvSearchKey").ToString(), historyKey);
+  EXPECT_EQ(Property(history, "qvLinks").ToString(), itemKey + ";" + historyKey + ";");
+  EXPECT_NE(Property(history, "qvFolderURL").ToString(), "<none>");
+
+  CallMember(contact, "Save");
+  EXPECT_NE(changeKeys.GetChangeKey(contact), keyBefore) << "a save gives the item a new change key";
 }
 
-TEST_F(FieldChangeLogTest, NothingIsWrittenWithoutChangesAFolderOrAStoredItem) {
-  auto stored = SavedContact("Bob Stored");
-  auto unsaved = NewItem(outlook::olContactItem);
-  const Variant one = Changes({Change("FullName", "", "x")});
-  const Variant none = Changes({});
+TEST_F(FieldChangeLogTest, EachKindOfChangeBecomesOneRowInTheOrderNoted) {
+  Variant contact = SavedContactIn("Bea Rows");
+  const std::string longText(300, 'x');
+  const std::string longName(130, 'F');
   const struct {
-    const char* name;
-    bool hasFolder;
-    bool storedItem;
-    bool withChanges;
-    bool result;
-  } cases[] = {
-      {"nothing pending", true, true, false, true},
-      {"no history folder", false, true, true, false},
-      {"a new item", true, false, true, false},
+    const char* field;
+    Variant oldValue;
+    Variant newValue;
+    std::int16_t type;
+    const char* oldRow;
+    std::string newRow;
+  } kinds[] = {
+      {"CompanyName", Variant("Old Co"), Variant("New Co"), 8, "Old Co", "New Co"},
+      {"Birthday", Variant(), Variant::Date(vb::DateSerial(1990, 4, 2)), 7, "",
+       Variant::Date(vb::DateSerial(1990, 4, 2)).ToString()},
+      {"Journal", Variant(), Variant(true), 11, "", Variant(true).ToString()},
+      {"JobTitle", Variant("Clerk"), Variant(std::string()), 0, "Clerk", ""},
+      {"Body", Variant(), Variant(longText), 8, "", std::string(252, 'x') + kChangeTextCutMark},
+      {longName.c_str(), Variant(), Variant("v"), 8, "", "v"},
   };
-  const Variant historyFolder = folders.history;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    folders.history = c.hasFolder ? historyFolder : Variant::Nothing();
-    Variant item(std::static_pointer_cast<Object>(c.storedItem ? stored : unsaved));
-    EXPECT_EQ(log.WriteFieldChanges(Variant::Nothing(), item, c.withChanges ? one : none, Variant::Nothing()),
-              c.result);
-    folders.history = historyFolder;
-    EXPECT_EQ(HistoryCount(), 0);
+  std::vector<Variant> noted;
+  for (const auto& k : kinds) noted.push_back(Change(k.field, k.oldValue, k.newValue, k.type));
+  const Variant pending = Changes(noted);
+  ASSERT_TRUE(Write(contact, pending));
+
+  auto rows = Rows(LastHistory());
+  ASSERT_EQ(rows->RecordCount(), static_cast<long>(std::size(kinds)));
+  rows->MoveFirst();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.field);
+    EXPECT_EQ(rows->Field(Variant("MessageID")).Value().ToString(), GetMember(contact, "EntryID").ToString());
+    EXPECT_EQ(rows->Field(Variant("StoreID")).Value().ToString(),
+              GetMember(GetMember(contact, "Parent"), "StoreID").ToString());
+    EXPECT_EQ(rows->Field(Variant("OutlookFieldName")).Value().ToString(), FitChangeText(k.field, 120));
+    EXPECT_EQ(rows->Field(Variant("OldValue")).Value().ToString(), k.oldRow);
+    EXPECT_EQ(rows->Field(Variant("NewValue")).Value().ToString(), k.newRow);
+    EXPECT_EQ(rows->Field(Variant("Action")).Value().ToString(), "E");
+    EXPECT_EQ(rows->Field(Variant("ItemType")).Value().ToLong(), k.type);
+    EXPECT_FALSE(rows->Field(Variant("NewItem")).Value().ToBool());
+    rows->MoveNext();
+  }
+  // The changes themselves hold the empty text where nothing was assigned.
+  for (const Variant& change : Target(pending).Enumerate()) {
+    EXPECT_TRUE(GetMember(change, "OldValue").IsString()) << GetMember(change, "FieldName").ToString();
   }
 }
 
-TEST_F(FieldChangeLogTest, AHistoryItemThatCannotBeSavedLeavesNothingBehind) {
-  auto contact = SavedContact("Cy Refused");
-  session->InjectSaveFault(outlook::SaveFault::NoPermission, 1);
-  EXPECT_FALSE(log.WriteFieldChanges(Variant::Nothing(), Variant(std::static_pointer_cast<Object>(contact)),
-                                     Changes({Change("FullName", "", "Cy Refused")}), Variant::Nothing()));
+TEST_F(FieldChangeLogTest, AnItemWithoutEntryIdOrAChangeNotedWhileNewIsAnAddition) {
+  const struct {
+    const char* name;
+    bool saved;
+    bool notedWhileNew;
+    const char* type;
+  } cases[] = {
+      {"an unsaved item", false, true, "A"},
+      {"a saved item whose change was noted while new", true, true, "A"},
+      {"a saved item", true, false, "E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Variant contact = NewItemIn("Contacts", "IPM.Contact");
+    LetMember(contact, "FullName", Variant(std::string("Cy ") + c.name));
+    if (c.saved) CallMember(contact, "Save");
+    ASSERT_TRUE(Write(contact, Changes({Change("FullName", Variant(), Variant("x"), 8, c.notedWhileNew)})));
+    Variant history = LastHistory();
+    EXPECT_EQ(Property(history, "qvFieldChangeType").ToString(), c.type);
+    auto rows = Rows(history);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    rows->MoveFirst();
+    EXPECT_EQ(rows->Field(Variant("Action")).Value().ToString(), c.type);
+    EXPECT_EQ(rows->Field(Variant("MessageID")).Value().ToString(), GetMember(contact, "EntryID").ToString());
+  }
+}
+
+TEST_F(FieldChangeLogTest, AppointmentsTasksAndHistoryItemsAreNotLogged) {
+  Variant task = NewItemIn("Tasks", "IPM.Task");
+  LetMember(task, "Subject", Variant("Call back"));
+  CallMember(task, "Save");
+  Variant appointment = NewItemIn("Appointments", "IPM.Appointment");
+  LetMember(appointment, "Subject", Variant("Meet"));
+  CallMember(appointment, "Save");
+  Variant history = NewItemIn("System\\Field Changes", "IPM.Post");
+  LetMember(history, "Subject", Variant("An earlier history"));
+  CallMember(history, "Save");
+  const long before = HistoryCount();
+
+  for (const Variant& item : {task, appointment, history}) {
+    SCOPED_TRACE(GetMember(item, "Subject").ToString());
+    EXPECT_TRUE(Write(item, Changes({Change("Subject", Variant(), Variant("x"))})));
+    EXPECT_EQ(HistoryCount(), before);
+  }
+}
+
+TEST_F(FieldChangeLogTest, AnEmptyCollectionGivesAHistoryWithoutRowsAndNothingGivesNone) {
+  Variant contact = SavedContactIn("Dee Empty");
+  EXPECT_TRUE(Write(contact, Variant::Nothing()));
   EXPECT_EQ(HistoryCount(), 0);
+  EXPECT_TRUE(Write(contact, Changes({})));
+  ASSERT_EQ(HistoryCount(), 1);
+  EXPECT_EQ(Rows(LastHistory())->RecordCount(), 0);
+}
+
+TEST_F(FieldChangeLogTest, AnEmptySubjectTakesTheFullNameAndAMissingKeyLeavesTheLinksWithTheHistorysOwn) {
+  Variant contact = SavedContactIn("Eve Keyless");
+  keys.noKey = contact.AsObject().get();
+  ASSERT_TRUE(Write(contact, Changes({Change("FullName", Variant(), Variant("Eve Keyless"))})));
+  Variant history = LastHistory();
+  EXPECT_EQ(GetMember(history, "Subject").ToString(), "Eve Keyless");
+  EXPECT_EQ(Property(history, "qvLinks").ToString(), ";" + identity.SearchKey(history) + ";");
+}
+
+TEST_F(FieldChangeLogTest, AHistoryThatCannotBeWrittenAnswersFalseAndKeepsNothing) {
+  Variant contact = SavedContactIn("Fay Refused");
+  const Variant pending = Changes({Change("FullName", Variant("Fay"), Variant("Fay Refused"))});
+
+  const Variant historyFolder = folders.history;
+  folders.history = Variant::Nothing();
+  EXPECT_FALSE(Write(contact, pending)) << "no history folder";
+  folders.history = historyFolder;
+
+  client->InjectSaveFault(outlook::SaveFault::NoPermission, 1);
+  EXPECT_FALSE(Write(contact, pending)) << "a refused save";
+  EXPECT_EQ(HistoryCount(), 0);
+  EXPECT_EQ(GetMember(pending, "Count").ToLong(), 1) << "the changes are the caller's to keep";
+}
+
+TEST_F(FieldChangeLogTest, ChangeRowsAreReadAsUntrustedText) {
+  auto rows = NewChangeRows();
+  rows->AddNew();
+  rows->Field(Variant("OutlookFieldName")).SetValue(Variant("Subject"));
+  rows->Update();
+  const std::string good = rows->SaveToString();
+  EXPECT_EQ(ReadChangeRows(good)->RecordCount(), 1);
+
+  auto other = ado::Recordset::Create();
+  other->Fields().Append("EntryID", ado::adVarChar, 10);
+  other->Open();
+  const std::string doctype = "<!DOCTYPE xml [<!ENTITY e 'x'>]>" + good;
+  const struct {
+    const char* name;
+    std::string text;
+  } refused[] = {
+      {"a DTD", doctype},
+      {"too long", good + std::string(kChangeRowsMaxText, ' ')},
+      {"other columns", other->SaveToString()},
+      {"not XML", "<xml"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    EXPECT_THROW(ReadChangeRows(r.text), AutomationError);
+  }
+}
+
+TEST(FieldChangeText, FitsTextToItsColumnWithAVisibleCut) {
+  EXPECT_EQ(FitChangeText("short", 10), "short");
+  EXPECT_EQ(FitChangeText("exactly10!", 10), "exactly10!");
+  EXPECT_EQ(FitChangeText("eleven long", 10), "eleven ...");
+  // Characters, not bytes: a cut never splits one.
+  EXPECT_EQ(FitChangeText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4), "\xC3\xA9...");
 }
 
 }  // namespace
-}  // namespace qv::links
+}  // namespace qv::links::test

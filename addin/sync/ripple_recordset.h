@@ -1,0 +1,17 @@
+#pragma once
+// ClientObject.CreateRippleRecordSet: the empty change-row recordset that the
+// field-change history keeps and the outside ripple engine reads (layout in
+// addin/links/field_change_rows.h), offered to the forms' scripts.
+#include <memory>
+
+#include "platform/ado/recordset.h"
+
+namespace qv::sync {
+
+// A new, empty, open recordset of the twelve change-row columns.
+std::shared_ptr<ado::Recordset> CreateRippleRecordSet();
+
+// Adds CreateRippleRecordSet to ClientObject (member family "sync.ripple").
+void RegisterRippleMembers();
+
+}  // namespace qv::sync
