@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/item.h"
 
 namespace qv::inspectors {
 
@@ -21,6 +22,11 @@ bool FieldChangeValueIsBlank(const Variant& value) {
 bool FieldChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 }  // namespace
+
+Variant ItemFieldValues::StoredValue(const Variant& item, const std::string& name) {
+  outlook::ItemPtr client = outlook::AsItem(item);
+  return client ? client->StoredValue(name) : Variant();
+}
 
 Variant FieldChangeRecorder::ReadValue(const Variant& item, const std::string& field) {
   Variant source = item;
@@ -71,11 +77,16 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
 
   Variant target = change;
   if (collection->Contains(field)) {
-    // At most one pending change per field: the earlier one takes the new value.
+    // At most one pending change per field: the earlier one takes the new
+    // value and keeps the value the field had before its first change.
     target = collection->Item(Variant(field));
-    if (!GetMember(target, "NewItem").ToBool()) LetMember(target, "OldValue", Variant(std::string()));
   } else {
     if (!FieldChangeIsSet(change)) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
+    if (!newItem) {
+      Variant before;
+      Try([&] { before = values_.StoredValue(item, field); });
+      LetMember(change, "OldValue", FieldChangeValueIsBlank(before) ? Variant(std::string()) : before);
+    }
     collection->Add(change, field);
   }
   LetMember(target, "FieldName", Variant(field));

@@ -28,20 +28,25 @@ class PendingChangeMaker {
 };
 
 // A field's value as item field access reads it (no MAPI fallback); empty
-// when the item has no such field.
+// when the item has no such field. StoredValue is the field as the store
+// holds the item, without the edits of its open window: the value before
+// the change; Empty for an item never saved or a field it does not hold.
 class FieldValueReader {
  public:
   virtual ~FieldValueReader() = default;
   virtual Variant FormFieldValue(const Variant& item, const std::string& name) = 0;
+  virtual Variant StoredValue(const Variant& item, const std::string& name) = 0;
 };
 
-// The reader over the runtime's item field access.
+// The reader over the runtime's item field access and the client's items.
 class ItemFieldValues : public FieldValueReader {
  public:
   explicit ItemFieldValues(runtime::ItemFields& fields) : fields_(fields) {}
   Variant FormFieldValue(const Variant& item, const std::string& name) override {
     return fields_.FormFieldValue(item, name, false);
   }
+  // A client item's own stored value; Empty for any other object.
+  Variant StoredValue(const Variant& item, const std::string& name) override;
 
  private:
   runtime::ItemFields& fields_;
@@ -57,9 +62,11 @@ class FieldChangeRecorder {
   // that field (the value is read from the item, a guarded field through its
   // safe item): FieldName, NewValue (the empty text when it has none),
   // ModifyDate (now), NewItem (the item has no EntryID) and ItemType (the
-  // value's variant type, 0 without a value). A field noted before on a stored
-  // item loses its OldValue. Nothing while "Log Field Changes" is off. A
-  // failure while updating an earlier change passes to the caller.
+  // value's variant type, 0 without a value). The first change of a field
+  // of a stored item takes the stored value as its OldValue (the empty text
+  // when there is none), so the history shows what the field held before;
+  // later changes of the field keep it. Nothing while "Log Field Changes" is
+  // off. A failure while updating an earlier change passes to the caller.
   void LogFieldChanges(const Variant& wrapper, const std::string& field);
 
  private:

@@ -70,6 +70,41 @@ class ItemEventScenario : public ::testing::Test {
     std::ofstream(profile() / "program" / "logging.txt") << "";
   }
 
+  // The parameter item "Log Field Changes", as an administrator changes it:
+  // the next session loads it.
+  void SwitchOnFieldChangeLog() {
+    auto listed = Run(Folder("System\\Parameters") + "items\nquit\n");
+    const auto named = listed.out.find("  Log Field Changes\n");
+    ASSERT_NE(named, std::string::npos) << listed.out;
+    const auto lineStart = listed.out.rfind('\n', named) + 1;
+    const std::string number = listed.out.substr(lineStart, listed.out.find('.', lineStart) - lineStart);
+    auto setup = Run(Folder("System\\Parameters") + "open " + number +
+                     "\n"
+                     "set Body True\n"
+                     "close save\n"
+                     "quit\n");
+    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+  }
+
+  // The number of the (first, or last) item an "items" listing shows with
+  // that text ("3. ContactItem  Gil Before"); empty when it shows none.
+  static std::string ItemNumber(const std::string& listing, const std::string& text, bool last = false) {
+    std::string number;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+      const auto dot = line.find(". ");
+      if (dot == std::string::npos || line.size() < text.size() ||
+          line.compare(line.size() - text.size(), text.size(), text) != 0) {
+        continue;
+      }
+      const std::string digits = line.substr(0, dot);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      number = digits;
+      if (!last) break;
+    }
+    return number;
+  }
+
   std::filesystem::path profile() const { return folder.Path() / "profile"; }
 
   Result Run(const std::string& script) {
@@ -272,19 +307,7 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
 }
 
 TEST_F(ItemEventScenario, WhileFieldChangesAreLoggedAnEditedContactLeavesAHistoryItem) {
-  // The parameter item, as an administrator changes it: the next session
-  // loads it.
-  auto listed = Run(Folder("System\\Parameters") + "items\nquit\n");
-  const auto named = listed.out.find("  Log Field Changes\n");
-  ASSERT_NE(named, std::string::npos) << listed.out;
-  const auto lineStart = listed.out.rfind('\n', named) + 1;
-  const std::string number = listed.out.substr(lineStart, listed.out.find('.', lineStart) - lineStart);
-  auto setup = Run(Folder("System\\Parameters") + "open " + number +
-                   "\n"
-                   "set Body True\n"
-                   "close save\n"
-                   "quit\n");
-  ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+  SwitchOnFieldChangeLog();
   auto check = Run("eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\nquit\n");
   ASSERT_TRUE(Has(check.out, "= True")) << check.out << check.err;
   auto r = Run(Folder("Contacts") +
@@ -303,6 +326,37 @@ TEST_F(ItemEventScenario, WhileFieldChangesAreLoggedAnEditedContactLeavesAHistor
                                    "clsFieldChange WriteFieldChanges Terminate",
                                    "clsGeneral CloseItem Terminate",
                                }));
+}
+
+TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange) {
+  SwitchOnFieldChangeLog();
+  auto made = Run(Folder("Contacts") +
+                  "new\n"
+                  "set FullName \"Gil Before\"\n"
+                  "set CompanyName \"Acme\"\n"
+                  "close save\n"
+                  "items\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string contact = ItemNumber(made.out, "Gil Before");
+  ASSERT_FALSE(contact.empty()) << made.out;
+
+  auto edited = Run(Folder("Contacts") + "open " + contact +
+                    "\n"
+                    "set CompanyName \"Beta\"\n"
+                    "close save\n" +
+                    Folder("System\\Field Changes") + "items\nquit\n");
+  ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+  const std::string history = ItemNumber(edited.out, "Gil Before", true);
+  ASSERT_FALSE(history.empty()) << edited.out;
+  auto read = Run(Folder("System\\Field Changes") + "open " + history +
+                  "\n"
+                  "get qvFieldChangeType\n"
+                  "get qvXML\n"
+                  "close discard\nquit\n");
+  EXPECT_TRUE(Has(read.out, "qvFieldChangeType = E")) << read.out;
+  EXPECT_TRUE(Has(read.out, "OutlookFieldName='CompanyName'")) << read.out;
+  EXPECT_TRUE(Has(read.out, "OldValue='Acme'")) << "the value before the change:\n" << read.out;
+  EXPECT_TRUE(Has(read.out, "NewValue='Beta'")) << read.out;
 }
 
 }  // namespace

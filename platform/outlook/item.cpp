@@ -127,6 +127,28 @@ std::string Text(Item& item, std::string_view name) {
 
 }  // namespace
 
+Variant Item::StoredValue(std::string_view name) const {
+  RequireLive();
+  if (message_->IsNew()) return Variant();
+  // A fresh read of the stored message: the edits of this object stay on it.
+  mapi::MessagePtr stored = mapi::Message::Load(message_->GetStore(), message_->Id());
+  if (const PropertyDef* d = FindProperty(name, kind_, S().Major())) {
+    mapi::PropTag tag = TagFor(*stored, *d, false);
+    std::optional<mapi::PropValue> value;
+    if (tag != 0) value = stored->Get(tag);
+    return ReadField(d->type, value);
+  }
+  const auto& store = stored->GetStore();
+  for (mapi::PropTag tag : stored->PropTags()) {
+    if (!mapi::IsNamedId(mapi::IdOf(tag))) continue;
+    auto named = store->NameFromTag(tag);
+    if (!named || named->set != mapi::psets::PS_PUBLIC_STRINGS || named->IsId()) continue;
+    if (!EqualsNoCase(named->Text(), name)) continue;
+    return ReadField(FieldTypeOf(mapi::TypeOf(tag)), stored->Get(tag));
+  }
+  return Variant();
+}
+
 Variant Item::GetBuiltIn(const PropertyDef& def) {
   RequireLive();
   if (def.guarded) {

@@ -70,6 +70,12 @@ class Item : public Object, public mapi::MessageSource {
   Variant GetField(std::string_view name);
   void SetField(std::string_view name, const Variant& value);
 
+  // The field - a built-in property of this class by name, else a user
+  // property - as the store holds it now, without this object's unsaved
+  // edits: what another session that opened the item would read. Empty for
+  // an item never saved and for a user property the stored item lacks.
+  Variant StoredValue(std::string_view name) const;
+
   std::string EntryId() const;  // "" until the item is saved
   std::string StoreId() const;
   std::string MessageClass() const;

@@ -34,13 +34,20 @@ struct RecordingChanges : PendingChangeMaker {
   }
 };
 
-// Field access: the item's user properties, here its "Fields" members.
+// Field access: the item's user properties, here its "Fields" members, and
+// the values the store holds, here its "Stored" members.
 struct RecordingValues : FieldValueReader {
   std::vector<std::string> askedOf;
+  std::vector<std::string> storedAsked;
   Variant FormFieldValue(const Variant& item, const std::string& name) override {
     askedOf.push_back(Target(item).TypeName() + "." + name);
     Variant fields = GetMember(item, "Fields");
     return HasMember(fields, name) ? GetMember(fields, name) : Variant();
+  }
+  Variant StoredValue(const Variant& item, const std::string& name) override {
+    storedAsked.push_back(Target(item).TypeName() + "." + name);
+    Variant stored = GetMember(item, "Stored");
+    return HasMember(stored, name) ? GetMember(stored, name) : Variant();
   }
 };
 
@@ -57,7 +64,7 @@ struct RecordingIdentity : runtime::ItemIdentity {
 class FieldChangeRecordingTest : public runtime::test::RuntimeTest {
  protected:
   void SetUp() override {
-    item->With("EntryID", Variant("EE01")).With("Fields", Variant(fields));
+    item->With("EntryID", Variant("EE01")).With("Fields", Variant(fields)).With("Stored", Variant(stored));
     wrapper->With("GetClassItem", Variant(item)).With("FieldChanges", Variant::Nothing());
     identity.safe->With("Fields", Variant(FakeObject::Make("Fields")));
   }
@@ -67,6 +74,7 @@ class FieldChangeRecordingTest : public runtime::test::RuntimeTest {
   }
 
   FakePtr fields = FakeObject::Make("Fields");
+  FakePtr stored = FakeObject::Make("Fields");
   FakePtr item = FakeObject::Make("ContactItem");
   FakePtr wrapper = FakeObject::Make("clsContactItem");
   RecordingSwitch logSwitch;
@@ -111,37 +119,49 @@ TEST_F(FieldChangeRecordingTest, ValuesAndTheirTypes) {
     EXPECT_EQ(Noted(c.field, "ItemType").ToLong(), c.type);
     EXPECT_FALSE(Noted(c.field, "NewItem").ToBool());
     EXPECT_EQ(Noted(c.field, "ModifyDate").ToDate(), vb::Now());
-    EXPECT_TRUE(Noted(c.field, "OldValue").IsEmpty()) << "a first change leaves OldValue to the history";
+    EXPECT_EQ(Noted(c.field, "OldValue"), Variant(std::string())) << "the store holds no value before";
   }
   EXPECT_EQ(Pending().Count(), static_cast<long>(cases.size()));
 }
 
-TEST_F(FieldChangeRecordingTest, OneChangePerFieldWithTheLastValue) {
+TEST_F(FieldChangeRecordingTest, OneChangePerFieldWithTheLastValueAndTheValueBeforeTheFirst) {
   struct RepeatCase {
     std::string entryId;
-    bool oldValueCleared;
+    Variant storedBefore;  // what the store holds when the field first changes
+    Variant oldValue;      // what the change keeps as its OldValue
   };
-  for (const auto& c : std::vector<RepeatCase>{{"EE01", true}, {"", false}}) {
-    SCOPED_TRACE(c.entryId.empty() ? "new item" : "stored item");
+  const std::vector<RepeatCase> cases = {
+      {"EE01", Variant("Cold"), Variant("Cold")},
+      {"EE01", Variant(std::int32_t{3}), Variant(std::int32_t{3})},
+      {"EE01", Variant(), Variant(std::string())},
+      {"", Variant("Cold"), Variant()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.entryId.empty() ? "new item, stored " : "stored item, stored ") + c.storedBefore.ToString());
     wrapper->With("FieldChanges", Variant::Nothing());
     changes.made.clear();
+    values.storedAsked.clear();
     item->With("EntryID", Variant(c.entryId));
+    if (!c.storedBefore.IsEmpty()) stored->With("qvStage", c.storedBefore);
     fields->With("qvStage", Variant("Lead"));
     SetTime(9, 0, 0);
     recorder.LogFieldChanges(Variant(wrapper), "qvStage");
-    LetMember(Pending().Item(Variant("qvStage")), "OldValue", Variant("Cold"));  // as the history fills it
+    // Saved meanwhile: the store holds the first new value now.
+    stored->With("qvStage", Variant("Lead"));
     fields->With("qvStage", Variant("Offer"));
     recorder.LogFieldChanges(Variant(wrapper), "qvStage");
     fields->With("qvStage", Variant("Won"));
     SetTime(9, 5, 0);
     recorder.LogFieldChanges(Variant(wrapper), "qvStage");
+    stored->With("qvStage", Variant());
 
     ASSERT_EQ(Pending().Count(), 1);
     EXPECT_EQ(Pending().Item(Variant(1)).AsObject(), changes.made.front()) << "the first change stays";
     EXPECT_EQ(Noted("qvStage", "NewValue").ToString(), "Won");
     EXPECT_EQ(Noted("qvStage", "ModifyDate").ToDate(), vb::Now());
     EXPECT_EQ(Noted("qvStage", "NewItem").ToBool(), c.entryId.empty());
-    EXPECT_EQ(Noted("qvStage", "OldValue").ToString(), c.oldValueCleared ? "" : "Cold");
+    EXPECT_EQ(Noted("qvStage", "OldValue"), c.oldValue);
+    EXPECT_EQ(values.storedAsked.size(), c.entryId.empty() ? 0U : 1U) << "asked once, at the first change";
   }
 }
 

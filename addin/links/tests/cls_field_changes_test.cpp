@@ -103,6 +103,10 @@ class RecordedFieldChangesTest : public runtime::test::RuntimeTest {
   };
   struct OwnProperties : inspectors::FieldValueReader {
     Variant FormFieldValue(const Variant&, const std::string&) override { return Variant(); }
+    // The company as the store still holds it.
+    Variant StoredValue(const Variant&, const std::string& name) override {
+      return name == "CompanyName" ? Variant("Apex") : Variant();
+    }
   };
   struct NoSafeItems : runtime::ItemIdentity {
     Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
@@ -124,13 +128,13 @@ TEST_F(RecordedFieldChangesTest, ASecondChangeOfAStoredItemUpdatesTheFirst) {
   recorder.LogFieldChanges(Variant(wrapper), "CompanyName");
   Variant pending = wrapper->Value("FieldChanges");
   Variant first = GetMember(pending, "Item", {Variant("CompanyName")});
-  LetMember(first, "OldValue", Variant("Apex"));
+  EXPECT_EQ(GetMember(first, "OldValue").ToString(), "Apex") << "the value before the first change";
   item->With("CompanyName", Variant("Acme Ltd"));
   recorder.LogFieldChanges(Variant(wrapper), "CompanyName");
 
   EXPECT_EQ(GetMember(pending, "Count").ToLong(), 1);
   EXPECT_EQ(GetMember(first, "NewValue").ToString(), "Acme Ltd");
-  EXPECT_EQ(GetMember(first, "OldValue").ToString(), "");
+  EXPECT_EQ(GetMember(first, "OldValue").ToString(), "Apex") << "a later change keeps it";
   EXPECT_EQ(GetMember(first, "ItemType").ToLong(), 8);
 }
 

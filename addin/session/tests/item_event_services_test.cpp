@@ -54,6 +54,7 @@ struct ItemEventsBoxes : runtime::MessageBoxes {
 
 struct ItemEventsValues : inspectors::FieldValueReader {
   Variant FormFieldValue(const Variant& item, const std::string& name) override { return GetMember(item, name); }
+  Variant StoredValue(const Variant&, const std::string&) override { return Variant(); }
 };
 
 struct ItemEventsHistory : inspectors::FieldChangeHistory {

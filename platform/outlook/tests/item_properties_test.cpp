@@ -177,6 +177,38 @@ TEST_F(ItemProperties, InjectedSaveErrorsLeaveTheStoredItemUnchanged) {
   EXPECT_FALSE(locked->IsNew());
 }
 
+TEST_F(ItemProperties, TheStoredValueIsWhatTheStoreHoldsWithoutTheEdits) {
+  auto c = NewItem(olContactItem);
+  c->SetField("CompanyName", Variant("Acme"));
+  c->UserProps()->Add("qvStage", olText, false, 0)->SetValue("Lead");
+  EXPECT_TRUE(c->StoredValue("CompanyName").IsEmpty()) << "an item never saved has no stored value";
+  c->Save();
+
+  c->SetField("CompanyName", Variant("Beta"));
+  c->UserProps()->Find("qvStage")->SetValue("Won");
+  c->SetField("Birthday", Variant::Date(vb::DateSerial(1990, 4, 2)));
+  const struct {
+    const char* name;
+    Variant stored;
+    Variant edited;
+  } cases[] = {
+      {"CompanyName", Variant("Acme"), Variant("Beta")},
+      {"companyname", Variant("Acme"), Variant("Beta")},
+      {"qvStage", Variant("Lead"), Variant("Won")},
+      {"Birthday", Variant::Date(Date{kNoDateSerial}), Variant::Date(vb::DateSerial(1990, 4, 2))},
+      {"qvMissing", Variant(), Variant()},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(c->StoredValue(k.name), k.stored);
+  }
+  EXPECT_EQ(c->GetField("CompanyName"), Variant("Beta")) << "the edits stay on the item";
+  EXPECT_FALSE(c->Saved());
+  c->Save();
+  EXPECT_EQ(c->StoredValue("CompanyName"), Variant("Beta"));
+  EXPECT_EQ(c->StoredValue("qvStage"), Variant("Won"));
+}
+
 TEST_F(ItemProperties, TheOtherFacesBindToTheSameMessage) {
   auto c = SavedContact("Shared Contact");
   c->UserProps()->Add("qvLinks", olText, false, 0)->SetValue("k1;");
