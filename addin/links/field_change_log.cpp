@@ -149,7 +149,10 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
   Try([&] { storeId = GetMember(folder, "StoreID").ToString(); });
   std::string historyClass;
   Try([&] { historyClass = n_.folders.FolderMessageClass(historyFolder); });
-  if (historyClass.empty()) historyClass = kFieldChangeItemClass;
+  // History items are posts: the history's grid lives on the post form. A
+  // folder that names no post form of its own (its class then only follows
+  // its container class, "IPM.Note") takes plain posts, as public folders do.
+  if (!vb::Like(historyClass, "IPM.Post*")) historyClass = kFieldChangeItemClass;
   const std::string prefix = Prefix();
 
   // What makes the history: any failure here leaves no history item (a new

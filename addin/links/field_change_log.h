@@ -29,7 +29,7 @@ namespace qv::links {
 
 // The system folder key of the history folder.
 inline constexpr const char* kFieldChangesKey = "Field Changes";
-// The form class of a history item when its folder names none.
+// The form class of a history item when its folder names no post form.
 inline constexpr const char* kFieldChangeItemClass = "IPM.Post";
 // The folder's URL name, read through a Redemption folder.
 inline constexpr std::int32_t kPR_URL_NAME = 0x6707001E;

@@ -20,6 +20,7 @@
 #include "platform/automation/collection.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/mapi/propvalue.h"
 
 namespace qv::links::test {
 namespace {
@@ -28,10 +29,15 @@ namespace {
 struct ChangeLogFolders : FieldChangeFolders {
   Variant history = Variant::Nothing();
   Variant root = Variant::Nothing();
+  // The history folder's own post form, when a test gives it one.
+  std::string historyForm;
   Variant HistoryFolder() override { return history; }
   std::string HistoryAlias() override { return kFieldChangesKey; }
   Variant RootFolder() override { return root; }
   std::string FolderMessageClass(const Variant& folder) override {
+    if (!historyForm.empty() && GetMember(folder, "EntryID").ToString() == GetMember(history, "EntryID").ToString()) {
+      return historyForm;
+    }
     return GetMember(folder, "DefaultMessageClass").ToString();
   }
   std::string AliasByFolder(const Variant& folder) override { return GetMember(folder, "Name").ToString(); }
@@ -41,7 +47,8 @@ struct ChangeLogFolders : FieldChangeFolders {
 };
 
 struct ChangeLogStores : PersonalStoreTest {
-  bool IsPSTstore(const Variant&) override { return false; }
+  bool personal = false;
+  bool IsPSTstore(const Variant&) override { return personal; }
 };
 
 // The links' identity, except that one item's search key cannot be read.
@@ -125,6 +132,7 @@ class FieldChangeLogTest : public LinksSessionTest {
 };
 
 TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot) {
+  set.Folder("Contacts")->Set(static_cast<mapi::PropTag>(kPR_URL_NAME), mapi::PropValue::String("/Quorvel Shipped/Contacts"));
   Variant contact = SavedContactIn("Ann Changed");
   const std::string keyBefore = changeKeys.GetChangeKey(contact);
   ASSERT_FALSE(keyBefore.empty());
@@ -134,6 +142,7 @@ TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot)
   ASSERT_EQ(HistoryCount(), 1);
   Variant history = LastHistory();
   const std::string historyKey = identity.SearchKey(history);
+  EXPECT_EQ(GetMember(history, "MessageClass").ToString(), "IPM.Post") << "a folder without a post form takes posts";
   EXPECT_EQ(GetMember(history, "Subject").ToString(), "Ann Changed") << "a contact is named by its FullName";
   EXPECT_EQ(Property(history, "qvFolderAlias").ToString(), "Contacts");
   EXPECT_EQ(Property(history, "qvRipple"), Variant(false));
@@ -146,10 +155,14 @@ TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot)
             GetMember(folders.root, "EntryID").ToString() + ";" + GetMember(folders.root, "StoreID").ToString());
   EXPECT_EQ(Property(history, "qvSearchKey").ToString(), historyKey);
   EXPECT_EQ(Property(history, "qvLinks").ToString(), itemKey + ";" + historyKey + ";");
-  EXPECT_NE(Property(history, "qvFolderURL").ToString(), "<none>");
+  EXPECT_EQ(Property(history, "qvFolderURL").ToString(), "/Quorvel Shipped/Contacts");
 
   CallMember(contact, "Save");
   EXPECT_NE(changeKeys.GetChangeKey(contact), keyBefore) << "a save gives the item a new change key";
+
+  folders.historyForm = "IPM.Post.History";
+  ASSERT_TRUE(Write(contact, Changes({Change("CompanyName", Variant(), Variant("Acme"))})));
+  EXPECT_EQ(GetMember(LastHistory(), "MessageClass").ToString(), "IPM.Post.History") << "the folder's own post form";
 }
 
 TEST_F(FieldChangeLogTest, EachKindOfChangeBecomesOneRowInTheOrderNoted) {
@@ -303,6 +316,21 @@ TEST_F(FieldChangeLogTest, ChangeRowsAreReadAsUntrustedText) {
     SCOPED_TRACE(r.name);
     EXPECT_THROW(ReadChangeRows(r.text), AutomationError);
   }
+}
+
+TEST_F(FieldChangeLogTest, AChangeKeyIsTheStoredKeyOrInAStoreFileTheSearchKeyAndTheLastChange) {
+  Variant contact = SavedContactIn("Hal Keys");
+  const std::string stored = changeKeys.GetChangeKey(contact);
+  EXPECT_EQ(stored, fields.SafeFieldValue(contact, Variant(kPR_CHANGE_KEY)).ToString());
+  EXPECT_FALSE(stored.empty());
+  pstStores.personal = true;
+  const Variant modified = GetMember(contact, "LastModificationTime");
+  const std::string expected = identity.SearchKey(contact) + vb::Format(modified, "YYMMDDHHNNSS");
+  EXPECT_EQ(changeKeys.GetChangeKey(contact), expected);
+  const std::string stamp = expected.substr(expected.size() - 12);
+  EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
+  EXPECT_EQ(stamp.substr(0, 2), vb::Format(modified, "yyyy").substr(2)) << "the year in two digits first";
+  EXPECT_EQ(changeKeys.GetChangeKey(Variant::Nothing()), "");
 }
 
 TEST(FieldChangeText, FitsTextToItsColumnWithAVisibleCut) {
