@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "addin/parameters/client_object_members.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/session/addin_session.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -56,6 +58,35 @@ TEST_F(UserLinkServicesTest, ClientObjectHasTheUserLinksWhileTheSessionLives) {
 
   addin.reset();
   EXPECT_EQ(client_object::Members().Find("LinkUsers"), nullptr) << "the members leave with the session";
+}
+
+// The switches of the linking over the parameter store.
+class UserLinkSwitchesTest : public parameters::test::ParameterTest {
+ protected:
+  SessionUserLinkSwitches switches{loaded, session};
+};
+
+TEST_F(UserLinkSwitchesTest, AnotherFoldersSwitchIsReadAtEachCallAndMadeWhenMissing) {
+  Store("Link Users to {Journals}", "False");
+  Store("Link Users to {Documents}", "perhaps");
+  EXPECT_FALSE(switches.LinkUsersTo("Journals"));
+  EXPECT_TRUE(switches.LinkUsersTo("Documents")) << "a text that is no Boolean does not switch it off";
+  EXPECT_EQ(folder->createCalls, 0);
+  EXPECT_TRUE(switches.LinkUsersTo("Tasks"));
+  EXPECT_EQ(folder->Body("Link Users to {Tasks}"), std::optional<std::string>("True")) << "made with True";
+  EXPECT_TRUE(switches.LinkUsersTo("Tasks"));
+  EXPECT_EQ(folder->createCalls, 1) << "made once";
+}
+
+TEST_F(UserLinkSwitchesTest, TheMailAndAppointmentSwitchesAreTheLoadedOnes) {
+  EXPECT_FALSE(switches.LinkUsersToEMail()) << "nothing loaded yet";
+  EXPECT_FALSE(switches.LinkUsersToAppointments());
+  loaded.held["Link Users to {E-Mail}"] = Variant(true);
+  loaded.held["Link Users to {Appointments}"] = Variant(true);
+  Store("Link Users to {E-Mail}", "False");
+  EXPECT_TRUE(switches.LinkUsersToEMail()) << "the store is not read again";
+  EXPECT_TRUE(switches.LinkUsersToAppointments());
+  EXPECT_EQ(folder->createCalls, 0);
 }
 
 }  // namespace
