@@ -1,0 +1,132 @@
+// The user links as a form's script reaches them through ClientObject in a
+// started session on the shipped default folder set: the user's entry in
+// "System\Users" found by name and as the current user (by address, then
+// from the instance's cache), and a bare mail linked to it once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+bool ShippedUsersIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+class ShippedUserLinksTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+    Args none;
+    clientObject = client->App()->Get(kClientObjectName, none);
+    ASSERT_TRUE(ShippedUsersIsSet(clientObject));
+  }
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+
+  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
+  // A saved item of the folder of the alias with one field set.
+  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
+    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(item, field, Variant(value));
+    CallMember(item, "Save");
+    return item;
+  }
+  // The store builder's user ("Alice Example", alice@quorvel.test) as an
+  // entry of the Users folder.
+  Variant UserEntry() {
+    const Variant entry = NewItem("Users", "FullName", "Alice Example");
+    LetMember(entry, "Email1Address", Variant("alice@quorvel.test"));
+    CallMember(entry, "Save");
+    return entry;
+  }
+  static std::string Id(const Variant& item) {
+    return ShippedUsersIsSet(item) ? GetMember(item, "EntryID").ToString() : std::string("<none>");
+  }
+  static std::int32_t LinkCount(const Variant& item) {
+    return GetMember(GetMember(item, "Links"), "Count").ToLong();
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+  Variant clientObject;
+};
+
+TEST_F(ShippedUserLinksTest, TheCurrentUsersEntryIsFoundByAddressAndThenRemembered) {
+  const Variant entry = UserEntry();
+  EXPECT_EQ(CallMember(clientObject, "GetCurrentUser").ToString(), "Alice Example");
+  EXPECT_EQ(Id(CallMember(clientObject, "GetCurrentUser", {Variant(true)})), Id(entry));
+  // With another name and address the entry is found by neither, yet the
+  // instance still knows it by EntryID; another instance looks it up afresh.
+  LetMember(entry, "FullName", Variant("Alice Renamed"));
+  LetMember(entry, "Email1Address", Variant("alice.renamed@elsewhere.test"));
+  CallMember(entry, "Save");
+  EXPECT_EQ(Id(CallMember(clientObject, "GetCurrentUser", {Variant(true)})), Id(entry));
+  const Variant other(CreateObject("Quorvel.ClientObject"));
+  EXPECT_TRUE(CallMember(other, "GetCurrentUser", {Variant(true)}).IsNothing());
+  EXPECT_EQ(Id(CallMember(clientObject, "GetUserObjectByName", {Variant("alice renamed")})), Id(entry));
+  EXPECT_TRUE(CallMember(clientObject, "GetUserObjectByName", {Variant("Alice Example")}).IsNothing());
+}
+
+TEST_F(ShippedUserLinksTest, AMailIsLinkedToTheCurrentUsersEntryOnce) {
+  const Variant entry = UserEntry();
+  const Variant mail = NewItem("E-Mail", "Subject", "Order 17");
+  CallMember(clientObject, "LinkUsers", {mail});
+  CallMember(clientObject, "LinkUsers", {mail, Variant(true)});
+  ASSERT_EQ(LinkCount(mail), 1);
+  EXPECT_EQ(Id(GetMember(CallMember(GetMember(mail, "Links"), "Item", {Variant::Long(1)}), "Item")), Id(entry));
+}
+
+}  // namespace
+}  // namespace qv::session
