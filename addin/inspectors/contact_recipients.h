@@ -6,18 +6,11 @@
 #include <string>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::inspectors {
-
-// The folder model's alias of a folder (ClientObject.GetAliasByFolder); empty
-// for a folder outside the folder set.
-class FolderAliases {
- public:
-  virtual ~FolderAliases() = default;
-  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
-};
 
 // The mail linking's SMTP address of a safe contact (GetSMTPAddress).
 class SmtpAddresses {
@@ -27,7 +20,8 @@ class SmtpAddresses {
 };
 
 struct ContactRecipientNeighbours {
-  FolderAliases& folders;
+  // The folder model's alias of the contact's folder.
+  runtime::FolderAliases& folders;
   SmtpAddresses& addresses;
   runtime::MessageBoxes& boxes;
   modQVL::ExecutionLog& tracer;

@@ -13,6 +13,7 @@
 #include "addin/inspectors/new_contact_mail_link.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
@@ -25,14 +26,6 @@ class FolderViewFlag {
  public:
   virtual ~FolderViewFlag() = default;
   virtual void SetActivateFromFolder(bool fromFolder) = 0;
-};
-
-// ClientObject.GetAliasByFolder: the folder's alias in the folder set, empty
-// for a folder outside it.
-class InspectorFolderAliases {
- public:
-  virtual ~InspectorFolderAliases() = default;
-  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
 };
 
 // SetNameParserStyle: "Companies" makes the client parse contact names as
@@ -84,7 +77,8 @@ struct InspectorWrapperNeighbours {
   runtime::SessionObjects& objects;
   ActiveWindowRecord& activeWindow;
   FolderViewFlag& folderView;
-  InspectorFolderAliases& aliases;
+  // ClientObject.GetAliasByFolder.
+  runtime::FolderAliases& aliases;
   ContactNameParser& nameParser;
   RecentItems& recentItems;
   // The open-wrapper collection and the links' item identity it looks up by.

@@ -12,7 +12,7 @@ bool SystemLinksIsSet(const Variant& v) { return v.IsObject() && v.AsObject() !=
 
 }  // namespace
 
-bool HasSystemLinks(LinkFolderAliases& aliases, const Variant& item, bool skipUsers) {
+bool HasSystemLinks(runtime::FolderAliases& aliases, const Variant& item, bool skipUsers) {
   if (!SystemLinksIsSet(item)) return false;
   Variant links = ValueOr([&] { return GetMember(item, "Links"); }, Variant::Nothing());
   const long count = ValueOr([&] { return static_cast<long>(GetMember(links, "Count").ToLong()); }, 0L);

@@ -3,28 +3,21 @@
 // whether a mail has a recipient outside the Exchange organisation: the two
 // tests that tell the session's handler of new sent mail whether a mail
 // concerns the system. The folder alias of a linked item comes from the
-// folder model, which the links ask through LinkFolderAliases.
+// folder model (runtime::FolderAliases).
 #include <string>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
-
-class LinkFolderAliases {
- public:
-  virtual ~LinkFolderAliases() = default;
-  // ClientObject.GetAliasByFolder: the folder's alias in the folder set,
-  // empty for a folder outside it.
-  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
-};
 
 // HasSystemLinks(oItem, bSkipUsers): True at the first Outlook link of the
 // item whose linked item can be had and lies in a folder whose alias is not
 // empty, does not begin with "[" and, with `skipUsers`, is not "Users".
 // False otherwise, also for Nothing and an item without links. A link whose
 // item or folder cannot be read is passed over.
-bool HasSystemLinks(LinkFolderAliases& aliases, const Variant& item, bool skipUsers);
+bool HasSystemLinks(runtime::FolderAliases& aliases, const Variant& item, bool skipUsers);
 
 // HasSMTPAddress(oMail): False for Nothing or a mail without a safe mail
 // item; otherwise True at the first recipient of the safe mail item whose

@@ -74,6 +74,7 @@
 #include "addin/session/explorer_session_services.h"
 #include "addin/session/explorer_toolbar.h"
 #include "addin/session/folder_class_neighbours.h"
+#include "addin/session/folder_alias_services.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
@@ -235,6 +236,8 @@ struct AddinSession::Wiring {
   // the session runs.
   folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
   folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
+  // A folder's alias in the folder set, for every part above the model.
+  SessionFolderAliases folderAliases{folderModel};
   // ClientObject's folder directory and lookups by folder and item, while
   // the session lives.
   folders::ClientFolderMembers folderMembers{folderModel};
@@ -331,7 +334,7 @@ struct AddinSession::Wiring {
   // its mail timer.
   SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
   PublicCopiesNotBuilt publicCopies;
-  SessionSentMailLinking sentMailLinking{tracer, folderModel};
+  SessionSentMailLinking sentMailLinking{tracer, folderAliases};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
                           deferredActions, sentMailLinking, mailPrompt}};
@@ -461,9 +464,8 @@ struct AddinSession::Wiring {
   inspectors::CloseEventHandler closeHandler{{objects, boxes, tracer}};
   inspectors::ItemFieldWrites userPropertyWriter{fields};
   inspectors::UserNameStamp userNameStamp{{itemLinkServices, userPropertyWriter, prefix, tracer}};
-  SessionFolderAliases contactFolderAliases{folderModel};
   links::ContactSmtpAddress contactAddresses;
-  inspectors::ContactRecipients contactRecipients{{contactFolderAliases, contactAddresses, boxes, tracer}};
+  inspectors::ContactRecipients contactRecipients{{folderAliases, contactAddresses, boxes, tracer}};
   SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
   LinkRecordsItemLinking contactLinking{sessionLinks.linking};
   inspectors::NewItemContactLinks newItemContactLinks{
@@ -478,7 +480,6 @@ struct AddinSession::Wiring {
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};
-  SessionInspectorAliases inspectorAliases{folderModel};
   SessionContactNameParser contactNameParser{registry, objects};
   RecentItemsNotBuilt inspectorRecentItems;
   SessionPublicCopySync inspectorPublicCopies{publicCopies};
@@ -491,7 +492,7 @@ struct AddinSession::Wiring {
   // leaves them alone.
   std::shared_ptr<const bool> inspectorWindowsAlive = std::make_shared<const bool>(true);
   inspectors::InspectorWrapperNeighbours inspectorWindows{
-      tracer,     objects,    activeWindow, folderViewFlag, inspectorAliases, contactNameParser,
+      tracer,     objects,    activeWindow, folderViewFlag, folderAliases, contactNameParser,
       inspectorRecentItems, inspectors, identity, itemClosing, inspectorPublicCopies, newContactMailLink,
       inspectorWindowsAlive};
   // The common save handler is built below, with the store session's folder
@@ -567,7 +568,7 @@ struct AddinSession::Wiring {
   links::FolderSetCreationFolders creationFolders{folderModel, routingFolderHelpers};
   links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
   links::ClientItemCreation itemCreationMembers{itemCreation};
-  SessionRoutingLinks routingLinks{tracer, objects, folderModel, sessionLinks.linking};
+  SessionRoutingLinks routingLinks{tracer, objects, folderAliases, sessionLinks.linking};
   RoutingMailLinkingNotBuilt routingMail;
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};

@@ -74,16 +74,6 @@ class SessionHistoryFolders : public inspectors::HistoryFolders {
   QvFolderSet& folders_;
 };
 
-// The folder model's alias of a folder.
-class SessionFolderAliases : public inspectors::FolderAliases {
- public:
-  explicit SessionFolderAliases(folders::FolderModel& model) : model_(model) {}
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
-
- private:
-  folders::FolderModel& model_;
-};
-
 // The form controls' events are not built yet: an association item's write
 // reaches no control of the item it was opened from (raises 91, which the
 // Write passes over).

@@ -14,6 +14,7 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/links/system_links.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
@@ -69,21 +70,19 @@ class PublicCopiesNotBuilt : public PublicCopies {
 // a mail concerns the system (its links into the folder set, an Internet
 // recipient); the filing, linking and copying of sent mail are not built
 // yet and raise 91 until they are.
-class SessionSentMailLinking : public SentMailLinking, private links::LinkFolderAliases {
+class SessionSentMailLinking : public SentMailLinking {
  public:
-  SessionSentMailLinking(modQVL::ExecutionLog& tracer, folders::FolderModel& folders)
-      : tracer_(tracer), folders_(folders) {}
-  bool HasSystemLinks(const Variant& item, bool flag) override { return links::HasSystemLinks(*this, item, flag); }
+  SessionSentMailLinking(modQVL::ExecutionLog& tracer, runtime::FolderAliases& aliases)
+      : tracer_(tracer), aliases_(aliases) {}
+  bool HasSystemLinks(const Variant& item, bool flag) override { return links::HasSystemLinks(aliases_, item, flag); }
   bool HasSMTPAddress(const Variant& mail) override { return links::HasSMTPAddress(tracer_, mail); }
   void FileSentMessage(const Variant& mail) override;
   void LinkOutgoingEmail(const Variant& mail) override;
   void CopyEmailToPublicFolder(const Variant& mail) override;
 
  private:
-  std::string GetAliasByFolder(const Variant& folder) override { return folders_.GetAliasByFolder(folder); }
-
   modQVL::ExecutionLog& tracer_;
-  folders::FolderModel& folders_;
+  runtime::FolderAliases& aliases_;
 };
 
 }  // namespace qv::session

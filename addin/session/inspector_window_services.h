@@ -32,16 +32,6 @@ class SessionFolderViewFlag : public inspectors::FolderViewFlag {
   const runtime::SessionObjects& objects_;
 };
 
-// The folder model's GetAliasByFolder.
-class SessionInspectorAliases : public inspectors::InspectorFolderAliases {
- public:
-  explicit SessionInspectorAliases(folders::FolderModel& model) : model_(model) {}
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
-
- private:
-  folders::FolderModel& model_;
-};
-
 // SetNameParserStyle over the registry module and the client's version.
 class SessionContactNameParser : public inspectors::ContactNameParser {
  public:

@@ -22,6 +22,7 @@
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/hub_neighbours.h"
 #include "addin/session/hub_services.h"
@@ -116,23 +117,21 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
 
 // The links: items by EntryID, the system-links test and adding a link
 // (the links' contact linking).
-class SessionRoutingLinks : public inspectors::RoutingLinks, private links::LinkFolderAliases {
+class SessionRoutingLinks : public inspectors::RoutingLinks {
  public:
   SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                      folders::FolderModel& model, links::ContactLinking& linking)
-      : tracer_(tracer), objects_(objects), model_(model), linking_(linking) {}
+                      runtime::FolderAliases& aliases, links::ContactLinking& linking)
+      : tracer_(tracer), objects_(objects), aliases_(aliases), linking_(linking) {}
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
   bool HasSystemLinks(const Variant& item, bool includeUsers) override {
-    return links::HasSystemLinks(*this, item, includeUsers);
+    return links::HasSystemLinks(aliases_, item, includeUsers);
   }
   void AddLink(const Variant& wrapper, const Variant& linkedItem) override;
 
  private:
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
-
   modQVL::ExecutionLog& tracer_;
   const runtime::SessionObjects& objects_;
-  folders::FolderModel& model_;
+  runtime::FolderAliases& aliases_;
   links::ContactLinking& linking_;
 };
 

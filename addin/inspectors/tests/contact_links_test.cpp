@@ -24,7 +24,7 @@ struct LinksBoxes : runtime::MessageBoxes {
 };
 
 // The folder set holds every folder but those the test leaves out.
-struct LinksFolderAliases : FolderAliases {
+struct LinksFolderAliases : runtime::FolderAliases {
   std::vector<std::string> outside;
   std::string GetAliasByFolder(const Variant& folder) override {
     const std::string id = GetMember(folder, "EntryID").ToString();

@@ -39,7 +39,7 @@ struct WindowRecordFake : ActiveWindowRecord, FolderViewFlag {
 };
 
 // Folder aliases by folder name.
-struct FolderAliasesFake : InspectorFolderAliases {
+struct FolderAliasesFake : runtime::FolderAliases {
   std::map<std::string, std::string> byName;
   std::string GetAliasByFolder(const Variant& folder) override {
     auto it = byName.find(GetMember(folder, "Name").ToString());

@@ -14,7 +14,7 @@ namespace qv::links {
 namespace {
 
 // Aliases by folder EntryID, as the test gives them.
-class AliasesByFolder : public LinkFolderAliases {
+class AliasesByFolder : public runtime::FolderAliases {
  public:
   std::map<std::string, std::string> aliases;
   std::string GetAliasByFolder(const Variant& folder) override {

@@ -202,7 +202,7 @@ struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
 // What the item windows' wrappers reach besides the session's own parts:
 // every call is noted.
 struct ItemEventsWindowParts : inspectors::FolderViewFlag,
-                               inspectors::InspectorFolderAliases,
+                               runtime::FolderAliases,
                                inspectors::ContactNameParser,
                                inspectors::RecentItems,
                                inspectors::PublicCopySync,
