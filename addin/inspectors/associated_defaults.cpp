@@ -151,7 +151,7 @@ Variant AssociatedDefaults::FirstLinkedItem(const Variant& item) {
     if (!DefaultsIsSet(linked)) continue;
     if (!DefaultsIsSet(first)) first = linked;
     std::string alias;
-    Try([&] { alias = n_.aliases.GetFolderAliasByItem(linked); });
+    Try([&] { alias = n_.itemAliases.GetFolderAliasByItem(linked); });
     if (alias == "Contacts") return linked;
   }
   return first;

@@ -12,6 +12,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -31,13 +32,11 @@ class OpeningWindowState {
   virtual Variant ActiveFormControl() = 0;
 };
 
-// The folder model's aliases: a folder's alias (ClientObject.GetAliasByFolder)
-// and the alias of the folder of the set that holds an item
-// (ClientObject.GetFolderAliasByItem); each empty outside the folder set.
-class FolderAliasLookup {
+// The folder model's alias of the folder of the set that holds an item
+// (ClientObject.GetFolderAliasByItem); empty outside the folder set.
+class ItemFolderAliases {
  public:
-  virtual ~FolderAliasLookup() = default;
-  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
+  virtual ~ItemFolderAliases() = default;
   virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
 };
 
@@ -57,7 +56,9 @@ struct AssociatedDefaultsNeighbours {
   // The client's Application: its NameSpace gives the default folders.
   runtime::SessionObjects& objects;
   OpeningWindowState& opening;
-  FolderAliasLookup& aliases;
+  // A folder's alias (ClientObject.GetAliasByFolder) and an item's.
+  runtime::FolderAliases& aliases;
+  ItemFolderAliases& itemAliases;
   // The loaded system folder alias map (its "E-mail" alias).
   SystemFolderAliasMap& systemAliases;
   UserInfoStores& stores;

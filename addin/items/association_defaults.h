@@ -10,6 +10,7 @@
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
@@ -17,7 +18,7 @@ namespace qv::modQVL {
 
 struct AssociationDefaultsNeighbours {
   // GetAliasByFolder of the parent's folder.
-  inspectors::FolderAliasLookup& aliases;
+  runtime::FolderAliases& aliases;
   // The clsFolder of the association folder's alias (ReturnCustomFields is read by name).
   inspectors::AssociationFolderClasses& folderClasses;
   inspectors::AssociatedFieldCopying& copying;

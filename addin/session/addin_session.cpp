@@ -315,8 +315,9 @@ struct AddinSession::Wiring {
   // aliases, the loaded system folder aliases and the info stores.
   SessionOpeningWindow openingWindow{objects};
   SessionAssociationFolders associationFolders{folderModel, loaded, storeClasses};
-  inspectors::AssociatedDefaults associatedDefaults{{inspectors, identity, objects, openingWindow, associationFolders,
-                                                     associationFolders, associationFolders, boxes, tracer}};
+  inspectors::AssociatedDefaults associatedDefaults{{inspectors, identity, objects, openingWindow, folderAliases,
+                                                     associationFolders, associationFolders, associationFolders, boxes,
+                                                     tracer}};
 
   // The parameter loader and the neighbours it asks.
   SessionPostLoadSteps postLoadSteps{shell, valueCache};

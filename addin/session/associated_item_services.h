@@ -32,14 +32,13 @@ class SessionOpeningWindow : public inspectors::OpeningWindowState {
   const runtime::SessionObjects& objects_;
 };
 
-class SessionAssociationFolders : public inspectors::FolderAliasLookup,
+class SessionAssociationFolders : public inspectors::ItemFolderAliases,
                                   public inspectors::SystemFolderAliasMap,
                                   public inspectors::UserInfoStores {
  public:
   SessionAssociationFolders(folders::FolderModel& model, const parameters::LoadedParameters& loaded,
                             stores::StoreClassification& classes)
       : model_(model), loaded_(loaded), classes_(classes) {}
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.ByFolder().GetAliasByFolder(folder); }
   std::string GetFolderAliasByItem(const Variant& item) override {
     return model_.ByFolder().GetFolderAliasByItem(item);
   }

@@ -44,7 +44,7 @@ struct DefaultsOpening : OpeningWindowState {
 };
 
 // Folder aliases by folder EntryID, as a loaded folder set gives them.
-struct DefaultsAliases : FolderAliasLookup {
+struct DefaultsAliases : runtime::FolderAliases, ItemFolderAliases {
   std::map<std::string, std::string> byFolder;
   bool fails = false;
   std::string GetAliasByFolder(const Variant& folder) override {
@@ -139,7 +139,7 @@ class AssociatedDefaultsTest : public runtime::test::StoreFacesTest {
   Stores stores{this};
   InspectorSession inspectors;
   AssociatedDefaults defaults{
-      {inspectors, fieldServices, objects, opening, aliases, systemAliases, stores, shown, tracer}};
+      {inspectors, fieldServices, objects, opening, aliases, aliases, systemAliases, stores, shown, tracer}};
 };
 
 TEST_F(AssociatedDefaultsTest, TheUsersOwnMailAndCalendarFoldersGiveTheAlias) {

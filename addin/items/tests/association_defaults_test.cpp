@@ -18,7 +18,7 @@ using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
 // Every neighbour writes down what it was asked, in one list.
-struct AssocDefaultsCalls : inspectors::FolderAliasLookup,
+struct AssocDefaultsCalls : runtime::FolderAliases,
                             inspectors::AssociationFolderClasses,
                             inspectors::AssociatedFieldCopying,
                             inspectors::MessagePump,
@@ -36,7 +36,6 @@ struct AssocDefaultsCalls : inspectors::FolderAliasLookup,
     aliasAnswers.erase(aliasAnswers.begin());
     return answer;
   }
-  std::string GetFolderAliasByItem(const Variant&) override { return {}; }
   Variant FolderClassByAlias(const std::string& first, const std::string& second) override {
     calls.push_back("FolderClassByAlias " + first + "|" + second);
     return folderClass;

@@ -2,6 +2,7 @@
 // model's aliases, the loaded system folder aliases, the store
 // classification's default store and clsGeneral's opening window.
 #include "addin/session/associated_item_services.h"
+#include "addin/session/folder_alias_services.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,12 @@ class AssociatedItemServicesTest : public folders::test::FolderModelTest {
 
   folders::FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   SessionOpeningWindow opening{objects};
+  SessionFolderAliases folderAliases{model};
   SessionAssociationFolders associationFolders{model, loaded, classes};
   inspectors::InspectorSession inspectors;
-  inspectors::AssociatedDefaults defaults{{inspectors, stores::test::StoreSessionTest::neighbours, objects, opening, associationFolders,
-                                           associationFolders, associationFolders, boxes, tracer}};
+  inspectors::AssociatedDefaults defaults{{inspectors, stores::test::StoreSessionTest::neighbours, objects, opening,
+                                           folderAliases, associationFolders, associationFolders, associationFolders,
+                                           boxes, tracer}};
 };
 
 TEST_F(AssociatedItemServicesTest, AMailOfTheUsersInboxTakesTheLoadedMailAliasAndItsContactsAlias) {

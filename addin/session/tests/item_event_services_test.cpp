@@ -73,7 +73,8 @@ struct ItemEventsNoClasses : inspectors::ItemFolderClasses {
 // What the associated-item defaults read: the window the test makes active,
 // every folder aliased by its name, an "E-mail" alias, no info stores.
 struct ItemEventsOpening : inspectors::OpeningWindowState,
-                           inspectors::FolderAliasLookup,
+                           runtime::FolderAliases,
+                           inspectors::ItemFolderAliases,
                            inspectors::SystemFolderAliasMap,
                            inspectors::UserInfoStores {
   Variant window = Variant::Nothing();
@@ -251,7 +252,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors::ItemCloseNeighbours{inspectors, keys, *objects, logSwitch, *activeWindow, noClasses, history,
                                         forms, boxes, tracer});
     associated = std::make_unique<inspectors::AssociatedDefaults>(inspectors::AssociatedDefaultsNeighbours{
-        inspectors, keys, *objects, opening, opening, opening, opening, boxes, tracer});
+        inspectors, keys, *objects, opening, opening, opening, opening, opening, boxes, tracer});
     save = std::make_unique<inspectors::CommonSaveHandler>(
         inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
     links = std::make_unique<ClientObjectItemServices>(*objects, users, users);
