@@ -243,7 +243,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
     Variant associated = GetMember(wrapper, "Associated");
     if (!ChangeIsSet(associated)) return;
     const bool stays = n_.links.LinkExistsByID(item, associated) &&
-                       n_.folders.AliasByFolder(GetMember(associated, "Parent")) == topAlias;
+                       n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")) == topAlias;
     if (!stays) ChangeSetObject(wrapper, "Associated", Variant::Nothing());
   });
 
@@ -264,7 +264,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
       }
       if (!failed && ChangeIsSet(linked)) {
         std::string linkedAlias;
-        Try([&] { linkedAlias = n_.folders.AliasByFolder(GetMember(linked, "Parent")); });
+        Try([&] { linkedAlias = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); });
         if (linkedAlias == topAlias) {
           ChangeSetObject(wrapper, "Associated", linked);
           LetMember(wrapper, "AssociatedAlias", Variant(topAlias));

@@ -15,6 +15,7 @@
 #include "addin/inspectors/item_user_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
@@ -50,8 +51,6 @@ class PropertyChangeFolders {
   virtual Variant FolderClassByItem(const Variant& item) = 0;
   // ClientObject.GetFolderByAlias: the client folder.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
-  // ClientObject.GetAliasByFolder: empty outside the folder set.
-  virtual std::string AliasByFolder(const Variant& folder) = 0;
   // ClientObject.GetTopLevelAlias: the alias of the folder right under the
   // root above the item's folder.
   virtual std::string TopLevelAlias(const Variant& item) = 0;
@@ -126,6 +125,8 @@ class PropertyChangeSettings {
 struct PropertyChangeNeighbours {
   PropertyChangeLog& changes;
   PropertyChangeFolders& folders;
+  // ClientObject.GetAliasByFolder.
+  runtime::FolderAliases& aliases;
   PropertyChangeLinks& links;
   PropertyChangeControls& controls;
   PropertyChangeSettings& settings;

@@ -500,7 +500,7 @@ struct AddinSession::Wiring {
   // helpers the hub's values are given to; the events reach it only once the
   // session runs.
   inspectors::RecordedPropertyChanges propertyChangeLog{fieldChanges};
-  inspectors::PropertyChangeHandler propertyChange{itemHandlers.ChangeNeighbours(propertyChangeLog)};
+  inspectors::PropertyChangeHandler propertyChange{itemHandlers.ChangeNeighbours(propertyChangeLog, folderAliases)};
   SessionItemEditRights itemEditRights{folderRights};
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
@@ -631,6 +631,7 @@ modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
+runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folderAliases; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 

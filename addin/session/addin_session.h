@@ -23,6 +23,7 @@ class Application;
 }
 
 namespace qv::runtime {
+class FolderAliases;
 class ItemFields;
 struct DeferredActionNeighbours;
 struct SessionObjects;
@@ -150,6 +151,9 @@ class AddinSession {
   // What the item wrappers' shared open and property-change handling is
   // made with, and the open handler.
   ItemHandlerServices& ItemHandlers() const;
+  // A folder's alias in the folder set, as every part above the folder
+  // model asks it.
+  runtime::FolderAliases& FolderAliases() const;
 
  private:
   struct Wiring;

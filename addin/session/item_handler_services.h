@@ -41,7 +41,6 @@ class SessionItemEventFolders : public inspectors::OpenFolderModel,
   bool IsPSTstore(const Variant& object) override { return classes_.IsPSTstore(object); }
   Variant FolderClassByItem(const Variant& item) override;
   Variant FolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
-  std::string AliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
   std::string TopLevelAlias(const Variant& item) override { return model_.ByFolder().GetTopLevelAlias(item); }
 
  private:
@@ -131,8 +130,9 @@ struct ItemHandlerServices {
   ItemHandlerServices(const ItemHandlerServices&) = delete;
   ItemHandlerServices& operator=(const ItemHandlerServices&) = delete;
 
-  inspectors::PropertyChangeNeighbours ChangeNeighbours(inspectors::PropertyChangeLog& changes) {
-    return {changes, folders, links, controls, settings, fields, prefix, boxes, tracer};
+  inspectors::PropertyChangeNeighbours ChangeNeighbours(inspectors::PropertyChangeLog& changes,
+                                                        runtime::FolderAliases& aliases) {
+    return {changes, folders, aliases, links, controls, settings, fields, prefix, boxes, tracer};
   }
 
   SessionItemEventFolders folders;

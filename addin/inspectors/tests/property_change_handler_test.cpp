@@ -37,7 +37,7 @@ struct ChangeTestLog : PropertyChangeLog {
 
 // Folders are fakes that carry their alias ("TestAlias") and the alias of the
 // top-level folder above them ("TopAlias").
-struct ChangeTestFolders : PropertyChangeFolders {
+struct ChangeTestFolders : PropertyChangeFolders, runtime::FolderAliases {
   std::map<std::string, Variant> classes;
   std::map<std::string, Variant> folders;
   Variant FolderClassByAlias(const std::string& alias) override {
@@ -45,13 +45,13 @@ struct ChangeTestFolders : PropertyChangeFolders {
     return it == classes.end() ? Variant::Nothing() : it->second;
   }
   Variant FolderClassByItem(const Variant& item) override {
-    return FolderClassByAlias(AliasByFolder(GetMember(item, "Parent")));
+    return FolderClassByAlias(GetAliasByFolder(GetMember(item, "Parent")));
   }
   Variant FolderByAlias(const std::string& alias) override {
     auto it = folders.find(alias);
     return it == folders.end() ? Variant::Nothing() : it->second;
   }
-  std::string AliasByFolder(const Variant& folder) override { return GetMember(folder, "TestAlias").ToString(); }
+  std::string GetAliasByFolder(const Variant& folder) override { return GetMember(folder, "TestAlias").ToString(); }
   std::string TopLevelAlias(const Variant& item) override {
     return GetMember(GetMember(item, "Parent"), "TopAlias").ToString();
   }
@@ -254,7 +254,7 @@ class PropertyChangeHandlerTest : public runtime::test::RuntimeTest {
   ChangeTestSettings settings;
   ChangeTestFields fields;
   ChangeTestPrefix prefix;
-  PropertyChangeHandler handler{{log, folders, links, controls, settings, fields, prefix, shown, tracer}};
+  PropertyChangeHandler handler{{log, folders, folders, links, controls, settings, fields, prefix, shown, tracer}};
 };
 
 TEST_F(PropertyChangeHandlerTest, TheAliasAndTheWrappersModeDecideHowFarTheHandlerGoes) {

@@ -109,7 +109,8 @@ struct ItemEventsHistoryFolders : inspectors::HistoryFolders {
 // class, no store, no setting, no control, no user property.
 struct ItemEventsNoFolders : inspectors::OpenFolderModel,
                              inspectors::OpenStoreTests,
-                             inspectors::PropertyChangeFolders {
+                             inspectors::PropertyChangeFolders,
+                             runtime::FolderAliases {
   Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
   Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
   bool MessageCanCreate(const Variant&) override { return false; }
@@ -117,8 +118,8 @@ struct ItemEventsNoFolders : inspectors::OpenFolderModel,
   bool IsPSTstore(const Variant&) override { return false; }
   Variant FolderClassByItem(const Variant&) override { return Variant::Nothing(); }
   Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
-  std::string AliasByFolder(const Variant&) override { return {}; }
   std::string TopLevelAlias(const Variant&) override { return {}; }
+  std::string GetAliasByFolder(const Variant&) override { return {}; }
 };
 
 struct ItemEventsSettings : inspectors::OpenSettings, inspectors::PropertyChangeSettings {
@@ -277,7 +278,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     open = std::make_unique<inspectors::CommonOpenHandler>(inspectors::CommonOpenNeighbours{
         noFolders, noFolders, itemLinks, settings, buttons, userFields, prefix, *objects, boxes, tracer});
     propertyChange = std::make_unique<inspectors::PropertyChangeHandler>(inspectors::PropertyChangeNeighbours{
-        changeLog, noFolders, itemLinks, eventControls, settings, userFields, prefix, boxes, tracer});
+        changeLog, noFolders, noFolders, itemLinks, eventControls, settings, userFields, prefix, boxes, tracer});
     events = std::make_unique<SessionItemEvents>(ItemEventParts{
         inspectors, recorder, *close,        *associated, *save,   *objects, *write, *send, *closing, *userName,
         *associations, *windows, tracer, *open, *propertyChange, rights});

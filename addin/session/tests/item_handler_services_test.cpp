@@ -142,7 +142,7 @@ TEST_F(ItemHandlerServicesTest, TheHandlersMadeFromTheSessionRunOnTheClientsItem
     std::vector<std::string> fields;
     void LogFieldChanges(const Variant&, const std::string& field) override { fields.push_back(field); }
   } log;
-  inspectors::PropertyChangeHandler change{Services().ChangeNeighbours(log)};
+  inspectors::PropertyChangeHandler change{Services().ChangeNeighbours(log, addin->FolderAliases())};
   auto contact = client->App()->CreateItem(outlook::olContactItem);
   contact->SetField("BusinessAddressCity", Variant("Boston, MA"));
   auto wrapper = FakeObject::Make("clsContactItem");
