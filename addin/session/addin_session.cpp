@@ -551,7 +551,7 @@ struct AddinSession::Wiring {
   SessionDefaultExplorerClose explorerClose{{tracer, objects, shell, language, registry, inspectors, store, client,
                                              folderSetLoading, word, explorerWindows, explorerHub}};
   ExplorerWindowList explorerWindows{{tracer, objects, statusWindow, shell, translator, explorerBars, explorerFolders,
-                                      explorerParameters, explorerClose}};
+                                      folderAliases, explorerParameters, explorerClose}};
 
   // The routing of new item windows (the hub's NewInspector) and what it
   // asks of the session's parts; the mail linking is the least it asks until

@@ -189,7 +189,7 @@ Variant clsExplorer::WorkOutRoot(const Variant& newFolder) {
                name == n_.folders.FavoritesFoldersPath();
       });
       if (!topFolder) Try([&] { root = n_.folders.QvRootFromSubFolder(newFolder); });
-    } else if (Holds([&] { return !n_.folders.AliasByFolder(newFolder).empty(); })) {
+    } else if (Holds([&] { return !n_.aliases.GetAliasByFolder(newFolder).empty(); })) {
       Try([&] { root = n_.folders.QvRootFromSubFolder(newFolder); });
     }
   } else if (Holds([&] { return n_.folders.IsPSTstore(newFolder); })) {
@@ -290,7 +290,7 @@ void clsExplorer::OnBeforeFolderSwitch(const Variant& newFolder) {
 void clsExplorer::SetupSyncMenuCaptions(const Variant& folder) {
   modQVL::TraceScope trace(n_.tracer, session::kExplorerModule, "SetupSyncMenuCaptions");
   const bool personal = Holds([&] { return IsDefaultFolder(folder, kExplorerContactsFolder); });
-  if (!personal && !Holds([&] { return n_.folders.AliasByFolder(folder) == "Contacts"; })) return;
+  if (!personal && !Holds([&] { return n_.aliases.GetAliasByFolder(folder) == "Contacts"; })) return;
   Variant entries = Variant::Nothing();
   Try([&] {
     Variant bar = CallMember(GetMember(explorer_, "CommandBars"), "Item", {Variant(kExplorerToolbarName)});
@@ -333,7 +333,7 @@ void clsExplorer::OnSelectionChange() {
   ExplorerRaiseFlag(n_.objects.General, "ActivateFromFolder");
   if (ExplorerIsSet(publishMenu_)) {
     Try([&] {
-      const bool forms = LowerAscii(n_.folders.AliasByFolder(current)) == "forms";
+      const bool forms = LowerAscii(n_.aliases.GetAliasByFolder(current)) == "forms";
       LetMember(publishMenu_, "Enabled", Variant(forms));
     });
   }

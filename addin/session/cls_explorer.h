@@ -20,6 +20,7 @@
 #include <string>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
@@ -51,6 +52,8 @@ struct ExplorerNeighbours {
   runtime::Translator& translator;
   ExplorerWindowBars& bars;
   ExplorerFolders& folders;
+  // ClientObject.GetAliasByFolder.
+  runtime::FolderAliases& aliases;
   ExplorerParameters& parameters;
   DefaultExplorerClose& close;
 };

@@ -66,8 +66,6 @@ class ExplorerFolders {
   // Whether the root is the session's root folder (IsSameFolderOrItem with
   // clsGeneral's QuorvelFolder).
   virtual bool IsSessionRoot(const Variant& root) = 0;
-  // ClientObject.GetAliasByFolder: "" for a folder outside the folder set.
-  virtual std::string AliasByFolder(const Variant& folder) = 0;
   // ClientObject.GetFolderClassByFolder(folder, False): none for a folder
   // without alias.
   virtual std::optional<ExplorerFolderDescription> FolderClassByFolder(const Variant& folder) = 0;

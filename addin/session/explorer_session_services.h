@@ -179,7 +179,6 @@ class SessionExplorerFolders : public ExplorerFolders {
   Variant QvRootFromSubFolder(const Variant& folder) override { return roots_.GetQvRootFromSubFolder(folder); }
   // Raises 91 before clsGeneral is made.
   bool IsSessionRoot(const Variant& root) override;
-  std::string AliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
   std::optional<ExplorerFolderDescription> FolderClassByFolder(const Variant& folder) override;
   bool MessageCanCreate(const Variant& folder) override { return rights_.MessageCanCreate(folder); }
   Variant FolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }

@@ -165,7 +165,7 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   ExplorerFoldersFake folders;
   ExplorerParametersFake parameters;
   DefaultCloseLog close;
-  ExplorerNeighbours neighbours{tracer, objects, status, shell, translator, bars, folders, parameters, close};
+  ExplorerNeighbours neighbours{tracer, objects, status, shell, translator, bars, folders, folders, parameters, close};
   ExplorerWindowList list{neighbours};
 };
 

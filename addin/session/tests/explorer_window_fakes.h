@@ -99,7 +99,7 @@ class WindowBarsFake : public ExplorerWindowBars {
 };
 
 // Answers by the folder's EntryID from what the test put in.
-class ExplorerFoldersFake : public ExplorerFolders {
+class ExplorerFoldersFake : public ExplorerFolders, public runtime::FolderAliases {
  public:
   std::set<std::string> publicIds, pstIds, mailboxIds, failingPublicTests;
   std::map<std::string, Variant> roots;
@@ -128,7 +128,7 @@ class ExplorerFoldersFake : public ExplorerFolders {
   bool IsSessionRoot(const Variant& root) override {
     return FolderIdOf(root) == FolderIdOf(sessionRoot);
   }
-  std::string AliasByFolder(const Variant& folder) override {
+  std::string GetAliasByFolder(const Variant& folder) override {
     auto it = aliases.find(FolderIdOf(folder));
     return it == aliases.end() ? std::string() : it->second;
   }
