@@ -185,7 +185,7 @@ void UserLinks::LinkWrapperItem(const Variant& wrapper, bool forceLink) {
   if (linkCount == 0 && !forceLink) return;
   if (!LinksUsersOf(alias, item)) return;
   // Links into the Users folder count; a test that fails counts as yes.
-  if (linkCount > 0 && !Holds([&] { return HasSystemLinks(n_.folders, item, false); })) return;
+  if (linkCount > 0 && !Holds([&] { return HasSystemLinks(n_.aliases, item, false); })) return;
 
   std::vector<std::string> ownerNames;
   Variant entry = OwnerEntry(item, ownerNames);
@@ -282,8 +282,8 @@ void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const 
     Associate(item, entry, false);
     return;
   }
-  const bool bothInTheSet = !n_.folders.GetAliasByFolder(GetMember(item, "Parent")).empty() &&
-                            !n_.folders.GetAliasByFolder(GetMember(entry, "Parent")).empty();
+  const bool bothInTheSet = !n_.aliases.GetAliasByFolder(GetMember(item, "Parent")).empty() &&
+                            !n_.aliases.GetAliasByFolder(GetMember(entry, "Parent")).empty();
   if ((bothInTheSet || forceLink) && !n_.links.LinkExistsByID(item, entry)) Associate(item, entry, false);
 }
 

@@ -16,6 +16,7 @@
 #include "addin/links/system_links.h"
 #include "addin/parameters/folder_language_neighbours.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -34,10 +35,11 @@ inline constexpr const char* kUsersFolderKey = "Users";
 // property-change handler stands back from the changes the links make.
 inline constexpr const char* kUserLinkEventMode = "Send";
 
-// The Users folder and the folder set's aliases (the folder model and the
-// system folder aliases as loaded).
-class UserFolders : public LinkFolderAliases {
+// The Users folder (the folder set and the system folder aliases as
+// loaded).
+class UserFolders {
  public:
+  virtual ~UserFolders() = default;
   // SystemFolderAliases("Users"); raises when the loaded map has no entry.
   virtual std::string UsersAlias() = 0;
   // colFolders.Item(alias).Folder: the client folder of the class registered
@@ -115,6 +117,8 @@ class UsersLinker {
 
 struct UserLinkNeighbours {
   UserFolders& folders;
+  // The folder model's GetAliasByFolder.
+  runtime::FolderAliases& aliases;
   UserEntryLookup& lookup;
   TaskOwners& owners;
   inspectors::AssociationItems& associations;

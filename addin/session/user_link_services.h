@@ -18,6 +18,7 @@
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -29,17 +30,14 @@
 namespace qv::session {
 
 // The Users folder through the session folder object's view of the folder
-// set, and the folder model's aliases.
+// set.
 class SessionUserFolders : public links::UserFolders {
  public:
-  SessionUserFolders(QvFolderSet& folders, folders::FolderModel& model) : folders_(folders), model_(model) {}
+  explicit SessionUserFolders(QvFolderSet& folders) : folders_(folders) {}
   std::string UsersAlias() override { return folders_.SystemFolderAlias(links::kUsersFolderKey); }
   Variant ClassFolder(const std::string& alias) override { return folders_.ClassFolder(alias); }
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
-
  private:
   QvFolderSet& folders_;
-  folders::FolderModel& model_;
 };
 
 // The links' contact lookup (a user's entry by address, or by property in
@@ -109,7 +107,7 @@ class SessionCurrentUser : public links::CurrentUserSource {
 
 struct UserLinkSessionParts {
   QvFolderSet& folderSet;
-  folders::FolderModel& folderModel;
+  runtime::FolderAliases& folderAliases;
   const parameters::LoadedParameters& loaded;
   parameters::ParameterSession& parameters;
   links::ItemEventLinks& itemLinks;
@@ -130,13 +128,13 @@ struct UserLinkSessionParts {
 // before it reach LinkUsers and the current user's name through it.
 struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
   explicit SessionUserLinks(const UserLinkSessionParts& parts)
-      : folders(parts.folderSet, parts.folderModel),
+      : folders(parts.folderSet),
         lookup(parts.contactLookup, parts.objects),
         switches(parts.loaded, parts.parameters),
         links(parts.itemLinks),
         stores(parts.storeClasses, parts.conversion),
-        users({folders, lookup, lookup, parts.associations, switches, links, stores, currentUser, parts.smtp,
-               parts.identity, parts.fields, parts.objects, parts.boxes, parts.tracer}),
+        users({folders, parts.folderAliases, lookup, lookup, parts.associations, switches, links, stores, currentUser,
+               parts.smtp, parts.identity, parts.fields, parts.objects, parts.boxes, parts.tracer}),
         members(users) {}
   SessionUserLinks(const SessionUserLinks&) = delete;
   SessionUserLinks& operator=(const SessionUserLinks&) = delete;

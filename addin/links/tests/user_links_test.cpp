@@ -40,7 +40,7 @@ std::string UsersTestText(const Variant& object, const char* member) {
 
 // The Users folder of the made set and the aliases of its folders (by
 // EntryID); no Users alias while `withUsers` is off.
-struct UsersTestFolders : UserFolders {
+struct UsersTestFolders : UserFolders, runtime::FolderAliases {
   std::map<std::string, std::string> aliasById;
   std::map<std::string, Variant> folderByAlias;
   bool withUsers = true;
@@ -233,7 +233,7 @@ class UserLinksTest : public test::LinksSessionTest {
   UsersTestStores stores;
   UsersTestCurrentUser me;
   stores::test::RecordingBoxes boxes;
-  UserLinks users{{folderSet, lookup, lookup, associations, switches, links, stores, me, me, identity, fields, objects,
+  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, me, me, identity, fields, objects,
                    boxes, tracer}};
   Variant ann, pat;
 };
