@@ -3,6 +3,7 @@
 // form update of contacts and the steps of a mail window.
 #include "addin/inspectors/inspector_routing.h"
 
+#include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_kinds.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -270,12 +271,11 @@ void InspectorRouting::LinkReply(Event& e) {
         repliedWrapper = n_.registry.GetItemClassFromItem(replied, entryIdOnly);
       });
       if (TableIsSet(repliedWrapper) && TableCount(TableObject(replied, "Links")) == 0) {
-        TableLet(repliedWrapper, "EventManager", Variant(std::string("no propertychange")));
+        EventManagerScope standBack(repliedWrapper, event_manager::kNoPropertyChange);
         const Variant links = TableObject(e.item, "Links");
         while (TableCount(links) > 0) {
           if (!Try([&] { CallMember(links, "Remove", {Variant::Long(1)}); })) break;
         }
-        TableLet(repliedWrapper, "EventManager", Variant(std::string()));
       }
     }
     const Variant active =

@@ -631,14 +631,20 @@ TEST_F(RouteStepsTest, ACustomersReplyToAMailWithoutLinksTakesNoLinks) {
   auto replyLinks = FakeObject::Make("Links");
   std::vector<Variant> held = {RoutedObject(contactLink), RoutedObject(contactLink)};
   replyLinks->WithGetter("Count", [&held](Args&) { return Variant::Long(static_cast<std::int32_t>(held.size())); });
-  replyLinks->WithGetter("Remove", [&held](Args& a) {
+  // The replied mail's wrapper stands back while the links go, and then has
+  // the mode it had before.
+  originalWrapper->With("EventManager", Variant("Send"));
+  std::vector<std::string> modes;
+  replyLinks->WithGetter("Remove", [&held, &modes, originalWrapper](Args& a) {
+    modes.push_back(originalWrapper->Value("EventManager").ToString());
     held.erase(held.begin() + (a.at(0).ToLong() - 1));
     return Variant();
   });
   reply->With("Links", RoutedObject(replyLinks));
   Open(Window(reply));
   EXPECT_TRUE(held.empty()) << "the links the reply was made with are taken off";
-  EXPECT_EQ(originalWrapper->Value("EventManager").ToString(), "") << "and the replied mail's mode is back";
+  EXPECT_EQ(modes, (std::vector<std::string>{"no propertychange", "no propertychange"}));
+  EXPECT_EQ(originalWrapper->Value("EventManager").ToString(), "Send") << "and the replied mail's mode is back";
   EXPECT_TRUE(links.linked.empty());
 }
 

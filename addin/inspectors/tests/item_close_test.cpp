@@ -242,6 +242,19 @@ TEST_F(ItemCloseTest, AFailureIsShownAndTheLastWindowStillLeavesNoneActive) {
   EXPECT_EQ(ShutDowns(wrapper), 1);
 }
 
+TEST_F(ItemCloseTest, AWrapperClassWithoutShutDownIsNotAskedAndItsEntryGoes) {
+  auto item = Item("EE03", "SK03");
+  auto meeting = FakeObject::Make("clsMeetingItem");
+  meeting->With("GetClassItem", Variant(item)).With("ItemID", Variant("EE03")).With("Alias", Variant(""));
+  Open().Add(Variant(meeting), std::string("EE03"));
+  active.window = Variant(Window(item));
+
+  Close(Variant(meeting));
+  EXPECT_TRUE(shown.prompts.empty()) << "a class without ShutDown takes no part in it";
+  EXPECT_EQ(Open().Count(), 0);
+  EXPECT_TRUE(active.window.IsNothing());
+}
+
 TEST_F(ItemCloseTest, AWrapperUnderAnotherKeyIsFoundByItself) {
   auto unbound = FakeObject::Make("clsContactItem");
   unbound->With("GetClassItem", Variant::Nothing()).With("ItemID", Variant(""));
