@@ -12,6 +12,12 @@ namespace {
 
 using IW = ItemWrapper;
 
+// Nothing, or an object of that type name.
+bool WrapperHolds(const Variant& value, const char* typeName) {
+  if (!value.IsObject()) return false;
+  return value.IsNothing() || value.AsObject()->TypeName() == typeName;
+}
+
 // A text member kept as it is assigned.
 void WrapperText(MemberTable& t, const char* name, std::string IW::*member) {
   t.Property<IW>(
@@ -71,8 +77,24 @@ void AddEditingMembers(MemberTable& t, const ItemWrapperKind& kind) {
   if (kind.Has(member::RippleFields)) WrapperObject(t, "RippleFields", &IW::rippleFields);
   if (kind.Has(member::EventManager)) WrapperText(t, "EventManager", &IW::eventManager);
   if (kind.Has(member::NewItem)) WrapperFlag(t, "NewItem", &IW::newItem);
-  if (kind.Has(member::FieldChanges)) WrapperObject(t, "FieldChanges", &IW::fieldChanges);
-  if (kind.Has(member::ScriptControl)) WrapperObject(t, "ScriptControl", &IW::scriptControl);
+  if (kind.Has(member::FieldChanges)) {
+    // A Collection of the pending clsFieldChanges, keyed by field name.
+    t.ObjectProperty<IW>(
+        "FieldChanges", [](IW& w) { return w.fieldChanges; },
+        [](IW& w, const Variant& v) {
+          if (!WrapperHolds(v, "Collection")) Raise(err::TypeMismatch, w.TypeName(), "Type mismatch");
+          w.fieldChanges = v;
+        });
+  }
+  if (kind.Has(member::ScriptControl)) {
+    // Kept as the form script's link (clsScriptEvents); anything else is
+    // passed over and the earlier one stays.
+    t.ObjectProperty<IW>(
+        "ScriptControl", [](IW& w) { return w.scriptControl; },
+        [](IW& w, const Variant& v) {
+          if (WrapperHolds(v, "clsScriptEvents")) w.scriptControl = v;
+        });
+  }
   if (kind.Has(member::OpenEvent)) WrapperFlag(t, "OpenEvent", &IW::openEvent);
   if (kind.Has(member::ControlEvents)) WrapperOwnObject(t, "ControlEvents", &IW::controlEvents);
   if (kind.Has(member::AssociatedAlias)) WrapperText(t, "AssociatedAlias", &IW::associatedAlias);

@@ -794,6 +794,18 @@ TEST_F(ItemWrapperTest, TheStoredMembersReadBackAndTheCollectionsAreTheWrappersO
   auto script = FakeObject::Make("clsScriptEvents");
   Target(contact).Set("ScriptControl", Variant(ObjectPtr(script)));
   EXPECT_EQ(GetMember(contact, "ScriptControl").AsObject(), script);
+  // The form script's link only: another object is passed over.
+  Target(contact).Set("ScriptControl", Variant(ObjectPtr(FakeObject::Make("clsControlEvents"))));
+  EXPECT_EQ(GetMember(contact, "ScriptControl").AsObject(), script);
+  // The pending changes are a Collection (or Nothing); anything else is a
+  // type mismatch and the earlier one stays.
+  Variant pending = GetMember(contact, "FieldChanges");
+  auto refused = CaughtError([&] { Target(contact).Set("FieldChanges", Variant(ObjectPtr(script))); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Number(), err::TypeMismatch);
+  EXPECT_EQ(GetMember(contact, "FieldChanges").AsObject(), pending.AsObject());
+  Target(contact).Set("FieldChanges", Variant::Nothing());
+  EXPECT_TRUE(GetMember(contact, "FieldChanges").IsNothing());
   for (const char* flag : {"UpdateLinks", "KillItem", "OpenEvent", "NewItem", "ItemChanged"}) {
     EXPECT_FALSE(GetMember(contact, flag).ToBool()) << flag << " is False when made";
   }
