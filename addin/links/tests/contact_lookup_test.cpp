@@ -33,10 +33,11 @@ class LookupStoresFake : public ContactLookupStores {
  public:
   std::vector<std::vector<std::string>> sorts;
   bool pst = false;
+  bool synchronised = true;
   void SortFolderBy(const Variant&, const std::vector<std::string>& fields) override { sorts.push_back(fields); }
   bool IsPSTstore(const Variant&) override { return pst; }
   bool WorksOnline() override { return true; }
-  bool IsFolderSynchronized(const Variant&) override { return true; }
+  bool IsFolderSynchronized(const Variant&) override { return synchronised; }
 };
 
 // The mail linking's address cache as the lookup sees it: rows by address,
@@ -67,6 +68,21 @@ class LookupUserFake : public CurrentUserAddress {
     if (fails) Raise(err::ObjectNotSet, "test", "no user address");
     return address;
   }
+};
+
+// The folder conversions with a cached copy of the test's choosing.
+class LookupCopiesFake : public stores::FolderConversions {
+ public:
+  Variant copy = Variant::Nothing();
+  int resolved = 0;
+  Variant MapiFolder2OutlookFolder(const Variant&) override { return Variant::Nothing(); }
+  bool IsSameFolderOrItem(const Variant&, const Variant&) override { return false; }
+  std::string GetFolderPath(const Variant&) override { return {}; }
+  Variant ResolveFolder(const Variant&) override {
+    ++resolved;
+    return copy;
+  }
+  Variant ValidMAPIfolder(const Variant& folder) override { return folder; }
 };
 
 // The key-field search of the store session, counted.
@@ -335,6 +351,26 @@ TEST_F(ContactLookupTest, WhileTheSessionRunsAFolderIsSortedOnItsAddressesOnce) 
   const std::string mark = "Sort " + GetMember(folderSet.GetFolderByAlias("Contacts"), "EntryID").ToString() +
                            " - Email1Address";
   EXPECT_TRUE(storeCache.Get(mark).ToBool());
+}
+
+TEST_F(ContactLookupTest, BeforeTheSessionRunsAnOnlinePublicFolderIsSearchedInItsSynchronisedCopy) {
+  const Variant zed = Add("Contacts", "Zed Outside", "zed@elsewhere.test");
+  const std::string onlineId = mapi::ToHex(store.online->EntryId());
+  ASSERT_EQ(onlineId.at(42), '0') << "an online public folder";
+  folderSet.Put("Public Contacts", Folder(store.online));
+  LookupCopiesFake copies;
+  copies.copy = folderSet.GetFolderByAlias("Contacts");
+  ContactLookup publicLookup{{folderSet, copies, lookupStores, storeCache, addresses, searches, cache, user, identity,
+                              objects, shown, tracer}};
+  EXPECT_EQ(IdOf(publicLookup.FindContactByEMailAddress("zed@elsewhere.test", "Public Contacts")), IdOf(zed))
+      << "found in the copy";
+  EXPECT_EQ(copies.resolved, 1);
+  lookupStores.synchronised = false;
+  EXPECT_TRUE(publicLookup.FindContactByEMailAddress("zed@elsewhere.test", "Public Contacts").IsNothing())
+      << "a copy never synchronised is not searched";
+  objects.SessionStarted = true;
+  publicLookup.FindContactByEMailAddress("zed@elsewhere.test", "Public Contacts");
+  EXPECT_EQ(copies.resolved, 2) << "while the session runs the folder itself is searched";
 }
 
 // ----- IsAncestorFolder -----
