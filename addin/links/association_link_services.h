@@ -1,7 +1,7 @@
 #pragma once
 // The links as the association code of the item windows asks them
-// (inspectors::AssociationLinks over the link records and the contact
-// linking), and the association items
+// (inspectors::AssociationLinks over the link records, the contact linking
+// and the contact lookup's folder ancestry), and the association items
 // until they are built: making or updating the item that joins two entities
 // belongs to the links' association part, which raises "not built" here.
 #include <string>
@@ -9,13 +9,15 @@
 
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/links/contact_linking.h"
+#include "addin/links/contact_lookup.h"
 #include "addin/links/link_records.h"
 
 namespace qv::links {
 
 class AssociationLinkServices : public inspectors::AssociationLinks {
  public:
-  AssociationLinkServices(LinkRecords& records, ContactLinking& linking) : records_(records), linking_(linking) {}
+  AssociationLinkServices(LinkRecords& records, ContactLinking& linking, FolderAncestry& ancestry)
+      : records_(records), linking_(linking), ancestry_(ancestry) {}
   std::vector<std::string> LinkedEntryIDs(const Variant& item) override { return records_.LinkedEntryIDs(item); }
   Variant ItemFromID(const std::string& entryId) override { return records_.GetItemFromID(entryId); }
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
@@ -26,12 +28,13 @@ class AssociationLinkServices : public inspectors::AssociationLinks {
     linking_.AddPrimaryLinks(target, source);
   }
   bool IsAncestorFolder(const Variant& first, const Variant& second) override {
-    return records_.IsAncestorFolder(first, second);
+    return ancestry_.IsAncestorFolder(first, second);
   }
 
  private:
   LinkRecords& records_;
   ContactLinking& linking_;
+  FolderAncestry& ancestry_;
 };
 
 // ClientObject.CreateAssociationItem until the association items are built:

@@ -64,6 +64,13 @@ class ContactLookupStores {
   virtual bool IsFolderSynchronized(const Variant& folder) = 0;
 };
 
+// IsAncestorFolder, as the item windows' association code asks it.
+class FolderAncestry {
+ public:
+  virtual ~FolderAncestry() = default;
+  virtual bool IsAncestorFolder(const Variant& first, const Variant& second) = 0;
+};
+
 struct ContactLookupNeighbours {
   // Folder classes and folders by alias, the class of a folder.
   stores::FolderSet& folders;
@@ -87,7 +94,7 @@ struct ContactLookupNeighbours {
   modQVL::ExecutionLog& tracer;
 };
 
-class ContactLookup {
+class ContactLookup : public FolderAncestry {
  public:
   explicit ContactLookup(const ContactLookupNeighbours& neighbours) : n_(neighbours) {}
 
@@ -118,7 +125,7 @@ class ContactLookup {
   // above the folder of `first` in the folder set (an item stands for its
   // folder), or `first` is a message that is no contact. False whenever
   // the walk cannot go on.
-  bool IsAncestorFolder(const Variant& first, const Variant& second);
+  bool IsAncestorFolder(const Variant& first, const Variant& second) override;
 
   // FindItemsByProperty(key, value, folder, outlookItems, firstOnly, sort):
   // the items of the folder whose property `key` (a numeric tag, or the

@@ -25,12 +25,6 @@ std::string RecordsTypeName(const Variant& object) {
 
 bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName(item), "Contact*"); }
 
-// The folder an item lies in; a folder stands for itself.
-Variant RecordsFolderOf(const Variant& object) {
-  if (vb::Like(LowerAscii(RecordsTypeName(object)), "*item*")) return GetMember(object, "Parent");
-  return object;
-}
-
 }  // namespace
 
 LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
@@ -160,28 +154,6 @@ bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {
     }
   });
   return exists;
-}
-
-bool LinkRecords::IsAncestorFolder(const Variant& first, const Variant& second) {
-  bool above = false;
-  Try([&] {
-    if (!RecordsIsSet(first) || !RecordsIsSet(second)) return;
-    const std::string secondId = RecordsEntryIdOf(RecordsFolderOf(second));
-    if (secondId.empty()) return;
-    Variant folder = RecordsFolderOf(first);
-    // Up the folder tree to the top folder of its store (whose parent is no
-    // folder); the first folder itself is not compared.
-    for (int depth = 0; depth < 256; ++depth) {
-      const Variant parent = GetMember(folder, "Parent");
-      if (RecordsTypeName(parent) != "MAPIFolder") return;
-      if (RecordsEntryIdOf(parent) == secondId) {
-        above = true;
-        return;
-      }
-      folder = parent;
-    }
-  });
-  return above;
 }
 
 }  // namespace qv::links

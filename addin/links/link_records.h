@@ -2,8 +2,9 @@
 // An item's link recordset ("qvRS", the EntryIDs of the items a
 // contact-type item links) and link list ("qvLinks", their search keys):
 // reading and saving the recordset, a linked item found by EntryID, links
-// added and removed by EntryID (modLinks), whether an item links another,
-// and whether one folder lies above another.
+// added and removed by EntryID (modLinks) and whether an item links
+// another. Whether one folder lies above another is the contact lookup's
+// (contact_lookup.h).
 //
 // Links stored on an item that cannot be read are never overwritten: adding
 // or removing a link then changes nothing, answers StoredLinksUnreadable and
@@ -92,10 +93,6 @@ class LinkRecords {
   // the item: True.
   bool LinkExistsByID(const Variant& item, const Variant& linked);
 
-  // IsAncestorFolder(first, second): the folder of `second` (an item stands
-  // for its folder) lies strictly above the folder of `first` on the client's
-  // folder tree. False whenever the walk cannot go on.
-  bool IsAncestorFolder(const Variant& first, const Variant& second);
 
  private:
   void ReportUnreadable(const Variant& item, const std::string& problem);

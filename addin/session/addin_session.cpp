@@ -477,7 +477,7 @@ struct AddinSession::Wiring {
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy,
-                                    sessionLinks.records, sessionLinks.linking}};
+                                    sessionLinks.records, sessionLinks.linking, contactLookup}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};

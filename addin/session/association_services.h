@@ -80,6 +80,8 @@ struct AssociationSessionParts {
   // The session's link records and contact linking.
   links::LinkRecords& records;
   links::ContactLinking& linking;
+  // The contact lookup's IsAncestorFolder.
+  links::FolderAncestry& ancestry;
 };
 
 // The association code and everything it is made with, in the order they

@@ -95,9 +95,16 @@ struct ContactLookupSessionParts {
   UserSmtpAddress& userAddress;
 };
 
-// The contact lookup and everything it is made with, in the order made.
-struct SessionContactLookup {
+// The contact lookup and everything it is made with, in the order made. The
+// association code made before it asks its folder ancestry through it.
+struct SessionContactLookup : links::FolderAncestry {
   explicit SessionContactLookup(const ContactLookupSessionParts& parts);
+  SessionContactLookup(const SessionContactLookup&) = delete;
+  SessionContactLookup& operator=(const SessionContactLookup&) = delete;
+
+  bool IsAncestorFolder(const Variant& first, const Variant& second) override {
+    return lookup.IsAncestorFolder(first, second);
+  }
 
   SessionAddressCacheSources cacheSources;
   mail::AddressCache addressCache;

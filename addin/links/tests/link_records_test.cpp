@@ -233,18 +233,5 @@ TEST_F(LinkRecordsTest, CheckNullEmptiesNullsAndArraysOnly) {
   EXPECT_EQ(modLinks::CheckNull(tracer, Variant("x")).Text(), "x");
 }
 
-TEST_F(LinkRecordsTest, IsAncestorFolderLooksAboveTheFirstsFolderOnly) {
-  const Variant contacts = DefaultFolder(outlook::olFolderContacts);
-  const Variant sub = CallMember(GetMember(contacts, "Folders"), "Add", {Variant("Customers")});
-  const Variant item = CallMember(GetMember(sub, "Items"), "Add", {});
-  CallMember(item, "Save");
-
-  EXPECT_FALSE(records.IsAncestorFolder(item, sub));
-  EXPECT_TRUE(records.IsAncestorFolder(item, contacts));
-  EXPECT_TRUE(records.IsAncestorFolder(sub, contacts));
-  EXPECT_FALSE(records.IsAncestorFolder(contacts, sub));
-  EXPECT_FALSE(records.IsAncestorFolder(Variant::Nothing(), contacts));
-}
-
 }  // namespace
 }  // namespace qv::links

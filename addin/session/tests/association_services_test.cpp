@@ -75,6 +75,11 @@ struct AssociationServicesPump : inspectors::MessagePump {
   void DoEvents(const Variant&) override {}
 };
 
+// The contact lookup's folder ancestry: no folder lies above another.
+struct AssociationServicesAncestry : links::FolderAncestry {
+  bool IsAncestorFolder(const Variant&, const Variant&) override { return false; }
+};
+
 class AssociationServicesTest : public folders::test::FolderModelTest {
  protected:
   void SetUp() override {
@@ -120,11 +125,12 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesKeyFolders keyFolders;
   AssociationServicesEntryIds entryIds;
   AssociationServicesPump pump;
+  AssociationServicesAncestry ancestry;
   links::LinkRecords records{{fields, keys, objects, events, tracer}};
   links::KeyFields keyFields{{keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
-                                    saves, copying, records, linking}};
+                                    saves, copying, records, linking, ancestry}};
   Variant associating;
   Variant associated;
 };
