@@ -1,5 +1,6 @@
 #include "addin/inspectors/association_helpers.h"
 
+#include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
@@ -54,7 +55,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
       // refresh.
       bool closing = false;
       if (HasMember(wrapper, "EventManager")) {
-        closing = vb::Like(LowerAscii(GetMember(wrapper, "EventManager").ToString()), "*close*");
+        closing = EventManagerIsClosing(GetMember(wrapper, "EventManager").ToString());
       }
       if (!closing) n_.controls.RefreshViewControls(item, controls);
       return;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
@@ -81,11 +82,8 @@ void PropertyChangeHandler::CommonPropertyChangeEventHandler(const std::string& 
   }
 
   if (HasMember(wrapper, "EventManager")) {
-    const bool skipped = Holds([&] {
-      const std::string mode = vb::LCase(GetMember(wrapper, "EventManager").ToString());
-      return mode == "send" || mode == "save and close" || mode == "close" || mode == "no propertychange" ||
-             (mode == "log links only" && lower != "links");
-    });
+    const bool skipped =
+        Holds([&] { return EventManagerStandsBack(GetMember(wrapper, "EventManager").ToString(), lower); });
     if (skipped) return;
   }
 
@@ -362,7 +360,9 @@ void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Vari
 }
 
 void PropertyChangeHandler::Tail(const std::string& property, const Variant& wrapper, const Variant& item) {
-  if (GetMember(wrapper, "EventManager").ToString() != "NO ATTRIBUTES") n_.links.SetFieldAttributes(wrapper, property);
+  if (GetMember(wrapper, "EventManager").ToString() != event_manager::kNoAttributes) {
+    n_.links.SetFieldAttributes(wrapper, property);
+  }
 
   if (vb::LCase(property) == "businessaddresscity") {
     const std::string city = GetMember(item, "BusinessAddressCity").ToString();
