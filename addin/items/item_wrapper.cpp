@@ -248,7 +248,10 @@ bool ItemWrapper::WindowIsReadOnly() {
 }
 
 bool ItemWrapper::WriteSystemItem() {
-  if (!Holds([&] { return n_.write.MessageCanModify(item_); })) {
+  // The classes that write the item as a system record ask for the right to
+  // change it first; the mail, post and public-copy wrappers' writes are
+  // their own.
+  if (kind_.commonWrite && !Holds([&] { return n_.write.MessageCanModify(item_); })) {
     runtime::ShowMessage(n_.boxes, kNoRightToEdit, kExclamationBox);
     itemChanged = false;
     return true;

@@ -696,16 +696,30 @@ TEST_F(ItemWrapperTest, AWriteIsHandledOnlyForAChangedOrNewItemOfASystemFolderIn
 
 TEST_F(ItemWrapperTest, AWriteWithoutTheRightToChangeTheItemIsRefused) {
   handlers.mayModify = false;
-  auto item = NewItem(outlook::olContactItem);
-  ASSERT_TRUE(Open(item, "clsContactItem"));
-  item->SetField("FullName", Variant(std::string("Fay Refused")));
-  EXPECT_TRUE(GetMember(wrapper, "ItemChanged").ToBool());
-  handlers.calls.clear();
-  item->Save();
-  EXPECT_TRUE(handlers.calls.empty()) << "no shared write, no association";
-  EXPECT_EQ(handlers.boxes, std::vector<std::string>{"Sorry, you do not have permissions to edit this item!"});
-  EXPECT_TRUE(item->EntryId().empty()) << "the write was cancelled";
-  EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+  const struct {
+    const char* className;
+    bool refused;  // the class writes the item as a system record
+  } cases[] = {{"clsContactItem", true}, {"clsTaskItem", true}, {"clsAssociations", true},
+               {"clsMailItem", false},   {"clsPostItem", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    handlers.boxes.clear();
+    auto item = NewItem(ItemTypeFor(c.className));
+    ASSERT_TRUE(Open(item, c.className));
+    item->SetField("Mileage", Variant(std::string("refused?")));
+    EXPECT_TRUE(GetMember(wrapper, "ItemChanged").ToBool());
+    handlers.calls.clear();
+    item->Save();
+    if (c.refused) {
+      EXPECT_TRUE(handlers.calls.empty()) << "no shared write, no association";
+      EXPECT_EQ(handlers.boxes, std::vector<std::string>{"Sorry, you do not have permissions to edit this item!"});
+    } else {
+      EXPECT_TRUE(handlers.boxes.empty());
+    }
+    EXPECT_EQ(item->EntryId().empty(), c.refused) << "a refused write is cancelled";
+    EXPECT_FALSE(GetMember(wrapper, "ItemChanged").ToBool());
+    item->Close(outlook::olDiscard);
+  }
 }
 
 TEST_F(ItemWrapperTest, TheFirstWriteEndsNewItemExceptWhereTheClassKeepsIt) {
