@@ -124,7 +124,7 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
 
   // A history item is never logged itself.
   std::string alias = WrapperAlias(wrapper);
-  if (alias.empty()) Try([&] { alias = n_.folders.AliasByFolder(folder); });
+  if (alias.empty()) Try([&] { alias = n_.aliases.GetAliasByFolder(folder); });
   std::string historyAlias = kFieldChangesKey;
   Try([&] { historyAlias = n_.folders.HistoryAlias(); });
   if (!alias.empty() && vb::LCase(alias) == vb::LCase(historyAlias)) return true;

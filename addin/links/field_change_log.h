@@ -22,6 +22,7 @@
 #include "addin/inspectors/item_close.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
@@ -49,9 +50,8 @@ class FieldChangeFolders {
   virtual Variant RootFolder() = 0;
   // The message class of the folder's default form (GetFolderMessageClass).
   virtual std::string FolderMessageClass(const Variant& folder) = 0;
-  // The alias of a folder of the set (GetAliasByFolder), of an item's folder
-  // (GetFolderAliasByItem); empty outside the set.
-  virtual std::string AliasByFolder(const Variant& folder) = 0;
+  // The alias of an item's folder (GetFolderAliasByItem); empty outside the
+  // set.
   virtual std::string FolderAliasByItem(const Variant& item) = 0;
 };
 
@@ -64,6 +64,8 @@ class ItemChangeKeys {
 
 struct FieldChangeLogNeighbours {
   FieldChangeFolders& folders;
+  // The alias of a folder of the set (GetAliasByFolder).
+  runtime::FolderAliases& aliases;
   runtime::ItemIdentity& identity;
   ItemChangeKeys& changeKeys;
   runtime::FieldPrefix& prefix;

@@ -39,7 +39,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
 
   // The item's folder lies below the parent's folder: the parent's own keys.
   Try([&] {
-    const std::string aboveAlias = n_.folders.GetAliasByFolder(GetMember(folder, "Parent"));
+    const std::string aboveAlias = n_.aliases.GetAliasByFolder(GetMember(folder, "Parent"));
     if (aboveAlias != parentAlias) return;
     Try([&] {
       if (HasField(item, kParentSearchKeyField) && IsEmptyField(item, kParentSearchKeyField)) {
@@ -55,7 +55,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
 
   if (parentAlias.empty()) return;
   std::string itemAlias;
-  Try([&] { itemAlias = n_.folders.GetAliasByFolder(folder); });
+  Try([&] { itemAlias = n_.aliases.GetAliasByFolder(folder); });
   const std::string singular = modQVL::Singular(n_.tracer, n_.boxes, parentAlias);
   const std::string entryIdField = PrimaryEntryIdField(singular);
   const std::string searchKeyField = PrimarySearchKeyField(singular);

@@ -8,6 +8,7 @@
 
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -21,8 +22,6 @@ class KeyFieldFolders {
   virtual ~KeyFieldFolders() = default;
   // ClientObject.GetFolderAliasByItem: the alias of the item's folder.
   virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
-  // ClientObject.GetAliasByFolder: empty for a folder outside the folder set.
-  virtual std::string GetAliasByFolder(const Variant& folder) = 0;
   // GetFolderClassByAlias(alias, "", Nothing, True): the clsFolder, or Nothing.
   virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // GetFolderMessageClass: the message class of the folder's default form.
@@ -39,6 +38,8 @@ class EntryIds {
 
 struct KeyFieldNeighbours {
   KeyFieldFolders& folders;
+  // ClientObject.GetAliasByFolder.
+  runtime::FolderAliases& aliases;
   EntryIds& entryIds;
   // ClientObject.WriteAssociatingFields.
   inspectors::AssociationFieldWriters& writers;

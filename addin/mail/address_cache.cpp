@@ -76,7 +76,7 @@ void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
   row.entryId = entryId;
   if (!ownAddress.empty()) row.emailAddress = CacheAddressWithoutType(address);
   Try([&] { row.searchKey = identity_.SearchKey(item); });
-  Try([&] { row.alias = sources_.FolderAliasOf(item); });
+  Try([&] { row.alias = aliases_.GetAliasByFolder(GetMember(item, "Parent")); });
   rows.push_back(std::move(row));
 }
 

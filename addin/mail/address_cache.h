@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
 
 namespace qv::mail {
 
-// What the cache asks of the session: the parameter, items found again by
-// EntryID, and the alias of an item's folder.
+// What the cache asks of the session: the parameter and items found again
+// by EntryID.
 class AddressCacheSources {
  public:
   virtual ~AddressCacheSources() = default;
@@ -23,8 +24,6 @@ class AddressCacheSources {
   // ClientObject.GetItemFromID in the root folder's store; Nothing when
   // there is no such item.
   virtual Variant ItemFromID(const std::string& entryId) = 0;
-  // ClientObject.GetAliasByFolder of the folder holding the item.
-  virtual std::string FolderAliasOf(const Variant& item) = 0;
 };
 
 // One row of the cache.
@@ -37,8 +36,10 @@ struct CachedAddress {
 
 class AddressCache {
  public:
-  AddressCache(AddressCacheSources& sources, runtime::ItemIdentity& identity)
-      : sources_(sources), identity_(identity) {}
+  // `aliases`: ClientObject.GetAliasByFolder, for the alias of the folder
+  // holding an item.
+  AddressCache(AddressCacheSources& sources, runtime::ItemIdentity& identity, runtime::FolderAliases& aliases)
+      : sources_(sources), identity_(identity), aliases_(aliases) {}
 
   // Whether the cache holds rows to look in: the parameter is on and a row
   // was added since it went on.
@@ -72,6 +73,7 @@ class AddressCache {
 
   AddressCacheSources& sources_;
   runtime::ItemIdentity& identity_;
+  runtime::FolderAliases& aliases_;
   std::optional<std::vector<CachedAddress>> rows_;
   const std::vector<CachedAddress> noRows_;
 };

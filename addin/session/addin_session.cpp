@@ -298,7 +298,7 @@ struct AddinSession::Wiring {
   // built below).
   SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
                              statusWindow, fields,         identity,      openItems,    folderModel,
-                             routingFolderHelpers, storeFolders.conversion, fieldListWriters}};
+                             folderAliases, routingFolderHelpers, storeFolders.conversion, fieldListWriters}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).
@@ -447,7 +447,8 @@ struct AddinSession::Wiring {
   SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects, folderModel, saveFolderHelpers};
   SessionPersonalStores fieldChangeStores{storeClasses};
   links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, fields, tracer};
-  links::FieldChangeLog fieldChangeHistory{{fieldChangeFolders, identity, fieldChangeKeys, prefix, tracer}};
+  links::FieldChangeLog fieldChangeHistory{
+      {fieldChangeFolders, folderAliases, identity, fieldChangeKeys, prefix, tracer}};
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
@@ -593,8 +594,8 @@ struct AddinSession::Wiring {
   // linking's address cache, folder ancestry) and ClientObject's members
   // over it.
   SessionContactLookup contactLookup{{tracer, objects, boxes, statusWindow, statusModule, translator, loaded, folderModel,
-                                      storeFolders, storeClasses, hub.folderValues, valueCache, mailAddresses, keyFields,
-                                      identity, userAddress}};
+                                      folderAliases, storeFolders, storeClasses, hub.folderValues, valueCache,
+                                      mailAddresses, keyFields, identity, userAddress}};
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) over the contact lookup, and ClientObject's members
   // for them; the handlers made above reach them once the session runs.

@@ -14,10 +14,6 @@ Variant SessionAddressCacheSources::ItemFromID(const std::string& entryId) {
   return links::GetItemFromID(tracer_, objects_, entryId);
 }
 
-std::string SessionAddressCacheSources::FolderAliasOf(const Variant& item) {
-  return folders_.GetAliasByFolder(GetMember(item, "Parent"));
-}
-
 void SessionContactLookupStores::SortFolderBy(const Variant& folder, const std::vector<std::string>& fields) {
   std::vector<Variant> names(fields.begin(), fields.end());
   sorting_.SortFolderBy(folder, Variant::MakeArray(std::move(names)));
@@ -29,8 +25,8 @@ bool SessionContactLookupStores::WorksOnline() {
 }
 
 SessionContactLookup::SessionContactLookup(const ContactLookupSessionParts& p)
-    : cacheSources(p.tracer, p.objects, p.loaded, p.folders),
-      addressCache(cacheSources, p.identity),
+    : cacheSources(p.tracer, p.objects, p.loaded),
+      addressCache(cacheSources, p.identity, p.folderAliases),
       user(p.userAddress),
       sortCancel(p.statusModule),
       sorting(p.tracer, p.objects, p.folders, p.folderValues, p.status, sortCancel, p.translator, p.boxes),

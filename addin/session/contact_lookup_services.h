@@ -11,6 +11,7 @@
 #include "addin/links/contact_lookup.h"
 #include "addin/mail/address_cache.h"
 #include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/translator.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/stores/folder_session_values.h"
@@ -24,17 +25,14 @@ namespace qv::session {
 class SessionAddressCacheSources : public mail::AddressCacheSources {
  public:
   SessionAddressCacheSources(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                             const parameters::LoadedParameters& loaded, stores::FolderSet& folders)
-      : tracer_(tracer), objects_(objects), loaded_(loaded), folders_(folders) {}
+                             const parameters::LoadedParameters& loaded)
+      : tracer_(tracer), objects_(objects), loaded_(loaded) {}
   bool CacheContactAddresses() override;
   Variant ItemFromID(const std::string& entryId) override;
-  std::string FolderAliasOf(const Variant& item) override;
-
  private:
   modQVL::ExecutionLog& tracer_;
   const runtime::SessionObjects& objects_;
   const parameters::LoadedParameters& loaded_;
-  stores::FolderSet& folders_;
 };
 
 class SessionContactAddressCache : public links::ContactAddressCache {
@@ -85,6 +83,7 @@ struct ContactLookupSessionParts {
   runtime::Translator& translator;
   const parameters::LoadedParameters& loaded;
   stores::FolderSet& folders;
+  runtime::FolderAliases& folderAliases;
   stores::FolderConversions& conversions;
   stores::StoreClassification& classes;
   stores::FolderSessionValues& folderValues;

@@ -19,7 +19,7 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
       entryIds(p.conversion),
       pump(p.tracer, p.objects, p.status),
       records({p.fields, p.identity, p.objects, p.events, p.tracer}),
-      keyFields({folders, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes, p.tracer}),
+      keyFields({folders, p.folderAliases, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes, p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),
       members(linking, records, p.state),
       commands({records, rebuild, p.boxes, p.tracer}) {}

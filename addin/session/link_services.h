@@ -15,6 +15,7 @@
 #include "addin/links/link_records.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -37,7 +38,6 @@ class SessionKeyFieldFolders : public links::KeyFieldFolders {
   std::string GetFolderAliasByItem(const Variant& item) override {
     return model_.ByFolder().GetFolderAliasByItem(item);
   }
-  std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
   Variant FolderClassByAlias(const std::string& alias) override;
   std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
 
@@ -75,6 +75,7 @@ struct LinkSessionParts {
   runtime::ItemIdentity& identity;
   runtime::OpenItems& openItems;
   folders::FolderModel& folderModel;
+  runtime::FolderAliases& folderAliases;
   stores::FolderHelpers& folderHelpers;
   stores::FolderConversion& conversion;
   // ClientObject.WriteAssociatingFields (the links' field-list copying).

@@ -227,7 +227,7 @@ class UserLinksTest : public test::LinksSessionTest {
   test::CountedPump pump;
   test::NotedFieldWriters writers;
   LinkRecords records{{fields, identity, objects, events, tracer}};
-  KeyFields keyFields{{keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  KeyFields keyFields{{keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, openItems, pump, tracer}};
   UsersTestLinks links{records, linking};
   UsersTestStores stores;

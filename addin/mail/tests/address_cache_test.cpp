@@ -32,7 +32,12 @@ class CacheSourcesFake : public AddressCacheSources {
     if (it == byId.end()) Raise(err::ObjectNotSet, "test", "no item " + entryId);
     return it->second;
   }
-  std::string FolderAliasOf(const Variant& item) override { return GetMember(item, "FolderAlias").ToString(); }
+};
+
+// A folder's alias is a member of the folder.
+class CacheFolderAliasesFake : public runtime::FolderAliases {
+ public:
+  std::string GetAliasByFolder(const Variant& folder) override { return GetMember(folder, "Alias").ToString(); }
 };
 
 // An item is its own safe item; its search key is a member.
@@ -45,11 +50,13 @@ class CacheIdentityFake : public runtime::ItemIdentity {
 class AddressCacheTest : public ::testing::Test {
  protected:
   Variant Item(const std::string& entryId, const std::string& email, const std::string& alias = "Contacts") {
+    FakePtr folder = FakeObject::Make("MAPIFolder");
+    folder->With("Alias", Variant(alias));
     FakePtr item = FakeObject::Make("ContactItem");
     item->With("EntryID", Variant(entryId))
         .With("Email1Address", Variant(email))
         .With("SearchKey", Variant("KEY" + entryId))
-        .With("FolderAlias", Variant(alias));
+        .With("Parent", Variant(ObjectPtr(folder)));
     Variant v{ObjectPtr(item)};
     sources.byId[entryId] = v;
     return v;
@@ -58,7 +65,8 @@ class AddressCacheTest : public ::testing::Test {
 
   CacheSourcesFake sources;
   CacheIdentityFake identity;
-  AddressCache cache{sources, identity};
+  CacheFolderAliasesFake aliases;
+  AddressCache cache{sources, identity, aliases};
 };
 
 TEST_F(AddressCacheTest, AnItemAddedIsFoundAgainByItsAddressOrSearchKey) {
@@ -97,7 +105,7 @@ TEST_F(AddressCacheTest, RowsAreKeptAsTheAddressAfterItsTypeAndOncePerAddress) {
       {"ann@example.test", "", ""},  // an item without its own address keeps none
   };
   for (const Case& c : cases) {
-    AddressCache fresh{sources, identity};
+    AddressCache fresh{sources, identity, aliases};
     std::string address = c.given;
     fresh.AddCachedFile(Item("01", c.ownAddress), address);
     ASSERT_EQ(fresh.Rows().size(), 1u) << c.given;
