@@ -52,6 +52,14 @@ ClientUserLinks::ClientUserLinks(UserLinks& users) : link_(std::make_shared<Link
         },
         0b10);
     t.Method<ClientObject>(
+        "LinkRecipients",
+        [link](ClientObject&, Args& a) {
+          ArgCount(a, 1, 1, "LinkRecipients");
+          if (link->users) link->users->LinkRecipients(a[0]);
+          return Variant();
+        },
+        0b1);
+    t.Method<ClientObject>(
         "GetUserObjectByName",
         [link](ClientObject&, Args& a) {
           ArgCount(a, 1, 2, "GetUserObjectByName");

@@ -1,6 +1,7 @@
 #pragma once
 // The user links as forms' scripts and the other programs ask them through
-// ClientObject: LinkUsers, GetUserObjectByName and GetCurrentUser, answered
+// ClientObject: LinkUsers, LinkRecipients, GetUserObjectByName and
+// GetCurrentUser, answered
 // by the session's UserLinks (family "links.users"). GetCurrentUser keeps
 // its cache per ClientObject instance.
 #include <memory>
@@ -22,7 +23,7 @@ Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject,
 
 // Registers the family for its lifetime; the members leave with it. Once
 // the session has ended, GetCurrentUser gives Empty, GetUserObjectByName
-// Nothing and LinkUsers does nothing.
+// Nothing and LinkUsers and LinkRecipients do nothing.
 class ClientUserLinks {
  public:
   explicit ClientUserLinks(UserLinks& users);

@@ -4,10 +4,10 @@
 // safe item (the item identity), an item by EntryID, whether an item links
 // another and a contact's link recordset (the link records), AddLink and the
 // current link source (the contact linking), the associating fields through
-// the links' field-list copying, and the links to the users' entries
-// (UserLinks). Repairing links, linking recipients and applying field
-// attributes belong to the links' full build: until it lands they do nothing
-// (no link is repaired or made, no attribute applied), as the other
+// the links' field-list copying, and the links to the users' entries and
+// the users among an item's recipients (UserLinks). Repairing links and
+// applying field attributes belong to the links' full build: until it lands
+// they do nothing (no link is repaired, no attribute applied), as the other
 // stand-ins of unbuilt neighbours do.
 #include <string>
 
@@ -48,11 +48,12 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
 
   // Not built yet: nothing happens.
   void RepairLinks(const Variant&) override {}
-  void LinkRecipients(const Variant&) override {}
   void SetFieldAttributes(const Variant&, const std::string&) override {}
 
   // ClientObject.LinkUsers.
   void LinkUsers(const Variant& wrapper, bool forceLink) override { users_.LinkUsers(wrapper, forceLink); }
+  // ClientObject.LinkRecipients.
+  void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
 
  private:
   runtime::ItemIdentity& identity_;

@@ -7,6 +7,7 @@
 #include "addin/links/client_user_links.h"
 #include "addin/links/item_lookup.h"
 #include "addin/parameters/client_object.h"
+#include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/error.h"
@@ -285,6 +286,55 @@ void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const 
   const bool bothInTheSet = !n_.aliases.GetAliasByFolder(GetMember(item, "Parent")).empty() &&
                             !n_.aliases.GetAliasByFolder(GetMember(entry, "Parent")).empty();
   if ((bothInTheSet || forceLink) && !n_.links.LinkExistsByID(item, entry)) Associate(item, entry, false);
+}
+
+bool UserLinks::LinksRecipientsOf(const std::string& alias) {
+  if (alias == "Appointments") return n_.switches.LinkRecipientsToAppointments();
+  return n_.switches.LinkRecipientsTo(alias);
+}
+
+Variant UserLinks::RecipientEntry(const Variant& recipient, const std::string& usersAlias) {
+  Variant entry = Variant::Nothing();
+  const std::optional<AutomationError> failed = CaughtError([&] {
+    entry = n_.lookup.FindContactByEMailAddress(UserLinksText(recipient, "Address"), usersAlias);
+  });
+  if (UserLinksIsSet(entry)) return entry;
+  // A lookup the address book could not answer at all is not tried by name.
+  if (failed && vb::Like(vb::LCase(failed->Description()), "*an unknown error*")) return Variant::Nothing();
+  std::string name = UserLinksText(recipient, "Name");
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+  if (name.empty()) return Variant::Nothing();
+  entry = Variant::Nothing();
+  Try([&] { entry = n_.lookup.FindContactByProperty(kUserNameField, name, usersAlias); });
+  return entry;
+}
+
+void UserLinks::LinkRecipients(const Variant& wrapper) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "LinkRecipients");
+  const std::optional<AutomationError> error = CaughtError([&] {
+    if (!UserLinksIsSet(wrapper)) return;
+    const Variant item = GetMember(wrapper, "GetClassItem");
+    if (!UserLinksIsSet(item)) return;
+    if (GetMember(GetMember(item, "Links"), "Count").ToLong() == 0) return;
+    if (!n_.fields.PropertyExists(wrapper, "Alias")) return;
+    if (!LinksRecipientsOf(GetMember(wrapper, "Alias").ToString())) return;
+    if (!n_.fields.PropertyExists(item, "Recipients")) return;
+
+    const std::string usersAlias = n_.folders.UsersAlias();
+    bool save = false;
+    const Variant safe = n_.identity.SafeItem(item, save);
+    std::vector<Variant> found;
+    for (const Variant& recipient : Target(GetMember(safe, "Recipients")).Enumerate()) {
+      const Variant entry = RecipientEntry(recipient, usersAlias);
+      if (UserLinksIsSet(entry) && !n_.links.LinkExistsByID(item, entry)) found.push_back(entry);
+      modQVL::DoEvents(n_.tracer);
+    }
+    // A user among several recipients is linked once.
+    for (const Variant& entry : found) {
+      if (!n_.links.LinkExistsByID(item, entry)) n_.links.AddLink(wrapper, entry);
+    }
+  });
+  if (error) runtime::ShowStandardError(n_.boxes, "LinkRecipients", *error);
 }
 
 }  // namespace qv::links

@@ -7,6 +7,8 @@
 // owners, the owner of the mailbox that holds an appointment, otherwise the
 // current user. An item opened in a wrapper is joined to the entry by an
 // association (CreateAssociationItem); a bare item gets a direct link.
+// LinkRecipients links an item directly to the entries of the users among
+// its recipients.
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,11 @@ class UserLinkSwitches {
   virtual bool LinkUsersToEMail() = 0;
   virtual bool LinkUsersToAppointments() = 0;
   virtual bool LinkUsersTo(const std::string& alias) = 0;
+  // Whether items link the users among their recipients: "Link Recipients
+  // to {Appointments}" as loaded, and "Link Recipients to {<the alias in the
+  // user's language>}" read now (default False, created only for "Tasks").
+  virtual bool LinkRecipientsToAppointments() = 0;
+  virtual bool LinkRecipientsTo(const std::string& alias) = 0;
 };
 
 // The link properties: whether an item links another, and a direct link.
@@ -113,6 +120,7 @@ class UsersLinker {
  public:
   virtual ~UsersLinker() = default;
   virtual void LinkUsers(const Variant& itemOrWrapper, bool forceLink) = 0;
+  virtual void LinkRecipients(const Variant& wrapper) = 0;
 };
 
 struct UserLinkNeighbours {
@@ -182,6 +190,15 @@ class UserLinks : public UsersLinker, public inspectors::CurrentUserNames {
   // every way out. A failure ends the call silently.
   void LinkUsers(const Variant& itemOrWrapper, bool forceLink) override;
 
+  // LinkRecipients: links a wrapper's item to the users among its
+  // recipients - each recipient's entry found by address in the Users
+  // folder, else by its name (one pair of enclosing apostrophes taken off)
+  // unless the address lookup failed with an unknown error - that it does
+  // not link yet, once each. Only for an item that has Outlook links and
+  // whose folder's switch is on. A failure is shown as the standard error
+  // ("LinkRecipients - ...") and ends the call.
+  void LinkRecipients(const Variant& wrapper) override;
+
  private:
   void LinkBareItem(const Variant& item);
   void LinkWrapperItem(const Variant& wrapper, bool forceLink);
@@ -194,6 +211,8 @@ class UserLinks : public UsersLinker, public inspectors::CurrentUserNames {
   void Associate(const Variant& item, const Variant& entry, bool save);
   void AssociateUsers(const Variant& item, const Variant& entry, const std::vector<std::string>& ownerNames,
                       bool forceLink);
+  bool LinksRecipientsOf(const std::string& alias);
+  Variant RecipientEntry(const Variant& recipient, const std::string& usersAlias);
   template <class Step>
   Variant LookUpEntry(const Variant& user, const std::string& smtp, const std::string& location, Step& step);
 

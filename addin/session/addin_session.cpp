@@ -599,7 +599,7 @@ struct AddinSession::Wiring {
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) over the contact lookup, and ClientObject's members
   // for them; the handlers made above reach them once the session runs.
-  SessionUserLinks userLinks{{qvFolderSet, folderAliases, loaded, parameters, itemHandlers.links,
+  SessionUserLinks userLinks{{qvFolderSet, folderAliases, loaded, parameters, translator, itemHandlers.links,
                               associations.associationItems, contactLookup.lookup, storeClasses,
                               storeFolders.conversion, userAddress, identity, fields, objects, boxes, tracer}};
 

@@ -30,10 +30,6 @@ std::string ClientObjectItemServices::GetItemDefaultType(const Variant& item) {
   return CallLinksMember(objects_.ClientObject, "GetItemDefaultType", {item}).ToString();
 }
 
-void ClientObjectItemServices::LinkRecipients(const Variant& wrapper) {
-  CallLinksMember(objects_.ClientObject, "LinkRecipients", {wrapper});
-}
-
 void ControlEventsNotBuilt::ControlEvents(const Variant&, const Variant&) {
   Raise(err::ObjectNotSet, "modEvents", "The form controls' events are not built yet");
 }

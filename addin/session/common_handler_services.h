@@ -22,11 +22,11 @@
 namespace qv::session {
 
 // The links' members as ClientObject gives them (SetFieldAttributes,
-// GetItemDefaultType, LinkRecipients), called by name on the session's
-// global ClientObject, as forms' scripts call them. Until the links add a
-// member to ClientObject, a call raises 91 saying that it is not built yet;
-// before the start-up makes the global ClientObject, 91 too. LinkUsers and
-// the current user's name are the user links' own.
+// GetItemDefaultType), called by name on the session's global ClientObject,
+// as forms' scripts call them. Until the links add a member to ClientObject,
+// a call raises 91 saying that it is not built yet; before the start-up
+// makes the global ClientObject, 91 too. LinkRecipients, LinkUsers and the
+// current user's name are the user links' own.
 class ClientObjectItemServices : public inspectors::FieldAttributes,
                                  public inspectors::ItemDefaultTypes,
                                  public inspectors::RecipientLinking,
@@ -37,7 +37,7 @@ class ClientObjectItemServices : public inspectors::FieldAttributes,
       : objects_(objects), users_(users), userNames_(userNames) {}
   void SetFieldAttributes(const Variant& wrapper, const std::string& property) override;
   std::string GetItemDefaultType(const Variant& item) override;
-  void LinkRecipients(const Variant& wrapper) override;
+  void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
   void LinkUsers(const Variant& wrapper, bool force) override { users_.LinkUsers(wrapper, force); }
   std::string CurrentUserName() override { return userNames_.CurrentUserName(); }
 

@@ -28,6 +28,12 @@ bool SessionUserLinkSwitches::LinkUsersTo(const std::string& alias) {
   return ValueOr([&] { return value.IsEmpty() || value.ToBool(); }, true);
 }
 
+bool SessionUserLinkSwitches::LinkRecipientsTo(const std::string& alias) {
+  const Variant value = parameters_.GetParameter("Link Recipients to {" + translator_.Translate(alias) + "}",
+                                                 Variant(false), alias == "Tasks");
+  return ValueOr([&] { return !value.IsEmpty() && value.ToBool(); }, false);
+}
+
 std::string SessionUserStores::StoreOwnerName(const std::string& storeId) {
   const Variant name = classes_.GetStoreOwnerName(storeId);
   return ValueOr([&] { return name.IsEmpty() ? std::string() : name.ToString(); }, std::string());

@@ -23,6 +23,7 @@
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/translator.h"
 #include "addin/session/qv_folders_neighbours.h"
 #include "addin/stores/folder_conversion.h"
 #include "addin/stores/store_classification.h"
@@ -57,18 +58,24 @@ class SessionUserLookup : public links::UserEntryLookup, public links::TaskOwner
 };
 
 // "Link Users to {E-Mail}" and "{Appointments}" as loaded, any other alias's
-// switch read now (created True when missing).
+// switch read now (created True when missing); "Link Recipients to
+// {Appointments}" as loaded, any other alias's switch read now under the
+// alias in the user's language (default False, created only for "Tasks").
 class SessionUserLinkSwitches : public links::UserLinkSwitches {
  public:
-  SessionUserLinkSwitches(const parameters::LoadedParameters& loaded, parameters::ParameterSession& parameters)
-      : loaded_(loaded), parameters_(parameters) {}
+  SessionUserLinkSwitches(const parameters::LoadedParameters& loaded, parameters::ParameterSession& parameters,
+                          runtime::Translator& translator)
+      : loaded_(loaded), parameters_(parameters), translator_(translator) {}
   bool LinkUsersToEMail() override { return loaded_.Flag("Link Users to {E-Mail}"); }
   bool LinkUsersToAppointments() override { return loaded_.Flag("Link Users to {Appointments}"); }
   bool LinkUsersTo(const std::string& alias) override;
+  bool LinkRecipientsToAppointments() override { return loaded_.Flag("Link Recipients to {Appointments}"); }
+  bool LinkRecipientsTo(const std::string& alias) override;
 
  private:
   const parameters::LoadedParameters& loaded_;
   parameters::ParameterSession& parameters_;
+  runtime::Translator& translator_;
 };
 
 // AddLink (publishing the item it adds) and LinkExistsByID as the
@@ -110,6 +117,7 @@ struct UserLinkSessionParts {
   runtime::FolderAliases& folderAliases;
   const parameters::LoadedParameters& loaded;
   parameters::ParameterSession& parameters;
+  runtime::Translator& translator;
   links::ItemEventLinks& itemLinks;
   inspectors::AssociationItems& associations;
   links::ContactLookup& contactLookup;
@@ -130,7 +138,7 @@ struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
   explicit SessionUserLinks(const UserLinkSessionParts& parts)
       : folders(parts.folderSet),
         lookup(parts.contactLookup, parts.objects),
-        switches(parts.loaded, parts.parameters),
+        switches(parts.loaded, parts.parameters, parts.translator),
         links(parts.itemLinks),
         stores(parts.storeClasses, parts.conversion),
         users({folders, parts.folderAliases, lookup, lookup, parts.associations, switches, links, stores, currentUser,
@@ -140,6 +148,7 @@ struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
   SessionUserLinks& operator=(const SessionUserLinks&) = delete;
 
   void LinkUsers(const Variant& itemOrWrapper, bool forceLink) override { users.LinkUsers(itemOrWrapper, forceLink); }
+  void LinkRecipients(const Variant& wrapper) override { users.LinkRecipients(wrapper); }
   std::string CurrentUserName() override { return users.CurrentUserName(); }
 
   SessionUserFolders folders;

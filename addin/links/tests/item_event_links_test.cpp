@@ -23,6 +23,9 @@ struct EventLinksUsers : UsersLinker {
   void LinkUsers(const Variant& wrapper, bool forceLink) override {
     calls.push_back(GetMember(wrapper, "Subject").ToString() + (forceLink ? " forced" : ""));
   }
+  void LinkRecipients(const Variant& wrapper) override {
+    calls.push_back("recipients of " + GetMember(wrapper, "Subject").ToString());
+  }
 };
 
 class ItemEventLinksTest : public test::LinkPartsTest {
@@ -51,7 +54,8 @@ TEST_F(ItemEventLinksTest, TheUsersAreLinkedByTheUserLinks) {
   task->SetField("Subject", std::string("Call back"));
   links.LinkUsers(Of(task), true);
   links.LinkUsers(Of(task), false);
-  EXPECT_EQ(users.calls, (std::vector<std::string>{"Call back forced", "Call back"}));
+  links.LinkRecipients(Of(task));
+  EXPECT_EQ(users.calls, (std::vector<std::string>{"Call back forced", "Call back", "recipients of Call back"}));
 }
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {

@@ -64,10 +64,13 @@ struct UsersTestFolders : UserFolders, runtime::FolderAliases {
 struct UsersTestLookup : UserEntryLookup, TaskOwners {
   std::map<std::string, Variant> byAddress;
   std::map<std::string, Variant> byName;
+  // Addresses whose lookup fails with this text.
+  std::map<std::string, std::string> failing;
   std::map<std::string, std::string> ownerBySubject;
   std::vector<std::string> asked;
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
     asked.push_back("address " + address + " in " + alias);
+    if (failing.count(address)) Raise(err::E_FAIL, "FindContactByEMailAddress", failing.at(address));
     auto it = byAddress.find(address);
     return it == byAddress.end() ? Variant::Nothing() : it->second;
   }
@@ -112,6 +115,14 @@ struct UsersTestSwitches : UserLinkSwitches {
     asked.push_back(alias);
     auto it = byAlias.find(alias);
     return it == byAlias.end() || it->second;
+  }
+  bool recipientsOfAppointments = true;
+  std::map<std::string, bool> recipientsByAlias;
+  bool LinkRecipientsToAppointments() override { return recipientsOfAppointments; }
+  bool LinkRecipientsTo(const std::string& alias) override {
+    asked.push_back("recipients of " + alias);
+    auto it = recipientsByAlias.find(alias);
+    return it != recipientsByAlias.end() && it->second;
   }
 };
 
@@ -535,6 +546,75 @@ TEST_F(UserLinksTest, AnItemAlreadyLinkingTheUserIsNotAssociatedAgain) {
   const Variant task = ItemIn("Tasks", "Linked", {contact, ann});
   users.LinkUsers(Wrapper("Tasks", task), false);
   EXPECT_TRUE(associations.made.empty());
+}
+
+// An appointment of the set with the recipients given, linked to a contact.
+TEST_F(UserLinksTest, TheUsersAmongAnItemsRecipientsAreLinkedOnce) {
+  lookup.byAddress = {{"ann@quorvel.test", ann}};
+  lookup.byName = {{"Pat O'Brien", pat}};
+  const Variant contact = Contact("Carl Client");
+  const Variant meeting = ItemIn("Appointments", "Review", {contact});
+  for (const char* recipient : {"ann@quorvel.test", "'Pat O'Brien'", "Nobody Known", "ann@quorvel.test"}) {
+    CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(recipient)});
+  }
+  CallMember(meeting, "Save");
+  const Variant wrapper = Wrapper("Appointments", meeting);
+  users.LinkRecipients(wrapper);
+  EXPECT_EQ(links.added, 2);
+  EXPECT_TRUE(records.LinkExistsByID(meeting, ann));
+  EXPECT_TRUE(records.LinkExistsByID(meeting, pat));
+  EXPECT_TRUE(boxes.shown.empty());
+  users.LinkRecipients(wrapper);
+  EXPECT_EQ(links.added, 2) << "linked already";
+}
+
+TEST_F(UserLinksTest, RecipientsAreLinkedOnlyWhereTheFoldersSwitchIsOnAndTheItemHasLinks) {
+  lookup.byAddress = {{"ann@quorvel.test", ann}};
+  const Variant contact = Contact("Carl Client");
+  auto meetingWith = [&](const std::string& subject, bool linked) {
+    const Variant meeting =
+        ItemIn("Appointments", subject, linked ? std::vector<Variant>{contact} : std::vector<Variant>{});
+    CallMember(GetMember(meeting, "Recipients"), "Add", {Variant("ann@quorvel.test")});
+    CallMember(meeting, "Save");
+    return meeting;
+  };
+  users.LinkRecipients(Wrapper("Appointments", meetingWith("No links", false)));
+  switches.recipientsOfAppointments = false;
+  users.LinkRecipients(Wrapper("Appointments", meetingWith("Switched off", true)));
+  users.LinkRecipients(Wrapper("Tasks", meetingWith("Tasks off", true)));
+  EXPECT_EQ(links.added, 0);
+  switches.recipientsByAlias["Tasks"] = true;
+  users.LinkRecipients(Wrapper("Tasks", meetingWith("Tasks on", true)));
+  EXPECT_EQ(links.added, 1);
+  EXPECT_EQ(switches.asked, (std::vector<std::string>{"recipients of Tasks", "recipients of Tasks"}));
+  users.LinkRecipients(Variant::Nothing());
+  EXPECT_EQ(links.added, 1);
+}
+
+TEST_F(UserLinksTest, AnAddressTheAddressBookCannotAnswerIsNotTriedByName) {
+  lookup.byName = {{"ann@quorvel.test", ann}};
+  const Variant contact = Contact("Carl Client");
+  const Variant meeting = ItemIn("Appointments", "Review", {contact});
+  CallMember(GetMember(meeting, "Recipients"), "Add", {Variant("ann@quorvel.test")});
+  CallMember(meeting, "Save");
+  lookup.failing["ann@quorvel.test"] = "An unknown error occurred";
+  users.LinkRecipients(Wrapper("Appointments", meeting));
+  EXPECT_EQ(links.added, 0);
+  lookup.failing["ann@quorvel.test"] = "The address book is not open";
+  users.LinkRecipients(Wrapper("Appointments", meeting));
+  EXPECT_EQ(links.added, 1) << "any other failure: by name";
+}
+
+TEST_F(UserLinksTest, AFailureOfTheRecipientLinkingIsShownWithTheStandardError) {
+  const Variant contact = Contact("Carl Client");
+  const Variant meeting = ItemIn("Appointments", "Review", {contact});
+  CallMember(GetMember(meeting, "Recipients"), "Add", {Variant("ann@quorvel.test")});
+  CallMember(meeting, "Save");
+  folderSet.withUsers = false;
+  users.LinkRecipients(Wrapper("Appointments", meeting));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt.rfind("LinkRecipients - ", 0), 0u) << boxes.shown[0].prompt;
+  EXPECT_EQ(links.added, 0);
 }
 
 }  // namespace

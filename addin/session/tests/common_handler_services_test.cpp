@@ -23,6 +23,9 @@ struct HandlerServicesUsers : links::UsersLinker, inspectors::CurrentUserNames {
   void LinkUsers(const Variant& wrapper, bool force) override {
     calls->push_back("users " + GetMember(wrapper, "Subject").ToString() + (force ? " forced" : ""));
   }
+  void LinkRecipients(const Variant& wrapper) override {
+    calls->push_back("recipients " + GetMember(wrapper, "Subject").ToString());
+  }
   std::string CurrentUserName() override {
     calls->push_back("user name");
     return "Ann Smith";
@@ -34,7 +37,7 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
   // A ClientObject that writes down each call with its arguments' texts.
   void GiveClientObject() {
     auto client = FakeObject::Make("ClientObject");
-    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType", "LinkRecipients"}) {
+    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType"}) {
       const std::string name = member;
       client->WithGetter(name, [this, name](Args& a) {
         std::string call = name + "(";
@@ -73,18 +76,18 @@ TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUse
   services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
   EXPECT_EQ(calls, (std::vector<std::string>{"SetFieldAttributes(Call,)", "GetItemDefaultType(Call)",
-                                             "LinkRecipients(Call)", "users Call", "users Call forced",
+                                             "recipients Call", "users Call", "users Call forced",
                                              "user name"}));
 }
 
 TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
   const Variant task = Named("Call");
-  EXPECT_EQ(ErrorNumberOf([&] { services.LinkRecipients(task); }), 91) << "before the start-up";
+  EXPECT_EQ(ErrorNumberOf([&] { services.SetFieldAttributes(task, ""); }), 91) << "before the start-up";
   objects.ClientObject = Variant(FakeObject::Make("ClientObject"));
   AutomationError caught(0, "", "");
-  EXPECT_FALSE(Try([&] { services.LinkRecipients(task); }, &caught)) << "not a member yet";
+  EXPECT_FALSE(Try([&] { services.SetFieldAttributes(task, ""); }, &caught)) << "not a member yet";
   EXPECT_EQ(caught.Number(), 91);
-  EXPECT_EQ(caught.Description(), "The links' LinkRecipients is not built yet");
+  EXPECT_EQ(caught.Description(), "The links' SetFieldAttributes is not built yet");
   ControlEventsNotBuilt controls;
   EXPECT_EQ(ErrorNumberOf([&] { controls.ControlEvents(task, Variant::Nothing()); }), 91);
 }

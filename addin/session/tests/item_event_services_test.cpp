@@ -228,6 +228,7 @@ struct ItemEventsWindowParts : inspectors::FolderViewFlag,
 struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
   std::vector<std::string> linked;
   void LinkUsers(const Variant& wrapper, bool) override { linked.push_back(TypeNameOf(wrapper)); }
+  void LinkRecipients(const Variant& wrapper) override { linked.push_back("recipients " + TypeNameOf(wrapper)); }
   std::string CurrentUserName() override { return "Ann Lee"; }
 };
 

@@ -63,7 +63,7 @@ TEST_F(UserLinkServicesTest, ClientObjectHasTheUserLinksWhileTheSessionLives) {
 // The switches of the linking over the parameter store.
 class UserLinkSwitchesTest : public parameters::test::ParameterTest {
  protected:
-  SessionUserLinkSwitches switches{loaded, session};
+  SessionUserLinkSwitches switches{loaded, session, parts.translator};
 };
 
 TEST_F(UserLinkSwitchesTest, AnotherFoldersSwitchIsReadAtEachCallAndMadeWhenMissing) {
@@ -76,6 +76,21 @@ TEST_F(UserLinkSwitchesTest, AnotherFoldersSwitchIsReadAtEachCallAndMadeWhenMiss
   EXPECT_EQ(folder->Body("Link Users to {Tasks}"), std::optional<std::string>("True")) << "made with True";
   EXPECT_TRUE(switches.LinkUsersTo("Tasks"));
   EXPECT_EQ(folder->createCalls, 1) << "made once";
+}
+
+TEST_F(UserLinkSwitchesTest, TheRecipientSwitchIsReadUnderTheTranslatedAliasAndMadeOnlyForTasks) {
+  parts.translator.translate = [](const std::string& text) {
+    return text == "Journals" ? std::string("Journale") : text;
+  };
+  Store("Link Recipients to {Journale}", "True");
+  EXPECT_TRUE(switches.LinkRecipientsTo("Journals"));
+  EXPECT_FALSE(switches.LinkRecipientsTo("Documents"));
+  EXPECT_EQ(folder->Body("Link Recipients to {Documents}"), std::nullopt) << "not made for another alias";
+  EXPECT_FALSE(switches.LinkRecipientsTo("Tasks"));
+  EXPECT_EQ(folder->Body("Link Recipients to {Tasks}"), std::optional<std::string>("False")) << "made for Tasks";
+  EXPECT_FALSE(switches.LinkRecipientsToAppointments()) << "nothing loaded yet";
+  loaded.held["Link Recipients to {Appointments}"] = Variant(true);
+  EXPECT_TRUE(switches.LinkRecipientsToAppointments());
 }
 
 TEST_F(UserLinkSwitchesTest, TheMailAndAppointmentSwitchesAreTheLoadedOnes) {
