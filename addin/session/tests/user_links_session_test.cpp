@@ -1,12 +1,14 @@
 // The user links as a form's script reaches them through ClientObject in a
 // started session on the shipped default folder set: the user's entry in
 // "System\Users" found by name and as the current user (by address, then
-// from the instance's cache), and a bare mail linked to it once.
+// from the instance's cache), a bare mail linked to it once, and an
+// appointment linked to the users among its recipients.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/ol2000_connect.h"
 #include "addin/session/session_hub.h"
@@ -126,6 +128,22 @@ TEST_F(ShippedUserLinksTest, AMailIsLinkedToTheCurrentUsersEntryOnce) {
   CallMember(clientObject, "LinkUsers", {mail, Variant(true)});
   ASSERT_EQ(LinkCount(mail), 1);
   EXPECT_EQ(Id(GetMember(CallMember(GetMember(mail, "Links"), "Item", {Variant::Long(1)}), "Item")), Id(entry));
+}
+
+TEST_F(ShippedUserLinksTest, AnAppointmentIsLinkedToTheUsersAmongItsRecipients) {
+  const Variant entry = UserEntry();
+  const Variant contact = NewItem("Contacts", "FullName", "Carl Client");
+  const Variant meeting = NewItem("Appointments", "Subject", "Review");
+  CallMember(GetMember(meeting, "Links"), "Add", {contact});
+  for (const char* recipient : {"alice@quorvel.test", "'Alice Example'", "Nobody Known"}) {
+    CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(recipient)});
+  }
+  CallMember(meeting, "Save");
+  auto wrapper = runtime::test::FakeObject::Make("clsAppointmentItem");
+  wrapper->With("Alias", Variant("Appointments")).With("GetClassItem", meeting);
+  CallMember(clientObject, "LinkRecipients", {Variant(ObjectPtr(wrapper))});
+  ASSERT_EQ(LinkCount(meeting), 2) << "the contact and the one user";
+  EXPECT_EQ(Id(GetMember(CallMember(GetMember(meeting, "Links"), "Item", {Variant::Long(2)}), "Item")), Id(entry));
 }
 
 }  // namespace
