@@ -1,6 +1,5 @@
 #include "addin/links/system_links.h"
 
-#include "addin/links/item_identity.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
@@ -27,24 +26,6 @@ bool HasSystemLinks(runtime::FolderAliases& aliases, const Variant& item, bool s
     if (alias.empty() || vb::Left(alias, 1) == "[") continue;
     if (skipUsers && alias == "Users") continue;
     return true;
-  }
-  return false;
-}
-
-bool HasSMTPAddress(modQVL::ExecutionLog& tracer, const Variant& mail) {
-  if (!SystemLinksIsSet(mail)) return false;
-  bool save = false;
-  Variant safe = ValueOr([&] { return SafeItem(tracer, mail, save); }, Variant::Nothing());
-  if (!SystemLinksIsSet(safe)) return false;
-  Variant recipients = ValueOr([&] { return GetMember(safe, "Recipients"); }, Variant::Nothing());
-  const long count = ValueOr([&] { return static_cast<long>(GetMember(recipients, "Count").ToLong()); }, 0L);
-  for (long i = 1; i <= count; ++i) {
-    // An entry that cannot be read may well be an Internet address.
-    if (Holds([&] {
-          Variant entry = GetMember(CallMember(recipients, "Item", {Variant::Long(i)}), "AddressEntry");
-          return GetMember(entry, "Type").ToString() == "SMTP";
-        }))
-      return true;
   }
   return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Whether an item is linked to anything inside the system's folders, and
-// whether a mail has a recipient outside the Exchange organisation: the two
-// tests that tell the session's handler of new sent mail whether a mail
-// concerns the system. The folder alias of a linked item comes from the
-// folder model (runtime::FolderAliases).
+// Whether an item is linked to anything inside the system's folders: one of
+// the tests that tell the session's handler of new sent mail whether a mail
+// concerns the system (the other, an Internet recipient, is the mail
+// linking's). The folder alias of a linked item comes from the folder model
+// (runtime::FolderAliases).
 #include <string>
 
 #include "addin/runtime/execution_log.h"
@@ -18,10 +18,5 @@ namespace qv::links {
 // False otherwise, also for Nothing and an item without links. A link whose
 // item or folder cannot be read is passed over.
 bool HasSystemLinks(runtime::FolderAliases& aliases, const Variant& item, bool skipUsers);
-
-// HasSMTPAddress(oMail): False for Nothing or a mail without a safe mail
-// item; otherwise True at the first recipient of the safe mail item whose
-// address entry's Type is "SMTP", or whose entry or type cannot be read.
-bool HasSMTPAddress(modQVL::ExecutionLog& tracer, const Variant& mail);
 
 }  // namespace qv::links

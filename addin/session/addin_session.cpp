@@ -335,7 +335,7 @@ struct AddinSession::Wiring {
   // its mail timer.
   SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
   PublicCopiesNotBuilt publicCopies;
-  SessionSentMailLinking sentMailLinking{tracer, folderAliases};
+  SessionSentMailLinking sentMailLinking{identity, folderAliases};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
                           deferredActions, sentMailLinking, mailPrompt}};

@@ -14,6 +14,7 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/links/system_links.h"
+#include "addin/mail/smtp_recipients.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
@@ -66,22 +67,22 @@ class PublicCopiesNotBuilt : public PublicCopies {
   void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override;
 };
 
-// The mail linking as the sent-mail queue asks it: the links' tests whether
-// a mail concerns the system (its links into the folder set, an Internet
-// recipient); the filing, linking and copying of sent mail are not built
+// The mail linking as the sent-mail queue asks it: whether a mail concerns
+// the system (the links' test of its links into the folder set, the mail
+// linking's of an Internet recipient); the filing, linking and copying of sent mail are not built
 // yet and raise 91 until they are.
 class SessionSentMailLinking : public SentMailLinking {
  public:
-  SessionSentMailLinking(modQVL::ExecutionLog& tracer, runtime::FolderAliases& aliases)
-      : tracer_(tracer), aliases_(aliases) {}
+  SessionSentMailLinking(runtime::ItemIdentity& identity, runtime::FolderAliases& aliases)
+      : identity_(identity), aliases_(aliases) {}
   bool HasSystemLinks(const Variant& item, bool flag) override { return links::HasSystemLinks(aliases_, item, flag); }
-  bool HasSMTPAddress(const Variant& mail) override { return links::HasSMTPAddress(tracer_, mail); }
+  bool HasSMTPAddress(const Variant& mail) override { return mail::HasSMTPAddress(identity_, mail); }
   void FileSentMessage(const Variant& mail) override;
   void LinkOutgoingEmail(const Variant& mail) override;
   void CopyEmailToPublicFolder(const Variant& mail) override;
 
  private:
-  modQVL::ExecutionLog& tracer_;
+  runtime::ItemIdentity& identity_;
   runtime::FolderAliases& aliases_;
 };
 

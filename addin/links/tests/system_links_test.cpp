@@ -1,5 +1,5 @@
-// The tests whether an item is linked into the system's folders and whether
-// a mail has an Internet recipient, over a store session.
+// The test whether an item is linked into the system's folders, over a store
+// session.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,13 +37,6 @@ class SystemLinksTest : public test::LinksSessionTest {
     Variant mail(ObjectPtr(NewItem(0)));
     LetMember(mail, "Subject", Variant("linked"));
     for (const Variant& c : contacts) CallMember(GetMember(mail, "Links"), "Add", {c});
-    CallMember(mail, "Save");
-    return mail;
-  }
-  Variant MailTo(const std::vector<std::string>& recipients) {
-    Variant mail(ObjectPtr(NewItem(0)));
-    for (const auto& r : recipients) CallMember(GetMember(mail, "Recipients"), "Add", {Variant(r)});
-    CallMember(GetMember(mail, "Recipients"), "ResolveAll");
     CallMember(mail, "Save");
     return mail;
   }
@@ -86,23 +79,6 @@ TEST_F(SystemLinksTest, ALinkWhoseItemIsGoneIsPassedOver) {
   CallMember(gone, "Delete");
   folderAliases.aliases.clear();  // Deleted Items is no folder of the set either
   EXPECT_FALSE(HasSystemLinks(folderAliases, mail, false));
-}
-
-TEST_F(SystemLinksTest, AnInternetRecipientIsAnSmtpAddress) {
-  const struct {
-    std::vector<std::string> recipients;
-    bool smtp;
-  } cases[] = {
-      {{}, false},
-      {{"Alice Example"}, false},
-      {{"bob@example.com"}, true},
-      {{"Alice Example", "bob@example.com"}, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.recipients));
-    EXPECT_EQ(HasSMTPAddress(tracer, MailTo(c.recipients)), c.smtp);
-  }
-  EXPECT_FALSE(HasSMTPAddress(tracer, Variant::Nothing()));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "addin/mail/smtp_recipients.h"
+
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::mail {
+
+namespace {
+
+bool SmtpRecipientsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+}  // namespace
+
+bool HasSMTPAddress(runtime::ItemIdentity& identity, const Variant& mail) {
+  if (!SmtpRecipientsIsSet(mail)) return false;
+  bool save = false;
+  Variant safe = ValueOr([&] { return identity.SafeItem(mail, save); }, Variant::Nothing());
+  if (!SmtpRecipientsIsSet(safe)) return false;
+  Variant recipients = ValueOr([&] { return GetMember(safe, "Recipients"); }, Variant::Nothing());
+  const long count = ValueOr([&] { return static_cast<long>(GetMember(recipients, "Count").ToLong()); }, 0L);
+  for (long i = 1; i <= count; ++i) {
+    if (Holds([&] {
+          Variant entry = GetMember(CallMember(recipients, "Item", {Variant::Long(i)}), "AddressEntry");
+          return GetMember(entry, "Type").ToString() == "SMTP";
+        }))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace qv::mail
