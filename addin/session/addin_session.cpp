@@ -83,6 +83,7 @@
 #include "addin/session/common_handler_services.h"
 #include "addin/session/contact_lookup_services.h"
 #include "addin/session/inspector_window_services.h"
+#include "addin/links/client_change_keys.h"
 #include "addin/session/field_change_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
@@ -447,6 +448,7 @@ struct AddinSession::Wiring {
   SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects, folderModel, saveFolderHelpers};
   SessionPersonalStores fieldChangeStores{storeClasses};
   links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, fields, tracer};
+  links::ClientChangeKeys changeKeyMembers{fieldChangeKeys};
   links::FieldChangeLog fieldChangeHistory{
       {fieldChangeFolders, folderAliases, identity, fieldChangeKeys, prefix, tracer}};
   links::MessageFormRemoval messageForms;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/folders/test_support/default_folder_set.h"
+#include "addin/links/client_change_keys.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_rows.h"
 #include "addin/links/item_change_key.h"
@@ -331,6 +332,13 @@ TEST_F(FieldChangeLogTest, AChangeKeyIsTheStoredKeyOrInAStoreFileTheSearchKeyAnd
   EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
   EXPECT_EQ(stamp.substr(0, 2), vb::Format(modified, "yyyy").substr(2)) << "the year in two digits first";
   EXPECT_EQ(changeKeys.GetChangeKey(Variant::Nothing()), "");
+
+  // The same through ClientObject, for as long as the session's keys live.
+  const Variant client(std::static_pointer_cast<Object>(global));
+  auto members = std::make_unique<ClientChangeKeys>(changeKeys);
+  EXPECT_EQ(CallMember(client, "GetChangeKey", {contact}).ToString(), expected);
+  members.reset();
+  EXPECT_THROW(CallMember(client, "GetChangeKey", {contact}), AutomationError) << "the member left with the session";
 }
 
 TEST(FieldChangeText, FitsTextToItsColumnWithAVisibleCut) {
