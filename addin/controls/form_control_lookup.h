@@ -17,6 +17,18 @@ namespace qv::controls {
 // the pages cannot be read.
 Variant GetControlByName(const Variant& owner, const std::string& name);
 
+// GetControlByTag: the first control on the pages of the item's window (as
+// GetControlByName finds the window) whose Tag in lower case is like "*" +
+// tag + "*" (`useLike`) or equals the tag in lower case. Nothing when there
+// is none or the pages cannot be read.
+Variant GetControlByTag(const Variant& owner, const std::string& tag, bool useLike);
+
+// GetControlClassByTagAndType: the first member of an item wrapper's
+// Controls whose type name is like type + "*" (an empty type matches every
+// one) and whose control (its GetClassItem) has exactly that Tag; Nothing
+// when there is none.
+Variant GetControlClassByTagAndType(const Variant& controls, const std::string& tag, const std::string& type);
+
 // The form controls as the association code asks them.
 class FormControlLookup : public inspectors::AssociationFormControls {
  public:

@@ -48,7 +48,9 @@ class AssociationLinks {
 };
 
 // ClientObject.CreateAssociationItem: creates the association item joining
-// the two items, or updates `existing` when it is set.
+// the two items, or updates `existing` when it is set, and answers it
+// (Nothing when none was made or found). `wrapper` is passed by reference:
+// the call may replace it.
 struct AssociationItemRequest {
   Variant associating;
   Variant associated;
@@ -58,13 +60,13 @@ struct AssociationItemRequest {
   // The wrapper on whose behalf it is made (Nothing for none).
   Variant wrapper = Variant::Nothing();
   bool checkOnly = false;
-  bool writeKeyField = false;
+  bool writeKeyField = true;
 };
 
 class AssociationItems {
  public:
   virtual ~AssociationItems() = default;
-  virtual void CreateAssociationItem(AssociationItemRequest& request) = 0;
+  virtual Variant CreateAssociationItem(AssociationItemRequest& request) = 0;
 };
 
 // The common save handler (CommonSaveEventHandler): saves a wrapper's item or

@@ -1,9 +1,8 @@
 #pragma once
 // The links as the association code of the item windows asks them
 // (inspectors::AssociationLinks over the link records, the contact linking
-// and the contact lookup's folder ancestry), and the association items
-// until they are built: making or updating the item that joins two entities
-// belongs to the links' association part, which raises "not built" here.
+// and the contact lookup's folder ancestry). The association items
+// themselves are AssociationItemCreation (association_items.h).
 #include <string>
 #include <vector>
 
@@ -35,14 +34,6 @@ class AssociationLinkServices : public inspectors::AssociationLinks {
   LinkRecords& records_;
   ContactLinking& linking_;
   FolderAncestry& ancestry_;
-};
-
-// ClientObject.CreateAssociationItem until the association items are built:
-// raises 91 with a text that says so, which the association code shows in
-// its standard error ("CreateAssociation - ...").
-class AssociationItemsNotBuilt : public inspectors::AssociationItems {
- public:
-  void CreateAssociationItem(inspectors::AssociationItemRequest& request) override;
 };
 
 }  // namespace qv::links

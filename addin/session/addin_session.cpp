@@ -67,6 +67,7 @@
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
 #include "addin/session/associated_item_services.h"
+#include "addin/session/association_item_services.h"
 #include "addin/session/association_services.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/running_hub.h"
@@ -474,13 +475,24 @@ struct AddinSession::Wiring {
   LinkRecordsItemLinking contactLinking{sessionLinks.linking};
   inspectors::NewItemContactLinks newItemContactLinks{
       {objects, identity, contactLinking, contactRecipients, itemMessagePump, tracer}};
+  // The association items (ClientObject.CreateAssociationItem) with the
+  // item wrappers' association defaults; they reach the field copying, the
+  // common save handler and the store session's folder helpers built below
+  // only once the session runs.
+  SessionMessagePump associationItemPump{tracer, objects, statusWindow};
+  SessionAssociationItems associationItems{
+      {tracer, objects, state, boxes, fields, identity, openItems, folderModel, folderRights, storeFolders,
+       saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
+       associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
+       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup}};
   // The association code of the item windows (clsGeneral's association
   // helpers, CreateAssociation); it asks the common save handler and the
   // field copying between associated items built below only once the
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy,
-                                    sessionLinks.records, sessionLinks.linking, contactLookup}};
+                                    sessionLinks.records, sessionLinks.linking, contactLookup,
+                                    associationItems.creation}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};

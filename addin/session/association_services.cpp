@@ -23,6 +23,7 @@ void SessionMessagePump::DoEvents(const Variant& caller) { modQVL::DoEvents(trac
 SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
     : folderClasses(p.folderModel),
       links(p.records, p.linking, p.ancestry),
+      associationItems(p.associationItems),
       activation(p.objects),
       properties(p.fields),
       pump(p.tracer, p.objects, p.status),

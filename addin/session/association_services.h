@@ -3,9 +3,10 @@
 // (AssociationCreation, AssociationHelpers): its answers to the association
 // neighbours - the folder model's classes, the links' records, clsGeneral's
 // ActivateFromFolder, item field access,
-// the guarded message pump, the form controls by name - and the parts not
-// built yet, which raise "not built": the association items (the links'
-// CreateAssociationItem) and the refresh of a form's view controls.
+// the guarded message pump, the form controls by name - the association
+// items (the links' CreateAssociationItem, association_item_services.h), and
+// the part not built yet, which raises "not built": the refresh of a form's
+// view controls.
 #include <string>
 
 #include "addin/controls/form_control_lookup.h"
@@ -82,6 +83,8 @@ struct AssociationSessionParts {
   links::ContactLinking& linking;
   // The contact lookup's IsAncestorFolder.
   links::FolderAncestry& ancestry;
+  // ClientObject.CreateAssociationItem.
+  inspectors::AssociationItems& associationItems;
 };
 
 // The association code and everything it is made with, in the order they
@@ -91,7 +94,7 @@ struct SessionAssociations {
 
   SessionAssociationFolderClasses folderClasses;
   links::AssociationLinkServices links;
-  links::AssociationItemsNotBuilt associationItems;
+  inspectors::AssociationItems& associationItems;
   controls::FormControlLookup formControls;
   SessionFolderViewActivation activation;
   inspectors::ItemFieldWrites properties;

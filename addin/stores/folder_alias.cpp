@@ -34,6 +34,10 @@ bool AliasLike(const std::string& text, const char* pattern) { return vb::Like(t
 
 }  // namespace
 
+std::string FolderPostingFormClass(const Variant& folder) {
+  return AliasWrapperText(AliasFolderWrapper(folder), kPR_DEF_POST_MSGCLASS);
+}
+
 bool FolderHelpers::IsChildOfSystemRoot(const Variant& folder) {
   bool child = false;
   Try([&] {

@@ -31,6 +31,11 @@ inline constexpr std::int32_t kPR_DEF_POST_MSGCLASS = 0x36E5001E;
 inline constexpr std::int32_t kPR_CONTAINER_CLASS = 0x3613001E;
 inline constexpr std::int32_t kPR_FORMS_DESCRIPTION_CLASS = 0x6800001E;
 
+// The folder's posting-form class (PR_DEF_POST_MSGCLASS, read through a
+// Redemption MAPIFolder bound to the folder); empty when it has none or it
+// cannot be read.
+std::string FolderPostingFormClass(const Variant& folder);
+
 class FolderHelpers {
  public:
   FolderHelpers(modQVL::ExecutionLog& tracer, FolderSet& folders, FolderConversions& conversions,

@@ -100,9 +100,10 @@ struct FakeLinks : AssociationLinks {
 struct FakeAssociationItems : AssociationItems {
   std::vector<AssociationItemRequest> requests;
   bool failing = false;
-  void CreateAssociationItem(AssociationItemRequest& request) override {
+  Variant CreateAssociationItem(AssociationItemRequest& request) override {
     if (failing) Raise(5, "ClientObject", "Invalid procedure call or argument");
     requests.push_back(request);
+    return request.existing;
   }
 };
 

@@ -91,9 +91,9 @@ TEST_F(ItemCreationTest, ANewItemHasTheFormOfItsFolderAndStaysUnsaved) {
       {"Tasks", "IPM.Task.QVTask", "TaskItem"},
       {"Journals", "IPM.Activity.QVJournal", "JournalItem"},
       {"Users", "IPM.Contact.QVUser", "ContactItem"},
-      // No form of their own: the folder's container class.
+      {"Contacts to Companies", "IPM.Contact.QVAssociation", "ContactItem"},
+      // No form of its own: the folder's container class.
       {"Field Changes", "IPM.Note", "MailItem"},
-      {"Contacts to Companies", "IPM.Note", "MailItem"},
   };
   for (const CreationRow& row : rows) {
     const Variant item = creation.CreateNewItem(row.alias, false);

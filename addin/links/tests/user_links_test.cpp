@@ -92,7 +92,7 @@ struct UsersTestAssociations : inspectors::AssociationItems {
   std::vector<std::string> made;
   Variant wrapper = Variant::Nothing();
   bool fail = false;
-  void CreateAssociationItem(inspectors::AssociationItemRequest& r) override {
+  Variant CreateAssociationItem(inspectors::AssociationItemRequest& r) override {
     std::string line = UsersTestText(r.associating, "Subject") + " - " + UsersTestText(r.associated, "FullName") +
                        (r.saveAssociation ? " saved" : "");
     if (wrapper.IsObject()) line += " (" + UsersTestText(wrapper, "EventManager") + ")";
@@ -101,6 +101,7 @@ struct UsersTestAssociations : inspectors::AssociationItems {
     EXPECT_TRUE(r.existing.IsNothing());
     made.push_back(line);
     if (fail) Raise(err::E_FAIL, "CreateAssociationItem", "The association folder refused the item");
+    return Variant::Nothing();
   }
 };
 

@@ -1,6 +1,6 @@
 // The association code as the session makes it: the folder model's classes,
 // the form's entity buttons found on the window's pages, the links'
-// records, and the association items that are not built yet.
+// records, and the association items it is given.
 #include "addin/session/association_services.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +80,15 @@ struct AssociationServicesAncestry : links::FolderAncestry {
   bool IsAncestorFolder(const Variant&, const Variant&) override { return false; }
 };
 
+// The association items: the requests, in order.
+struct AssociationServicesItems : inspectors::AssociationItems {
+  std::vector<inspectors::AssociationItemRequest> asked;
+  Variant CreateAssociationItem(inspectors::AssociationItemRequest& request) override {
+    asked.push_back(request);
+    return Variant::Nothing();
+  }
+};
+
 class AssociationServicesTest : public folders::test::FolderModelTest {
  protected:
   void SetUp() override {
@@ -121,6 +130,7 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesAliases aliases;
   AssociationServicesSaves saves;
   AssociationServicesCopying copying;
+  AssociationServicesItems items;
   runtime::EventLog events;
   AssociationServicesKeyFolders keyFolders;
   AssociationServicesEntryIds entryIds;
@@ -130,7 +140,7 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   links::KeyFields keyFields{{keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
-                                    saves, copying, records, linking, ancestry}};
+                                    saves, copying, records, linking, ancestry, items}};
   Variant associating;
   Variant associated;
 };
@@ -154,7 +164,7 @@ TEST_F(AssociationServicesTest, AnAssociationWindowFindsItsButtonsAndFillsTheSid
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(AssociationServicesTest, ANewItemsAssociationEndsAtTheAssociationItemsThatAreNotBuilt) {
+TEST_F(AssociationServicesTest, ANewItemsAssociationAsksTheAssociationItemsGivenForThePair) {
   folders::test::PutClass(model, "Tasks", nullptr);
   const Variant company = NewContact("Acme");
   const Variant task = CallMember(objects.Application, "CreateItem", {Variant::Long(outlook::olTaskItem)});
@@ -169,11 +179,15 @@ TEST_F(AssociationServicesTest, ANewItemsAssociationEndsAtTheAssociationItemsTha
 
   associations.helpers.WriteNewItemID(Variant(ObjectPtr(wrapper)), task, inspectors.OpenWrappers(), Variant::Nothing());
 
-  // The company was saved first, then the association item was asked for.
-  EXPECT_EQ(saves.saves, 1);
+  // The company was saved first, then the association item was asked for
+  // (and the company saved once more).
+  EXPECT_EQ(saves.saves, 2);
   EXPECT_FALSE(GetMember(company, "EntryID").ToString().empty());
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, "CreateAssociation - Quorvel\n91\tThe links' association items are not built yet");
+  ASSERT_EQ(items.asked.size(), 1u);
+  EXPECT_EQ(items.asked[0].associating.AsObject(), company.AsObject());
+  EXPECT_EQ(items.asked[0].associated.AsObject(), task.AsObject());
+  EXPECT_EQ(items.asked[0].wrapper.AsObject().get(), wrapper.get());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().prompt;
   // The wrapper has moved to its EntryID all the same.
   EXPECT_EQ(wrapper->Value("ItemID").ToString(), GetMember(task, "EntryID").ToString());
 }

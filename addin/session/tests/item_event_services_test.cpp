@@ -191,7 +191,7 @@ struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
   void AddLink(const Variant&, const Variant&) override {}
   void AddPrimaryLinks(const Variant&, const Variant&) override {}
   bool IsAncestorFolder(const Variant&, const Variant&) override { return false; }
-  void CreateAssociationItem(inspectors::AssociationItemRequest&) override {}
+  Variant CreateAssociationItem(inspectors::AssociationItemRequest&) override { return Variant::Nothing(); }
   void ReturnCustomFields(const Variant&, const Variant&) override {}
   void ReturnDefaultFields(const std::string&, const std::string&, const Variant&, const Variant&) override {}
   void ReturnDefaultField(const Variant&, const Variant&, const std::string&) override {}

@@ -1,0 +1,413 @@
+#include "addin/links/association_items.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "addin/inspectors/association_creation.h"
+#include "addin/links/cls_field_changes.h"
+#include "addin/runtime/tag_parser.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+bool AssocIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string AssocTypeName(const Variant& v) { return AssocIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
+
+// The buttons of the association form that lead to its two entities.
+constexpr const char* kAssocEntityButtons[] = {"cmdAssociatingEntity", "cmdAssociatedEntity"};
+// The field that names an item when its folder class names none.
+constexpr const char* kAssocDefaultNameField = "FullName";
+// The four properties the association's own history records, in order.
+constexpr const char* kAssocLoggedFields[] = {kAssociatingEntityField, kAssociatedEntityField,
+                                              kAssociatingSearchKeyField, kAssociatedSearchKeyField};
+// The variant type code the history notes for them (text).
+constexpr std::int16_t kAssocLoggedType = 8;
+
+std::string AssocQuoted(const std::string& value) { return "'" + vb::Replace(value, "'", "''") + "'"; }
+
+}  // namespace
+
+std::string AssociationPairFilter(const std::string& first, const std::string& second) {
+  const std::string a = AssocQuoted(first);
+  const std::string b = AssocQuoted(second);
+  return std::string("([") + kAssociatingEntryIdField + "] = " + a + " AND [" + kAssociatedEntryIdField + "] = " + b +
+         ") OR ([" + kAssociatingEntryIdField + "] = " + b + " AND [" + kAssociatedEntryIdField + "] = " + a + ")";
+}
+
+// One call's state: the two items in their roles, their aliases, the
+// association folder and its class, and the association item as far as it
+// was obtained.
+struct AssociationItemCreation::Call {
+  explicit Call(inspectors::AssociationItemRequest& r)
+      : request(r), a(r.associating), b(r.associated), save(r.saveAssociation) {}
+
+  inspectors::AssociationItemRequest& request;
+  Variant a;
+  Variant b;
+  bool save;
+  std::string aliasA;
+  std::string aliasB;
+  std::string aliasR;
+  Variant folder = Variant::Nothing();
+  Variant folderClass = Variant::Nothing();
+  Variant result = Variant::Nothing();
+  // Where the association item came from: given (by the caller or the
+  // asking window) or searched for or created here.
+  bool madeHere = false;
+};
+
+AssociationItemCreation::AssociationItemCreation(const AssociationItemNeighbours& neighbours)
+    : n_(neighbours),
+      direct_({n_.folders, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists, n_.fields, n_.identity, n_.tracer}) {}
+
+bool AssociationItemCreation::HasField(const Variant& item, const std::string& name) {
+  return !name.empty() && modQVL::FormFieldExists(n_.tracer, item, name);
+}
+
+std::string AssociationItemCreation::FieldText(const Variant& item, const std::string& name) {
+  return n_.fields.FormFieldValue(item, name, true).Text();
+}
+
+Variant AssociationItemCreation::WrapperOf(const Variant& item) {
+  bool entryIdOnly = false;
+  return n_.openItems.WrapperOf(item, entryIdOnly);
+}
+
+Variant AssociationItemCreation::CreateAssociationItem(inspectors::AssociationItemRequest& request) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "CreateAssociationItem");
+  // An enclosing operation (a database import) tests the marker after the
+  // association is made: it gets back what it set.
+  const Variant previousMode = n_.state.ActivityState;
+  n_.state.ActivityState = Variant(std::string(kFastLinkMode));
+  Call call(request);
+  // Every failure is silent: the call answers what it obtained so far.
+  CaughtError([&] { Join(call); });
+  n_.state.ActivityState = previousMode;
+  return call.result;
+}
+
+void AssociationItemCreation::Join(Call& c) {
+  if (!AssocIsSet(c.b)) return;
+  if (AssocTypeName(c.b) == "Message") c.b = n_.messages.MapiMessage2OutlookItem(c.b);
+  if (AssocTypeName(c.a) == "Message") c.a = n_.messages.MapiMessage2OutlookItem(c.a);
+  c.aliasA = n_.folders.FolderAliasByItem(c.a);
+  c.aliasB = n_.folders.FolderAliasByItem(c.b);
+
+  const Variant pairClass =
+      AssocIsSet(c.request.wrapper)
+          ? n_.folders.FolderClassByAlias(GetMember(c.request.wrapper, "Alias").ToString(), "")
+          : n_.folders.FolderClassByAlias(c.aliasA, c.aliasB);
+  if (!AssocIsSet(pairClass)) {
+    direct_.LinkWithoutPairClass({c.a, c.b, c.aliasA, c.aliasB, c.save});
+    return;
+  }
+
+  c.folder = n_.folders.FolderByAlias(c.aliasA, c.aliasB);
+  if (AssocIsSet(c.folder)) c.folderClass = n_.folders.FolderClassByFolder(c.folder);
+  if (AssocIsSet(c.folderClass) && !n_.folders.MessageCanCreate(GetMember(c.folderClass, "Folder"))) return;
+  if (!AssocIsSet(c.folder)) {
+    direct_.LinkWithoutAssociationFolder({c.a, c.b, c.aliasA, c.aliasB, c.save});
+    return;
+  }
+  c.aliasR = n_.folders.AliasByFolder(c.folder);
+
+  // The associating side is the item of the class's first alias.
+  bool swap = false;
+  Try([&] {
+    swap = inspectors::AssociationCount(c.folderClass) == 2 &&
+           inspectors::AssociationAlias(c.folderClass, 1) == c.aliasB &&
+           inspectors::AssociationAlias(c.folderClass, 2) != c.aliasB;
+  });
+  if (swap) {
+    std::swap(c.a, c.b);
+    Try([&] { c.aliasA = n_.folders.AliasByFolder(GetMember(c.a, "Parent")); });
+    Try([&] { c.aliasB = n_.folders.AliasByFolder(GetMember(c.b, "Parent")); });
+  }
+
+  // The association window's own item is the association.
+  Variant existing = c.request.existing;
+  if (AssocIsSet(c.request.wrapper)) {
+    const Variant windowItem = GetMember(c.request.wrapper, "GetClassItem");
+    if (AssocIsSet(windowItem) &&
+        inspectors::AssociationCount(n_.folders.FolderClassByFolder(GetMember(windowItem, "Parent"))) == 2) {
+      existing = windowItem;
+    }
+  }
+  if (AssocIsSet(existing)) {
+    c.result = existing;
+  } else if (!AssocIsSet(ObtainAssociation(c))) {
+    return;
+  }
+
+  if (!n_.defaults.AssociationDefaults(c.result, c.aliasR, c.b)) return;
+  if (inspectors::AssociationCount(c.folderClass) < 2) return;
+  FillAssociation(c);
+}
+
+Variant AssociationItemCreation::ObtainAssociation(Call& c) {
+  const bool search = c.request.checkOnly || !n_.settings.AllowDuplicateAssociations();
+  std::string messageClass = n_.stores.PostingFormClass(c.folder);
+  if (messageClass.empty()) messageClass = GetMember(c.folder, "DefaultMessageClass").ToString();
+
+  if (search) {
+    const std::string filter = AssociationPairFilter(n_.entryIds.SafeEntryID(c.a), n_.entryIds.SafeEntryID(c.b));
+    const Variant found = CallMember(GetMember(c.folder, "Items"), "Restrict", {Variant(filter)});
+    if (GetMember(found, "Count").ToLong() == 0) {
+      if (c.request.checkOnly) return Variant::Nothing();
+      c.result = CallMember(GetMember(c.folder, "Items"), "Add", {Variant(messageClass)});
+      c.madeHere = true;
+      return c.result;
+    }
+    c.result = CallMember(found, "Item", {Variant(1)});
+    c.madeHere = true;
+    // Found and not to be refreshed: answered as it is.
+    if (c.request.checkOnly || !c.request.updateIfExists) return Variant::Nothing();
+    return c.result;
+  }
+
+  c.result = CallMember(GetMember(n_.stores.ResolveFolder(c.folder), "Items"), "Add", {Variant(messageClass)});
+  c.madeHere = true;
+  // A new association carries each side's connect key.
+  for (const Variant* side : {&c.a, &c.b}) {
+    const Variant sideClass = n_.folders.FolderClassByItem(*side);
+    if (!AssocIsSet(sideClass)) continue;
+    const std::string key = GetMember(sideClass, "ConnectKeyField").ToString();
+    if (!HasField(*side, key) || !HasField(c.result, key)) continue;
+    const Variant value = n_.fields.FormFieldValue(*side, key, true);
+    if (!value.Text().empty()) n_.fields.WriteUserProperty(c.result, key, value, modQVL::olText);
+  }
+  return c.result;
+}
+
+void AssociationItemCreation::FillAssociation(Call& c) {
+  const Variant& r = c.result;
+
+  // The names of the two entities.
+  std::string fieldA;
+  std::string fieldB;
+  Try([&] { fieldA = GetMember(n_.folders.FolderClassByAlias(c.aliasA, ""), "DefaultField").ToString(); });
+  Try([&] { fieldB = GetMember(n_.folders.FolderClassByAlias(c.aliasB, ""), "DefaultField").ToString(); });
+  if (fieldA.empty()) fieldA = kAssocDefaultNameField;
+  if (fieldB.empty()) fieldB = kAssocDefaultNameField;
+  std::optional<Variant> entityA;
+  std::optional<Variant> entityB;
+  Try([&] { entityA = GetMember(c.a, fieldA); });
+  Try([&] { entityB = GetMember(c.b, fieldB); });
+  if (entityA && entityB) {
+    const Variant name(entityA->Text() + " to " + entityB->Text());
+    Try([&] { LetMember(r, "FileAs", name); });
+    Try([&] {
+      if (vb::Like(n_.settings.ClientVersion(), "9*") && n_.entryIds.SafeEntryID(r).empty()) {
+        LetMember(r, "Subject", name);
+      }
+    });
+  }
+
+  // The joined items are stored, then linked into the association, which
+  // carries both sides' names and keys.
+  Try([&] {
+    if (n_.entryIds.SafeEntryID(c.a).empty()) CallMember(c.a, "Save");
+  });
+  Try([&] {
+    if (n_.entryIds.SafeEntryID(c.b).empty()) CallMember(c.b, "Save");
+  });
+  Try([&] { n_.linking.AddLink(r, c.a); });
+  Try([&] { n_.linking.AddLink(r, c.b); });
+  auto write = [&](const char* name, const std::function<Variant()>& value) {
+    Try([&] { n_.fields.WriteUserProperty(r, name, value(), modQVL::olText); });
+  };
+  if (entityA) write(kAssociatingEntityField, [&] { return *entityA; });
+  write(kAssociatingEntryIdField, [&] { return Variant(n_.entryIds.SafeEntryID(c.a)); });
+  write(kAssociatingSearchKeyField, [&] { return Variant(n_.identity.SearchKey(c.a)); });
+  if (entityB) write(kAssociatedEntityField, [&] { return *entityB; });
+  write(kAssociatedEntryIdField, [&] { return Variant(n_.entryIds.SafeEntryID(c.b)); });
+  write(kAssociatedSearchKeyField, [&] { return Variant(n_.identity.SearchKey(c.b)); });
+
+  // The fields the association folder copies, into an association made here.
+  if (AssocIsSet(c.folderClass) && c.madeHere) {
+    if (Holds([&] { return GetMember(c.folderClass, "GetAssociatingFields").ToBool(); })) {
+      Try([&] { n_.fieldLists.WriteAssociatingFields(c.folderClass, c.a, r, false, true, false); });
+    }
+    if (Holds([&] { return GetMember(c.folderClass, "GetAssociatedFields").ToBool(); }) && AssocIsSet(c.b)) {
+      Try([&] { n_.fieldLists.WriteAssociatedFields(c.folderClass, c.b, r); });
+    }
+    Try([&] { n_.linkFields.SetFieldAttributes(r, ""); });
+  }
+
+  // An association open in a window: its entity buttons are done with.
+  if (AssocIsSet(r)) {
+    Try([&] { c.request.wrapper = WrapperOf(r); });
+    if (AssocIsSet(c.request.wrapper)) {
+      for (const char* button : kAssocEntityButtons) {
+        Try([&] {
+          const Variant control =
+              n_.controls.GetControlByName(GetMember(c.request.wrapper, "GetClassItem"), button);
+          if (AssocIsSet(control)) LetMember(control, "Enabled", Variant(false));
+        });
+      }
+    }
+  }
+  if (AssocIsSet(c.request.wrapper) && !c.save) {
+    Try([&] {
+      c.save = vb::Like(vb::LCase(GetMember(c.request.wrapper, "EventManager").ToString()), "save and close*");
+    });
+  }
+
+  // The users of one side go to the other where it has none (never to a
+  // company or a contact).
+  std::string accounts;
+  Try([&] { accounts = n_.settings.AccountsAlias(); });
+  if (c.aliasA != accounts && c.aliasA != "Contacts") {
+    Try([&] {
+      const std::string users = FieldText(c.b, kUsersField);
+      if (FieldText(c.a, kUsersField).empty() && !users.empty()) {
+        n_.fields.WriteUserProperty(c.a, kUsersField, Variant(users), modQVL::olText);
+      }
+    });
+  }
+  if (c.aliasB != accounts && c.aliasB != "Contacts") {
+    Try([&] {
+      const std::string users = FieldText(c.a, kUsersField);
+      if (FieldText(c.b, kUsersField).empty() && !users.empty()) {
+        n_.fields.WriteUserProperty(c.b, kUsersField, Variant(users), modQVL::olText);
+        if (!AssocIsSet(WrapperOf(c.b))) CallMember(c.b, "Save");
+      }
+    });
+  }
+
+  if (c.save) {
+    Try([&] { n_.linkFields.UpdateQvLinks(r, false, true); });
+    if (n_.entryIds.SafeEntryID(r).empty()) return;
+    Try([&] {
+      if (n_.settings.LogFieldChanges() && !AssocIsSet(WrapperOf(r))) LogAssociationFieldChanges(r);
+    });
+  }
+  WritePrimaryKey(c);
+  CrossLinkContacts(c);
+}
+
+void AssociationItemCreation::WritePrimaryKey(Call& c) {
+  bool associatingPrimary = false;
+  bool associatedPrimary = false;
+  Try([&] { associatingPrimary = GetMember(c.folderClass, "AssociatingKeyIsPrimary").ToBool(); });
+  Try([&] { associatedPrimary = GetMember(c.folderClass, "AssociatedKeyIsPrimary").ToBool(); });
+  if (!associatingPrimary && !associatedPrimary) return;
+
+  std::string keyField;
+  std::string keyValue;
+  std::string searchKey;
+  Variant target = Variant::Nothing();
+  Variant source = Variant::Nothing();
+  Try([&] {
+    const std::string associatingKey = GetMember(c.folderClass, "AssociatingKeyField").ToString();
+    if (associatingPrimary && !associatingKey.empty()) {
+      keyField = associatingKey;
+      keyValue = n_.entryIds.SafeEntryID(c.a);
+      searchKey = n_.identity.SearchKey(c.a);
+      target = c.b;
+      source = c.a;
+      return;
+    }
+    const std::string associatedKey = GetMember(c.folderClass, "AssociatedKeyField").ToString();
+    if (associatedPrimary && !associatedKey.empty()) {
+      keyField = associatedKey;
+      keyValue = n_.entryIds.SafeEntryID(c.b);
+      searchKey = n_.identity.SearchKey(c.b);
+      target = c.a;
+      source = c.b;
+    }
+  });
+  if (!AssocIsSet(target) || keyValue.empty() || keyField.empty()) return;
+
+  // A list of the receiving item's open window that shows the association
+  // folder's items is filled again.
+  Variant list = Variant::Nothing();
+  Try([&] {
+    const Variant window = WrapperOf(target);
+    if (!AssocIsSet(window)) return;
+    list = n_.controls.GetControlByTag(target, vb::LCase(GetMember(c.folderClass, "FolderAlias").ToString()), true);
+    if (!AssocIsSet(list)) return;
+    const Variant listClass =
+        n_.controls.GetControlClassByTagAndType(GetMember(window, "Controls"), GetMember(list, "Tag").ToString(), "");
+    if (AssocIsSet(listClass) && n_.fields.PropertyExists(listClass, "ListLoaded")) {
+      LetMember(listClass, "ListLoaded", Variant(false));
+    }
+  });
+
+  const std::string searchKeyField = vb::Replace(keyField, "EntryID", "SearchKey");
+  if (!Holds([&] { return FieldText(target, keyField).empty() || FieldText(target, searchKeyField).empty(); })) return;
+
+  if (AssocIsSet(list) && n_.fields.PropertyExists(list, "Text")) {
+    Try([&] {
+      if (!GetMember(list, "Text").Text().empty()) return;
+      const std::string bound =
+          modQVL::GetValueFromDelim(n_.tracer, n_.boxes, GetMember(list, "Tag").ToString(), "BoundColumn").Text();
+      if (bound.empty()) return;
+      const std::string value = FieldText(c.result, bound);
+      if (!value.empty()) LetMember(list, "Text", Variant(value));
+    });
+  } else {
+    Try([&] {
+      if (!vb::Like(vb::LCase(keyField), "qvprimarycompany*")) return;
+      if (!n_.fields.PropertyExists(target, "CompanyName")) return;
+      if (!GetMember(target, "CompanyName").Text().empty()) return;
+      if (n_.fields.PropertyExists(source, "CompanyName")) {
+        LetMember(target, "CompanyName", GetMember(source, "CompanyName"));
+      }
+    });
+  }
+  Try([&] {
+    if (HasField(target, keyField)) n_.fields.WriteUserProperty(target, keyField, Variant(keyValue), modQVL::olText);
+  });
+  // A key field whose name holds no "EntryID" has no search-key twin: the
+  // search key would overwrite the key itself.
+  if (searchKeyField != keyField) {
+    Try([&] {
+      if (HasField(target, searchKeyField)) {
+        n_.fields.WriteUserProperty(target, searchKeyField, Variant(searchKey), modQVL::olText);
+      }
+    });
+  }
+}
+
+void AssociationItemCreation::CrossLinkContacts(Call& c) {
+  if (!c.save) return;
+  if (!Holds([&] { return IsContactItem(c.a) && IsContactItem(c.b); })) return;
+  Try([&] { n_.linking.AddLink(c.b, c.a); });
+  Try([&] { n_.records.AddLinkByID(c.b, n_.entryIds.SafeEntryID(c.result)); });
+  Try([&] { n_.linkFields.UpdateQvLinks(c.b, false, true); });
+  Try([&] { n_.linking.AddLink(c.a, c.b); });
+  Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
+  Try([&] { c.request.wrapper = WrapperOf(c.a); });
+  if (!AssocIsSet(c.request.wrapper)) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });
+}
+
+void AssociationItemCreation::LogAssociationFieldChanges(const Variant& associationItem) {
+  Try([&] {
+    if (!AssocIsSet(associationItem) || n_.entryIds.SafeEntryID(associationItem).empty()) return;
+    const Variant folderClass = n_.folders.FolderClassByItem(associationItem);
+    if (!AssocIsSet(folderClass)) return;
+    auto changes = Collection::Create();
+    for (const char* name : kAssocLoggedFields) {
+      Variant change(std::static_pointer_cast<Object>(std::make_shared<clsFieldChanges>()));
+      LetMember(change, "FieldName", Variant(std::string(name)));
+      LetMember(change, "NewValue", n_.fields.FormFieldValue(associationItem, name, true));
+      LetMember(change, "ModifyDate", Variant(vb::Now()));
+      LetMember(change, "NewItem", Variant(true));
+      LetMember(change, "ItemType", Variant(kAssocLoggedType));
+      changes->Add(change);
+    }
+    n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), associationItem,
+                                 Variant(std::static_pointer_cast<Object>(changes)), associationItem);
+  });
+}
+
+}  // namespace qv::links

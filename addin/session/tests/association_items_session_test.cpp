@@ -1,0 +1,192 @@
+// ClientObject.CreateAssociationItem as a form's script reaches it in a
+// started session on the shipped default folder set: a contact and a company
+// joined in "Associations\Contacts to Companies", the same pair again, a
+// task and a contact linked directly, a missing side, and an association
+// folder whose rights refuse new items.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/session/session_startup_parts.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/acl.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+bool ShippedIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+class ShippedAssociationTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+    Args none;
+    clientObject = client->App()->Get(kClientObjectName, none);
+    ASSERT_TRUE(ShippedIsSet(clientObject));
+  }
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+
+  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
+  Variant AssociationFolder() { return Variant(client->WrapFolder(set.Folder("Associations\\Contacts to Companies"))); }
+  std::int32_t Count(const Variant& folder) { return GetMember(GetMember(folder, "Items"), "Count").ToLong(); }
+  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
+    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(item, field, Variant(value));
+    CallMember(item, "Save");
+    return item;
+  }
+  std::string Field(const Variant& item, const std::string& name) {
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
+    return ShippedIsSet(property) ? GetMember(property, "Value").Text() : std::string("<none>");
+  }
+  std::string Id(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
+  std::string Key(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
+  Variant Join(const Variant& a, const Variant& b) {
+    return CallMember(clientObject, "CreateAssociationItem", {a, b});
+  }
+  runtime::SessionState& State() { return connect.Session()->Hub().parts.state; }
+  parameters::LoadedParameters& Loaded() { return connect.Session()->Hub().parts.loaded; }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+  Variant clientObject;
+};
+
+TEST_F(ShippedAssociationTest, AContactAndACompanyAreJoinedInTheirAssociationFolder) {
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  State().ActivityState = Variant("ImportMDB");
+
+  const Variant r = Join(contact, company);
+
+  ASSERT_TRUE(ShippedIsSet(r));
+  EXPECT_EQ(State().ActivityState.Text(), "ImportMDB");
+  const Variant folder = AssociationFolder();
+  EXPECT_EQ(Count(folder), 1);
+  EXPECT_EQ(GetMember(GetMember(r, "Parent"), "EntryID").ToString(), GetMember(folder, "EntryID").ToString());
+  EXPECT_EQ(GetMember(r, "Class").ToLong(), outlook::olContact) << GetMember(r, "MessageClass").ToString();
+  EXPECT_EQ(GetMember(r, "MessageClass").ToString(), "IPM.Contact.QVAssociation") << "the folder's own form";
+  EXPECT_FALSE(Id(r).empty());
+  EXPECT_EQ(GetMember(r, "FileAs").ToString(), "Ann Lee to Acme");
+  EXPECT_EQ(Field(r, "qvAssociatingEntity"), "Ann Lee");
+  EXPECT_EQ(Field(r, "qvAssociatedEntity"), "Acme");
+  EXPECT_EQ(Field(r, "qvAssociatingEntryID"), Id(contact));
+  EXPECT_EQ(Field(r, "qvAssociatedEntryID"), Id(company));
+  EXPECT_EQ(Field(r, "qvAssociatingSearchKey"), Key(contact));
+  EXPECT_EQ(Field(r, "qvAssociatedSearchKey"), Key(company));
+  EXPECT_EQ(Field(r, "qvLinks"), Key(r) + ";" + Key(contact) + ";" + Key(company) + ";");
+  // The two contacts link each other and the association.
+  EXPECT_NE(Field(contact, "qvLinks").find(Key(company)), std::string::npos);
+  EXPECT_NE(Field(company, "qvLinks").find(Key(contact)), std::string::npos);
+  EXPECT_NE(Field(company, "qvLinks").find(Key(r)), std::string::npos);
+}
+
+TEST_F(ShippedAssociationTest, TheSamePairIsJoinedAgainOrFoundAsTheParameterSays) {
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  const Variant first = Join(contact, company);
+  ASSERT_TRUE(ShippedIsSet(first));
+
+  // "Allow Duplicate Associations" is on by default: a second item.
+  EXPECT_NE(Id(Join(company, contact)), Id(first));
+  EXPECT_EQ(Count(AssociationFolder()), 2);
+
+  Loaded().held["Allow Duplicate Associations"] = Variant(false);
+  const Variant found = Join(company, contact);
+  EXPECT_EQ(Count(AssociationFolder()), 2) << "found, not made";
+  EXPECT_EQ(Field(found, "qvAssociatingEntryID"), Id(contact));
+}
+
+TEST_F(ShippedAssociationTest, ATaskAndAContactAreLinkedDirectly) {
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant task = NewItem("Tasks", "Subject", "Call Ann");
+  const std::int32_t associations = Count(AssociationFolder());
+
+  EXPECT_FALSE(ShippedIsSet(Join(task, contact)));
+
+  const Variant links = GetMember(task, "Links");
+  ASSERT_EQ(GetMember(links, "Count").ToLong(), 1);
+  EXPECT_EQ(Id(GetMember(CallMember(links, "Item", {Variant(1)}), "Item")), Id(contact));
+  EXPECT_EQ(Field(task, "qvLinks"), Key(task) + ";" + Key(contact) + ";");
+  EXPECT_EQ(Count(AssociationFolder()), associations);
+}
+
+TEST_F(ShippedAssociationTest, WithoutTheAssociatedItemNothingIsJoined) {
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  State().ActivityState = Variant("ImportMDB");
+
+  EXPECT_FALSE(ShippedIsSet(Join(contact, Variant::Nothing())));
+
+  EXPECT_EQ(State().ActivityState.Text(), "ImportMDB");
+  EXPECT_EQ(Count(AssociationFolder()), 0);
+  EXPECT_EQ(Field(contact, "qvLinks"), "<none>");
+}
+
+TEST_F(ShippedAssociationTest, AnAssociationFolderWhoseRightsRefuseNewItemsGetsNone) {
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  // Reviewers only, the current user among them.
+  mapi::WriteAcl(*set.Folder("Associations\\Contacts to Companies"),
+                 {{mapi::kAclDefaultMember, {}, "Default", mapi::rights::ReadAny | mapi::rights::Visible}});
+
+  EXPECT_FALSE(ShippedIsSet(Join(contact, company)));
+
+  EXPECT_EQ(Count(AssociationFolder()), 0);
+  EXPECT_EQ(Field(contact, "qvLinks"), "<none>");
+}
+
+}  // namespace
+}  // namespace qv::session
