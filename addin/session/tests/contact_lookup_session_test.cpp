@@ -106,6 +106,29 @@ TEST_F(ContactLookupSessionTest, ClientObjectFindsContactsAndUsersOfTheFolderSet
   EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
 }
 
+TEST_F(ContactLookupSessionTest, WithTheAddressCacheOnAnAddressFoundBeforeIsAnsweredFromIt) {
+  const Variant zed = SavedContact("Contacts", "Zed Cached", "zed@elsewhere.test");
+  auto lookUp = [&] {
+    return LookupIdOf(CallMember(clientObject, "FindContactByEMailAddress",
+                                 {Variant("zed@elsewhere.test"), Variant("Contacts")}));
+  };
+  auto moveAway = [&](const std::string& address) {
+    LetMember(zed, "Email1Address", Variant(address));
+    CallMember(zed, "Save");
+  };
+  // Off (the parameter's default): every lookup searches the folder.
+  EXPECT_EQ(lookUp(), LookupIdOf(zed));
+  moveAway("zed@moved.test");
+  EXPECT_EQ(lookUp(), "(nothing)");
+  moveAway("zed@elsewhere.test");
+  connect.Session()->Hub().parts.loaded.held["Cache Contact E-Mail Addresses"] = Variant(true);
+  EXPECT_EQ(lookUp(), LookupIdOf(zed)) << "found by a search, and cached";
+  moveAway("zed@moved.test");
+  EXPECT_EQ(lookUp(), LookupIdOf(zed)) << "answered from the cache, without a search";
+  connect.Session()->Hub().parts.loaded.held["Cache Contact E-Mail Addresses"] = Variant(false);
+  EXPECT_EQ(lookUp(), "(nothing)") << "switched off, the cache is let go";
+}
+
 TEST_F(ContactLookupSessionTest, AFieldTheFolderDoesNotKnowIsRefusedWithTheStandardError) {
   SavedContact("Contacts", "Zed O'Brien", "zed@elsewhere.test");
   env.User().ExpectBox("FindContactByProperty - *is not a field of the folder.").Answer(1);
