@@ -1,7 +1,5 @@
 #include "addin/links/contact_linking.h"
 
-#include <vector>
-
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -135,43 +133,6 @@ void ContactLinking::TakeBackOutlookLink(const Variant& item, const Variant& sou
     }
   });
   Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
-}
-
-void ContactLinking::AddPrimaryLinks(const Variant& target, const Variant& source) {
-  modQVL::TraceScope trace(n_.tracer, "ClientObject", "AddPrimaryLinks");
-  if (!LinkingIsSet(target) || !LinkingIsSet(source)) return;
-  std::vector<Variant> primaries;
-  Try([&] {
-    const Variant properties = GetMember(source, "UserProperties");
-    const std::int32_t count = GetMember(properties, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count; ++i) {
-      Try([&] {
-        const Variant property = CallMember(properties, "Item", {Variant(i)});
-        if (GetMember(property, "Type").ToLong() != modQVL::olText) return;
-        if (!vb::Like(LowerAscii(GetMember(property, "Name").ToString()), "qvprimary*")) return;
-        const std::string value = GetMember(property, "Value").Text();
-        if (value.empty()) return;
-        const auto parts = vb::Split(value, ";");
-        Variant found = Variant::Nothing();
-        if (parts.size() == 2) {
-          found = n_.records.GetItemFromID(parts[0], parts[1]);
-        } else if (parts.size() == 1) {
-          found = n_.records.GetItemFromID(value);
-        }
-        if (LinkingIsSet(found)) primaries.push_back(found);
-      });
-    }
-  });
-  const bool wrapper = vb::Like(LowerAscii(LinkingTypeName(target)), "cls*");
-  Variant item = target;
-  if (!Try([&] { item = LinkingItemOf(target); })) return;
-  for (const auto& primary : primaries) {
-    Try([&] {
-      if (n_.records.LinkExistsByID(item, primary)) return;
-      AddLink(item, primary);
-      if (wrapper) LetMember(target, "ItemChanged", Variant(true));
-    });
-  }
 }
 
 }  // namespace qv::links

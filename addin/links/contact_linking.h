@@ -5,13 +5,14 @@
 // its link recordset and link list only: the Outlook Links entry that makes
 // the change heard is added and taken away again. Any other target keeps the
 // Outlook Links entry and, when no window has it open, takes the key fields
-// of the contact. Also AddPrimaryLinks, which links an item to a contact's
-// primary items. Nothing is saved.
+// of the contact. AddPrimaryLinks, which links an item to a contact's
+// primary items, is handed on to the primary links. Nothing is saved.
 #include <string>
 
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_records.h"
+#include "addin/links/primary_linker.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/open_items.h"
 #include "platform/automation/variant.h"
@@ -56,12 +57,13 @@ class ContactLinking {
   // links until it returns; Nothing at all other times.
   const Variant& CurrentLinkSource() const { return source_; }
 
-  // AddPrimaryLinks(target, source): the target (or a wrapper's item) is
-  // linked to each primary item the source names in its text user
-  // properties "qvPrimary*" ("EntryID;StoreID" or an EntryID of the root
-  // folder's store) that it does not link yet; a wrapper given is marked
-  // changed for each link. Failing steps are passed over.
-  void AddPrimaryLinks(const Variant& target, const Variant& source);
+  // AddPrimaryLinks(target, source), answered by the primary links the
+  // session makes over this linking (nothing before they exist).
+  void AddPrimaryLinks(const Variant& target, const Variant& source) {
+    if (primary_) primary_->AddPrimaryLinks(target, source);
+  }
+  // The primary links, as they come and go.
+  void UsePrimaryLinks(PrimaryLinker* primary) { primary_ = primary; }
 
  private:
   LinkUpdate LinkInto(const Variant& item, const Variant& source);
@@ -69,6 +71,7 @@ class ContactLinking {
 
   ContactLinkingNeighbours n_;
   Variant source_ = Variant::Nothing();
+  PrimaryLinker* primary_ = nullptr;
 };
 
 }  // namespace qv::links

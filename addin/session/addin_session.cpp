@@ -300,7 +300,8 @@ struct AddinSession::Wiring {
   // built below).
   SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
                              statusWindow, fields,         identity,      openItems,    folderModel,
-                             folderAliases, routingFolderHelpers, storeFolders.conversion, fieldListWriters}};
+                             folderAliases, routingFolderHelpers, storeFolders.conversion, fieldListWriters,
+                             store,        prefix}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).

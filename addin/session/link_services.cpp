@@ -22,6 +22,10 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
       keyFields({folders, p.folderAliases, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes, p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),
       members(linking, records, p.state),
+      primaryFolders(p.folderModel),
+      primarySearch(p.objects),
+      primary({p.fields, p.store, records, linking, p.state, primaryFolders, primarySearch, p.prefix, p.tracer}),
+      primaryMembers(primary),
       commands({records, rebuild, p.boxes, p.tracer}) {}
 
 }  // namespace qv::session

@@ -13,6 +13,8 @@
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_records.h"
+#include "addin/links/key_field_search.h"
+#include "addin/links/primary_links.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
@@ -24,6 +26,7 @@
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/status_window.h"
 #include "addin/session/association_services.h"
+#include "addin/session/primary_link_services.h"
 #include "addin/stores/folder_alias.h"
 #include "addin/stores/folder_conversion.h"
 
@@ -80,6 +83,9 @@ struct LinkSessionParts {
   stores::FolderConversion& conversion;
   // ClientObject.WriteAssociatingFields (the links' field-list copying).
   inspectors::AssociationFieldWriters& fieldWriters;
+  // The CDO message of an item and the field prefix, for the primary links.
+  runtime::StoreAccess& store;
+  runtime::FieldPrefix& prefix;
 };
 
 // The links' parts, in the order they are made.
@@ -96,6 +102,12 @@ struct SessionLinks {
   links::ContactLinking linking;
   // ClientObject's AddLink, while the session lives.
   links::ClientContactLinking members;
+  // The primary links (the contact linking's AddPrimaryLinks) and
+  // ClientObject's GetPrimaryKeys and AddPrimaryLinks over them.
+  SessionPrimaryKeyFolders primaryFolders;
+  links::KeyFieldFinder primarySearch;
+  links::PrimaryLinks primary;
+  links::ClientPrimaryLinks primaryMembers;
   LinkFieldsRebuildNotBuilt rebuild;
   // The item window's link commands.
   modCommandBar::LinkCommands commands;

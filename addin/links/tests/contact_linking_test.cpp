@@ -144,24 +144,5 @@ TEST_F(ContactLinkingTest, AContactWhoseStoredLinksCannotBeReadIsNotLinked) {
   EXPECT_TRUE(linking.CurrentLinkSource().IsNothing());
 }
 
-TEST_F(ContactLinkingTest, AddPrimaryLinksLinksTheSourcesPrimaryItemsOnce) {
-  const Variant company = Contact("Acme");
-  const Variant person = Contact("Ann Lee");
-  fields.WriteUserProperty(person, PrimaryEntryIdField("Company"), GetMember(company, "EntryID"));
-  fields.WriteUserProperty(person, PrimarySearchKeyField("Company"), Variant(identity.SearchKey(company)));
-  const Variant task = Of(SavedTask("Call"));
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
-  wrapper->With("GetClassItem", task).With("ItemChanged", Variant(false));
-
-  linking.AddPrimaryLinks(Variant(ObjectPtr(wrapper)), person);
-  EXPECT_EQ(LinkedIds(task), std::vector<std::string>{IdOf(company)});
-  EXPECT_TRUE(wrapper->Value("ItemChanged").ToBool());
-
-  wrapper->With("ItemChanged", Variant(false));
-  linking.AddPrimaryLinks(Variant(ObjectPtr(wrapper)), person);
-  EXPECT_EQ(OutlookLinks(task), 1);
-  EXPECT_FALSE(wrapper->Value("ItemChanged").ToBool());
-}
-
 }  // namespace
 }  // namespace qv::links

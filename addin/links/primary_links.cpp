@@ -1,0 +1,259 @@
+#include "addin/links/primary_links.h"
+
+#include "addin/links/link_properties.h"
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/client_object_members.h"
+#include "addin/runtime/trace_execution.h"
+#include "addin/runtime/word_forms.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+// CDO's field type of text.
+constexpr std::int32_t kPrimaryCdoText = 8;
+
+bool PrimaryIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+std::string PrimaryEntryIdOf(const Variant& item) {
+  std::string id;
+  if (PrimaryIsSet(item)) Try([&] { id = GetMember(item, "EntryID").ToString(); });
+  return id;
+}
+
+std::string PrimaryTextOf(const Variant& value) {
+  if (value.IsEmpty() || value.IsNull() || value.IsArray() || value.IsObject()) return {};
+  std::string text;
+  Try([&] { text = value.Text(); });
+  return text;
+}
+
+std::string PrimaryReplaced(const std::string& name, const char* find, const char* with) {
+  return vb::Replace(name, find, with, 1, -1, vb::CompareMode::Text);
+}
+
+}  // namespace
+
+PrimaryLinks::PrimaryLinks(const PrimaryLinksNeighbours& neighbours) : n_(neighbours) {
+  n_.linking.UsePrimaryLinks(this);
+}
+
+PrimaryLinks::~PrimaryLinks() { n_.linking.UsePrimaryLinks(nullptr); }
+
+std::string PrimaryLinks::Prefix() {
+  std::string prefix = runtime::kDefaultFieldPrefix;
+  Try([&] { prefix = n_.prefix.Prefix(); });
+  return prefix;
+}
+
+std::vector<PrimaryItem> PrimaryLinks::GetPrimaryKeys(const Variant& item) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetPrimaryKeys");
+  if (!PrimaryIsSet(item)) return {};
+  Variant message = Variant::Nothing();
+  Try([&] {
+    std::string storeId;
+    message = n_.store.CdoMessageOf(item, storeId);
+  });
+  if (PrimaryIsSet(message)) return KeysOfMessage(item, message);
+  return KeysOfProperties(item);
+}
+
+std::vector<PrimaryItem> PrimaryLinks::KeysOfMessage(const Variant& item, const Variant& message) {
+  std::vector<PrimaryItem> result;
+  const std::string prefix = LowerAscii(Prefix());
+  std::string ownAlias;
+  Try([&] { ownAlias = n_.folders.GetFolderAliasByItem(item); });
+  std::string storeId;
+  Try([&] { storeId = GetMember(message, "StoreID").ToString(); });
+  std::string handled;
+  std::int32_t count = 0;
+  Variant fields = Variant::Nothing();
+  Try([&] {
+    fields = GetMember(message, "Fields");
+    count = GetMember(fields, "Count").ToLong();
+  });
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Try([&] {
+      const Variant field = CallMember(fields, "Item", {Variant::Long(i)});
+      const std::string name = GetMember(field, "Name").ToString();
+      if (name.empty() || vb::InStr(handled, name + ";", vb::CompareMode::Text) > 0) return;
+      const std::string lower = LowerAscii(name);
+      if (!vb::Like(lower, prefix + "primary*") && !vb::Like(lower, prefix + "parentsearchkey*")) return;
+      if (GetMember(field, "Type").ToLong() != kPrimaryCdoText) return;
+      const std::string value = PrimaryTextOf(GetMember(field, "Value"));
+      if (value.empty()) return;
+      handled += name + ";";
+      Variant found = Variant::Nothing();
+      if (vb::InStr(value, ";") > 0) {
+        const auto parts = vb::Split(value, ";");
+        if (parts.size() == 2) Try([&] { found = n_.records.GetItemFromID(parts[0], parts[1]); });
+      } else {
+        if (vb::Like(lower, prefix + "primary*searchkey*")) {
+          const std::string companion = PrimaryReplaced(name, "SearchKey", "EntryID");
+          std::string companionId;
+          Try([&] { companionId = PrimaryTextOf(n_.fields.FormFieldValue(item, companion, true)); });
+          if (!companionId.empty()) Try([&] { found = n_.records.GetItemFromID(companionId, storeId); });
+          handled += companion + ";";
+        }
+        if (!PrimaryIsSet(found)) Try([&] { found = n_.records.GetItemFromID(value, storeId); });
+      }
+      if (!PrimaryIsSet(found)) {
+        const std::string searchKeyName = PrimaryReplaced(name, "EntryID", "SearchKey");
+        found = FindBySearchKey(item, message, searchKeyName);
+        if (PrimaryIsSet(found)) RepairEntryId(item, name, value, searchKeyName, found);
+      }
+      if (!PrimaryIsSet(found) || !PairIsPrimary(found, ownAlias)) return;
+      result.push_back({name, found});
+    });
+  }
+  return result;
+}
+
+Variant PrimaryLinks::FindBySearchKey(const Variant& item, const Variant& message, const std::string& name) {
+  Variant found = Variant::Nothing();
+  Try([&] {
+    if (!n_.fields.MAPIFieldExists(message, name)) return;
+    const std::string key = PrimaryTextOf(n_.fields.FormFieldValue(item, name, true));
+    if (key.empty()) return;
+    Variant folder = Variant::Nothing();
+    if (LowerAscii(name) == LowerAscii(kParentSearchKeyField)) {
+      folder = GetMember(GetMember(item, "Parent"), "Parent");
+    } else {
+      std::string singular = PrimaryReplaced(name, "qvPrimary", "");
+      singular = PrimaryReplaced(singular, "SearchKey", "");
+      singular = PrimaryReplaced(singular, "EntryID", "");
+      if (singular.empty()) return;
+      folder = n_.folders.GetFolderByAlias(modQVL::Plural(n_.tracer, singular));
+    }
+    if (!PrimaryIsSet(folder)) return;
+    found = n_.search.FindMessageByKeyField(kSearchKeyField, key, folder, true, false);
+  });
+  return found;
+}
+
+void PrimaryLinks::RepairEntryId(const Variant& item, const std::string& name, const std::string& value,
+                                 const std::string& searchKeyName, const Variant& found) {
+  const std::string foundId = PrimaryEntryIdOf(found);
+  if (foundId.empty()) return;
+  // A field that held "EntryID;StoreID" keeps that form: an EntryID alone
+  // would be looked for in the contact's own store, which need not hold the
+  // primary item.
+  auto repaired = [&](const std::string& stale) {
+    if (vb::InStr(stale, ";") == 0) return foundId;
+    std::string foundStore;
+    Try([&] { foundStore = GetMember(GetMember(found, "Parent"), "StoreID").ToString(); });
+    return foundStore.empty() ? foundId : foundId + ";" + foundStore;
+  };
+  auto staleId = [](const std::string& stale) { return vb::Split(stale, ";")[0]; };
+  if (vb::InStr(name, "EntryID", vb::CompareMode::Text) > 0) {
+    if (staleId(value) != foundId) Try([&] { n_.fields.WriteUserProperty(item, name, Variant(repaired(value))); });
+    return;
+  }
+  if (!vb::Like(LowerAscii(searchKeyName), "qvprimary*searchkey*")) return;
+  const std::string companion = PrimaryReplaced(searchKeyName, "SearchKey", "EntryID");
+  Try([&] {
+    if (!modQVL::FormFieldExists(n_.tracer, item, companion)) return;
+    const std::string stale = PrimaryTextOf(n_.fields.FormFieldValue(item, companion, true));
+    if (stale.empty() || staleId(stale) != foundId) {
+      n_.fields.WriteUserProperty(item, companion, Variant(repaired(stale)));
+    }
+  });
+}
+
+bool PrimaryLinks::PairIsPrimary(const Variant& found, const std::string& ownAlias) {
+  bool primary = false;
+  Try([&] {
+    const std::string foundAlias = n_.folders.GetFolderAliasByItem(found);
+    if (foundAlias.empty() || ownAlias.empty()) return;
+    const PrimaryPairMarks marks = n_.folders.PairMarks(foundAlias, ownAlias);
+    if (!marks.joined) return;
+    if (marks.associatedKeyIsPrimary) {
+      primary = marks.secondAssociation != ownAlias;
+    } else if (marks.associatingKeyIsPrimary) {
+      primary = marks.firstAssociation != ownAlias;
+    }
+  });
+  return primary;
+}
+
+std::vector<PrimaryItem> PrimaryLinks::KeysOfProperties(const Variant& item) {
+  std::vector<PrimaryItem> result;
+  const std::string prefix = LowerAscii(Prefix());
+  Try([&] {
+    const Variant properties = GetMember(item, "UserProperties");
+    const std::int32_t count = GetMember(properties, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Try([&] {
+        const Variant property = CallMember(properties, "Item", {Variant::Long(i)});
+        if (GetMember(property, "Type").ToLong() != modQVL::olText) return;
+        const std::string name = GetMember(property, "Name").ToString();
+        if (!vb::Like(LowerAscii(name), prefix + "primary*")) return;
+        const std::string value = PrimaryTextOf(GetMember(property, "Value"));
+        if (value.empty()) return;
+        Variant found = Variant::Nothing();
+        if (vb::InStr(value, ";") > 0) {
+          const auto parts = vb::Split(value, ";");
+          if (parts.size() == 2) found = n_.records.GetItemFromID(parts[0], parts[1]);
+        } else {
+          found = n_.records.GetItemFromID(value);
+        }
+        if (PrimaryIsSet(found)) result.push_back({name, found});
+      });
+    }
+  });
+  return result;
+}
+
+Variant PrimaryLinks::GetPrimaryKeysCollection(const Variant& item) {
+  auto collection = Collection::Create();
+  for (const auto& primary : GetPrimaryKeys(item)) {
+    Try([&] { collection->Add(primary.item, primary.field); });
+  }
+  return Variant(ObjectPtr(collection));
+}
+
+void PrimaryLinks::AddPrimaryLinks(const Variant& target, const Variant& source) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "AddPrimaryLinks");
+  if (!PrimaryIsSet(target) || !PrimaryIsSet(source)) return;
+  const std::vector<PrimaryItem> primaries = GetPrimaryKeys(source);
+  if (primaries.empty()) return;
+  const bool wrapper = vb::Like(LowerAscii(target.AsObject()->TypeName()), "cls*");
+  Variant item = target;
+  if (wrapper && !Try([&] { item = GetMember(target, "GetClassItem"); })) return;
+  if (!PrimaryIsSet(item)) return;
+  for (const auto& primary : primaries) {
+    Try([&] {
+      if (n_.records.LinkExistsByID(item, primary.item)) return;
+      ClientAddLink(n_.linking, n_.records, n_.state, item, primary.item);
+      if (wrapper) LetMember(target, "ItemChanged", Variant(true));
+    });
+  }
+}
+
+ClientPrimaryLinks::ClientPrimaryLinks(PrimaryLinks& links)
+    : links_(std::make_shared<PrimaryLinks*>(&links)) {
+  std::shared_ptr<PrimaryLinks*> link = links_;
+  client_object::RegisterMemberFamily(kPrimaryLinksFamily, [link](MemberTable& t) {
+    t.Method<ClientObject>("GetPrimaryKeys", [link](ClientObject&, Args& a) {
+      ArgCount(a, 1, 1, "GetPrimaryKeys");
+      if (!*link) return Variant(ObjectPtr(Collection::Create()));
+      return (*link)->GetPrimaryKeysCollection(a[0]);
+    });
+    t.Method<ClientObject>("AddPrimaryLinks", [link](ClientObject&, Args& a) {
+      ArgCount(a, 2, 2, "AddPrimaryLinks");
+      if (*link) (*link)->AddPrimaryLinks(a[0], a[1]);
+      return Variant();
+    });
+  });
+}
+
+ClientPrimaryLinks::~ClientPrimaryLinks() {
+  *links_ = nullptr;
+  client_object::UnregisterMemberFamily(kPrimaryLinksFamily);
+}
+
+}  // namespace qv::links

@@ -1,0 +1,169 @@
+// The primary links as a form's script reaches them through ClientObject in
+// a started session on the shipped default folder set: a contact's company
+// found by its search key when the stored EntryID is stale (the EntryID put
+// right, the contact not saved), a primary item of a pair the set does not
+// mark primary left out, and an item linked to every primary item once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+bool ShippedPrimaryIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+
+class ShippedPrimaryLinksTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+    Args none;
+    clientObject = client->App()->Get(kClientObjectName, none);
+    ASSERT_TRUE(ShippedPrimaryIsSet(clientObject));
+  }
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+
+  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
+  // A saved item of the folder of the alias with one field set.
+  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
+    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(item, field, Variant(value));
+    CallMember(item, "Save");
+    return item;
+  }
+  // A text user property written and the item saved.
+  static void SetText(const Variant& item, const std::string& name, const std::string& value) {
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(1)});
+    LetMember(property, "Value", Variant(value));
+    CallMember(item, "Save");
+  }
+  static std::string Text(const Variant& item, const std::string& name) {
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
+    return ShippedPrimaryIsSet(property) ? GetMember(property, "Value").Text() : std::string("<none>");
+  }
+  // A contact of the Contacts folder naming the company by a stale EntryID
+  // and by its search key.
+  Variant ContactOf(const Variant& company, const std::string& staleId) {
+    SetText(company, "qvSearchKey", "KEY-ACME");
+    const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+    SetText(contact, "qvPrimaryCompanyEntryID", staleId);
+    SetText(contact, "qvPrimaryCompanySearchKey", "KEY-ACME");
+    return contact;
+  }
+  Variant PrimaryKeys(const Variant& item) { return CallMember(clientObject, "GetPrimaryKeys", {item}); }
+  // The EntryIDs of the members of a collection, in its order.
+  static std::vector<std::string> Ids(const Variant& collection) {
+    std::vector<std::string> ids;
+    const std::int32_t count = GetMember(collection, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count; ++i) ids.push_back(Id(CallMember(collection, "Item", {Variant::Long(i)})));
+    return ids;
+  }
+  static std::string Id(const Variant& item) {
+    return ShippedPrimaryIsSet(item) ? GetMember(item, "EntryID").ToString() : std::string("<none>");
+  }
+  static std::int32_t LinkCount(const Variant& item) {
+    return GetMember(GetMember(item, "Links"), "Count").ToLong();
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+  Variant clientObject;
+};
+
+TEST_F(ShippedPrimaryLinksTest, AStaleCompanyEntryIdIsFoundBySearchKeyAndPutRight) {
+  const Variant company = NewItem("Companies", "FullName", "Acme");
+  // The EntryID of a company the store no longer has.
+  const Variant contact = ContactOf(company, "00000000AB12CD34EF5600000000000000000000");
+
+  const Variant keys = PrimaryKeys(contact);
+  ASSERT_TRUE(ShippedPrimaryIsSet(keys));
+  ASSERT_GE(GetMember(keys, "Count").ToLong(), 1);
+  for (const auto& id : Ids(keys)) EXPECT_EQ(id, Id(company));
+  EXPECT_EQ(Id(CallMember(keys, "Item", {Variant("qvPrimaryCompanySearchKey")})), Id(company));
+  EXPECT_EQ(Text(contact, "qvPrimaryCompanyEntryID"), Id(company));
+  EXPECT_FALSE(GetMember(contact, "Saved").ToBool()) << "the contact is put right, not saved";
+}
+
+TEST_F(ShippedPrimaryLinksTest, AnItemIsLinkedToEveryPrimaryItemOnce) {
+  const Variant company = NewItem("Companies", "FullName", "Acme");
+  const Variant contact = ContactOf(company, Id(company));
+  // Another contact named as this one's primary contact: the set's "Contacts
+  // to Contacts" folder does not make it a primary item of a contact.
+  const Variant colleague = NewItem("Contacts", "FullName", "Bob Stone");
+  SetText(contact, "qvPrimaryContactEntryID", Id(colleague));
+  const Variant meeting = NewItem("Appointments", "Subject", "Review");
+
+  EXPECT_EQ(Ids(PrimaryKeys(contact)), (std::vector<std::string>{Id(company), Id(company)}))
+      << "named by its EntryID field and by its search-key field";
+  CallMember(clientObject, "AddPrimaryLinks", {meeting, contact});
+  CallMember(clientObject, "AddPrimaryLinks", {meeting, contact});
+  ASSERT_EQ(LinkCount(meeting), 1);
+  EXPECT_EQ(Id(GetMember(CallMember(GetMember(meeting, "Links"), "Item", {Variant::Long(1)}), "Item")), Id(company));
+}
+
+TEST_F(ShippedPrimaryLinksTest, AnItemWithoutPrimaryKeysGivesAnEmptyCollection) {
+  const Variant meeting = NewItem("Appointments", "Subject", "Review");
+  const Variant keys = PrimaryKeys(meeting);
+  ASSERT_TRUE(ShippedPrimaryIsSet(keys));
+  EXPECT_EQ(GetMember(keys, "Count").ToLong(), 0);
+  CallMember(clientObject, "AddPrimaryLinks", {meeting, meeting});
+  EXPECT_EQ(LinkCount(meeting), 0);
+}
+
+}  // namespace
+}  // namespace qv::session
