@@ -323,7 +323,10 @@ struct AddinSession::Wiring {
                                                      tracer}};
 
   // The parameter loader and the neighbours it asks.
-  SessionPostLoadSteps postLoadSteps{shell, valueCache};
+  // The field mappings the loader builds from the posts of "Field Mappings".
+  links::ItemFieldMappingPosts fieldMappingPosts{fields, prefix, storeFolders};
+  links::clsFieldMapping fieldMapping{fieldMappingPosts, events, tracer};
+  SessionPostLoadSteps postLoadSteps{shell, valueCache, folderModel, fieldMapping};
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
   // What the session folder object (clsQvFolders) is made with besides the

@@ -4,6 +4,11 @@
 
 namespace qv::session {
 
+Variant SessionPostLoadSteps::BuildFieldMaps() {
+  Variant folder = folders_.GetFolderByAlias("Field Mappings");
+  return fieldMapping_.BuildFieldMapCol(folder);
+}
+
 bool SessionPostLoadSteps::ExplorerExists() { return shell_.ExplorerListExists(); }
 
 std::string SessionVersions::OutlookVersion() {

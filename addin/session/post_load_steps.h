@@ -1,12 +1,14 @@
 #pragma once
 // The steps other subsystems take after a parameter load, joined here where
-// the subsystems meet. Of their owners only the add-in shell is built: the
-// command bars, field maps, personal folder, Outlook Bar and ripple component
-// are not, so their steps do the least the loader asks (nothing, no field
-// maps, no ripple component) until each lands and this class hands its step
-// to it. The store session's value cache is emptied.
+// the subsystems meet. Of their owners the add-in shell and the links' field
+// mappings are built: the command bars, personal folder, Outlook Bar and
+// ripple component are not, so their steps do the least the loader asks
+// (nothing, no ripple component) until each lands and this class hands its
+// step to it. The store session's value cache is emptied.
 #include <memory>
 
+#include "addin/folders/folder_class.h"
+#include "addin/links/field_mapping.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_state.h"
 #include "addin/shell/shell_session.h"
@@ -20,9 +22,12 @@ namespace qv::session {
 
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
  public:
-  SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache) : shell_(shell), cache_(cache) {}
+  SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache, folders::FolderLookups& folders,
+                       links::clsFieldMapping& fieldMapping)
+      : shell_(shell), cache_(cache), folders_(folders), fieldMapping_(fieldMapping) {}
   void ShowAdvancedToolbar() override {}
-  Variant BuildFieldMaps() override { return Variant(); }
+  // The maps of the posts of the folder "Field Mappings".
+  Variant BuildFieldMaps() override;
   void SetupPersonalStore() override {}
   void SetupOutlookBar() override {}
   // Whether the shell's explorer list exists.
@@ -34,6 +39,8 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
  private:
   shell::ShellSession& shell_;
   stores::SessionValueCache& cache_;
+  folders::FolderLookups& folders_;
+  links::clsFieldMapping& fieldMapping_;
 };
 
 // The client's version (Application.Version) and the add-in's version text
