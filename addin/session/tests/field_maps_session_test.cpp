@@ -1,0 +1,122 @@
+// The field mappings a started session builds from the posts of the shipped
+// "Field Mappings" folder at its parameter load: a map per kind of item,
+// the first post of a kind winning; no maps while the folder holds no post.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session {
+namespace {
+
+class ShippedFieldMapsTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+  }
+  void Start() {
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+  }
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+
+  // A post of the shipped "Field Mappings" folder with its list.
+  void Post(const std::string& subject, const std::string& list) {
+    mapi::FolderPtr folder = set.Folder("System\\Field Mappings");
+    ASSERT_TRUE(folder);
+    const Variant ns = CallMember(Variant(ObjectPtr(client->App())), "GetNamespace", {Variant(std::string("MAPI"))});
+    const Variant mappings = CallMember(
+        ns, "GetFolderFromID",
+        {Variant(mapi::ToHex(folder->EntryId())), Variant(mapi::ToHex(folder->GetStore()->EntryId()))});
+    const Variant item = CallMember(GetMember(mappings, "Items"), "Add", {Variant(std::string("IPM.Post"))});
+    LetMember(item, "Subject", Variant(subject));
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Add",
+                                        {Variant(std::string("qvPickValues")), Variant(std::int32_t{outlook::olText})});
+    LetMember(property, "Value", Variant(list));
+    CallMember(item, "Save");
+  }
+  Variant FieldMaps() { return connect.Hub()->Services().parts.loaded.FieldMaps; }
+  static std::string FieldsOf(const Variant& map) {
+    std::string text;
+    for (const Variant& entry : map.AsObject()->Enumerate()) {
+      text += GetMember(entry, "OutLookFieldName").ToString() + "=" + GetMember(entry, "CDOPropertyTag").ToString() + ";";
+    }
+    return text;
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+};
+
+TEST_F(ShippedFieldMapsTest, TheShippedFolderWithoutPostsGivesNoMaps) {
+  Start();
+  EXPECT_TRUE(FieldMaps().IsObject() && FieldMaps().IsNothing());
+}
+
+TEST_F(ShippedFieldMapsTest, TheStartUpBuildsAMapPerKindFromThePosts) {
+  Post("Contact Item", "FullName=805371934;;Email1Address=2147614750");
+  Post("Task Item", "Subject=3604510");
+  Post("Contact Item", "Other=1");
+  Start();
+  const Variant maps = FieldMaps();
+  ASSERT_TRUE(maps.IsObject() && !maps.IsNothing());
+  EXPECT_EQ(GetMember(maps, "Count").ToLong(), 2);
+  EXPECT_EQ(FieldsOf(CallMember(maps, "Item", {Variant(std::string("contact item"))})),
+            "FullName=805371934;Email1Address=2147614750;");
+  EXPECT_EQ(FieldsOf(CallMember(maps, "Item", {Variant(std::string("Task Item"))})), "Subject=3604510;");
+}
+
+}  // namespace
+}  // namespace qv::session
