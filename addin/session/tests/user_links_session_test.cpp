@@ -1,8 +1,9 @@
 // The user links as a form's script reaches them through ClientObject in a
 // started session on the shipped default folder set: the user's entry in
 // "System\Users" found by name and as the current user (by address, then
-// from the instance's cache), a bare mail linked to it once, and an
-// appointment linked to the users among its recipients.
+// from the instance's cache), a bare mail linked to it once, an
+// appointment linked to the users among its recipients, and a task's
+// wrapper joined to its user's entry through CreateAssociationItem.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +145,29 @@ TEST_F(ShippedUserLinksTest, AnAppointmentIsLinkedToTheUsersAmongItsRecipients) 
   CallMember(clientObject, "LinkRecipients", {Variant(ObjectPtr(wrapper))});
   ASSERT_EQ(LinkCount(meeting), 2) << "the contact and the one user";
   EXPECT_EQ(Id(GetMember(CallMember(GetMember(meeting, "Links"), "Item", {Variant::Long(2)}), "Item")), Id(entry));
+}
+
+TEST_F(ShippedUserLinksTest, ATasksWrapperJoinsTheTaskToItsUsersEntry) {
+  const Variant entry = UserEntry();
+  const Variant contact = NewItem("Contacts", "FullName", "Carl Client");
+  const Variant task = NewItem("Tasks", "Subject", "Call back");
+  CallMember(GetMember(task, "Links"), "Add", {contact});
+  CallMember(task, "Save");
+  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  wrapper->With("Alias", Variant("Tasks")).With("GetClassItem", task).With("EventManager", Variant("before"));
+  CallMember(clientObject, "LinkUsers", {Variant(ObjectPtr(wrapper))});
+  // No association folder joins tasks and users: the two are linked
+  // directly.
+  bool linked = false;
+  for (std::int32_t i = 1; i <= LinkCount(task); ++i) {
+    linked = linked ||
+             Id(GetMember(CallMember(GetMember(task, "Links"), "Item", {Variant::Long(i)}), "Item")) == Id(entry);
+  }
+  EXPECT_TRUE(linked);
+  EXPECT_EQ(wrapper->Value("EventManager").ToString(), "before");
+  const std::int32_t links = LinkCount(task);
+  CallMember(clientObject, "LinkUsers", {Variant(ObjectPtr(wrapper))});
+  EXPECT_EQ(LinkCount(task), links) << "linked once";
 }
 
 }  // namespace
