@@ -234,6 +234,17 @@ void PrimaryLinks::AddPrimaryLinks(const Variant& target, const Variant& source)
   }
 }
 
+Variant GetLinkItemByIndex(const Variant& item, std::int32_t index) {
+  Variant found = Variant::Nothing();
+  if (!PrimaryIsSet(item) || index < 1) return found;
+  Try([&] {
+    const Variant links = GetMember(item, "Links");
+    if (index > GetMember(links, "Count").ToLong()) return;
+    found = GetMember(CallMember(links, "Item", {Variant::Long(index)}), "Item");
+  });
+  return found;
+}
+
 ClientPrimaryLinks::ClientPrimaryLinks(PrimaryLinks& links)
     : links_(std::make_shared<PrimaryLinks*>(&links)) {
   std::shared_ptr<PrimaryLinks*> link = links_;
@@ -247,6 +258,12 @@ ClientPrimaryLinks::ClientPrimaryLinks(PrimaryLinks& links)
       ArgCount(a, 2, 2, "AddPrimaryLinks");
       if (*link) (*link)->AddPrimaryLinks(a[0], a[1]);
       return Variant();
+    });
+    t.Method<ClientObject>("GetLinkItemByIndex", [](ClientObject&, Args& a) {
+      ArgCount(a, 2, 2, "GetLinkItemByIndex");
+      std::int32_t index = 0;
+      if (!Try([&] { index = a[1].ToLong(); }) || index > 32767) return Variant::Nothing();
+      return GetLinkItemByIndex(a[0], index);
     });
   });
 }

@@ -111,8 +111,13 @@ class PrimaryLinks : public PrimaryLinker {
   PrimaryLinksNeighbours n_;
 };
 
-// ClientObject's GetPrimaryKeys and AddPrimaryLinks (family
-// "links.primary"), registered while it lives.
+// ClientObject.GetLinkItemByIndex(oItem, nIndex): the item of entry nIndex
+// (1-based) of the item's Outlook Links; Nothing for no such entry or any
+// failure.
+Variant GetLinkItemByIndex(const Variant& item, std::int32_t index);
+
+// ClientObject's GetPrimaryKeys, AddPrimaryLinks and GetLinkItemByIndex
+// (family "links.primary"), registered while it lives.
 inline constexpr const char* kPrimaryLinksFamily = "links.primary";
 
 class ClientPrimaryLinks {

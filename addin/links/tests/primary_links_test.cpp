@@ -53,7 +53,7 @@ class PrimaryLinksTest : public test::LinkPartsTest {
   static std::string IdOf(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
   std::vector<std::string> KeyIds(const Variant& item) {
     std::vector<std::string> ids;
-    for (const auto& primary : primary.GetPrimaryKeys(item)) ids.push_back(primary.field + "=" + IdOf(primary.item));
+    for (const auto& found : primary.GetPrimaryKeys(item)) ids.push_back(found.field + "=" + IdOf(found.item));
     return ids;
   }
   std::vector<std::string> LinkedIds(const Variant& item) {

@@ -165,5 +165,18 @@ TEST_F(ShippedPrimaryLinksTest, AnItemWithoutPrimaryKeysGivesAnEmptyCollection) 
   EXPECT_EQ(LinkCount(meeting), 0);
 }
 
+TEST_F(ShippedPrimaryLinksTest, AnOutlookLinkEntryIsReadByItsIndex) {
+  const Variant company = NewItem("Companies", "FullName", "Acme");
+  const Variant meeting = NewItem("Appointments", "Subject", "Review");
+  CallMember(GetMember(meeting, "Links"), "Add", {company});
+  EXPECT_EQ(Id(CallMember(clientObject, "GetLinkItemByIndex", {meeting, Variant::Long(1)})), Id(company));
+  for (std::int32_t index : {0, 2, -1}) {
+    EXPECT_FALSE(ShippedPrimaryIsSet(CallMember(clientObject, "GetLinkItemByIndex", {meeting, Variant::Long(index)})))
+        << index;
+  }
+  EXPECT_FALSE(
+      ShippedPrimaryIsSet(CallMember(clientObject, "GetLinkItemByIndex", {Variant::Nothing(), Variant::Long(1)})));
+}
+
 }  // namespace
 }  // namespace qv::session
