@@ -489,6 +489,10 @@ struct AddinSession::Wiring {
        saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
        sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup}};
+  // The item window's link commands, which rebuild an item's link fields
+  // with the association items' rebuild.
+  SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
+  modCommandBar::LinkCommands linkCommands{{sessionLinks.records, linkFieldsRebuild, boxes, tracer}};
   // The association code of the item windows (clsGeneral's association
   // helpers, CreateAssociation); it asks the common save handler and the
   // field copying between associated items built below only once the

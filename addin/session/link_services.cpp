@@ -1,6 +1,5 @@
 #include "addin/session/link_services.h"
 
-#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
 namespace qv::session {
@@ -8,10 +7,6 @@ namespace qv::session {
 Variant SessionKeyFieldFolders::FolderClassByAlias(const std::string& alias) {
   folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
   return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
-}
-
-bool LinkFieldsRebuildNotBuilt::UpdateQvLinks(const Variant&, bool, bool) {
-  Raise(err::ObjectNotSet, "modQuorvel", "The links' rebuild of an item's link fields (UpdateQvLinks) is not built yet");
 }
 
 SessionLinks::SessionLinks(const LinkSessionParts& p)
@@ -25,7 +20,6 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
       primaryFolders(p.folderModel),
       primarySearch(p.objects),
       primary({p.fields, p.store, records, linking, p.state, primaryFolders, primarySearch, p.prefix, p.tracer}),
-      primaryMembers(primary),
-      commands({records, rebuild, p.boxes, p.tracer}) {}
+      primaryMembers(primary) {}
 
 }  // namespace qv::session

@@ -2,8 +2,8 @@
 // The links' records, key fields and contact linking as the session makes
 // them, once for the whole session (the contact linking holds the one
 // current link source), with the session's answers to what they ask of the
-// folder model and the store session, ClientObject's AddLink over them, and
-// the item window's link commands.
+// folder model and the store session, and ClientObject's AddLink over them;
+// and the link rebuild as the item window's link commands ask it.
 #include <string>
 
 #include "addin/commands/link_commands.h"
@@ -12,6 +12,7 @@
 #include "addin/links/client_contact_linking.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
+#include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_records.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/primary_links.h"
@@ -59,11 +60,17 @@ class SessionEntryIds : public links::EntryIds {
   stores::FolderConversion& conversion_;
 };
 
-// UpdateQvLinks, the links' rebuild of an item's link fields, is not built
-// yet: the link commands' rebuild raises 91 saying so, which they show.
-class LinkFieldsRebuildNotBuilt : public modCommandBar::LinkFieldsRebuild {
+// UpdateQvLinks, the links' rebuild of an item's link fields (the one the
+// association items keep).
+class SessionLinkFieldsRebuild : public modCommandBar::LinkFieldsRebuild {
  public:
-  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override;
+  explicit SessionLinkFieldsRebuild(links::LinkListRebuild& rebuild) : rebuild_(rebuild) {}
+  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {
+    return rebuild_.UpdateQvLinks(item, noSave, force);
+  }
+
+ private:
+  links::LinkListRebuild& rebuild_;
 };
 
 struct LinkSessionParts {
@@ -108,9 +115,6 @@ struct SessionLinks {
   links::KeyFieldFinder primarySearch;
   links::PrimaryLinks primary;
   links::ClientPrimaryLinks primaryMembers;
-  LinkFieldsRebuildNotBuilt rebuild;
-  // The item window's link commands.
-  modCommandBar::LinkCommands commands;
 };
 
 }  // namespace qv::session

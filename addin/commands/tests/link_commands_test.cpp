@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/links/link_list_rebuild.h"
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
@@ -87,6 +88,51 @@ TEST_F(LinkCommandsTest, AFailedRebuildIsShownInTheStandardForm) {
   ASSERT_EQ(commandBoxes.shown.size(), 1u);
   EXPECT_EQ(commandBoxes.shown[0].rfind("AddLinks - modQuorvel", 0), 0u) << commandBoxes.shown[0];
   EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{IdOf(acme)}) << "the link stays added";
+}
+
+// The links' own rebuild, saving the item it rebuilds.
+struct CommandsMessageItems : links::MessageItems {
+  Variant MapiMessage2OutlookItem(const Variant&) override { return Variant::Nothing(); }
+};
+struct CommandsSaves : inspectors::SaveHandler {
+  int saves = 0;
+  bool CommonSaveEventHandler(const Variant& item, bool&) override {
+    ++saves;
+    CallMember(item, "Save");
+    return true;
+  }
+};
+
+class LinkCommandsRebuildTest : public links::test::LinkPartsTest {
+ protected:
+  CommandsMessageItems messages;
+  CommandsSaves saves;
+  links::LinkListRebuild linkFields{{records, fields, identity, messages, saves, tracer}};
+  struct Rebuild : LinkFieldsRebuild {
+    explicit Rebuild(links::LinkListRebuild& r) : rebuild(r) {}
+    bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {
+      return rebuild.UpdateQvLinks(item, noSave, force);
+    }
+    links::LinkListRebuild& rebuild;
+  } rebuild{linkFields};
+  NotedCommandBoxes commandBoxes;
+  LinkCommands commands{{records, rebuild, commandBoxes, tracer}};
+};
+
+TEST_F(LinkCommandsRebuildTest, TheLinkListIsMadeAgainFromTheRecordsetAndTheItemSaved) {
+  const Variant acme = Of(SavedContact("Acme"));
+  const Variant bolt = Of(SavedContact("Bolt Ltd"));
+  const Variant contact = Of(SavedContact("Ann Lee"));
+  const std::string own = identity.SearchKey(contact);
+
+  commands.AddLinks(contact, {acme, bolt});
+  EXPECT_EQ(Text(contact, links::kLinkListField), own + ";" + identity.SearchKey(acme) + ";" + identity.SearchKey(bolt) + ";");
+
+  commands.RemoveLink(contact, GetMember(acme, "EntryID").ToString());
+
+  EXPECT_EQ(Text(contact, links::kLinkListField), own + ";" + identity.SearchKey(bolt) + ";");
+  EXPECT_EQ(saves.saves, 2);
+  EXPECT_TRUE(commandBoxes.shown.empty());
 }
 
 }  // namespace
