@@ -32,14 +32,6 @@ class OpeningWindowState {
   virtual Variant ActiveFormControl() = 0;
 };
 
-// The folder model's alias of the folder of the set that holds an item
-// (ClientObject.GetFolderAliasByItem); empty outside the folder set.
-class ItemFolderAliases {
- public:
-  virtual ~ItemFolderAliases() = default;
-  virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
-};
-
 // The store session's CDO info stores: the user's default store and the
 // store that holds an item; Nothing when there is none.
 class UserInfoStores {
@@ -58,7 +50,7 @@ struct AssociatedDefaultsNeighbours {
   OpeningWindowState& opening;
   // A folder's alias (ClientObject.GetAliasByFolder) and an item's.
   runtime::FolderAliases& aliases;
-  ItemFolderAliases& itemAliases;
+  runtime::ItemFolderAliases& itemAliases;
   // The loaded system folder alias map (its "E-mail" alias).
   SystemFolderAliasMap& systemAliases;
   UserInfoStores& stores;

@@ -142,7 +142,7 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
   const std::string changeType = added ? "A" : "E";
   const std::string searchKey = n_.identity.SearchKey(item);
   std::string itemAlias = alias;
-  if (WrapperAlias(wrapper).empty()) Try([&] { itemAlias = n_.folders.FolderAliasByItem(item); });
+  if (WrapperAlias(wrapper).empty()) Try([&] { itemAlias = n_.itemAliases.GetFolderAliasByItem(item); });
   Try([&] { changeKey = n_.changeKeys.GetChangeKey(item); });
   const std::string url = FolderURL(folder);
   std::string storeId;

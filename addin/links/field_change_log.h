@@ -50,9 +50,6 @@ class FieldChangeFolders {
   virtual Variant RootFolder() = 0;
   // The message class of the folder's default form (GetFolderMessageClass).
   virtual std::string FolderMessageClass(const Variant& folder) = 0;
-  // The alias of an item's folder (GetFolderAliasByItem); empty outside the
-  // set.
-  virtual std::string FolderAliasByItem(const Variant& item) = 0;
 };
 
 // The change key of an item (ClientObject.GetChangeKey).
@@ -64,8 +61,10 @@ class ItemChangeKeys {
 
 struct FieldChangeLogNeighbours {
   FieldChangeFolders& folders;
-  // The alias of a folder of the set (GetAliasByFolder).
+  // The alias of a folder of the set (GetAliasByFolder), of an item's folder
+  // (GetFolderAliasByItem).
   runtime::FolderAliases& aliases;
+  runtime::ItemFolderAliases& itemAliases;
   runtime::ItemIdentity& identity;
   ItemChangeKeys& changeKeys;
   runtime::FieldPrefix& prefix;

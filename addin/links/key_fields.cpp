@@ -35,7 +35,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
   Variant folder = Variant::Nothing();
   Try([&] { folder = GetMember(item, "Parent"); });
   std::string parentAlias;
-  Try([&] { parentAlias = n_.folders.GetFolderAliasByItem(parent); });
+  Try([&] { parentAlias = n_.itemAliases.GetFolderAliasByItem(parent); });
 
   // The item's folder lies below the parent's folder: the parent's own keys.
   Try([&] {

@@ -20,8 +20,6 @@ namespace qv::links {
 class KeyFieldFolders {
  public:
   virtual ~KeyFieldFolders() = default;
-  // ClientObject.GetFolderAliasByItem: the alias of the item's folder.
-  virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
   // GetFolderClassByAlias(alias, "", Nothing, True): the clsFolder, or Nothing.
   virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // GetFolderMessageClass: the message class of the folder's default form.
@@ -38,8 +36,9 @@ class EntryIds {
 
 struct KeyFieldNeighbours {
   KeyFieldFolders& folders;
-  // ClientObject.GetAliasByFolder.
+  // ClientObject.GetAliasByFolder and GetFolderAliasByItem.
   runtime::FolderAliases& aliases;
+  runtime::ItemFolderAliases& itemAliases;
   EntryIds& entryIds;
   // ClientObject.WriteAssociatingFields.
   inspectors::AssociationFieldWriters& writers;

@@ -1,9 +1,10 @@
 #pragma once
-// ClientObject.GetAliasByFolder as the layers above the folder model ask it
-// (the item windows, the item wrappers, the links): the alias under which a
-// folder belongs to the system's folder set. The folder model answers it;
-// the add-in's session hands its one answer to every part that asks, and a
-// test hands in its own.
+// ClientObject.GetAliasByFolder and GetFolderAliasByItem as the layers above
+// the folder model ask them (the item windows, the item wrappers, the links):
+// the alias under which a folder, or the folder holding an item, belongs to
+// the system's folder set. The folder model answers them; the add-in's
+// session hands its one answer to every part that asks, and a test hands in
+// its own.
 #include <string>
 
 #include "platform/automation/variant.h"
@@ -16,6 +17,15 @@ class FolderAliases {
   // The folder's alias in the folder set (a CDO folder, an item or a CDO
   // message stands for its folder); empty for a folder outside the set.
   virtual std::string GetAliasByFolder(const Variant& folder) = 0;
+};
+
+class ItemFolderAliases {
+ public:
+  virtual ~ItemFolderAliases() = default;
+  // The alias of the folder of the set that holds the item (for an item
+  // wrapper or a CDO message, of the folder class found for it); empty
+  // outside the set.
+  virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
 };
 
 }  // namespace qv::runtime

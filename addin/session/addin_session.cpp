@@ -300,8 +300,8 @@ struct AddinSession::Wiring {
   // built below).
   SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
                              statusWindow, fields,         identity,      openItems,    folderModel,
-                             folderAliases, routingFolderHelpers, storeFolders.conversion, fieldListWriters,
-                             store,        prefix}};
+                             folderAliases, folderAliases, routingFolderHelpers, storeFolders.conversion,
+                             fieldListWriters, store,      prefix}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).
@@ -319,7 +319,7 @@ struct AddinSession::Wiring {
   SessionOpeningWindow openingWindow{objects};
   SessionAssociationFolders associationFolders{folderModel, loaded, storeClasses};
   inspectors::AssociatedDefaults associatedDefaults{{inspectors, identity, objects, openingWindow, folderAliases,
-                                                     associationFolders, associationFolders, associationFolders, boxes,
+                                                     folderAliases, associationFolders, associationFolders, boxes,
                                                      tracer}};
 
   // The parameter loader and the neighbours it asks.
@@ -455,7 +455,7 @@ struct AddinSession::Wiring {
   links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, fields, tracer};
   links::ClientChangeKeys changeKeyMembers{fieldChangeKeys};
   links::FieldChangeLog fieldChangeHistory{
-      {fieldChangeFolders, folderAliases, identity, fieldChangeKeys, prefix, tracer}};
+      {fieldChangeFolders, folderAliases, folderAliases, identity, fieldChangeKeys, prefix, tracer}};
   links::MessageFormRemoval messageForms;
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};

@@ -32,16 +32,12 @@ class SessionOpeningWindow : public inspectors::OpeningWindowState {
   const runtime::SessionObjects& objects_;
 };
 
-class SessionAssociationFolders : public inspectors::ItemFolderAliases,
-                                  public inspectors::SystemFolderAliasMap,
+class SessionAssociationFolders : public inspectors::SystemFolderAliasMap,
                                   public inspectors::UserInfoStores {
  public:
   SessionAssociationFolders(folders::FolderModel& model, const parameters::LoadedParameters& loaded,
                             stores::StoreClassification& classes)
       : model_(model), loaded_(loaded), classes_(classes) {}
-  std::string GetFolderAliasByItem(const Variant& item) override {
-    return model_.ByFolder().GetFolderAliasByItem(item);
-  }
   // Raises 5 for a key the loaded "System Folder Aliases" lack.
   std::string SystemFolderAlias(const std::string& key) override;
   Variant GetCurrentUserStore() override { return classes_.GetCurrentUserStore(); }

@@ -26,7 +26,6 @@ class SessionFieldChangeFolders : public links::FieldChangeFolders {
   std::string HistoryAlias() override;
   Variant RootFolder() override;
   std::string FolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
-  std::string FolderAliasByItem(const Variant& item) override { return model_.ByFolder().GetFolderAliasByItem(item); }
 
  private:
   QvFolderSet& folders_;

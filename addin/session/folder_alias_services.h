@@ -1,6 +1,7 @@
 #pragma once
-// The folder model's GetAliasByFolder, the one answer the session hands to
-// every part above the folder model that asks a folder's alias.
+// The folder model's GetAliasByFolder and GetFolderAliasByItem, the one
+// answer the session hands to every part above the folder model that asks a
+// folder's or an item's alias.
 #include <string>
 
 #include "addin/folders/folder_model.h"
@@ -8,10 +9,13 @@
 
 namespace qv::session {
 
-class SessionFolderAliases : public runtime::FolderAliases {
+class SessionFolderAliases : public runtime::FolderAliases, public runtime::ItemFolderAliases {
  public:
   explicit SessionFolderAliases(folders::FolderModel& model) : model_(model) {}
   std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
+  std::string GetFolderAliasByItem(const Variant& item) override {
+    return model_.ByFolder().GetFolderAliasByItem(item);
+  }
 
  private:
   folders::FolderModel& model_;

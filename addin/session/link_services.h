@@ -39,9 +39,6 @@ class SessionKeyFieldFolders : public links::KeyFieldFolders {
  public:
   SessionKeyFieldFolders(folders::FolderModel& model, stores::FolderHelpers& helpers)
       : model_(model), helpers_(helpers) {}
-  std::string GetFolderAliasByItem(const Variant& item) override {
-    return model_.ByFolder().GetFolderAliasByItem(item);
-  }
   Variant FolderClassByAlias(const std::string& alias) override;
   std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
 
@@ -86,6 +83,7 @@ struct LinkSessionParts {
   runtime::OpenItems& openItems;
   folders::FolderModel& folderModel;
   runtime::FolderAliases& folderAliases;
+  runtime::ItemFolderAliases& itemAliases;
   stores::FolderHelpers& folderHelpers;
   stores::FolderConversion& conversion;
   // ClientObject.WriteAssociatingFields (the links' field-list copying).

@@ -44,7 +44,7 @@ struct DefaultsOpening : OpeningWindowState {
 };
 
 // Folder aliases by folder EntryID, as a loaded folder set gives them.
-struct DefaultsAliases : runtime::FolderAliases, ItemFolderAliases {
+struct DefaultsAliases : runtime::FolderAliases, runtime::ItemFolderAliases {
   std::map<std::string, std::string> byFolder;
   bool fails = false;
   std::string GetAliasByFolder(const Variant& folder) override {

@@ -95,7 +95,9 @@ class LinksSessionTest : public ::testing::Test {
 // The folder model as the key fields ask it: aliases of the client's folders
 // by EntryID and default forms by EntryID, as the test sets them; classes by
 // alias.
-class KeyFieldFoldersFake : public KeyFieldFolders, public runtime::FolderAliases {
+class KeyFieldFoldersFake : public KeyFieldFolders,
+                            public runtime::FolderAliases,
+                            public runtime::ItemFolderAliases {
  public:
   std::map<std::string, std::string> aliasByFolderId;
   std::map<std::string, std::string> formByFolderId;
@@ -159,7 +161,7 @@ class LinkPartsTest : public LinksSessionTest {
   CountedPump pump;
   NotedFieldWriters writers;
   LinkRecords records{{fields, identity, objects, events, tracer}};
-  KeyFields keys{{keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  KeyFields keys{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keys, entryIds, openItems, pump, tracer}};
 };
 

@@ -89,7 +89,7 @@ struct AssociationTestEntryIds : EntryIds {
 
 // The folder model as the key fields of a linked item ask it: no alias, no
 // class, no form.
-struct AssociationTestKeyFolders : KeyFieldFolders, runtime::FolderAliases {
+struct AssociationTestKeyFolders : KeyFieldFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
   std::string GetFolderAliasByItem(const Variant&) override { return {}; }
   std::string GetAliasByFolder(const Variant&) override { return {}; }
   Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
@@ -250,7 +250,8 @@ class AssociationItemsTest : public LinksSessionTest {
   AssociationTestPump pump;
   AssociationTestAncestry ancestry;
   LinkRecords records{{fields, identity, objects, events, tracer}};
-  KeyFields keyFields{{keyFolders, keyFolders, entryIds, fieldLists, fields, identity, parts.boxes, tracer}};
+  KeyFields keyFields{
+      {keyFolders, keyFolders, keyFolders, entryIds, fieldLists, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   LinkListRebuild rebuild{{records, fields, identity, messages, saves, tracer}};
   AssociationItemCreation creation{{folderModel, storeFolders, defaults, messages, controls, rebuild, settings, records,

@@ -27,7 +27,7 @@ namespace qv::links::test {
 namespace {
 
 // The folder set as the log asks it: aliases are the shipped folders' names.
-struct ChangeLogFolders : FieldChangeFolders, runtime::FolderAliases {
+struct ChangeLogFolders : FieldChangeFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
   Variant history = Variant::Nothing();
   Variant root = Variant::Nothing();
   // The history folder's own post form, when a test gives it one.
@@ -42,7 +42,7 @@ struct ChangeLogFolders : FieldChangeFolders, runtime::FolderAliases {
     return GetMember(folder, "DefaultMessageClass").ToString();
   }
   std::string GetAliasByFolder(const Variant& folder) override { return GetMember(folder, "Name").ToString(); }
-  std::string FolderAliasByItem(const Variant& item) override {
+  std::string GetFolderAliasByItem(const Variant& item) override {
     return GetMember(GetMember(item, "Parent"), "Name").ToString();
   }
 };
@@ -128,7 +128,7 @@ class FieldChangeLogTest : public LinksSessionTest {
   ChangeLogStores pstStores;
   ChangeLogIdentity keys{identity};
   ChangeKeys changeKeys{pstStores, identity, fields, tracer};
-  FieldChangeLog log{{folders, folders, keys, changeKeys, prefix, tracer}};
+  FieldChangeLog log{{folders, folders, folders, keys, changeKeys, prefix, tracer}};
   std::string changeKey;
 };
 

@@ -239,14 +239,14 @@ class UserLinksTest : public test::LinksSessionTest {
   test::CountedPump pump;
   test::NotedFieldWriters writers;
   LinkRecords records{{fields, identity, objects, events, tracer}};
-  KeyFields keyFields{{keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  KeyFields keyFields{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, openItems, pump, tracer}};
   UsersTestLinks links{records, linking};
   UsersTestStores stores;
   UsersTestCurrentUser me;
   stores::test::RecordingBoxes boxes;
-  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, me, me, identity, fields, objects,
-                   boxes, tracer}};
+  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, me, me, identity, fields,
+                   objects, boxes, tracer}};
   Variant ann, pat;
 };
 

@@ -51,7 +51,7 @@ class AssociatedItemServicesTest : public folders::test::FolderModelTest {
   SessionAssociationFolders associationFolders{model, loaded, classes};
   inspectors::InspectorSession inspectors;
   inspectors::AssociatedDefaults defaults{{inspectors, stores::test::StoreSessionTest::neighbours, objects, opening,
-                                           folderAliases, associationFolders, associationFolders, associationFolders,
+                                           folderAliases, folderAliases, associationFolders, associationFolders,
                                            boxes, tracer}};
 };
 

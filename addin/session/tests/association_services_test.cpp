@@ -60,7 +60,7 @@ struct AssociationServicesKeys : runtime::ItemIdentity {
 };
 
 // The folder model as the key fields ask it: no alias, no class, no form.
-struct AssociationServicesKeyFolders : links::KeyFieldFolders, runtime::FolderAliases {
+struct AssociationServicesKeyFolders : links::KeyFieldFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
   std::string GetFolderAliasByItem(const Variant&) override { return {}; }
   std::string GetAliasByFolder(const Variant&) override { return {}; }
   Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
@@ -137,7 +137,8 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesPump pump;
   AssociationServicesAncestry ancestry;
   links::LinkRecords records{{fields, keys, objects, events, tracer}};
-  links::KeyFields keyFields{{keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
+  links::KeyFields keyFields{
+      {keyFolders, keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
                                     saves, copying, records, linking, ancestry, items}};

@@ -74,7 +74,7 @@ struct ItemEventsNoClasses : inspectors::ItemFolderClasses {
 // every folder aliased by its name, an "E-mail" alias, no info stores.
 struct ItemEventsOpening : inspectors::OpeningWindowState,
                            runtime::FolderAliases,
-                           inspectors::ItemFolderAliases,
+                           runtime::ItemFolderAliases,
                            inspectors::SystemFolderAliasMap,
                            inspectors::UserInfoStores {
   Variant window = Variant::Nothing();
