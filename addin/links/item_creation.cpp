@@ -68,13 +68,13 @@ ClientItemCreation::ClientItemCreation(ItemCreation& creation) : link_(std::make
   client_object::RegisterMemberFamily(kItemCreationFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("CreateNewItem", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 2, "CreateNewItem");
-      ItemCreation& creation = CreationOf(link->creation);
-      return creation.CreateNewItem(a[0].ToString(), CreationDisplayFlag(a));
+      ItemCreation& live = CreationOf(link->creation);
+      return live.CreateNewItem(a[0].ToString(), CreationDisplayFlag(a));
     });
     t.Method<ClientObject>("MapiMessage2OutlookItem", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 1, "MapiMessage2OutlookItem");
-      ItemCreation& creation = CreationOf(link->creation);
-      return creation.MapiMessage2OutlookItem(a[0]);
+      ItemCreation& live = CreationOf(link->creation);
+      return live.MapiMessage2OutlookItem(a[0]);
     });
   });
 }
