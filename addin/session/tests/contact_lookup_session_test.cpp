@@ -4,6 +4,8 @@
 // ClientObject.
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/started_session_fixture.h"
+
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
@@ -32,44 +34,8 @@
 namespace qv::session {
 namespace {
 
-class ContactLookupSessionTest : public qv::testing::EnvironmentTest {
+class ContactLookupSessionTest : public test::StartedSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    win::RegisterProgIds();
-    ado::RegisterProgIds();
-    script::RegisterProgIds();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
-    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
-    explorer->Display();
-    Variant custom;
-    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
-    ASSERT_NE(connect.Session(), nullptr);
-    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
-    connect.OnStartupComplete(custom);
-    if (client->Major() >= 10) client->App()->Events().Raise("MAPILogonComplete");
-    ASSERT_NE(connect.Hub(), nullptr);
-    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started)
-        << ::testing::PrintToString(env.User().BoxTexts());
-    Args none;
-    clientObject = client->App()->Get(kClientObjectName, none);
-  }
-  void TearDown() override {
-    Variant custom;
-    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-    client.reset();
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
   Variant SavedContact(const std::string& path, const std::string& fullName, const std::string& email) {
     Variant folder = CallMember(clientObject, "GetFolderByAlias", {Variant(path)});
     Variant item = CallMember(GetMember(folder, "Items"), "Add", {Variant::Long(outlook::olContactItem)});
@@ -82,12 +48,6 @@ class ContactLookupSessionTest : public qv::testing::EnvironmentTest {
     return item.IsObject() && item.AsObject() ? GetMember(item, "EntryID").ToString() : std::string("(nothing)");
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  folders::test::MadeFolderSet set;
-  std::shared_ptr<outlook::Explorer> explorer;
-  OL2000Connect connect;
-  Variant clientObject;
 };
 
 TEST_F(ContactLookupSessionTest, ClientObjectFindsContactsAndUsersOfTheFolderSet) {

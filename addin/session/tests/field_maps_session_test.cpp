@@ -3,6 +3,8 @@
 // the first post of a kind winning; no maps while the folder holds no post.
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/started_session_fixture.h"
+
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
@@ -31,43 +33,10 @@
 namespace qv::session {
 namespace {
 
-class ShippedFieldMapsTest : public qv::testing::EnvironmentTest {
+class ShippedFieldMapsTest : public test::StartedSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    win::RegisterProgIds();
-    ado::RegisterProgIds();
-    script::RegisterProgIds();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
-    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
-    explorer->Display();
-  }
-  void Start() {
-    Variant custom;
-    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
-    ASSERT_NE(connect.Session(), nullptr);
-    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
-    connect.OnStartupComplete(custom);
-    client->App()->Events().Raise("MAPILogonComplete");
-    ASSERT_NE(connect.Hub(), nullptr);
-    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
-  }
-  void TearDown() override {
-    Variant custom;
-    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-    client.reset();
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
+  // The start-up runs in each test, after the test has written its posts.
+  void SetUp() override { BuildClient(); }
 
   // A post of the shipped "Field Mappings" folder with its list.
   void Post(const std::string& subject, const std::string& list) {
@@ -93,11 +62,6 @@ class ShippedFieldMapsTest : public qv::testing::EnvironmentTest {
     return text;
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  folders::test::MadeFolderSet set;
-  std::shared_ptr<outlook::Explorer> explorer;
-  OL2000Connect connect;
 };
 
 TEST_F(ShippedFieldMapsTest, TheShippedFolderWithoutPostsGivesNoMaps) {

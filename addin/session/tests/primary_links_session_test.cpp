@@ -5,6 +5,8 @@
 // mark primary left out, and an item linked to every primary item once.
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/started_session_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -36,44 +38,8 @@ namespace {
 
 bool ShippedPrimaryIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
-class ShippedPrimaryLinksTest : public qv::testing::EnvironmentTest {
+class ShippedPrimaryLinksTest : public test::StartedSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    win::RegisterProgIds();
-    ado::RegisterProgIds();
-    script::RegisterProgIds();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
-    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
-    explorer->Display();
-    Variant custom;
-    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
-    ASSERT_NE(connect.Session(), nullptr);
-    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
-    connect.OnStartupComplete(custom);
-    client->App()->Events().Raise("MAPILogonComplete");
-    ASSERT_NE(connect.Hub(), nullptr);
-    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
-    Args none;
-    clientObject = client->App()->Get(kClientObjectName, none);
-    ASSERT_TRUE(ShippedPrimaryIsSet(clientObject));
-  }
-  void TearDown() override {
-    Variant custom;
-    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-    client.reset();
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
 
   Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
   // A saved item of the folder of the alias with one field set.
@@ -117,12 +83,6 @@ class ShippedPrimaryLinksTest : public qv::testing::EnvironmentTest {
     return GetMember(GetMember(item, "Links"), "Count").ToLong();
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  folders::test::MadeFolderSet set;
-  std::shared_ptr<outlook::Explorer> explorer;
-  OL2000Connect connect;
-  Variant clientObject;
 };
 
 TEST_F(ShippedPrimaryLinksTest, AStaleCompanyEntryIdIsFoundBySearchKeyAndPutRight) {

@@ -6,6 +6,8 @@
 // wrapper joined to its user's entry through CreateAssociationItem.
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/started_session_fixture.h"
+
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
@@ -36,44 +38,8 @@ namespace {
 
 bool ShippedUsersIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
-class ShippedUserLinksTest : public qv::testing::EnvironmentTest {
+class ShippedUserLinksTest : public test::StartedSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    win::RegisterProgIds();
-    ado::RegisterProgIds();
-    script::RegisterProgIds();
-    cdo::RegisterProgIds(store.profile);
-    redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
-    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
-    explorer->Display();
-    Variant custom;
-    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
-    ASSERT_NE(connect.Session(), nullptr);
-    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
-    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
-    connect.OnStartupComplete(custom);
-    client->App()->Events().Raise("MAPILogonComplete");
-    ASSERT_NE(connect.Hub(), nullptr);
-    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
-    Args none;
-    clientObject = client->App()->Get(kClientObjectName, none);
-    ASSERT_TRUE(ShippedUsersIsSet(clientObject));
-  }
-  void TearDown() override {
-    Variant custom;
-    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-    client.reset();
-    ProgIdRegistry::Instance().Unregister("MAPI.Session");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
-    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
-    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
-  }
 
   Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
   // A saved item of the folder of the alias with one field set.
@@ -98,12 +64,6 @@ class ShippedUserLinksTest : public qv::testing::EnvironmentTest {
     return GetMember(GetMember(item, "Links"), "Count").ToLong();
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  folders::test::MadeFolderSet set;
-  std::shared_ptr<outlook::Explorer> explorer;
-  OL2000Connect connect;
-  Variant clientObject;
 };
 
 TEST_F(ShippedUserLinksTest, TheCurrentUsersEntryIsFoundByAddressAndThenRemembered) {

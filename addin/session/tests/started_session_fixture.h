@@ -1,0 +1,97 @@
+#pragma once
+// A session started the way the client starts the add-in, over the shipped
+// default folder set in a fresh store, with ClientObject at hand: the ground
+// of the tests that reach the add-in as a form's script does. BuildClient
+// and Start are apart so that a test can put items into the folder set
+// before the start-up reads it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "addin/folders/test_support/default_folder_set.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/ol2000_connect.h"
+#include "addin/session/session_hub.h"
+#include "addin/shell/user_settings.h"
+#include "platform/ado/progids.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/cdo/cdo.h"
+#include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/session.h"
+#include "platform/redemption/redemption.h"
+#include "platform/script/script_control.h"
+#include "platform/windows/progids.h"
+#include "testing/test_environment.h"
+
+namespace qv::session::test {
+
+class StartedSessionTest : public qv::testing::EnvironmentTest {
+ protected:
+  void SetUp() override {
+    BuildClient();
+    Start();
+  }
+
+  void TearDown() override {
+    Variant custom;
+    connect.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
+    client.reset();
+    ProgIdRegistry::Instance().Unregister("MAPI.Session");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACLObject");
+    ProgIdRegistry::Instance().Unregister("MSExchange.ACE");
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+
+  // The store, the client over it, the default folder set under the
+  // mailbox's top folder and a shown explorer; nothing of the add-in yet.
+  void BuildClient() {
+    store = mapi::testing::StoreBuilder().Build();
+    win::RegisterProgIds();
+    ado::RegisterProgIds();
+    script::RegisterProgIds();
+    cdo::RegisterProgIds(store.profile);
+    redemption::RegisterProgIds(store.profile);
+    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+    set = folders::test::MakeDefaultFolderSet(*client, top);
+    explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
+    explorer->Display();
+  }
+
+  // Connects the add-in with the folder set as its root and runs the start-up
+  // to the end; ClientObject is then read from the client.
+  void Start() {
+    Variant custom;
+    connect.OnConnection(Variant(ObjectPtr(client->App())), outlook::kConnectStartup, Variant::Nothing(), custom);
+    ASSERT_NE(connect.Session(), nullptr);
+    const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kRootFolder, mapi::ToHex(set.root->EntryId()));
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kInfoStore, storeId);
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kCdoInfoStore, storeId);
+    connect.OnStartupComplete(custom);
+    client->App()->Events().Raise("MAPILogonComplete");
+    ASSERT_NE(connect.Hub(), nullptr);
+    ASSERT_EQ(connect.Hub()->LastOutcome(), StartupOutcome::Started) << ::testing::PrintToString(env.User().BoxTexts());
+    Args none;
+    clientObject = client->App()->Get(kClientObjectName, none);
+    ASSERT_TRUE(clientObject.IsObject() && !clientObject.IsNothing());
+  }
+
+  mapi::testing::StoreFixture store;
+  outlook::SessionPtr client;
+  folders::test::MadeFolderSet set;
+  std::shared_ptr<outlook::Explorer> explorer;
+  OL2000Connect connect;
+  Variant clientObject;
+};
+
+}  // namespace qv::session::test
