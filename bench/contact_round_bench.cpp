@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/default_set_fill.h"
 #include "host/commands.h"
 #include "host/session_program_folder.h"
 #include "platform/automation/object.h"
@@ -65,64 +66,9 @@ constexpr int kContactRoundItems = 100000;
 constexpr int kContactRoundLinks = 20;
 constexpr const char* kContactRoundName = "Round Contact";
 
-// The data folders of the default set and their share of the items in
-// tenths of a percent, as the start-up benchmark fills them.
-struct ContactRoundShare {
-  const char* path;
-  const char* messageClass;
-  int perMille;
-};
-constexpr ContactRoundShare kContactRoundShares[] = {
-    {"Contacts", "IPM.Contact.QVContact", 250},
-    {"Companies", "IPM.Contact.QVCompany", 100},
-    {"E-Mail", "IPM.Note", 150},
-    {"Appointments", "IPM.Appointment.QVAppointment", 100},
-    {"Tasks", "IPM.Task.QVTask", 100},
-    {"Journals", "IPM.Activity.QVJournal", 100},
-    {"Opportunities", "IPM.Post.QVOpportunity", 50},
-    {"Documents", "IPM.Post", 50},
-    {"System\\Field Changes", "IPM.Post", 100},
-};
-
 std::string ContactRoundUser() {
   const char* user = std::getenv("USER");
   return user && *user ? user : "user";
-}
-
-qv::mapi::FolderPtr ContactRoundFolder(const qv::mapi::FolderPtr& root, const std::string& path) {
-  qv::mapi::FolderPtr folder = root;
-  std::size_t from = 0;
-  while (folder && from <= path.size()) {
-    const std::size_t cut = std::min(path.find('\\', from), path.size());
-    folder = folder->FindSubfolder(path.substr(from, cut - from));
-    from = cut + 1;
-  }
-  if (!folder) throw std::runtime_error("the default folder set has no folder " + path);
-  return folder;
-}
-
-void ContactRoundFill(const qv::mapi::FolderPtr& root, int count) {
-  int from = 0;
-  for (const auto& share : kContactRoundShares) {
-    const int n = static_cast<int>(static_cast<long long>(count) * share.perMille / 1000);
-    qv::mapi::FolderPtr folder = ContactRoundFolder(root, share.path);
-    const std::string name = folder->Name();
-    constexpr int kContactRoundBatch = 1000;
-    for (int done = 0; done < n;) {
-      qv::sql::Transaction batch(folder->GetStore()->Db());
-      for (int i = 0; i < kContactRoundBatch && done < n; ++i, ++done) {
-        auto m = folder->CreateMessage();
-        const std::string number = std::to_string(from + done);
-        m->Set(qv::mapi::tags::PR_MESSAGE_CLASS, qv::mapi::PropValue::String(share.messageClass));
-        m->Set(qv::mapi::tags::PR_SUBJECT, qv::mapi::PropValue::String(name + " " + number));
-        m->Set(qv::mapi::tags::PR_DISPLAY_NAME, qv::mapi::PropValue::String(name + " " + number));
-        m->Set(qv::mapi::tags::PR_BODY, qv::mapi::PropValue::String("The notes of item " + number));
-        m->SaveChanges();
-      }
-      batch.Commit();
-    }
-    from += n;
-  }
 }
 
 // A set-up profile: the folder set in the public folders, filled, and the
@@ -180,7 +126,7 @@ ContactRoundProfile& ContactRoundMadeProfile() {
     auto tree = qv::outlook::LoadFolderTree(qv::testing::SourcePath("data/folder-set/default-folder-set.xml"));
     root = qv::outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
   }
-  ContactRoundFill(root, kContactRoundItems);
+  qv::bench::FillDefaultSet(root, kContactRoundItems, true);
   qv::win::Settings settings(made->profile);
   const std::string storeId = qv::mapi::ToHex(root->GetStore()->EntryId());
   settings.SaveSetting("Quorvel", "Startup", "RootFolder", qv::mapi::ToHex(root->EntryId()));
@@ -290,7 +236,7 @@ std::string ContactRoundPrepare(const fs::path& profileDir) {
   {
     ContactRoundSession s(profileDir);
     qv::mapi::FolderPtr root = ContactRoundRoot(s, profileDir);
-    qv::Variant contacts = ContactRoundClientFolder(s, ContactRoundFolder(root, "Contacts"));
+    qv::Variant contacts = ContactRoundClientFolder(s, qv::bench::DefaultSetFolder(root, "Contacts"));
     qv::Variant items = qv::GetMember(contacts, "Items");
     qv::Variant contact = qv::CallMember(items, "Add", {qv::Variant(std::string("IPM.Contact"))});
     qv::LetMember(contact, "FullName", qv::Variant(std::string(kContactRoundName)));
@@ -308,7 +254,7 @@ std::string ContactRoundPrepare(const fs::path& profileDir) {
   const std::string rootId = settings.GetSetting("Quorvel", "Startup", "RootFolder", "");
   for (const auto& store : profile->Stores()) {
     if (store->Kind() != qv::mapi::StoreKind::Public) continue;
-    qv::mapi::FolderPtr parameters = ContactRoundFolder(store->OpenFolder(qv::mapi::FromHexId(rootId)), "System\\Parameters");
+    qv::mapi::FolderPtr parameters = qv::bench::DefaultSetFolder(store->OpenFolder(qv::mapi::FromHexId(rootId)), "System\\Parameters");
     for (const auto& m : parameters->Messages()) {
       if (m->GetString(qv::mapi::tags::PR_SUBJECT) != "Log Field Changes") continue;
       m->Set(qv::mapi::tags::PR_BODY, qv::mapi::PropValue::String("True"));
@@ -339,7 +285,7 @@ void BM_ContactRound(benchmark::State& state) {
   const std::string entryId = ContactRoundPrepare(p.profile);
   ContactRoundSession s(p.profile);
   qv::mapi::FolderPtr root = ContactRoundRoot(s, p.profile);
-  qv::mapi::FolderPtr history = ContactRoundFolder(root, "System\\Field Changes");
+  qv::mapi::FolderPtr history = qv::bench::DefaultSetFolder(root, "System\\Field Changes");
   const long historyBefore = history->ContentCount();
   qv::Variant nameSpace = ContactRoundNameSpace(s);
   const qv::Variant storeId(qv::mapi::ToHex(root->GetStore()->EntryId()));

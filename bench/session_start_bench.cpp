@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/default_set_fill.h"
 #include "host/commands.h"
 #include "host/session_host.h"
 #include "platform/mapi/folder.h"
@@ -45,27 +46,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folders of the default set that hold the items (paths below the
-// root) and the class of the items each gets, with its share of the items
-// in tenths of a percent. "System\Field Changes" grows with every change
-// made to an item, and it and Documents are followed from the start on.
-struct SessionStartFolderShare {
-  const char* path;
-  const char* messageClass;
-  int perMille;
-};
-constexpr SessionStartFolderShare kSessionStartShares[] = {
-    {"Contacts", "IPM.Contact.QVContact", 250},
-    {"Companies", "IPM.Contact.QVCompany", 100},
-    {"E-Mail", "IPM.Note", 150},
-    {"Appointments", "IPM.Appointment.QVAppointment", 100},
-    {"Tasks", "IPM.Task.QVTask", 100},
-    {"Journals", "IPM.Activity.QVJournal", 100},
-    {"Opportunities", "IPM.Post.QVOpportunity", 50},
-    {"Documents", "IPM.Post", 50},
-    {"System\\Field Changes", "IPM.Post", 100},
-};
 
 // The user the profiles are made for, as the program takes it from $USER.
 std::string SessionStartUser() {
@@ -91,42 +71,6 @@ struct SessionStartProfile {
 };
 // Written last into a kept folder: its profile is complete.
 constexpr const char* kSessionStartMadeMark = "made";
-
-// A folder below `root` by its path ("System\Field Changes").
-qv::mapi::FolderPtr SessionStartFolder(const qv::mapi::FolderPtr& root, const std::string& path) {
-  qv::mapi::FolderPtr folder = root;
-  std::size_t from = 0;
-  while (folder && from <= path.size()) {
-    const std::size_t cut = std::min(path.find('\\', from), path.size());
-    folder = folder->FindSubfolder(path.substr(from, cut - from));
-    from = cut + 1;
-  }
-  if (!folder) throw std::runtime_error("the default folder set has no folder " + path);
-  return folder;
-}
-
-void SessionStartFill(const qv::mapi::FolderPtr& root, int count) {
-  int from = 0;
-  for (const auto& share : kSessionStartShares) {
-    const int n = static_cast<int>(static_cast<long long>(count) * share.perMille / 1000);
-    qv::mapi::FolderPtr folder = SessionStartFolder(root, share.path);
-    const std::string name = folder->Name();
-    constexpr int kSessionStartBatch = 1000;
-    for (int done = 0; done < n;) {
-      qv::sql::Transaction batch(folder->GetStore()->Db());
-      for (int i = 0; i < kSessionStartBatch && done < n; ++i, ++done) {
-        auto m = folder->CreateMessage();
-        const std::string number = std::to_string(from + done);
-        m->Set(qv::mapi::tags::PR_MESSAGE_CLASS, qv::mapi::PropValue::String(share.messageClass));
-        m->Set(qv::mapi::tags::PR_SUBJECT, qv::mapi::PropValue::String(name + " " + number));
-        m->Set(qv::mapi::tags::PR_BODY, qv::mapi::PropValue::String("The notes of item " + number));
-        m->SaveChanges();
-      }
-      batch.Commit();
-    }
-    from += n;
-  }
-}
 
 SessionStartProfile& SessionStartProfileWith(int count) {
   static std::map<int, std::unique_ptr<SessionStartProfile>> made;
@@ -166,7 +110,7 @@ SessionStartProfile& SessionStartProfileWith(int count) {
     auto tree = qv::outlook::LoadFolderTree(qv::testing::SourcePath("data/folder-set/default-folder-set.xml"));
     root = qv::outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
   }
-  SessionStartFill(root, count);
+  qv::bench::FillDefaultSet(root, count, false);
   // What a finished first start leaves: the root and its store.
   const std::string storeId = qv::mapi::ToHex(root->GetStore()->EntryId());
   slot->settings->SaveSetting("Quorvel", "Startup", "RootFolder", qv::mapi::ToHex(root->EntryId()));
