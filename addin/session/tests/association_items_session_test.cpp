@@ -41,16 +41,8 @@ bool ShippedIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 class ShippedAssociationTest : public test::StartedSessionTest {
  protected:
-
-  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
   Variant AssociationFolder() { return Variant(client->WrapFolder(set.Folder("Associations\\Contacts to Companies"))); }
   std::int32_t Count(const Variant& folder) { return GetMember(GetMember(folder, "Items"), "Count").ToLong(); }
-  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
-    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
-    LetMember(item, field, Variant(value));
-    CallMember(item, "Save");
-    return item;
-  }
   std::string Field(const Variant& item, const std::string& name) {
     const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
     return ShippedIsSet(property) ? GetMember(property, "Value").Text() : std::string("<none>");

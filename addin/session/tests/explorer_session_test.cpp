@@ -3,6 +3,8 @@
 // client's command bars.
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/addin_session_fixture.h"
+
 #include <memory>
 #include <string>
 
@@ -21,17 +23,8 @@
 namespace qv::session {
 namespace {
 
-class ExplorerSessionTest : public qv::testing::EnvironmentTest {
+class ExplorerSessionTest : public test::AddinSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    client = outlook::Session::Create(store.profile);
-    addin = std::make_unique<AddinSession>(client->App());
-  }
-  void TearDown() override {
-    addin.reset();
-    client.reset();
-  }
   std::shared_ptr<outlook::Explorer> Window(std::int32_t which) {
     auto explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, which));
     explorer->Display();
@@ -44,9 +37,6 @@ class ExplorerSessionTest : public qv::testing::EnvironmentTest {
     return CallMember(Bar(explorer, "Quorvel"), "FindControl", {Variant(), Variant(), Variant(tag)});
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  std::unique_ptr<AddinSession> addin;
 };
 
 TEST_F(ExplorerSessionTest, TheStartingWindowGetsItsWrapperAndTheProductsBars) {

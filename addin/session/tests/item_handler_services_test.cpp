@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/addin_session_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,17 +28,8 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
-class ItemHandlerServicesTest : public qv::testing::EnvironmentTest {
+class ItemHandlerServicesTest : public test::AddinSessionTest {
  protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    client = outlook::Session::Create(store.profile);
-    addin = std::make_unique<AddinSession>(client->App());
-  }
-  void TearDown() override {
-    addin.reset();
-    client.reset();
-  }
   ItemHandlerServices& Services() { return addin->ItemHandlers(); }
   // A control wrapper of the given Tag.
   static Variant TaggedWrapper(const std::string& tag) {
@@ -47,9 +40,6 @@ class ItemHandlerServicesTest : public qv::testing::EnvironmentTest {
     return Variant(ObjectPtr(wrapper));
   }
 
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  std::unique_ptr<AddinSession> addin;
 };
 
 TEST_F(ItemHandlerServicesTest, BeforeTheFirstLoadTheSettingsAreTheDefaults) {

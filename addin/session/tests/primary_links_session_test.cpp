@@ -40,15 +40,6 @@ bool ShippedPrimaryIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing
 
 class ShippedPrimaryLinksTest : public test::StartedSessionTest {
  protected:
-
-  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
-  // A saved item of the folder of the alias with one field set.
-  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
-    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
-    LetMember(item, field, Variant(value));
-    CallMember(item, "Save");
-    return item;
-  }
   // A text user property written and the item saved.
   static void SetText(const Variant& item, const std::string& name, const std::string& value) {
     const Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(1)});

@@ -86,6 +86,16 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     ASSERT_TRUE(clientObject.IsObject() && !clientObject.IsNothing());
   }
 
+  // The folder of the alias, as a form's script asks ClientObject for it.
+  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
+  // A saved item of the folder of the alias with one field set.
+  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
+    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(item, field, Variant(value));
+    CallMember(item, "Save");
+    return item;
+  }
+
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   folders::test::MadeFolderSet set;

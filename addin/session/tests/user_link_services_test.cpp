@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "addin/session/tests/addin_session_fixture.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,22 +25,7 @@
 namespace qv::session {
 namespace {
 
-class UserLinkServicesTest : public qv::testing::EnvironmentTest {
- protected:
-  void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
-    client = outlook::Session::Create(store.profile);
-    addin = std::make_unique<AddinSession>(client->App());
-  }
-  void TearDown() override {
-    addin.reset();
-    client.reset();
-  }
-
-  mapi::testing::StoreFixture store;
-  outlook::SessionPtr client;
-  std::unique_ptr<AddinSession> addin;
-};
+using UserLinkServicesTest = test::AddinSessionTest;
 
 TEST_F(UserLinkServicesTest, ClientObjectHasTheUserLinksWhileTheSessionLives) {
   const Variant global = addin->Objects().ClientObject;

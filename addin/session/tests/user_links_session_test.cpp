@@ -40,15 +40,6 @@ bool ShippedUsersIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing()
 
 class ShippedUserLinksTest : public test::StartedSessionTest {
  protected:
-
-  Variant Folder(const std::string& alias) { return CallMember(clientObject, "GetFolderByAlias", {Variant(alias)}); }
-  // A saved item of the folder of the alias with one field set.
-  Variant NewItem(const std::string& alias, const std::string& field, const std::string& value) {
-    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
-    LetMember(item, field, Variant(value));
-    CallMember(item, "Save");
-    return item;
-  }
   // The store builder's user ("Alice Example", alice@quorvel.test) as an
   // entry of the Users folder.
   Variant UserEntry() {
