@@ -112,26 +112,10 @@ ContactRoundProfile& ContactRoundMadeProfile() {
   fs::create_directories(made->profile);
 
   auto profile = ContactRoundOpenProfile(made->profile);
-  qv::mapi::FolderPtr publicFolders;
-  for (const auto& store : profile->Stores()) {
-    if (store->Kind() == qv::mapi::StoreKind::Public)
-      publicFolders = store->GetDefaultFolder(qv::mapi::DefaultFolder::PublicFolders);
-  }
-  qv::mapi::FolderPtr root;
-  {
-    qv::win::EventLoop loop;
-    qv::win::ScopedCurrent<qv::win::EventLoop> installLoop(loop);
-    auto client = qv::outlook::Session::Create(profile);
-    qv::outlook::RegisterViewControlKind(client);
-    auto tree = qv::outlook::LoadFolderTree(qv::testing::SourcePath("data/folder-set/default-folder-set.xml"));
-    root = qv::outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
-  }
+  const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(profile);
   qv::bench::FillDefaultSet(root, kContactRoundItems, true);
   qv::win::Settings settings(made->profile);
-  const std::string storeId = qv::mapi::ToHex(root->GetStore()->EntryId());
-  settings.SaveSetting("Quorvel", "Startup", "RootFolder", qv::mapi::ToHex(root->EntryId()));
-  settings.SaveSetting("Quorvel", "Startup", "InfoStore", storeId);
-  settings.SaveSetting("Quorvel", "Startup", "CDOInfoStore", storeId);
+  qv::bench::SaveStartupRoot(settings, root);
   if (made->kept) std::ofstream(made->dir / kContactRoundMadeMark) << kContactRoundItems << "\n";
   return *made;
 }

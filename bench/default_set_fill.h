@@ -7,13 +7,22 @@
 // Documents are followed from the start on.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
+#include "platform/outlook/folder_tree_file.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/view_control.h"
 #include "platform/sqlite/transaction.h"
+#include "platform/windows/event_loop.h"
+#include "platform/windows/settings.h"
+#include "testing/source_tree.h"
 
 namespace qv::bench {
 
@@ -33,6 +42,29 @@ inline constexpr DefaultSetShare kDefaultSetShares[] = {
     {"Documents", "IPM.Post", 50},
     {"System\\Field Changes", "IPM.Post", 100},
 };
+
+// The shipped default folder set made in the profile's public folders, as
+// the setup wizard makes it; its root.
+inline mapi::FolderPtr MakeDefaultSet(const std::shared_ptr<mapi::Profile>& profile) {
+  mapi::FolderPtr publicFolders;
+  for (const auto& store : profile->Stores()) {
+    if (store->Kind() == mapi::StoreKind::Public) publicFolders = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders);
+  }
+  win::EventLoop loop;
+  win::ScopedCurrent<win::EventLoop> installLoop(loop);
+  auto client = outlook::Session::Create(profile);
+  outlook::RegisterViewControlKind(client);
+  auto tree = outlook::LoadFolderTree(testing::SourcePath("data/folder-set/default-folder-set.xml"));
+  return outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
+}
+
+// What a finished first start leaves in the settings: the root and its store.
+inline void SaveStartupRoot(win::Settings& settings, const mapi::FolderPtr& root) {
+  const std::string storeId = mapi::ToHex(root->GetStore()->EntryId());
+  settings.SaveSetting("Quorvel", "Startup", "RootFolder", mapi::ToHex(root->EntryId()));
+  settings.SaveSetting("Quorvel", "Startup", "InfoStore", storeId);
+  settings.SaveSetting("Quorvel", "Startup", "CDOInfoStore", storeId);
+}
 
 // A folder below `root` by its path ("System\Field Changes").
 inline mapi::FolderPtr DefaultSetFolder(const mapi::FolderPtr& root, const std::string& path) {

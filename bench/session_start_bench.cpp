@@ -96,26 +96,9 @@ SessionStartProfile& SessionStartProfileWith(int count) {
   mailbox.userName = alias;
   mailbox.alias = alias;
   auto profile = qv::mapi::Profile::OpenDirectory(slot->profile.string(), mailbox, true);
-  qv::mapi::FolderPtr publicFolders;
-  for (const auto& store : profile->Stores()) {
-    if (store->Kind() == qv::mapi::StoreKind::Public)
-      publicFolders = store->GetDefaultFolder(qv::mapi::DefaultFolder::PublicFolders);
-  }
-  qv::mapi::FolderPtr root;
-  {
-    qv::win::EventLoop loop;
-    qv::win::ScopedCurrent<qv::win::EventLoop> installLoop(loop);
-    auto client = qv::outlook::Session::Create(profile);
-    qv::outlook::RegisterViewControlKind(client);
-    auto tree = qv::outlook::LoadFolderTree(qv::testing::SourcePath("data/folder-set/default-folder-set.xml"));
-    root = qv::outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
-  }
+  const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(profile);
   qv::bench::FillDefaultSet(root, count, false);
-  // What a finished first start leaves: the root and its store.
-  const std::string storeId = qv::mapi::ToHex(root->GetStore()->EntryId());
-  slot->settings->SaveSetting("Quorvel", "Startup", "RootFolder", qv::mapi::ToHex(root->EntryId()));
-  slot->settings->SaveSetting("Quorvel", "Startup", "InfoStore", storeId);
-  slot->settings->SaveSetting("Quorvel", "Startup", "CDOInfoStore", storeId);
+  qv::bench::SaveStartupRoot(*slot->settings, root);
   if (slot->kept) std::ofstream(slot->dir / kSessionStartMadeMark) << count << "\n";
   return *slot;
 }
