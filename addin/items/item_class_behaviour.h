@@ -4,10 +4,16 @@
 // the shared opening, which property changes it hands on, its work around the
 // shared write, its Send, its AttachmentAdd and its Close). The defaults are
 // the contract's own behaviour - nothing added - and a class whose own
-// behaviour is not built keeps them. A class's behaviour is a stateless
-// object of its own file, named in its row of ItemWrapperKinds(); what it
-// keeps between events lives in the wrapper's members.
+// behaviour is not given keeps them. A class's behaviour is one object of its
+// own file per session, made with the neighbours it needs and given to the
+// wrappers through ItemClassBehaviours; what it keeps between events lives in
+// the wrapper's members, so one object serves every window of its class.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/automation/variant.h"
 
@@ -45,5 +51,23 @@ class ItemClassBehaviour {
 
 // The contract's behaviour: nothing added.
 const ItemClassBehaviour& CommonClassBehaviour();
+
+struct ItemWrapperKind;
+
+// The behaviour of each class of a session, by class name; a class given
+// none keeps the contract's.
+class ItemClassBehaviours {
+ public:
+  using Entry = std::pair<std::string_view, const ItemClassBehaviour*>;
+  ItemClassBehaviours() = default;
+  // Raises 5 for a name that is no item wrapper class.
+  ItemClassBehaviours(std::initializer_list<Entry> entries);
+  void Use(std::string_view className, const ItemClassBehaviour& behaviour);
+  const ItemClassBehaviour& For(const ItemWrapperKind& kind) const;
+
+ private:
+  static constexpr std::size_t kClasses = 11;
+  std::array<const ItemClassBehaviour*, kClasses> byRow_{};
+};
 
 }  // namespace qv::items

@@ -10,6 +10,7 @@
 // FieldChanges ...).
 #include <string>
 
+#include "addin/items/item_class_behaviour.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
@@ -126,6 +127,8 @@ struct ItemWrapperNeighbours {
   // right to change the item) and the standard error text.
   runtime::MessageBoxes& boxes;
   modQVL::ExecutionLog& tracer;
+  // What each class adds to the common road.
+  const ItemClassBehaviours& classes;
 };
 
 }  // namespace qv::items

@@ -18,8 +18,8 @@ bool WrapperIsSet(const Variant& value) { return value.IsObject() && !value.IsNo
 
 Variant NewWrapperCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
 
-// The row of the class of that name: a class's own behaviour may come with a
-// row of its own making, which answers the members of its class.
+// The row of the class of that name: a wrapper may be made with a row of
+// the caller's making, and answers the members of its class.
 std::size_t RowOf(const ItemWrapperKind& kind) {
   const ItemWrapperKind* row = FindItemWrapperKind(kind.className);
   if (!row) Raise(err::InvalidCall, kind.className, "No item wrapper class of that name");

@@ -43,7 +43,7 @@ class ItemWrapper : public Object {
   const MemberTable& Members() const override;
   const ItemWrapperKind& Kind() const { return kind_; }
   // What the class adds to the common road.
-  const ItemClassBehaviour& Behaviour() const { return kind_.behaviour(); }
+  const ItemClassBehaviour& Behaviour() const { return n_.classes.For(kind_); }
   // The handlers the wrapper was made with, for a class's own behaviour.
   const ItemWrapperNeighbours& Neighbours() const { return n_; }
 

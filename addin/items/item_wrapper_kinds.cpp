@@ -25,7 +25,7 @@ constexpr std::uint64_t kPublicCopyMembers = member::AssociatedAlias | member::U
 // form, saved contact; Write: common write, control events, ID written,
 // relationship, user name, save, NewItem kept; Send: common send; Close:
 // save, common close; mail; the public copy's mailbox member; made with
-// collections; Close reports errors; the class's behaviour.
+// collections; Close reports errors.
 // The one-letter names stay local to the table, so that they cannot meet
 // another file's names when sources are compiled together.
 constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
@@ -33,48 +33,41 @@ constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
   constexpr bool N = false;
   using W = WrittenID;
   namespace m = member;
-  // No class's own behaviour is built yet: each keeps the contract's.
-  constexpr auto B = &CommonClassBehaviour;
   return {{
     {"clsContactItem", "SetContactObject", "oContactItem", 40,
      kEditableWrapperMembers | kWindowBarMembers | m::ScriptGlobals | m::Body | m::RippleFields | m::AttachmentAdd,
-     Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, N, Y, N, N, nullptr, Y, N, B},
+     Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, N, Y, N, N, nullptr, Y, N},
     {"clsDocumentItem", "SetAccountObject", "oPostItem", 0,
      kEditableWrapperMembers | kWindowBarMembers | m::AttachmentAdd,
-     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N, N, B},
+     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N, N},
     {"clsMeetingItem", "SetMeetingItem", "oMeetingItem", 0, 0,
-     N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, N, nullptr, N, N, B},
+     N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, N, nullptr, N, N},
     {"clsAppointmentItem", "SetAppointmentObject", "oAppointmentItem", 0,
      kEditableWrapperMembers | kWindowBarMembers | m::Send | m::LinkRecipients | m::AttendeeTimer | m::SetSubject,
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, Y, N, Y, N, N, nullptr, N, N, B},
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, Y, N, Y, N, N, nullptr, N, N},
     {"clsPublicAppointments", "SetAppointmentObject", "oAppointmentItem", 0, kPublicCopyMembers | m::OpenEvent,
-     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalCalendarItem", N, Y, B},
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalCalendarItem", N, Y},
     {"clsTaskItem", "SetTaskObject", "oTaskItem", 0,
      kEditableWrapperMembers | kWindowBarMembers | m::Send | m::LinkRecipients | m::SetSubject,
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, N, Y, Y, Y, N, nullptr, N, N, B},
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, N, N, N, Y, Y, Y, N, nullptr, N, N},
     {"clsPublicTaskItem", "SetTaskObject", "oTaskItem", 0, kPublicCopyMembers,
-     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalTaskItem", N, Y, B},
+     N, N, Y, N, Y, N, N, W::None, N, N, N, N, N, N, N, N, "PersonalTaskItem", N, Y},
     {"clsJournalItem", "SetJournalObject", "oJournalItem", 0, kEditableWrapperMembers | kWindowBarMembers,
-     Y, N, Y, N, N, Y, N, W::NewItemID, N, Y, N, N, N, Y, Y, N, nullptr, N, N, B},
+     Y, N, Y, N, N, Y, N, W::NewItemID, N, Y, N, N, N, Y, Y, N, nullptr, N, N},
     {"clsAssociations", "SetAssociationObject", "oAssociationItem", 0,
      kEditableWrapperMembers | m::RippleFields | m::AssociationMembers,
-     Y, Y, Y, N, N, Y, Y, W::NewItemID, Y, N, N, N, N, Y, N, N, nullptr, N, Y, B},
+     Y, Y, Y, N, N, Y, Y, W::NewItemID, Y, N, N, N, N, Y, N, N, nullptr, N, Y},
     {"clsPostItem", "SetPostObject", "oPostItem", 0, kEditableWrapperMembers | m::RefreshParameters,
-     Y, N, Y, N, N, N, N, W::None, N, N, N, Y, N, Y, N, N, nullptr, N, Y, B},
+     Y, N, Y, N, N, N, N, W::None, N, N, N, Y, N, Y, N, N, nullptr, N, Y},
     {"clsMailItem", "SetMailObject", "oMailItem", 0,
      (kEditableWrapperMembers & ~(m::NewItem | m::FieldChanges)) | kWindowBarMembers | m::MailMembers | m::Send,
-     Y, N, Y, Y, N, N, N, W::None, N, N, N, N, N, N, N, Y, nullptr, N, N, B},
+     Y, N, Y, Y, N, N, N, W::None, N, N, N, N, N, N, N, Y, nullptr, N, N},
   }};
 }
 
 constexpr std::array<ItemWrapperKind, 11> kItemWrapperKinds = MakeItemWrapperKinds();
 
 }  // namespace
-
-const ItemClassBehaviour& CommonClassBehaviour() {
-  static const ItemClassBehaviour common{};
-  return common;
-}
 
 std::span<const ItemWrapperKind> ItemWrapperKinds() { return kItemWrapperKinds; }
 

@@ -7,7 +7,6 @@
 #include <span>
 #include <string_view>
 
-#include "addin/items/item_class_behaviour.h"
 
 namespace qv::items {
 
@@ -102,10 +101,6 @@ struct ItemWrapperKind {
   // text and leaves the window to the client; the other classes take such
   // a window as editable.
   bool closeReportsErrors;
-  // What the class adds to the common road (CommonClassBehaviour while its
-  // own behaviour is not built).
-  const ItemClassBehaviour& (*behaviour)();
-
   bool Has(std::uint64_t bits) const { return (members & bits) == bits; }
 };
 

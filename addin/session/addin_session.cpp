@@ -529,7 +529,12 @@ struct AddinSession::Wiring {
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
   SessionItemWindowParts itemWindowParts{itemMessagePump};
-  items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer}};
+  // What each item class adds to the wrappers' common road, one entry a
+  // class ({"clsContactItem", &behaviour}); a class left out keeps the
+  // common road.
+  items::ItemClassBehaviours itemClasses{};
+  items::ItemWrappers itemWrappers{
+      {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};
 
   // The session hub's services: what each hub the connection makes starts,
   // closes and switches the session with, and the neighbours not built yet.

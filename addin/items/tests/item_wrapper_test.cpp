@@ -174,7 +174,8 @@ class ItemWrapperTest : public outlook::testing::ClientTest {
 
   RecordedHandlers handlers;
   modQVL::ExecutionLog tracer;
-  ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer};
+  ItemClassBehaviours classes;
+  ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};
   ItemWrappers factory{neighbours};
   Variant wrapper = Variant::Nothing();
   bool killNext = false;
@@ -857,11 +858,10 @@ TEST_F(ItemWrapperTest, AWindowWhoseCaptionCannotBeReadIsEditableOrReportedAsThe
 }
 
 TEST_F(ItemWrapperTest, AClassesOwnBehaviourIsCalledWhereTheCommonRoadLeavesItRoom) {
-  // The task's row with a behaviour of its own, as a class's own work brings it.
-  ItemWrapperKind taskWithBehaviour = *FindItemWrapperKind("clsTaskItem");
-  taskWithBehaviour.behaviour = &RecordedBehaviour;
+  // The task class with a behaviour of its own, as the session gives it.
+  classes.Use("clsTaskItem", RecordedBehaviour());
   auto item = NewItem(outlook::olTaskItem);
-  auto made = ItemWrapper::Create(taskWithBehaviour, neighbours);
+  auto made = ItemWrapper::Create(*FindItemWrapperKind("clsTaskItem"), neighbours);
   wrapper = Variant(std::static_pointer_cast<Object>(made));
   hookOwn = session->InspectorList()->Events().On("NewInspector", [&](Args& a) {
     LetMember(wrapper, "Alias", Variant(std::string("Tasks")));
@@ -892,6 +892,25 @@ TEST_F(ItemWrapperTest, AClassesOwnBehaviourIsCalledWhereTheCommonRoadLeavesItRo
   ASSERT_GE(handlers.calls.size(), 2U);
   EXPECT_EQ((V{handlers.calls[handlers.calls.size() - 2], handlers.calls.back()}),
             (V{"hook Close (clsTaskItem)", "CloseItem"}));
+}
+
+}  // namespace
+}  // namespace qv::items
+
+namespace qv::items {
+namespace {
+
+TEST(ItemClassBehavioursTest, AClassGivenNoBehaviourKeepsTheCommonOneAndAnUnknownClassIsRefused) {
+  const RecordedClassBehaviour recorded;
+  ItemClassBehaviours classes{{"clsMailItem", &recorded}};
+  EXPECT_EQ(&classes.For(*FindItemWrapperKind("clsMailItem")), &recorded);
+  EXPECT_EQ(&classes.For(*FindItemWrapperKind("clsTaskItem")), &CommonClassBehaviour());
+  try {
+    classes.Use("clsNoSuchItem", recorded);
+    ADD_FAILURE() << "an unknown class was taken";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::InvalidCall);
+  }
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors, recorder, *close,        *associated, *save,   *objects, *write, *send, *closing, *userName,
         *associations, *windows, tracer, *open, *propertyChange, rights});
     wrappers = std::make_unique<items::ItemWrappers>(
-        items::ItemWrapperNeighbours{*events, *events, *events, *events, windowPartsOfItems, boxes, tracer});
+        items::ItemWrapperNeighbours{*events, *events, *events, *events, windowPartsOfItems, boxes, tracer, classes});
     // Each new window is wrapped and registered as the routing does it.
     hook = session->InspectorList()->Events().On("NewInspector", [this](Args& a) {
       if (!wraps) return;
@@ -359,6 +359,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::CommonOpenHandler> open;
   std::unique_ptr<inspectors::PropertyChangeHandler> propertyChange;
   std::unique_ptr<SessionItemEvents> events;
+  items::ItemClassBehaviours classes;
   std::unique_ptr<items::ItemWrappers> wrappers;
   Connection hook;
   Variant last = Variant::Nothing();
