@@ -47,6 +47,11 @@ class ItemClassBehaviour {
   // Close: the class's own closing work, after the common core and before
   // the wrapper ends (CloseItem).
   virtual void Close(ItemWrapper&) const {}
+  // The class-only methods: SetSubject (appointments and tasks) and
+  // xVerifyAssociation (associations). A class whose own behaviour is not
+  // given says so (5) rather than pass for done.
+  virtual void SetSubject(ItemWrapper&) const;
+  virtual bool VerifyAssociation(ItemWrapper&, const Variant& other) const;
 };
 
 // The contract's behaviour: nothing added.

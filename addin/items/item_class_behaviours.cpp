@@ -1,9 +1,19 @@
 #include "addin/items/item_class_behaviour.h"
 
+#include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrapper_kinds.h"
 #include "platform/automation/error.h"
 
 namespace qv::items {
+
+void ItemClassBehaviour::SetSubject(ItemWrapper& wrapper) const {
+  Raise(err::InvalidCall, wrapper.TypeName(), "SetSubject: the subject made from the linked items is not built yet");
+}
+
+bool ItemClassBehaviour::VerifyAssociation(ItemWrapper& wrapper, const Variant&) const {
+  Raise(err::InvalidCall, wrapper.TypeName(),
+        "xVerifyAssociation: the association item's check of its two sides is not built yet");
+}
 
 const ItemClassBehaviour& CommonClassBehaviour() {
   static const ItemClassBehaviour common{};

@@ -52,14 +52,6 @@ void WrapperBinding(MemberTable& t, const char* name) {
   t.Add(std::move(m));
 }
 
-// A method whose work belongs to the class's own behaviour, which is not
-// built yet: the call says so rather than pass for done.
-void WrapperMethodNotBuilt(MemberTable& t, const char* name, const char* what) {
-  t.Method<IW>(name, [name, what](IW& w, Args& a) -> Variant {
-    ArgCount(a, 0, 0, name);
-    Raise(err::InvalidCall, w.TypeName(), std::string(name) + ": " + what + " is not built yet");
-  });
-}
 
 void AddEditingMembers(MemberTable& t, const ItemWrapperKind& kind) {
   if (kind.Has(member::ShutDown)) {
@@ -133,11 +125,20 @@ void AddClassMembers(MemberTable& t, const ItemWrapperKind& kind) {
     WrapperFlag(t, "QuorvelItem", &IW::quorvelItem);
   }
   if (kind.Has(member::LinkRecipients)) WrapperFlag(t, "LinkRecipients", &IW::linkRecipients);
-  if (kind.Has(member::SetSubject)) WrapperMethodNotBuilt(t, "SetSubject", "the subject made from the linked items");
+  if (kind.Has(member::SetSubject)) {
+    t.Method<IW>("SetSubject", [](IW& w, Args& a) {
+      ArgCount(a, 0, 0, "SetSubject");
+      w.Behaviour().SetSubject(w);
+      return Variant();
+    });
+  }
   if (kind.personalMember) WrapperObject(t, kind.personalMember, &IW::personalItem);
   if (kind.Has(member::AssociationMembers)) {
     WrapperObject(t, "OpenLink", &IW::openLink);
-    WrapperMethodNotBuilt(t, "xVerifyAssociation", "the association item's check of its two sides");
+    t.Method<IW>("xVerifyAssociation", [](IW& w, Args& a) {
+      ArgCount(a, 1, 1, "xVerifyAssociation");
+      return Variant(w.Behaviour().VerifyAssociation(w, a[0]));
+    });
   }
 }
 
