@@ -1,0 +1,180 @@
+#pragma once
+// Item windows in the program, as a person works them on the shipped default
+// folder set: a fixture that runs the program on a profile made by the
+// first-start wizard, with a script of session commands, and reads back what
+// the product did from its execution log (the program folder's
+// "logging.txt" logs every session): "module procedure step" per line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "platform/automation/object.h"
+#include "platform/automation/progid.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "testing/temp_folder.h"
+
+namespace qv::host::test {
+
+inline constexpr const char* kItemScenarioWizard =
+    "pick lstOptions #2\n"
+    "click cmdNext\n"
+    "Yes\n"
+    "click cmdNext\n"
+    "click cmdCancel\n";
+inline constexpr const char* kItemScenarioRoot = "\\\\Public Folders\\All Public Folders\\Quorvel\\";
+
+// What a script reaches to make the store refuse the next saves of the
+// item's session ("Unable to save this item."), as a form with an empty
+// required field makes it refuse them:
+// CreateObject("ItemScenario.SaveFaults").FailNextSaves(item, count).
+class ItemScenarioSaveFaults : public Object {
+ public:
+  std::string TypeName() const override { return "ItemScenarioSaveFaults"; }
+  const MemberTable& Members() const override {
+    static const MemberTable table = [] {
+      MemberTable t;
+      t.Method<ItemScenarioSaveFaults>("FailNextSaves", [](ItemScenarioSaveFaults&, Args& a) {
+        ArgCount(a, 2, 2, "FailNextSaves");
+        auto* item = dynamic_cast<outlook::Item*>(a[0].AsObject().get());
+        if (!item) Raise(13, "FailNextSaves", "Type mismatch");
+        item->S().InjectSaveFault(outlook::SaveFault::UnableToSave, static_cast<int>(a[1].ToLong()));
+        return Variant();
+      });
+      return t;
+    }();
+    return table;
+  }
+};
+
+class ItemEventScenario : public ::testing::Test {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out, err;
+    // "module procedure step" of each line of the execution log, in order.
+    std::vector<std::string> trace;
+  };
+
+  void SetUp() override {
+    auto r = Run(std::string(kItemScenarioWizard) + "quit\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // From now on every session logs what the product does.
+    std::ofstream(profile() / "program" / "logging.txt") << "";
+  }
+
+  // The parameter item "Log Field Changes", as an administrator changes it:
+  // the next session loads it.
+  void SwitchOnFieldChangeLog() {
+    auto listed = Run(Folder("System\\Parameters") + "items\nquit\n");
+    const auto named = listed.out.find("  Log Field Changes\n");
+    ASSERT_NE(named, std::string::npos) << listed.out;
+    const auto lineStart = listed.out.rfind('\n', named) + 1;
+    const std::string number = listed.out.substr(lineStart, listed.out.find('.', lineStart) - lineStart);
+    auto setup = Run(Folder("System\\Parameters") + "open " + number +
+                     "\n"
+                     "set Body True\n"
+                     "close save\n"
+                     "quit\n");
+    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+  }
+
+  // The number of the (first, or last) item an "items" listing shows with
+  // that text ("3. ContactItem  Gil Before"); empty when it shows none.
+  static std::string ItemNumber(const std::string& listing, const std::string& text, bool last = false) {
+    std::string number;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+      const auto dot = line.find(". ");
+      if (dot == std::string::npos || line.size() < text.size() ||
+          line.compare(line.size() - text.size(), text.size(), text) != 0) {
+        continue;
+      }
+      const std::string digits = line.substr(0, dot);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      number = digits;
+      if (!last) break;
+    }
+    return number;
+  }
+
+  std::filesystem::path profile() const { return folder.Path() / "profile"; }
+
+  Result Run(const std::string& script) {
+    std::filesystem::remove(profile() / "program" / "Quorvel.log");
+    auto file = folder.Write("run.txt", script);
+    std::ostringstream out, err;
+    Result r;
+    r.status = Main({"--profile", profile().string(), "--script", file.string()}, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    r.trace = ReadTrace();
+    return r;
+  }
+
+  static std::string Folder(const std::string& alias) {
+    return "folder \"" + std::string(kItemScenarioRoot) + alias + "\"\n";
+  }
+
+  std::vector<std::string> ReadTrace() const {
+    std::vector<std::string> lines;
+    std::ifstream log(profile() / "program" / "Quorvel.log");
+    std::string line;
+    while (std::getline(log, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> fields;
+      std::stringstream cells(line);
+      std::string cell;
+      while (std::getline(cells, cell, '\t')) {
+        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+        if (!cell.empty()) fields.push_back(cell);
+      }
+      if (fields.size() >= 3) {
+        const auto n = fields.size();
+        // A line of the outermost call has no tab between the time of day
+        // ("#.000") and the module.
+        std::string module = fields[n - 3];
+        const auto dot = module.find('.');
+        if (dot != std::string::npos && dot + 4 <= module.size() &&
+            std::all_of(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(dot + 4),
+                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); })) {
+          module = module.substr(dot + 4);
+        }
+        lines.push_back(module + " " + fields[n - 2] + " " + fields[n - 1]);
+      }
+    }
+    return lines;
+  }
+
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  static std::size_t CountOf(const std::vector<std::string>& trace, const std::string& entry) {
+    return static_cast<std::size_t>(std::count(trace.begin(), trace.end(), entry));
+  }
+  // The entries appear in the trace in this order (others may lie between).
+  static ::testing::AssertionResult InOrder(const std::vector<std::string>& trace,
+                                            const std::vector<std::string>& entries) {
+    auto at = trace.begin();
+    for (const auto& entry : entries) {
+      at = std::find(at, trace.end(), entry);
+      if (at == trace.end()) {
+        std::string all;
+        for (const auto& t : trace) all += "  " + t + "\n";
+        return ::testing::AssertionFailure() << "\"" << entry << "\" is missing, or out of order, in:\n" << all;
+      }
+      ++at;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  qv::testing::TempFolder folder{"item-event-scenario"};
+  ScopedProgId saveFaults{"ItemScenario.SaveFaults",
+                          [] { return std::static_pointer_cast<Object>(std::make_shared<ItemScenarioSaveFaults>()); }};
+};
+
+}  // namespace qv::host::test
