@@ -2,6 +2,7 @@
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
 #include "platform/forms/container.h"
+#include "platform/forms/flex_grid.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/frame_image.h"
 #include "platform/forms/list_controls.h"
@@ -41,6 +42,7 @@ void RegisterBuiltInControls() {
   RegisterKind<ImageList>("ImageListCtrl");
   RegisterKind<DTPicker>("DTPicker");
   RegisterKind<Grid>("GridEX");
+  RegisterKind<FlexGrid>("MSHFlexGrid");
 }
 
 }  // namespace qv::forms
