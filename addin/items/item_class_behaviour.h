@@ -27,10 +27,34 @@ class ItemClassBehaviour {
   // Open: the class's own preparations of the item, after the KillItem
   // test and before SetAssociated.
   virtual void PrepareOpen(ItemWrapper&) const {}
+  // Open, right after PrepareOpen: True refuses the window (its opening is
+  // cancelled and the wrapper goes with it); what shows in its place, if
+  // anything, is the class's to show here.
+  virtual bool RefusesOpen(ItemWrapper&) const { return false; }
+  // Open, once SetAssociated has found the item the window was opened from
+  // (Associated) and before the shared opening work.
+  virtual void AfterSetAssociated(ItemWrapper&) const {}
+  // Open, once the command-bar builder is made and before the window's own
+  // wrapper: the class's own work on the opened window (its views, the
+  // client's buttons it takes away).
+  virtual void FinishOpen(ItemWrapper&) const {}
+  // PropertyChange (custom False) and CustomPropertyChange (custom True),
+  // before anything is noted: False passes the change over altogether (not
+  // marked, not logged, not handed on).
+  virtual bool NotesChange(ItemWrapper&, const std::string&, bool /*custom*/) const { return true; }
   // PropertyChange and CustomPropertyChange: whether the change, once noted
   // (ItemChanged, LogFieldChanges), goes on to the shared property-change
   // handler.
   virtual bool HandsChangeOn(ItemWrapper&, const std::string&) const { return true; }
+  // The same for a user property's change (CustomPropertyChange); by
+  // default as for a built-in one.
+  virtual bool HandsCustomChangeOn(ItemWrapper& wrapper, const std::string& name) const {
+    return HandsChangeOn(wrapper, name);
+  }
+  // Write: whether a class that does not run the shared write still asks
+  // for the right to change the item before its own write steps (the
+  // classes that run it always ask).
+  virtual bool AsksRightToChange(const ItemWrapper&) const { return false; }
   // Write, for an item the write handles, after the right to change it was
   // found: the class's first-save associations and links before the shared
   // write. Raising cancels nothing; the step is passed over.

@@ -130,7 +130,9 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
   if (EqualsNoCase(event, "Open")) {
     cancel(OnOpen());
   } else if (EqualsNoCase(event, "PropertyChange") || EqualsNoCase(event, "CustomPropertyChange")) {
-    if (kind_.Has(member::PropertyChange)) OnPropertyChange(Arg(args, 0, Variant(std::string())).ToString());
+    if (kind_.Has(member::PropertyChange)) {
+      OnPropertyChange(Arg(args, 0, Variant(std::string())).ToString(), EqualsNoCase(event, "CustomPropertyChange"));
+    }
   } else if (EqualsNoCase(event, "Write")) {
     if (kind_.Has(member::Write)) cancel(OnWrite());
   } else if (EqualsNoCase(event, "Send")) {
@@ -202,12 +204,14 @@ bool ItemWrapper::OnOpen() {
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
   if (killItem || !WrapperIsSet(item_)) return CancelOpening();
   Try([&] { Behaviour().PrepareOpen(*this); });
+  if (ValueOr([&] { return Behaviour().RefusesOpen(*this); }, false)) return CancelOpening();
   if (!Holds([&] { return n_.open.SetAssociated(Me()); })) return CancelOpening();
   if (kind_.savedContact && WrapperIsSet(associated_) &&
       !Holds([&] { return n_.open.ItemWasSaved(associated_); })) {
     runtime::ShowMessage(n_.boxes, kPublicCopyUnsaved);
     return CancelOpening();
   }
+  Try([&] { Behaviour().AfterSetAssociated(*this); });
   if (kind_.commonOpen) Try([&] { n_.open.CommonOpenEventHandler(Me()); });
   if (kind_.associationOpen && !Holds([&] { return n_.open.AssociationItemOpen(Me(), item_, associated_); })) {
     return CloseAtOpening();
@@ -221,6 +225,7 @@ bool ItemWrapper::OnOpen() {
   if (killItem) return CancelOpening();
   MakeFormControls();
   MakeCommandBar();
+  Try([&] { Behaviour().FinishOpen(*this); });
   MakeWindowWrapper();
   newItem = ValueOr([&] { return GetMember(item_, "EntryID").ToString().empty(); }, newItem);
   itemChanged = false;
@@ -230,13 +235,18 @@ bool ItemWrapper::OnOpen() {
 
 // ----- PropertyChange, CustomPropertyChange -------------------------------------------
 
-void ItemWrapper::OnPropertyChange(const std::string& name) {
+void ItemWrapper::OnPropertyChange(const std::string& name, bool custom) {
   const std::string handler = HandlerName("PropertyChange");
   modQVL::TraceScope trace(n_.tracer, kind_.className, handler.c_str());
+  if (!Holds([&] { return Behaviour().NotesChange(*this, name, custom); })) return;
   // The system's own changes while the window opens are no user edits.
   if (openEvent) itemChanged = true;
   Try([&] { n_.change.LogFieldChanges(Me(), name); });
-  if (!Holds([&] { return Behaviour().HandsChangeOn(*this, name); })) return;
+  if (!Holds([&] {
+        return custom ? Behaviour().HandsCustomChangeOn(*this, name) : Behaviour().HandsChangeOn(*this, name);
+      })) {
+    return;
+  }
   Try([&] { n_.change.CommonPropertyChangeEventHandler(name, Me(), commandBar_); });
 }
 
@@ -251,7 +261,8 @@ bool ItemWrapper::WriteSystemItem() {
   // The classes that write the item as a system record ask for the right to
   // change it first; the mail, post and public-copy wrappers' writes are
   // their own.
-  if (kind_.commonWrite && !Holds([&] { return n_.write.MessageCanModify(item_); })) {
+  const bool asksRight = kind_.commonWrite || ValueOr([&] { return Behaviour().AsksRightToChange(*this); }, false);
+  if (asksRight && !Holds([&] { return n_.write.MessageCanModify(item_); })) {
     runtime::ShowMessage(n_.boxes, kNoRightToEdit, kExclamationBox);
     itemChanged = false;
     return true;

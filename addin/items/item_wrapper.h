@@ -63,7 +63,8 @@ class ItemWrapper : public Object {
   // The events, as the item raises them. Each answers whether the event is
   // to be cancelled.
   bool OnOpen();
-  void OnPropertyChange(const std::string& name);
+  // `custom`: a user property's change (CustomPropertyChange).
+  void OnPropertyChange(const std::string& name, bool custom = false);
   bool OnWrite();
   void OnSend();
   void OnAttachmentAdd(const Variant& attachment);
@@ -90,6 +91,10 @@ class ItemWrapper : public Object {
   Variant rippleFields = Variant::Nothing();
   // The post wrapper's.
   bool refreshParameters = false;
+  // The post wrapper's change mark: a property changed since the window
+  // opened (kept for the window's life, unlike ItemChanged, which each
+  // write lowers).
+  bool propertiesChanged = false;
   // The mail wrapper's.
   bool replyMail = false;
   bool autoSave = false;

@@ -32,6 +32,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/items/post_item_class.h"
 #include "addin/links/field_list_copy.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
@@ -95,6 +96,7 @@
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
 #include "addin/session/pick_list_sources.h"
+#include "addin/session/post_item_services.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/session/property_page_note.h"
 #include "addin/session/wizard_services.h"
@@ -529,10 +531,17 @@ struct AddinSession::Wiring {
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
   SessionItemWindowParts itemWindowParts{itemMessagePump};
+  // The post wrapper's own behaviour: the system's own posts (parameters,
+  // pick lists, field mappings, field-change history items).
+  SessionPostItems postItems{{folderModel, loaded, parameters, loader, fields, identity, linkFieldsRebuild, objects,
+                              activeWindow, contactRecipients, tracer}};
+  items::PostItemClass postItemClass{{postItems, postItems, postItems, postItems}};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
-  items::ItemClassBehaviours itemClasses{};
+  items::ItemClassBehaviours itemClasses{
+      {"clsPostItem", &postItemClass},
+  };
   items::ItemWrappers itemWrappers{
       {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};
 

@@ -1,0 +1,132 @@
+#include "addin/session/post_item_services.h"
+
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::session {
+
+namespace {
+
+constexpr std::int32_t kPostOutboxFolder = 4;  // olFolderOutbox
+constexpr const char* kPostPickValuesTag = "Field=qvPickValues";
+
+bool PostIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
+
+// The first list box with the pick-value Tag among the controls and, depth
+// first, the controls of the frames and pages they hold.
+Variant PostFindPickValueList(const Variant& controls) {
+  const long count = GetMember(controls, "Count").ToLong();
+  for (long i = 0; i < count; ++i) {
+    const Variant control = CallMember(controls, "Item", {Variant::Long(static_cast<std::int32_t>(i))});
+    if (TypeNameOf(control) == "ListBox" &&
+        ValueOr([&] { return EqualsNoCase(GetMember(control, "Tag").Text(), kPostPickValuesTag); }, false)) {
+      return control;
+    }
+    if (HasMember(control, "Controls")) {
+      const Variant inner = PostFindPickValueList(GetMember(control, "Controls"));
+      if (PostIsSet(inner)) return inner;
+    }
+    if (HasMember(control, "Pages")) {
+      const Variant pages = GetMember(control, "Pages");
+      const long pageCount = GetMember(pages, "Count").ToLong();
+      for (long p = 0; p < pageCount; ++p) {
+        const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
+        const Variant inner = PostFindPickValueList(GetMember(page, "Controls"));
+        if (PostIsSet(inner)) return inner;
+      }
+    }
+  }
+  return Variant::Nothing();
+}
+
+}  // namespace
+
+std::string SessionPostItems::SystemFolderAlias(const std::string& systemName) {
+  if (!p_.loaded.SystemFolderAliases.Contains(systemName)) {
+    Raise(err::InvalidCall, "SystemFolderAliases", "No system folder alias \"" + systemName + "\"");
+  }
+  return p_.loaded.SystemFolderAliases.Alias(systemName);
+}
+
+std::string SessionPostItems::FolderAliasOf(const Variant& item) {
+  return p_.folderModel.GetAliasByFolder(GetMember(item, "Parent"));
+}
+
+std::string SessionPostItems::ParentFolderAliasOf(const Variant& item) {
+  return p_.folderModel.GetParentFolderAlias(GetMember(item, "Parent"));
+}
+
+bool SessionPostItems::RefreshParametersOn() {
+  const Variant value = p_.parameters.GetParameter("Refresh Parameters", Variant(true));
+  return ValueOr([&] { return value.ToBool(); }, true);
+}
+
+std::string SessionPostItems::FieldChangeColumns() {
+  parameters::ParameterRead read;
+  read.defaultValue = Variant(std::string());
+  read.removeCRLF = false;
+  return vb::Trim(p_.parameters.GetParameter("Field Changes Columns", read).Text());
+}
+
+void SessionPostItems::EmptyPickListCache() {
+  if (!p_.loaded.PickListCacheInUse) return;
+  auto cache = ado::Recordset::Create();
+  cache->Fields().Append("PickList", ado::adVarWChar, 255);
+  cache->Fields().Append("Value", ado::adVarWChar, 255);
+  cache->Open();
+  cache->SetSort("PickList");
+  p_.loaded.PickListCache = cache;
+}
+
+Variant SessionPostItems::FieldValue(const Variant& item, const std::string& name) {
+  return p_.fields.FormFieldValue(item, name);
+}
+
+bool SessionPostItems::EnsureTextField(const Variant& item, const std::string& name) {
+  return modQVL::FormFieldExists(p_.tracer, item, name, modQVL::olText, true, false);
+}
+
+void SessionPostItems::WriteTextField(const Variant& item, const std::string& name, const std::string& value) {
+  p_.fields.WriteUserProperty(item, name, Variant(value));
+}
+
+void SessionPostItems::ClearBody(const Variant& item) {
+  bool save = false;
+  const Variant safe = p_.identity.SafeItem(item, save);
+  LetMember(PostIsSet(safe) ? safe : item, "Body", Variant(std::string()));
+}
+
+std::optional<std::vector<std::string>> SessionPostItems::PickValueEntries(const Variant& wrapper) {
+  const Variant pages = GetMember(GetMember(GetMember(wrapper, "GetClassItem"), "GetInspector"), "ModifiedFormPages");
+  const long count = GetMember(pages, "Count").ToLong();
+  for (long p = 1; p <= count; ++p) {
+    const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
+    const Variant list = PostFindPickValueList(GetMember(page, "Controls"));
+    if (!PostIsSet(list)) continue;
+    std::vector<std::string> entries;
+    const long entryCount = GetMember(list, "ListCount").ToLong();
+    for (long i = 0; i < entryCount; ++i) {
+      entries.push_back(GetMember(list, "List", {Variant::Long(static_cast<std::int32_t>(i))}).Text());
+    }
+    return entries;
+  }
+  return std::nullopt;
+}
+
+void SessionPostItems::ShowNewMail() {
+  const Variant ns = CallMember(p_.objects.Application, "GetNamespace", {Variant("MAPI")});
+  const Variant outbox = CallMember(ns, "GetDefaultFolder", {Variant::Long(kPostOutboxFolder)});
+  const Variant mail = CallMember(GetMember(outbox, "Items"), "Add");
+  Try([&] {
+    const Variant window = p_.activeWindow.ActiveInspector();
+    if (!PostIsSet(window)) return;
+    const Variant shown = GetMember(window, "CurrentItem");
+    if (PostIsSet(shown)) p_.recipients.AddContactRecipient(mail, shown);
+  });
+  CallMember(mail, "Display");
+}
+
+}  // namespace qv::session
