@@ -345,6 +345,11 @@ std::vector<PropMap>& Message::Recipients() {
   return recipients_;
 }
 
+const std::vector<PropMap>& Message::RecipientRows() {
+  LoadChildren();
+  return recipients_;
+}
+
 PropMap& Message::AddRecipient(const std::string& name, const std::string& address, const std::string& addrType,
                                RecipientType type) {
   LoadChildren();

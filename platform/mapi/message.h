@@ -86,6 +86,8 @@ class Message : public std::enable_shared_from_this<Message> {
   // Recipients: each a property set (PR_DISPLAY_NAME, PR_EMAIL_ADDRESS,
   // PR_ADDRTYPE, PR_RECIPIENT_TYPE, PR_ENTRYID, PR_SMTP_ADDRESS).
   std::vector<PropMap>& Recipients();
+  // The same rows to read: the message stays unmodified.
+  const std::vector<PropMap>& RecipientRows();
   PropMap& AddRecipient(const std::string& name, const std::string& address, const std::string& addrType,
                         RecipientType type = MAPI_TO);
   void RemoveRecipient(std::size_t index);

@@ -61,7 +61,14 @@ mapi::PropMap& SafeRecipient::Row() {
   return rows[row_];
 }
 
-bool SafeRecipient::Resolved() { return Row().Has(tags::PR_ENTRYID); }
+const mapi::PropMap& SafeRecipient::ReadRow() {
+  if (!owner_) return own_;
+  const auto& rows = owner_->RecipientRows();
+  if (row_ >= rows.size()) mapi::Fail(mapi::err::NOT_FOUND, "the recipient has been removed");
+  return rows[row_];
+}
+
+bool SafeRecipient::Resolved() { return ReadRow().Has(tags::PR_ENTRYID); }
 
 bool SafeRecipient::Resolve() {
   mapi::PropMap& r = Row();
@@ -85,7 +92,7 @@ const MemberTable& SafeRecipient::Members() const {
       t.Property<SafeRecipient>(
           name,
           [tag](SafeRecipient& r) {
-            auto v = r.Row().Get(tag);
+            auto v = r.ReadRow().Get(tag);
             return Variant(v ? v->Str() : std::string());
           },
           [tag](SafeRecipient& r, const Variant& v) { r.Row().Set(tag, mapi::PropValue::String(v.ToString())); });
@@ -95,18 +102,18 @@ const MemberTable& SafeRecipient::Members() const {
     t.Property<SafeRecipient>(
         "Type",
         [](SafeRecipient& r) {
-          auto v = r.Row().Get(tags::PR_RECIPIENT_TYPE);
+          auto v = r.ReadRow().Get(tags::PR_RECIPIENT_TYPE);
           return Variant::Long(v ? v->Int() : std::int64_t{mapi::MAPI_TO});
         },
         [](SafeRecipient& r, const Variant& v) { r.Row().Set(tags::PR_RECIPIENT_TYPE, mapi::PropValue::Long(v.ToLong())); });
     t.Property<SafeRecipient>("Resolved", [](SafeRecipient& r) { return Variant(r.Resolved()); });
     t.Method<SafeRecipient>("Resolve", [](SafeRecipient& r, Args&) { return Variant(r.Resolve()); });
     t.Property<SafeRecipient>("EntryID", [](SafeRecipient& r) {
-      auto v = r.Row().Get(tags::PR_ENTRYID);
+      auto v = r.ReadRow().Get(tags::PR_ENTRYID);
       return Variant(v ? mapi::ToHex(v->Bin()) : std::string());
     });
     t.Property<SafeRecipient>("AddressEntry", [](SafeRecipient& r) -> Variant {
-      auto id = r.Row().Get(tags::PR_ENTRYID);
+      auto id = r.ReadRow().Get(tags::PR_ENTRYID);
       if (!id) return Variant::Nothing();
       auto e = r.profile_->Book().FindById(id->Bin());
       if (!e) return Variant::Nothing();
@@ -114,7 +121,7 @@ const MemberTable& SafeRecipient::Members() const {
     });
     t.IndexedProperty<SafeRecipient>("Fields", [](SafeRecipient& r, Args& a) {
       ArgCount(a, 1, 1, "Fields");
-      auto target = mapi::ReadOnlyTarget(r.Row());
+      auto target = mapi::ReadOnlyTarget(r.ReadRow());
       return ReadField(*target, TagArg(a[0]));
     });
     t.Default("Name");
@@ -125,7 +132,7 @@ const MemberTable& SafeRecipient::Members() const {
 
 std::vector<Variant> SafeRecipients::Enumerate() {
   std::vector<Variant> out;
-  for (std::size_t i = 0; i < owner_->Recipients().size(); ++i) {
+  for (std::size_t i = 0; i < owner_->RecipientRows().size(); ++i) {
     out.emplace_back(std::make_shared<SafeRecipient>(profile_, owner_, i));
   }
   return out;
@@ -135,11 +142,11 @@ const MemberTable& SafeRecipients::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
     t.Property<SafeRecipients>("Count",
-                               [](SafeRecipients& r) { return Variant::Long(r.owner_->Recipients().size()); });
+                               [](SafeRecipients& r) { return Variant::Long(r.owner_->RecipientRows().size()); });
     t.Method<SafeRecipients>("Item", [](SafeRecipients& r, Args& a) {
       ArgCount(a, 1, 1, "Item");
       long i = a[0].ToLong();
-      if (i < 1 || i > static_cast<long>(r.owner_->Recipients().size())) {
+      if (i < 1 || i > static_cast<long>(r.owner_->RecipientRows().size())) {
         mapi::Fail(mapi::err::NOT_FOUND, "no recipient " + std::to_string(i));
       }
       return Variant(std::make_shared<SafeRecipient>(r.profile_, r.owner_, static_cast<std::size_t>(i - 1)));

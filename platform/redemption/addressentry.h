@@ -45,6 +45,8 @@ class SafeRecipient : public Object {
   std::string TypeName() const override { return "SafeRecipient"; }
   const MemberTable& Members() const override;
   mapi::PropMap& Row();
+  // The row to read, leaving the message unmodified.
+  const mapi::PropMap& ReadRow();
   // False when the address book cannot resolve it (no error).
   bool Resolve();
   bool Resolved();

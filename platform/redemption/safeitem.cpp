@@ -13,7 +13,7 @@ namespace {
 
 std::string RecipientNames(mapi::Message& m, mapi::RecipientType type) {
   std::string out;
-  for (const auto& r : m.Recipients()) {
+  for (const auto& r : m.RecipientRows()) {
     auto t = r.Get(tags::PR_RECIPIENT_TYPE);
     if (!t || t->Int() != type) continue;
     auto n = r.Get(tags::PR_DISPLAY_NAME);

@@ -5,6 +5,7 @@
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/source.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/redemption/redemption.h"
 #include "platform/automation/try.h"
@@ -149,6 +150,31 @@ TEST_F(Redemption, SafeItemsReadContactFieldsAndPassOtherMembersOn) {
   EXPECT_FALSE(Get(r, "Resolved").ToBool());
   EXPECT_TRUE(Call(r, "Resolve").ToBool());
   EXPECT_EQ(Get(Get(r, "AddressEntry"), "Type").ToString(), "EX");
+}
+
+TEST_F(Redemption, ReadingRecipientsLeavesTheMessageUnmodified) {
+  mapi::MessagePtr m = f.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->CreateMessage();
+  m->Set(tags::PR_SUBJECT, mapi::PropValue::String("Order"));
+  m->AddRecipient("Bob Builder", "bob@quorvel.test", "SMTP", mapi::MAPI_TO);
+  m->AddRecipient("Carol Jones", "carol@quorvel.test", "SMTP", mapi::MAPI_CC);
+  m->SaveChanges();
+  Variant item = Call(utils, "GetItemFromID", {Variant(mapi::ToHex(m->EntryId()))});
+  Variant safe = Wrap("Redemption.SafeMailItem", item);
+  Variant recips = Get(safe, "Recipients");
+  EXPECT_EQ(Get(recips, "Count").ToLong(), 2);
+  Variant first = Call(recips, "Item", {Variant::Long(1)});
+  EXPECT_EQ(Get(first, "Name").ToString(), "Bob Builder");
+  EXPECT_EQ(Get(first, "Address").ToString(), "bob@quorvel.test");
+  EXPECT_EQ(Get(first, "Type").ToLong(), mapi::MAPI_TO);
+  EXPECT_FALSE(Get(first, "Resolved").ToBool());
+  EXPECT_TRUE(Get(first, "AddressEntry").IsNothing());
+  EXPECT_EQ(Get(safe, "CC").ToString(), "Carol Jones");
+  int seen = 0;
+  for (const Variant& r : recips.AsObject()->Enumerate()) seen += Get(r, "Name").ToString().empty() ? 0 : 1;
+  EXPECT_EQ(seen, 2);
+  EXPECT_FALSE(mapi::MessageOf(item)->IsModified()) << "reading is no change";
+  LetMember(first, "Name", Variant("Bob B."));
+  EXPECT_TRUE(mapi::MessageOf(item)->IsModified()) << "writing is";
 }
 
 TEST_F(Redemption, MAPIFolderHiddenItemsAndDeletedItems) {
