@@ -107,6 +107,7 @@
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/item_routing_services.h"
+#include "addin/session/mail_linking_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/sync/ripple_recordset.h"
 #include "addin/shell/general_item_folders.h"
@@ -343,7 +344,7 @@ struct AddinSession::Wiring {
   // its mail timer.
   SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
   PublicCopiesNotBuilt publicCopies;
-  SessionSentMailLinking sentMailLinking{identity, folderAliases};
+  SessionSentMailLinking sentMailLinking{identity, folderAliases, mailLinking.linking, mailLinking.filing};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
                           deferredActions, sentMailLinking, mailPrompt}};
@@ -607,7 +608,7 @@ struct AddinSession::Wiring {
   links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
   links::ClientItemCreation itemCreationMembers{itemCreation};
   SessionRoutingLinks routingLinks{tracer, objects, folderAliases, sessionLinks.linking};
-  RoutingMailLinkingNotBuilt routingMail;
+  SessionRoutingMailLinking routingMail{mailLinking.linking};
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
@@ -639,6 +640,16 @@ struct AddinSession::Wiring {
                               associations.associationItems, contactLookup.lookup, storeClasses,
                               storeFolders.conversion, userAddress, identity, fields, objects, boxes, tracer}};
 
+  // The mail linking and filing (LinkIncomingEmail, LinkOutgoingEmail,
+  // FindRecipients, CopyEmailToPublicFolder, FileSentMessage) over the
+  // contact lookup, the links and the store session; the routing and the
+  // sent-mail queue made above reach them once the session runs.
+  dialogs::StatusCancelService mailCancel{statusModule};
+  SessionMailLinking mailLinking{{tracer, objects, state, parameters, loaded, contactLookup.lookup,
+                                  sessionLinks.records, sessionLinks.linking, associationItems.linkFields,
+                                  folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
+                                  identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes}};
+
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
 };
@@ -669,6 +680,8 @@ modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folderAliases; }
+mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mailLinking.linking; }
+mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mailLinking.filing; }
 
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->loader; }
 

@@ -33,6 +33,11 @@ namespace qv::modQVL {
 struct ExecutionLog;
 }
 
+namespace qv::mail {
+class MailLinking;
+class MailFiling;
+}  // namespace qv::mail
+
 namespace qv::modWord {
 class WordControl;
 }
@@ -154,6 +159,10 @@ class AddinSession {
   // A folder's alias in the folder set, as every part above the folder
   // model asks it.
   runtime::FolderAliases& FolderAliases() const;
+  // The mail linking (LinkIncomingEmail, LinkOutgoingEmail, FindRecipients)
+  // and filing (CopyEmailToPublicFolder, FileSentMessage) of the session.
+  mail::MailLinking& MailLinking() const;
+  mail::MailFiling& MailFiling() const;
 
  private:
   struct Wiring;

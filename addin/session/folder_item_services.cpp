@@ -20,10 +20,4 @@ Variant SessionFolderItemRecords::CdoMessageOf(const Variant& item) {
 
 void PublicCopiesNotBuilt::SyncPublicCopy(const Variant&, bool, bool) { ItemServicesNotBuilt("SyncPublicCopy"); }
 
-void SessionSentMailLinking::FileSentMessage(const Variant&) { ItemServicesNotBuilt("FileSentMessage"); }
-void SessionSentMailLinking::LinkOutgoingEmail(const Variant&) { ItemServicesNotBuilt("LinkOutgoingEmail"); }
-void SessionSentMailLinking::CopyEmailToPublicFolder(const Variant&) {
-  ItemServicesNotBuilt("CopyEmailToPublicFolder");
-}
-
 }  // namespace qv::session

@@ -3,17 +3,19 @@
 // events ask: the store session's CDO message of an item, the links' search
 // key, key-field search and tests of a mail, item field access for a CDO
 // message's named field, and the product's box with a title and button
-// captions. The synchronisation's public copies and the mail linking's
-// filing, linking and copying of sent mail are not built yet: until they
-// are, their stand-ins answer every call with a plain error, which the
+// captions, and the mail linking's filing, linking and copying of sent
+// mail. The synchronisation's public copies are not built yet: until they
+// are, their stand-in answers every call with a plain error, which the
 // handlers treat as they treat any failure (a public copy that cannot be
-// refreshed is reported; a sent mail's filing and linking are passed over).
+// refreshed is reported).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "addin/folders/folder_model.h"
 #include "addin/links/system_links.h"
+#include "addin/mail/mail_filing.h"
+#include "addin/mail/mail_linking.h"
 #include "addin/mail/smtp_recipients.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
@@ -69,21 +71,24 @@ class PublicCopiesNotBuilt : public PublicCopies {
 
 // The mail linking as the sent-mail queue asks it: whether a mail concerns
 // the system (the links' test of its links into the folder set, the mail
-// linking's of an Internet recipient); the filing, linking and copying of sent mail are not built
-// yet and raise 91 until they are.
+// linking's of an Internet recipient), and the mail linking's filing,
+// linking and copying of sent mail.
 class SessionSentMailLinking : public SentMailLinking {
  public:
-  SessionSentMailLinking(runtime::ItemIdentity& identity, runtime::FolderAliases& aliases)
-      : identity_(identity), aliases_(aliases) {}
+  SessionSentMailLinking(runtime::ItemIdentity& identity, runtime::FolderAliases& aliases, mail::MailLinking& linking,
+                         mail::MailFiling& filing)
+      : identity_(identity), aliases_(aliases), linking_(linking), filing_(filing) {}
   bool HasSystemLinks(const Variant& item, bool flag) override { return links::HasSystemLinks(aliases_, item, flag); }
   bool HasSMTPAddress(const Variant& mail) override { return mail::HasSMTPAddress(identity_, mail); }
-  void FileSentMessage(const Variant& mail) override;
-  void LinkOutgoingEmail(const Variant& mail) override;
-  void CopyEmailToPublicFolder(const Variant& mail) override;
+  void FileSentMessage(const Variant& mail) override { filing_.FileSentMessage(mail); }
+  void LinkOutgoingEmail(const Variant& mail) override { linking_.LinkOutgoingEmail(mail); }
+  void CopyEmailToPublicFolder(const Variant& mail) override { filing_.CopyEmailToPublicFolder(mail); }
 
  private:
   runtime::ItemIdentity& identity_;
   runtime::FolderAliases& aliases_;
+  mail::MailLinking& linking_;
+  mail::MailFiling& filing_;
 };
 
 }  // namespace qv::session

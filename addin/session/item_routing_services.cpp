@@ -73,13 +73,10 @@ void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedI
   linking_.AddLink(wrapper, linkedItem);
 }
 
-bool RoutingMailLinkingNotBuilt::AddToQVContacts(const Variant&) {
+bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
   RoutingNotBuilt("The contact capture (AddToQVContacts)");
 }
-void RoutingMailLinkingNotBuilt::LinkIncomingEmail(const Variant&) {
-  RoutingNotBuilt("The mail linking (LinkIncomingEmail)");
-}
-void RoutingMailLinkingNotBuilt::ForgetQueuedMail(const std::string&) {
+void SessionRoutingMailLinking::ForgetQueuedMail(const std::string&) {
   RoutingNotBuilt("The incoming-mail queue");
 }
 

@@ -19,6 +19,7 @@
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/system_links.h"
+#include "addin/mail/mail_linking.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
@@ -135,14 +136,19 @@ class SessionRoutingLinks : public inspectors::RoutingLinks {
   links::ContactLinking& linking_;
 };
 
-// The mail linking and contact capture are not built yet: each raises 91,
-// so no contact window is taken over, no reply started from a folder view
-// links the selected mail, and there is no incoming-mail queue to leave.
-class RoutingMailLinkingNotBuilt : public inspectors::RoutingMailLinking {
+// The mail linking: a reply started from a folder view links the selected
+// mail as an opened mail is linked (not on the user's request). The contact
+// capture and the incoming-mail queue are not built yet: each raises 91, so
+// no contact window is taken over and there is no queue to leave.
+class SessionRoutingMailLinking : public inspectors::RoutingMailLinking {
  public:
+  explicit SessionRoutingMailLinking(mail::MailLinking& linking) : linking_(linking) {}
   bool AddToQVContacts(const Variant& inspector) override;
-  void LinkIncomingEmail(const Variant& item) override;
+  void LinkIncomingEmail(const Variant& item) override { linking_.LinkIncomingEmail(item, false); }
   void ForgetQueuedMail(const std::string& key) override;
+
+ private:
+  mail::MailLinking& linking_;
 };
 
 // The session hub that runs, the explorer windows' toolbars and the

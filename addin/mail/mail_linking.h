@@ -1,0 +1,77 @@
+#pragma once
+// Linking mail to the contacts and users of its addresses: the decision
+// whether a received (LinkIncomingEmail) or a sent mail (LinkOutgoingEmail)
+// is linked, and the matching that links it (FindRecipients). Neither
+// procedure shows a message of its own; every step runs with its errors
+// passed over.
+#include <cstdint>
+#include <string>
+
+#include "addin/mail/mail_linking_neighbours.h"
+#include "platform/automation/variant.h"
+
+namespace qv::mail {
+
+// The mark a received mail gets in its Mileage once incoming linking has
+// handled it without finding a link.
+inline constexpr const char* kLinkedMark = "Quorvel";
+inline constexpr const char* kStorageQuotaWarning = "IPM.Note.StorageQuotaWarning";
+
+// Property tags read through a mail's safe item.
+namespace mail_tag {
+inline constexpr std::int32_t kStoreEntryId = 0x0FFB0102;
+inline constexpr std::int32_t kSenderName = 0x0C1A001E;
+inline constexpr std::int32_t kSenderEmailAddress = 0x0C1F001E;
+inline constexpr std::int32_t kReceivedByEmailAddress = 0x0076001E;
+inline constexpr std::int32_t kConversationIndex = 0x00710102;
+inline constexpr std::int32_t kStoreUserName = 0x661A001E;
+inline constexpr std::int32_t kSearchKey = 0x300B0102;
+}  // namespace mail_tag
+
+class MailLinking {
+ public:
+  explicit MailLinking(const MailLinkingNeighbours& neighbours) : n_(neighbours) {}
+
+  // LinkIncomingEmail(mail, manual): `item` is a mail or the wrapper of an
+  // open mail ("cls..."). Off ("Link Incoming E-Mail" empty, "no",
+  // "false"), without an EntryID, for "IPM.Note.StorageQuotaWarning", and -
+  // unless `manual` - for a mail with Outlook links, outside the Inbox or
+  // marked as handled, nothing is linked. A mail with recipients is linked
+  // when `manual`, in the mode "manual", or when the owner of its store is
+  // known (the current user in the user's own store; another store's
+  // PR_USER_NAME, remembered by store ID); one without recipients when it
+  // has a sender address. An opened mail leaves the incoming-mail queue.
+  // At the end a saved mail without links and without a Mileage is marked
+  // handled and saved. Answers whether the user cancelled in the status
+  // window (the cancel flag is cleared); the session's operation marker is
+  // left as it was.
+  bool LinkIncomingEmail(const Variant& item, bool manual);
+
+  // LinkOutgoingEmail(mail, False): off in the outgoing modes "", "no",
+  // "false". A mail with recipients is linked when its Outlook links point
+  // into the system's folders, or, without Outlook links, when "Resolve
+  // Exchange Users" is on or a recipient is outside Exchange. An unsaved
+  // mail whose safe item shows no recipients is first copied once (the copy
+  // deleted again) so that they can be read.
+  void LinkOutgoingEmail(const Variant& item);
+
+  // FindRecipients(mail): the sender and every recipient, each address
+  // once, looked up among the contacts ("Contacts") and the users; each
+  // entry found that the mail does not link yet is linked, and the mail's
+  // link fields are written and the mail saved when a link was made. Shows
+  // its progress in the status window with Cancel, which stops it; clears
+  // the cancel flag. Answers the number of links made.
+  std::int32_t FindRecipients(const Variant& mail);
+
+  // MultipleInternalRecipients(mail): two or more recipients of the mail's
+  // safe item have the address type "EX".
+  bool MultipleInternalRecipients(const Variant& mail);
+
+ private:
+  std::string OwnerName(const Variant& safe);
+  bool CancelRequested();
+
+  MailLinkingNeighbours n_;
+};
+
+}  // namespace qv::mail

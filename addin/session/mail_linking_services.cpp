@@ -1,0 +1,58 @@
+#include "addin/session/mail_linking_services.h"
+
+#include "addin/links/system_links.h"
+#include "addin/stores/cls_cdo.h"
+#include "addin/stores/mapi_message.h"
+#include "platform/automation/error.h"
+
+namespace qv::session {
+
+namespace {
+
+constexpr const char* kMailExclusionsParameter = "E-Mail Message Class Exclusions";
+constexpr const char* kMailUsersKey = "Users";
+
+}  // namespace
+
+std::string SessionMailLinkingParameters::MessageClassExclusions() {
+  return parameters_.GetParameter(kMailExclusionsParameter, Variant(std::string()), true).Text();
+}
+
+std::string SessionMailLinkingParameters::UsersAlias() {
+  if (loaded_.SystemFolderAliases.Contains(kMailUsersKey)) return loaded_.SystemFolderAliases.Alias(kMailUsersKey);
+  return kMailUsersKey;
+}
+
+bool SessionMailRecipientLinks::HasSystemLinks(const Variant& item, bool skipUsers) {
+  return links::HasSystemLinks(aliases_, item, skipUsers);
+}
+
+bool SessionMailStores::WorksOnline() {
+  const auto cdo = stores::CdoOf(objects_);
+  return cdo && cdo->OnLine();
+}
+
+Variant SessionMailStores::CdoMessageOf(const Variant& item) {
+  std::string storeId;
+  return stores::OutlookMessage2MapiMessage(objects_, item, storeId);
+}
+
+void IncomingMailQueueNotBuilt::ForgetQueuedMail(const std::string&) {
+  Raise(err::ObjectNotSet, "modQVL", "The incoming-mail queue is not built yet");
+}
+
+Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
+  Raise(err::ObjectNotSet, "modQVL", "The attachment mover (RemoveAttachments) is not built yet");
+}
+
+SessionMailLinking::SessionMailLinking(const Parts& p)
+    : parameters(p.parameters, p.loaded),
+      links(p.lookup, p.records, p.linking, p.rebuild, p.aliases),
+      stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.search),
+      linking({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,
+               attachments, p.status, p.cancel, p.translator, p.boxes}),
+      filing({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,
+              attachments, p.status, p.cancel, p.translator, p.boxes},
+             linking) {}
+
+}  // namespace qv::session

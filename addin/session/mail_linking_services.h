@@ -1,0 +1,152 @@
+#pragma once
+// What the session makes the mail linking and filing with: the loaded
+// parameters, the contact lookup and links, the store session's folders and
+// stores; the incoming-mail queue and the attachment mover are not built
+// yet and raise 91 saying so (the linking and filing pass the step over: no
+// mail leaves a queue, and a filed copy keeps its attachments).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "addin/folders/folder_model.h"
+#include "addin/links/contact_linking.h"
+#include "addin/links/contact_lookup.h"
+#include "addin/links/link_list_rebuild.h"
+#include "addin/links/link_records.h"
+#include "addin/mail/mail_filing.h"
+#include "addin/mail/mail_linking.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/parameters/parameter_store.h"
+#include "addin/stores/folder_set_view.h"
+#include "addin/runtime/folder_aliases.h"
+#include "addin/stores/message_search.h"
+#include "addin/stores/store_classification.h"
+#include "addin/stores/store_folders.h"
+
+namespace qv::session {
+
+class SessionMailLinkingParameters : public mail::MailLinkingParameters {
+ public:
+  SessionMailLinkingParameters(parameters::ParameterSession& parameters, const parameters::LoadedParameters& loaded)
+      : parameters_(parameters), loaded_(loaded) {}
+  std::string LinkIncomingMode() override { return loaded_.gsLinkIncomingEMail; }
+  std::string LinkOutgoingMode() override { return loaded_.gsLinkOutgoingEMail; }
+  std::string FilingMode() override { return loaded_.gsCopyToEMailFolder; }
+  bool ResolveExchangeUsers() override { return loaded_.Flag("Resolve Exchange Users"); }
+  std::string MessageClassExclusions() override;
+  std::string UsersAlias() override;
+
+ private:
+  parameters::ParameterSession& parameters_;
+  const parameters::LoadedParameters& loaded_;
+};
+
+class SessionMailRecipientLinks : public mail::MailContactLinks {
+ public:
+  SessionMailRecipientLinks(links::ContactLookup& lookup, links::LinkRecords& records, links::ContactLinking& linking,
+                          links::LinkListRebuild& rebuild, runtime::FolderAliases& aliases)
+      : lookup_(lookup), records_(records), linking_(linking), rebuild_(rebuild), aliases_(aliases) {}
+  Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
+    return lookup_.FindContactByEMailAddress(address, alias);
+  }
+  bool HasSystemLinks(const Variant& item, bool skipUsers) override;
+  bool LinkExists(const Variant& item, const Variant& linked) override { return records_.LinkExistsByID(item, linked); }
+  void AddLink(const Variant& item, const Variant& contact) override { linking_.AddLink(item, contact); }
+  void WriteQuorvelLinks(const Variant& item) override { rebuild_.UpdateQvLinks(item, false, true); }
+  std::vector<Variant> FindItemsByProperty(std::int32_t tag, const Variant& value, const Variant& folder) override {
+    return lookup_.FindItemsByProperty(Variant::Long(tag), value, folder, true, false, false);
+  }
+
+ private:
+  links::ContactLookup& lookup_;
+  links::LinkRecords& records_;
+  links::ContactLinking& linking_;
+  links::LinkListRebuild& rebuild_;
+  runtime::FolderAliases& aliases_;
+};
+
+class SessionMailStores : public mail::MailStores {
+ public:
+  SessionMailStores(const runtime::SessionObjects& objects, stores::StoreClassification& classes,
+                    stores::StoreFolders& folders, stores::FolderSet& folderSet,
+                    runtime::ItemFolderAliases& itemAliases, stores::MessageSearch& search)
+      : objects_(objects), classes_(classes), folders_(folders), folderSet_(folderSet), itemAliases_(itemAliases),
+        search_(search) {}
+  bool IsPersonalFolder(const Variant& item, std::int32_t folderType) override {
+    return classes_.IsPersonalFolder(item, folderType);
+  }
+  Variant InfoStoreFromID(const std::string& storeId) override { return classes_.GetInfoStoreFromID(storeId); }
+  Variant FolderByAlias(const std::string& alias) override { return folderSet_.GetFolderByAlias(alias); }
+  std::string FolderAliasByItem(const Variant& item) override { return itemAliases_.GetFolderAliasByItem(item); }
+  bool WorksOnline() override;
+  bool IsCachedPublicFolder(const Variant& folder) override { return classes_.IsCachedPublicFolder(folder); }
+  bool IsFolderSynchronized(const Variant& folder) override { return classes_.IsFolderSynchronized(folder); }
+  Variant GetPublicFolder(const Variant& folder) override { return folders_.cached.GetPublicFolder(folder); }
+  Variant CdoMessageOf(const Variant& item) override;
+  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
+                                const Variant& folder) override {
+    return search_.FindMessageByKeyField(keyField, value, folder, true, false);
+  }
+
+ private:
+  const runtime::SessionObjects& objects_;
+  stores::StoreClassification& classes_;
+  stores::StoreFolders& folders_;
+  stores::FolderSet& folderSet_;
+  runtime::ItemFolderAliases& itemAliases_;
+  stores::MessageSearch& search_;
+};
+
+// The incoming-mail queue and its timer are not built yet: raises 91.
+class IncomingMailQueueNotBuilt : public mail::IncomingMailQueue {
+ public:
+  void ForgetQueuedMail(const std::string& entryId) override;
+};
+
+// The attachment mover is not built yet: raises 91.
+class MailAttachmentsNotBuilt : public mail::MailAttachments {
+ public:
+  Variant RemoveAttachments(const Variant& mail) override;
+};
+
+// The session's mail linking and filing with the neighbours they are made
+// with, in the order made.
+struct SessionMailLinking {
+  struct Parts {
+    modQVL::ExecutionLog& tracer;
+    const runtime::SessionObjects& objects;
+    runtime::SessionState& state;
+    parameters::ParameterSession& parameters;
+    const parameters::LoadedParameters& loaded;
+    links::ContactLookup& lookup;
+    links::LinkRecords& records;
+    links::ContactLinking& linking;
+    links::LinkListRebuild& rebuild;
+    runtime::FolderAliases& aliases;
+    runtime::ItemFolderAliases& itemAliases;
+    stores::StoreClassification& classes;
+    stores::StoreFolders& folders;
+    stores::FolderSet& folderSet;
+    stores::MessageSearch& search;
+    runtime::ItemIdentity& identity;
+    runtime::OpenItems& openItems;
+    stores::SessionValueCache& values;
+    runtime::StatusWindow& status;
+    stores::StatusCancel& cancel;
+    runtime::Translator& translator;
+    runtime::MessageBoxes& boxes;
+  };
+  explicit SessionMailLinking(const Parts& p);
+  SessionMailLinking(const SessionMailLinking&) = delete;
+  SessionMailLinking& operator=(const SessionMailLinking&) = delete;
+
+  SessionMailLinkingParameters parameters;
+  SessionMailRecipientLinks links;
+  SessionMailStores stores;
+  IncomingMailQueueNotBuilt queue;
+  MailAttachmentsNotBuilt attachments;
+  mail::MailLinking linking;
+  mail::MailFiling filing;
+};
+
+}  // namespace qv::session

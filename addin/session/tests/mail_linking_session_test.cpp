@@ -1,0 +1,406 @@
+// The mail linking and filing of a started session on the shipped default
+// folder set: a received mail linked to the contacts of its addresses (or
+// marked as handled), a linked mail filed once in "E-Mail" by the filing
+// modes, the classes and sensitivities that are never filed, a sent mail
+// filed in the folder chosen for it, and the session's operation marker,
+// which each run leaves as it found it.
+#include <gtest/gtest.h>
+
+#include "addin/session/tests/started_session_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "addin/dialogs/frm_status.h"
+#include "addin/mail/mail_filing.h"
+#include "addin/mail/mail_filing_texts.h"
+#include "addin/mail/mail_linking.h"
+#include "addin/session/addin_session.h"
+#include "platform/automation/object.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/mapi/entryid.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+
+namespace qv::session {
+namespace {
+
+bool MailSessionIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+
+struct MailRecipientRow {
+  std::string name;
+  std::string address;
+  std::string type = "SMTP";
+};
+
+class MailLinkingSessionTest : public test::StartedSessionTest {
+ protected:
+  mail::MailLinking& Linking() { return connect.Session()->MailLinking(); }
+  mail::MailFiling& Filing() { return connect.Session()->MailFiling(); }
+  parameters::LoadedParameters& Loaded() { return connect.Session()->Hub().parts.loaded; }
+  runtime::SessionState& State() { return connect.Session()->Hub().parts.state; }
+  dialogs::StatusModuleState& Status() { return connect.Session()->Hub().parts.statusModule; }
+
+  Variant Contact(const std::string& alias, const std::string& fullName, const std::string& email) {
+    const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(item, "FullName", Variant(fullName));
+    LetMember(item, "Email1Address", Variant(email));
+    CallMember(item, "Save");
+    return item;
+  }
+
+  // A mail as it lies in a folder of the mailbox after delivery: sender,
+  // recipients, delivery and sending times.
+  Variant StoredMail(mapi::DefaultFolder where, const std::string& subject, const std::string& senderName,
+                     const std::string& senderAddress, const std::vector<MailRecipientRow>& recipients,
+                     const std::string& messageClass = "IPM.Note") {
+    mapi::FolderPtr folder = store.mailbox->GetDefaultFolder(where);
+    mapi::MessagePtr m = mapi::testing::AddMessage(*folder, subject, messageClass);
+    m->Set(mapi::tags::PR_SENDER_NAME, mapi::PropValue::String(senderName));
+    if (!senderAddress.empty()) m->Set(mapi::tags::PR_SENDER_EMAIL_ADDRESS, mapi::PropValue::String(senderAddress));
+    const Date sent{vb::Now().serial - 0.25};
+    m->Set(mapi::tags::PR_CLIENT_SUBMIT_TIME, mapi::PropValue::Systime(sent));
+    m->Set(mapi::tags::PR_MESSAGE_DELIVERY_TIME, mapi::PropValue::Systime(Date{sent.serial + 0.01}));
+    for (const auto& r : recipients) m->AddRecipient(r.name, r.address, r.type);
+    m->SaveChanges(true);
+    return CallMember(CallMember(client->App(), "GetNamespace", {Variant("MAPI")}), "GetItemFromID",
+                      {Variant(mapi::ToHex(m->EntryId())), Variant(mapi::ToHex(store.mailbox->EntryId()))});
+  }
+  Variant ReceivedMail(const std::string& subject, const std::string& senderAddress,
+                       std::vector<MailRecipientRow> recipients = {{"Alice Example", "alice@quorvel.test"}}) {
+    return StoredMail(mapi::DefaultFolder::Inbox, subject, "Sender of " + subject, senderAddress, recipients);
+  }
+
+  static std::vector<std::string> LinkedNames(const Variant& item) {
+    std::vector<std::string> names;
+    const Variant links = GetMember(item, "Links");
+    for (long i = 1, n = GetMember(links, "Count").ToLong(); i <= n; ++i) {
+      names.push_back(GetMember(GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"), "FullName").ToString());
+    }
+    return names;
+  }
+  // The items of the E-Mail folder with that subject.
+  std::vector<Variant> FiledCopies(const std::string& subject) {
+    std::vector<Variant> copies;
+    const Variant items = GetMember(Folder("E-Mail"), "Items");
+    for (long i = 1, n = GetMember(items, "Count").ToLong(); i <= n; ++i) {
+      const Variant item = CallMember(items, "Item", {Variant::Long(i)});
+      if (GetMember(item, "Subject").ToString() == subject) copies.push_back(item);
+    }
+    return copies;
+  }
+  // A received mail linked to a contact of the folder set.
+  Variant LinkedMail(const std::string& subject) {
+    Contact("Contacts", "Carla Linked", "carla@customer.test");
+    Loaded().gsLinkIncomingEMail = "on receipt";
+    const Variant mail = ReceivedMail(subject, "carla@customer.test");
+    Linking().LinkIncomingEmail(mail, false);
+    EXPECT_EQ(GetMember(GetMember(mail, "Links"), "Count").ToLong(), 1);
+    return mail;
+  }
+};
+
+// LinkIncomingEmail's gates, one mail a row.
+struct IncomingRow {
+  const char* name;
+  const char* mode;
+  bool manual;
+  // How the mail differs from a plain received mail from a known contact.
+  enum class Mail { Plain, UnknownSender, Marked, QuotaWarning, OutsideInbox, NoRecipients, NoRecipientsNoSender } mail;
+  bool linked;
+  // Mileage afterwards.
+  const char* mark;
+};
+
+class IncomingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<IncomingRow> {};
+
+TEST_P(IncomingLinkingTest, LinksOrMarksTheMailAsItsModeAndStateSay) {
+  const IncomingRow& row = GetParam();
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Loaded().gsLinkIncomingEMail = row.mode;
+  using M = IncomingRow::Mail;
+  const std::string sender = row.mail == M::UnknownSender          ? "nobody@nowhere.test"
+                             : row.mail == M::NoRecipientsNoSender ? ""
+                                                                   : "carla@customer.test";
+  std::vector<MailRecipientRow> recipients{{"Alice Example", "alice@quorvel.test"}};
+  if (row.mail == M::NoRecipients || row.mail == M::NoRecipientsNoSender) recipients.clear();
+  Variant mail = row.mail == M::OutsideInbox
+                     ? StoredMail(mapi::DefaultFolder::Drafts, "Order", "Carla", sender, recipients)
+                 : row.mail == M::QuotaWarning
+                     ? StoredMail(mapi::DefaultFolder::Inbox, "Order", "Carla", sender, recipients,
+                                  mail::kStorageQuotaWarning)
+                     : ReceivedMail("Order", sender, recipients);
+  if (row.mail == M::Marked) {
+    LetMember(mail, "Mileage", Variant("Quorvel"));
+    CallMember(mail, "Save");
+  }
+  State().ActivityState = Variant("VC Open");
+  EXPECT_FALSE(Linking().LinkIncomingEmail(mail, row.manual));
+  EXPECT_EQ(State().ActivityState.ToString(), "VC Open") << "the routing's marker stays";
+  const std::vector<std::string> expected =
+      row.linked ? std::vector<std::string>{"Carla Customer"} : std::vector<std::string>{};
+  EXPECT_EQ(LinkedNames(mail), expected);
+  EXPECT_EQ(GetMember(mail, "Mileage").ToString(), row.mark);
+  EXPECT_TRUE(GetMember(mail, "Saved").ToBool());
+  if (row.linked) {
+    const Variant stored = CallMember(GetMember(mail, "UserProperties"), "Find", {Variant("qvLinks")});
+    ASSERT_TRUE(MailSessionIsSet(stored)) << "the link fields are written";
+    EXPECT_NE(GetMember(stored, "Value").ToString().find(
+                  CallMember(clientObject, "GetSearchKey",
+                             {CallMember(clientObject, "FindContactByEMailAddress",
+                                         {Variant("carla@customer.test"), Variant("Contacts")})})
+                      .ToString()),
+              std::string::npos);
+  }
+  EXPECT_TRUE(env.User().Boxes().empty());
+}
+
+using IM = IncomingRow::Mail;
+INSTANTIATE_TEST_SUITE_P(
+    Gates, IncomingLinkingTest,
+    ::testing::Values(IncomingRow{"ReceivedFromAContact", "on receipt", false, IM::Plain, true, ""},
+                      IncomingRow{"OffStillMarks", "No", false, IM::Plain, false, "Quorvel"},
+                      IncomingRow{"UnknownSenderIsMarked", "on receipt", false, IM::UnknownSender, false, "Quorvel"},
+                      IncomingRow{"MarkedIsSkipped", "on receipt", false, IM::Marked, false, "Quorvel"},
+                      IncomingRow{"MarkedLinkedOnRequest", "on receipt", true, IM::Marked, true, "Quorvel"},
+                      IncomingRow{"QuotaWarningNeverLinked", "on receipt", true, IM::QuotaWarning, false, "Quorvel"},
+                      IncomingRow{"OutsideInboxSkipped", "on receipt", false, IM::OutsideInbox, false, "Quorvel"},
+                      IncomingRow{"OutsideInboxLinkedOnRequest", "on receipt", true, IM::OutsideInbox, true, ""},
+                      IncomingRow{"SenderOnly", "on receipt", false, IM::NoRecipients, true, ""},
+                      IncomingRow{"NoRecipientsNoSender", "on receipt", false, IM::NoRecipientsNoSender, false,
+                                  "Quorvel"}),
+    [](const ::testing::TestParamInfo<IncomingRow>& info) { return std::string(info.param.name); });
+
+TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClearsTheCancel) {
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  const Variant mail = ReceivedMail("Quote", "CARLA@customer.test",
+                                    {{"Alice Example", "alice@quorvel.test"},
+                                     {"Dan Dealer", "dan@dealer.test"},
+                                     {"Carla again", "carla@customer.test"},
+                                     {"Stranger", "stranger@nowhere.test"}});
+  EXPECT_EQ(Linking().FindRecipients(mail), 3);
+  std::vector<std::string> names = LinkedNames(mail);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alice Example", "Carla Customer", "Dan Dealer"}));
+  EXPECT_TRUE(GetMember(mail, "Saved").ToBool());
+  EXPECT_EQ(Linking().FindRecipients(mail), 0) << "links already made are not made again";
+  EXPECT_FALSE(Status().bCancelProcess);
+  EXPECT_FALSE(Status().bStatusFormLoaded) << "the status window it loaded is unloaded";
+
+  // A cancel stops the matching before the next address, and is cleared.
+  const Variant other = ReceivedMail("Other", "dan@dealer.test");
+  Status().bCancelProcess = true;
+  EXPECT_EQ(Linking().FindRecipients(other), 0);
+  EXPECT_FALSE(Status().bCancelProcess);
+  EXPECT_TRUE(LinkedNames(other).empty());
+}
+
+// CopyEmailToPublicFolder by filing mode, one linked mail a row.
+struct FilingRow {
+  const char* name;
+  const char* mode;
+  // The answer to the question (0: no question is expected).
+  std::int32_t answer;
+  bool filed;
+};
+
+class FilingModeTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<FilingRow> {};
+
+TEST_P(FilingModeTest, FilesALinkedMailOnceAsTheModeSays) {
+  const FilingRow& row = GetParam();
+  const Variant mail = LinkedMail("Contract");
+  Loaded().gsCopyToEMailFolder = row.mode;
+  if (row.answer != 0) {
+    env.User()
+        .ExpectBoxContaining("Do you wish to copy the message received on [{" +
+                             mail::FilingDateText(GetMember(mail, "ReceivedTime").ToDate()) +
+                             "}] with Subject [{Contract}] from [{Sender of Contract}] to the Quorvel E-Mail Folder?")
+        .Answer(row.answer);
+  }
+  State().ActivityState = Variant("ImportMDB");
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_EQ(State().ActivityState.ToString(), "ImportMDB") << "the enclosing marker is put back";
+  std::vector<Variant> copies = FiledCopies("Contract");
+  ASSERT_EQ(copies.size(), row.filed ? 1u : 0u);
+  if (!row.filed) {
+    EXPECT_EQ(GetMember(mail, "BillingInformation").ToString(), "");
+    return;
+  }
+  const std::string firstCopy = GetMember(copies[0], "EntryID").ToString();
+  EXPECT_EQ(GetMember(mail, "BillingInformation").ToString(), firstCopy);
+  EXPECT_EQ(LinkedNames(copies[0]), std::vector<std::string>{"Carla Linked"});
+  EXPECT_FALSE(GetMember(CallMember(GetMember(copies[0], "UserProperties"), "Find", {Variant("qvLinks")}), "Value")
+                   .ToString()
+                   .empty());
+  EXPECT_FALSE(Status().bStatusFormLoaded);
+
+  // Filed again: the earlier copy gives way to the new one.
+  if (row.answer != 0) env.User().ExpectBoxContaining("Do you wish to copy").Answer(row.answer);
+  Filing().CopyEmailToPublicFolder(mail);
+  copies = FiledCopies("Contract");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(GetMember(copies[0], "EntryID").ToString(), firstCopy);
+  EXPECT_EQ(GetMember(mail, "BillingInformation").ToString(), GetMember(copies[0], "EntryID").ToString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FilingModeTest,
+                         ::testing::Values(FilingRow{"PromptYes", "prompt", 6, true},
+                                           FilingRow{"PromptNo", "prompt", 7, false},
+                                           FilingRow{"Yes", "yes", 0, true},
+                                           FilingRow{"Always", "always", 0, true},
+                                           FilingRow{"No", "no", 0, false},
+                                           FilingRow{"False", "false", 0, false},
+                                           FilingRow{"Empty", "", 0, false}),
+                         [](const ::testing::TestParamInfo<FilingRow>& info) { return std::string(info.param.name); });
+
+// Mail that is never filed, whatever the mode.
+struct NotFiledRow {
+  const char* name;
+  const char* exclusions;
+  const char* messageClass;
+  std::int32_t sensitivity;
+  bool linked;
+};
+
+class NotFiledTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<NotFiledRow> {};
+
+TEST_P(NotFiledTest, StaysOutOfTheEMailFolder) {
+  const NotFiledRow& row = GetParam();
+  Contact("Contacts", "Carla Linked", "carla@customer.test");
+  Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "Private", "Carla", "carla@customer.test",
+                            {{"Alice Example", "alice@quorvel.test"}}, row.messageClass);
+  if (row.linked) ASSERT_EQ(Linking().FindRecipients(mail), 1);
+  LetMember(mail, "Sensitivity", Variant::Long(row.sensitivity));
+  CallMember(clientObject, "GetParameter",
+             {Variant("E-Mail Message Class Exclusions"), Variant(std::string(row.exclusions)), Variant(true)});
+  Loaded().gsCopyToEMailFolder = "always";
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_TRUE(FiledCopies("Private").empty());
+  if (row.sensitivity != 0) EXPECT_TRUE(GetMember(mail, "Saved").ToBool()) << "its changes are saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, NotFiledTest,
+    ::testing::Values(NotFiledRow{"ExcludedClass", "IPM.Note.Secure,IPM.Note.Custom", "IPM.Note.Custom", 0, true},
+                      NotFiledRow{"ExcludedAfterABlank", "IPM.Note.Secure, IPM.Note", "IPM.Note", 0, true},
+                      NotFiledRow{"Private", "", "IPM.Note", 2, true},
+                      NotFiledRow{"Confidential", "", "IPM.Note", 3, true},
+                      NotFiledRow{"NotLinked", "", "IPM.Note", 0, false}),
+    [](const ::testing::TestParamInfo<NotFiledRow>& info) { return std::string(info.param.name); });
+
+TEST_F(MailLinkingSessionTest, AnExclusionListNamingOtherClassesFilesTheMail) {
+  const Variant mail = LinkedMail("Listed");
+  CallMember(clientObject, "GetParameter",
+             {Variant("E-Mail Message Class Exclusions"), Variant("IPM.Note.Secure, IPM.Note.Other"), Variant(true)});
+  Loaded().gsCopyToEMailFolder = "always";
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_EQ(FiledCopies("Listed").size(), 1u);
+}
+
+TEST_F(MailLinkingSessionTest, ABillingInformationNamingAnItemElsewhereDeletesNothing) {
+  const Variant mail = LinkedMail("Forged");
+  const Variant victim = Contact("Contacts", "Victor Victim", "victor@customer.test");
+  LetMember(mail, "BillingInformation", Variant(GetMember(victim, "EntryID").ToString()));
+  CallMember(mail, "Save");
+  Loaded().gsCopyToEMailFolder = "always";
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_EQ(FiledCopies("Forged").size(), 1u);
+  EXPECT_EQ(GetMember(CallMember(clientObject, "GetItemFromID", {GetMember(victim, "EntryID")}), "FullName").ToString(),
+            "Victor Victim");
+  EXPECT_FALSE(GetMember(victim, "EntryID").ToString().empty());
+}
+
+TEST_F(MailLinkingSessionTest, AMailInTheEMailFolderIsNotFiledAgain) {
+  const Variant mail = LinkedMail("Already");
+  Loaded().gsCopyToEMailFolder = "always";
+  Filing().CopyEmailToPublicFolder(mail);
+  std::vector<Variant> copies = FiledCopies("Already");
+  ASSERT_EQ(copies.size(), 1u);
+  Filing().CopyEmailToPublicFolder(copies[0]);
+  EXPECT_EQ(FiledCopies("Already").size(), 1u);
+}
+
+TEST_F(MailLinkingSessionTest, ASentMailIsFiledOnceInTheFolderChosenForIt) {
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  const Variant chosen = Folder("Opportunities");
+  const Variant mail = StoredMail(mapi::DefaultFolder::SentItems, "Offer", "Alice Example", "alice@quorvel.test",
+                                  {{"Carla Customer", "carla@customer.test"}});
+  auto filedThere = [&] {
+    long count = 0;
+    const Variant items = GetMember(chosen, "Items");
+    for (long i = 1, n = GetMember(items, "Count").ToLong(); i <= n; ++i) {
+      if (GetMember(CallMember(items, "Item", {Variant::Long(i)}), "Subject").ToString() == "Offer") ++count;
+    }
+    return count;
+  };
+  Filing().FileSentMessage(mail);
+  EXPECT_EQ(filedThere(), 0) << "no folder chosen: nothing filed";
+  CallMember(GetMember(mail, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
+  LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
+            "Value", GetMember(chosen, "EntryID"));
+  CallMember(mail, "Save");
+  State().ActivityState = Variant("MailTimer Linking");
+  Filing().FileSentMessage(mail);
+  EXPECT_EQ(State().ActivityState.ToString(), "MailTimer Linking");
+  EXPECT_EQ(filedThere(), 1);
+  Filing().FileSentMessage(mail);
+  EXPECT_EQ(filedThere(), 1) << "a copy with the same search key is there already";
+}
+
+// LinkOutgoingEmail, one sent mail a row: to a contact by an Internet
+// address, or to a colleague of the organisation (an Exchange entry of the
+// address book, resolved).
+struct OutgoingRow {
+  const char* name;
+  const char* mode;
+  bool toColleague;
+  bool resolveExchangeUsers;
+  // The entries linked, sorted: the sender's too (the user's own entry).
+  std::vector<std::string> linked;
+};
+
+class OutgoingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<OutgoingRow> {};
+
+TEST_P(OutgoingLinkingTest, LinksASentMailToTheContactsOfItsRecipients) {
+  const OutgoingRow& row = GetParam();
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  Loaded().gsLinkOutgoingEMail = row.mode;
+  Loaded().held["Resolve Exchange Users"] = Variant(row.resolveExchangeUsers);
+  const Variant mail =
+      StoredMail(mapi::DefaultFolder::SentItems, "Offer", "Alice Example", "alice@quorvel.test",
+                 {row.toColleague ? MailRecipientRow{"Alice Example", "alice"}
+                                  : MailRecipientRow{"Carla Customer", "carla@customer.test"}});
+  if (row.toColleague) {
+    const Variant safe(CreateObject("Redemption.SafeMailItem"));
+    LetMember(safe, "Item", mail);
+    ASSERT_TRUE(CallMember(GetMember(safe, "Recipients"), "ResolveAll").ToBool());
+    ASSERT_EQ(GetMember(CallMember(GetMember(safe, "Recipients"), "Item", {Variant::Long(1)}), "AddressEntry")
+                  .IsObject(),
+              true);
+    CallMember(mail, "Save");
+  }
+  Linking().LinkOutgoingEmail(mail);
+  std::vector<std::string> names = LinkedNames(mail);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, row.linked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutgoingLinkingTest,
+                         ::testing::Values(
+                             OutgoingRow{"OnSendInternet", "on send", false, false, {"Alice Example", "Carla Customer"}},
+                             OutgoingRow{"Off", "no", false, false, {}},
+                             OutgoingRow{"ColleagueOnly", "on send", true, false, {}},
+                             OutgoingRow{"ColleagueResolved", "on send", true, true, {"Alice Example"}}),
+                         [](const ::testing::TestParamInfo<OutgoingRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace qv::session
