@@ -76,6 +76,40 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
   return true;
 }
 
+bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
+  std::erase_if(closed_, [](const std::weak_ptr<Object>& gone) { return gone.expired(); });
+  auto wasClosed = [this](const Variant& v) {
+    if (!CloseIsSet(v)) return false;
+    const Object* object = v.AsObject().get();
+    return std::any_of(closed_.begin(), closed_.end(),
+                       [object](const std::weak_ptr<Object>& c) { return c.lock().get() == object; });
+  };
+  // A wrapper is asked about itself: a new wrapper of an item closed before
+  // is a window of its own.
+  if (!wasClosed(argument)) return false;
+  // Registered again since (a mail shown anew in its own window): the entry
+  // holds the wrapper itself, or for an item, a wrapper of it. The entry of
+  // a new window on an item whose old wrapper was closed is not the old
+  // wrapper's to remove.
+  const bool anItem = !IsProgramWrapper(argument);
+  for (std::int32_t i = 1; i <= open.Count(); ++i) {
+    Variant entry = Variant::Nothing();
+    Try([&] { entry = open.Item(Variant(i)); });
+    if (CloseSameObject(entry, argument)) return false;
+    if (!anItem) continue;
+    Variant held = Variant::Nothing();
+    Try([&] { held = GetMember(entry, "GetClassItem"); });
+    if (CloseSameObject(held, argument)) return false;
+  }
+  return true;
+}
+
+void ItemClose::RememberClosed(const Variant& argument, const Variant& item, const Variant& found) {
+  for (const Variant* v : {&argument, &item, &found}) {
+    if (CloseIsSet(*v)) closed_.push_back(v->AsObject());
+  }
+}
+
 void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen, bool removeForm) {
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "CloseItem");
 
@@ -91,6 +125,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
   }
   const Variant formItem = item;
   if (key.empty()) key = CloseIsSet(item) ? StoredEntryID(item) : CloseItemIdOf(argument);
+  if (ClosedBefore(argument, open)) return;
   std::string searchKey;
   if (CloseIsSet(item)) Try([&] { searchKey = n_.identity.SearchKey(item); });
 
@@ -160,6 +195,8 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
       }
     });
   }
+
+  RememberClosed(argument, item, found);
 
   if (removeForm && CloseIsSet(formItem)) {
     Try([&] {

@@ -6,7 +6,9 @@
 // collection, and a one-off form definition is stripped from an item of a
 // standard message class. The item wrappers call it from their Close events,
 // the inspector wrapper with the window's item.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "addin/inspectors/field_change_recording.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -85,14 +87,24 @@ class ItemClose : public WrapperClose {
   // A failure while forgetting the active window or ending the wrapper is
   // shown in the standard form ("CloseItem - ..."); the entry is removed all
   // the same. Anything else that fails is passed over.
+  // One close of a window reaches here more than once (the item's Close, the
+  // window's close, the routing's clean-up): a wrapper or item closed
+  // already, of which no entry is registered again, is left alone - its
+  // changes are not written twice, nor its wrapper shut down twice.
   void CloseItem(const Variant& argument, Collection& open, bool keepInspectorOpen = false,
                  bool removeForm = true) override;
 
  private:
   void WritePendingChanges(const Variant& argument, const Variant& item);
   bool ForgetActiveWindow(const Variant& argument);
+  // Whether the argument (a wrapper, or an item) was closed here before and
+  // no entry of the collection holds it again.
+  bool ClosedBefore(const Variant& argument, Collection& open);
+  void RememberClosed(const Variant& argument, const Variant& item, const Variant& found);
 
   ItemCloseNeighbours n_;
+  // The wrappers and items closed so far, not kept alive by it.
+  std::vector<std::weak_ptr<Object>> closed_;
 };
 
 }  // namespace qv::inspectors

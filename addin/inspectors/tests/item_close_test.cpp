@@ -309,5 +309,69 @@ TEST_F(ItemCloseTest, OneOffFormsOfStandardClassesAreRemoved) {
   EXPECT_TRUE(forms.stripped.empty()) << "only when asked";
 }
 
+TEST_F(ItemCloseTest, OneCloseReachingItTwiceOrThriceChangesNothingMore) {
+  // The calls one close of a window makes, in the orders they come in.
+  struct RepeatCase {
+    const char* what;
+    std::vector<bool> byWrapper;  // each call: the wrapper (true) or its item
+  };
+  const std::vector<RepeatCase> cases = {
+      {"the wrapper three times", {true, true, true}},
+      {"the wrapper, its item, the wrapper", {true, false, true}},
+      {"the item, the wrapper, the item", {false, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    history.written.clear();
+    forms.stripped.clear();
+    auto item = Item("EE01", "SK01", "IPM.Contact");
+    auto wrapper = Wrapper(item, 2);
+    auto other = Wrapper(Item("BB02", "SK02"));
+    Open().Add(Variant(other), std::string("BB02"));
+    Open().Add(Variant(wrapper), std::string("EE01"));
+    for (std::size_t call = 0; call < c.byWrapper.size(); ++call) {
+      SCOPED_TRACE(call + 1);
+      Close(c.byWrapper[call] ? Variant(wrapper) : Variant(item));
+      EXPECT_EQ(history.written.size(), c.byWrapper[0] ? 1u : 0u) << "the pending changes are written once";
+      EXPECT_EQ(ShutDowns(wrapper), 1);
+      EXPECT_EQ(forms.stripped.size(), 1u);
+      ASSERT_EQ(Open().Count(), 1) << "the entry is removed once";
+      EXPECT_TRUE(Open().Contains("BB02"));
+    }
+    Open().Remove(Variant(std::string("BB02")));
+  }
+}
+
+TEST_F(ItemCloseTest, ALateCallForAClosedWrapperLeavesTheItemsNewWindowAlone) {
+  auto item = Item("EE01", "SK01");
+  auto first = Wrapper(item, 1);
+  Open().Add(Variant(first), std::string("EE01"));
+  Close(Variant(first));
+  auto second = Wrapper(item, 1);
+  Open().Add(Variant(second), std::string("EE01"));
+
+  Close(Variant(first));
+  EXPECT_TRUE(Open().Contains("EE01"));
+  EXPECT_EQ(ShutDowns(second), 0);
+  EXPECT_EQ(history.written.size(), 1u);
+
+  Close(Variant(second));
+  EXPECT_FALSE(Open().Contains("EE01"));
+  EXPECT_EQ(ShutDowns(second), 1);
+  EXPECT_EQ(history.written.size(), 2u) << "the new window's changes are its own";
+}
+
+TEST_F(ItemCloseTest, AWrapperRegisteredAgainClosesAgain) {
+  auto item = Item("EE01", "SK01");
+  auto wrapper = Wrapper(item, 1);
+  Open().Add(Variant(wrapper), std::string("EE01"));
+  Close(Variant(wrapper));
+  Open().Add(Variant(wrapper), std::string("EE01"));  // shown anew in its window
+  Close(Variant(wrapper));
+  EXPECT_EQ(Open().Count(), 0);
+  EXPECT_EQ(ShutDowns(wrapper), 2);
+  EXPECT_EQ(history.written.size(), 2u);
+}
+
 }  // namespace
 }  // namespace qv::inspectors
