@@ -55,6 +55,13 @@ class ItemClassBehaviour {
   // for the right to change the item before its own write steps (the
   // classes that run it always ask).
   virtual bool AsksRightToChange(const ItemWrapper&) const { return false; }
+  // Write: True lets the save go on untouched, as for a read-only window
+  // (a form being designed ...): no check, no message.
+  virtual bool LeavesWriteAlone(ItemWrapper&) const { return false; }
+  // Write, for an item the write handles, after the right to change it was
+  // found: True refuses the save (the class has told the user why);
+  // ItemChanged is lowered. Raising refuses nothing.
+  virtual bool RefusesWrite(ItemWrapper&) const { return false; }
   // Write, for an item the write handles, after the right to change it was
   // found: the class's first-save associations and links before the shared
   // write. Raising cancels nothing; the step is passed over.

@@ -257,7 +257,7 @@ bool ItemWrapper::WindowIsReadOnly() {
   return ValueOr([&] { return vb::Like(GetMember(window_, "Caption").ToString(), "*(Read-Only)"); }, false);
 }
 
-bool ItemWrapper::WriteSystemItem() {
+bool ItemWrapper::WriteSystemItem(bool& refusedByClass) {
   // The classes that write the item as a system record ask for the right to
   // change it first; the mail, post and public-copy wrappers' writes are
   // their own.
@@ -265,6 +265,11 @@ bool ItemWrapper::WriteSystemItem() {
   if (asksRight && !Holds([&] { return n_.write.MessageCanModify(item_); })) {
     runtime::ShowMessage(n_.boxes, kNoRightToEdit, kExclamationBox);
     itemChanged = false;
+    return true;
+  }
+  if (ValueOr([&] { return Behaviour().RefusesWrite(*this); }, false)) {
+    itemChanged = false;
+    refusedByClass = true;
     return true;
   }
   Try([&] { Behaviour().BeforeSharedWrite(*this); });
@@ -296,10 +301,16 @@ bool ItemWrapper::OnWrite() {
   // (OpenEvent lowered first), the write is not the user's.
   if (!openEvent) return false;
   bool cancelled = false;
+  bool refusedByClass = false;
   // Only a changed or new item of a system folder, in a window that may
   // edit it, is written as a system record.
-  if (!alias.empty() && (itemChanged || newItem) && !WindowIsReadOnly()) cancelled = WriteSystemItem();
-  if (!kind_.keepsNewItem) newItem = false;
+  if (!alias.empty() && (itemChanged || newItem) && !WindowIsReadOnly() &&
+      !ValueOr([&] { return Behaviour().LeavesWriteAlone(*this); }, false)) {
+    cancelled = WriteSystemItem(refusedByClass);
+  }
+  // A save the class refused stored nothing: the item's first write, with
+  // its first-save work, is still to come.
+  if (!kind_.keepsNewItem && !refusedByClass) newItem = false;
   return cancelled;
 }
 

@@ -140,8 +140,8 @@ class ItemWrapper : public Object {
   void TellWindowOfClose();
   bool WindowIsReadOnly();
   // The common part of the Write, past its tests; answers whether the write
-  // is cancelled.
-  bool WriteSystemItem();
+  // is cancelled, and tells whether the class's own test refused it.
+  bool WriteSystemItem(bool& refusedByClass);
 
   const ItemWrapperKind& kind_;
   // The position of the class's row, whose members the wrapper answers.

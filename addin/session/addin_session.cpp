@@ -31,6 +31,7 @@
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/items/association_wrapper.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/items/post_item_class.h"
 #include "addin/links/field_list_copy.h"
@@ -70,6 +71,7 @@
 #include "addin/session/associated_item_services.h"
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_services.h"
+#include "addin/session/association_wrapper_services.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -537,11 +539,19 @@ struct AddinSession::Wiring {
   SessionPostItems postItems{{folderModel, loaded, parameters, loader, fields, identity, linkFieldsRebuild, objects,
                               activeWindow, contactRecipients, tracer}};
   items::PostItemClass postItemClass{{postItems, postItems, postItems, postItems}};
+  // The association wrapper's: its links, its form's design mode and the
+  // entity folders of its association folder.
+  SessionAssociationWrapperLinks associationWrapperLinks{sessionLinks.records, associationItems.linkFields, fields,
+                                                         identity};
+  SessionFormDesignMode formDesignMode{objects};
+  SessionAssociationSides associationSides{folderModel, keyFields};
+  items::AssociationWrapperBehaviour associationClass{{associationWrapperLinks, formDesignMode, associationSides}};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
   items::ItemClassBehaviours itemClasses{
       {"clsPostItem", &postItemClass},
+      {"clsAssociations", &associationClass},
   };
   items::ItemWrappers itemWrappers{
       {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};

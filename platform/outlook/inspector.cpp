@@ -47,6 +47,10 @@ void Inspector::SetReadOnly(bool on) {
 
 void Inspector::SetDesignMode(bool on) {
   design_ = on;
+  // Outlook shows its "Form Design" toolbar while a form is designed.
+  if (Bars() && Bars()->IsOpen()) {
+    if (auto bar = Bars()->Bars()->Find("Form Design")) bar->SetVisible(on);
+  }
   RefreshCaption();
 }
 

@@ -50,7 +50,8 @@ class Inspector : public ClientWindow {
   void Discard();
   bool Shown() const { return shown_; }
 
-  // Captions end in " (Read-Only)" or " (Design)" in these states.
+  // Captions end in " (Read-Only)" or " (Design)" in these states; in
+  // design mode the window's "Form Design" bar is visible.
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool on);
   bool DesignMode() const { return design_; }

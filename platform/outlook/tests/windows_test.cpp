@@ -115,6 +115,19 @@ TEST_F(Windows, CaptionsShowReadOnlyAndDesignStates) {
   EXPECT_NE(env.Windows().FindWindow(std::string_view(kWindowClass), std::string_view("Lunch - Message (Design)")), 0);
 }
 
+TEST_F(Windows, DesignModeShowsTheFormDesignBar) {
+  OpenExplorer();
+  auto insp = NewItem(olContactItem)->Display();
+  auto bar = insp->Bars()->Bars()->Find("Form Design");
+  ASSERT_TRUE(bar);
+  for (bool on : {true, false}) {
+    insp->SetDesignMode(on);
+    EXPECT_EQ(bar->Visible(), on);
+    EXPECT_EQ(GetMember(GetMember(GetMember(Variant(insp), "CommandBars"), "Item", {Variant("Form Design")}),
+                        "Visible").ToBool(), on);
+  }
+}
+
 TEST_F(Windows, CustomFormPagesFromADefinitionFile) {
   const char* xml = R"(<form messageClass="IPM.Contact.Customer" name="Customer" displayName="Customer">
       <script><![CDATA[Function Item_Open()
