@@ -154,7 +154,9 @@ void MailFiling::File(const Variant& original) {
       if (MailFilingIsSet(online)) target = online;
     }
   }
-  if (!MailFilingIsSet(target)) return;
+  // Filed only where the user may create items: the folder's rights decide,
+  // not whether the store happens to check them.
+  if (!MailFilingIsSet(target) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(target); }, false)) return;
   const bool open = ValueOr(
       [&] {
         bool entryIdOnly = false;
@@ -306,7 +308,7 @@ void MailFiling::FileSentMessage(const Variant& mail) {
       folder = ValueOr([&] { return CallMember(space, "GetFolderFromID", {Variant(folderId), Variant(storeId)}); },
                        Variant::Nothing());
     }
-    if (!MailFilingIsSet(folder)) return;
+    if (!MailFilingIsSet(folder) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(folder); }, false)) return;
     const std::string searchKey = n_.identity.SearchKey(mail);
     if (!searchKey.empty() &&
         MailFilingIsSet(ValueOr([&] { return n_.stores.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder); },

@@ -25,7 +25,8 @@ class MailFiling {
 
   // CopyEmailToPublicFolder(mail). Not filed: a class of the exclusion
   // list; a mail of other than normal sensitivity (saved when it has
-  // unsaved changes); a mail without Outlook links; no "E-Mail" folder; a
+  // unsaved changes); a mail without Outlook links; no "E-Mail" folder, or
+  // one the user may not create items in (its access list); a
   // draft open in its window; filing mode "", "no" or "false"; a mail lying
   // in the root store's "E-Mail" folder already; in the mode "prompt" any
   // answer but Yes. Otherwise (a mail with unsaved changes has its link
@@ -43,7 +44,8 @@ class MailFiling {
   // FileSentMessage(mail): copies the mail into the folder its
   // "qvSaveSentMessageFolder" names, opened in the store of the user's
   // Inbox or else in the root folder's store, unless that folder holds a
-  // mail of the same search key already. The operation marker reads
+  // mail of the same search key already or its access list does not let
+  // the user create items there. The operation marker reads
   // "SaveSentMessageFolder" meanwhile and is put back afterwards.
   void FileSentMessage(const Variant& mail);
 

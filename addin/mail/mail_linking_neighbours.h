@@ -82,6 +82,9 @@ class MailStores {
   virtual bool IsFolderSynchronized(const Variant& folder) = 0;
   // The online public folder a cached copy stands for.
   virtual Variant GetPublicFolder(const Variant& folder) = 0;
+  // MessageCanCreate(folder): the current user may create items in the
+  // folder, from its access list.
+  virtual bool CanCreateItemsIn(const Variant& folder) = 0;
   // ClientObject.OutlookItem2MAPIMessage(item, ""): the item's CDO message;
   // Nothing.
   virtual Variant CdoMessageOf(const Variant& item) = 0;

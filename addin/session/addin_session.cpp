@@ -658,7 +658,7 @@ struct AddinSession::Wiring {
   SessionMailLinking mailLinking{{tracer, objects, state, parameters, loaded, contactLookup.lookup,
                                   sessionLinks.records, sessionLinks.linking, associationItems.linkFields,
                                   folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
-                                  identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes}};
+                                  folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -48,7 +48,7 @@ Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
 SessionMailLinking::SessionMailLinking(const Parts& p)
     : parameters(p.parameters, p.loaded),
       links(p.lookup, p.records, p.linking, p.rebuild, p.aliases),
-      stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.search),
+      stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.search, p.rights),
       linking({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,
                attachments, p.status, p.cancel, p.translator, p.boxes}),
       filing({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,

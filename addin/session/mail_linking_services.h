@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/folders/folder_model.h"
+#include "addin/folders/folder_rights.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/contact_lookup.h"
 #include "addin/links/link_list_rebuild.h"
@@ -69,9 +70,10 @@ class SessionMailStores : public mail::MailStores {
  public:
   SessionMailStores(const runtime::SessionObjects& objects, stores::StoreClassification& classes,
                     stores::StoreFolders& folders, stores::FolderSet& folderSet,
-                    runtime::ItemFolderAliases& itemAliases, stores::MessageSearch& search)
+                    runtime::ItemFolderAliases& itemAliases, stores::MessageSearch& search,
+                    folders::FolderRights& rights)
       : objects_(objects), classes_(classes), folders_(folders), folderSet_(folderSet), itemAliases_(itemAliases),
-        search_(search) {}
+        search_(search), rights_(rights) {}
   bool IsPersonalFolder(const Variant& item, std::int32_t folderType) override {
     return classes_.IsPersonalFolder(item, folderType);
   }
@@ -82,6 +84,7 @@ class SessionMailStores : public mail::MailStores {
   bool IsCachedPublicFolder(const Variant& folder) override { return classes_.IsCachedPublicFolder(folder); }
   bool IsFolderSynchronized(const Variant& folder) override { return classes_.IsFolderSynchronized(folder); }
   Variant GetPublicFolder(const Variant& folder) override { return folders_.cached.GetPublicFolder(folder); }
+  bool CanCreateItemsIn(const Variant& folder) override { return rights_.MessageCanCreate(folder); }
   Variant CdoMessageOf(const Variant& item) override;
   Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
                                 const Variant& folder) override {
@@ -95,6 +98,7 @@ class SessionMailStores : public mail::MailStores {
   stores::FolderSet& folderSet_;
   runtime::ItemFolderAliases& itemAliases_;
   stores::MessageSearch& search_;
+  folders::FolderRights& rights_;
 };
 
 // The incoming-mail queue and its timer are not built yet: raises 91.
@@ -128,6 +132,7 @@ struct SessionMailLinking {
     stores::StoreFolders& folders;
     stores::FolderSet& folderSet;
     stores::MessageSearch& search;
+    folders::FolderRights& rights;
     runtime::ItemIdentity& identity;
     runtime::OpenItems& openItems;
     stores::SessionValueCache& values;

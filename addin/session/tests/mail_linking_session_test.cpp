@@ -19,10 +19,12 @@
 #include "addin/session/addin_session.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/acl.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
+#include "platform/mapi/source.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 
@@ -92,6 +94,19 @@ class MailLinkingSessionTest : public test::StartedSessionTest {
       if (GetMember(item, "Subject").ToString() == subject) copies.push_back(item);
     }
     return copies;
+  }
+  // A received mail to two colleagues (Exchange entries of the address
+  // book), linked to its sender's contact.
+  Variant ColleaguesMail(const std::string& subject) {
+    Contact("Contacts", "Carla Linked", "carla@customer.test");
+    const Variant mail = StoredMail(mapi::DefaultFolder::Inbox, subject, "Carla", "carla@customer.test",
+                                    {{"alice", "alice"}, {"Alice Example", "alice"}});
+    const Variant safe(CreateObject("Redemption.SafeMailItem"));
+    LetMember(safe, "Item", mail);
+    EXPECT_TRUE(CallMember(GetMember(safe, "Recipients"), "ResolveAll").ToBool());
+    CallMember(mail, "Save");
+    EXPECT_GE(Linking().FindRecipients(mail), 1);
+    return mail;
   }
   // A received mail linked to a contact of the folder set.
   Variant LinkedMail(const std::string& subject) {
@@ -303,17 +318,83 @@ TEST_F(MailLinkingSessionTest, AnExclusionListNamingOtherClassesFilesTheMail) {
   EXPECT_EQ(FiledCopies("Listed").size(), 1u);
 }
 
+// A BillingInformation names the earlier copy; for a mail to several
+// colleagues it was deleted without any check.
 TEST_F(MailLinkingSessionTest, ABillingInformationNamingAnItemElsewhereDeletesNothing) {
-  const Variant mail = LinkedMail("Forged");
-  const Variant victim = Contact("Contacts", "Victor Victim", "victor@customer.test");
-  LetMember(mail, "BillingInformation", Variant(GetMember(victim, "EntryID").ToString()));
+  for (const bool colleagues : {false, true}) {
+    const std::string subject = colleagues ? "Forged to colleagues" : "Forged";
+    const Variant mail = colleagues ? ColleaguesMail(subject) : LinkedMail(subject);
+    ASSERT_EQ(Linking().MultipleInternalRecipients(mail), colleagues);
+    const Variant victim = Contact("Contacts", "Victor Victim", "victor@customer.test");
+    const std::string victimId = GetMember(victim, "EntryID").ToString();
+    LetMember(mail, "BillingInformation", Variant(victimId));
+    CallMember(mail, "Save");
+    Loaded().gsCopyToEMailFolder = "always";
+    Filing().CopyEmailToPublicFolder(mail);
+    EXPECT_EQ(FiledCopies(subject).size(), 1u);
+    const Variant again = CallMember(clientObject, "GetItemFromID", {Variant(victimId)});
+    ASSERT_TRUE(MailSessionIsSet(again)) << subject;
+    EXPECT_EQ(GetMember(GetMember(again, "Parent"), "Name").ToString(), "Contacts") << subject;
+  }
+}
+
+TEST_F(MailLinkingSessionTest, WithSeveralColleaguesAsRecipientsTheCopyAnotherOneFiledGivesWay) {
+  // The same message as another recipient filed it: the same conversation
+  // index; and another message of the folder.
+  const std::vector<std::uint8_t> conversation{0x01, 0xD9, 0x22, 0x33, 0x44, 0x55};
+  mapi::FolderPtr eMail = set.Folder("E-Mail");
+  mapi::MessagePtr theirs = mapi::testing::AddMessage(*eMail, "Shared");
+  theirs->Set(mapi::tags::PR_CONVERSATION_INDEX, mapi::PropValue::Binary(conversation));
+  theirs->SaveChanges(true);
+  mapi::MessagePtr other = mapi::testing::AddMessage(*eMail, "Shared");
+  other->Set(mapi::tags::PR_CONVERSATION_INDEX, mapi::PropValue::Binary({0x01, 0xD9, 0x99}));
+  other->SaveChanges(true);
+  ASSERT_EQ(FiledCopies("Shared").size(), 2u);
+
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  const Variant mail = ColleaguesMail("Shared");
+  mapi::MessageOf(mail)->Set(mapi::tags::PR_CONVERSATION_INDEX, mapi::PropValue::Binary(conversation));
   CallMember(mail, "Save");
+  ASSERT_TRUE(Linking().MultipleInternalRecipients(mail));
   Loaded().gsCopyToEMailFolder = "always";
   Filing().CopyEmailToPublicFolder(mail);
-  EXPECT_EQ(FiledCopies("Forged").size(), 1u);
-  EXPECT_EQ(GetMember(CallMember(clientObject, "GetItemFromID", {GetMember(victim, "EntryID")}), "FullName").ToString(),
-            "Victor Victim");
-  EXPECT_FALSE(GetMember(victim, "EntryID").ToString().empty());
+  const std::vector<Variant> copies = FiledCopies("Shared");
+  ASSERT_EQ(copies.size(), 2u) << "the other recipient's copy gave way to this one";
+  std::vector<std::string> ids;
+  for (const Variant& copy : copies) ids.push_back(GetMember(copy, "EntryID").ToString());
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), mapi::ToHex(theirs->EntryId())), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), mapi::ToHex(other->EntryId())), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), GetMember(mail, "BillingInformation").ToString()), 1);
+}
+
+TEST_F(MailLinkingSessionTest, AFolderWhoseRightsRefuseNewItemsGetsNoCopy) {
+  const Variant mail = LinkedMail("Refused");
+  mapi::WriteAcl(*set.Folder("E-Mail"),
+                 {{mapi::kAclDefaultMember, {}, "Default", mapi::rights::ReadAny | mapi::rights::Visible}});
+  Loaded().gsCopyToEMailFolder = "always";
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_TRUE(FiledCopies("Refused").empty());
+  EXPECT_EQ(GetMember(mail, "BillingInformation").ToString(), "");
+
+  const Variant sent = StoredMail(mapi::DefaultFolder::SentItems, "Refused sent", "Alice Example",
+                                  "alice@quorvel.test", {{"Carla Linked", "carla@customer.test"}});
+  CallMember(GetMember(sent, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
+  LetMember(CallMember(GetMember(sent, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
+            "Value", GetMember(Folder("E-Mail"), "EntryID"));
+  CallMember(sent, "Save");
+  Filing().FileSentMessage(sent);
+  EXPECT_TRUE(FiledCopies("Refused sent").empty());
+}
+
+TEST_F(MailLinkingSessionTest, AMailWithoutASearchKeyIsStillAskedAbout) {
+  const Variant mail = LinkedMail("Keyless");
+  mapi::MessageOf(mail)->DeleteProp(mapi::tags::PR_SEARCH_KEY);
+  mapi::MessageOf(mail)->SaveChanges(true);
+  ASSERT_EQ(CallMember(clientObject, "GetSearchKey", {mail}).ToString(), "");
+  Loaded().gsCopyToEMailFolder = "prompt";
+  env.User().ExpectBoxContaining("with Subject [{Keyless}]").Answer(7);
+  Filing().CopyEmailToPublicFolder(mail);
+  EXPECT_TRUE(FiledCopies("Keyless").empty());
 }
 
 TEST_F(MailLinkingSessionTest, AMailInTheEMailFolderIsNotFiledAgain) {
