@@ -84,6 +84,7 @@ std::string MailLinking::OwnerName(const Variant& safe) {
 
 bool MailLinking::LinkIncomingEmail(const Variant& item, bool manual) {
   modQVL::TraceScope trace(n_.tracer, kMailLinkingModule, "LinkIncomingEmail");
+  cancelled_ = false;
   const std::string mode = ValueOr([&] { return MailLinkingLower(n_.parameters.LinkIncomingMode()); }, std::string());
   const Variant mail = MailLinkingItemOf(item);
   [&] {
@@ -124,7 +125,8 @@ bool MailLinking::LinkIncomingEmail(const Variant& item, bool manual) {
     LetMember(mail, "Mileage", Variant(std::string(kLinkedMark)));
     CallMember(mail, "Save");
   });
-  const bool cancelled = CancelRequested();
+  // FindRecipients clears the flag it stopped at: its stop counts too.
+  const bool cancelled = cancelled_ || CancelRequested();
   Try([&] { n_.cancel.ClearCancel(); });
   return cancelled;
 }
@@ -217,7 +219,10 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   const int total = static_cast<int>(addresses.size());
   for (int i = 0; i < total; ++i) {
     modQVL::DoEvents(n_.tracer);
-    if (CancelRequested()) break;
+    if (CancelRequested()) {
+      cancelled_ = true;
+      break;
+    }
     Try([&] { n_.status.SetProgress(i, total); });
     for (const std::string& alias : {std::string("Contacts"), usersAlias}) {
       Try([&] {

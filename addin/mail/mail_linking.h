@@ -43,8 +43,9 @@ class MailLinking {
   // has a sender address. An opened mail leaves the incoming-mail queue.
   // At the end a saved mail without links and without a Mileage is marked
   // handled and saved. Answers whether the user cancelled in the status
-  // window (the cancel flag is cleared); the session's operation marker is
-  // left as it was.
+  // window, also when the matching stopped at the Cancel and cleared the
+  // flag (the flag is cleared); the session's operation marker is left as
+  // it was.
   bool LinkIncomingEmail(const Variant& item, bool manual);
 
   // LinkOutgoingEmail(mail, False): off in the outgoing modes "", "no",
@@ -72,6 +73,9 @@ class MailLinking {
   bool CancelRequested();
 
   MailLinkingNeighbours n_;
+  // Whether FindRecipients stopped at the user's Cancel since the last
+  // LinkIncomingEmail began.
+  bool cancelled_ = false;
 };
 
 }  // namespace qv::mail

@@ -1,0 +1,221 @@
+// The decisions of incoming linking that need a store other than the
+// user's: the owner of another user's store (its PR_USER_NAME, remembered by
+// store ID) as the gate of automatic linking, an opened mail taken out of
+// the incoming-mail queue, and a wrapper standing for its mail; over fakes
+// of the neighbours.
+#include "addin/mail/mail_linking.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+
+namespace qv::mail {
+namespace {
+
+using runtime::test::FakeObject;
+using runtime::test::FakePtr;
+
+struct LinkingFakeParameters : MailLinkingParameters {
+  std::string incoming = "on receipt";
+  std::string LinkIncomingMode() override { return incoming; }
+  std::string LinkOutgoingMode() override { return "on send"; }
+  std::string FilingMode() override { return "prompt"; }
+  bool ResolveExchangeUsers() override { return false; }
+  std::string MessageClassExclusions() override { return {}; }
+  std::string UsersAlias() override { return "Users"; }
+};
+
+// Records the lookups; finds nothing, so no link is made.
+struct LinkingFakeLinks : MailContactLinks {
+  std::vector<std::string> lookedUp;
+  Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
+    lookedUp.push_back(alias + ":" + address);
+    return Variant::Nothing();
+  }
+  bool HasSystemLinks(const Variant&, bool) override { return false; }
+  bool LinkExists(const Variant&, const Variant&) override { return false; }
+  void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is found to link"; }
+  void WriteQuorvelLinks(const Variant&) override {}
+  std::vector<Variant> FindItemsByProperty(std::int32_t, const Variant&, const Variant&) override { return {}; }
+};
+
+// The mail's store by ID; the user's Inbox cannot be read here (no client),
+// so every store counts as another user's.
+struct LinkingFakeStores : MailStores {
+  std::map<std::string, Variant> stores;
+  bool IsPersonalFolder(const Variant&, std::int32_t folderType) override { return folderType == 6; }
+  Variant InfoStoreFromID(const std::string& storeId) override {
+    auto it = stores.find(storeId);
+    return it == stores.end() ? Variant::Nothing() : it->second;
+  }
+  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+  std::string FolderAliasByItem(const Variant&) override { return {}; }
+  bool WorksOnline() override { return false; }
+  bool IsCachedPublicFolder(const Variant&) override { return false; }
+  bool IsFolderSynchronized(const Variant&) override { return true; }
+  Variant GetPublicFolder(const Variant& folder) override { return folder; }
+  bool CanCreateItemsIn(const Variant&) override { return true; }
+  Variant CdoMessageOf(const Variant&) override { return Variant::Nothing(); }
+  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&) override {
+    return Variant::Nothing();
+  }
+};
+
+struct LinkingFakeIdentity : runtime::ItemIdentity {
+  std::map<const Object*, Variant> safeItems;
+  Variant SafeItem(const Variant& item, bool&) override {
+    auto it = safeItems.find(item.AsObject().get());
+    return it == safeItems.end() ? Variant::Nothing() : it->second;
+  }
+  std::string SearchKey(const Variant&) override { return {}; }
+};
+
+struct LinkingFakeOpenItems : runtime::OpenItems {
+  Variant wrapper = Variant::Nothing();
+  Variant WrapperOf(const Variant&, bool&) override { return wrapper; }
+};
+
+struct LinkingFakeQueue : IncomingMailQueue {
+  std::vector<std::string> forgotten;
+  void ForgetQueuedMail(const std::string& entryId) override { forgotten.push_back(entryId); }
+};
+
+struct LinkingFakeAttachments : MailAttachments {
+  Variant RemoveAttachments(const Variant& mail) override { return mail; }
+};
+
+struct LinkingFakeCancel : stores::StatusCancel {
+  bool requested = false;
+  bool CancelRequested() override { return requested; }
+  void ClearCancel() override { requested = false; }
+  void ShowCancel() override {}
+  std::string Caption() override { return {}; }
+  std::string StatusLine() override { return {}; }
+};
+
+class MailLinkingTest : public runtime::test::RuntimeTest {
+ protected:
+  // A stored received mail of a store, with one recipient and a sender.
+  FakePtr Mail(const std::string& storeId) {
+    FakePtr outlookLinks = FakeObject::Make("Links");
+    outlookLinks->With("Count", Variant::Long(0));
+    FakePtr mail = FakeObject::Make("MailItem");
+    mail->With("EntryID", Variant("00AA")).With("Links", Variant(ObjectPtr(outlookLinks)))
+        .With("MessageClass", Variant("IPM.Note")).With("Mileage", Variant(std::string()))
+        .With("Saved", Variant(true)).With("Subject", Variant("Order"));
+    mail->WithGetter("Save", [this](Args&) {
+      ++saves;
+      return Variant();
+    });
+    FakePtr recipient = FakeObject::Make("SafeRecipient");
+    recipient->With("Address", Variant("carla@customer.test"));
+    FakePtr safe = FakeObject::Make("SafeMailItem");
+    safe->With("EntryID", Variant("00AA"))
+        .With("Recipients", Variant(ObjectPtr(runtime::test::MakeList("SafeRecipients", {Variant(ObjectPtr(recipient))}))));
+    safe->WithGetter("Fields", [storeId](Args& a) -> Variant {
+      switch (a.at(0).ToLong()) {
+        case mail_tag::kStoreEntryId: return Variant(storeId);
+        case mail_tag::kSenderEmailAddress: return Variant("dan@dealer.test");
+        default: return Variant();
+      }
+    });
+    identity.safeItems[mail.get()] = Variant(ObjectPtr(safe));
+    return mail;
+  }
+  // A store of another user, whose PR_USER_NAME the test counts.
+  void OtherStore(const std::string& id, const std::string& userName) {
+    FakePtr store = FakeObject::Make("InfoStore");
+    store->With("ID", Variant(id));
+    store->WithGetter("Fields", [this, userName](Args& a) {
+      EXPECT_EQ(a.at(0).ToLong(), mail_tag::kStoreUserName);
+      ++userNameReads;
+      FakePtr field = FakeObject::Make("Field");
+      field->With("Value", Variant(userName));
+      return Variant(ObjectPtr(field));
+    });
+    stores.stores[id] = Variant(ObjectPtr(store));
+  }
+
+  LinkingFakeParameters parameters;
+  LinkingFakeLinks links;
+  LinkingFakeStores stores;
+  LinkingFakeIdentity identity;
+  LinkingFakeOpenItems openItems;
+  stores::SessionValueCache values;
+  LinkingFakeQueue queue;
+  LinkingFakeAttachments attachments;
+  LinkingFakeCancel cancel;
+  MailLinking linking{{tracer, objects, session, parameters, links, stores, identity, openItems, values, queue,
+                       attachments, status, cancel, translator, boxes}};
+  int saves = 0;
+  int userNameReads = 0;
+};
+
+TEST_F(MailLinkingTest, AnotherUsersStoreIsLinkedWhenItsOwnerIsKnownAndTheNameIsRemembered) {
+  OtherStore("STORE1", "Bob Boss");
+  const FakePtr mail = Mail("STORE1");
+  EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(mail)), false));
+  EXPECT_EQ(links.lookedUp, (std::vector<std::string>{"Contacts:dan@dealer.test", "Users:dan@dealer.test",
+                                                      "Contacts:carla@customer.test", "Users:carla@customer.test"}));
+  EXPECT_EQ(values.Get("STORE1").ToString(), "Bob Boss");
+  EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel") << "nothing found: handled";
+  EXPECT_EQ(saves, 1);
+  // The next mail of that store takes the owner from the session's values.
+  links.lookedUp.clear();
+  EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false));
+  EXPECT_EQ(links.lookedUp.size(), 4u);
+  EXPECT_EQ(userNameReads, 1);
+}
+
+TEST_F(MailLinkingTest, AStoreWithoutAKnownOwnerIsLinkedOnlyOnRequestOrInTheManualMode) {
+  struct Row {
+    const char* mode;
+    bool manual;
+    bool linked;
+  };
+  for (const Row& row : {Row{"on receipt", false, false}, Row{"on receipt", true, true}, Row{"manual", false, true}}) {
+    SCOPED_TRACE(std::string(row.mode) + (row.manual ? " manual" : ""));
+    OtherStore("STORE2", "");
+    parameters.incoming = row.mode;
+    links.lookedUp.clear();
+    linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE2"))), row.manual);
+    EXPECT_EQ(!links.lookedUp.empty(), row.linked);
+  }
+}
+
+TEST_F(MailLinkingTest, AnOpenedMailLeavesTheQueueAndAWrapperStandsForItsMail) {
+  OtherStore("STORE1", "Bob Boss");
+  const FakePtr mail = Mail("STORE1");
+  FakePtr wrapper = FakeObject::Make("clsMailItem");
+  wrapper->With("GetClassItem", Variant(ObjectPtr(mail)));
+  openItems.wrapper = Variant(ObjectPtr(wrapper));
+  cancel.requested = true;
+  EXPECT_TRUE(linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), false)) << "the cancel is answered";
+  EXPECT_FALSE(cancel.requested) << "and cleared";
+  EXPECT_EQ(queue.forgotten, std::vector<std::string>{"00AA"});
+  EXPECT_TRUE(links.lookedUp.empty()) << "a cancel stops the matching";
+  EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel");
+  EXPECT_TRUE(session.ActivityState.IsEmpty()) << "the operation marker is not touched";
+}
+
+TEST_F(MailLinkingTest, AMailWithUnsavedChangesOrAMarkIsNotMarkedAgain) {
+  OtherStore("STORE1", "Bob Boss");
+  FakePtr changed = Mail("STORE1");
+  changed->With("Saved", Variant(false));
+  linking.LinkIncomingEmail(Variant(ObjectPtr(changed)), false);
+  EXPECT_EQ(changed->Value("Mileage").ToString(), "");
+  FakePtr other = Mail("STORE1");
+  other->With("Mileage", Variant("Travel 12 km"));
+  linking.LinkIncomingEmail(Variant(ObjectPtr(other)), true);
+  EXPECT_EQ(other->Value("Mileage").ToString(), "Travel 12 km");
+  EXPECT_EQ(saves, 0);
+}
+
+}  // namespace
+}  // namespace qv::mail
