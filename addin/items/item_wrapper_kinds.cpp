@@ -39,7 +39,7 @@ constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
      Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, N, Y, N, N, nullptr, Y, N},
     {"clsDocumentItem", "SetAccountObject", "oPostItem", 0,
      kEditableWrapperMembers | kWindowBarMembers | m::AttachmentAdd,
-     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N, N},
+     Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N, Y},
     {"clsMeetingItem", "SetMeetingItem", "oMeetingItem", 0, 0,
      N, N, Y, N, N, N, N, W::None, N, N, N, N, N, N, N, N, nullptr, N, N},
     {"clsAppointmentItem", "SetAppointmentObject", "oAppointmentItem", 0,

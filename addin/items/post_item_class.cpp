@@ -1,5 +1,6 @@
 #include "addin/items/post_item_class.h"
 
+#include "addin/items/client_buttons.h"
 #include "addin/items/field_change_view.h"
 #include "addin/items/item_wrapper.h"
 #include "platform/automation/try.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr const char* kPostHistoryPage = "Message";
 constexpr const char* kPostHistoryGrid = "grdFieldChanges";
-constexpr std::int32_t kPostTakenOffControl = 2575;
 constexpr std::int32_t kPostDocumentFormatControl = 5565;
 
 Variant PostWrapperVariant(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
@@ -19,13 +19,6 @@ Variant PostWrapperVariant(ItemWrapper& wrapper) { return Variant(wrapper.shared
 bool PostIsNew(const ItemWrapper& wrapper) {
   return ValueOr([&] { return GetMember(wrapper.Item(), "EntryID").ToString().empty(); }, false);
 }
-
-// FindControl(Type, Id) on a set of bars; Nothing when there is none.
-Variant PostBuiltInControl(const Variant& bars, std::int32_t id) {
-  return CallMember(bars, "FindControl", {Variant::Missing(), Variant::Long(id)});
-}
-
-bool PostControlIsSet(const Variant& control) { return control.IsObject() && !control.IsNothing(); }
 
 }  // namespace
 
@@ -60,18 +53,11 @@ bool PostItemClass::RefusesOpen(ItemWrapper& wrapper) const {
 
 void PostItemClass::FinishOpen(ItemWrapper& wrapper) const {
   const Variant window = wrapper.Window();
-  Try([&] {
-    const Variant control = PostBuiltInControl(GetMember(window, "CommandBars"), kPostTakenOffControl);
-    if (PostControlIsSet(control)) CallMember(control, "Delete");
-  });
+  Try([&] { TakeOffClientButton(window, kClientButtonTakenOff); });
   const std::string history = SystemAlias("Field Changes");
   if (!history.empty() && EqualsNoCase(wrapper.alias, history)) Try([&] { ShowHistory(wrapper); });
   if (wrapper.alias == "Documents") {
-    Try([&] {
-      const Variant format = CallMember(GetMember(window, "CommandBars"), "Item", {Variant("Format")});
-      const Variant control = PostBuiltInControl(format, kPostDocumentFormatControl);
-      if (PostControlIsSet(control)) CallMember(control, "Execute");
-    });
+    Try([&] { RunClientButton(window, "Format", kPostDocumentFormatControl); });
   }
 }
 

@@ -32,6 +32,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/association_wrapper.h"
+#include "addin/items/document_item_class.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/items/post_item_class.h"
 #include "addin/links/field_list_copy.h"
@@ -86,6 +87,7 @@
 #include "addin/mail/mail_addresses.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/session/contact_lookup_services.h"
+#include "addin/session/document_item_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/links/client_change_keys.h"
 #include "addin/session/field_change_services.h"
@@ -546,12 +548,18 @@ struct AddinSession::Wiring {
   SessionFormDesignMode formDesignMode{objects};
   SessionAssociationSides associationSides{folderModel, keyFields};
   items::AssociationWrapperBehaviour associationClass{{associationWrapperLinks, formDesignMode, associationSides}};
+  // The document wrapper's own behaviour: document posts linked and
+  // associated with the current user.
+  SessionDocumentItems documentItems{
+      {sessionLinks, userLinks, linkFieldsRebuild, associationItems.creation, parameters, identity}};
+  items::DocumentItemClass documentItemClass{{documentItems, documentItems, formDesignMode}};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
   items::ItemClassBehaviours itemClasses{
       {"clsPostItem", &postItemClass},
       {"clsAssociations", &associationClass},
+      {"clsDocumentItem", &documentItemClass},
   };
   items::ItemWrappers itemWrappers{
       {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};

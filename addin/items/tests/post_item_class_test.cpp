@@ -17,6 +17,7 @@
 #include "addin/items/field_change_view.h"
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/items/tests/post_road_handlers.h"
 #include "addin/links/field_change_rows.h"
 #include "addin/runtime/execution_log.h"
 #include "platform/ado/recordset.h"
@@ -31,57 +32,7 @@
 namespace qv::items {
 namespace {
 
-// The common road's handlers, noting the calls a post's behaviour is seen
-// by (the change notes, the right to write, the window's end).
-struct PostRoadHandlers : ItemOpenEvents,
-                          ItemChangeEvents,
-                          ItemWriteEvents,
-                          ItemCloseEvents,
-                          ItemWindowParts,
-                          runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  std::vector<std::string> boxes;
-  bool mayModify = true;
-
-  bool SetAssociated(const Variant&) override { return true; }
-  Variant CommonAssociatedProperty(const Variant&, const Variant& associated) override { return associated; }
-  void CommonOpenEventHandler(const Variant&) override {}
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool AssociationItemOpen(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool SearchFormItemOpen(const Variant&) override { return false; }
-  bool ItemWasSaved(const Variant&) override { return true; }
-  Variant NewWindowWrapper() override { return Variant::Nothing(); }
-  void LogFieldChanges(const Variant&, const std::string& field) override { calls.push_back("Log:" + field); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant&, Variant&) override {
-    calls.push_back("Shared:" + name);
-  }
-  bool MessageCanModify(const Variant&) override { return mayModify; }
-  bool CommonWriteEventHandler(const Variant&, bool) override { return true; }
-  void WriteNewItemID(const Variant&) override {}
-  void WriteItem(const Variant&) override {}
-  void AssociationRelationship(const Variant&) override {}
-  void WriteQvUserName(const Variant&) override {}
-  bool CommonSaveEventHandler(const Variant&) override { return true; }
-  void CommonSendEventHandler(const Variant&) override {}
-  void SaveAndCloseInspector(const Variant&) override { calls.push_back("SaveAndCloseInspector"); }
-  void CommonCloseEventHandler(const Variant&) override {}
-  void CloseItem(const Variant& w) override {
-    calls.push_back("CloseItem");
-    CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override {
-    calls.push_back("DropUnopenedWrapper");
-    CallMember(w, "ShutDown");
-  }
-  void MapItemControls(const Variant&, const Variant&, const Variant&) override {}
-  Variant NewCommandBar() override { return Variant::Nothing(); }
-  void InitializeMultiPage(const Variant&, const Variant&) override {}
-  void DoEvents(const Variant&) override {}
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
-  }
-};
+using test::PostRoadHandlers;
 
 // The session's answers to the post's behaviour, as each test sets them.
 struct PostNeighboursFake : PostItemFolders, PostItemSettings, PostItemRecords, PostItemWindows {

@@ -139,6 +139,8 @@ TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot)
   ASSERT_FALSE(keyBefore.empty());
   const std::string itemKey = identity.SearchKey(contact);
 
+  // A history folder whose form is no post form.
+  folders.historyForm = "IPM.Note";
   ASSERT_TRUE(Write(contact, Changes({Change("FullName", Variant("Ann Before"), Variant("Ann Changed"))})));
   ASSERT_EQ(HistoryCount(), 1);
   Variant history = LastHistory();
@@ -164,6 +166,11 @@ TEST_F(FieldChangeLogTest, TheHistoryItemNamesTheChangedItemItsFolderAndItsRoot)
   folders.historyForm = "IPM.Post.History";
   ASSERT_TRUE(Write(contact, Changes({Change("CompanyName", Variant(), Variant("Acme"))})));
   EXPECT_EQ(GetMember(LastHistory(), "MessageClass").ToString(), "IPM.Post.History") << "the folder's own post form";
+
+  folders.historyForm.clear();
+  ASSERT_TRUE(Write(contact, Changes({Change("CompanyName", Variant("Acme"), Variant("Acme Ltd"))})));
+  EXPECT_EQ(GetMember(LastHistory(), "MessageClass").ToString(), "IPM.Post.QVFieldChange")
+      << "the shipped history folder's form, with the grid of the changes";
 }
 
 TEST_F(FieldChangeLogTest, EachKindOfChangeBecomesOneRowInTheOrderNoted) {

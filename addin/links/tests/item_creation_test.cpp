@@ -50,7 +50,8 @@ class ItemCreationTest : public LinksSessionTest {
     mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
     set = folders::test::MakeDefaultFolderSet(*client, top);
     for (const char* path : {"Companies", "Contacts", "Opportunities", "Appointments", "Tasks", "Journals",
-                             "System\\Users", "System\\Field Changes", "Associations\\Contacts to Companies"}) {
+                             "System\\Users", "System\\Field Changes", "System\\PickLists",
+                             "Associations\\Contacts to Companies"}) {
       const std::string p = path;
       const std::string alias = p.substr(p.rfind('\\') == std::string::npos ? 0 : p.rfind('\\') + 1);
       folderSet.Put(alias, FolderOf(p));
@@ -92,8 +93,9 @@ TEST_F(ItemCreationTest, ANewItemHasTheFormOfItsFolderAndStaysUnsaved) {
       {"Journals", "IPM.Activity.QVJournal", "JournalItem"},
       {"Users", "IPM.Contact.QVUser", "ContactItem"},
       {"Contacts to Companies", "IPM.Contact.QVAssociation", "ContactItem"},
+      {"Field Changes", "IPM.Post.QVFieldChange", "PostItem"},
       // No form of its own: the folder's container class.
-      {"Field Changes", "IPM.Note", "MailItem"},
+      {"PickLists", "IPM.Note", "MailItem"},
   };
   for (const CreationRow& row : rows) {
     const Variant item = creation.CreateNewItem(row.alias, false);

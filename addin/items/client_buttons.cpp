@@ -1,0 +1,30 @@
+#include "addin/items/client_buttons.h"
+
+namespace qv::items {
+
+namespace {
+
+Variant ClientButtonOn(const Variant& bars, std::int32_t id) {
+  return CallMember(bars, "FindControl", {Variant::Missing(), Variant::Long(id)});
+}
+
+bool ClientButtonIsSet(const Variant& control) { return control.IsObject() && !control.IsNothing(); }
+
+}  // namespace
+
+bool TakeOffClientButton(const Variant& window, std::int32_t id) {
+  const Variant control = ClientButtonOn(GetMember(window, "CommandBars"), id);
+  if (!ClientButtonIsSet(control)) return false;
+  CallMember(control, "Delete");
+  return true;
+}
+
+bool RunClientButton(const Variant& window, const char* bar, std::int32_t id) {
+  const Variant named = CallMember(GetMember(window, "CommandBars"), "Item", {Variant(bar)});
+  const Variant control = ClientButtonOn(named, id);
+  if (!ClientButtonIsSet(control)) return false;
+  CallMember(control, "Execute");
+  return true;
+}
+
+}  // namespace qv::items
