@@ -73,6 +73,7 @@
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_services.h"
 #include "addin/session/association_wrapper_services.h"
+#include "addin/session/recent_items_services.h"
 #include "addin/session/cls_explorers.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -333,7 +334,13 @@ struct AddinSession::Wiring {
   // The field mappings the loader builds from the posts of "Field Mappings".
   links::ItemFieldMappingPosts fieldMappingPosts{fields, prefix, storeFolders};
   links::clsFieldMapping fieldMapping{fieldMappingPosts, events, tracer};
-  SessionPostLoadSteps postLoadSteps{shell, valueCache, folderModel, fieldMapping};
+  // The personal folder's setup is the hub's, built below.
+  struct HubPersonalFolder : PersonalFolderSetup {
+    explicit HubPersonalFolder(HubServices& services) : hubServices(services) {}
+    void SetupPersonalStore() override { hubServices.personal.SetupPersonalStore(); }
+    HubServices& hubServices;
+  } personalFolder{hub};
+  SessionPostLoadSteps postLoadSteps{shell, valueCache, folderModel, fieldMapping, personalFolder};
   SessionVersions versions;
   parameters::ParameterLoader loader{statusWindow, folderSet, postLoadSteps, versions, parameters, loaded, boxes};
   // What the session folder object (clsQvFolders) is made with besides the
@@ -512,7 +519,13 @@ struct AddinSession::Wiring {
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};
   SessionContactNameParser contactNameParser{registry, objects};
-  RecentItemsNotBuilt inspectorRecentItems;
+  // The recent-items list, stored per folder set in the personal folder;
+  // the item windows' close adds the contacts to it.
+  SessionRecentItems recentItems{
+      {loaded, folderModel, fields, storeFolders.conversion, sessionLinks.records, keyFields, generalRoot, objects,
+       tracer},
+      boxes};
+  SessionInspectorRecentItems inspectorRecentItems{recentItems.list};
   SessionPublicCopySync inspectorPublicCopies{publicCopies};
   inspectors::ItemCloseClosing itemClosing{itemClose};
   SessionExplorerWrappers inspectorExplorers{shell};
@@ -570,7 +583,7 @@ struct AddinSession::Wiring {
   // switch button and clsExplorers.
   ExplorerListToolbars explorerToolbars{explorerWindows};
   InboxMailNotBuilt inboxMail;
-  RootListsNotBuilt rootLists;
+  SessionRootLists rootLists{recentItems.list, shell};
   StartupContactSyncNotBuilt contactSync;
   HubServices hub{HubSessionParts{
       tracer,           objects,         state,           boxes,           translator,     statusWindow,
@@ -578,7 +591,8 @@ struct AddinSession::Wiring {
       store,            loaded,          registry,        generalNeighbours, generalRoot,  storeContext,
       storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
       setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, propertyPage,
-      explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync}};
+      explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync,
+      rootLists}};
   // The common save handler: its retry runs the wrappers' write as the item
   // events answer it; an item's CDO message and a folder's default form come
   // from the store session. The association code asks it as `SaveHandler`.
@@ -592,9 +606,9 @@ struct AddinSession::Wiring {
   // The explorer windows: each window's wrapper (clsExplorer) in the
   // explorer list, the windows' registration (clsExplorers), and the
   // product's bars on them with what they read.
-  SessionExplorerBarBuilders explorerBarBuilders{translator, boxes};
+  SessionExplorerBarBuilders explorerBarBuilders{translator, boxes, recentItems.list};
   SessionExplorerToolbarSources explorerToolbarSources{objects, loaded, folderModel, language, word,
-                                                       propertyPage};
+                                                       propertyPage, recentItems.list};
   modQVL::LoggingSwitches explorerLogging{objects, boxes, translator, tracer};
   ExplorerToolbar explorerToolbar{{explorerBarBuilders, explorerToolbarSources, translator, boxes, explorerLogging,
                                    tracer, shell.SyncMenuBuilt}};
@@ -605,7 +619,8 @@ struct AddinSession::Wiring {
                                          storeFolders, folderModel, folderRights, explorerHub};
   SessionExplorerParameters explorerParameters{loaded};
   SessionDefaultExplorerClose explorerClose{{tracer, objects, shell, language, registry, inspectors, store, client,
-                                             folderSetLoading, word, explorerWindows, explorerHub}};
+                                             folderSetLoading, word, explorerWindows, explorerHub,
+                                             recentItems.list}};
   ExplorerWindowList explorerWindows{{tracer, objects, statusWindow, shell, translator, explorerBars, explorerFolders,
                                       folderAliases, explorerParameters, explorerClose}};
 

@@ -124,17 +124,6 @@ void SessionExplorerBarBuilders::SetFace(const Variant& control, const std::stri
   Try([&] { LetMember(control, "FaceId", Variant::Long(FaceIdForMessageClass(messageClass))); });
 }
 
-void SessionExplorerBarBuilders::FillList(const Variant& list, const Variant& source, const std::string&) {
-  if (!ServicesIsSet(source)) return;
-  if (GetMember(source, "RecordCount").ToLong() < 1) return;
-  CallMember(source, "MoveFirst");
-  while (!GetMember(source, "EOF").ToBool()) {
-    Variant name = GetMember(CallMember(GetMember(source, "Fields"), "Item", {Variant("DisplayName")}), "Value");
-    CallMember(list, "AddItem", {Variant(name.ToString())});
-    CallMember(source, "MoveNext");
-  }
-}
-
 // ----- the toolbar's session values ---------------------------------------------------
 
 std::int32_t SessionExplorerToolbarSources::RecentItemsCapacity() {
@@ -219,7 +208,6 @@ std::string SessionExplorerParameters::SynchronizePersonalContacts() {
 
 void SessionDefaultExplorerClose::SynchronizeContacts() { ServicesNotBuilt("The contact synchronisation"); }
 void SessionDefaultExplorerClose::ShowExitWindow() { ServicesNotBuilt("The exit window"); }
-void SessionDefaultExplorerClose::SaveRecentFiles() { ServicesNotBuilt("The recent-items list"); }
 void SessionDefaultExplorerClose::SaveCacheFiles() { ServicesNotBuilt("The address cache"); }
 void SessionDefaultExplorerClose::ReleaseRipple() { ServicesNotBuilt("The ripple component"); }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/parameters/client_session.h"
@@ -82,37 +83,43 @@ class ExplorerControlWrapper : public Object {
 // a later subsystem's: SetupQuorvelBar adds none.
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
-  SessionExplorerBarBuilders(runtime::Translator& translator, runtime::MessageBoxes& boxes) noexcept
-      : translator_(translator), boxes_(boxes) {}
+  // FillList is the recent-items list's.
+  SessionExplorerBarBuilders(runtime::Translator& translator, runtime::MessageBoxes& boxes,
+                             modQVL::RecentItems& recent) noexcept
+      : translator_(translator), boxes_(boxes), recent_(recent) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
   void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override;
   void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override {}
-  void FillList(const Variant& list, const Variant& source, const std::string& alias) override;
+  void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
+    recent_.FillList(list, source, alias);
+  }
 
  private:
   runtime::Translator& translator_;
   runtime::MessageBoxes& boxes_;
+  modQVL::RecentItems& recent_;
 };
 
-// The session values the explorer toolbar reads. The recent-items list is
-// a later subsystem's (RecentItems gives Nothing: the Recent combo box stays
-// empty); the property-page note is the start-up's.
+// The session values the explorer toolbar reads: RecentItems is the
+// recent-items list's recordset (Nothing before one is loaded); the
+// property-page note is the start-up's.
 class SessionExplorerToolbarSources : public ExplorerToolbarSources {
  public:
   SessionExplorerToolbarSources(const runtime::SessionObjects& objects, const parameters::LoadedParameters& loaded,
                                 folders::FolderModel& model, modLanguage::LanguageSession& language,
-                                modWord::WordControl& word, const PropertyPageNote& propertyPage)
+                                modWord::WordControl& word, const PropertyPageNote& propertyPage,
+                                const modQVL::RecentItems& recent)
       : objects_(objects), loaded_(loaded), model_(model), language_(language), word_(word),
-        propertyPage_(propertyPage) {}
+        propertyPage_(propertyPage), recent_(recent) {}
   std::int32_t RecentItemsCapacity() override;
   bool ImportContactItems() override;
   std::string CompanyFolderAlias() override;
   bool PropertyPageAvailable() override { return propertyPage_.Found(); }
   std::string InterfaceLanguage() override { return language_.CurrentLanguage(); }
   std::string ParameterLanguage() override;
-  Variant RecentItems() override { return Variant::Nothing(); }
+  Variant RecentItems() override { return recent_.RecentRecordset(); }
   std::string OutlookVersion() override;
   std::string StoreLocation() override;
   Variant RootFolder() override;
@@ -129,6 +136,7 @@ class SessionExplorerToolbarSources : public ExplorerToolbarSources {
   modLanguage::LanguageSession& language_;
   modWord::WordControl& word_;
   const PropertyPageNote& propertyPage_;
+  const modQVL::RecentItems& recent_;
 };
 
 // The toolbar builder and the context-menu take-over, as the wrapper calls
@@ -231,19 +239,20 @@ struct DefaultCloseParts {
   modWord::WordControl& word;
   ExplorerWindowList& windows;
   ExplorerHubSteps& hub;
+  modQVL::RecentItems& recent;
 };
 
 // The default window's close over the session's parts. The contact
-// synchronisation, the exit window, the recent-items list, the address
-// cache and the ripple component are later subsystems': their steps raise
-// 91 and are passed over.
+// synchronisation, the exit window, the address cache and the ripple
+// component are later subsystems': their steps raise 91 and are passed
+// over.
 class SessionDefaultExplorerClose : public DefaultExplorerClose {
  public:
   explicit SessionDefaultExplorerClose(const DefaultCloseParts& parts) : p_(parts) {}
   void ReleaseExplorers() override { p_.windows.ReleaseExplorers(); }
   void SynchronizeContacts() override;
   void ShowExitWindow() override;
-  void SaveRecentFiles() override;
+  void SaveRecentFiles() override { p_.recent.SaveRecentFiles(); }
   void SaveCacheFiles() override;
   void StopLogging() override;
   void ReleaseRipple() override;

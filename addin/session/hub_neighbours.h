@@ -86,18 +86,6 @@ class InboxMailNotBuilt : public InboxMail {
   void ItemAdd(const Variant&) override {}
 };
 
-// The command bars' recent-items list and the mail linking's address cache
-// are not built yet: there is no list to load, save or show (and so none
-// for the personal store to save either).
-class RootListsNotBuilt : public RootLists, public stores::RecentItemsList {
- public:
-  void LoadRootLists() override {}
-  void SaveRootLists() override {}
-  void StartEmptyRecentList() override {}
-  void RefillRecentCombo() override {}
-  void SaveRecentFiles() override {}
-};
-
 // The personal contacts' synchronisation is not built yet: nothing is
 // synchronised at start-up.
 class StartupContactSyncNotBuilt : public StartupContactSync {

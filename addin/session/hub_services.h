@@ -85,6 +85,8 @@ struct HubSessionParts {
   InboxMail& inboxMail;
   RootLists& rootLists;
   StartupContactSync& contactSync;
+  // The recent-items list the personal store saves into its folder.
+  stores::RecentItemsList& recentFiles;
 };
 
 struct HubServices {
@@ -92,7 +94,8 @@ struct HubServices {
       : parts(session),
         logging(session.objects, session.boxes, session.translator, session.tracer),
         cancel(session.statusModule),
-        personal(session.tracer, session.objects, session.folderSet, session.rootTest, recentItems, session.root),
+        personal(session.tracer, session.objects, session.folderSet, session.rootTest, session.recentFiles,
+                 session.root),
         discoveryStores(session.objects, session.rootTest, session.storeClasses, personal) {}
   HubServices(const HubServices&) = delete;
   HubServices& operator=(const HubServices&) = delete;
@@ -104,8 +107,6 @@ struct HubServices {
   dialogs::StatusCancelService cancel;
   // The accounts alias the discovery sets, and the sort switch.
   stores::FolderSessionValues folderValues;
-  // The recent-items list the personal store saves into its folder.
-  RootListsNotBuilt recentItems;
   stores::PersonalStore personal;
   stores::SessionDiscoveryStores discoveryStores;
   // The global ClientObject the start-up publishes on Application (the

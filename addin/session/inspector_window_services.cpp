@@ -14,10 +14,6 @@ clsGeneral& WindowRecordGeneral(const runtime::SessionObjects& objects) {
   return *general;
 }
 
-[[noreturn]] void InspectorServicesNotBuilt(const char* what) {
-  Raise(err::ObjectNotSet, "Quorvel", std::string(what) + " is not built yet");
-}
-
 }  // namespace
 
 void SessionFolderViewFlag::SetActivateFromFolder(bool fromFolder) {
@@ -25,9 +21,5 @@ void SessionFolderViewFlag::SetActivateFromFolder(bool fromFolder) {
 }
 
 void SessionLinkMessagePump::DoEvents() { modQVL::DoEvents(tracer_); }
-
-void RecentItemsNotBuilt::AddItemToRecentList(const std::string&, const Variant&) {
-  InspectorServicesNotBuilt("The recent-items list (AddItemToRecentList)");
-}
 
 }  // namespace qv::session

@@ -4,8 +4,7 @@
 // (item_event_services.h): clsGeneral's ActivateFromFolder, the folder
 // model's aliases, the contact name parsing in the registry, the public
 // copies, the explorer list and the message pump. The recent-items list is
-// not built yet: it stands in with a plain error saying so, which the
-// inspector wrapper, running step by step, passes over.
+// the command bars' (recent_items_services.h).
 #include <string>
 
 #include "addin/folders/folder_model.h"
@@ -94,12 +93,6 @@ class SessionMailContactLinks : public mod2007::MailContactLinks {
  private:
   links::ContactLinking& linking_;
   ClientObjectItemServices& clientObject_;
-};
-
-// The command bars' recent-items list is not built yet.
-class RecentItemsNotBuilt : public inspectors::RecentItems {
- public:
-  void AddItemToRecentList(const std::string& folderAlias, const Variant& item) override;
 };
 
 }  // namespace qv::session

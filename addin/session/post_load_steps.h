@@ -1,8 +1,8 @@
 #pragma once
 // The steps other subsystems take after a parameter load, joined here where
-// the subsystems meet. Of their owners the add-in shell and the links' field
-// mappings are built: the command bars, personal folder, Outlook Bar and
-// ripple component are not, so their steps do the least the loader asks
+// the subsystems meet. Of their owners the add-in shell, the links' field
+// mappings and the personal folder are built: the command bars, Outlook Bar
+// and ripple component are not, so their steps do the least the loader asks
 // (nothing, no ripple component) until each lands and this class hands its
 // step to it. The store session's value cache is emptied.
 #include <memory>
@@ -20,15 +20,25 @@ class Application;
 
 namespace qv::session {
 
+// The personal folder's setup (the hub's PersonalStore), reached once the
+// session runs.
+class PersonalFolderSetup {
+ public:
+  virtual ~PersonalFolderSetup() = default;
+  virtual void SetupPersonalStore() = 0;
+};
+
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
  public:
   SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache, folders::FolderLookups& folders,
-                       links::clsFieldMapping& fieldMapping)
-      : shell_(shell), cache_(cache), folders_(folders), fieldMapping_(fieldMapping) {}
+                       links::clsFieldMapping& fieldMapping, PersonalFolderSetup& personal)
+      : shell_(shell), cache_(cache), folders_(folders), fieldMapping_(fieldMapping), personal_(personal) {}
   void ShowAdvancedToolbar() override {}
   // The maps of the posts of the folder "Field Mappings".
   Variant BuildFieldMaps() override;
-  void SetupPersonalStore() override {}
+  // The store session's: the "Quorvel Personal" folder and its class, where
+  // the recent-items list is kept.
+  void SetupPersonalStore() override { personal_.SetupPersonalStore(); }
   void SetupOutlookBar() override {}
   // Whether the shell's explorer list exists.
   bool ExplorerExists() override;
@@ -41,6 +51,7 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
   stores::SessionValueCache& cache_;
   folders::FolderLookups& folders_;
   links::clsFieldMapping& fieldMapping_;
+  PersonalFolderSetup& personal_;
 };
 
 // The client's version (Application.Version) and the add-in's version text

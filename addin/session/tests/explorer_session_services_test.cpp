@@ -48,7 +48,27 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   mExtendedMsgBox::CaptionList captions;
   modLanguage::ProductMessageBox boxes{translator, status, objects, state, captions};
-  SessionExplorerBarBuilders builders{translator, boxes};
+  // The recent-items list fills the lists; no item is opened here.
+  struct BuildersRecentSources : modQVL::RecentItemsSources {
+    std::int32_t Capacity() override { return 10; }
+    std::string AccountsAlias() override { return "Companies"; }
+    std::string DisplayField(const std::string&) override { return {}; }
+    std::string FieldText(const Variant&, const std::string&) override { return {}; }
+    std::string EntryID(const Variant&) override { return {}; }
+    std::string MessageSubject(const Variant&) override { return {}; }
+    Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+    std::string AliasOfFolder(const Variant&) override { return {}; }
+    std::string UsersAlias() override { return "Users"; }
+    Date Now() override { return Date{45000.0}; }
+  } recentSources;
+  struct BuildersRecentStorage : modQVL::RecentItemsStorage {
+    bool PersonalFolderKnown() override { return false; }
+    Stored ReadStoredList() override { return {}; }
+    void StoreList(const std::string&) override {}
+  } recentStorage;
+  modQVL::ExecutionLog recentTracer;
+  modQVL::RecentItems recent{{recentSources, recentStorage, objects, boxes, recentTracer}};
+  SessionExplorerBarBuilders builders{translator, boxes, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
   std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
