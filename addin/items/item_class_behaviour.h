@@ -10,6 +10,7 @@
 // the wrapper's members, so one object serves every window of its class.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ class ItemClassBehaviour {
   // Open, once SetAssociated has found the item the window was opened from
   // (Associated) and before the shared opening work.
   virtual void AfterSetAssociated(ItemWrapper&) const {}
+  // Open, after SetAssociated and the public copies' test of their contact:
+  // True when the class has shown another item in this window's place; the
+  // opening is then cancelled and the wrapper goes with it.
+  virtual bool OpensElsewhere(ItemWrapper&) const { return false; }
+  // Open: the class's last steps, once the window is open (OpenEvent True).
+  virtual void OpenDone(ItemWrapper&) const {}
   // Open, once the command-bar builder is made and before the window's own
   // wrapper: the class's own work on the opened window (its views, the
   // client's buttons it takes away).
@@ -42,6 +49,10 @@ class ItemClassBehaviour {
   // before anything is noted: False passes the change over altogether (not
   // marked, not logged, not handed on).
   virtual bool NotesChange(ItemWrapper&, const std::string&, bool /*custom*/) const { return true; }
+  // Whether a noted change is recorded on the pending field changes.
+  virtual bool LogsChange(ItemWrapper&, const std::string&, bool /*custom*/) const { return true; }
+  // After every change, whatever became of it.
+  virtual void ChangeDone(ItemWrapper&, const std::string&) const {}
   // PropertyChange and CustomPropertyChange: whether the change, once noted
   // (ItemChanged, LogFieldChanges), goes on to the shared property-change
   // handler.
@@ -66,6 +77,10 @@ class ItemClassBehaviour {
   // found: the class's first-save associations and links before the shared
   // write. Raising cancels nothing; the step is passed over.
   virtual void BeforeSharedWrite(ItemWrapper&) const {}
+  // Write, before its own tests: the class may refuse the save (Cancel) or
+  // let it go on without the wrappers' write.
+  enum class WriteGate : std::uint8_t { Common, Refuse, PassOver };
+  virtual WriteGate GateWrite(ItemWrapper&) const { return WriteGate::Common; }
   // Write: the class's work after its shared write steps (the link fields
   // rewritten, the tab pages refreshed ...), before ItemChanged and NewItem
   // are lowered.
@@ -75,6 +90,8 @@ class ItemClassBehaviour {
   virtual void Send(ItemWrapper&) const {}
   // AttachmentAdd, of the classes that hear it.
   virtual void AttachmentAdd(ItemWrapper&, const Variant&) const {}
+  // Close: the class's own first steps, before the common core.
+  virtual void PrepareClose(ItemWrapper&) const {}
   // Close: the class's own closing work, after the common core and before
   // the wrapper ends (CloseItem).
   virtual void Close(ItemWrapper&) const {}

@@ -212,6 +212,7 @@ bool ItemWrapper::OnOpen() {
     return CancelOpening();
   }
   Try([&] { Behaviour().AfterSetAssociated(*this); });
+  if (ValueOr([&] { return Behaviour().OpensElsewhere(*this); }, false)) return CancelOpening();
   if (kind_.commonOpen) Try([&] { n_.open.CommonOpenEventHandler(Me()); });
   if (kind_.associationOpen && !Holds([&] { return n_.open.AssociationItemOpen(Me(), item_, associated_); })) {
     return CloseAtOpening();
@@ -230,6 +231,7 @@ bool ItemWrapper::OnOpen() {
   newItem = ValueOr([&] { return GetMember(item_, "EntryID").ToString().empty(); }, newItem);
   itemChanged = false;
   openEvent = true;
+  Try([&] { Behaviour().OpenDone(*this); });
   return false;
 }
 
@@ -238,10 +240,17 @@ bool ItemWrapper::OnOpen() {
 void ItemWrapper::OnPropertyChange(const std::string& name, bool custom) {
   const std::string handler = HandlerName("PropertyChange");
   modQVL::TraceScope trace(n_.tracer, kind_.className, handler.c_str());
+  struct ChangeDone {
+    ItemWrapper& wrapper;
+    const std::string& name;
+    ~ChangeDone() { Try([&] { wrapper.Behaviour().ChangeDone(wrapper, name); }); }
+  } done{*this, name};
   if (!Holds([&] { return Behaviour().NotesChange(*this, name, custom); })) return;
   // The system's own changes while the window opens are no user edits.
   if (openEvent) itemChanged = true;
-  Try([&] { n_.change.LogFieldChanges(Me(), name); });
+  if (Holds([&] { return Behaviour().LogsChange(*this, name, custom); })) {
+    Try([&] { n_.change.LogFieldChanges(Me(), name); });
+  }
   if (!Holds([&] {
         return custom ? Behaviour().HandsCustomChangeOn(*this, name) : Behaviour().HandsChangeOn(*this, name);
       })) {
@@ -297,6 +306,9 @@ bool ItemWrapper::OnWrite() {
   } done{writing_};
   const std::string name = HandlerName("Write");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  const auto gate = ValueOr([&] { return Behaviour().GateWrite(*this); }, ItemClassBehaviour::WriteGate::Common);
+  if (gate == ItemClassBehaviour::WriteGate::Refuse) return true;
+  if (gate == ItemClassBehaviour::WriteGate::PassOver) return false;
   // While the window opens, and while the system saves the item itself
   // (OpenEvent lowered first), the write is not the user's.
   if (!openEvent) return false;
@@ -347,6 +359,7 @@ void ItemWrapper::OnClose() {
   } done{closing_};
   const std::string name = HandlerName("Close");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  Try([&] { Behaviour().PrepareClose(*this); });
   TellWindowOfClose();
   std::string caption;
   const std::optional<AutomationError> unreadable =

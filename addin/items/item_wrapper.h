@@ -28,6 +28,10 @@
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
+namespace qv {
+class clsTimer;
+}
+
 namespace qv::items {
 
 class ItemWrapper : public Object {
@@ -109,6 +113,14 @@ class ItemWrapper : public Object {
   Variant openLink = Variant::Nothing();
   // The public copies' mailbox item.
   Variant personalItem = Variant::Nothing();
+  // The appointment wrapper's: its attendee timer (made at the first need)
+  // and what hears its ticks, the attendee address its opening found, and
+  // its marks of a finished opening and of no property change under way.
+  std::shared_ptr<clsTimer> attendeeTimer;
+  Connection attendeeTimerSink;
+  std::string attendeeAddress;
+  bool openComplete = false;
+  bool readyMark = false;
 
   const Variant& Item() const { return item_; }
   const Variant& Window() const { return window_; }

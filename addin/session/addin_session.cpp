@@ -33,8 +33,10 @@
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/association_wrapper.h"
 #include "addin/items/document_item_class.h"
+#include "addin/items/appointment_item_class.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/items/post_item_class.h"
+#include "addin/items/public_appointment_class.h"
 #include "addin/links/field_list_copy.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
@@ -69,6 +71,7 @@
 #include "addin/runtime/timer_registry.h"
 #include "addin/runtime/win_api.h"
 #include "addin/runtime/word_control.h"
+#include "addin/session/appointment_item_services.h"
 #include "addin/session/associated_item_services.h"
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_services.h"
@@ -566,6 +569,14 @@ struct AddinSession::Wiring {
   SessionDocumentItems documentItems{
       {sessionLinks, userLinks, linkFieldsRebuild, associationItems.creation, parameters, identity}};
   items::DocumentItemClass documentItemClass{{documentItems, documentItems, formDesignMode}};
+  // The appointment wrappers' own behaviour and what it asks of the session.
+  SessionAppointmentLinks appointmentLinks{sessionLinks.linking, userLinks, associationItems.linkFields, identity};
+  SessionAppointmentFields appointmentFields{fields, folderModel};
+  SessionAppointmentStores appointmentStores{objects, generalRoot, folderRights, routingFolderHelpers};
+  SessionAppointmentSettings appointmentSettings{loaded, language, translator};
+  items::AppointmentItemClass appointmentItemClass{
+      {appointmentLinks, appointmentFields, appointmentStores, appointmentSettings, timers, deferredActions}};
+  items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, appointmentStores};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
@@ -573,6 +584,8 @@ struct AddinSession::Wiring {
       {"clsPostItem", &postItemClass},
       {"clsAssociations", &associationClass},
       {"clsDocumentItem", &documentItemClass},
+      {"clsAppointmentItem", &appointmentItemClass},
+      {"clsPublicAppointments", &publicAppointmentClass},
   };
   items::ItemWrappers itemWrappers{
       {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};

@@ -1,0 +1,95 @@
+#pragma once
+// The session's answers to what the appointment wrappers ask
+// (addin/items/appointment_item_neighbours.h): the links' contact linking,
+// user links and link-field rebuild, item field access and the folder
+// model's naming fields, the profile's stores with the folder rights, the
+// loaded parameters and the language.
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/folders/folder_rights.h"
+#include "addin/items/appointment_item_neighbours.h"
+#include "addin/links/contact_linking.h"
+#include "addin/links/link_list_rebuild.h"
+#include "addin/links/user_links.h"
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/translator.h"
+#include "addin/stores/folder_alias.h"
+#include "addin/stores/session_root.h"
+
+namespace qv::session {
+
+class SessionAppointmentLinks : public items::AppointmentLinks {
+ public:
+  SessionAppointmentLinks(links::ContactLinking& linking, links::UsersLinker& users, links::LinkListRebuild& rebuild,
+                          runtime::ItemIdentity& identity)
+      : linking_(linking), users_(users), rebuild_(rebuild), identity_(identity) {}
+  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { linking_.AddLink(itemTo, itemFrom); }
+  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override {
+    linking_.AddPrimaryLinks(itemTo, itemFrom);
+  }
+  void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
+  void LinkUsers(const Variant& wrapperOrItem, bool forceLink) override { users_.LinkUsers(wrapperOrItem, forceLink); }
+  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {
+    return rebuild_.UpdateQvLinks(item, noSave, force);
+  }
+  std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
+
+ private:
+  links::ContactLinking& linking_;
+  links::UsersLinker& users_;
+  links::LinkListRebuild& rebuild_;
+  runtime::ItemIdentity& identity_;
+};
+
+class SessionAppointmentFields : public items::AppointmentFields {
+ public:
+  SessionAppointmentFields(runtime::ItemFields& fields, folders::FolderModel& model) : fields_(fields), model_(model) {}
+  std::string FieldValue(const Variant& item, const std::string& name) override;
+  void WriteUserProperty(const Variant& item, const std::string& name, const std::string& value) override;
+  std::string DefaultFieldValue(const Variant& item, const std::string& alias) override;
+
+ private:
+  runtime::ItemFields& fields_;
+  folders::FolderModel& model_;
+};
+
+// The root folder's store and the user's own Calendar, from the session's
+// client; a tagged item only from the profile's stores and only with the
+// right to read its folder.
+class SessionAppointmentStores : public items::AppointmentStores {
+ public:
+  SessionAppointmentStores(const runtime::SessionObjects& objects, stores::SessionRoot& root,
+                           folders::FolderRights& rights, stores::FolderHelpers& helpers)
+      : objects_(objects), root_(root), rights_(rights), helpers_(helpers) {}
+  Variant TaggedItem(const std::string& entryId) override;
+  Variant NewPersonalAppointment() override;
+
+ private:
+  Variant MapiNamespace();
+  const runtime::SessionObjects& objects_;
+  stores::SessionRoot& root_;
+  folders::FolderRights& rights_;
+  stores::FolderHelpers& helpers_;
+};
+
+class SessionAppointmentSettings : public items::AppointmentSettings {
+ public:
+  SessionAppointmentSettings(const parameters::LoadedParameters& loaded, modLanguage::LanguageSession& language,
+                             runtime::Translator& translator)
+      : loaded_(loaded), language_(language), translator_(translator) {}
+  bool SubjectDefaultAsName() override { return loaded_.Flag("Appointment Subject Default as Name"); }
+  std::string CurrentLanguage() override { return language_.CurrentLanguage(); }
+  std::string Translate(const std::string& text) override { return translator_.Translate(text); }
+
+ private:
+  const parameters::LoadedParameters& loaded_;
+  modLanguage::LanguageSession& language_;
+  runtime::Translator& translator_;
+};
+
+}  // namespace qv::session
