@@ -228,12 +228,7 @@ ItemClassBehaviour::WriteGate AppointmentItemClass::GateWrite(ItemWrapper& wrapp
     return WriteGate::Refuse;
   }
   // A form being designed is saved as it is.
-  const bool designing = ValueOr(
-      [&] {
-        Variant bar = GetMember(GetMember(wrapper.Window(), "CommandBars"), "Item", {Variant(std::string("Form Design"))});
-        return GetMember(bar, "Visible").ToBool();
-      },
-      false);
+  const bool designing = ValueOr([&] { return n_.designMode.FormInDesignMode(wrapper.Item()); }, false);
   return designing ? WriteGate::PassOver : WriteGate::Common;
 }
 

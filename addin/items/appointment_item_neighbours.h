@@ -5,6 +5,7 @@
 // the timers of the user-interface thread. The session answers each.
 #include <string>
 
+#include "addin/items/association_wrapper_neighbours.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/timer_registry.h"
 #include "platform/automation/variant.h"
@@ -72,6 +73,8 @@ struct AppointmentItemNeighbours {
   AppointmentFields& fields;
   AppointmentStores& stores;
   AppointmentSettings& settings;
+  // ClientObject.FormInDesignMode.
+  FormDesignMode& designMode;
   // The attendee timer's: the session's timer module and what a clsTimer
   // is made with.
   modTimer::TimerModule& timers;

@@ -575,7 +575,8 @@ struct AddinSession::Wiring {
   SessionAppointmentStores appointmentStores{objects, generalRoot, folderRights, routingFolderHelpers};
   SessionAppointmentSettings appointmentSettings{loaded, language, translator};
   items::AppointmentItemClass appointmentItemClass{
-      {appointmentLinks, appointmentFields, appointmentStores, appointmentSettings, timers, deferredActions}};
+      {appointmentLinks, appointmentFields, appointmentStores, appointmentSettings, formDesignMode, timers,
+       deferredActions}};
   items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, appointmentStores};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the

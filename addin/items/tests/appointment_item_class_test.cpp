@@ -93,13 +93,14 @@ struct ApptRoadHandlers : ItemOpenEvents,
 };
 
 // The links, fields, stores and settings, writing down what is asked.
-struct ApptFakeNeighbours : AppointmentLinks, AppointmentFields, AppointmentStores, AppointmentSettings {
+struct ApptFakeNeighbours : AppointmentLinks, AppointmentFields, AppointmentStores, AppointmentSettings, FormDesignMode {
   std::vector<std::string> calls;
   std::map<std::string, Variant> tagged;
   std::map<std::string, std::string> defaultNames;
   Variant personal = Variant::Nothing();
   bool subjectAsName = false;
   std::string language = "English";
+  bool designing = false;
 
   void AddLink(const Variant&, const Variant& from) override {
     calls.push_back("AddLink:" + GetMember(from, "FullName").ToString());
@@ -144,6 +145,7 @@ struct ApptFakeNeighbours : AppointmentLinks, AppointmentFields, AppointmentStor
   bool SubjectDefaultAsName() override { return subjectAsName; }
   std::string CurrentLanguage() override { return language; }
   std::string Translate(const std::string& text) override { return text; }
+  bool FormInDesignMode(const Variant&) override { return designing; }
 };
 
 class AppointmentWrapperTest : public outlook::testing::ClientTest {
@@ -203,7 +205,7 @@ class AppointmentWrapperTest : public outlook::testing::ClientTest {
   runtime::test::FakeDeferredActionNeighbours above;
   runtime::DeferredActionNeighbours timerActions{objects, state, above, above, above, above};
   modTimer::TimerModule timers;
-  AppointmentItemClass appointment{{fakes, fakes, fakes, fakes, timers, timerActions}};
+  AppointmentItemClass appointment{{fakes, fakes, fakes, fakes, fakes, timers, timerActions}};
   PublicAppointmentClass publicAppointment{fakes, fakes};
   ItemClassBehaviours classes{{"clsAppointmentItem", &appointment}, {"clsPublicAppointments", &publicAppointment}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};
@@ -407,13 +409,8 @@ TEST_F(AppointmentWrapperTest, ASaveInAReadOnlyWindowIsRefusedWithItsMessageAndA
     auto window = std::dynamic_pointer_cast<outlook::Inspector>(Wrapper().Window().AsObject());
     ASSERT_TRUE(window);
     if (c.readOnly) window->SetReadOnly(true);
-    if (c.design) {
-      // As the client shows a form being designed: its caption and its
-      // "Form Design" bar.
-      window->SetDesignMode(true);
-      LetMember(GetMember(GetMember(Wrapper().Window(), "CommandBars"), "Item", {Variant(std::string("Form Design"))}),
-                "Visible", Variant(true));
-    }
+    if (c.design) window->SetDesignMode(true);
+    fakes.designing = c.design;
     handlers.calls.clear();
     item->SetField("Mileage", Variant(std::string("9")));
     Try([&] { item->Save(); });
