@@ -397,6 +397,39 @@ TEST_F(MailLinkingSessionTest, AMailWithoutASearchKeyIsStillAskedAbout) {
   EXPECT_TRUE(FiledCopies("Keyless").empty());
 }
 
+TEST_F(MailLinkingSessionTest, ADraftOpenInItsWindowIsFiledOnlyOnceTheWindowIsClosed) {
+  Contact("Contacts", "Carla Linked", "carla@customer.test");
+  const Variant draft = StoredMail(mapi::DefaultFolder::Drafts, "Draft", "Alice Example", "alice@quorvel.test",
+                                   {{"Carla Linked", "carla@customer.test"}});
+  ASSERT_EQ(Linking().FindRecipients(draft), 1);
+  Loaded().gsCopyToEMailFolder = "always";
+  CallMember(draft, "Display");
+  Filing().CopyEmailToPublicFolder(draft);
+  EXPECT_TRUE(FiledCopies("Draft").empty()) << "still being written";
+  CallMember(draft, "Close", {Variant::Long(outlook::olDiscard)});
+  Filing().CopyEmailToPublicFolder(draft);
+  EXPECT_EQ(FiledCopies("Draft").size(), 1u);
+}
+
+TEST_F(MailLinkingSessionTest, ASentMailLinkedOnlyOutsideTheSystemIsNotLinkedAgain) {
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  // A personal contact of the user's own Contacts folder, outside the set.
+  const Variant personal = CallMember(
+      GetMember(CallMember(CallMember(client->App(), "GetNamespace", {Variant("MAPI")}), "GetDefaultFolder",
+                           {Variant::Long(outlook::olFolderContacts)}),
+                "Items"),
+      "Add", {});
+  LetMember(personal, "FullName", Variant("Carla at Home"));
+  CallMember(personal, "Save");
+  const Variant mail = StoredMail(mapi::DefaultFolder::SentItems, "Private offer", "Alice Example",
+                                  "alice@quorvel.test", {{"Carla Customer", "carla@customer.test"}});
+  CallMember(GetMember(mail, "Links"), "Add", {personal});
+  CallMember(mail, "Save");
+  Loaded().gsLinkOutgoingEMail = "on send";
+  Linking().LinkOutgoingEmail(mail);
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla at Home"});
+}
+
 TEST_F(MailLinkingSessionTest, AMailInTheEMailFolderIsNotFiledAgain) {
   const Variant mail = LinkedMail("Already");
   Loaded().gsCopyToEMailFolder = "always";
