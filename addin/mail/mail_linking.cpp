@@ -143,21 +143,9 @@ void MailLinking::LinkOutgoingEmail(const Variant& item) {
   auto recipientCount = [&] {
     return ValueOr([&] { return MailLinkingCount(GetMember(safe, "Recipients")); }, std::int32_t{0});
   };
-  if (recipientCount() == 0 &&
-      ValueOr([&] { return GetMember(mail, "EntryID").ToString().empty(); }, false)) {
-    // An unsaved mail shows its recipients once a stored copy of it was
-    // made; the copy goes again at once.
-    Try([&] {
-      Variant copy = CallMember(mail, "Copy");
-      const std::string copyId = GetMember(copy, "EntryID").ToString();
-      const std::string storeId = GetMember(GetMember(copy, "Parent"), "StoreID").ToString();
-      copy = Variant::Nothing();
-      modQVL::DoEvents(n_.tracer);
-      const Variant again =
-          CallMember(stores::NameSpaceOf(n_.objects), "GetItemFromID", {Variant(copyId), Variant(storeId)});
-      CallMember(again, "Delete");
-    });
-  }
+  // The safe item reads an unsaved mail's recipients as they stand: no
+  // stored copy of the mail is made to show them (making one stored the mail
+  // being written in Drafts and left its copy in Deleted Items).
   if (recipientCount() == 0) return;
   // A mail whose links cannot be read is not linked.
   const std::int32_t links = ValueOr([&] { return MailLinkingCount(GetMember(mail, "Links")); }, std::int32_t{-1});

@@ -52,8 +52,7 @@ class MailLinking {
   // "false". A mail with recipients is linked when its Outlook links point
   // into the system's folders, or, without Outlook links, when "Resolve
   // Exchange Users" is on or a recipient is outside Exchange. An unsaved
-  // mail whose safe item shows no recipients is first copied once (the copy
-  // deleted again) so that they can be read.
+  // mail is read as it stands (its safe item shows its recipients).
   void LinkOutgoingEmail(const Variant& item);
 
   // FindRecipients(mail): the sender and every recipient, each address

@@ -430,6 +430,31 @@ TEST_F(MailLinkingSessionTest, ASentMailLinkedOnlyOutsideTheSystemIsNotLinkedAga
   EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla at Home"});
 }
 
+TEST_F(MailLinkingSessionTest, AnUnsavedMailWithoutRecipientsLeavesNoCopyBehind) {
+  const Variant space = CallMember(client->App(), "GetNamespace", {Variant("MAPI")});
+  auto count = [&](std::int32_t folder) {
+    return GetMember(GetMember(CallMember(space, "GetDefaultFolder", {Variant::Long(folder)}), "Items"), "Count")
+        .ToLong();
+  };
+  const long drafts = count(outlook::olFolderDrafts);
+  const long deleted = count(outlook::olFolderDeletedItems);
+  const Variant mail = CallMember(client->App(), "CreateItem", {Variant::Long(0)});
+  LetMember(mail, "Subject", Variant("Unsent"));
+  Loaded().gsLinkOutgoingEMail = "on send";
+  Linking().LinkOutgoingEmail(mail);
+  EXPECT_EQ(count(outlook::olFolderDrafts), drafts);
+  EXPECT_EQ(count(outlook::olFolderDeletedItems), deleted);
+  EXPECT_EQ(GetMember(mail, "EntryID").ToString(), "") << "the mail itself stays unsaved";
+  EXPECT_TRUE(LinkedNames(mail).empty());
+
+  // Its recipients are read as they stand.
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  CallMember(GetMember(mail, "Recipients"), "Add", {Variant("carla@customer.test")});
+  Linking().LinkOutgoingEmail(mail);
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla Customer"});
+  EXPECT_EQ(count(outlook::olFolderDeletedItems), deleted);
+}
+
 TEST_F(MailLinkingSessionTest, AMailInTheEMailFolderIsNotFiledAgain) {
   const Variant mail = LinkedMail("Already");
   Loaded().gsCopyToEMailFolder = "always";
