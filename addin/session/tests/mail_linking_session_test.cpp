@@ -455,6 +455,33 @@ TEST_F(MailLinkingSessionTest, AnUnsavedMailWithoutRecipientsLeavesNoCopyBehind)
   EXPECT_EQ(count(outlook::olFolderDeletedItems), deleted);
 }
 
+// The session's Sent Items queue, in a mode that neither queues nor links:
+// a sent mail is filed in the folder chosen for it, and, linked, in the
+// E-Mail folder.
+TEST_F(MailLinkingSessionTest, ASentMailReachesTheFilingThroughTheSentItemsQueue) {
+  const Variant carla = Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Loaded().gsLinkOutgoingEMail = "file only";
+  Loaded().gsCopyToEMailFolder = "always";
+  const Variant mail = CallMember(client->App(), "CreateItem", {Variant::Long(0)});
+  LetMember(mail, "Subject", Variant("Queued offer"));
+  CallMember(GetMember(mail, "Recipients"), "Add", {Variant("carla@customer.test")});
+  CallMember(GetMember(mail, "Links"), "Add", {carla});
+  CallMember(GetMember(mail, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
+  LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
+            "Value", GetMember(Folder("Opportunities"), "EntryID"));
+  CallMember(mail, "Send");
+  const std::vector<Variant> filed = FiledCopies("Queued offer");
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_EQ(LinkedNames(filed[0]), std::vector<std::string>{"Carla Customer"});
+  long inChosen = 0;
+  const Variant items = GetMember(Folder("Opportunities"), "Items");
+  for (long i = 1, n = GetMember(items, "Count").ToLong(); i <= n; ++i) {
+    if (GetMember(CallMember(items, "Item", {Variant::Long(i)}), "Subject").ToString() == "Queued offer") ++inChosen;
+  }
+  EXPECT_EQ(inChosen, 1);
+  EXPECT_TRUE(State().ActivityState.IsEmpty());
+}
+
 TEST_F(MailLinkingSessionTest, AMailInTheEMailFolderIsNotFiledAgain) {
   const Variant mail = LinkedMail("Already");
   Loaded().gsCopyToEMailFolder = "always";
