@@ -120,7 +120,7 @@ class MailLinkingSessionTest : public test::StartedSessionTest {
 };
 
 // LinkIncomingEmail's gates, one mail a row.
-struct IncomingRow {
+struct IncomingLinkRow {
   const char* name;
   const char* mode;
   bool manual;
@@ -131,13 +131,13 @@ struct IncomingRow {
   const char* mark;
 };
 
-class IncomingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<IncomingRow> {};
+class IncomingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<IncomingLinkRow> {};
 
 TEST_P(IncomingLinkingTest, LinksOrMarksTheMailAsItsModeAndStateSay) {
-  const IncomingRow& row = GetParam();
+  const IncomingLinkRow& row = GetParam();
   Contact("Contacts", "Carla Customer", "carla@customer.test");
   Loaded().gsLinkIncomingEMail = row.mode;
-  using M = IncomingRow::Mail;
+  using M = IncomingLinkRow::Mail;
   const std::string sender = row.mail == M::UnknownSender          ? "nobody@nowhere.test"
                              : row.mail == M::NoRecipientsNoSender ? ""
                                                                    : "carla@customer.test";
@@ -174,21 +174,21 @@ TEST_P(IncomingLinkingTest, LinksOrMarksTheMailAsItsModeAndStateSay) {
   EXPECT_TRUE(env.User().Boxes().empty());
 }
 
-using IM = IncomingRow::Mail;
+using IncomingMailKind = IncomingLinkRow::Mail;
 INSTANTIATE_TEST_SUITE_P(
     Gates, IncomingLinkingTest,
-    ::testing::Values(IncomingRow{"ReceivedFromAContact", "on receipt", false, IM::Plain, true, ""},
-                      IncomingRow{"OffStillMarks", "No", false, IM::Plain, false, "Quorvel"},
-                      IncomingRow{"UnknownSenderIsMarked", "on receipt", false, IM::UnknownSender, false, "Quorvel"},
-                      IncomingRow{"MarkedIsSkipped", "on receipt", false, IM::Marked, false, "Quorvel"},
-                      IncomingRow{"MarkedLinkedOnRequest", "on receipt", true, IM::Marked, true, "Quorvel"},
-                      IncomingRow{"QuotaWarningNeverLinked", "on receipt", true, IM::QuotaWarning, false, "Quorvel"},
-                      IncomingRow{"OutsideInboxSkipped", "on receipt", false, IM::OutsideInbox, false, "Quorvel"},
-                      IncomingRow{"OutsideInboxLinkedOnRequest", "on receipt", true, IM::OutsideInbox, true, ""},
-                      IncomingRow{"SenderOnly", "on receipt", false, IM::NoRecipients, true, ""},
-                      IncomingRow{"NoRecipientsNoSender", "on receipt", false, IM::NoRecipientsNoSender, false,
+    ::testing::Values(IncomingLinkRow{"ReceivedFromAContact", "on receipt", false, IncomingMailKind::Plain, true, ""},
+                      IncomingLinkRow{"OffStillMarks", "No", false, IncomingMailKind::Plain, false, "Quorvel"},
+                      IncomingLinkRow{"UnknownSenderIsMarked", "on receipt", false, IncomingMailKind::UnknownSender, false, "Quorvel"},
+                      IncomingLinkRow{"MarkedIsSkipped", "on receipt", false, IncomingMailKind::Marked, false, "Quorvel"},
+                      IncomingLinkRow{"MarkedLinkedOnRequest", "on receipt", true, IncomingMailKind::Marked, true, "Quorvel"},
+                      IncomingLinkRow{"QuotaWarningNeverLinked", "on receipt", true, IncomingMailKind::QuotaWarning, false, "Quorvel"},
+                      IncomingLinkRow{"OutsideInboxSkipped", "on receipt", false, IncomingMailKind::OutsideInbox, false, "Quorvel"},
+                      IncomingLinkRow{"OutsideInboxLinkedOnRequest", "on receipt", true, IncomingMailKind::OutsideInbox, true, ""},
+                      IncomingLinkRow{"SenderOnly", "on receipt", false, IncomingMailKind::NoRecipients, true, ""},
+                      IncomingLinkRow{"NoRecipientsNoSender", "on receipt", false, IncomingMailKind::NoRecipientsNoSender, false,
                                   "Quorvel"}),
-    [](const ::testing::TestParamInfo<IncomingRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IncomingLinkRow>& info) { return std::string(info.param.name); });
 
 TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClearsTheCancel) {
   Contact("Contacts", "Carla Customer", "carla@customer.test");
@@ -217,7 +217,7 @@ TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClear
 }
 
 // CopyEmailToPublicFolder by filing mode, one linked mail a row.
-struct FilingRow {
+struct MailFilingRow {
   const char* name;
   const char* mode;
   // The answer to the question (0: no question is expected).
@@ -225,10 +225,10 @@ struct FilingRow {
   bool filed;
 };
 
-class FilingModeTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<FilingRow> {};
+class MailFilingModeTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<MailFilingRow> {};
 
-TEST_P(FilingModeTest, FilesALinkedMailOnceAsTheModeSays) {
-  const FilingRow& row = GetParam();
+TEST_P(MailFilingModeTest, FilesALinkedMailOnceAsTheModeSays) {
+  const MailFilingRow& row = GetParam();
   const Variant mail = LinkedMail("Contract");
   Loaded().gsCopyToEMailFolder = row.mode;
   if (row.answer != 0) {
@@ -264,18 +264,18 @@ TEST_P(FilingModeTest, FilesALinkedMailOnceAsTheModeSays) {
   EXPECT_EQ(GetMember(mail, "BillingInformation").ToString(), GetMember(copies[0], "EntryID").ToString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FilingModeTest,
-                         ::testing::Values(FilingRow{"PromptYes", "prompt", 6, true},
-                                           FilingRow{"PromptNo", "prompt", 7, false},
-                                           FilingRow{"Yes", "yes", 0, true},
-                                           FilingRow{"Always", "always", 0, true},
-                                           FilingRow{"No", "no", 0, false},
-                                           FilingRow{"False", "false", 0, false},
-                                           FilingRow{"Empty", "", 0, false}),
-                         [](const ::testing::TestParamInfo<FilingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, MailFilingModeTest,
+                         ::testing::Values(MailFilingRow{"PromptYes", "prompt", 6, true},
+                                           MailFilingRow{"PromptNo", "prompt", 7, false},
+                                           MailFilingRow{"Yes", "yes", 0, true},
+                                           MailFilingRow{"Always", "always", 0, true},
+                                           MailFilingRow{"No", "no", 0, false},
+                                           MailFilingRow{"False", "false", 0, false},
+                                           MailFilingRow{"Empty", "", 0, false}),
+                         [](const ::testing::TestParamInfo<MailFilingRow>& info) { return std::string(info.param.name); });
 
 // Mail that is never filed, whatever the mode.
-struct NotFiledRow {
+struct MailNotFiledRow {
   const char* name;
   const char* exclusions;
   const char* messageClass;
@@ -283,10 +283,10 @@ struct NotFiledRow {
   bool linked;
 };
 
-class NotFiledTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<NotFiledRow> {};
+class MailNotFiledTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<MailNotFiledRow> {};
 
-TEST_P(NotFiledTest, StaysOutOfTheEMailFolder) {
-  const NotFiledRow& row = GetParam();
+TEST_P(MailNotFiledTest, StaysOutOfTheEMailFolder) {
+  const MailNotFiledRow& row = GetParam();
   Contact("Contacts", "Carla Linked", "carla@customer.test");
   Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "Private", "Carla", "carla@customer.test",
                             {{"Alice Example", "alice@quorvel.test"}}, row.messageClass);
@@ -301,13 +301,13 @@ TEST_P(NotFiledTest, StaysOutOfTheEMailFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kept, NotFiledTest,
-    ::testing::Values(NotFiledRow{"ExcludedClass", "IPM.Note.Secure,IPM.Note.Custom", "IPM.Note.Custom", 0, true},
-                      NotFiledRow{"ExcludedAfterABlank", "IPM.Note.Secure, IPM.Note", "IPM.Note", 0, true},
-                      NotFiledRow{"Private", "", "IPM.Note", 2, true},
-                      NotFiledRow{"Confidential", "", "IPM.Note", 3, true},
-                      NotFiledRow{"NotLinked", "", "IPM.Note", 0, false}),
-    [](const ::testing::TestParamInfo<NotFiledRow>& info) { return std::string(info.param.name); });
+    Kept, MailNotFiledTest,
+    ::testing::Values(MailNotFiledRow{"ExcludedClass", "IPM.Note.Secure,IPM.Note.Custom", "IPM.Note.Custom", 0, true},
+                      MailNotFiledRow{"ExcludedAfterABlank", "IPM.Note.Secure, IPM.Note", "IPM.Note", 0, true},
+                      MailNotFiledRow{"Private", "", "IPM.Note", 2, true},
+                      MailNotFiledRow{"Confidential", "", "IPM.Note", 3, true},
+                      MailNotFiledRow{"NotLinked", "", "IPM.Note", 0, false}),
+    [](const ::testing::TestParamInfo<MailNotFiledRow>& info) { return std::string(info.param.name); });
 
 TEST_F(MailLinkingSessionTest, AnExclusionListNamingOtherClassesFilesTheMail) {
   const Variant mail = LinkedMail("Listed");
@@ -522,7 +522,7 @@ TEST_F(MailLinkingSessionTest, ASentMailIsFiledOnceInTheFolderChosenForIt) {
 // LinkOutgoingEmail, one sent mail a row: to a contact by an Internet
 // address, or to a colleague of the organisation (an Exchange entry of the
 // address book, resolved).
-struct OutgoingRow {
+struct OutgoingLinkRow {
   const char* name;
   const char* mode;
   bool toColleague;
@@ -531,10 +531,10 @@ struct OutgoingRow {
   std::vector<std::string> linked;
 };
 
-class OutgoingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<OutgoingRow> {};
+class OutgoingLinkingTest : public MailLinkingSessionTest, public ::testing::WithParamInterface<OutgoingLinkRow> {};
 
 TEST_P(OutgoingLinkingTest, LinksASentMailToTheContactsOfItsRecipients) {
-  const OutgoingRow& row = GetParam();
+  const OutgoingLinkRow& row = GetParam();
   Contact("Contacts", "Carla Customer", "carla@customer.test");
   Contact("Users", "Alice Example", "alice@quorvel.test");
   Loaded().gsLinkOutgoingEMail = row.mode;
@@ -560,11 +560,11 @@ TEST_P(OutgoingLinkingTest, LinksASentMailToTheContactsOfItsRecipients) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, OutgoingLinkingTest,
                          ::testing::Values(
-                             OutgoingRow{"OnSendInternet", "on send", false, false, {"Alice Example", "Carla Customer"}},
-                             OutgoingRow{"Off", "no", false, false, {}},
-                             OutgoingRow{"ColleagueOnly", "on send", true, false, {}},
-                             OutgoingRow{"ColleagueResolved", "on send", true, true, {"Alice Example"}}),
-                         [](const ::testing::TestParamInfo<OutgoingRow>& info) {
+                             OutgoingLinkRow{"OnSendInternet", "on send", false, false, {"Alice Example", "Carla Customer"}},
+                             OutgoingLinkRow{"Off", "no", false, false, {}},
+                             OutgoingLinkRow{"ColleagueOnly", "on send", true, false, {}},
+                             OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {"Alice Example"}}),
+                         [](const ::testing::TestParamInfo<OutgoingLinkRow>& info) {
                            return std::string(info.param.name);
                          });
 
