@@ -294,6 +294,38 @@ TEST_F(AssociationWrapperTest, ANewItemBecomesStoredOnlyOnceItLinksTwoItems) {
             (std::vector<std::string>{"CommonWriteEventHandler", "WriteNewItemID", "AssociationRelationship"}));
 }
 
+TEST_F(AssociationWrapperTest, AReadOnlyOrDesignedWindowIsLeftToTheClient) {
+  OpenExplorer();
+  const struct {
+    const char* what;
+    bool readOnly;
+    bool designing;
+  } cases[] = {{"read-only", true, false}, {"in form design", false, true}, {"ordinary", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    links.rows = 0;  // a save that is checked is refused
+    handlers.boxes.clear();
+    auto item = NewAssociation(0);
+    item->Save();
+    ASSERT_TRUE(Open(item));
+    auto window = item->GetInspector();
+    window->SetReadOnly(c.readOnly);
+    window->SetDesignMode(c.designing);
+    design.designing = c.designing;
+    item->SetField("Mileage", Variant(std::string("changed")));
+    const bool plain = !c.readOnly && !c.designing;
+    EXPECT_EQ(RaiseWrite(item), plain) << "only an ordinary window's save is checked";
+    EXPECT_EQ(handlers.boxes.size(), plain ? 1u : 0u);
+    handlers.calls.clear();
+    Args cancel{Variant(false)};
+    item->Events().Raise("Close", cancel);
+    bool handedOn = false;
+    for (const auto& call : handlers.calls) handedOn = handedOn || call == "SaveAndCloseInspector";
+    EXPECT_EQ(handedOn, plain) << "SaveAndCloseInspector only for an ordinary window";
+    EXPECT_FALSE(cancel[0].ToBool());
+  }
+}
+
 TEST_F(AssociationWrapperTest, VerifyAssociationFindsAnItemOnEachSide) {
   OpenExplorer();
   auto own = NewAssociation(0);
