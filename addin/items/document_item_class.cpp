@@ -87,7 +87,10 @@ void DocumentItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
     Try([&] { AssociateWithUser(wrapper); });
   }
   Try([&] { n_.links.LinkRecipients(DocumentWrapperVariant(wrapper)); });
-  Try([&] { n_.links.UpdateQvLinks(DocumentWrapperVariant(wrapper), false, false); });
+  // The fields are written into the item whose save is under way, which
+  // stores them: a save of its own from inside the write would save the
+  // item twice and, when the store refuses, report the refusal twice.
+  Try([&] { n_.links.UpdateQvLinks(DocumentWrapperVariant(wrapper), true, false); });
 }
 
 void DocumentItemClass::AfterSharedWrite(ItemWrapper& wrapper) const {

@@ -1,5 +1,6 @@
 #include "addin/session/post_item_services.h"
 
+#include "addin/items/pick_value_list.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
@@ -11,36 +12,8 @@ namespace qv::session {
 namespace {
 
 constexpr std::int32_t kPostOutboxFolder = 4;  // olFolderOutbox
-constexpr const char* kPostPickValuesTag = "Field=qvPickValues";
 
 bool PostIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
-
-// The first list box with the pick-value Tag among the controls and, depth
-// first, the controls of the frames and pages they hold.
-Variant PostFindPickValueList(const Variant& controls) {
-  const long count = GetMember(controls, "Count").ToLong();
-  for (long i = 0; i < count; ++i) {
-    const Variant control = CallMember(controls, "Item", {Variant::Long(static_cast<std::int32_t>(i))});
-    if (TypeNameOf(control) == "ListBox" &&
-        ValueOr([&] { return EqualsNoCase(GetMember(control, "Tag").Text(), kPostPickValuesTag); }, false)) {
-      return control;
-    }
-    if (HasMember(control, "Controls")) {
-      const Variant inner = PostFindPickValueList(GetMember(control, "Controls"));
-      if (PostIsSet(inner)) return inner;
-    }
-    if (HasMember(control, "Pages")) {
-      const Variant pages = GetMember(control, "Pages");
-      const long pageCount = GetMember(pages, "Count").ToLong();
-      for (long p = 0; p < pageCount; ++p) {
-        const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
-        const Variant inner = PostFindPickValueList(GetMember(page, "Controls"));
-        if (PostIsSet(inner)) return inner;
-      }
-    }
-  }
-  return Variant::Nothing();
-}
 
 }  // namespace
 
@@ -100,20 +73,7 @@ void SessionPostItems::ClearBody(const Variant& item) {
 }
 
 std::optional<std::vector<std::string>> SessionPostItems::PickValueEntries(const Variant& wrapper) {
-  const Variant pages = GetMember(GetMember(GetMember(wrapper, "GetClassItem"), "GetInspector"), "ModifiedFormPages");
-  const long count = GetMember(pages, "Count").ToLong();
-  for (long p = 1; p <= count; ++p) {
-    const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
-    const Variant list = PostFindPickValueList(GetMember(page, "Controls"));
-    if (!PostIsSet(list)) continue;
-    std::vector<std::string> entries;
-    const long entryCount = GetMember(list, "ListCount").ToLong();
-    for (long i = 0; i < entryCount; ++i) {
-      entries.push_back(GetMember(list, "List", {Variant::Long(static_cast<std::int32_t>(i))}).Text());
-    }
-    return entries;
-  }
-  return std::nullopt;
+  return items::PickValueListEntries(GetMember(GetMember(wrapper, "GetClassItem"), "GetInspector"));
 }
 
 void SessionPostItems::ShowNewMail() {

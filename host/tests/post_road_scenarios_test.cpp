@@ -55,6 +55,7 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
     std::vector<std::string> shown;     // what the output shows
     std::vector<std::string> notShown;  // what it must not show
     std::vector<std::string> trace;     // the execution log, in this order
+    int status = 0;                     // 1: a command failed, as the row means it to
   };
   const std::string historyListing = Folder("System\\Field Changes") + "items\n";
   const std::vector<PostRoadRow> rows = {
@@ -89,6 +90,24 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
         "clsDocumentItem oPostItem_Write Initialize", "modQuorvel UpdateQvLinks Initialize",
         "modQVL CommonWriteEventHandler Initialize", "clsDocumentItem oPostItem_Write Terminate",
         "clsDocumentItem oPostItem_Close Initialize"}},
+      {"a document save the store refuses is reported and stores nothing",
+       Folder("Documents") + "new\nset Subject \"Unstored Draft\"\n" +
+           Eval("CreateObject(\"ItemScenario.SaveFaults\").FailNextSaves(Application.ActiveInspector.CurrentItem, 100)") +
+           "save\nOK\nclose discard\n" + Folder("Documents") + "items\nquit\n",
+       {"[box: Quorvel] Unable to save this item."},
+       {"  Unstored Draft\n"},
+       {"clsDocumentItem oPostItem_Write Initialize", "modQVL CommonSaveEventHandler Initialize",
+        "clsDocumentItem oPostItem_Write Terminate", "clsDocumentItem oPostItem_Close Initialize",
+        "clsGeneral CloseItem Initialize"},
+       1},
+      {"a new post in the E-mail folder gives way to a new message to the contact at hand",
+       Folder("Contacts") + "new\nset FullName \"Eve Addressed\"\nset Email1Address eve@example.com\n" +
+           Folder("E-Mail") + "new IPM.Post\nwindows\n" + Eval("Application.ActiveInspector.CurrentItem.Class") +
+           Eval("Application.ActiveInspector.CurrentItem.Recipients.Item(1).Address") +
+           "close discard\nactivate 2\nclose discard\nquit\n",
+       {"the item did not open\n", "* Inspector  Untitled - Message\n", "= 43\n", "= eve@example.com\n"},
+       {"Discussion", "Do you want to save changes?"},
+       {"clsPostItem oPostItem_Open Initialize", "clsPostItem oPostItem_Open Terminate"}},
       {"with \"Refresh Parameters\" off a saved parameter waits for the next session",
        SetParameter(logNumber, "False") + NewParameter("Refresh Parameters", "False") + SetParameter(logNumber, "True") +
            NewContact("Pat Waiting") + historyListing + "quit\n",
@@ -99,7 +118,7 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto r = Run(row.script);
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.status, row.status) << r.out << r.err;
     for (const auto& text : row.shown) EXPECT_TRUE(Has(r.out, text)) << text << " in:\n" << r.out;
     for (const auto& text : row.notShown) EXPECT_FALSE(Has(r.out, text)) << text << " in:\n" << r.out;
     EXPECT_TRUE(InOrder(r.trace, row.trace));

@@ -252,7 +252,7 @@ TEST_F(DocumentItemClassTest, AUserPropertysChangeIsNotedButNotHandedOnAndTheRea
 TEST_F(DocumentItemClassTest, TheFirstSaveAssociatesWithTheCurrentUserOnceAndEveryWriteLinks) {
   auto user = SavedContact("Una User");
   using V = std::vector<std::string>;
-  const V linked{"LinkRecipients", "UpdateQvLinks"};
+  const V linked{"LinkRecipients", "UpdateQvLinks no save"};
   const V written{"CommonWriteEventHandler", "WriteNewItemID", "CommonSaveEventHandler"};
   const struct {
     const char* name;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "addin/items/field_change_view.h"
 #include "addin/items/item_wrapper.h"
+#include "addin/items/pick_value_list.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/items/tests/post_road_handlers.h"
 #include "addin/links/field_change_rows.h"
@@ -23,6 +25,8 @@
 #include "platform/ado/recordset.h"
 #include "platform/automation/try.h"
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/frame_image.h"
+#include "platform/forms/list_controls.h"
 #include "platform/forms/form_page.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
@@ -431,6 +435,66 @@ TEST(FieldChangeViewTest, AWidthListSetsTheColumnsItReachesInTheRowsOwnOrder) {
     EXPECT_EQ(grid->Rows(), 3) << "the link fields' rows are left out";
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(grid->ColWidth(static_cast<long>(i)), c.expected[i]) << i;
     EXPECT_EQ(grid->TextMatrix(2, 2), "JobTitle");
+  }
+}
+
+// A window's pages, with the pick-value list box where each case puts it.
+class PickValueListTest : public outlook::testing::ClientTest {
+ protected:
+  std::shared_ptr<outlook::Inspector> Window() {
+    auto item = NewItem(outlook::olPostItem);
+    auto window = item->Display();
+    items_.push_back(item);
+    return window;
+  }
+  static void Fill(forms::ListBox& list, const std::vector<std::string>& entries) {
+    for (const auto& e : entries) list.AddItem(Variant(e));
+  }
+
+ private:
+  std::vector<outlook::ItemPtr> items_;
+};
+
+TEST_F(PickValueListTest, TheTaggedListBoxIsFoundOnAnyPageInFramesAndPagesToo) {
+  using V = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::function<void(outlook::Inspector&)> build;
+    std::optional<V> entries;
+  } cases[] = {
+      {"on the first page",
+       [](outlook::Inspector& w) {
+         auto list = w.ModifiedFormPages()->Add("General")->Add<forms::ListBox>("lstValues");
+         list->SetTag("Field=qvPickValues");
+         Fill(*list, {"Open", "Closed"});
+       },
+       V{"Open", "Closed"}},
+      {"in a frame of the second page, its tag in another case",
+       [](outlook::Inspector& w) {
+         w.ModifiedFormPages()->Add("General")->Add<forms::ListBox>("lstOther")->SetTag("Field=qvOther");
+         auto frame = w.ModifiedFormPages()->Add("Values")->Add<forms::Frame>("fraValues");
+         auto list = frame->Add<forms::ListBox>("lstValues");
+         list->SetTag("FIELD=QVPICKVALUES");
+         Fill(*list, {"Subject=3604510"});
+       },
+       V{"Subject=3604510"}},
+      {"an empty list", [](outlook::Inspector& w) {
+         w.ModifiedFormPages()->Add("General")->Add<forms::ListBox>("lstValues")->SetTag("Field=qvPickValues");
+       },
+       V{}},
+      {"only a combo box with the tag",
+       [](outlook::Inspector& w) {
+         w.ModifiedFormPages()->Add("General")->Add<forms::ComboBox>("cboValues")->SetTag("Field=qvPickValues");
+       },
+       std::nullopt},
+      {"no pages", [](outlook::Inspector&) {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = Window();
+    ASSERT_NE(window, nullptr);
+    c.build(*window);
+    EXPECT_EQ(PickValueListEntries(Variant(ObjectPtr(window))), c.entries);
   }
 }
 
