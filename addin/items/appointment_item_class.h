@@ -8,6 +8,7 @@
 
 #include "addin/items/appointment_item_neighbours.h"
 #include "addin/items/item_class_behaviour.h"
+#include "addin/items/item_wrapper.h"
 
 namespace qv::items {
 
@@ -27,6 +28,9 @@ class AppointmentItemClass : public ItemClassBehaviour {
   WriteGate GateWrite(ItemWrapper& wrapper) const override;
   void BeforeSharedWrite(ItemWrapper& wrapper) const override;
   void Send(ItemWrapper& wrapper) const override;
+  // While a property change is under way, or before the opening has
+  // finished, the appointment is neither sent nor closed.
+  bool HoldsBack(ItemWrapper& wrapper) const override { return !wrapper.readyMark; }
   void SetSubject(ItemWrapper& wrapper) const override;
 
   // One tick of the wrapper's attendee timer: the recipients are linked

@@ -88,6 +88,9 @@ class ItemClassBehaviour {
   // Send: the class's own sending work, after the window wrapper was told
   // and the shared send handler ran.
   virtual void Send(ItemWrapper&) const {}
+  // Send and Close, before anything: True cancels them (the window stays
+  // open) while the class is busy with the item.
+  virtual bool HoldsBack(ItemWrapper&) const { return false; }
   // AttachmentAdd, of the classes that hear it.
   virtual void AttachmentAdd(ItemWrapper&, const Variant&) const {}
   // Close: the class's own first steps, before the common core.

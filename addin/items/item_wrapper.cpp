@@ -136,11 +136,20 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
   } else if (EqualsNoCase(event, "Write")) {
     if (kind_.Has(member::Write)) cancel(OnWrite());
   } else if (EqualsNoCase(event, "Send")) {
-    if (kind_.Has(member::Send)) OnSend();
+    // A class may hold the item back while it is busy with it (Cancel).
+    if (kind_.Has(member::Send) && ValueOr([&] { return Behaviour().HoldsBack(*this); }, false)) {
+      cancel(true);
+    } else if (kind_.Has(member::Send)) {
+      OnSend();
+    }
   } else if (EqualsNoCase(event, "AttachmentAdd")) {
     if (kind_.Has(member::AttachmentAdd)) OnAttachmentAdd(Arg(args, 0, Variant::Nothing()));
   } else if (EqualsNoCase(event, "Close")) {
-    OnClose();
+    if (ValueOr([&] { return Behaviour().HoldsBack(*this); }, false)) {
+      cancel(true);
+    } else {
+      OnClose();
+    }
   }
   // The item's other events (Reply, Forward, Read ...) are not the
   // wrappers' concern here.

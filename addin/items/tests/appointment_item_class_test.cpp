@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,10 @@ struct ApptRoadHandlers : ItemOpenEvents,
   void LogFieldChanges(const Variant&, const std::string& field) override { Note("LogFieldChanges:" + field); }
   void CommonPropertyChangeEventHandler(const std::string& name, const Variant&, Variant&) override {
     Note("CommonPropertyChangeEventHandler:" + name);
+    if (duringChange) duringChange();
   }
+  // What the shared property-change handler does to the item, per test.
+  std::function<void()> duringChange;
   bool MessageCanModify(const Variant&) override { return mayModify; }
   void MapItemControls(const Variant&, const Variant&, const Variant&) override {}
   Variant NewCommandBar() override { return Variant::Nothing(); }
@@ -426,6 +430,34 @@ TEST_F(AppointmentWrapperTest, ASaveInAReadOnlyWindowIsRefusedWithItsMessageAndA
   }
 }
 
+TEST_F(AppointmentWrapperTest, WhileAChangeIsUnderWayTheAppointmentIsNeitherSavedNorSentNorClosed) {
+  auto item = NewAppointment();
+  ASSERT_TRUE(Open(item));
+  std::vector<std::string> inside;
+  handlers.duringChange = [&] {
+    Args send{Variant(false)};
+    item->Events().Raise("Send", send);
+    inside.push_back(send[0].ToBool() ? "send cancelled" : "send went on");
+    Args close{Variant(false)};
+    item->Events().Raise("Close", close);
+    inside.push_back(close[0].ToBool() ? "close cancelled" : "close went on");
+    Args write{Variant(false)};
+    item->Events().Raise("Write", write);
+    inside.push_back(write[0].ToBool() ? "write cancelled" : "write went on");
+  };
+  item->SetField("Mileage", Variant(std::string("5")));
+  handlers.duringChange = nullptr;
+  EXPECT_EQ(inside, (std::vector<std::string>{"send cancelled", "close cancelled", "write cancelled"}));
+  EXPECT_FALSE(Wrapper().Item().IsNothing()) << "the wrapper is still there";
+  // Once the change is through, the same events go on.
+  item->Save();
+  EXPECT_FALSE(item->EntryId().empty());
+  handlers.calls.clear();
+  item->Close(outlook::olDiscard);
+  ASSERT_FALSE(handlers.calls.empty());
+  EXPECT_EQ(handlers.calls.back(), "CloseItem");
+}
+
 TEST_F(AppointmentWrapperTest, SendingRewritesTheLinksWritesTheSearchKeyAndEndsTheWrapper) {
   auto item = NewAppointment();
   ASSERT_TRUE(Open(item));
@@ -435,6 +467,7 @@ TEST_F(AppointmentWrapperTest, SendingRewritesTheLinksWritesTheSearchKeyAndEndsT
   item->Events().Raise("Send", args);
   EXPECT_FALSE(args[0].ToBool());
   EXPECT_EQ(fakes.calls, (std::vector<std::string>{"UpdateQvLinks+save", "WriteUserProperty:qvSearchKey=KEY-Review"}));
+  ASSERT_FALSE(handlers.calls.empty());
   EXPECT_EQ(handlers.calls.back(), "CloseItem");
   EXPECT_EQ(Wrapper().eventManager, "Send");
   EXPECT_TRUE(Wrapper().Item().IsNothing()) << "the wrapper was shut down";
@@ -553,6 +586,7 @@ TEST_F(AppointmentWrapperTest, APublicCalendarLeadsToThePersonalAppointment) {
           << "the start chosen in the public calendar";
     }
     if (!c.opensPlainly) {
+      ASSERT_FALSE(handlers.calls.empty());
       EXPECT_EQ(handlers.calls.back(), "DropUnopenedWrapper");
     }
     Try([&] { personalItem->Close(outlook::olDiscard); });
@@ -574,6 +608,7 @@ TEST_F(AppointmentWrapperTest, APublicItemsChangesMarkItAndItsCloseSavesWithoutA
   EXPECT_TRUE(handlers.calls.empty()) << "nothing logged or handed on";
   item->Close(outlook::olDiscard);
   EXPECT_FALSE(Wrapper().itemChanged) << "cleared before SaveAndCloseInspector";
+  ASSERT_FALSE(handlers.calls.empty());
   EXPECT_EQ(handlers.calls.front(), "SaveAndCloseInspector");
 }
 
