@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::items {
@@ -25,6 +26,12 @@ class ItemWrapper;
 class ItemClassBehaviour {
  public:
   virtual ~ItemClassBehaviour() = default;
+  // An item event the class runs wholly in an order of its own, where no
+  // hook below can say it (the journal entry's and the meeting request's
+  // roads): True when the class handled it, having set Cancel (the first
+  // argument) itself; the common road then stays out. False leaves the
+  // event to the common road.
+  virtual bool HandleEvent(ItemWrapper&, std::string_view, Args&) const { return false; }
   // Open: the class's own preparations of the item, after the KillItem
   // test and before SetAssociated.
   virtual void PrepareOpen(ItemWrapper&) const {}

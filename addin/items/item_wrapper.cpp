@@ -124,6 +124,9 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
   // Held for the handler's length: closing the item ends the wrapper's
   // entry in the open-wrapper collection, its last owner.
   auto keep = shared_from_this();
+  // A class that runs the event in an order of its own; a hook that raises
+  // has handled it (the common road would run the event a second time).
+  if (ValueOr([&] { return Behaviour().HandleEvent(*this, event, args); }, true)) return;
   auto cancel = [&args](bool on) {
     if (on && !args.empty()) args[0] = Variant(true);
   };

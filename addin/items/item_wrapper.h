@@ -121,6 +121,9 @@ class ItemWrapper : public Object {
   std::string attendeeAddress;
   bool openComplete = false;
   bool readyMark = false;
+  // The journal wrapper's idle mark: False while its Open or one of its
+  // property-change handlers runs (saves and closes meanwhile are refused).
+  bool idleMark = false;
 
   const Variant& Item() const { return item_; }
   const Variant& Window() const { return window_; }
@@ -131,6 +134,9 @@ class ItemWrapper : public Object {
   void SetAssociated(const Variant& associated);
   const Variant& WindowWrapper() const { return windowWrapper_; }
   const Variant& CommandBar() const { return commandBar_; }
+  // For a class that makes its window's parts in an order of its own.
+  void SetWindowWrapper(const Variant& wrapper) { windowWrapper_ = wrapper; }
+  void SetCommandBar(const Variant& bar) { commandBar_ = bar; }
 
  private:
   Variant Me();

@@ -116,6 +116,8 @@
 #include "addin/session/hub_services.h"
 #include "addin/session/item_routing_services.h"
 #include "addin/session/mail_linking_services.h"
+#include "addin/session/journal_item_services.h"
+#include "addin/session/meeting_item_services.h"
 #include "addin/shell/cls_general.h"
 #include "addin/sync/ripple_recordset.h"
 #include "addin/shell/general_item_folders.h"
@@ -582,6 +584,9 @@ struct AddinSession::Wiring {
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
   items::ItemClassBehaviours itemClasses{
+      // Made at the end of the wiring: only their places are taken here.
+      {"clsMeetingItem", &meetingItemClass},
+      {"clsJournalItem", &journalItemClass},
       {"clsPostItem", &postItemClass},
       {"clsAssociations", &associationClass},
       {"clsDocumentItem", &documentItemClass},
@@ -696,6 +701,14 @@ struct AddinSession::Wiring {
                                   sessionLinks.records, sessionLinks.linking, associationItems.linkFields,
                                   folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
                                   folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes}};
+
+  // The meeting request's and the journal entry's own roads (in the item
+  // classes' list above).
+  SessionMeetingItems meetingItems{storeClasses, identity, publicCopies};
+  items::MeetingItemBehaviour meetingItemClass{meetingItems};
+  SessionJournalItems journalItems{{contactLinking, userLinks, associationItems.linkFields, fields, prefix,
+                                    folderModel, folderAliases, loaded, objects}};
+  items::JournalItemBehaviour journalItemClass{journalItems};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}

@@ -1,0 +1,68 @@
+#pragma once
+// The session's answers to what the journal entry's road asks
+// (items::JournalItemNeighbours): the links' AddLink and AddPrimaryLinks,
+// the user links, the link-field rebuild, item field access and the prefix,
+// the folder model's default field and aliases, the command bars'
+// FormInDesignMode, "Journal Subject Default as Name" as loaded, and the
+// desktop's foreground window and keyboard.
+#include <cstdint>
+#include <string>
+
+#include "addin/folders/folder_model.h"
+#include "addin/inspectors/new_item_contact_links.h"
+#include "addin/items/journal_item_behaviour.h"
+#include "addin/links/link_list_rebuild.h"
+#include "addin/links/user_links.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/session_objects.h"
+
+namespace qv::session {
+
+struct JournalItemSessionParts {
+  inspectors::ItemLinking& linking;
+  links::UsersLinker& users;
+  links::LinkListRebuild& linkFields;
+  runtime::ItemFields& fields;
+  runtime::FieldPrefix& prefix;
+  folders::FolderModel& folderModel;
+  runtime::FolderAliases& aliases;
+  const parameters::LoadedParameters& loaded;
+  const runtime::SessionObjects& objects;
+};
+
+// ClientObject.GetDefaultFieldValue: the item's value of the field that
+// names the items of the folder class of that alias (its DefaultField);
+// empty for an empty alias or one without a class.
+std::string DefaultFieldValueOf(folders::FolderModel& model, runtime::ItemFields& fields, const Variant& item,
+                                const std::string& alias);
+
+class SessionJournalItems : public items::JournalItemNeighbours {
+ public:
+  explicit SessionJournalItems(const JournalItemSessionParts& parts) : p_(parts) {}
+  void AddLink(const Variant& target, const Variant& source) override { p_.linking.AddLink(target, source); }
+  void AddPrimaryLinks(const Variant& target, const Variant& source) override {
+    p_.linking.AddPrimaryLinks(target, source);
+  }
+  void LinkUsers(const Variant& wrapper) override { p_.users.LinkUsers(wrapper, false); }
+  void UpdateQvLinks(const Variant& wrapper) override { p_.linkFields.UpdateQvLinks(wrapper, true, false); }
+  std::int32_t CountOfQVLinks(const Variant& item) override { return p_.fields.CountOfQVLinks(item); }
+  std::string FieldText(const Variant& item, const std::string& name) override;
+  std::string FieldPrefix() override { return p_.prefix.Prefix(); }
+  std::string DefaultFieldValue(const Variant& item, const std::string& alias) override {
+    return DefaultFieldValueOf(p_.folderModel, p_.fields, item, alias);
+  }
+  std::string AliasOfItem(const Variant& item) override;
+  // ClientObject.FormInDesignMode (the command bars').
+  bool FormInDesignMode(const Variant& item) override;
+  bool SubjectDefaultAsName() override { return p_.loaded.Flag("Journal Subject Default as Name"); }
+  bool HasKeyboardFocus(const Variant& window) override;
+  void SendKeys(const std::string& keys) override;
+
+ private:
+  JournalItemSessionParts p_;
+};
+
+}  // namespace qv::session
