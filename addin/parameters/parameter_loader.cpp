@@ -223,13 +223,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
       break;
     case 21: case 23: case 25: case 29: case 30: PerFolderReads(e.number); break;
     case 46: {
-      out_.PickListCacheInUse = true;
-      auto cache = ado::Recordset::Create();
-      cache->Fields().Append("PickList", ado::adVarWChar, 255);
-      cache->Fields().Append("Value", ado::adVarWChar, 255);
-      cache->Open();
-      cache->SetSort("PickList");
-      out_.PickListCache = cache;
+      out_.NewPickListCache();
       out_.ItemCloseDelay = 0;
       break;
     }
@@ -358,6 +352,16 @@ void Loader::Run() {
   Caption(Translate("Loading Quorvel") + " Version " +
           Ask([&] { return versions_.VersionText(); }, std::string()));
   if (!startup_) Try([&] { status_.Unload(); });
+}
+
+void LoadedParameters::NewPickListCache() {
+  auto cache = ado::Recordset::Create();
+  cache->Fields().Append("PickList", ado::adVarWChar, 255);
+  cache->Fields().Append("Value", ado::adVarWChar, 255);
+  cache->Open();
+  cache->SetSort("PickList");
+  PickListCache = cache;
+  PickListCacheInUse = true;
 }
 
 Variant LoadedParameters::Value(const std::string& name) const {

@@ -99,6 +99,10 @@ struct LoadedParameters {
   // UsingCDOItemWrite): never on, whatever the item says.
   bool CDOItemWrite = false;
 
+  // A new, empty pick-list cache (fields "PickList" and "Value", text of at
+  // most 255 characters each, sorted by "PickList") in use from now on: the
+  // lists refill it as they are next read.
+  void NewPickListCache();
   // A held value, or Empty.
   Variant Value(const std::string& name) const;
   bool Flag(const std::string& name) const;

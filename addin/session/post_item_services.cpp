@@ -1,8 +1,6 @@
 #include "addin/session/post_item_services.h"
 
 #include "addin/items/pick_value_list.h"
-#include "platform/ado/fields.h"
-#include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -45,13 +43,7 @@ std::string SessionPostItems::FieldChangeColumns() {
 }
 
 void SessionPostItems::EmptyPickListCache() {
-  if (!p_.loaded.PickListCacheInUse) return;
-  auto cache = ado::Recordset::Create();
-  cache->Fields().Append("PickList", ado::adVarWChar, 255);
-  cache->Fields().Append("Value", ado::adVarWChar, 255);
-  cache->Open();
-  cache->SetSort("PickList");
-  p_.loaded.PickListCache = cache;
+  if (p_.loaded.PickListCacheInUse) p_.loaded.NewPickListCache();
 }
 
 Variant SessionPostItems::FieldValue(const Variant& item, const std::string& name) {

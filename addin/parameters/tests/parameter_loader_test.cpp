@@ -204,5 +204,31 @@ TEST_F(ParameterLoaderTest, TheConnectionStringIsAnAdministratorSettingAndIsNeve
   EXPECT_EQ(MaskConnectionString("A=1;Pwd=x;B=2/Password=\"a;b\";C=3"), "A=1;Pwd=****;B=2/Password=****;C=3");
 }
 
+TEST(LoadedParametersTest, ANewPickListCacheIsEmptyInUseAndSortedByList) {
+  LoadedParameters loaded;
+  loaded.NewPickListCache();
+  auto first = loaded.PickListCache;
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(loaded.PickListCacheInUse);
+  first->AddNew();
+  first->SetValue(0, Variant(std::string("Status")));
+  first->SetValue(1, Variant(std::string("Open")));
+  first->Update();
+  ASSERT_EQ(first->RecordCount(), 1);
+
+  loaded.NewPickListCache();
+  ASSERT_NE(loaded.PickListCache, first) << "a cache of its own";
+  EXPECT_EQ(loaded.PickListCache->RecordCount(), 0);
+  EXPECT_TRUE(loaded.PickListCache->IsOpen());
+  EXPECT_EQ(loaded.PickListCache->Sort(), "PickList");
+  const auto& defs = loaded.PickListCache->Definitions();
+  ASSERT_EQ(defs.size(), 2U);
+  const char* names[] = {"PickList", "Value"};
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    EXPECT_EQ(defs[i].name, names[i]);
+    EXPECT_EQ(defs[i].definedSize, 255);
+  }
+}
+
 }  // namespace
 }  // namespace qv::parameters::test
