@@ -39,6 +39,10 @@ class ItemClassBehaviour {
   // cancelled and the wrapper goes with it); what shows in its place, if
   // anything, is the class's to show here.
   virtual bool RefusesOpen(ItemWrapper&) const { return false; }
+  // Open: whether the window opens even when SetAssociated answers False
+  // (the item it was opened from could not be saved); by default it does
+  // not.
+  virtual bool OpensWhateverSetAssociatedSays(const ItemWrapper&) const { return false; }
   // Open, once SetAssociated has found the item the window was opened from
   // (Associated) and before the shared opening work.
   virtual void AfterSetAssociated(ItemWrapper&) const {}

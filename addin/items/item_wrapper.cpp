@@ -217,7 +217,10 @@ bool ItemWrapper::OnOpen() {
   if (killItem || !WrapperIsSet(item_)) return CancelOpening();
   Try([&] { Behaviour().PrepareOpen(*this); });
   if (ValueOr([&] { return Behaviour().RefusesOpen(*this); }, false)) return CancelOpening();
-  if (!Holds([&] { return n_.open.SetAssociated(Me()); })) return CancelOpening();
+  if (!Holds([&] { return n_.open.SetAssociated(Me()); }) &&
+      !ValueOr([&] { return Behaviour().OpensWhateverSetAssociatedSays(*this); }, false)) {
+    return CancelOpening();
+  }
   if (kind_.savedContact && WrapperIsSet(associated_) &&
       !Holds([&] { return n_.open.ItemWasSaved(associated_); })) {
     runtime::ShowMessage(n_.boxes, kPublicCopyUnsaved);

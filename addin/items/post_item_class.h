@@ -7,7 +7,8 @@
 //   post of a folder below "Field Changes" counts as a history item (its
 //   Alias becomes the history folder's); a new item of the E-mail folder is
 //   not kept: its opening is refused and a new e-mail message is shown in
-//   its place. A history item's window shows its change rows in the grid
+//   its place. The window opens whatever SetAssociated answers. A history
+//   item's window shows its change rows in the grid
 //   "grdFieldChanges" of its page "Message". The client's button 2575 is
 //   taken off the window's bars; in "Documents" button 5565 of the bar
 //   "Format" is run.
@@ -33,6 +34,7 @@ class PostItemClass : public ItemClassBehaviour {
 
   void PrepareOpen(ItemWrapper& wrapper) const override;
   bool RefusesOpen(ItemWrapper& wrapper) const override;
+  bool OpensWhateverSetAssociatedSays(const ItemWrapper&) const override { return true; }
   void FinishOpen(ItemWrapper& wrapper) const override;
   bool NotesChange(ItemWrapper& wrapper, const std::string& name, bool custom) const override;
   bool AsksRightToChange(const ItemWrapper&) const override { return true; }

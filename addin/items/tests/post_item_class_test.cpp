@@ -160,6 +160,19 @@ TEST_F(PostItemClassTest, TheEmailFolderKeepsNoPostAndShowsANewMessageUnlessTheW
   }
 }
 
+TEST_F(PostItemClassTest, APostOpensWhateverSetAssociatedAnswers) {
+  for (bool associates : {true, false}) {
+    SCOPED_TRACE(associates ? "SetAssociated True" : "SetAssociated False");
+    handlers.associates = associates;
+    handlers.calls.clear();
+    ASSERT_TRUE(Open(StoredPost("Opened"), "Parameters"));
+    EXPECT_TRUE(Wrapper().openEvent);
+    EXPECT_FALSE(Wrapper().killItem);
+    EXPECT_TRUE(handlers.calls.empty()) << "no wrapper dropped";
+  }
+  handlers.associates = true;
+}
+
 TEST_F(PostItemClassTest, ANewPostOpensWithAnEmptyBodyThatCountsAsNoChange) {
   auto item = NewItem(outlook::olPostItem);
   item->SetField("Body", Variant(std::string("from the form's template")));
