@@ -18,6 +18,10 @@ class AppointmentItemClass : public ItemClassBehaviour {
 
   // The body's link tag or "E-mail:" line.
   void PrepareOpen(ItemWrapper& wrapper) const override;
+  // An appointment's form controls are bound wherever it lies, and its
+  // window gets no tab pages.
+  bool BindsControlsOutsideSystemFolders(const ItemWrapper&) const override { return true; }
+  bool BuildsTabPages(const ItemWrapper&) const override { return false; }
   // The last Outlook link of a new appointment linked in, its Location
   // emptied, the tagged attendee added, the marks set.
   void OpenDone(ItemWrapper& wrapper) const override;

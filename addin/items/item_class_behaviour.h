@@ -52,6 +52,11 @@ class ItemClassBehaviour {
   virtual bool OpensElsewhere(ItemWrapper&) const { return false; }
   // Open: the class's last steps, once the window is open (OpenEvent True).
   virtual void OpenDone(ItemWrapper&) const {}
+  // Open: whether the form's controls are bound also for a wrapper with an
+  // empty Alias (outside the system folders).
+  virtual bool BindsControlsOutsideSystemFolders(const ItemWrapper&) const { return false; }
+  // Open: whether the window's tab pages are built (InitializeMultiPage).
+  virtual bool BuildsTabPages(const ItemWrapper&) const { return true; }
   // Open, once the command-bar builder is made and before the window's own
   // wrapper: the class's own work on the opened window (its views, the
   // client's buttons it takes away).

@@ -180,7 +180,7 @@ bool ItemWrapper::CloseAtOpening() {
 void ItemWrapper::MakeFormControls() {
   // A wrapper outside the system folders binds no form controls and builds
   // no tab pages.
-  if (alias.empty()) return;
+  if (alias.empty() && !ValueOr([&] { return Behaviour().BindsControlsOutsideSystemFolders(*this); }, false)) return;
   Try([&] { n_.window.MapItemControls(item_, controls, Me()); });
 }
 
@@ -192,7 +192,9 @@ void ItemWrapper::MakeCommandBar() {
     Target(bar).Set("ParentItemClass", Me());
     Target(bar).Set("SetObject", item_);
   });
-  if (!alias.empty()) Try([&] { n_.window.InitializeMultiPage(Me(), controls); });
+  if (!alias.empty() && Holds([&] { return Behaviour().BuildsTabPages(*this); })) {
+    Try([&] { n_.window.InitializeMultiPage(Me(), controls); });
+  }
 }
 
 void ItemWrapper::MakeWindowWrapper() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,9 +70,9 @@ struct ApptRoadHandlers : ItemOpenEvents,
   // What the shared property-change handler does to the item, per test.
   std::function<void()> duringChange;
   bool MessageCanModify(const Variant&) override { return mayModify; }
-  void MapItemControls(const Variant&, const Variant&, const Variant&) override {}
+  void MapItemControls(const Variant&, const Variant&, const Variant&) override { Note("MapItemControls"); }
   Variant NewCommandBar() override { return Variant::Nothing(); }
-  void InitializeMultiPage(const Variant&, const Variant&) override {}
+  void InitializeMultiPage(const Variant&, const Variant&) override { Note("InitializeMultiPage"); }
   void DoEvents(const Variant&) override {}
   bool CommonWriteEventHandler(const Variant&, bool) override { return Note("CommonWriteEventHandler"); }
   void WriteNewItemID(const Variant&) override { Note("WriteNewItemID"); }
@@ -288,6 +289,19 @@ TEST_F(AppointmentWrapperTest, ANewAppointmentLinksItsLastOutlookLinkAndLosesIts
   for (const auto& call : handlers.calls) EXPECT_NE(call, "LogFieldChanges:Location");
   EXPECT_TRUE(Wrapper().newItem);
   EXPECT_TRUE(Wrapper().fieldChanges.IsNothing()) << "a new appointment gets its field changes from the first change";
+}
+
+TEST_F(AppointmentWrapperTest, AnAppointmentBindsItsFormControlsWhereverItLiesAndBuildsNoTabPages) {
+  for (const char* alias : {"Appointments", ""}) {
+    SCOPED_TRACE(std::string("alias \"") + alias + "\"");
+    wrapper = Variant::Nothing();
+    handlers.calls.clear();
+    auto item = NewAppointment();
+    ASSERT_TRUE(Open(item, "clsAppointmentItem", alias));
+    EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "MapItemControls"), 1);
+    EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "InitializeMultiPage"), 0);
+    item->Close(outlook::olDiscard);
+  }
 }
 
 TEST_F(AppointmentWrapperTest, TheAttendeesChosenWhileInsertFileIsDisabledAreLinkedOnTheFirstTickAfter) {
