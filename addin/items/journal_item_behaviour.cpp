@@ -67,6 +67,9 @@ bool JournalItemBehaviour::RefuseOpen(ItemWrapper& wrapper) const {
 
 bool JournalItemBehaviour::OpenEntry(ItemWrapper& wrapper) const {
   modQVL::TraceScope trace(wrapper.Neighbours().tracer, kJournalClass, "oJournalItem_Open");
+  // The shared opening shows the window, which raises this entry's Open
+  // again from inside its own: that inner one has nothing to add.
+  if (opening_ == &wrapper) return false;
   bool cancel = false;
   // Another entry's Open is running (or the routing refused the window):
   // refused at once, and the mark stays with the Open that holds it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -199,6 +200,24 @@ TEST_F(JournalBehaviourTest, OneEntryOpensAtATimeAndTheMarkStaysWithTheOpenThatH
   // The first Open is over: the next entry opens.
   auto later = NewItem(outlook::olJournalItem);
   EXPECT_NE(OpenEntry(later), nullptr);
+}
+
+TEST_F(JournalBehaviourTest, TheOpenRaisedAgainInsideTheEntrysOwnOpenPassesThrough) {
+  // The shared opening shows the window, which raises the entry's Open again.
+  JournalTexts inner;
+  bool raised = false;
+  handlers.effects["CommonOpenEventHandler"] = [&](const Variant&) {
+    if (raised) return;
+    raised = true;
+    RaiseOn("Open", &inner);
+  };
+  auto window = OpenNewEntry();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(inner, JournalTexts{"went on"});
+  EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "SetAssociated"), 1);
+  EXPECT_EQ(std::count(handlers.calls.begin(), handlers.calls.end(), "DropUnopenedWrapper"), 0);
+  EXPECT_TRUE(Wrapper().openEvent);
+  EXPECT_FALSE(Wrapper().Item().IsNothing()) << "the wrapper still holds its entry";
 }
 
 TEST_F(JournalBehaviourTest, ANewEntryFromAContactMayTakeItsNameAsTheStartOfItsSubject) {
