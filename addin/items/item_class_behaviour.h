@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,12 @@ class ItemClassBehaviour {
   virtual bool LogsChange(ItemWrapper&, const std::string&, bool /*custom*/) const { return true; }
   // After every change, whatever became of it.
   virtual void ChangeDone(ItemWrapper&, const std::string&) const {}
+  // Open, once CommonAssociatedOpenEvent let the window open (the classes
+  // that call it).
+  virtual void AfterAssociatedOpen(ItemWrapper&) const {}
+  // Open, at the end of an opening that went through (OpenEvent True,
+  // ItemChanged False, the window's own wrapper made).
+  virtual void OpenDone(ItemWrapper&) const {}
   // PropertyChange and CustomPropertyChange: whether the change, once noted
   // (ItemChanged, LogFieldChanges), goes on to the shared property-change
   // handler.
@@ -101,6 +108,9 @@ class ItemClassBehaviour {
   // rewritten, the tab pages refreshed ...), before ItemChanged and NewItem
   // are lowered.
   virtual void AfterSharedWrite(ItemWrapper&) const {}
+  // Write of a class whose write is its own: its answer (whether the save is
+  // cancelled) stands for the common write's; nothing keeps the common write.
+  virtual std::optional<bool> OwnWrite(ItemWrapper&) const { return std::nullopt; }
   // Send: the class's own sending work, after the window wrapper was told
   // and the shared send handler ran.
   virtual void Send(ItemWrapper&) const {}

@@ -46,6 +46,12 @@ ItemWrapper::ItemWrapper(const ItemWrapperKind& kind, const ItemWrapperNeighbour
     fieldChanges = NewWrapperCollection();
     rippleFields = NewWrapperCollection();
   }
+  // The mail wrapper is made with an empty queue of items to link and
+  // saving on (the window's buttons turn it off before they act).
+  if (kind_.Has(member::MailMembers)) {
+    links = NewWrapperCollection();
+    autoSave = true;
+  }
 }
 
 ItemWrapper::~ItemWrapper() { sink_.Disconnect(); }
@@ -238,6 +244,7 @@ bool ItemWrapper::OnOpen() {
       !Holds([&] { return n_.open.CommonAssociatedOpenEvent(associated_, item_, Me()); })) {
     return CloseAtOpening();
   }
+  if (kind_.associatedOpen) Try([&] { Behaviour().AfterAssociatedOpen(*this); });
   if (kind_.searchFormOpen) Try([&] { n_.open.SearchFormItemOpen(Me()); });
   // A handler of the opening may have decided that the window is not to open.
   if (killItem) return CancelOpening();
@@ -253,6 +260,10 @@ bool ItemWrapper::OnOpen() {
 }
 
 // ----- PropertyChange, CustomPropertyChange -------------------------------------------
+
+void ItemWrapper::HandChangeOn(const std::string& name) {
+  Try([&] { n_.change.CommonPropertyChangeEventHandler(name, Me(), commandBar_); });
+}
 
 void ItemWrapper::OnPropertyChange(const std::string& name, bool custom) {
   const std::string handler = HandlerName("PropertyChange");
@@ -326,6 +337,7 @@ bool ItemWrapper::OnWrite() {
   const auto gate = ValueOr([&] { return Behaviour().GateWrite(*this); }, ItemClassBehaviour::WriteGate::Common);
   if (gate == ItemClassBehaviour::WriteGate::Refuse) return true;
   if (gate == ItemClassBehaviour::WriteGate::PassOver) return false;
+  if (auto own = ValueOr([&] { return Behaviour().OwnWrite(*this); }, std::nullopt)) return *own;
   // While the window opens, and while the system saves the item itself
   // (OpenEvent lowered first), the write is not the user's.
   if (!openEvent) return false;

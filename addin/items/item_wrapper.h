@@ -107,6 +107,12 @@ class ItemWrapper : public Object {
   Variant searchForm = Variant::Nothing();
   Variant saveSentMessageFolder = Variant::Nothing();
   Variant links = Variant::Nothing();
+  // False while the mail's window opens and while one of its property
+  // changes is handled: a save asked for meanwhile is refused.
+  bool mailReady = false;
+  // The EntryID the mail had when its opening began ("" for a mail never
+  // stored).
+  std::string mailOpenEntryID;
   // The task and appointment wrappers'.
   bool linkRecipients = false;
   // The association wrapper's.
@@ -137,6 +143,10 @@ class ItemWrapper : public Object {
   // For a class that makes its window's parts in an order of its own.
   void SetWindowWrapper(const Variant& wrapper) { windowWrapper_ = wrapper; }
   void SetCommandBar(const Variant& bar) { commandBar_ = bar; }
+  // The shared property-change handler for the change, with the window's
+  // command-bar builder, which the wrapper keeps as the handler hands it
+  // back: for a class that notes its changes itself.
+  void HandChangeOn(const std::string& name);
 
  private:
   Variant Me();
