@@ -73,9 +73,6 @@ class ItemClassBehaviour {
   // Open, once CommonAssociatedOpenEvent let the window open (the classes
   // that call it).
   virtual void AfterAssociatedOpen(ItemWrapper&) const {}
-  // Open, at the end of an opening that went through (OpenEvent True,
-  // ItemChanged False, the window's own wrapper made).
-  virtual void OpenDone(ItemWrapper&) const {}
   // PropertyChange and CustomPropertyChange: whether the change, once noted
   // (ItemChanged, LogFieldChanges), goes on to the shared property-change
   // handler.

@@ -118,6 +118,8 @@
 #include "addin/session/mail_linking_services.h"
 #include "addin/session/journal_item_services.h"
 #include "addin/session/meeting_item_services.h"
+#include "addin/session/mail_item_services.h"
+#include "addin/items/mail_item_behaviour.h"
 #include "addin/shell/cls_general.h"
 #include "addin/sync/ripple_recordset.h"
 #include "addin/shell/general_item_folders.h"
@@ -554,6 +556,13 @@ struct AddinSession::Wiring {
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
   SessionItemWindowParts itemWindowParts{itemMessagePump};
+  // The mail wrapper's own behaviour and what it reaches.
+  // The mail linking is built below; the wrapper reaches it once the
+  // session runs.
+  SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
+  SessionMailItemLinks mailItemLinks{sessionLinks.linking};
+  SessionMailItem mailItemSession{{loaded, folderAliases, identity, storeFolders.conversion, activeWindow, fields}};
+  items::MailItemBehaviour mailItemClass{{mailItemLinking, mailItemLinks, mailItemSession}};
   // The post wrapper's own behaviour: the system's own posts (parameters,
   // pick lists, field mappings, field-change history items).
   SessionPostItems postItems{{folderModel, loaded, parameters, loader, fields, identity, linkFieldsRebuild, objects,
@@ -587,6 +596,7 @@ struct AddinSession::Wiring {
       // Made at the end of the wiring: only their places are taken here.
       {"clsMeetingItem", &meetingItemClass},
       {"clsJournalItem", &journalItemClass},
+      {"clsMailItem", &mailItemClass},
       {"clsPostItem", &postItemClass},
       {"clsAssociations", &associationClass},
       {"clsDocumentItem", &documentItemClass},
