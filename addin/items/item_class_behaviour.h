@@ -121,6 +121,13 @@ class ItemClassBehaviour {
   // Close: the class's own closing work, after the common core and before
   // the wrapper ends (CloseItem).
   virtual void Close(ItemWrapper&) const {}
+  // Open: whether the window gets the product's command bar.
+  virtual bool BuildsCommandBar(ItemWrapper&) const { return true; }
+  // Write: after GateWrite, on every way out of a Write the wrapper
+  // handles (a refused one included).
+  virtual void WriteEnded(ItemWrapper&) const {}
+  // Send, first of all: True cancels the sending.
+  virtual bool RefusesSend(ItemWrapper&) const { return false; }
   // The class-only methods: SetSubject (appointments and tasks) and
   // xVerifyAssociation (associations). A class whose own behaviour is not
   // given says so (5) rather than pass for done.

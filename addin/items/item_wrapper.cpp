@@ -149,7 +149,7 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
     if (kind_.Has(member::Send) && ValueOr([&] { return Behaviour().HoldsBack(*this); }, false)) {
       cancel(true);
     } else if (kind_.Has(member::Send)) {
-      OnSend();
+      cancel(OnSend());
     }
   } else if (EqualsNoCase(event, "AttachmentAdd")) {
     if (kind_.Has(member::AttachmentAdd)) OnAttachmentAdd(Arg(args, 0, Variant::Nothing()));
@@ -191,6 +191,7 @@ void ItemWrapper::MakeFormControls() {
 }
 
 void ItemWrapper::MakeCommandBar() {
+  if (!Holds([&] { return Behaviour().BuildsCommandBar(*this); })) return;
   Try([&] {
     Variant bar = n_.window.NewCommandBar();
     if (!WrapperIsSet(bar)) return;
@@ -256,6 +257,7 @@ bool ItemWrapper::OnOpen() {
   itemChanged = false;
   openEvent = true;
   Try([&] { Behaviour().OpenDone(*this); });
+  openFinished_ = true;
   return false;
 }
 
@@ -273,6 +275,11 @@ void ItemWrapper::OnPropertyChange(const std::string& name, bool custom) {
     const std::string& name;
     ~ChangeDone() { Try([&] { wrapper.Behaviour().ChangeDone(wrapper, name); }); }
   } done{*this, name};
+  ++changesRunning_;
+  struct ChangeCount {
+    int& running;
+    ~ChangeCount() { --running; }
+  } counted{changesRunning_};
   if (!Holds([&] { return Behaviour().NotesChange(*this, name, custom); })) return;
   // The system's own changes while the window opens are no user edits.
   if (openEvent) itemChanged = true;
@@ -334,6 +341,10 @@ bool ItemWrapper::OnWrite() {
   } done{writing_};
   const std::string name = HandlerName("Write");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  struct WriteEnd {
+    ItemWrapper& wrapper;
+    ~WriteEnd() { Try([&] { wrapper.Behaviour().WriteEnded(wrapper); }); }
+  } ended{*this};
   const auto gate = ValueOr([&] { return Behaviour().GateWrite(*this); }, ItemClassBehaviour::WriteGate::Common);
   if (gate == ItemClassBehaviour::WriteGate::Refuse) return true;
   if (gate == ItemClassBehaviour::WriteGate::PassOver) return false;
@@ -361,12 +372,14 @@ void ItemWrapper::TellWindowOfClose() {
   }
 }
 
-void ItemWrapper::OnSend() {
+bool ItemWrapper::OnSend() {
   const std::string name = HandlerName("Send");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  if (ValueOr([&] { return Behaviour().RefusesSend(*this); }, false)) return true;
   TellWindowOfClose();
   if (kind_.commonSend) Try([&] { n_.write.CommonSendEventHandler(Me()); });
   Try([&] { Behaviour().Send(*this); });
+  return false;
 }
 
 void ItemWrapper::OnAttachmentAdd(const Variant& attachment) {

@@ -70,7 +70,7 @@ class ItemWrapper : public Object {
   // `custom`: a user property's change (CustomPropertyChange).
   void OnPropertyChange(const std::string& name, bool custom = false);
   bool OnWrite();
-  void OnSend();
+  bool OnSend();
   void OnAttachmentAdd(const Variant& attachment);
   void OnClose();
 
@@ -139,6 +139,11 @@ class ItemWrapper : public Object {
   // AssociatedAlias alone. Errors are passed over.
   void SetAssociated(const Variant& associated);
   const Variant& WindowWrapper() const { return windowWrapper_; }
+  // Whether the Open ran to its end (the window opened with the wrapper's
+  // work done), and whether a property-change handler of the wrapper runs
+  // now: a save or send made then comes from inside the wrapper's own work.
+  bool OpenFinished() const { return openFinished_; }
+  bool ChangeRunning() const { return changesRunning_ > 0; }
   const Variant& CommandBar() const { return commandBar_; }
   // For a class that makes its window's parts in an order of its own.
   void SetWindowWrapper(const Variant& wrapper) { windowWrapper_ = wrapper; }
@@ -186,6 +191,8 @@ class ItemWrapper : public Object {
   // which then passes through.
   bool writing_ = false;
   bool closing_ = false;
+  bool openFinished_ = false;
+  int changesRunning_ = 0;
 };
 
 }  // namespace qv::items

@@ -37,6 +37,7 @@
 #include "addin/items/item_wrappers.h"
 #include "addin/items/post_item_class.h"
 #include "addin/items/public_appointment_class.h"
+#include "addin/items/task_item_class.h"
 #include "addin/links/field_list_copy.h"
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
@@ -111,6 +112,7 @@
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/session/search_window_services.h"
+#include "addin/session/task_item_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/hub_services.h"
@@ -589,6 +591,13 @@ struct AddinSession::Wiring {
       {appointmentLinks, appointmentFields, appointmentStores, appointmentSettings, formDesignMode, timers,
        deferredActions}};
   items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, appointmentStores};
+  // The task wrappers' own: the user's own tasks, and the public copies
+  // that lead to them.
+  SessionTaskItems taskItems{
+      {storeClasses, fields, userLinks, associationItems.linkFields, loaded, folderModel, objects}};
+  items::TaskItemClass taskItemClass{taskItems, boxes};
+  SessionPublicTasks publicTasks{objects, routingFolderHelpers, sessionLinks.linking};
+  items::PublicTaskItemClass publicTaskItemClass{publicTasks, boxes};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
@@ -602,6 +611,8 @@ struct AddinSession::Wiring {
       {"clsDocumentItem", &documentItemClass},
       {"clsAppointmentItem", &appointmentItemClass},
       {"clsPublicAppointments", &publicAppointmentClass},
+      {"clsTaskItem", &taskItemClass},
+      {"clsPublicTaskItem", &publicTaskItemClass},
   };
   items::ItemWrappers itemWrappers{
       {itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, boxes, tracer, itemClasses}};

@@ -59,11 +59,16 @@ TEST_F(ItemEventScenario, ANewContactIsWrappedEditedSavedAndClosedAndItsWrapperG
 TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGoes) {
   // The user's own Tasks folder: a task of the folder set's is the public
   // copy of one of these.
+  // The sending saves the task with its rebuilt link fields (its first
+  // write); the client's save after it changes the stored task, which the
+  // user's Tasks folder hands to the public-copy synchronisation, not built
+  // yet and saying so ("OK").
   auto r = Run("folder Tasks\n"
                "new\n"
                "set Subject \"Call Ann\"\n"
                "to ann@example.com\n"
                "send\n"
+               "OK\n"
                "windows\n"
                "quit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -71,10 +76,12 @@ TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGo
                                    "clsTaskItem oTaskItem_Open Terminate",
                                    "clsTaskItem oTaskItem_Send Initialize",
                                    "modQVL CommonSendEventHandler Initialize",
-                                   "clsTaskItem oTaskItem_Send Terminate",
                                    "clsTaskItem oTaskItem_Write Initialize",
                                    "modQVL CommonWriteEventHandler Initialize",
                                    "clsGeneral WriteNewItemID Initialize",
+                                   "clsTaskItem oTaskItem_Write Terminate",
+                                   "clsTaskItem oTaskItem_Send Terminate",
+                                   "clsTaskItem oTaskItem_Write Initialize",
                                    "clsTaskItem oTaskItem_Write Terminate",
                                    "clsTaskItem oTaskItem_Close Initialize",
                                    "modQVL CommonCloseEventHandler Initialize",
