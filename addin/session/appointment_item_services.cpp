@@ -1,5 +1,6 @@
 #include "addin/session/appointment_item_services.h"
 
+#include "addin/session/default_field_value.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -24,12 +25,7 @@ void SessionAppointmentFields::WriteUserProperty(const Variant& item, const std:
 }
 
 std::string SessionAppointmentFields::DefaultFieldValue(const Variant& item, const std::string& alias) {
-  if (alias.empty()) return {};
-  auto cls = model_.FolderClassByKey(alias);
-  if (!cls) return {};
-  const std::string field = cls->DefaultField();
-  if (field.empty()) return {};
-  return fields_.FormFieldValue(item, field, false).ToString();
+  return DefaultFieldValueOf(model_, fields_, item, alias);
 }
 
 Variant SessionAppointmentStores::MapiNamespace() {

@@ -9,16 +9,6 @@
 
 namespace qv::session {
 
-std::string DefaultFieldValueOf(folders::FolderModel& model, runtime::ItemFields& fields, const Variant& item,
-                                const std::string& alias) {
-  if (alias.empty()) return {};
-  const folders::FolderClassPtr folderClass = model.FolderClassByKey(alias);
-  if (!folderClass) return {};
-  const std::string field = folderClass->DefaultField();
-  if (field.empty()) return {};
-  return fields.FormFieldValue(item, field, false).ToString();
-}
-
 std::string SessionJournalItems::FieldText(const Variant& item, const std::string& name) {
   return p_.fields.FormFieldValue(item, name, false).ToString();
 }

@@ -18,6 +18,7 @@
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/session/default_field_value.h"
 
 namespace qv::session {
 
@@ -32,12 +33,6 @@ struct JournalItemSessionParts {
   const parameters::LoadedParameters& loaded;
   const runtime::SessionObjects& objects;
 };
-
-// ClientObject.GetDefaultFieldValue: the item's value of the field that
-// names the items of the folder class of that alias (its DefaultField);
-// empty for an empty alias or one without a class.
-std::string DefaultFieldValueOf(folders::FolderModel& model, runtime::ItemFields& fields, const Variant& item,
-                                const std::string& alias);
 
 class SessionJournalItems : public items::JournalItemNeighbours {
  public:

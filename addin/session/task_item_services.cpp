@@ -1,6 +1,7 @@
 #include "addin/session/task_item_services.h"
 
 #include "addin/commandbars/form_design_mode.h"
+#include "addin/session/default_field_value.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/window.h"
 #include "platform/windows/keyboard.h"
@@ -24,12 +25,7 @@ std::string SessionTaskItems::UserProperty(const Variant& item, const std::strin
 }
 
 std::string SessionTaskItems::DefaultFieldValue(const Variant& item, const std::string& alias) {
-  if (alias.empty()) return {};
-  const folders::FolderClassPtr folderClass = p_.folderModel.FolderClassByKey(alias);
-  if (!folderClass) return {};
-  const std::string field = folderClass->DefaultField();
-  if (field.empty()) return {};
-  return p_.fields.FormFieldValue(item, field, false).ToString();
+  return DefaultFieldValueOf(p_.folderModel, p_.fields, item, alias);
 }
 
 void SessionTaskItems::CursorToEnd(const Variant& item) {
