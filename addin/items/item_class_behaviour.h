@@ -128,6 +128,8 @@ class ItemClassBehaviour {
   virtual void WriteEnded(ItemWrapper&) const {}
   // Send, first of all: True cancels the sending.
   virtual bool RefusesSend(ItemWrapper&) const { return false; }
+  // The Alias member was assigned (by the routing, as the window is set up).
+  virtual void AliasAssigned(ItemWrapper&) const {}
   // The class-only methods: SetSubject (appointments and tasks) and
   // xVerifyAssociation (associations). A class whose own behaviour is not
   // given says so (5) rather than pass for done.

@@ -36,7 +36,7 @@ constexpr std::array<ItemWrapperKind, 11> MakeItemWrapperKinds() {
   return {{
     {"clsContactItem", "SetContactObject", "oContactItem", 40,
      kEditableWrapperMembers | kWindowBarMembers | m::ScriptGlobals | m::Body | m::RippleFields | m::AttachmentAdd,
-     Y, N, Y, N, N, Y, N, W::Item, N, N, Y, N, N, Y, N, N, nullptr, Y, N},
+     Y, N, Y, N, N, Y, N, W::None, N, N, N, N, N, N, N, N, nullptr, Y, N},
     {"clsDocumentItem", "SetAccountObject", "oPostItem", 0,
      kEditableWrapperMembers | kWindowBarMembers | m::AttachmentAdd,
      Y, N, N, Y, N, Y, N, W::NewItemID, N, N, Y, Y, N, Y, Y, N, nullptr, N, Y},

@@ -5,6 +5,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 
 namespace qv::items {
 
@@ -145,7 +146,13 @@ void AddClassMembers(MemberTable& t, const ItemWrapperKind& kind) {
 MemberTable BuildWrapperMembers(const ItemWrapperKind& kind) {
   MemberTable t;
   WrapperText(t, "ItemID", &IW::itemId);
-  WrapperText(t, "Alias", &IW::alias);
+  // The class hears of a new alias (the contact's name parser follows it).
+  t.Property<IW>(
+      "Alias", [](IW& w) { return Variant(w.alias); },
+      [](IW& w, const Variant& v) {
+        w.alias = v.ToString();
+        Try([&] { w.Behaviour().AliasAssigned(w); });
+      });
   t.Method<IW>("GetClassItem", [](IW& w, Args& a) {
     ArgCount(a, 0, 0, "GetClassItem");
     return w.Item();

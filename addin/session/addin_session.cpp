@@ -79,6 +79,7 @@
 #include "addin/session/association_wrapper_services.h"
 #include "addin/session/recent_items_services.h"
 #include "addin/session/cls_explorers.h"
+#include "addin/session/contact_item_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
 #include "addin/session/explorer_session_services.h"
@@ -601,7 +602,10 @@ struct AddinSession::Wiring {
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
+  SessionContactItems contactItems{{folderModel, loaded, parameters, contactNameParser, objects, userLinks,
+                                    associationItems.linkFields, associationItems.creation, fields, prefix, boxes}};
   items::ItemClassBehaviours itemClasses{
+      {"clsContactItem", &contactItems.behaviour},
       // Made at the end of the wiring: only their places are taken here.
       {"clsMeetingItem", &meetingItemClass},
       {"clsJournalItem", &journalItemClass},

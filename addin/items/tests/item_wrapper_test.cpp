@@ -208,12 +208,9 @@ TEST_F(ItemWrapperTest, EachClassHandsItsEventsToTheCommonHandlersItsRowNames) {
     const char* className;
     V open, change, write, send, close;
   } cases[] = {
-      {"clsContactItem",
-       {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"},
-       changed,
-       {"CommonWriteEventHandler", "WriteItem", "CommonSaveEventHandler"},
-       {},
-       {"CommonSaveEventHandler"}},
+      // The contact's association and save at the first write are its own
+      // (its class behaviour), not the common road's.
+      {"clsContactItem", {"CommonOpenEventHandler", "CommonAssociatedOpenEvent"}, changed, {"CommonWriteEventHandler"}, {}, {}},
       {"clsDocumentItem",
        {"CommonOpenEventHandler", "SearchFormItemOpen"},
        changed,
@@ -373,21 +370,20 @@ TEST_F(ItemWrapperTest, AWriteTheCommonHandlerRefusesSavesNothing) {
 TEST_F(ItemWrapperTest, TheSaveAHandlerMakesInsideTheWriteIsNotHandledAgain) {
   auto item = NewItem(outlook::olContactItem);
   ASSERT_TRUE(Open(item, "clsContactItem"));
-  handlers.effects["CommonSaveEventHandler"] = [](const Variant& w) {
+  handlers.effects["CommonWriteEventHandler"] = [](const Variant& w) {
     CallMember(GetMember(w, "GetClassItem"), "Save");
   };
   handlers.calls.clear();
   item->SetField("FullName", Variant(std::string("Bob Saved")));
   handlers.calls.clear();
   item->Save();
-  EXPECT_EQ(handlers.calls,
-            (std::vector<std::string>{"CommonWriteEventHandler", "WriteItem", "CommonSaveEventHandler"}));
+  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"CommonWriteEventHandler"}));
   EXPECT_FALSE(item->EntryId().empty());
   // A later save of a later change is handled again.
   item->SetField("FullName", Variant(std::string("Bob Saved Again")));
   handlers.calls.clear();
   item->Save();
-  EXPECT_EQ(handlers.calls.size(), 3U);
+  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"CommonWriteEventHandler"}));
 }
 
 TEST_F(ItemWrapperTest, TheCloseAHandlerMakesOfTheSameWindowIsNotHandledAgain) {
@@ -400,8 +396,7 @@ TEST_F(ItemWrapperTest, TheCloseAHandlerMakesOfTheSameWindowIsNotHandledAgain) {
   };
   handlers.calls.clear();
   item->Close(outlook::olDiscard);
-  EXPECT_EQ(handlers.calls,
-            (std::vector<std::string>{"SaveAndCloseInspector", "CommonSaveEventHandler", "CloseItem"}));
+  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"SaveAndCloseInspector", "CloseItem"}));
 }
 
 TEST_F(ItemWrapperTest, ChangesNotYetSavedAreLeftToTheClientsQuestionAtTheClose) {
@@ -416,9 +411,11 @@ TEST_F(ItemWrapperTest, ChangesNotYetSavedAreLeftToTheClientsQuestionAtTheClose)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto item = NewItem(outlook::olContactItem);
-    ASSERT_TRUE(Open(item, "clsContactItem"));
-    item->SetField("FullName", Variant(std::string("Dee Unsaved")));
+    // A class whose Close runs the save handler for an item with nothing
+    // unsaved.
+    auto item = NewItem(outlook::olTaskItem);
+    ASSERT_TRUE(Open(item, "clsTaskItem"));
+    item->SetField("Subject", Variant(std::string("Dee Unsaved")));
     handlers.calls.clear();
     item->Close(c.mode);
     const bool saveHandler =
