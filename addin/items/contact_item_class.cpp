@@ -86,8 +86,10 @@ void ContactItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
     const bool rebuild = wrapper.updateLinks || n_.storedLinks.StoredLinks(item).empty();
     if (rebuild) n_.linkFields.UpdateQvLinks(self, true, false);
     if (wrapper.newItem && n_.parameters.LinkUsersTo(wrapper.alias)) LinkCurrentUser(wrapper);
+    // The tab pages are refreshed as the opening builds them: a window
+    // without them is passed over.
     if (wrapper.newItem && !vb::Like(vb::LCase(wrapper.eventManager), "*close*")) {
-      road.window.InitializeMultiPage(self, wrapper.controls);
+      Try([&] { road.window.InitializeMultiPage(self, wrapper.controls); });
     }
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "oContactItem_Write", *failed);

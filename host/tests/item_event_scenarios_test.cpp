@@ -35,9 +35,11 @@ TEST_F(ItemEventScenario, ANewContactIsWrappedEditedSavedAndClosedAndItsWrapperG
                                    "modQVL CommonPropertyChangeEventHandler Initialize",
                                    "clsContactItem oContactItem_PropertyChange Terminate",
                                    "clsContactItem oContactItem_Write Initialize",
-                                   "modQVL CommonWriteEventHandler Initialize",
+                                   // The first save's association and link fields, then the
+                                   // shared write; the client stores the contact itself.
                                    "clsGeneral WriteItem Initialize",
-                                   "modQVL CommonSaveEventHandler Initialize",
+                                   "modQuorvel UpdateQvLinks Initialize",
+                                   "modQVL CommonWriteEventHandler Initialize",
                                    "clsContactItem oContactItem_Write Terminate",
                                    // Written, the window holds no user changes: the item's Close
                                    // closes it without a prompt, and the window's own wrapper hears
@@ -127,18 +129,16 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
                "eval CreateObject(\"ItemScenario.SaveFaults\").FailNextSaves(Application.ActiveInspector.CurrentItem, "
                "100)\n"
                "save\n"
-               "OK\n"
                "close discard\n"
                "quit\n");
-  EXPECT_TRUE(Has(r.out, "[box: Quorvel] Unable to save this item. Please check that all required fields have been "
-                         "filled in!"))
-      << r.out;
+  // The contact's write does not save the contact itself: the store's
+  // refusal reaches the client's save, which reports it.
   EXPECT_TRUE(Has(r.err, "error: Unable to save this item.")) << "the save command failed:\n" << r.err;
+  EXPECT_FALSE(Has(r.out, "[box: ")) << "no message of the product's:\n" << r.out;
   EXPECT_TRUE(InOrder(r.trace, {
                                    "clsContactItem oContactItem_Open Terminate",
                                    "clsContactItem oContactItem_Write Initialize",
-                                   "modQVL CommonSaveEventHandler Initialize",
-                                   "modQVL CommonSaveEventHandler Terminate",
+                                   "modQVL CommonWriteEventHandler Initialize",
                                    "clsContactItem oContactItem_Write Terminate",
                                    "clsContactItem oContactItem_Close Initialize",
                                    "clsGeneral CloseItem Initialize",
