@@ -79,6 +79,7 @@
 #include "addin/session/association_wrapper_services.h"
 #include "addin/session/recent_items_services.h"
 #include "addin/session/cls_explorers.h"
+#include "addin/session/company_services.h"
 #include "addin/session/contact_item_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -734,6 +735,11 @@ struct AddinSession::Wiring {
   SessionJournalItems journalItems{{contactLinking, userLinks, associationItems.linkFields, fields, prefix,
                                     folderModel, folderAliases, loaded, objects}};
   items::JournalItemBehaviour journalItemClass{journalItems};
+
+  // ClientObject.CreateCompanyFromContact: a contact's company found or made
+  // in the company folder, and associated with the contact when asked.
+  SessionCompanies companies{{folderModel, companyAlias, fieldListWriters, associationItemPump,
+                              associationItems.linkFields, associationItems.creation, fields, boxes, tracer}};
 
   explicit Wiring(const std::shared_ptr<outlook::Application>& application)
       : objects(Variant(ObjectPtr(application))), versions(application, state) {}
