@@ -143,6 +143,7 @@ TEST_F(ContactRoadScenario, TheExampleScriptRunsTheRoadOfOneContact) {
                                 "clsContactItem ShutDown Initialize",
                                 "clsContactItem oContactItem_Close Terminate",
                                 "clsInspector oInspector_Close Initialize",
+                                "modQVL AddItemToRecentList Initialize",
                                 "clsInspector oInspector_Close Terminate",
                             }));
   EXPECT_EQ(CountOf(road, "ClientObject CreateAssociationItem Initialize"), 1U) << "the first save only";
