@@ -64,8 +64,10 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
            Eval(std::string(kPostRoadGrid) + ".Rows") + Eval(std::string(kPostRoadGrid) + ".TextMatrix(0, 0)") +
            Eval(std::string(kPostRoadGrid) + ".TextMatrix(1, 0) & \"|\" & " + kPostRoadGrid +
                 ".TextMatrix(1, 2) & \"|\" & " + kPostRoadGrid + ".TextMatrix(1, 3)") +
+           Eval(std::string(kPostRoadGrid) + ".TextMatrix(2, 0) & \"|\" & " + kPostRoadGrid + ".TextMatrix(3, 0)") +
            "close discard\nquit\n",
-       {"= 2\n", "= Field\n", "= FullName|Hal History|A\n"},
+       // The contact's name, and the link fields its first save wrote.
+       {"= 4\n", "= Field\n", "= FullName|Hal History|A\n", "= qvLinks|qvSearchKey\n"},
        {"= qvRS", "= Links"},
        {"clsPostItem oPostItem_Open Initialize", "clsPostItem oPostItem_Open Terminate",
         "clsPostItem oPostItem_Close Initialize"}},
