@@ -21,7 +21,6 @@ constexpr std::int32_t kApptInformationBox = 64;
 constexpr const char* kApptReadOnly = "Changes to this item cannot be saved! It has been opened as Read-Only!";
 constexpr const char* kApptLineBreak = "\r\n";
 
-bool ApptIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant ApptWrapperVariant(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
 
@@ -78,7 +77,7 @@ void ApptPrepareFromBody(ItemWrapper& wrapper, const AppointmentItemNeighbours& 
     const std::string id = ApptTextToLineBreak(body, at + vb::Len(tag));
     if (id.empty()) return;
     Variant tagged = n.stores.TaggedItem(id);
-    if (!ApptIsSet(tagged)) return;
+    if (!tagged.HoldsObject()) return;
     wrapper.SetAssociated(tagged);
     Try([&] { LetMember(item, "Body", Variant(std::string())); });
     Try([&] { wrapper.attendeeAddress = UsableAttendeeAddress(n.fields.FieldValue(tagged, "Email1Address")); });
@@ -109,7 +108,7 @@ void AppointmentItemClass::AddAttendee(ItemWrapper& wrapper) const {
     invite = CallMember(GetMember(wrapper.Window(), "CommandBars"), "FindControl",
                         {Variant(), Variant(kApptInviteAttendeesId)});
   });
-  if (!ApptIsSet(invite)) return;
+  if (!invite.HoldsObject()) return;
   Variant recipients = GetMember(item, "Recipients");
   if (GetMember(recipients, "Count").ToLong() < 1) return;
   Try([&] { CallMember(invite, "Execute"); });
@@ -131,7 +130,7 @@ void AppointmentItemClass::OpenDone(ItemWrapper& wrapper) const {
         if (count < 1) return;
         Variant last = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(static_cast<std::int32_t>(count))}),
                                  "Item");
-        if (ApptIsSet(last)) n_.links.AddLink(item, last);
+        if (last.HoldsObject()) n_.links.AddLink(item, last);
       });
       Try([&] { LetMember(item, "Location", Variant(std::string())); });
     }
@@ -171,7 +170,7 @@ bool AppointmentItemClass::NotesChange(ItemWrapper& wrapper, const std::string& 
     bool waiting = false;
     Try([&] {
       Variant control = ApptInsertBarControl(wrapper);
-      waiting = ApptIsSet(control) && !GetMember(control, "Enabled").ToBool();
+      waiting = control.HoldsObject() && !GetMember(control, "Enabled").ToBool();
     });
     if (waiting) {
       Try([&] { StartAttendeeTimer(wrapper); });
@@ -206,7 +205,7 @@ void AppointmentItemClass::AttendeeTimerTick(ItemWrapper& wrapper) const {
   bool enabled = false;
   const bool read = !CaughtError([&] {
     Variant control = ApptInsertBarControl(wrapper);
-    found = ApptIsSet(control);
+    found = control.HoldsObject();
     if (found) enabled = GetMember(control, "Enabled").ToBool();
   });
   if (read && found && !enabled) return;
@@ -275,9 +274,9 @@ void AppointmentItemClass::Send(ItemWrapper& wrapper) const {
 void AppointmentItemClass::SetSubject(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
   if (!Holds([&] { return ApptEntryID(item).empty() && GetMember(item, "Subject").ToString().empty(); })) return;
-  if (!Holds([&] { return ApptIsSet(wrapper.Associated()) || ApptLinkCount(item) > 0; })) return;
+  if (!Holds([&] { return wrapper.Associated().HoldsObject() || ApptLinkCount(item) > 0; })) return;
   if (!Holds([&] { return n_.settings.SubjectDefaultAsName(); })) return;
-  if (!ApptIsSet(wrapper.Associated())) {
+  if (!wrapper.Associated().HoldsObject()) {
     Try([&] {
       wrapper.SetAssociated(GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(1)}), "Item"));
     });

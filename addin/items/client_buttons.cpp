@@ -8,13 +8,12 @@ Variant ClientButtonOn(const Variant& bars, std::int32_t id) {
   return CallMember(bars, "FindControl", {Variant::Missing(), Variant::Long(id)});
 }
 
-bool ClientButtonIsSet(const Variant& control) { return control.IsObject() && !control.IsNothing(); }
 
 }  // namespace
 
 bool TakeOffClientButton(const Variant& window, std::int32_t id) {
   const Variant control = ClientButtonOn(GetMember(window, "CommandBars"), id);
-  if (!ClientButtonIsSet(control)) return false;
+  if (!control.HoldsObject()) return false;
   CallMember(control, "Delete");
   return true;
 }
@@ -22,7 +21,7 @@ bool TakeOffClientButton(const Variant& window, std::int32_t id) {
 bool RunClientButton(const Variant& window, const char* bar, std::int32_t id) {
   const Variant named = CallMember(GetMember(window, "CommandBars"), "Item", {Variant(bar)});
   const Variant control = ClientButtonOn(named, id);
-  if (!ClientButtonIsSet(control)) return false;
+  if (!control.HoldsObject()) return false;
   CallMember(control, "Execute");
   return true;
 }

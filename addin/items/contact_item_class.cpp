@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kContactsAlias = "Contacts";
 
-bool ContactObjectSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant ContactWrapperValue(ItemWrapper& wrapper) {
   return Variant(std::static_pointer_cast<Object>(wrapper.shared_from_this()));
@@ -49,7 +48,7 @@ void ContactItemClass::PrepareOpen(ItemWrapper& wrapper) const {
 void ContactItemClass::FinishOpen(ItemWrapper& wrapper) const {
   // A new contact made from another record of the contacts folder starts
   // without that record's name.
-  if (wrapper.alias != kContactsAlias || !ContactObjectSet(wrapper.Associated())) return;
+  if (wrapper.alias != kContactsAlias || !wrapper.Associated().HoldsObject()) return;
   const Variant& item = wrapper.Item();
   if (ContactHasNoEntryId(item)) LetMember(item, "FullName", Variant(std::string()));
 }
@@ -97,7 +96,7 @@ void ContactItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
 
 void ContactItemClass::LinkCurrentUser(ItemWrapper& wrapper) const {
   const Variant user = n_.currentUser.CurrentUserEntry();
-  if (!ContactObjectSet(user)) return;
+  if (!user.HoldsObject()) return;
   const Variant& item = wrapper.Item();
   const Variant self = ContactWrapperValue(wrapper);
   // The association needs the contact stored.

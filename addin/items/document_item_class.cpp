@@ -16,7 +16,6 @@ constexpr const char* kDocumentShortcutPrefix = "Shortcut to ";
 
 Variant DocumentWrapperVariant(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
 
-bool DocumentIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 }  // namespace
 
@@ -28,7 +27,7 @@ void DocumentItemClass::PrepareOpen(ItemWrapper& wrapper) const {
 }
 
 void DocumentItemClass::AfterSetAssociated(ItemWrapper& wrapper) const {
-  if (!DocumentIsSet(wrapper.Associated())) return;
+  if (!wrapper.Associated().HoldsObject()) return;
   if (!ValueOr([&] { return n_.links.SafeEntryID(wrapper.Item()).empty(); }, false)) return;
   wrapper.eventManager = kDocumentLinkingMode;
   Try([&] { n_.links.AddLink(wrapper.Item(), wrapper.Associated()); });
@@ -74,7 +73,7 @@ bool DocumentItemClass::LeavesWriteAlone(ItemWrapper& wrapper) const {
 
 void DocumentItemClass::AssociateWithUser(ItemWrapper& wrapper) const {
   const Variant user = n_.users.CurrentUser();
-  if (!DocumentIsSet(user)) return;
+  if (!user.HoldsObject()) return;
   const Variant& item = wrapper.Item();
   const bool unsaved = ValueOr([&] { return GetMember(item, "EntryID").ToString().empty(); }, true) ||
                        !ValueOr([&] { return GetMember(item, "Saved").ToBool(); }, false);

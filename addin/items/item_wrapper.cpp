@@ -14,7 +14,6 @@ namespace qv::items {
 
 namespace {
 
-bool WrapperIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant NewWrapperCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
 
@@ -63,7 +62,7 @@ std::string ItemWrapper::HandlerName(const char* event) const { return std::stri
 // ----- binding -------------------------------------------------------------------
 
 void ItemWrapper::Bind(const Variant& inspector) {
-  if (!WrapperIsSet(inspector)) {
+  if (!inspector.HoldsObject()) {
     Hook(Variant::Nothing());
     window_ = Variant::Nothing();
     return;
@@ -91,8 +90,8 @@ void ItemWrapper::OpenMail(const Variant& item) {
 
 void ItemWrapper::Hook(const Variant& item) {
   sink_.Disconnect();
-  item_ = WrapperIsSet(item) ? item : Variant::Nothing();
-  if (!WrapperIsSet(item_)) return;
+  item_ = item.HoldsObject() ? item : Variant::Nothing();
+  if (!item_.HoldsObject()) return;
   auto client = std::dynamic_pointer_cast<outlook::Item>(item_.AsObject());
   if (!client) return;
   std::weak_ptr<Object> self = weak_from_this();
@@ -117,7 +116,7 @@ void ItemWrapper::ShutDown() {
 }
 
 void ItemWrapper::SetAssociated(const Variant& associated) {
-  if (!WrapperIsSet(associated)) {
+  if (!associated.HoldsObject()) {
     associated_ = Variant::Nothing();
     return;
   }
@@ -194,7 +193,7 @@ void ItemWrapper::MakeCommandBar() {
   if (!Holds([&] { return Behaviour().BuildsCommandBar(*this); })) return;
   Try([&] {
     Variant bar = n_.window.NewCommandBar();
-    if (!WrapperIsSet(bar)) return;
+    if (!bar.HoldsObject()) return;
     commandBar_ = bar;
     Target(bar).Set("ParentItemClass", Me());
     Target(bar).Set("SetObject", item_);
@@ -207,7 +206,7 @@ void ItemWrapper::MakeCommandBar() {
 void ItemWrapper::MakeWindowWrapper() {
   Variant wrapper = Variant::Nothing();
   Try([&] { wrapper = n_.open.NewWindowWrapper(); });
-  if (!WrapperIsSet(wrapper)) return;
+  if (!wrapper.HoldsObject()) return;
   windowWrapper_ = wrapper;
   Try([&] { n_.window.DoEvents(Me()); });
   Try([&] {
@@ -223,14 +222,14 @@ void ItemWrapper::MakeWindowWrapper() {
 bool ItemWrapper::OnOpen() {
   const std::string name = HandlerName("Open");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
-  if (killItem || !WrapperIsSet(item_)) return CancelOpening();
+  if (killItem || !item_.HoldsObject()) return CancelOpening();
   Try([&] { Behaviour().PrepareOpen(*this); });
   if (ValueOr([&] { return Behaviour().RefusesOpen(*this); }, false)) return CancelOpening();
   if (!Holds([&] { return n_.open.SetAssociated(Me()); }) &&
       !ValueOr([&] { return Behaviour().OpensWhateverSetAssociatedSays(*this); }, false)) {
     return CancelOpening();
   }
-  if (kind_.savedContact && WrapperIsSet(associated_) &&
+  if (kind_.savedContact && associated_.HoldsObject() &&
       !Holds([&] { return n_.open.ItemWasSaved(associated_); })) {
     runtime::ShowMessage(n_.boxes, kPublicCopyUnsaved);
     return CancelOpening();
@@ -367,7 +366,7 @@ bool ItemWrapper::OnWrite() {
 }
 
 void ItemWrapper::TellWindowOfClose() {
-  if (kind_.mail && WrapperIsSet(windowWrapper_)) {
+  if (kind_.mail && windowWrapper_.HoldsObject()) {
     Try([&] { LetMember(windowWrapper_, "ItemCloseEvent", Variant(true)); });
   }
 }

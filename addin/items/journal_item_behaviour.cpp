@@ -24,7 +24,6 @@ constexpr const char* kJournalOpenEvent = "OPEN EVENT";
 constexpr const char* kJournalNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
 constexpr std::int32_t kJournalExclamation = 48;
 
-bool JournalIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant JournalSelf(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
 
@@ -73,7 +72,7 @@ bool JournalItemBehaviour::OpenEntry(ItemWrapper& wrapper) const {
   bool cancel = false;
   // Another entry's Open is running (or the routing refused the window):
   // refused at once, and the mark stays with the Open that holds it.
-  if (wrapper.killItem || opening_ != nullptr || !JournalIsSet(wrapper.Item())) {
+  if (wrapper.killItem || opening_ != nullptr || !wrapper.Item().HoldsObject()) {
     wrapper.killItem = false;
     cancel = RefuseOpen(wrapper);
   } else {
@@ -97,7 +96,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
     return RefuseOpen(wrapper);
   }
   const Variant associated = wrapper.Associated();
-  if (JournalIsSet(associated)) {
+  if (associated.HoldsObject()) {
     // Only a contact may be the item an entry is opened from; it goes into
     // the entry's links at once, with its primary items.
     if (ValueOr([&] { return GetMember(associated, "Class").ToLong(); }, 0) != kJournalContactClass) {
@@ -116,7 +115,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
   // works, so its failure is passed over as on the common road.
   Try([&] {
     Variant bar = n.window.NewCommandBar();
-    if (!JournalIsSet(bar)) return;
+    if (!bar.HoldsObject()) return;
     wrapper.SetCommandBar(bar);
     Target(bar).Set("ParentItemClass", me);
     Target(bar).Set("SetObject", item);
@@ -128,7 +127,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
   Try([&] {
     Variant bars = GetMember(GetMember(item, "GetInspector"), "CommandBars");
     Variant control = CallMember(bars, "FindControl", {Variant::Missing(), Variant(kJournalCheckNamesId)});
-    if (JournalIsSet(control)) CallMember(control, "Execute");
+    if (control.HoldsObject()) CallMember(control, "Execute");
   });
   // The form's controls, likewise a part of the window.
   Try([&] { n.window.MapItemControls(item, wrapper.controls, me); });
@@ -137,7 +136,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
   // unopened (OpenEvent False) and its window can still be closed.
   const bool windowMade = Try([&] {
     Variant windowWrapper = n.open.NewWindowWrapper();
-    if (!JournalIsSet(windowWrapper)) return;
+    if (!windowWrapper.HoldsObject()) return;
     wrapper.SetWindowWrapper(windowWrapper);
     Target(windowWrapper).Set("ActiveInspector", GetMember(item, "GetInspector"));
     LetMember(windowWrapper, "Alias", Variant(wrapper.alias));
@@ -167,9 +166,9 @@ void JournalItemBehaviour::DefaultSubjectAtOpen(ItemWrapper& wrapper) const {
   Try([&] {
     if (!GetMember(item, "EntryID").ToString().empty()) return;
     if (!GetMember(item, "Subject").ToString().empty()) return;
-    if (!JournalIsSet(wrapper.Associated()) && JournalLinkCount(item) < 1) return;
+    if (!wrapper.Associated().HoldsObject() && JournalLinkCount(item) < 1) return;
     if (!n_.SubjectDefaultAsName()) return;
-    if (!JournalIsSet(wrapper.Associated())) {
+    if (!wrapper.Associated().HoldsObject()) {
       wrapper.SetAssociated(GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(1)}), "Item"));
     }
     const Variant associated = wrapper.Associated();
@@ -308,7 +307,7 @@ bool JournalItemBehaviour::CloseEntry(ItemWrapper& wrapper) const {
   // A wrapper without one - its Open ended before making it - ends here, so
   // that it does not outlive its window; unsaved changes stay the client's
   // question.
-  if (!JournalIsSet(wrapper.WindowWrapper())) Try([&] { n.close.CloseItem(me); });
+  if (!wrapper.WindowWrapper().HoldsObject()) Try([&] { n.close.CloseItem(me); });
   return false;
 }
 

@@ -28,7 +28,6 @@ constexpr const char* kMailSentFolderProperty = "qvSaveSentMessageFolder";
 // The alias the wrapper's own filing steps compare with exactly.
 constexpr const char* kMailFolderAlias = "E-Mail";
 
-bool MailIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant MailSelf(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
 
@@ -99,12 +98,12 @@ void MailItemBehaviour::AfterSetAssociated(ItemWrapper& wrapper) const {
 
 void MailItemBehaviour::AfterAssociatedOpen(ItemWrapper& wrapper) const {
   const Variant associated = wrapper.Associated();
-  if (!MailIsSet(associated)) return;
+  if (!associated.HoldsObject()) return;
   // Opened from a folder view (no item window in front, or one without an
   // item), the mail takes the primary links of the item it came from.
   const Variant active = ValueOr([&] { return n_.session.ActiveInspector(); }, Variant::Nothing());
   const bool noItemInFront =
-      !MailIsSet(active) || ValueOr([&] { return !MailIsSet(GetMember(active, "CurrentItem")); }, true);
+      !active.HoldsObject() || ValueOr([&] { return !GetMember(active, "CurrentItem").HoldsObject(); }, true);
   if (noItemInFront) Try([&] { n_.links.AddPrimaryLinks(wrapper.Item(), associated); });
 }
 
@@ -137,7 +136,7 @@ void MailItemBehaviour::CheckNames(ItemWrapper& wrapper) const {
     control = CallMember(standard, "FindControl", {Variant::Missing(), Variant(kMailCheckNamesId)});
   });
   // Outlook 2000's Word editor keeps its own bars.
-  if (!MailIsSet(control) &&
+  if (!control.HoldsObject() &&
       ValueOr([&] { return vb::Like(GetMember(GetMember(mail, "Application"), "Version").ToString(), "9*"); }, false)) {
     Try([&] {
       Variant bars = GetMember(GetMember(window, "WordEditor"), "CommandBars");
@@ -147,7 +146,7 @@ void MailItemBehaviour::CheckNames(ItemWrapper& wrapper) const {
   // The button acts on the window whose bar holds it; the window is not
   // activated first, as activating a window that is still opening would
   // show it from inside its own Open.
-  if (MailIsSet(control)) Try([&] { CallMember(control, "Execute"); });
+  if (control.HoldsObject()) Try([&] { CallMember(control, "Execute"); });
 }
 
 void MailItemBehaviour::OpenDone(ItemWrapper& wrapper) const {
@@ -243,7 +242,7 @@ void MailItemBehaviour::RecordSentCopyFolder(ItemWrapper& wrapper) const {
   const Variant& mail = wrapper.Item();
   const std::string sentItems = MailEntryIDOf(MailDefaultFolder(mail, kMailSentItems));
   // A mail that names no folder has its sent copy kept in Sent Items.
-  auto folderId = [&](const Variant& folder) { return MailIsSet(folder) ? MailEntryIDOf(folder) : sentItems; };
+  auto folderId = [&](const Variant& folder) { return folder.HoldsObject() ? MailEntryIDOf(folder) : sentItems; };
   const std::string atOpen = folderId(wrapper.saveSentMessageFolder);
   const std::string now = folderId(GetMember(mail, "SaveSentMessageFolder"));
   if (atOpen != sentItems || now != sentItems) n_.session.WriteUserProperty(mail, kMailSentFolderProperty, now);

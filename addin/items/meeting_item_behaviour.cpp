@@ -14,7 +14,6 @@ namespace qv::items {
 
 namespace {
 
-bool MeetingIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 // An exact comparison of a name with one read now; a name that cannot be
 // read is nobody's.
@@ -50,11 +49,11 @@ void MeetingItemBehaviour::OpenRequest(ItemWrapper& wrapper) const {
   if (!busy.Entered()) return;
 
   const Variant meeting = wrapper.Item();
-  if (!MeetingIsSet(meeting)) return;
+  if (!meeting.HoldsObject()) return;
   Try([&] { CallMember(meeting, "Display"); });
   Variant appointment = Variant::Nothing();
   Try([&] { appointment = CallMember(meeting, "GetAssociatedAppointment", {Variant(false)}); });
-  if (!MeetingIsSet(appointment)) return;
+  if (!appointment.HoldsObject()) return;
   if (BelongsToCurrentUser(meeting, appointment)) Try([&] { n_.SyncPublicCopy(appointment); });
 }
 
@@ -64,7 +63,7 @@ bool MeetingItemBehaviour::BelongsToCurrentUser(const Variant& meeting, const Va
   Variant store = Variant::Nothing();
   Try([&] { store = n_.InfoStoreOf(meeting); });
   // A request whose store cannot be found is taken as the user's own.
-  if (!MeetingIsSet(store)) return true;
+  if (!store.HoldsObject()) return true;
   if (!SameMeetingName(user, [&] { return n_.StoreUserName(store); })) return false;
   if (!SameMeetingName(user, [&] { return n_.SentRepresentingName(meeting); })) return false;
   return SameMeetingName(user, [&] {

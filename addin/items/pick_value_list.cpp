@@ -7,7 +7,6 @@ namespace qv::items {
 
 namespace {
 
-bool PickListIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant PickListIn(const Variant& controls);
 
@@ -17,7 +16,7 @@ Variant PickListInPages(const Variant& pages) {
   for (long p = 0; p < count; ++p) {
     const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
     const Variant found = PickListIn(GetMember(page, "Controls"));
-    if (PickListIsSet(found)) return found;
+    if (found.HoldsObject()) return found;
   }
   return Variant::Nothing();
 }
@@ -32,8 +31,8 @@ Variant PickListIn(const Variant& controls) {
     }
     Variant found = Variant::Nothing();
     if (HasMember(control, "Pages")) found = PickListInPages(GetMember(control, "Pages"));
-    if (!PickListIsSet(found) && HasMember(control, "Controls")) found = PickListIn(GetMember(control, "Controls"));
-    if (PickListIsSet(found)) return found;
+    if (!found.HoldsObject() && HasMember(control, "Controls")) found = PickListIn(GetMember(control, "Controls"));
+    if (found.HoldsObject()) return found;
   }
   return Variant::Nothing();
 }
@@ -46,7 +45,7 @@ std::optional<std::vector<std::string>> PickValueListEntries(const Variant& wind
   for (long p = 1; p <= count; ++p) {
     const Variant page = CallMember(pages, "Item", {Variant::Long(static_cast<std::int32_t>(p))});
     const Variant list = PickListIn(GetMember(page, "Controls"));
-    if (!PickListIsSet(list)) continue;
+    if (!list.HoldsObject()) continue;
     std::vector<std::string> entries;
     const long entryCount = GetMember(list, "ListCount").ToLong();
     for (long i = 0; i < entryCount; ++i) {

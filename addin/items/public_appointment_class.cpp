@@ -8,7 +8,6 @@ namespace qv::items {
 
 namespace {
 
-bool PublicApptIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 }  // namespace
 
@@ -19,7 +18,7 @@ bool PublicAppointmentClass::OpensElsewhere(ItemWrapper& wrapper) const {
     // opens as it is.
     Variant personal = stores_.NewPersonalAppointment();
     const Variant& associated = wrapper.Associated();
-    if (PublicApptIsSet(associated) &&
+    if (associated.HoldsObject() &&
         ValueOr([&] { return vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*"); }, false)) {
       Try([&] { links_.AddLink(personal, associated); });
       Try([&] { links_.AddPrimaryLinks(personal, associated); });
@@ -32,7 +31,7 @@ bool PublicAppointmentClass::OpensElsewhere(ItemWrapper& wrapper) const {
     Try([&] { wrapper.Neighbours().window.DoEvents(Variant(true)); });
     return true;
   }
-  if (PublicApptIsSet(wrapper.personalItem)) {
+  if (wrapper.personalItem.HoldsObject()) {
     Try([&] { CallMember(wrapper.personalItem, "Display"); });
     return true;
   }

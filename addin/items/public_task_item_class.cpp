@@ -10,7 +10,6 @@ namespace qv::items {
 
 namespace {
 
-bool PublicTaskIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 // The public window's wrapper goes before the user's own window shows: the
 // two tasks share their search key, and a lookup by it must not find the
@@ -32,7 +31,7 @@ bool PublicTaskItemClass::OpensElsewhere(ItemWrapper& wrapper) const {
     return true;
   }
   const Variant personal = wrapper.personalItem;
-  if (!PublicTaskIsSet(personal)) return false;
+  if (!personal.HoldsObject()) return false;
   LetPublicWrapperGo(wrapper);
   Try([&] { CallMember(personal, "Display"); });
   return true;
@@ -50,7 +49,7 @@ void PublicTaskItemClass::StartPersonalTask(ItemWrapper& wrapper) const {
     runtime::ShowStandardError(boxes_, "oTaskItem_Open", *failed);
     return;
   }
-  if (!PublicTaskIsSet(task)) return;
+  if (!task.HoldsObject()) return;
   if (fromContact) {
     Try([&] { n_.AddLink(task, contact); });
     Try([&] { n_.AddPrimaryLinks(task, contact); });

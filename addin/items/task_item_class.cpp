@@ -14,7 +14,6 @@ constexpr std::int32_t kTaskExclamation = 48;
 constexpr const char* kTaskLinksField = "qvLinks";
 constexpr const char* kTaskStoreIdField = "qvStoreID";
 
-bool TaskIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 Variant TaskWrapperObject(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
 
@@ -117,9 +116,9 @@ void TaskItemClass::SetSubject(ItemWrapper& wrapper) const {
         GetMember(item, "EntryID").ToString().empty() && GetMember(item, "Subject").ToString().empty();
   });
   if (!untitledNewTask) return;
-  if (!TaskIsSet(wrapper.Associated()) && TaskLinkCount(item) < 1) return;
+  if (!wrapper.Associated().HoldsObject() && TaskLinkCount(item) < 1) return;
   if (!ValueOr([&] { return n_.SubjectDefaultAsName(); }, false)) return;
-  if (!TaskIsSet(wrapper.Associated())) {
+  if (!wrapper.Associated().HoldsObject()) {
     Try([&] {
       const Variant first = CallMember(GetMember(item, "Links"), "Item", {Variant::Long(1)});
       wrapper.SetAssociated(GetMember(first, "Item"));

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kCompaniesFamily = "links.companies";
 constexpr const char* kCompanyProcedure = "CreateCompanyFromContact";
 
-bool CompanyObjectSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ Variant CompanyFromContact::CreateCompanyFromContact(const Variant& contact, boo
     const std::string name = GetMember(contact, "CompanyName").ToString();
     if (name.empty()) return;
     const Variant folder = n_.folder.CompanyFolderOfSet();
-    if (!CompanyObjectSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     const Variant items = GetMember(folder, "Items");
     const Variant named = CallMember(items, "Restrict", {Variant("[CompanyName] = " + outlook::Quote(name))});
     bool changed = false;

@@ -19,14 +19,13 @@ namespace {
 constexpr std::int32_t kHistoryTextProperty = 1;   // olText
 constexpr std::int32_t kHistoryYesNoProperty = 6;  // olYesNo
 
-bool HistoryIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 // A user property of the history item, added when it has none yet (made for
 // the item alone, not for its folder's fields).
 void WriteHistoryProperty(const Variant& history, const std::string& name, const Variant& value, std::int32_t type) {
   Variant properties = GetMember(history, "UserProperties");
   Variant property = CallMember(properties, "Find", {Variant(name)});
-  if (!HistoryIsSet(property)) {
+  if (!property.HoldsObject()) {
     property = CallMember(properties, "Add", {Variant(name), Variant(type), Variant(false)});
   }
   LetMember(property, "Value", value);
@@ -83,7 +82,7 @@ std::string FieldChangeLog::Prefix() {
 std::string FieldChangeLog::RootReference() {
   Variant root = Variant::Nothing();
   Try([&] { root = n_.folders.RootFolder(); });
-  if (!HistoryIsSet(root)) return ";";
+  if (!root.HoldsObject()) return ";";
   return GetMember(root, "EntryID").ToString() + ";" + GetMember(root, "StoreID").ToString();
 }
 
@@ -92,7 +91,7 @@ std::string FieldChangeLog::FolderURL(const Variant& folder) {
   Try([&] {
     bool save = false;
     Variant safeFolder = n_.identity.SafeItem(folder, save);
-    if (!HistoryIsSet(safeFolder)) return;
+    if (!safeFolder.HoldsObject()) return;
     url = HistoryTextOf(CallMember(safeFolder, "Fields", {Variant(kPR_URL_NAME)}));
   });
   return url;
@@ -100,7 +99,7 @@ std::string FieldChangeLog::FolderURL(const Variant& folder) {
 
 std::string FieldChangeLog::WrapperAlias(const Variant& wrapper) {
   std::string alias;
-  if (HistoryIsSet(wrapper) && HasMember(wrapper, "Alias")) {
+  if (wrapper.HoldsObject() && HasMember(wrapper, "Alias")) {
     Try([&] { alias = GetMember(wrapper, "Alias").ToString(); });
   }
   return alias;
@@ -110,11 +109,11 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
                                        const Variant& wrapper, std::string& changeKey) {
   modQVL::TraceScope trace(n_.tracer, "clsFieldChange", "WriteFieldChanges");
   changeKey.clear();
-  if (!HistoryIsSet(item)) return false;
-  if (!HistoryIsSet(changes)) return true;
+  if (!item.HoldsObject()) return false;
+  if (!changes.HoldsObject()) return true;
 
   Variant folder = folderGiven;
-  if (!HistoryIsSet(folder)) Try([&] { folder = GetMember(item, "Parent"); });
+  if (!folder.HoldsObject()) Try([&] { folder = GetMember(item, "Parent"); });
 
   // Appointments and tasks have their own public copies; their changes are
   // not logged.
@@ -131,7 +130,7 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
 
   Variant historyFolder = Variant::Nothing();
   Try([&] { historyFolder = n_.folders.HistoryFolder(); });
-  if (!HistoryIsSet(historyFolder)) return false;
+  if (!historyFolder.HoldsObject()) return false;
 
   // What is only read about the changed item: a value that cannot be had
   // leaves its property empty and the history is written all the same.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kCreationModule = "ClientObject";
 
-bool CreationIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 // The session's item creation, while it lives.
 ItemCreation& CreationOf(ItemCreation* creation) {
@@ -38,7 +37,7 @@ Variant ItemCreation::CreateNewItem(const std::string& folderAlias, bool display
   const bool done = Try(
       [&] {
         const Variant folder = n_.folders.GetFolderByAlias(folderAlias);
-        if (!CreationIsSet(folder)) return;
+        if (!folder.HoldsObject()) return;
         const std::string messageClass = n_.folders.GetFolderMessageClass(folder);
         item = CallMember(GetMember(folder, "Items"), "Add", {Variant(messageClass)});
         if (!display) return;
@@ -54,7 +53,7 @@ Variant ItemCreation::CreateNewItem(const std::string& folderAlias, bool display
 Variant ItemCreation::MapiMessage2OutlookItem(const Variant& message) {
   modQVL::TraceScope trace(n_.tracer, kCreationModule, "MapiMessage2OutlookItem");
   Variant item = Variant::Nothing();
-  if (!CreationIsSet(message)) return item;
+  if (!message.HoldsObject()) return item;
   Try([&] {
     const std::string id = GetMember(message, "ID").ToString();
     const std::string storeId = GetMember(message, "StoreID").ToString();

@@ -11,7 +11,6 @@ namespace {
 // The user's own Calendar (olFolderCalendar).
 constexpr std::int32_t kApptCalendarFolder = 9;
 
-bool ApptServicesIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 }  // namespace
 
@@ -38,11 +37,11 @@ Variant SessionAppointmentStores::TaggedItem(const std::string& entryId) {
     // The root folder's store names where the tagged item may lie; an
     // EntryID of any other store is not opened.
     const Variant root = root_.QuorvelFolder();
-    if (!ApptServicesIsSet(root)) return;
+    if (!root.HoldsObject()) return;
     const std::string storeId = GetMember(root, "StoreID").ToString();
     if (storeId.empty()) return;
     Variant item = CallMember(MapiNamespace(), "GetItemFromID", {Variant(entryId), Variant(storeId)});
-    if (!ApptServicesIsSet(item)) return;
+    if (!item.HoldsObject()) return;
     Variant folder = GetMember(item, "Parent");
     if (GetMember(folder, "StoreID").ToString() != storeId) return;
     // Only what the user may read in that folder.

@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t kServicesComboBox = 4;  // msoControlComboBox
 constexpr std::int32_t kServicesButton = 1;    // msoControlButton
 
-bool ServicesIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 [[noreturn]] void ServicesNotBuilt(const char* what) {
   Raise(err::ObjectNotSet, "clsExplorer", std::string(what) + " is not built yet");
@@ -47,12 +46,12 @@ Variant ExplorerControlWrapper::Parent() const {
 }
 
 void ExplorerControlWrapper::KeepParent(const Variant& owner) {
-  parent_ = ServicesIsSet(owner) ? std::weak_ptr<Object>(owner.AsObject()) : std::weak_ptr<Object>();
+  parent_ = owner.HoldsObject() ? std::weak_ptr<Object>(owner.AsObject()) : std::weak_ptr<Object>();
 }
 
 void ExplorerControlWrapper::SetParent(const Variant& owner) {
   KeepParent(owner);
-  if (!ServicesIsSet(owner)) return;
+  if (!owner.HoldsObject()) return;
   if (!vb::Like(LowerAscii(Target(owner).TypeName()), "cls*")) return;
   CallMember(GetMember(owner, "Controls"), "Add", {Variant(shared_from_this())});
 }
@@ -107,7 +106,7 @@ Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, 
   // belongs to the combo box's window.
   Variant owner = parent;
   Try([&] {
-    if (ServicesIsSet(parent) && HasMember(parent, "ParentItemClass")) owner = GetMember(parent, "ParentItemClass");
+    if (parent.HoldsObject() && HasMember(parent, "ParentItemClass")) owner = GetMember(parent, "ParentItemClass");
   });
   wrapper->KeepParent(owner);
   CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});
@@ -171,7 +170,7 @@ Variant SessionExplorerToolbarSources::DefaultFolder(std::int32_t which) {
 // ----- the folder questions ---------------------------------------------------------
 
 bool SessionExplorerFolders::IsSessionRoot(const Variant& root) {
-  if (!ServicesIsSet(objects_.General)) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
+  if (!objects_.General.HoldsObject()) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
   return folders_.conversion.IsSameFolderOrItem(root, GetMember(objects_.General, "QuorvelFolder"));
 }
 

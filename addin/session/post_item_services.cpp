@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kPostOutboxFolder = 4;  // olFolderOutbox
 
-bool PostIsSet(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 }  // namespace
 
@@ -61,7 +60,7 @@ void SessionPostItems::WriteTextField(const Variant& item, const std::string& na
 void SessionPostItems::ClearBody(const Variant& item) {
   bool save = false;
   const Variant safe = p_.identity.SafeItem(item, save);
-  LetMember(PostIsSet(safe) ? safe : item, "Body", Variant(std::string()));
+  LetMember(safe.HoldsObject() ? safe : item, "Body", Variant(std::string()));
 }
 
 std::optional<std::vector<std::string>> SessionPostItems::PickValueEntries(const Variant& wrapper) {
@@ -74,9 +73,9 @@ void SessionPostItems::ShowNewMail() {
   const Variant mail = CallMember(GetMember(outbox, "Items"), "Add");
   Try([&] {
     const Variant window = p_.activeWindow.ActiveInspector();
-    if (!PostIsSet(window)) return;
+    if (!window.HoldsObject()) return;
     const Variant shown = GetMember(window, "CurrentItem");
-    if (PostIsSet(shown)) p_.recipients.AddContactRecipient(mail, shown);
+    if (shown.HoldsObject()) p_.recipients.AddContactRecipient(mail, shown);
   });
   CallMember(mail, "Display");
 }

@@ -146,6 +146,8 @@ class Variant {
   bool IsNull() const { return std::holds_alternative<NullValue>(v_); }
   bool IsObject() const { return std::holds_alternative<ObjectPtr>(v_); }
   bool IsNothing() const;
+  // Holds an object that is not Nothing: a live object to call.
+  bool HoldsObject() const { return IsObject() && !IsNothing(); }
   bool IsString() const { return std::holds_alternative<std::string>(v_); }
   bool IsArray() const { return std::holds_alternative<std::shared_ptr<SafeArray>>(v_); }
   bool IsNumeric() const;  // holds a number type (not text that looks like one)
