@@ -651,7 +651,7 @@ struct AddinSession::Wiring {
   // The explorer windows: each window's wrapper (clsExplorer) in the
   // explorer list, the windows' registration (clsExplorers), and the
   // product's bars on them with what they read.
-  SessionExplorerBarBuilders explorerBarBuilders{translator, boxes, recentItems.list};
+  SessionExplorerBarBuilders explorerBarBuilders{translator, recentItems.list};
   SessionExplorerToolbarSources explorerToolbarSources{objects, loaded, folderModel, language, word,
                                                        propertyPage, recentItems.list};
   modQVL::LoggingSwitches explorerLogging{objects, boxes, translator, tracer};

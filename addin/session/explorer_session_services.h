@@ -84,9 +84,8 @@ class ExplorerControlWrapper : public Object {
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
   // FillList is the recent-items list's.
-  SessionExplorerBarBuilders(runtime::Translator& translator, runtime::MessageBoxes& boxes,
-                             modQVL::RecentItems& recent) noexcept
-      : translator_(translator), boxes_(boxes), recent_(recent) {}
+  SessionExplorerBarBuilders(runtime::Translator& translator, modQVL::RecentItems& recent) noexcept
+      : translator_(translator), recent_(recent) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
@@ -98,7 +97,6 @@ class SessionExplorerBarBuilders : public ExplorerBarBuilders {
 
  private:
   runtime::Translator& translator_;
-  runtime::MessageBoxes& boxes_;
   modQVL::RecentItems& recent_;
 };
 

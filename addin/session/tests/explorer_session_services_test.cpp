@@ -68,7 +68,7 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   } recentStorage;
   modQVL::ExecutionLog recentTracer;
   modQVL::RecentItems recent{{recentSources, recentStorage, objects, boxes, recentTracer}};
-  SessionExplorerBarBuilders builders{translator, boxes, recent};
+  SessionExplorerBarBuilders builders{translator, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
   std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
