@@ -17,6 +17,7 @@
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
 #include "addin/items/public_appointment_class.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
@@ -34,66 +35,20 @@ namespace qv::items {
 namespace {
 
 // The common road's handlers, writing down what the appointment's events
-// reach; CloseItem and DropUnopenedWrapper shut the wrapper down as the
-// session's do.
-struct ApptRoadHandlers : ItemOpenEvents,
-                          ItemChangeEvents,
-                          ItemWriteEvents,
-                          ItemCloseEvents,
-                          ItemWindowParts,
-                          runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  std::vector<std::string> boxes;
-  bool mayModify = true;
-  std::map<std::string, bool> answers;
-
-  bool Note(const std::string& name) {
-    calls.push_back(name);
-    auto it = answers.find(name);
-    return it == answers.end() || it->second;
-  }
-  bool SetAssociated(const Variant&) override { return Note("SetAssociated"); }
-  Variant CommonAssociatedProperty(const Variant&, const Variant& associated) override { return associated; }
-  void CommonOpenEventHandler(const Variant&) override { Note("CommonOpenEventHandler"); }
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant&) override {
-    return Note("CommonAssociatedOpenEvent");
-  }
-  bool AssociationItemOpen(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool SearchFormItemOpen(const Variant&) override { return false; }
-  bool ItemWasSaved(const Variant&) override { return Note("ItemWasSaved"); }
-  Variant NewWindowWrapper() override { return Variant::Nothing(); }
-  void LogFieldChanges(const Variant&, const std::string& field) override { Note("LogFieldChanges:" + field); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant&, Variant&) override {
-    Note("CommonPropertyChangeEventHandler:" + name);
-    if (duringChange) duringChange();
-  }
-  // What the shared property-change handler does to the item, per test.
-  std::function<void()> duringChange;
-  bool MessageCanModify(const Variant&) override { return mayModify; }
-  void MapItemControls(const Variant&, const Variant&, const Variant&) override { Note("MapItemControls"); }
-  Variant NewCommandBar() override { return Variant::Nothing(); }
-  void InitializeMultiPage(const Variant&, const Variant&) override { Note("InitializeMultiPage"); }
-  void DoEvents(const Variant&) override {}
-  bool CommonWriteEventHandler(const Variant&, bool) override { return Note("CommonWriteEventHandler"); }
-  void WriteNewItemID(const Variant&) override { Note("WriteNewItemID"); }
-  void WriteItem(const Variant&) override {}
-  void AssociationRelationship(const Variant&) override {}
-  void WriteQvUserName(const Variant&) override {}
-  bool CommonSaveEventHandler(const Variant&) override { return Note("CommonSaveEventHandler"); }
-  void CommonSendEventHandler(const Variant&) override { Note("CommonSendEventHandler"); }
-  void SaveAndCloseInspector(const Variant&) override { Note("SaveAndCloseInspector"); }
-  void CommonCloseEventHandler(const Variant&) override {}
-  void CloseItem(const Variant& w) override {
-    Note("CloseItem");
-    CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override {
-    Note("DropUnopenedWrapper");
-    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
-  }
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
+// reach of them.
+struct ApptRoadHandlers : test::RoadHandlers {
+  ApptRoadHandlers() {
+    unrecorded = {"CommonAssociatedProperty",
+                  "AssociationItemOpen",
+                  "SearchFormItemOpen",
+                  "NewWindowWrapper",
+                  "NewCommandBar",
+                  "DoEvents",
+                  "WriteItem",
+                  "AssociationRelationship",
+                  "WriteQvUserName",
+                  "CommonCloseEventHandler"};
+    answers["SearchFormItemOpen"] = false;
   }
 };
 
@@ -448,7 +403,7 @@ TEST_F(AppointmentWrapperTest, WhileAChangeIsUnderWayTheAppointmentIsNeitherSave
   auto item = NewAppointment();
   ASSERT_TRUE(Open(item));
   std::vector<std::string> inside;
-  handlers.duringChange = [&] {
+  handlers.effects["CommonPropertyChangeEventHandler"] = [&](const Variant&) {
     Args send{Variant(false)};
     item->Events().Raise("Send", send);
     inside.push_back(send[0].ToBool() ? "send cancelled" : "send went on");
@@ -460,7 +415,7 @@ TEST_F(AppointmentWrapperTest, WhileAChangeIsUnderWayTheAppointmentIsNeitherSave
     inside.push_back(write[0].ToBool() ? "write cancelled" : "write went on");
   };
   item->SetField("Mileage", Variant(std::string("5")));
-  handlers.duringChange = nullptr;
+  handlers.effects.clear();
   EXPECT_EQ(inside, (std::vector<std::string>{"send cancelled", "close cancelled", "write cancelled"}));
   EXPECT_FALSE(Wrapper().Item().IsNothing()) << "the wrapper is still there";
   // Once the change is through, the same events go on.

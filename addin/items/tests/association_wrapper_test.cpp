@@ -13,6 +13,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
@@ -26,61 +27,29 @@
 namespace qv::items {
 namespace {
 
-// The common handlers, writing down the calls the road makes.
-struct AssocRoadHandlers : ItemOpenEvents,
-                           ItemChangeEvents,
-                           ItemWriteEvents,
-                           ItemCloseEvents,
-                           ItemWindowParts,
-                           runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  std::vector<std::string> boxes;
-  bool mayModify = true;
-  // The Outlook links the item held when SetAssociated looked at it.
+// The common handlers, writing down the calls the road makes, and the
+// Outlook links the item held when SetAssociated looked at it.
+struct AssocRoadHandlers : test::RoadHandlers {
   long linksAtSetAssociated = -1;
-
-  void Note(const std::string& name) { calls.push_back(name); }
-  bool SetAssociated(const Variant& w) override {
-    linksAtSetAssociated = GetMember(GetMember(GetMember(w, "GetClassItem"), "Links"), "Count").ToLong();
-    Note("SetAssociated");
-    return true;
-  }
-  Variant CommonAssociatedProperty(const Variant&, const Variant& associated) override { return associated; }
-  void CommonOpenEventHandler(const Variant&) override { Note("CommonOpenEventHandler"); }
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool AssociationItemOpen(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool SearchFormItemOpen(const Variant&) override { return true; }
-  bool ItemWasSaved(const Variant&) override { return true; }
-  Variant NewWindowWrapper() override { return Variant::Nothing(); }
-  void LogFieldChanges(const Variant&, const std::string& field) override { Note("LogFieldChanges:" + field); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant&, Variant&) override {
-    Note("CommonPropertyChangeEventHandler:" + name);
-  }
-  bool MessageCanModify(const Variant&) override { return mayModify; }
-  bool CommonWriteEventHandler(const Variant&, bool) override {
-    Note("CommonWriteEventHandler");
-    return true;
-  }
-  void WriteNewItemID(const Variant&) override { Note("WriteNewItemID"); }
-  void WriteItem(const Variant&) override { Note("WriteItem"); }
-  void AssociationRelationship(const Variant&) override { Note("AssociationRelationship"); }
-  void WriteQvUserName(const Variant&) override {}
-  bool CommonSaveEventHandler(const Variant&) override { return true; }
-  void CommonSendEventHandler(const Variant&) override {}
-  void SaveAndCloseInspector(const Variant&) override { Note("SaveAndCloseInspector"); }
-  void CommonCloseEventHandler(const Variant&) override {}
-  void CloseItem(const Variant& w) override {
-    Note("CloseItem");
-    CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override { CallMember(w, "ShutDown"); }
-  void MapItemControls(const Variant&, const Variant&, const Variant&) override {}
-  Variant NewCommandBar() override { return Variant::Nothing(); }
-  void InitializeMultiPage(const Variant&, const Variant&) override {}
-  void DoEvents(const Variant&) override {}
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
+  AssocRoadHandlers() {
+    unrecorded = {"CommonAssociatedProperty",
+                  "CommonAssociatedOpenEvent",
+                  "AssociationItemOpen",
+                  "SearchFormItemOpen",
+                  "ItemWasSaved",
+                  "NewWindowWrapper",
+                  "WriteQvUserName",
+                  "CommonSaveEventHandler",
+                  "CommonSendEventHandler",
+                  "CommonCloseEventHandler",
+                  "DropUnopenedWrapper",
+                  "MapItemControls",
+                  "NewCommandBar",
+                  "InitializeMultiPage",
+                  "DoEvents"};
+    effects["SetAssociated"] = [this](const Variant& w) {
+      linksAtSetAssociated = GetMember(GetMember(GetMember(w, "GetClassItem"), "Links"), "Count").ToLong();
+    };
   }
 };
 

@@ -14,7 +14,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
-#include "addin/items/tests/post_road_handlers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/try.h"
@@ -149,7 +149,7 @@ TEST_F(DocumentItemClassTest, ARefusedOpeningClosesSavesAndMakesNothing) {
   for (bool kill : {false, true}) {
     SCOPED_TRACE(kill ? "KillItem" : "SetAssociated says no");
     handlers.calls.clear();
-    handlers.associates = kill;
+    handlers.answers["SetAssociated"] = kill;
     handlers.associated = ItemVariant(SavedContact("Refused From"));
     auto item = NewItem(outlook::olPostItem);
     EXPECT_FALSE(Open(item, kill));
@@ -158,12 +158,13 @@ TEST_F(DocumentItemClassTest, ARefusedOpeningClosesSavesAndMakesNothing) {
     // document change is).
     const std::vector<std::string> expected =
         kill ? std::vector<std::string>{"DropUnopenedWrapper"}
-             : std::vector<std::string>{"Log:Body", "Shared:Body", "DropUnopenedWrapper"};
+             : std::vector<std::string>{"LogFieldChanges:Body", "CommonPropertyChangeEventHandler:Body",
+                                        "DropUnopenedWrapper"};
     EXPECT_EQ(handlers.calls, expected) << "no link, no save";
     EXPECT_TRUE(item->EntryId().empty());
     EXPECT_TRUE(GetMember(wrapper, "GetClassItem").IsNothing());
   }
-  handlers.associates = true;
+  handlers.answers["SetAssociated"] = true;
 }
 
 TEST_F(DocumentItemClassTest, ADocumentWithoutSubjectTakesTheNameOfItsFirstAttachment) {
@@ -221,7 +222,8 @@ TEST_F(DocumentItemClassTest, TheOneLinkedItemBecomesTheAssociatedItem) {
     EXPECT_TRUE(Wrapper().updateLinks);
     const Variant now = Wrapper().Associated();
     EXPECT_EQ(now.IsNothing() ? std::string() : GetMember(now, "FullName").ToString(), c.associated);
-    EXPECT_EQ(handlers.calls, (std::vector<std::string>{"Log:Links", "Shared:Links"}));
+    EXPECT_EQ(handlers.calls,
+              (std::vector<std::string>{"LogFieldChanges:Links", "CommonPropertyChangeEventHandler:Links"}));
     item->Close(outlook::olDiscard);
   }
 }
@@ -232,9 +234,9 @@ TEST_F(DocumentItemClassTest, AUserPropertysChangeIsNotedButNotHandedOnAndTheRea
     const char* name;
     std::vector<std::string> calls;
   } cases[] = {
-      {"CustomPropertyChange", "qvCategory", {"Log:qvCategory"}},
-      {"PropertyChange", "UnRead", {"Log:UnRead", "Shared:UnRead"}},
-      {"PropertyChange", "Subject", {"Log:Subject", "Shared:Subject"}},
+      {"CustomPropertyChange", "qvCategory", {"LogFieldChanges:qvCategory"}},
+      {"PropertyChange", "UnRead", {"LogFieldChanges:UnRead", "CommonPropertyChangeEventHandler:UnRead"}},
+      {"PropertyChange", "Subject", {"LogFieldChanges:Subject", "CommonPropertyChangeEventHandler:Subject"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,7 +270,10 @@ TEST_F(DocumentItemClassTest, TheFirstSaveAssociatesWithTheCurrentUserOnceAndEve
     SCOPED_TRACE(c.name);
     fake.linkUsers = c.linkUsers;
     fake.user = c.hasUser ? ItemVariant(user) : Variant::Nothing();
-    handlers.saveSaves = true;
+    // The shared save stores the item, as the session's does.
+    handlers.effects["CommonSaveEventHandler"] = [](const Variant& w) {
+      CallMember(GetMember(w, "GetClassItem"), "Save");
+    };
     auto item = NewItem(outlook::olPostItem);
     ASSERT_TRUE(Open(item));
     item->SetField("Subject", Variant(std::string("Contract")));
@@ -294,7 +299,7 @@ TEST_F(DocumentItemClassTest, TheFirstSaveAssociatesWithTheCurrentUserOnceAndEve
 }
 
 TEST_F(DocumentItemClassTest, AWriteTheSharedHandlerRefusesIsCancelledAndLeavesThePostNew) {
-  handlers.sharedWriteGoesOn = false;
+  handlers.answers["CommonWriteEventHandler"] = false;
   auto item = NewItem(outlook::olPostItem);
   ASSERT_TRUE(Open(item));
   item->SetField("Subject", Variant(std::string("Refused")));
@@ -302,7 +307,7 @@ TEST_F(DocumentItemClassTest, AWriteTheSharedHandlerRefusesIsCancelledAndLeavesT
   EXPECT_TRUE(item->EntryId().empty()) << "the write was cancelled";
   EXPECT_FALSE(Wrapper().itemChanged);
   EXPECT_TRUE(Wrapper().newItem) << "not saved yet, so still new";
-  handlers.sharedWriteGoesOn = true;
+  handlers.answers["CommonWriteEventHandler"] = true;
   item->Save();
   EXPECT_FALSE(item->EntryId().empty());
   EXPECT_FALSE(Wrapper().newItem);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/items/item_wrappers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
@@ -28,92 +29,11 @@ namespace {
 
 using runtime::test::FakeObject;
 
-// Every handler the wrappers call, writing down "Handler" in call order;
-// the answers and extra effects are set per test.
-struct RecordedHandlers : ItemOpenEvents,
-                          ItemChangeEvents,
-                          ItemWriteEvents,
-                          ItemCloseEvents,
-                          ItemWindowParts,
-                          runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  // The right to change items (asked at every write, not noted in `calls`).
-  bool mayModify = true;
-  // The command-bar builder the window is given, and the one the
-  // property-change handler hands back.
-  Variant commandBar = Variant::Nothing();
-  Variant commandBarHandedBack = Variant::Nothing();
-  std::vector<std::string> boxes;
-  std::map<std::string, bool> answers;
-  std::vector<std::string> raising;
-  std::shared_ptr<FakeObject> windowWrapper;
-  // Effects a test adds to a handler (a save of the item, a close ...).
-  std::map<std::string, std::function<void(const Variant&)>> effects;
-
-  bool Note(const std::string& name, const Variant& wrapper) {
-    calls.push_back(name);
-    if (auto it = effects.find(name); it != effects.end()) it->second(wrapper);
-    for (const auto& r : raising) {
-      if (r == name) Raise(5, name, "the handler failed");
-    }
-    auto it = answers.find(name);
-    return it == answers.end() || it->second;
-  }
-
-  bool SetAssociated(const Variant& w) override { return Note("SetAssociated", w); }
-  Variant CommonAssociatedProperty(const Variant& w, const Variant& associated) override {
-    Note("CommonAssociatedProperty", w);
-    return associated;
-  }
-  void CommonOpenEventHandler(const Variant& w) override { Note("CommonOpenEventHandler", w); }
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant& w) override {
-    return Note("CommonAssociatedOpenEvent", w);
-  }
-  bool AssociationItemOpen(const Variant& w, const Variant&, const Variant&) override {
-    return Note("AssociationItemOpen", w);
-  }
-  bool SearchFormItemOpen(const Variant& w) override { return Note("SearchFormItemOpen", w); }
-  bool ItemWasSaved(const Variant& item) override { return Note("ItemWasSaved", item); }
-  Variant NewWindowWrapper() override {
-    calls.push_back("NewWindowWrapper");
-    return windowWrapper ? Variant(std::static_pointer_cast<Object>(windowWrapper)) : Variant::Nothing();
-  }
-  void LogFieldChanges(const Variant& w, const std::string& field) override { Note("LogFieldChanges:" + field, w); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& w, Variant& bar) override {
-    Note("CommonPropertyChangeEventHandler:" + name, w);
-    if (commandBarHandedBack.IsObject()) bar = commandBarHandedBack;
-  }
-  bool MessageCanModify(const Variant&) override { return mayModify; }
-  void MapItemControls(const Variant&, const Variant&, const Variant& w) override { Note("MapItemControls", w); }
-  Variant NewCommandBar() override {
-    calls.push_back("NewCommandBar");
-    return commandBar;
-  }
-  void InitializeMultiPage(const Variant& w, const Variant&) override { Note("InitializeMultiPage", w); }
-  void DoEvents(const Variant& w) override { Note("DoEvents", w); }
-  bool CommonWriteEventHandler(const Variant& w, bool raiseEvents) override {
-    return Note(raiseEvents ? "CommonWriteEventHandler+events" : "CommonWriteEventHandler", w);
-  }
-  void WriteNewItemID(const Variant& w) override { Note("WriteNewItemID", w); }
-  void WriteItem(const Variant& w) override { Note("WriteItem", w); }
-  void AssociationRelationship(const Variant& item) override { Note("AssociationRelationship", item); }
-  void WriteQvUserName(const Variant& w) override { Note("WriteQvUserName", w); }
-  bool CommonSaveEventHandler(const Variant& w) override { return Note("CommonSaveEventHandler", w); }
-  void CommonSendEventHandler(const Variant& w) override { Note("CommonSendEventHandler", w); }
-  void SaveAndCloseInspector(const Variant& w) override { Note("SaveAndCloseInspector", w); }
-  void CommonCloseEventHandler(const Variant& w) override { Note("CommonCloseEventHandler", w); }
-  void CloseItem(const Variant& w) override {
-    Note("CloseItem", w);
-    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override {
-    Note("DropUnopenedWrapper", w);
-    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
-  }
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
-  }
+// Every handler the wrappers call, writing down "Handler" in call order
+// (the shared write with its events switch); the answers and extra effects
+// are set per test.
+struct RecordedHandlers : test::RoadHandlers {
+  RecordedHandlers() { noteWriteEvents = true; }
 };
 
 // A class's own behaviour that writes down where the common road calls it,

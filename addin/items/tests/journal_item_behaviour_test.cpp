@@ -13,7 +13,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
-#include "addin/items/tests/class_behaviour_handlers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "platform/automation/error.h"
 #include "platform/outlook/application.h"
@@ -140,7 +140,7 @@ TEST_F(JournalBehaviourTest, AnEntryOpensFromNothingOrAContactAndIsRefusedFromAn
       list->Save();
       handlers.associated = Variant(std::static_pointer_cast<Object>(list));
     }
-    if (from == "SetAssociated") handlers.refusing.insert("SetAssociated");
+    if (from == "SetAssociated") handlers.answers["SetAssociated"] = false;
 
     auto window = OpenNewEntry();
     EXPECT_EQ(window != nullptr, c.opens);
@@ -173,7 +173,7 @@ TEST_F(JournalBehaviourTest, AWindowTheRoutingRefusedOrAnAssociatedOpeningThatSa
   killNext = false;
 
   handlers = test::ClassBehaviourHandlers{};
-  handlers.refusing.insert("CommonAssociatedOpenEvent[NO PROPERTYCHANGE]");
+  handlers.answers["CommonAssociatedOpenEvent[NO PROPERTYCHANGE]"] = false;
   EXPECT_EQ(OpenNewEntry(), nullptr);
   ASSERT_FALSE(handlers.calls.empty());
   EXPECT_EQ(handlers.calls.back(), "CloseItem");
@@ -338,7 +338,7 @@ TEST_F(JournalBehaviourTest, TheFirstSaveStampsLinksAndWritesInThatOrder) {
 
   // A write the shared handler refuses is cancelled.
   entry->SetField("Subject", Variant(std::string("Visit again")));
-  handlers.refusing.insert("CommonWriteEventHandler");
+  handlers.answers["CommonWriteEventHandler"] = false;
   entry->Save();
   EXPECT_EQ(StoredSubject(entry), "Visit");
 }

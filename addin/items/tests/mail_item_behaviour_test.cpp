@@ -16,6 +16,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/try.h"
@@ -35,72 +36,24 @@ namespace {
 using runtime::test::FakeObject;
 
 // The common handlers, writing down what the mail's road reaches of them.
-struct MailRoadHandlers : ItemOpenEvents,
-                          ItemChangeEvents,
-                          ItemWriteEvents,
-                          ItemCloseEvents,
-                          ItemWindowParts,
-                          runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  std::vector<std::string> boxes;
-  std::map<std::string, std::function<void(const Variant&)>> effects;
-  // What SetAssociated gives the wrapper as its Associated.
-  Variant associated = Variant::Nothing();
-  std::shared_ptr<FakeObject> windowWrapper;
-
-  void Note(const std::string& name, const Variant& wrapper) {
-    calls.push_back(name);
-    if (auto it = effects.find(name); it != effects.end()) it->second(wrapper);
-  }
-  bool SetAssociated(const Variant& w) override {
-    if (associated.IsObject() && !associated.IsNothing()) Target(w).Set("Associated", associated);
-    Note("SetAssociated", w);
-    return true;
-  }
-  Variant CommonAssociatedProperty(const Variant&, const Variant& a) override { return a; }
-  void CommonOpenEventHandler(const Variant& w) override { Note("CommonOpenEventHandler", w); }
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant& w) override {
-    Note("CommonAssociatedOpenEvent", w);
-    return true;
-  }
-  bool AssociationItemOpen(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool SearchFormItemOpen(const Variant&) override { return false; }
-  bool ItemWasSaved(const Variant&) override { return true; }
-  Variant NewWindowWrapper() override {
-    return windowWrapper ? Variant(std::static_pointer_cast<Object>(windowWrapper)) : Variant::Nothing();
-  }
-  void LogFieldChanges(const Variant& w, const std::string& field) override { Note("LogFieldChanges:" + field, w); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& w, Variant&) override {
-    Note("CommonPropertyChangeEventHandler:" + name, w);
-  }
-  bool MessageCanModify(const Variant&) override { return true; }
-  bool CommonWriteEventHandler(const Variant& w, bool) override {
-    Note("CommonWriteEventHandler", w);
-    return true;
-  }
-  void WriteNewItemID(const Variant&) override {}
-  void WriteItem(const Variant&) override {}
-  void AssociationRelationship(const Variant&) override {}
-  void WriteQvUserName(const Variant&) override {}
-  bool CommonSaveEventHandler(const Variant&) override { return true; }
-  void CommonSendEventHandler(const Variant&) override {}
-  void SaveAndCloseInspector(const Variant& w) override { Note("SaveAndCloseInspector", w); }
-  void CommonCloseEventHandler(const Variant&) override {}
-  void CloseItem(const Variant& w) override {
-    Note("CloseItem", w);
-    CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override {
-    Note("DropUnopenedWrapper", w);
-    CallMember(w, "ShutDown");
-  }
-  void MapItemControls(const Variant&, const Variant&, const Variant&) override {}
-  Variant NewCommandBar() override { return Variant::Nothing(); }
-  void InitializeMultiPage(const Variant&, const Variant&) override {}
-  void DoEvents(const Variant& w) override { Note("DoEvents", w); }
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
+struct MailRoadHandlers : test::RoadHandlers {
+  MailRoadHandlers() {
+    unrecorded = {"CommonAssociatedProperty",
+                  "AssociationItemOpen",
+                  "SearchFormItemOpen",
+                  "ItemWasSaved",
+                  "NewWindowWrapper",
+                  "WriteNewItemID",
+                  "WriteItem",
+                  "AssociationRelationship",
+                  "WriteQvUserName",
+                  "CommonSaveEventHandler",
+                  "CommonSendEventHandler",
+                  "CommonCloseEventHandler",
+                  "MapItemControls",
+                  "NewCommandBar",
+                  "InitializeMultiPage"};
+    answers["SearchFormItemOpen"] = false;
   }
 };
 

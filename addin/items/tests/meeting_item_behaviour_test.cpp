@@ -11,7 +11,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
-#include "addin/items/tests/class_behaviour_handlers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"

@@ -17,17 +17,17 @@
 
 #include "addin/items/field_change_view.h"
 #include "addin/items/item_wrapper.h"
-#include "addin/items/pick_value_list.h"
 #include "addin/items/item_wrappers.h"
-#include "addin/items/tests/post_road_handlers.h"
+#include "addin/items/pick_value_list.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/links/field_change_rows.h"
 #include "addin/runtime/execution_log.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/try.h"
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/form_page.h"
 #include "platform/forms/frame_image.h"
 #include "platform/forms/list_controls.h"
-#include "platform/forms/form_page.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
@@ -163,14 +163,14 @@ TEST_F(PostItemClassTest, TheEmailFolderKeepsNoPostAndShowsANewMessageUnlessTheW
 TEST_F(PostItemClassTest, APostOpensWhateverSetAssociatedAnswers) {
   for (bool associates : {true, false}) {
     SCOPED_TRACE(associates ? "SetAssociated True" : "SetAssociated False");
-    handlers.associates = associates;
+    handlers.answers["SetAssociated"] = associates;
     handlers.calls.clear();
     ASSERT_TRUE(Open(StoredPost("Opened"), "Parameters"));
     EXPECT_TRUE(Wrapper().openEvent);
     EXPECT_FALSE(Wrapper().killItem);
     EXPECT_TRUE(handlers.calls.empty()) << "no wrapper dropped";
   }
-  handlers.associates = true;
+  handlers.answers["SetAssociated"] = true;
 }
 
 TEST_F(PostItemClassTest, ANewPostOpensWithAnEmptyBodyThatCountsAsNoChange) {
@@ -311,7 +311,8 @@ TEST_F(PostItemClassTest, TheReadMarkAndTheOpeningsOwnChangesAreNoChanges) {
     ASSERT_TRUE(Open(StoredPost("Changes"), "PickLists"));
     handlers.calls.clear();
     RaiseChange(std::static_pointer_cast<outlook::Item>(Wrapper().Item().AsObject()), c.event, c.property);
-    const std::vector<std::string> noted{std::string("Log:") + c.property, std::string("Shared:") + c.property};
+    const std::vector<std::string> noted{std::string("LogFieldChanges:") + c.property,
+                                         std::string("CommonPropertyChangeEventHandler:") + c.property};
     EXPECT_EQ(handlers.calls, c.noted ? noted : std::vector<std::string>{});
     EXPECT_EQ(Wrapper().itemChanged, c.noted);
     EXPECT_EQ(Wrapper().propertiesChanged, c.noted);
@@ -325,7 +326,8 @@ TEST_F(PostItemClassTest, TheReadMarkAndTheOpeningsOwnChangesAreNoChanges) {
   });
   handlers.calls.clear();
   ASSERT_TRUE(Open(item, "PickLists"));
-  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"Log:qvElement", "Shared:qvElement"}));
+  EXPECT_EQ(handlers.calls,
+            (std::vector<std::string>{"LogFieldChanges:qvElement", "CommonPropertyChangeEventHandler:qvElement"}));
   EXPECT_FALSE(Wrapper().itemChanged);
 }
 

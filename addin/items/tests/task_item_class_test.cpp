@@ -17,6 +17,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrappers.h"
+#include "addin/items/tests/road_handlers.h"
 #include "addin/runtime/execution_log.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
@@ -31,81 +32,11 @@ namespace {
 
 // The common handlers, writing down what the wrappers call; effects are
 // added per test.
-struct TaskRecordedHandlers : ItemOpenEvents,
-                              ItemChangeEvents,
-                              ItemWriteEvents,
-                              ItemCloseEvents,
-                              ItemWindowParts,
-                              runtime::MessageBoxes {
-  std::vector<std::string> calls;
-  std::vector<std::string> boxes;
-  bool contactSaves = true;
-  std::map<std::string, std::function<void(const Variant&)>> effects;
-
-  void Note(const std::string& name, const Variant& wrapper) {
-    calls.push_back(name);
-    if (auto it = effects.find(name); it != effects.end()) it->second(wrapper);
-  }
-  bool Called(const std::string& name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
-
-  bool SetAssociated(const Variant& w) override {
-    Note("SetAssociated", w);
-    return true;
-  }
-  Variant CommonAssociatedProperty(const Variant&, const Variant& associated) override { return associated; }
-  void CommonOpenEventHandler(const Variant& w) override { Note("CommonOpenEventHandler", w); }
-  bool CommonAssociatedOpenEvent(const Variant&, const Variant&, const Variant& w) override {
-    Note("CommonAssociatedOpenEvent", w);
-    return true;
-  }
-  bool AssociationItemOpen(const Variant&, const Variant&, const Variant&) override { return true; }
-  bool SearchFormItemOpen(const Variant&) override { return false; }
-  bool ItemWasSaved(const Variant& item) override {
-    Note("ItemWasSaved", item);
-    return contactSaves;
-  }
-  Variant NewWindowWrapper() override {
-    calls.push_back("NewWindowWrapper");
-    return Variant::Nothing();
-  }
-  void LogFieldChanges(const Variant& w, const std::string& field) override { Note("LogFieldChanges:" + field, w); }
-  void CommonPropertyChangeEventHandler(const std::string& name, const Variant& w, Variant&) override {
-    Note("CommonPropertyChangeEventHandler:" + name, w);
-  }
-  bool MessageCanModify(const Variant&) override { return true; }
-  void MapItemControls(const Variant&, const Variant&, const Variant& w) override { Note("MapItemControls", w); }
-  Variant NewCommandBar() override {
-    calls.push_back("NewCommandBar");
-    return Variant::Nothing();
-  }
-  void InitializeMultiPage(const Variant& w, const Variant&) override { Note("InitializeMultiPage", w); }
-  void DoEvents(const Variant& w) override { Note("DoEvents", w); }
-  bool CommonWriteEventHandler(const Variant& w, bool) override {
-    Note("CommonWriteEventHandler", w);
-    return true;
-  }
-  void WriteNewItemID(const Variant& w) override { Note("WriteNewItemID", w); }
-  void WriteItem(const Variant& w) override { Note("WriteItem", w); }
-  void AssociationRelationship(const Variant&) override {}
-  void WriteQvUserName(const Variant&) override {}
-  bool CommonSaveEventHandler(const Variant& w) override {
-    Note("CommonSaveEventHandler", w);
-    return true;
-  }
-  void CommonSendEventHandler(const Variant& w) override { Note("CommonSendEventHandler", w); }
-  void SaveAndCloseInspector(const Variant& w) override { Note("SaveAndCloseInspector", w); }
-  void CommonCloseEventHandler(const Variant& w) override { Note("CommonCloseEventHandler", w); }
-  void CloseItem(const Variant& w) override {
-    Note("CloseItem", w);
-    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
-  }
-  void DropUnopenedWrapper(const Variant& w) override {
-    Note("DropUnopenedWrapper", w);
-    if (HasMember(w, "ShutDown")) CallMember(w, "ShutDown");
-  }
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
-    boxes.push_back(prompt);
-    return 1;
+struct TaskRecordedHandlers : test::RoadHandlers {
+  TaskRecordedHandlers() {
+    unrecorded = {"CommonAssociatedProperty", "AssociationItemOpen", "SearchFormItemOpen", "AssociationRelationship",
+                  "WriteQvUserName"};
+    answers["SearchFormItemOpen"] = false;
   }
 };
 
@@ -461,7 +392,7 @@ TEST_F(TaskItemClassTest, ANewPublicTaskIsStartedInTheUsersOwnTasksInstead) {
     fakes.done.clear();
     handlers.boxes.clear();
     handlers.calls.clear();
-    handlers.contactSaves = c.contactSaves;
+    handlers.answers["ItemWasSaved"] = c.contactSaves;
     outlook::ItemPtr personal;
     fakes.newTask = [&] {
       personal = NewItem(outlook::olTaskItem);
