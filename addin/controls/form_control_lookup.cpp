@@ -90,8 +90,8 @@ Variant GetControlByName(const Variant& owner, const std::string& name) {
   return found;
 }
 
-void FormControlLookup::RefreshViewControls(const Variant&, const Variant&) {
-  Raise(err::ObjectNotSet, "Quorvel", "The form controls' view-control refresh is not built yet");
+void FormControlLookup::RefreshViewControls(const Variant& item, const Variant& controls) {
+  views_->RefreshViewControls(item, controls);
 }
 
 }  // namespace qv::controls

@@ -1,10 +1,11 @@
 #pragma once
 // The least of the form controls and control binding that the item windows
 // need until that subsystem is built: the control of a name on an item's
-// form pages (GetControlByName). Refreshing the view controls of a form
-// (RefreshViewControls) is not built yet and raises saying so.
+// form pages (GetControlByName), and the refresh of a form's view controls
+// (RefreshViewControls, view_controls.h).
 #include <string>
 
+#include "addin/controls/view_controls.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "platform/automation/variant.h"
 
@@ -32,11 +33,15 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
 // The form controls as the association code asks them.
 class FormControlLookup : public inspectors::AssociationFormControls {
  public:
+  explicit FormControlLookup(ViewControls& views) : views_(&views) {}
   Variant GetControlByName(const Variant& wrapper, const std::string& name) override {
     return controls::GetControlByName(wrapper, name);
   }
-  // Raises 91: the view controls' refresh is not built yet.
+  // ViewControls::RefreshViewControls.
   void RefreshViewControls(const Variant& item, const Variant& controls) override;
+
+ private:
+  ViewControls* views_;
 };
 
 }  // namespace qv::controls

@@ -117,6 +117,7 @@
 #include "addin/session/task_item_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
+#include "addin/session/view_control_services.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/item_routing_services.h"
 #include "addin/session/mail_linking_services.h"
@@ -327,7 +328,8 @@ struct AddinSession::Wiring {
   ItemHandlerServices itemHandlers{folderModel,   folderRights, storeClasses,     loaded,
                                    client,        mailAddresses, identity,        fieldListWriters,
                                    sessionLinks.records, sessionLinks.linking, objects, fields,
-                                   prefix,        boxes,        tracer,           userLinks};
+                                   prefix,        boxes,        tracer,           userLinks,
+                                   viewControls.views};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -514,6 +516,10 @@ struct AddinSession::Wiring {
        saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
        sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup}};
+  // The view controls of the item windows' forms, over the association
+  // items' link lists.
+  SessionViewControls viewControls{
+      {folderModel, associationItems.linkFields, folderAliases, identity, openItems, prefix, boxes, tracer}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
@@ -525,7 +531,7 @@ struct AddinSession::Wiring {
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
                                     folderModel, associationFolders, associationSave, associatedFieldCopy,
                                     sessionLinks.records, sessionLinks.linking, contactLookup,
-                                    associationItems.creation}};
+                                    associationItems.creation, viewControls.views}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
   SessionFolderViewFlag folderViewFlag{objects};

@@ -24,6 +24,7 @@ SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
     : folderClasses(p.folderModel),
       links(p.records, p.linking, p.ancestry),
       associationItems(p.associationItems),
+      formControls(p.viewControls),
       activation(p.objects),
       properties(p.fields),
       pump(p.tracer, p.objects, p.status),

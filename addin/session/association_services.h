@@ -5,8 +5,7 @@
 // ActivateFromFolder, item field access,
 // the guarded message pump, the form controls by name - the association
 // items (the links' CreateAssociationItem, association_item_services.h), and
-// the part not built yet, which raises "not built": the refresh of a form's
-// view controls.
+// the refresh of a form's view controls (controls::ViewControls).
 #include <string>
 
 #include "addin/controls/form_control_lookup.h"
@@ -85,6 +84,8 @@ struct AssociationSessionParts {
   links::FolderAncestry& ancestry;
   // ClientObject.CreateAssociationItem.
   inspectors::AssociationItems& associationItems;
+  // The view controls a new item's form refreshes after its first save.
+  controls::ViewControls& viewControls;
 };
 
 // The association code and everything it is made with, in the order they

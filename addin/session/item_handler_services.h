@@ -6,6 +6,7 @@
 // links' ItemEventLinks.
 #include <string>
 
+#include "addin/controls/view_controls.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/item_user_fields.h"
 #include "addin/links/item_event_links.h"
@@ -89,19 +90,24 @@ class SessionItemButtons : public inspectors::ItemButtonWrappers {
 // the item window's form pages (the control's or its hosted object's type
 // name, any case), the control wrapper with a Tag among the wrapper's
 // Controls (its control's Tag, any case) and ClientObject's pick lists.
-// Pointing a view control at an item's links is the binding's own work: until
-// it is built the view control keeps what it shows.
+// A view control is pointed at the item's links by the view controls
+// (controls::ViewControls::LoadViewControl, no alias).
 class SessionItemEventControls : public inspectors::PropertyChangeControls {
  public:
-  explicit SessionItemEventControls(client_object::ClientSession& client) : client_(client) {}
+  SessionItemEventControls(client_object::ClientSession& client, controls::ViewControls& views)
+      : client_(client), views_(views) {}
   Variant ControlsByType(const Variant& item, const std::string& type, int max) override;
   Variant ControlClassByTag(const Variant& controls, const std::string& tag) override;
-  void LoadViewControl(const Variant&, const Variant&) override {}
+  void LoadViewControl(const Variant& item, const Variant& control) override {
+    std::string alias;
+    views_.LoadViewControl(item, control, alias);
+  }
   bool PickListExists(const std::string& name) override;
   void LoadPickList(const Variant& control, const std::string& name) override;
 
  private:
   client_object::ClientSession& client_;
+  controls::ViewControls& views_;
 };
 
 // What the common item-event handlers are made with, as the session builds
@@ -116,10 +122,10 @@ struct ItemHandlerServices {
                       inspectors::AssociationFieldWriters& fieldWriters, links::LinkRecords& linkRecords,
                       links::ContactLinking& linking, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
-                      modQVL::ExecutionLog& log, links::UsersLinker& users)
+                      modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
-        controls(client),
+        controls(client, views),
         links(identity, linkRecords, linking, fieldWriters, users),
         fields(itemFields, log),
         prefix(fieldPrefix),

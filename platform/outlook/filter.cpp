@@ -27,6 +27,16 @@ std::string Quote(std::string_view text) {
   return out;
 }
 
+std::string QuoteDouble(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  out += '"';
+  return out;
+}
+
 namespace {
 
 using mapi::PropValue;

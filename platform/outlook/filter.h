@@ -48,5 +48,8 @@ mapi::Restriction ParseFilter(std::string_view filter, const FilterResolver& res
 
 // 'text' with every apostrophe doubled: safe to put any value into a filter.
 std::string Quote(std::string_view text);
+// "text" with every quotation mark doubled: the same safety in the form the
+// view control's link-list filters are written in ([qvLinks] = "key;").
+std::string QuoteDouble(std::string_view text);
 
 }  // namespace qv::outlook

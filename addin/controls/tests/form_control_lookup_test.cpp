@@ -87,17 +87,5 @@ TEST_F(FormControlLookupTest, FindsTheControlWrapperByTheExactTagAndTheStartOfIt
   EXPECT_TRUE(GetControlClassByTagAndType(Variant::Nothing(), "Companies", "").IsNothing());
 }
 
-TEST_F(FormControlLookupTest, TheViewControlsRefreshIsNotBuiltAndSaysSo) {
-  FormControlLookup lookup;
-  EXPECT_EQ(lookup.GetControlByName(Variant(ObjectPtr(wrapper)), "cmdAssociatingEntity").AsObject(), associating.AsObject());
-  try {
-    lookup.RefreshViewControls(item, Variant::Nothing());
-    FAIL() << "the refresh should raise";
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Number(), err::ObjectNotSet);
-    EXPECT_NE(e.Description().find("not built"), std::string::npos) << e.Description();
-  }
-}
-
 }  // namespace
 }  // namespace qv::controls

@@ -89,6 +89,12 @@ struct AssociationServicesItems : inspectors::AssociationItems {
   }
 };
 
+struct AssociationServicesViewSources : controls::ViewControlSources {
+  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string&) override { return std::nullopt; }
+  std::string QuorvelLinks(const Variant&, const std::string&) override { return {}; }
+  Variant MultiPageOf(const Variant&) override { return Variant::Nothing(); }
+};
+
 class AssociationServicesTest : public folders::test::FolderModelTest {
  protected:
   void SetUp() override {
@@ -140,8 +146,10 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   links::KeyFields keyFields{
       {keyFolders, keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
+  AssociationServicesViewSources viewSources;
+  controls::ViewControls viewControls{{viewSources, keys, prefix, boxes, tracer}};
   SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
-                                    saves, copying, records, linking, ancestry, items}};
+                                    saves, copying, records, linking, ancestry, items, viewControls}};
   Variant associating;
   Variant associated;
 };

@@ -234,6 +234,13 @@ struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
 
 // The user may change every item; the opening window's parts answer as the
 // session's do until the form controls and command bars are built.
+// The form's view controls name no folder class: a refresh leaves them be.
+struct ItemEventsViewSources : controls::ViewControlSources {
+  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string&) override { return std::nullopt; }
+  std::string QuorvelLinks(const Variant&, const std::string&) override { return {}; }
+  Variant MultiPageOf(const Variant&) override { return Variant::Nothing(); }
+};
+
 struct ItemEventsPump : inspectors::MessagePump {
   void DoEvents(const Variant&) override {}
 };
@@ -340,7 +347,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::CloseEventHandler> closing;
   std::unique_ptr<inspectors::UserNameStamp> userName;
   ItemEventsAssociations fakes;
-  controls::FormControlLookup formControls;
+  ItemEventsViewSources viewSources;
+  controls::ViewControls viewControls{{viewSources, keys, prefix, boxes, tracer}};
+  controls::FormControlLookup formControls{viewControls};
   std::unique_ptr<SessionAssociationSave> associationSave;
   std::unique_ptr<inspectors::AssociationCreation> creation;
   std::unique_ptr<inspectors::AssociationHelpers> associations;

@@ -118,6 +118,16 @@ TEST(FilterGrammar, QuoteMakesAnyTextSafe) {
   }
 }
 
+TEST(FilterGrammar, QuoteDoubleMakesAnyTextSafeInQuotationMarks) {
+  for (std::string value : {"plain", "it's", "\"\"", "a\" OR [Subject] = \"b", "key;", "a=b"}) {
+    const std::string quoted = QuoteDouble(value);
+    EXPECT_EQ(quoted.front(), '"') << value;
+    Restriction r = Parse("[Subject] = " + quoted);
+    ASSERT_EQ(r.kind, R::Property) << value;
+    EXPECT_EQ(r.value, PropValue::String(value)) << value;
+  }
+}
+
 TEST(FilterGrammar, MalformedFiltersRaiseTheClientsError) {
   const char* bad[] = {"",
                        "Subject = 'a'",

@@ -1,0 +1,63 @@
+#pragma once
+// The view controls of the item windows' forms (controls::ViewControls) as
+// the session makes them: the folder model's classes by alias, the item's
+// link list and the tab-control wrapper among the Controls of the item's
+// open wrapper.
+#include <optional>
+#include <string>
+
+#include "addin/controls/view_controls.h"
+#include "addin/folders/folder_model.h"
+#include "addin/links/link_list_rebuild.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/open_items.h"
+
+namespace qv::session {
+
+class SessionViewControlSources : public controls::ViewControlSources {
+ public:
+  SessionViewControlSources(folders::FolderModel& model, links::LinkListRebuild& lists,
+                            runtime::FolderAliases& aliases, runtime::ItemIdentity& identity,
+                            runtime::OpenItems& openItems)
+      : model_(model), lists_(lists), aliases_(aliases), identity_(identity), openItems_(openItems) {}
+  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string& alias) override;
+  std::string QuorvelLinks(const Variant& item, const std::string& alias) override;
+  // The first member of the open wrapper's Controls whose type name is
+  // "clsMultiPage" (any case); Nothing when the item is not open.
+  Variant MultiPageOf(const Variant& item) override;
+
+ private:
+  folders::FolderModel& model_;
+  links::LinkListRebuild& lists_;
+  runtime::FolderAliases& aliases_;
+  runtime::ItemIdentity& identity_;
+  runtime::OpenItems& openItems_;
+};
+
+struct ViewControlSessionParts {
+  folders::FolderModel& folderModel;
+  links::LinkListRebuild& lists;
+  runtime::FolderAliases& aliases;
+  runtime::ItemIdentity& identity;
+  runtime::OpenItems& openItems;
+  runtime::FieldPrefix& prefix;
+  runtime::MessageBoxes& boxes;
+  modQVL::ExecutionLog& tracer;
+};
+
+struct SessionViewControls {
+  explicit SessionViewControls(const ViewControlSessionParts& p)
+      : sources(p.folderModel, p.lists, p.aliases, p.identity, p.openItems),
+        views({sources, p.identity, p.prefix, p.boxes, p.tracer}) {}
+  SessionViewControls(const SessionViewControls&) = delete;
+  SessionViewControls& operator=(const SessionViewControls&) = delete;
+
+  SessionViewControlSources sources;
+  controls::ViewControls views;
+};
+
+}  // namespace qv::session
