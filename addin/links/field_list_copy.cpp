@@ -1,9 +1,5 @@
 #include "addin/links/field_list_copy.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
@@ -17,16 +13,16 @@ namespace qv::links {
 namespace {
 
 constexpr const char* kFieldListModule = "ClientObject";
-// Outlook's "no date", 4501-01-01, as a serial date.
-constexpr double kFieldListNoDate = 949998.0;
-
-bool FieldListIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 long FieldListCount(const Variant& list) { return GetMember(list, "Count").ToLong(); }
 
 long FieldListAssociations(const Variant& folderClass) {
-  if (!FieldListIsSet(folderClass)) return 0;
+  if (!folderClass.HoldsObject()) return 0;
   return FieldListCount(GetMember(folderClass, "Associations"));
+}
+
+bool FieldListIsEmpty(const Variant& value) {
+  return value.IsEmpty() || value.IsNull() || (value.IsString() && value.AsString().empty());
 }
 
 bool FieldListIsZero(const Variant& value) {
@@ -35,104 +31,17 @@ bool FieldListIsZero(const Variant& value) {
   return zero;
 }
 
-struct CommonContactField {
-  const char* name;
-  bool business;  // copied with businessOnly too
-};
-
-// The common contact fields, in the order they are copied.
-const std::vector<CommonContactField>& CommonContactFields() {
-  static const std::vector<CommonContactField> fieldList = {
-      {"CompanyName", true},
-      {"BusinessAddressStreet", true},
-      {"BusinessAddressCity", true},
-      {"BusinessAddressState", true},
-      {"BusinessAddressCountry", true},
-      {"BusinessAddressPostalCode", true},
-      {"BusinessAddressPostOfficeBox", true},
-      {"BusinessTelephoneNumber", true},
-      {"BusinessFaxNumber", true},
-      {"OtherAddressCity", false},
-      {"OtherAddressCountry", false},
-      {"OtherAddressPostalCode", false},
-      {"OtherAddressPostOfficeBox", false},
-      {"OtherAddressState", false},
-      {"OtherAddressStreet", false},
-      {"HomeAddressCity", false},
-      {"HomeAddressCountry", false},
-      {"HomeAddressPostalCode", false},
-      {"HomeAddressPostOfficeBox", false},
-      {"HomeAddressState", false},
-      {"HomeAddressStreet", false},
-      {"Title", false},
-      {"Department", false},
-      {"WebPage", false},
-      {"Hobby", false},
-      {"JobTitle", false},
-      {"NickName", false},
-      {"Profession", false},
-      {"Spouse", false},
-      {"AssistantTelephoneNumber", false},
-      {"AssistantName", false},
-      {"Birthday", false},
-      {"Business2TelephoneNumber", true},
-      {"BusinessHomePage", true},
-      {"CallbackTelephoneNumber", false},
-      {"CarTelephoneNumber", false},
-      {"MobileTelephoneNumber", false},
-      {"Children", false},
-      {"Email1Address", false},
-      {"Email1AddressType", false},
-      {"Email2AddressType", false},
-      {"Email2Address", false},
-      {"Email3Address", false},
-      {"Email3AddressType", false},
-      {"Home2TelephoneNumber", false},
-      {"HomeFaxNumber", false},
-      {"HomeTelephoneNumber", false},
-      {"Initials", false},
-      {"Language", false},
-      {"ManagerName", false},
-      {"RadioTelephoneNumber", false},
-      {"ReferredBy", false},
-  };
-  return fieldList;
+// "<class alias> <list>", naming the list of a bad entry.
+std::string FieldListWhere(const Variant& folderClass, const char* list) {
+  std::string alias;
+  Try([&] { alias = GetMember(folderClass, "FolderAlias").ToString(); });
+  return alias.empty() ? std::string(list) : alias + " " + list;
 }
 
 }  // namespace
 
-bool ParseFieldListEntry(const std::string& text, bool associating, FieldListEntry& entry) {
-  entry = {};
-  const std::size_t equals = text.find('=');
-  const std::string left = equals == std::string::npos ? text : text.substr(0, equals);
-  const std::size_t colons = static_cast<std::size_t>(std::count(left.begin(), left.end(), ':'));
-  if (colons == 1) {
-    const std::size_t colon = left.find(':');
-    entry.alias = left.substr(0, colon);
-    entry.target = left.substr(colon + 1);
-  } else {
-    entry.target = left;
-  }
-  if (equals == std::string::npos) {
-    const std::size_t last = text.rfind(':');
-    entry.source = last == std::string::npos ? text : text.substr(last + 1);
-  } else {
-    const std::size_t second = text.find('=', equals + 1);
-    std::string right = text.substr(equals + 1, second == std::string::npos ? std::string::npos : second - equals - 1);
-    if (associating) {
-      const std::size_t colon = right.find(':');
-      if (colon != std::string::npos) {
-        const std::size_t next = right.find(':', colon + 1);
-        if (entry.alias.empty()) entry.alias = right.substr(0, colon);
-        right = right.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
-      }
-      // An alias on the left with a source on the right: the source's own field.
-      if (colons == 1) entry.target = right;
-    }
-    entry.source = right;
-  }
-  return !entry.target.empty() && !entry.source.empty();
-}
+FieldListCopy::FieldListCopy(const FieldListCopyNeighbours& neighbours)
+    : n_(neighbours), contactFields_({neighbours.classes, neighbours.identity, neighbours.addresses, neighbours.tracer}) {}
 
 bool FieldListCopy::EntryApplies(const FieldListEntry& entry, const std::string& itemAlias) {
   if (entry.alias.empty()) return true;
@@ -143,8 +52,32 @@ bool FieldListCopy::EntryApplies(const FieldListEntry& entry, const std::string&
   return entry.alias == itemAlias;
 }
 
-bool FieldListCopy::IsEmptyValue(const Variant& value) {
-  return value.IsEmpty() || value.IsNull() || (value.IsString() && value.AsString().empty());
+void FieldListCopy::ShowBadEntry(const std::string& procedure, const std::string& where, const std::string& text,
+                                 const std::string& problem) {
+  // The property-change handling copies on every change: a bad entry would
+  // otherwise be shown again at each keystroke.
+  if (!shownEntries_.insert(procedure + "\n" + where + "\n" + text).second) return;
+  runtime::ShowStandardError(
+      n_.boxes, procedure,
+      AutomationError(err::InvalidCall, where, "The entry \"" + text + "\" " + problem + "; it is passed over."));
+}
+
+bool FieldListCopy::ReadEntry(const Variant& list, long index, FieldListKind kind, const std::string& procedure,
+                              const std::string& where, FieldListEntry& entry) {
+  std::string text;
+  AutomationError unreadable(0);
+  if (!Try([&] { text = CallMember(list, "Item", {Variant::Long(index)}).ToString(); }, &unreadable)) {
+    ShowBadEntry(procedure, where, "#" + std::to_string(index),
+                 "cannot be read (" + std::to_string(unreadable.Number()) + " " + unreadable.Description() + ")");
+    return false;
+  }
+  ParsedFieldListEntry parsed = ParseFieldListEntry(text, kind);
+  if (!parsed.ok) {
+    ShowBadEntry(procedure, where, text, parsed.problem);
+    return false;
+  }
+  entry = std::move(parsed.entry);
+  return true;
 }
 
 Variant FieldListCopy::ValueOf(const Variant& item, const std::string& field) {
@@ -162,34 +95,33 @@ void FieldListCopy::WriteAssociatedFields(const Variant& folderClass, const Vari
     const Variant list = GetMember(folderClass, "AssociatedFields");
     const long count = FieldListCount(list);
     if (count == 0) {
-      WriteCommonContactFields(associated, item);
+      contactFields_.WriteCommonContactFields(associated, item, false);
       return;
     }
     std::string itemAlias;
     const Variant itemClass = n_.classes.FolderClassByItem(item);
-    if (FieldListIsSet(itemClass)) {
+    if (itemClass.HoldsObject()) {
       itemAlias = GetMember(itemClass, "FolderAlias").ToString();
     } else if (FieldListAssociations(folderClass) == 2) {
       itemAlias = GetMember(folderClass, "FolderAlias").ToString();
     } else {
       return;
     }
+    const std::string where = FieldListWhere(folderClass, "AssociatedFields");
     const bool isNew = inspectors::StoredEntryID(item).empty();
     for (long i = 1; i <= count; ++i) {
-      std::string text;
       FieldListEntry entry;
-      if (!Try([&] { text = CallMember(list, "Item", {Variant::Long(i)}).ToString(); })) return;
-      if (!ParseFieldListEntry(text, false, entry)) return;
+      if (!ReadEntry(list, i, FieldListKind::Associated, "WriteAssociatedFields", where, entry)) continue;
       Try([&] {
         if (!EntryApplies(entry, itemAlias)) return;
         const Variant value = ValueOf(isNew ? associated : item, entry.source);
-        if (IsEmptyValue(value)) return;
-        if (isNew && IsEmptyValue(ValueOf(item, entry.target))) {
-          if (!SetByName(item, entry.target, value) && IsEmptyValue(ValueOf(item, entry.target)) &&
+        if (FieldListIsEmpty(value)) return;
+        if (isNew && FieldListIsEmpty(ValueOf(item, entry.target))) {
+          if (!SetByName(item, entry.target, value) && FieldListIsEmpty(ValueOf(item, entry.target)) &&
               !EqualsNoCase(entry.target, "Email1DisplayName")) {
             n_.fields.WriteOutlookField(item, entry.target, value);
           }
-        } else if (IsEmptyValue(ValueOf(associated, entry.target))) {
+        } else if (FieldListIsEmpty(ValueOf(associated, entry.target))) {
           if (!SetByName(associated, entry.target, value) &&
               modQVL::FormFieldExists(n_.tracer, associated, entry.target)) {
             n_.fields.WriteOutlookField(associated, entry.target, value);
@@ -202,37 +134,40 @@ void FieldListCopy::WriteAssociatedFields(const Variant& folderClass, const Vari
 }
 
 void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
-                                           bool writeIfEmpty, bool, bool) {
+                                           bool writeIfEmpty, bool checkEntryId, bool overWrite) {
   modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatingFields");
   auto failed = CaughtError([&] {
     if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
     const Variant list = GetMember(folderClass, "AssociatingFields");
     const long count = FieldListCount(list);
     if (count == 0) {
-      WriteCommonContactFields(associated, item);
+      contactFields_.WriteCommonContactFields(associated, item, false);
       return;
     }
     const Variant itemClass = n_.classes.FolderClassByItem(item);
-    if (!FieldListIsSet(itemClass)) return;
+    if (!itemClass.HoldsObject()) return;
     const std::string itemAlias = GetMember(itemClass, "FolderAlias").ToString();
+    const std::string where = FieldListWhere(folderClass, "AssociatingFields");
     // A saved contact gives its values; any other associated item takes them.
     bool fromAssociated = false;
     Try([&] {
       fromAssociated = vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*") &&
                        !inspectors::StoredEntryID(associated).empty();
     });
+    const Variant& from = fromAssociated ? associated : item;
+    const Variant& into = fromAssociated ? item : associated;
+    const bool overwrites = overWrite && (!checkEntryId || inspectors::StoredEntryID(into).empty());
     for (long i = 1; i <= count; ++i) {
-      std::string text;
       FieldListEntry entry;
-      if (!Try([&] { text = CallMember(list, "Item", {Variant::Long(i)}).ToString(); })) return;
-      if (!ParseFieldListEntry(text, true, entry)) return;
+      if (!ReadEntry(list, i, FieldListKind::Associating, "WriteAssociatingFields", where, entry)) continue;
       Try([&] {
         if (!EntryApplies(entry, itemAlias)) return;
-        const Variant value = ValueOf(fromAssociated ? associated : item, entry.source);
-        if (!writeIfEmpty && IsEmptyValue(value)) return;
-        const Variant& into = fromAssociated ? item : associated;
-        const Variant current = ValueOf(into, entry.target);
-        if (!IsEmptyValue(current) && !(fromAssociated && FieldListIsZero(current))) return;
+        const Variant value = ValueOf(from, entry.source);
+        if (!writeIfEmpty && FieldListIsEmpty(value)) return;
+        if (!overwrites) {
+          const Variant current = ValueOf(into, entry.target);
+          if (!FieldListIsEmpty(current) && !(fromAssociated && FieldListIsZero(current))) return;
+        }
         if (!SetByName(into, entry.target, value) && modQVL::FormFieldExists(n_.tracer, into, entry.target)) {
           n_.fields.WriteOutlookField(into, entry.target, value);
         }
@@ -240,67 +175,6 @@ void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Var
     }
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "WriteAssociatingFields", *failed);
-}
-
-void FieldListCopy::WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly) {
-  modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteCommonContactFields");
-  bool fullNameDisplay = false;
-  Try([&] {
-    const Variant toClass = n_.classes.FolderClassByItem(to);
-    fullNameDisplay = FieldListIsSet(toClass) && EqualsNoCase(GetMember(toClass, "DefaultField").ToString(), "FULLNAME");
-  });
-  const bool toSaved = !inspectors::StoredEntryID(to).empty();
-  // Guarded fields go through the safe items, made once.
-  bool madeSafe = false;
-  Variant safeFrom = from;
-  Variant safeTo = to;
-  auto makeSafe = [&] {
-    if (madeSafe) return;
-    madeSafe = true;
-    for (const auto& faces : {std::pair<const Variant*, Variant*>{&from, &safeFrom}, {&to, &safeTo}}) {
-      Try([&] {
-        bool save = false;
-        Variant made = n_.identity.SafeItem(*faces.first, save);
-        if (FieldListIsSet(made)) *faces.second = made;
-      });
-    }
-  };
-
-  for (const CommonContactField& field : CommonContactFields()) {
-    const std::string name = field.name;
-    if (businessOnly && !field.business) continue;
-    if (fullNameDisplay && (name == "Title" || name == "Initials")) continue;
-    Try([&] {
-      const bool guarded = modQVL::SecureField(n_.tracer, name, to);
-      if (guarded) makeSafe();
-      const Variant& source = guarded ? safeFrom : from;
-      const Variant& target = guarded ? safeTo : to;
-      Variant value;
-      if (!Try([&] { value = GetMember(source, name); }) || IsEmptyValue(value)) return;
-      if (name.find("Title") != std::string::npos) {
-        std::string fullName;
-        if (!Try([&] { fullName = GetMember(to, "FullName").ToString(); }) || !fullName.empty()) return;
-      }
-      if (toSaved) {
-        Variant current;
-        if (!Try([&] { current = GetMember(target, name); }) || !IsEmptyValue(current)) return;
-      }
-      if (name == "Email1Address") {
-        Try([&] {
-          Variant recipient = n_.addresses.ResolveRecipient(value.ToString(), true);
-          if (!FieldListIsSet(recipient)) return;
-          value = GetMember(recipient, "Address");
-          if (GetMember(GetMember(recipient, "AddressEntry"), "Type").ToString() == "EX") {
-            LetMember(target, "Email1AddressType", Variant("EX"));
-          }
-        });
-      }
-      if (value.IsDate() && std::floor(value.ToDouble()) == kFieldListNoDate) return;
-      LetMember(target, name, value);
-      if (EqualsNoCase(name, "CompanyName")) LetMember(to, "Companies", GetMember(from, "CompanyName"));
-    });
-  }
-  Try([&] { LetMember(to, "SelectedMailingAddress", GetMember(from, "SelectedMailingAddress")); });
 }
 
 }  // namespace qv::links

@@ -1,12 +1,14 @@
 #pragma once
 // The copying of a folder class's field lists between an item and the item
 // it is associated with (ClientObject.WriteAssociatedFields and
-// WriteAssociatingFields), and of the common contact fields
-// (WriteCommonContactFields), which a list switched on but left empty copies
-// instead. Values stay in the items: nothing is saved.
+// WriteAssociatingFields); a list switched on but left empty copies the
+// common contact fields instead. Values stay in the items: nothing is saved.
+#include <set>
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/links/common_contact_fields.h"
+#include "addin/links/field_list_entry.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
@@ -16,72 +18,83 @@
 
 namespace qv::links {
 
-// The folder model's classes as the copying reads them (late-bound clsFolder:
-// FolderAlias, DefaultField, Associations): the class of an item's folder
-// and the class of an alias; Nothing when there is none.
-class FieldListFolderClasses {
- public:
-  virtual ~FieldListFolderClasses() = default;
-  virtual Variant FolderClassByItem(const Variant& item) = 0;
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
-};
-
 struct FieldListCopyNeighbours {
   FieldListFolderClasses& classes;
-  // Values read with the MAPI fallback; a field written by name that cannot
-  // be set goes through WriteOutlookField.
+  // Values read with the MAPI fallback; a field that cannot be set by name
+  // is written with WriteOutlookField (its user property).
   runtime::ItemFields& fields;
-  // The safe items through which guarded fields are read and written.
+  // The safe items through which the common contact fields' guarded fields
+  // are read and written.
   runtime::ItemIdentity& identity;
   // An e-mail address resolved as a recipient.
   stores::AddressBookAccess& addresses;
+  // The standard error report: a list that cannot be read, a bad entry.
   runtime::MessageBoxes& boxes;
   modQVL::ExecutionLog& tracer;
 };
 
-// One entry of a field list: "target=source", "target", "alias:target...",
-// and, in an associating list, "target=alias:source".
-struct FieldListEntry {
-  std::string alias;
-  std::string target;
-  std::string source;
-};
-// False when the entry names no target or no source.
-bool ParseFieldListEntry(const std::string& text, bool associating, FieldListEntry& entry);
-
+// Both copies follow one pattern. The list is switched on by the class's
+// GetAssociatedFields (GetAssociatingFields); an empty list copies the
+// common contact fields (all of them) from `associated` into `item`. Each
+// entry applies when it has no alias, when its alias equals the item's alias
+// exactly (the alias of the item's folder class), or, for "Association" and
+// "Associations" in any letter case, when the item's alias names a class
+// that joins two aliases. Values are read with the MAPI fallback; "empty" is
+// no value or the empty text. A value is set by name, else - where the
+// target has the user property - written as it.
+//
+// An entry that is no entry (it names no target, no source, or two
+// different aliases) or cannot be read from the list is shown once in the
+// standard form ("WriteAssociatingFields - <alias> AssociatingFields ...")
+// for as long as this copying lives, and the next entries are copied.
+// Any other failure of an entry passes that entry over; a failure outside
+// the entries (the class, its list, the item's alias) is shown in the
+// standard form and ends the call.
 class FieldListCopy : public inspectors::AssociationFieldWriters {
  public:
-  explicit FieldListCopy(const FieldListCopyNeighbours& neighbours) : n_(neighbours) {}
+  explicit FieldListCopy(const FieldListCopyNeighbours& neighbours);
 
-  // With the class's GetAssociatedFields on: each entry of its
-  // AssociatedFields that applies to the item's alias copies a non-empty
-  // source value - from `associated` into an empty field of a new `item`,
-  // else from `item` (from `associated` when the new item's field is
-  // filled) into an empty field of `associated`. An empty list copies the
-  // common contact fields from `associated` into `item`.
+  // A new `item` (never saved) takes each non-empty value of `associated`
+  // into its empty field (a target "Email1DisplayName" that cannot be set by
+  // name stays empty); otherwise - a saved item, or a new one whose field is
+  // filled - the value (of the saved item, else of `associated`) goes into
+  // `associated`'s empty field. The item's alias of an item without a folder
+  // class is the class's own when it joins two aliases; otherwise such an
+  // item takes nothing.
   void WriteAssociatedFields(const Variant& folderClass, const Variant& associated, const Variant& item) override;
-  // With the class's GetAssociatingFields on: each entry of its
-  // AssociatingFields that applies copies, when `associated` is a saved
-  // contact, its value into `item`'s field that is empty or zero, else
-  // `item`'s value into `associated`'s empty field. An empty source value is
-  // written only with `writeIfEmpty`. `checkEntryId` and `overWrite` change
-  // nothing. An empty list copies the common contact fields.
+
+  // Which side gives: a saved contact as `associated` (message class
+  // "IPM.Contact*" with an EntryID) gives its values into `item`; any other
+  // `associated` takes `item`'s values. An empty source value is written only
+  // with `writeIfEmpty`. The taking side's field is written when it is
+  // empty, when it is `item`'s field and reads as the number 0, or with
+  // `overWrite`, which replaces a filled value - with `checkEntryId` only in
+  // an item never saved, so that a saved item keeps what it holds and only
+  // its empty (or zero) fields are filled; without `checkEntryId` saved
+  // items are overwritten too (a changed associated item replacing the
+  // values it gave before).
   void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                               bool writeIfEmpty, bool checkEntryId, bool overWrite) override;
-  // The company, address, telephone, e-mail and personal fields of a
-  // contact, from `from` into `to`: all of them into a new item, into a
-  // saved one only where it is empty; with `businessOnly` the company, the
-  // business address, telephone and fax numbers and the home page only.
-  // Never raises.
-  void WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly = false);
+
+  void WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly = false) {
+    contactFields_.WriteCommonContactFields(from, to, businessOnly);
+  }
+  CommonContactFields& ContactFields() { return contactFields_; }
 
  private:
   bool EntryApplies(const FieldListEntry& entry, const std::string& itemAlias);
-  bool IsEmptyValue(const Variant& value);
+  // The entry `index` of the list, or nothing (shown once) when it is none.
+  bool ReadEntry(const Variant& list, long index, FieldListKind kind, const std::string& procedure,
+                 const std::string& where, FieldListEntry& entry);
+  void ShowBadEntry(const std::string& procedure, const std::string& where, const std::string& text,
+                    const std::string& problem);
   Variant ValueOf(const Variant& item, const std::string& field);
   bool SetByName(const Variant& item, const std::string& field, const Variant& value);
 
   FieldListCopyNeighbours n_;
+  CommonContactFields contactFields_;
+  // The bad entries shown already ("procedure\nwhere\ntext").
+  std::set<std::string> shownEntries_;
 };
 
 }  // namespace qv::links

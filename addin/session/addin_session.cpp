@@ -97,6 +97,7 @@
 #include "addin/session/document_item_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/links/client_change_keys.h"
+#include "addin/links/client_field_copy.h"
 #include "addin/session/field_change_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
@@ -706,6 +707,9 @@ struct AddinSession::Wiring {
   SessionAssociationFolderClasses fieldCopyFolderClasses{folderModel};
   SessionFieldListFolderClasses fieldListClasses{folderModel};
   links::FieldListCopy fieldListWriters{{fieldListClasses, fields, identity, mailAddresses, boxes, tracer}};
+  // ClientObject's WriteAssociatedFields, WriteAssociatingFields and
+  // WriteCommonContactFields over it, while the session lives.
+  links::ClientFieldCopy fieldListMembers{fieldListWriters};
   inspectors::ItemFieldCopyAccess fieldCopyAccess{fields, tracer};
   SessionCompanyFolderAlias companyAlias{hub.folderValues};
   inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, fieldCopyFolderClasses, fieldListWriters,

@@ -19,17 +19,6 @@ class SessionCompanyFolder : public links::CompanyFolder {
   SessionCompanyFolderAlias& alias_;
 };
 
-class SessionCompanyContactFields : public links::CompanyContactFields {
- public:
-  explicit SessionCompanyContactFields(links::FieldListCopy& copy) : copy_(copy) {}
-  void WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly) override {
-    copy_.WriteCommonContactFields(from, to, businessOnly);
-  }
-
- private:
-  links::FieldListCopy& copy_;
-};
-
 struct CompanySessionParts {
   folders::FolderModel& folderModel;
   SessionCompanyFolderAlias& alias;
@@ -47,15 +36,13 @@ struct CompanySessionParts {
 struct SessionCompanies {
   explicit SessionCompanies(const CompanySessionParts& parts)
       : folder(parts.folderModel, parts.alias),
-        contactFields(parts.fieldCopy),
-        companies({folder, contactFields, parts.pump, parts.linkFields, parts.associations, parts.fields, parts.boxes,
+        companies({folder, parts.fieldCopy.ContactFields(), parts.pump, parts.linkFields, parts.associations, parts.fields, parts.boxes,
                    parts.tracer}),
         members(companies) {}
   SessionCompanies(const SessionCompanies&) = delete;
   SessionCompanies& operator=(const SessionCompanies&) = delete;
 
   SessionCompanyFolder folder;
-  SessionCompanyContactFields contactFields;
   links::CompanyFromContact companies;
   links::ClientCompanyFromContact members;
 };

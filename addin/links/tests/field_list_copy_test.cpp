@@ -1,23 +1,25 @@
-// A folder class's field lists and the common contact fields copied between
-// a running client's items: the entry forms, which side gives and which
-// takes, empty and zero targets, the alias of an entry, and the fallback to
-// the common contact fields.
+// A folder class's field lists copied between a running client's items:
+// which side gives and which takes (new or saved items, a saved contact),
+// empty and zero targets, writeIfEmpty, overWrite and checkEntryID, the
+// alias of an entry, bad entries, and the fallback to the common contact
+// fields.
 #include "addin/links/field_list_copy.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/store_faces_fixture.h"
+#include "platform/automation/error.h"
 #include "platform/outlook/constants.h"
 
 namespace qv::links {
 namespace {
 
 using runtime::test::FakeObject;
-using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
 struct FieldListBoxes : runtime::MessageBoxes {
@@ -39,10 +41,9 @@ struct FieldListClasses : FieldListFolderClasses {
   }
 };
 
-// No address resolves unless the test gives a recipient.
+// No address resolves.
 struct FieldListAddresses : stores::AddressBookAccess {
-  Variant recipient = Variant::Nothing();
-  Variant ResolveRecipient(const std::string&, bool) override { return recipient; }
+  Variant ResolveRecipient(const std::string&, bool) override { return Variant::Nothing(); }
   std::string DecodeHexAddress(const std::string&) override { return {}; }
 };
 
@@ -71,12 +72,15 @@ class FieldListCopyTest : public runtime::test::StoreFacesTest {
     StoreFacesTest::SetUp();
     classes.itemClass = FieldListClass("Contacts");
   }
-  Variant Contact(const std::string& fullName, bool save, const std::vector<std::pair<std::string, Variant>>& values = {}) {
-    Variant item(std::static_pointer_cast<Object>(NewItem(outlook::olContactItem)));
-    if (!fullName.empty()) LetMember(item, "FullName", Variant(fullName));
+  Variant Item(std::int32_t kind, bool save, const std::vector<std::pair<std::string, Variant>>& values) {
+    Variant item(std::static_pointer_cast<Object>(NewItem(kind)));
     for (const auto& [name, value] : values) LetMember(item, name, value);
     if (save) CallMember(item, "Save");
     return item;
+  }
+  Variant Contact(const std::string& fullName, bool save, std::vector<std::pair<std::string, Variant>> values = {}) {
+    if (!fullName.empty()) values.insert(values.begin(), {"FullName", Variant(fullName)});
+    return Item(outlook::olContactItem, save, values);
   }
   static std::string Text(const Variant& item, const std::string& name) { return GetMember(item, name).Text(); }
 
@@ -86,49 +90,14 @@ class FieldListCopyTest : public runtime::test::StoreFacesTest {
   FieldListCopy copy{{classes, fields, fieldServices, addresses, shown, tracer}};
 };
 
-TEST(FieldListEntryTest, EachFormNamesItsAliasTargetAndSource) {
-  struct EntryCase {
-    std::string text;
-    bool associating;
-    bool ok;
-    std::string alias, target, source;
-  };
-  const std::vector<EntryCase> cases = {
-      {"CompanyName", false, true, "", "CompanyName", "CompanyName"},
-      {"Phone=BusinessTelephoneNumber", false, true, "", "Phone", "BusinessTelephoneNumber"},
-      {"Companies:CompanyName", false, true, "Companies", "CompanyName", "CompanyName"},
-      {"Companies:Region=Area", false, true, "Companies", "Region", "Area"},
-      {"a:b:c", false, true, "", "a:b:c", "c"},
-      {"X=Y=Z", false, true, "", "X", "Y"},
-      {"HomeTelephoneNumber=Contacts:BusinessTelephoneNumber", false, true, "", "HomeTelephoneNumber",
-       "Contacts:BusinessTelephoneNumber"},
-      {"HomeTelephoneNumber=Contacts:BusinessTelephoneNumber", true, true, "Contacts", "HomeTelephoneNumber",
-       "BusinessTelephoneNumber"},
-      {"Contacts:HomeTelephoneNumber=BusinessTelephoneNumber", true, true, "Contacts", "BusinessTelephoneNumber",
-       "BusinessTelephoneNumber"},
-      {"T=Contacts:S:extra", true, true, "Contacts", "T", "S"},
-      {"", false, false, "", "", ""},
-      {"=Source", false, false, "", "", "Source"},
-      {"Target=", true, false, "", "Target", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text + (c.associating ? " (associating)" : ""));
-    FieldListEntry entry;
-    EXPECT_EQ(ParseFieldListEntry(c.text, c.associating, entry), c.ok);
-    EXPECT_EQ(entry.alias, c.alias);
-    EXPECT_EQ(entry.target, c.target);
-    EXPECT_EQ(entry.source, c.source);
-  }
-}
-
 TEST_F(FieldListCopyTest, AssociatedFieldsFillANewItemFromItsAssociatedItemAndASavedOneGivesBack) {
   struct AssociatedCase {
     const char* what;
     bool on;
     std::vector<std::string> entries;
     bool itemSaved;
-    std::string itemDepartment;       // the item's Department before
-    std::string associatedDepartment; // the associated item's before
+    std::string itemDepartment;        // the item's Department before
+    std::string associatedDepartment;  // the associated item's before
     std::string itemAfter, associatedAfter;
   };
   const std::vector<AssociatedCase> cases = {
@@ -137,10 +106,11 @@ TEST_F(FieldListCopyTest, AssociatedFieldsFillANewItemFromItsAssociatedItemAndAS
       {"a new item keeps its own", true, {"Department"}, false, "Support", "Sales", "Support", "Sales"},
       {"a saved item gives into an empty field", true, {"Department"}, true, "Support", "", "Support", "Support"},
       {"a saved item keeps the other's value", true, {"Department"}, true, "Support", "Sales", "Support", "Sales"},
+      {"a saved item gives nothing empty", true, {"Department"}, true, "", "Sales", "", "Sales"},
       {"an entry of the item's alias", true, {"Contacts:Department"}, false, "", "Sales", "Sales", "Sales"},
       {"an alias in another case", true, {"contacts:Department"}, false, "", "Sales", "", "Sales"},
       {"another alias", true, {"Companies:Department"}, false, "", "Sales", "", "Sales"},
-      {"an unsplittable entry ends the list", true, {"=x", "Department"}, false, "", "Sales", "", "Sales"},
+      {"a bad entry is passed over", true, {"=x", "Department"}, false, "", "Sales", "Sales", "Sales"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +121,43 @@ TEST_F(FieldListCopyTest, AssociatedFieldsFillANewItemFromItsAssociatedItemAndAS
     EXPECT_EQ(Text(item, "Department"), c.itemAfter);
     EXPECT_EQ(Text(associated, "Department"), c.associatedAfter);
   }
+}
+
+TEST_F(FieldListCopyTest, ANewItemsFilledFieldSendsTheAssociatedValueIntoItsOwnEmptyField) {
+  // The entry copies Department into JobTitle: a new item holding a job title
+  // leaves the associated item's Department to fill its empty JobTitle.
+  Variant folderClass = FieldListWith("AssociatedFields", {"JobTitle=Department"});
+  Variant associated = Contact("Acme Boss", true, {{"Department", Variant("Sales")}});
+  Variant item = Contact("Ann", false, {{"JobTitle", Variant("CEO")}});
+  copy.WriteAssociatedFields(folderClass, associated, item);
+  EXPECT_EQ(Text(item, "JobTitle"), "CEO");
+  EXPECT_EQ(Text(associated, "JobTitle"), "Sales");
+}
+
+TEST_F(FieldListCopyTest, AFieldThatCannotBeSetByNameGoesToTheUserPropertyButNeverTheDisplayName) {
+  Variant folderClass = FieldListWith("AssociatedFields", {"qvRegion=Department", "Email1DisplayName=FullName"});
+  Variant associated = Contact("Acme Boss", true, {{"Department", Variant("North")}});
+  Variant item = Contact("", false);
+  copy.WriteAssociatedFields(folderClass, associated, item);
+  EXPECT_EQ(fields.FormFieldValue(item, "qvRegion").Text(), "North");
+  EXPECT_EQ(fields.FormFieldValue(item, "Email1DisplayName").Text(), "");
   EXPECT_TRUE(shown.prompts.empty());
+}
+
+TEST_F(FieldListCopyTest, AnItemWithoutFolderClassTakesTheAliasOfAClassJoiningTwo) {
+  for (bool joins : {true, false}) {
+    SCOPED_TRACE(joins ? "the class joins two aliases" : "a plain class");
+    classes.itemClass = Variant::Nothing();
+    Variant folderClass = FieldListWith("AssociatedFields", {"Associations Contacts to Companies:Department"});
+    if (!joins) {
+      static_cast<FakeObject*>(folderClass.AsObject().get())
+          ->With("Associations", Variant(MakeList("Collection", {})));
+    }
+    Variant associated = Contact("Acme Boss", true, {{"Department", Variant("Sales")}});
+    Variant item = Contact("", false);
+    copy.WriteAssociatedFields(folderClass, associated, item);
+    EXPECT_EQ(Text(item, "Department"), joins ? "Sales" : "");
+  }
 }
 
 TEST_F(FieldListCopyTest, AnAssociationEntryAppliesOnlyToAnItemOfAnAssociationClass) {
@@ -168,52 +174,132 @@ TEST_F(FieldListCopyTest, AnAssociationEntryAppliesOnlyToAnItemOfAnAssociationCl
   }
 }
 
-TEST_F(FieldListCopyTest, AssociatingFieldsGoFromASavedContactIntoEmptyOrZeroFields) {
-  struct AssociatingCase {
+TEST_F(FieldListCopyTest, ASavedContactGivesIntoTheItemAsTheFlagsAllow) {
+  struct GivingCase {
     const char* what;
     std::vector<std::string> entries;
-    bool associatedSaved;
-    bool writeIfEmpty;
-    std::string source;        // the associated item's BusinessTelephoneNumber
-    std::string itemBefore;    // the item's HomeTelephoneNumber
+    bool itemSaved;
+    bool writeIfEmpty, checkEntryId, overWrite;
+    std::string source;      // the associated contact's BusinessTelephoneNumber
+    std::string itemBefore;  // the item's HomeTelephoneNumber
     std::string itemAfter;
   };
-  const std::vector<AssociatingCase> cases = {
-      {"into an empty field", {"HomeTelephoneNumber=BusinessTelephoneNumber"}, true, false, "555", "", "555"},
-      {"into a 0", {"HomeTelephoneNumber=BusinessTelephoneNumber"}, true, false, "555", "0", "555"},
-      {"a 5 is kept", {"HomeTelephoneNumber=BusinessTelephoneNumber"}, true, false, "555", "5", "5"},
-      {"the alias on the right", {"HomeTelephoneNumber=Contacts:BusinessTelephoneNumber"}, true, false, "555", "",
-       "555"},
-      {"an empty source", {"HomeTelephoneNumber=BusinessTelephoneNumber"}, true, false, "", "0", "0"},
-      {"an empty source written", {"HomeTelephoneNumber=BusinessTelephoneNumber"}, true, true, "", "0", ""},
+  const std::vector<std::string> home = {"HomeTelephoneNumber=BusinessTelephoneNumber"};
+  const std::vector<GivingCase> cases = {
+      {"into an empty field", home, false, false, true, false, "555", "", "555"},
+      {"into a 0", home, true, false, true, false, "555", "0", "555"},
+      {"a 5 is kept", home, false, false, true, false, "555", "5", "5"},
+      {"overwriting a new item", home, false, false, true, true, "555", "5", "555"},
+      {"a saved item is overwritten only without the EntryID check", home, true, false, true, true, "555", "5", "5"},
+      {"overwriting a saved item", home, true, false, false, true, "555", "5", "555"},
+      {"no EntryID check alone overwrites nothing", home, true, false, false, false, "555", "5", "5"},
+      {"an empty source", home, false, false, true, false, "", "0", "0"},
+      {"an empty source written", home, false, true, true, false, "", "0", ""},
+      {"an empty source kept from a filled field", home, false, true, true, false, "", "5", "5"},
+      {"an empty source overwriting", home, true, true, false, true, "", "5", ""},
+      {"the alias on the right", {"HomeTelephoneNumber=Contacts:BusinessTelephoneNumber"}, false, false, true, false,
+       "555", "", "555"},
+      {"the alias on the left", {"Contacts:HomeTelephoneNumber=BusinessTelephoneNumber"}, false, false, true, false,
+       "555", "", "555"},
+      {"another alias on the right", {"HomeTelephoneNumber=Companies:BusinessTelephoneNumber"}, false, false, true,
+       false, "555", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Variant folderClass = FieldListWith("AssociatingFields", c.entries);
-    Variant associated = Contact("Acme Boss", c.associatedSaved, {{"BusinessTelephoneNumber", Variant(c.source)}});
-    Variant item = Contact("Ann", false, {{"HomeTelephoneNumber", Variant(c.itemBefore)}});
-    copy.WriteAssociatingFields(folderClass, associated, item, c.writeIfEmpty, true, true);
+    Variant associated = Contact("Acme Boss", true, {{"BusinessTelephoneNumber", Variant(c.source)}});
+    Variant item = Contact("Ann", c.itemSaved, {{"HomeTelephoneNumber", Variant(c.itemBefore)}});
+    copy.WriteAssociatingFields(folderClass, associated, item, c.writeIfEmpty, c.checkEntryId, c.overWrite);
     EXPECT_EQ(Text(item, "HomeTelephoneNumber"), c.itemAfter);
+    EXPECT_EQ(Text(item, "BusinessTelephoneNumber"), "") << "only the target the entry names is written";
+    EXPECT_EQ(Text(associated, "HomeTelephoneNumber"), "") << "the giving side is never written";
   }
   EXPECT_TRUE(shown.prompts.empty());
 }
 
-TEST_F(FieldListCopyTest, AnAliasOnTheLeftCopiesTheSourceIntoItself) {
-  Variant folderClass = FieldListWith("AssociatingFields", {"Contacts:HomeTelephoneNumber=BusinessTelephoneNumber"});
-  Variant associated = Contact("Acme Boss", true, {{"BusinessTelephoneNumber", Variant("555")}});
-  Variant item = Contact("Ann", false);
-  copy.WriteAssociatingFields(folderClass, associated, item, false, true, false);
-  EXPECT_EQ(Text(item, "BusinessTelephoneNumber"), "555");
-  EXPECT_EQ(Text(item, "HomeTelephoneNumber"), "");
+TEST_F(FieldListCopyTest, AnyOtherAssociatedItemTakesTheItemsValuesAsTheFlagsAllow) {
+  struct TakingCase {
+    const char* what;
+    std::int32_t kind;  // of the associated item
+    bool associatedSaved;
+    bool checkEntryId, overWrite;
+    std::string before;  // the associated item's Subject
+    std::string after;
+  };
+  const std::vector<TakingCase> cases = {
+      {"a saved task, empty", outlook::olTaskItem, true, true, false, "", "Ann"},
+      {"a saved task keeps its value", outlook::olTaskItem, true, true, false, "Call", "Call"},
+      {"a 0 is no empty field here", outlook::olTaskItem, true, true, false, "0", "0"},
+      {"a saved task is overwritten without the EntryID check", outlook::olTaskItem, true, false, true, "Call", "Ann"},
+      {"a saved task keeps its value under the EntryID check", outlook::olTaskItem, true, true, true, "Call", "Call"},
+      {"a new task is overwritten", outlook::olTaskItem, false, true, true, "Call", "Ann"},
+      {"a new task, empty", outlook::olTaskItem, false, true, false, "", "Ann"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Variant folderClass = FieldListWith("AssociatingFields", {"Subject=FullName"});
+    Variant associated = Item(c.kind, c.associatedSaved, {{"Subject", Variant(c.before)}});
+    Variant item = Contact("Ann", true);
+    copy.WriteAssociatingFields(folderClass, associated, item, false, c.checkEntryId, c.overWrite);
+    EXPECT_EQ(Text(associated, "Subject"), c.after);
+    EXPECT_EQ(Text(item, "FullName"), "Ann");
+  }
 }
 
-TEST_F(FieldListCopyTest, AnUnsavedAssociatedItemTakesTheItemsValuesIntoEmptyFields) {
+TEST_F(FieldListCopyTest, AnUnsavedContactTakesTheItemsValuesIntoEmptyFields) {
   Variant folderClass = FieldListWith("AssociatingFields", {"Department", "JobTitle"});
   Variant associated = Contact("New Company", false, {{"JobTitle", Variant("Owner")}});
   Variant item = Contact("Ann", true, {{"Department", Variant("Sales")}, {"JobTitle", Variant("CEO")}});
   copy.WriteAssociatingFields(folderClass, associated, item, false, true, false);
   EXPECT_EQ(Text(associated, "Department"), "Sales");
   EXPECT_EQ(Text(associated, "JobTitle"), "Owner") << "a filled field is kept";
+  EXPECT_EQ(Text(item, "JobTitle"), "CEO");
+}
+
+TEST_F(FieldListCopyTest, EachBadEntryIsShownOnceAndTheNextEntriesAreCopied) {
+  Variant folderClass = FieldListWith("AssociatingFields", {"=Department", "Department", "Companies:JobTitle=Contacts:JobTitle",
+                                                            "JobTitle", "Profession="});
+  Variant associated = Contact("Acme Boss", true,
+                               {{"Department", Variant("Sales")}, {"JobTitle", Variant("CEO")}, {"Profession", Variant("Law")}});
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Variant item = Contact("Ann", false);
+    copy.WriteAssociatingFields(folderClass, associated, item, false, true, false);
+    EXPECT_EQ(Text(item, "Department"), "Sales");
+    EXPECT_EQ(Text(item, "JobTitle"), "CEO");
+    EXPECT_EQ(Text(item, "Profession"), "");
+  }
+  ASSERT_EQ(shown.prompts.size(), 3u) << "each bad entry once, however often the list is copied";
+  EXPECT_EQ(shown.prompts[0],
+            "WriteAssociatingFields - Associations Contacts to Companies AssociatingFields\n5\t"
+            "The entry \"=Department\" names no target field; it is passed over.");
+  EXPECT_NE(shown.prompts[1].find("\"Companies:JobTitle=Contacts:JobTitle\" names two aliases"), std::string::npos)
+      << shown.prompts[1];
+  EXPECT_NE(shown.prompts[2].find("\"Profession=\" names no source field"), std::string::npos) << shown.prompts[2];
+
+  // The same text in the other list is another entry.
+  Variant associatedList = FieldListWith("AssociatedFields", {"=Department"});
+  copy.WriteAssociatedFields(associatedList, associated, Contact("Ann", false));
+  ASSERT_EQ(shown.prompts.size(), 4u);
+  EXPECT_EQ(shown.prompts[3].rfind("WriteAssociatedFields - Associations Contacts to Companies AssociatedFields\n5\t", 0),
+            0u)
+      << shown.prompts[3];
+}
+
+TEST_F(FieldListCopyTest, AnEntryThatCannotBeReadIsShownAndTheOthersAreCopied) {
+  auto list = FakeObject::Make("Collection");
+  list->With("Count", Variant::Long(2)).WithGetter("Item", [](Args& a) -> Variant {
+    if (a[0].ToLong() == 1) Raise(err::Outlook_E_GENERIC, "Collection", "the entry is gone");
+    return Variant("Department");
+  });
+  Variant folderClass = FieldListWith("AssociatingFields", {});
+  static_cast<FakeObject*>(folderClass.AsObject().get())->With("AssociatingFields", Variant(list));
+  Variant associated = Contact("Acme Boss", true, {{"Department", Variant("Sales")}});
+  Variant item = Contact("Ann", false);
+  copy.WriteAssociatingFields(folderClass, associated, item, false, true, false);
+  EXPECT_EQ(Text(item, "Department"), "Sales");
+  ASSERT_EQ(shown.prompts.size(), 1u);
+  EXPECT_NE(shown.prompts[0].find("The entry \"#1\" cannot be read"), std::string::npos) << shown.prompts[0];
 }
 
 TEST_F(FieldListCopyTest, AnEmptyListSwitchedOnCopiesTheCommonContactFields) {
@@ -231,55 +317,6 @@ TEST_F(FieldListCopyTest, AnEmptyListSwitchedOnCopiesTheCommonContactFields) {
     EXPECT_EQ(Text(item, "CompanyName"), "Acme");
     EXPECT_EQ(Text(item, "HomeAddressCity"), "Leeds") << "all the fields, not the business ones only";
   }
-}
-
-TEST_F(FieldListCopyTest, TheCommonContactFieldsFillANewItemAndOnlyTheEmptyFieldsOfASavedOne) {
-  struct CommonCase {
-    const char* what;
-    bool targetSaved;
-    bool businessOnly;
-    std::string targetFullName;
-    std::string targetCity;  // BusinessAddressCity before
-    std::string city, home, jobTitle, companies;
-  };
-  const std::vector<CommonCase> cases = {
-      {"a new item, all", false, false, "", "York", "Leeds", "Hull", "CEO", "Acme"},
-      {"a saved item keeps its own", true, false, "", "York", "York", "Hull", "CEO", "Acme"},
-      {"business only", false, true, "", "", "Leeds", "", "", "Acme"},
-      {"a job title only for a target without a name", false, false, "Ann Archer", "", "Leeds", "Hull", "",
-       "Acme"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Variant from = Contact("Acme Boss", true,
-                           {{"CompanyName", Variant("Acme")},
-                            {"BusinessAddressCity", Variant("Leeds")},
-                            {"HomeAddressCity", Variant("Hull")},
-                            {"JobTitle", Variant("CEO")}});
-    Variant to = Contact(c.targetFullName, c.targetSaved, {{"BusinessAddressCity", Variant(c.targetCity)}});
-    copy.WriteCommonContactFields(from, to, c.businessOnly);
-    EXPECT_EQ(Text(to, "BusinessAddressCity"), c.city);
-    EXPECT_EQ(Text(to, "HomeAddressCity"), c.home);
-    EXPECT_EQ(Text(to, "JobTitle"), c.jobTitle);
-    EXPECT_EQ(Text(to, "Companies"), c.companies);
-  }
-}
-
-TEST_F(FieldListCopyTest, AnEmailAddressIsCopiedThroughTheSafeItemsAsItResolves) {
-  Variant from = Contact("Acme Boss", true, {{"Email1Address", Variant("boss@acme.test")}});
-  Variant plain = Contact("", false);
-  copy.WriteCommonContactFields(from, plain);
-  EXPECT_EQ(Text(plain, "Email1Address"), "boss@acme.test") << "an address that does not resolve is copied as it is";
-  EXPECT_GT(calls["safeItem"], 0) << "the guarded fields go through the safe items";
-
-  auto entry = FakeObject::Make("AddressEntry");
-  entry->With("Type", Variant("SMTP"));
-  auto recipient = FakeObject::Make("Recipient");
-  recipient->With("Address", Variant("j.boss@acme.test")).With("AddressEntry", Variant(entry));
-  addresses.recipient = Variant(recipient);
-  Variant resolved = Contact("", false);
-  copy.WriteCommonContactFields(from, resolved);
-  EXPECT_EQ(Text(resolved, "Email1Address"), "j.boss@acme.test") << "the resolved recipient's address";
 }
 
 TEST_F(FieldListCopyTest, AFolderClassThatCannotBeReadIsReported) {

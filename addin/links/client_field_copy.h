@@ -1,0 +1,36 @@
+#pragma once
+// ClientObject's field copying for the forms' scripts, the buttons' Tags and
+// the other programs (family "links.fieldcopy"):
+//   WriteAssociatedFields(cFolderClass, oAssociated, oItem)
+//   WriteAssociatingFields(cFolderClass, oAssociated, oItem,
+//       [bWriteIfEmpty = False], [bCheckEntryID = True], [bOverWrite = False])
+//   WriteCommonContactFields(oItemFrom, oItemTo, [bBusinessOnly = False])
+// The flags are taken by reference and left as they are. The first two
+// answer Nothing, the third Empty; once the session has ended they copy
+// nothing.
+#include <memory>
+
+#include "addin/links/field_list_copy.h"
+
+namespace qv::links {
+
+inline constexpr const char* kFieldCopyFamily = "links.fieldcopy";
+
+// Registers the family for its lifetime; the members leave with it.
+class ClientFieldCopy {
+ public:
+  explicit ClientFieldCopy(FieldListCopy& copy);
+  ~ClientFieldCopy();
+  ClientFieldCopy(const ClientFieldCopy&) = delete;
+  ClientFieldCopy& operator=(const ClientFieldCopy&) = delete;
+
+ private:
+  // What the registered members reach; cleared when the session ends, for
+  // a table handed out before.
+  struct Link {
+    FieldListCopy* copy;
+  };
+  std::shared_ptr<Link> link_;
+};
+
+}  // namespace qv::links
