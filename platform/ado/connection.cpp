@@ -17,6 +17,10 @@ bool IsJetProvider(const std::string& name) {
 
 bool IsSqliteProvider(const std::string& name) { return EqualsNoCase(name, "SQLite") || EqualsNoCase(name, "SQLite3"); }
 
+// "Mode=Read" (adModeRead, also written as its number 1); any other mode
+// keeps the provider's own.
+bool IsReadMode(const std::string& mode) { return EqualsNoCase(mode, "Read") || mode == "1"; }
+
 }  // namespace
 
 void Connection::SetConnectionString(const std::string& text) {
@@ -44,11 +48,14 @@ void Connection::Open(const std::string& connectionString) {
     RaiseAdo(err::ProviderNotFound, kConnectionSource, AdoDescription(err::ProviderNotFound) + " (" + provider + ")");
   }
   if (path.empty()) RaiseAdo(err::Fail, "Microsoft JET Database Engine", "Could not find file ''.");
-  std::unique_ptr<DataProvider> db =
-      IsJetProvider(provider) ? OpenJetDatabase(path, "Microsoft JET Database Engine") : OpenSqliteDatabase(path, kConnectionSource);
+  const bool readOnly = IsReadMode(cs.Get("Mode"));
+  std::unique_ptr<DataProvider> db = IsJetProvider(provider)
+                                         ? OpenJetDatabase(path, "Microsoft JET Database Engine")
+                                         : OpenSqliteDatabase(path, kConnectionSource, readOnly);
   connectionString_ = text;
   providerName_ = IsJetProvider(provider) ? "Microsoft.Jet.OLEDB.4.0" : "SQLite";
   dataSource_ = path;
+  readOnly_ = readOnly;
   provider_ = std::move(db);
 }
 

@@ -3,6 +3,8 @@
 // database, named by a strict connection string:
 //   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>[;Persist Security Info=False]"
 //   "Provider=SQLite;Data Source=<path>"
+// "Mode=Read" (or 1, adModeRead) opens the database read-only: a SQLite file
+// is then neither created nor written; an Access file is read-only anyway.
 // No SQL text is ever run on behalf of a caller: tables are opened by name.
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@ class Connection : public Object {
   std::string Provider() const;
   // The path of the open database (Properties("Data Source Name")).
   const std::string& DataSource() const { return dataSource_; }
+  // Whether the connection string asked for reading only ("Mode=Read").
+  bool ReadOnly() const { return readOnly_; }
 
   // The open database; raises 3704 when closed.
   DataProvider& Database();
@@ -44,13 +48,16 @@ class Connection : public Object {
   std::string connectionString_;
   std::string providerName_;
   std::string dataSource_;
+  bool readOnly_ = false;
   std::unique_ptr<DataProvider> provider_;
 };
 
 // Opens a Jet (.mdb) database read-only; raises as Connection::Open does.
 std::unique_ptr<DataProvider> OpenJetDatabase(const std::string& path, const std::string& source);
-// Opens (creating when missing) a SQLite database.
-std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source);
+// Opens (creating when missing) a SQLite database; `readOnly` opens an
+// existing one for reading only (a missing file is not created).
+std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source,
+                                                 bool readOnly = false);
 // SQLite only: creates a table.
 void CreateSqliteTable(DataProvider& provider, const std::string& name, const std::vector<FieldDef>& fields);
 // Whether a file starts as a SQLite database does.

@@ -133,15 +133,26 @@ std::shared_ptr<dao::Recordset> Database::OpenRecordset(const std::string& name)
   });
 }
 
+std::vector<std::string> Database::TableAndQueryNames() {
+  return Dao([&] {
+    if (!connection_ || connection_->State() != adStateOpen) RaiseDao(3420, "Object invalid or no longer set.");
+    std::vector<std::string> names;
+    for (const TableInfo& t : connection_->Database().Tables()) {
+      if (t.type == "TABLE" || t.type == "VIEW") names.push_back(t.name);
+    }
+    return names;
+  });
+}
+
 void Database::Close() {
   if (connection_ && connection_->State() == adStateOpen) connection_->Close();
 }
 
-std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path) {
+std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool readOnly) {
   return Dao([&] {
     std::string provider = IsSqliteFile(path) ? "SQLite" : "Microsoft.Jet.OLEDB.4.0";
     auto connection = Connection::Create();
-    connection->Open("Provider=" + provider + ";Data Source=" + QuoteConnectionValue(path));
+    connection->Open("Provider=" + provider + ";Data Source=" + QuoteConnectionValue(path) + (readOnly ? ";Mode=Read" : ""));
     return std::make_shared<Database>(connection, path);
   });
 }
@@ -217,7 +228,10 @@ const MemberTable& DBEngine::Members() const {
     t.Property<DBEngine>("Version", [](DBEngine&) { return Variant("3.6"); });
     t.Method<DBEngine>("OpenDatabase", [](DBEngine& e, Args& a) {
       ArgCount(a, 1, 4, "OpenDatabase");
-      return Variant(ObjectPtr(e.OpenDatabase(a[0].ToString())));
+      // OpenDatabase(Name, Options, ReadOnly, Connect).
+      const Variant readOnly = Arg(a, 2);
+      const bool asked = !readOnly.IsEmpty() && !readOnly.IsMissing() && readOnly.ToBool();
+      return Variant(ObjectPtr(e.OpenDatabase(a[0].ToString(), asked)));
     });
     return t;
   }();

@@ -5,6 +5,7 @@
 // Errors carry DAO's numbers (3024, 3078, 3265, 3021 ...).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
@@ -77,6 +78,11 @@ class Database : public Object {
   const std::string& Name() const { return name_; }
   // By table or query (view) name; 3078 when there is none.
   std::shared_ptr<dao::Recordset> OpenRecordset(const std::string& name);
+  // The names of the database's own tables and queries (DAO's TableDefs
+  // and QueryDefs, system tables left out), as the catalogue spells them.
+  std::vector<std::string> TableAndQueryNames();
+  // Whether the database was opened for reading only.
+  bool ReadOnly() const { return connection_ && connection_->ReadOnly(); }
   void Close();
 
  private:
@@ -90,8 +96,9 @@ class DBEngine : public Object {
   std::string TypeName() const override { return "DBEngine"; }
   const MemberTable& Members() const override;
   // An Access (.mdb) or SQLite file; 3024 when missing, 3343 when it is
-  // neither.
-  std::shared_ptr<Database> OpenDatabase(const std::string& path);
+  // neither. `readOnly` (OpenDatabase's third argument): nothing of the
+  // file is written and a missing file is not created.
+  std::shared_ptr<Database> OpenDatabase(const std::string& path, bool readOnly = false);
 };
 
 }  // namespace qv::ado::dao

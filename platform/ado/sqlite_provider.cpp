@@ -211,7 +211,7 @@ class SqliteSink final : public TableSink {
 
 class SqliteStore final : public DataProvider {
  public:
-  explicit SqliteStore(std::shared_ptr<sql::Db> db) : db_(std::move(db)) {}
+  SqliteStore(std::shared_ptr<sql::Db> db, bool readOnly) : db_(std::move(db)), readOnly_(readOnly) {}
 
   std::string Name() const override { return "SQLite"; }
   sql::Db& Db() { return *db_; }
@@ -255,6 +255,8 @@ class SqliteStore final : public DataProvider {
   }
 
   std::shared_ptr<RowStore> ReadTable(const std::string& table, bool writable) override {
+    // A database opened read-only hands out read-only rows only.
+    writable = writable && !readOnly_;
     auto [name, view] = Resolve(table);
     std::vector<ColumnInfo> columns = Columns(name);
     auto store = std::make_shared<RowStore>();
@@ -297,13 +299,16 @@ class SqliteStore final : public DataProvider {
 
  private:
   std::shared_ptr<sql::Db> db_;
+  bool readOnly_ = false;
 };
 
 bool IsSqliteFile(const std::string& path) { return sql::Db::IsDatabaseFile(path); }
 
-std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source) {
-  // Opening failures come from the Connection; later ones from SQLite.
-  auto db = std::make_shared<sql::Db>(path, sql::Db::Mode::Create, sql::Failure{err::Fail, source});
+std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source, bool readOnly) {
+  // Opening failures come from the Connection; later ones from SQLite. A
+  // read-only opening neither creates the file nor writes to it.
+  auto db = std::make_shared<sql::Db>(path, readOnly ? sql::Db::Mode::ReadOnly : sql::Db::Mode::Create,
+                                      sql::Failure{err::Fail, source});
   db->ReportFailuresAs({err::Fail, kSqliteSource});
   // Reading the catalogue tells a database from any other file.
   std::optional<Stmt> probe = Stmt::TryPrepare(*db, "SELECT count(*) FROM sqlite_master");
@@ -313,7 +318,7 @@ std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const 
   } catch (const AutomationError&) {
   }
   if (!readable) RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
-  return std::make_unique<SqliteStore>(std::move(db));
+  return std::make_unique<SqliteStore>(std::move(db), readOnly);
 }
 
 void CreateSqliteTable(DataProvider& provider, const std::string& name, const std::vector<FieldDef>& fields) {
