@@ -1,0 +1,63 @@
+#pragma once
+// What the list loaders (pick lists, databases, folders and associations)
+// ask of the subsystems below them: the mail client's windows, the folder
+// model, the stores, the links' key-field search and identity, and the item
+// fields. The add-in's session answers them; a test hands in a fake.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/message_boxes.h"
+#include "addin/runtime/translator.h"
+#include "addin/stores/message_search.h"
+#include "platform/automation/variant.h"
+
+namespace qv::controls {
+
+class ListLoaderNeighbours {
+ public:
+  virtual ~ListLoaderNeighbours() = default;
+  // Whether the mail client shows at least one explorer window.
+  virtual bool ExplorerShown() = 0;
+  // The actual alias of the pick-list folder, as the system folder aliases
+  // map the standard alias "PickLists"; raises when the map gives none.
+  virtual std::string PickListFolderAlias() = 0;
+  // GetFolderByAlias: the client folder of the alias, Nothing when none.
+  virtual Variant FolderByAlias(const std::string& alias) = 0;
+  // The folder to work in for a client folder (its cached copy where the
+  // client uses one).
+  virtual Variant FolderToWorkIn(const Variant& folder) = 0;
+  // The number of aliases the folder class of an alias associates
+  // (GetFolderClassByAlias, matching either way); nullopt when there is no
+  // such class.
+  virtual std::optional<std::size_t> AssociationCount(const std::string& alias) = 0;
+  // The user-interface language ("English", "German" ...).
+  virtual std::string Language() = 0;
+  // Every normal item of the folder whose key field equals the value, as
+  // mail-client items: an object with Count and Item(1..Count), Nothing
+  // when none matches.
+  virtual Variant FindItems(const std::string& keyField, const std::string& value, const Variant& folder) = 0;
+  // The item's EntryID (SafeEntryID); empty for an item never saved; raises
+  // when it cannot be asked.
+  virtual std::string SafeEntryID(const Variant& item) = 0;
+  // The item's search key (GetSearchKey) as hexadecimal text.
+  virtual std::string SearchKey(const Variant& item) = 0;
+  // FormFieldValue with the named-MAPI-property fallback on.
+  virtual Variant FieldValue(const Variant& item, const std::string& name) = 0;
+  // The add-in's guarded message pump.
+  virtual void Pump() = 0;
+};
+
+// Everything a loader is made with.
+struct ListLoaderServices {
+  modQVL::ExecutionLog& tracer;
+  runtime::MessageBoxes& boxes;
+  runtime::FieldPrefix& prefix;
+  runtime::Translator& translator;
+  stores::MessageSearch& search;
+  ListLoaderNeighbours& neighbours;
+};
+
+}  // namespace qv::controls

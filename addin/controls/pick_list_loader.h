@@ -1,0 +1,44 @@
+#pragma once
+// Filling a list box or combo box from a pick list: a pick-list item of
+// the pick-list folder, a field of an item, or a table or query of a
+// database (modQuorvel's LoadPickListFromItem and LoadPickListFromDb).
+#include <string>
+
+#include "addin/controls/list_loader_neighbours.h"
+#include "platform/automation/variant.h"
+
+namespace qv::controls {
+
+class PickListLoader {
+ public:
+  explicit PickListLoader(ListLoaderServices services) : s_(services) {}
+
+  // Fills `control` with the entries of the pick list `pickList` (an item
+  // of the pick-list folder, found by subject, its translation first), or,
+  // with `item` given, of the field `pickList` of that item. `itemWrapper`
+  // (may be Nothing) is the wrapper of the window showing the control; its
+  // Alias decides whether "text=value" entries are split (not on the forms
+  // of the pick-list and "Field Mappings" folders). Sorted ascending
+  // without regard to case when asked; with a restriction only the entries
+  // Like restriction + "*" (case-sensitive) are listed. The text shown
+  // before is kept, and rows are selected from the field the Tag names
+  // after "FieldName". No explorer, no pick-list folder or no pick list
+  // leave the control as it was; a failing lookup of the folder shows the
+  // standard error report; later failures skip their step silently.
+  void LoadFromItem(const Variant& control, const std::string& pickList, bool sorted, const Variant& item,
+                    const std::string& restriction, const Variant& itemWrapper);
+
+  // Fills `control` with field `boundColumn` of every record of the table or
+  // query `recordSource` of the database file `connectionSource`; an empty
+  // `boundColumn` becomes the first field's name (the caller sees it). The
+  // database is opened read-only and `recordSource` must be one of the
+  // database's own table or query names (any case): SQL text is refused.
+  // A failure shows the standard error report; the rows added so far stay.
+  void LoadFromDb(const Variant& control, const std::string& connectionSource, const std::string& recordSource,
+                  std::string& boundColumn);
+
+ private:
+  ListLoaderServices s_;
+};
+
+}  // namespace qv::controls
