@@ -314,7 +314,12 @@ struct AddinSession::Wiring {
   modQuorvel::FieldVerificationNeighbours fieldVerificationNeighbours{folderModel, userFieldLists, keyFields,
                                                                       identity,    statusWindow,   translator};
   modQuorvel::FieldVerification fieldVerification{fieldVerificationNeighbours};
-  SessionPickListSources pickLists{shell};
+  // The list controls' loaders (pick lists, databases, folders) and what
+  // they reach; ClientObject's pick-list members reach them too.
+  SessionListNeighbours listNeighbours{tracer,   objects,  loaded,   folderModel, storeFolders.cached,
+                                       storeFolders.conversion, language, identity, fields};
+  controls::ListLoaders listLoaders{{tracer, boxes, prefix, translator, keyFields, listNeighbours}};
+  SessionPickListSources pickLists{shell, folderModel, listLoaders};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // The links' records, key fields and contact linking, one of each for the
   // session (the field-list copying and the folder helpers they ask are

@@ -1,6 +1,47 @@
 #include "addin/session/pick_list_sources.h"
 
+#include "addin/runtime/message_pump.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/outlook/filter.h"
+
 namespace qv::session {
+
+bool SessionListNeighbours::ExplorerShown() {
+  return GetMember(GetMember(objects_.Application, "Explorers"), "Count").ToLong() > 0;
+}
+
+std::string SessionListNeighbours::PickListFolderAlias() {
+  const std::string alias = loaded_.SystemFolderAliases.Alias("PickLists");
+  if (alias.empty()) {
+    throw AutomationError(5, "System Folder Aliases", "The system folder aliases name no folder for \"PickLists\".");
+  }
+  return alias;
+}
+
+std::optional<std::size_t> SessionListNeighbours::AssociationCount(const std::string& alias) {
+  const folders::FolderClassPtr folderClass = folders_.Directory().GetFolderClassByAlias(alias);
+  if (!folderClass) return std::nullopt;
+  return folderClass->Associations.size();
+}
+
+Variant SessionListNeighbours::FindItems(const std::string& keyField, const std::string& value, const Variant& folder) {
+  // The client's own search over the folder's items, the value quoted.
+  return CallMember(GetMember(folder, "Items"), "Restrict", {Variant("[" + keyField + "] = " + outlook::Quote(value))});
+}
+
+void SessionListNeighbours::Pump() { modQVL::DoEvents(tracer_); }
+
+void SessionPickListSources::LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn,
+                                            bool sorted, const std::string& restrict, std::string& dataColumn) {
+  std::string filter = restrict;
+  lists_.Folders().Load(Variant::Nothing(), control, alias, boundColumn, sorted, filter, dataColumn);
+}
+
+void SessionPickListSources::LoadFromItem(Variant& control, const std::string& pickList, bool sorted,
+                                          const std::string& restriction) {
+  lists_.PickLists().LoadFromItem(control, pickList, sorted, Variant::Nothing(), restriction, Variant::Nothing());
+}
 
 std::string SessionPickListSources::Prefix() { return shell_.FieldPrefix; }
 

@@ -1,25 +1,77 @@
 #pragma once
-// What the pick lists ask of the folder model, the control binding and the
-// add-in shell, joined here where the subsystems meet. Only the shell is
-// built: the prefix is the session's; the folder model finds no folder yet
-// and the control binding fills no control, until each lands and this class
-// hands its question to it.
+// What the pick lists and the list controls ask of the subsystems below
+// them, joined here where the subsystems meet: ClientObject's pick-list
+// members reach the folder model and the list loaders (PickListSources),
+// and the list loaders reach the mail client, the folder model, the stores,
+// the links and the item fields (controls::ListLoaderNeighbours).
+#include "addin/controls/list_control_loader.h"
+#include "addin/folders/folder_model.h"
+#include "addin/parameters/language_session.h"
+#include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/pick_lists.h"
+#include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_identity.h"
 #include "addin/shell/shell_session.h"
+#include "addin/stores/cached_folders.h"
+#include "addin/stores/folder_conversion.h"
 
 namespace qv::session {
 
+class SessionListNeighbours : public controls::ListLoaderNeighbours {
+ public:
+  SessionListNeighbours(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects,
+                        parameters::LoadedParameters& loaded, folders::FolderModel& folders,
+                        stores::CachedFolders& cached, stores::FolderConversion& conversion,
+                        modLanguage::LanguageSession& language, runtime::ItemIdentity& identity,
+                        runtime::ItemFields& fields)
+      : tracer_(tracer),
+        objects_(objects),
+        loaded_(loaded),
+        folders_(folders),
+        cached_(cached),
+        conversion_(conversion),
+        language_(language),
+        identity_(identity),
+        fields_(fields) {}
+
+  bool ExplorerShown() override;
+  std::string PickListFolderAlias() override;
+  Variant FolderByAlias(const std::string& alias) override { return folders_.GetFolderByAlias(alias); }
+  Variant FolderToWorkIn(const Variant& folder) override { return cached_.ResolveFolder(folder); }
+  std::optional<std::size_t> AssociationCount(const std::string& alias) override;
+  std::string Language() override { return language_.CurrentLanguage(); }
+  Variant FindItems(const std::string& keyField, const std::string& value, const Variant& folder) override;
+  std::string SafeEntryID(const Variant& item) override { return conversion_.SafeEntryID(item); }
+  std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
+  Variant FieldValue(const Variant& item, const std::string& name) override { return fields_.FormFieldValue(item, name); }
+  void Pump() override;
+
+ private:
+  modQVL::ExecutionLog& tracer_;
+  runtime::SessionObjects& objects_;
+  parameters::LoadedParameters& loaded_;
+  folders::FolderModel& folders_;
+  stores::CachedFolders& cached_;
+  stores::FolderConversion& conversion_;
+  modLanguage::LanguageSession& language_;
+  runtime::ItemIdentity& identity_;
+  runtime::ItemFields& fields_;
+};
+
 class SessionPickListSources : public parameters::PickListSources {
  public:
-  explicit SessionPickListSources(shell::ShellSession& shell) : shell_(shell) {}
-  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
-  void LoadFromFolder(Variant&, const std::string&, const std::string&, bool, const std::string&,
-                      std::string&) override {}
-  void LoadFromItem(Variant&, const std::string&, bool, const std::string&) override {}
+  SessionPickListSources(shell::ShellSession& shell, folders::FolderModel& folders, controls::ListLoaders& lists)
+      : shell_(shell), folders_(folders), lists_(lists) {}
+  Variant FolderByAlias(const std::string& alias) override { return folders_.GetFolderByAlias(alias); }
+  void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
+                      const std::string& restrict, std::string& dataColumn) override;
+  void LoadFromItem(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction) override;
   std::string Prefix() override;
 
  private:
   shell::ShellSession& shell_;
+  folders::FolderModel& folders_;
+  controls::ListLoaders& lists_;
 };
 
 }  // namespace qv::session

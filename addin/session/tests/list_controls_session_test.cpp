@@ -1,0 +1,100 @@
+// Pick lists and folder lists as ClientObject's FillPickList and
+// FillPickListFromFolder reach them in a started session on the shipped
+// default folder set: a pick list of the "PickLists" folder found by the
+// key-field search, and the contacts associated with a company listed from
+// the association folder "Associations Contacts to Companies".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/parameters/client_session.h"
+#include "addin/parameters/pick_lists.h"
+#include "addin/session/tests/started_session_fixture.h"
+#include "platform/automation/object.h"
+#include "platform/forms/form_page.h"
+#include "platform/outlook/constants.h"
+
+namespace qv::session {
+namespace {
+
+using ListRows = std::vector<std::string>;
+
+class ListControlsSessionTest : public test::StartedSessionTest {
+ protected:
+  // A combo box with the Tag on a page of the item's window.
+  Variant ListOn(const Variant& item, const std::string& tag) {
+    const Variant window = GetMember(item, "GetInspector");
+    const Variant page = CallMember(GetMember(window, "ModifiedFormPages"), "Add", {Variant("Lists")});
+    std::dynamic_pointer_cast<forms::FormPage>(page.AsObject())->SetParentObject(window.AsObject());
+    const Variant combo = CallMember(GetMember(page, "Controls"), "Add", {Variant("Forms.ComboBox.1"), Variant("cboList")});
+    LetMember(combo, "Tag", Variant(tag));
+    return combo;
+  }
+
+  parameters::PickListSources& Lists() { return connect.Session()->Hub().parts.client.PickLists(); }
+
+  static ListRows Column(const Variant& control, std::int32_t column) {
+    ListRows rows;
+    for (std::int32_t r = 0; r < GetMember(control, "ListCount").ToLong(); ++r) {
+      const Variant v = GetMember(control, "Column", {Variant(column), Variant(r)});
+      rows.push_back(v.IsNull() || v.IsEmpty() ? std::string() : v.ToString());
+    }
+    return rows;
+  }
+
+  std::vector<std::string> Prompts() { return env.User().BoxTexts(); }
+};
+
+TEST_F(ListControlsSessionTest, APickListOfThePickListFolderFillsACombo) {
+  const Variant pickList = CallMember(GetMember(Folder("PickLists"), "Items"), "Add", {});
+  LetMember(pickList, "Subject", Variant("Countries"));
+  LetMember(CallMember(GetMember(pickList, "UserProperties"), "Add", {Variant("qvPickValues"), Variant(outlook::olText)}),
+            "Value", Variant("Germany=DE;France=FR;Greece=GR"));
+  CallMember(pickList, "Save");
+
+  const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
+  Variant combo = ListOn(contact, "");
+  LetMember(combo, "ColumnCount", Variant(2));
+  Lists().LoadFromItem(combo, "Countries", true, "G");
+  EXPECT_EQ(Column(combo, 0), (ListRows{"Germany", "Greece"}));
+  EXPECT_EQ(Column(combo, 1), (ListRows{"DE", "GR"}));
+  EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
+}
+
+TEST_F(ListControlsSessionTest, ACompanyListsItsAssociatedContactsWithTheirKeys) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant bob = NewItem("Contacts", "FullName", "Bob Fry");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  const Variant other = NewItem("Companies", "CompanyName", "Other");
+  for (const Variant& contact : {ann, bob}) CallMember(clientObject, "CreateAssociationItem", {contact, company});
+  CallMember(clientObject, "CreateAssociationItem", {bob, other});
+
+  const auto key = [&](const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); };
+  Variant combo = ListOn(company, "");
+  LetMember(combo, "ColumnCount", Variant(2));
+  std::string dataColumn;
+  // The filter's value holds an apostrophe-free key; the filter is the
+  // form's own text, passed to the client's Restrict.
+  Lists().LoadFromFolder(combo, "Associations Contacts to Companies", "qvAssociatingEntity", true,
+                         "[qvAssociatedSearchKey] = '" + key(company) + "'", dataColumn);
+  EXPECT_EQ(dataColumn, "qvAssociatingSearchKey");
+  EXPECT_EQ(Column(combo, 0), (ListRows{"Ann Lee", "Bob Fry"}));
+  EXPECT_EQ(Column(combo, 1), (ListRows{key(ann), key(bob)}));
+  EXPECT_EQ(Column(combo, 2),
+            (ListRows{GetMember(ann, "EntryID").ToString(), GetMember(bob, "EntryID").ToString()}));
+  EXPECT_EQ(GetMember(combo, "ColumnCount").ToLong(), 3);
+  EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
+
+  // By subject, each row keeps its association item's EntryID.
+  Variant byName = ListOn(other, "");
+  LetMember(byName, "ColumnCount", Variant(2));
+  Lists().LoadFromFolder(byName, "Companies", "CompanyName", true, "", dataColumn);
+  EXPECT_EQ(dataColumn, "");
+  EXPECT_EQ(Column(byName, 0), (ListRows{"Acme", "Other"}));
+  EXPECT_EQ(Column(byName, 1),
+            (ListRows{GetMember(company, "EntryID").ToString(), GetMember(other, "EntryID").ToString()}));
+}
+
+}  // namespace
+}  // namespace qv::session
