@@ -23,7 +23,7 @@ std::string FolderListText(const Variant& value) {
   return ValueOr([&] { return value.ToString(); }, std::string());
 }
 
-std::string ReplaceEntity(const std::string& column, const std::string& with) {
+std::string FolderListReplaceEntity(const std::string& column, const std::string& with) {
   return vb::Replace(column, "entity", with, 1, -1, vb::CompareMode::Text);
 }
 
@@ -79,7 +79,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
   Try([&] { folder = s_.neighbours.FolderByAlias(folderAlias); });
   if (!folder.HoldsObject()) return;
   Try([&] { folder = s_.neighbours.FolderToWorkIn(folder); });
-  const std::string entryIdColumn = boundColumn.empty() ? std::string() : ReplaceEntity(boundColumn, "EntryID");
+  const std::string entryIdColumn = boundColumn.empty() ? std::string() : FolderListReplaceEntity(boundColumn, "EntryID");
   const std::string prefix = ValueOr([&] { return s_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
 
   Variant items;
@@ -134,7 +134,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
       dataColumn.clear();
       std::string key;
       if (entityColumn) {
-        dataColumn = ReplaceEntity(boundColumn, "SearchKey");
+        dataColumn = FolderListReplaceEntity(boundColumn, "SearchKey");
         Try([&] { key = FolderListText(s_.neighbours.FieldValue(item, dataColumn)); });
         // An entity without its key cannot be told from another: it is left
         // out and named below, not taken silently for a duplicate.
