@@ -1,9 +1,8 @@
 #include "addin/links/link_list_rebuild.h"
 
-#include <set>
+#include <algorithm>
 
 #include "addin/runtime/trace_execution.h"
-#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -12,110 +11,114 @@ namespace qv::links {
 
 namespace {
 
-bool RebuildIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
+std::string RebuildTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
-std::string RebuildTypeName(const Variant& v) { return RebuildIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
-
-std::set<std::string> RebuildKeySet(const std::string& list) {
-  std::set<std::string> keys;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t end = list.find(';', start);
-    const std::string key = vb::UCase(vb::Trim(list.substr(start, end == std::string::npos ? end : end - start)));
-    if (!key.empty()) keys.insert(key);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return keys;
+std::string RebuildEntryId(const Variant& item) {
+  return ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
 }
 
-// Clears the rebuild's busy mark however the rebuild ends.
-class RebuildBusyMark {
- public:
-  explicit RebuildBusyMark(bool& busy) : busy_(busy), previous_(busy) { busy_ = true; }
-  ~RebuildBusyMark() { busy_ = previous_; }
-  RebuildBusyMark(const RebuildBusyMark&) = delete;
-  RebuildBusyMark& operator=(const RebuildBusyMark&) = delete;
-
- private:
-  bool& busy_;
-  bool previous_;
-};
+void RebuildClearUpdateLinks(const Variant& wrapper) {
+  if (wrapper.HoldsObject()) Try([&] { LetMember(wrapper, "UpdateLinks", Variant(false)); });
+}
 
 }  // namespace
 
-bool LinkKeysDiffer(const std::string& first, const std::string& second) {
-  return RebuildKeySet(first) != RebuildKeySet(second);
+class LinkListRebuild::UnderWayMark {
+ public:
+  UnderWayMark(std::vector<UnderWay>& underWay, const Variant& item, const std::string& entryId)
+      : underWay_(underWay), position_(underWay.size()) {
+    underWay_.push_back({item, entryId});
+  }
+  // Nested rebuilds end first, so the mark taken last is the last entry.
+  ~UnderWayMark() { underWay_.resize(position_); }
+  UnderWayMark(const UnderWayMark&) = delete;
+  UnderWayMark& operator=(const UnderWayMark&) = delete;
+
+ private:
+  std::vector<UnderWay>& underWay_;
+  std::size_t position_;
+};
+
+bool LinkListsDiffer(const std::string& stored, const std::string& rebuilt) {
+  if (stored.empty() != rebuilt.empty()) return true;
+  std::vector<std::string> a = vb::Split(stored, ";");
+  std::vector<std::string> b = vb::Split(rebuilt, ";");
+  if (a.size() != b.size()) return true;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a != b;
 }
 
-std::string LinkListRebuild::LinkList(const Variant& item) {
-  std::string list;
-  const std::string own = n_.identity.SearchKey(item);
-  if (!own.empty()) list = own + ";";
-  auto append = [&](const Variant& linked) {
-    const std::string key = n_.identity.SearchKey(linked);
-    if (!key.empty()) list += key + ";";
-  };
-  if (vb::Like(RebuildTypeName(item), "Contact*")) {
-    for (const std::string& id : n_.records.LinkedEntryIDs(item)) {
-      const Variant linked = n_.records.GetItemFromID(id);
-      if (RebuildIsSet(linked)) append(linked);
-    }
-    return list;
-  }
-  Try([&] {
-    const Variant links = GetMember(item, "Links");
-    const std::int32_t count = GetMember(links, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count; ++i) {
-      Try([&] { append(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")); });
-    }
+bool LinkListRebuild::IsUnderWay(const Variant& item, const std::string& entryId) const {
+  return std::any_of(underWay_.begin(), underWay_.end(), [&](const UnderWay& u) {
+    return u.item.AsObject() == item.AsObject() || (!entryId.empty() && u.entryId == entryId);
   });
-  return list;
 }
 
 bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool force) {
-  modQVL::TraceScope trace(n_.tracer, "modQuorvel", "UpdateQvLinks");
-  if (busy_ && !force) return false;
-  RebuildBusyMark mark(busy_);
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "UpdateQvLinks");
   Variant wrapper = Variant::Nothing();
   Variant item = itemGiven;
-  bool ranToEnd = false;
-  // A save that met a newer version ends the rebuild as any failure does.
-  Try([&] {
-    if (vb::Like(LowerAscii(RebuildTypeName(item)), "cls*")) {
-      wrapper = item;
-      item = GetMember(wrapper, "GetClassItem");
-    } else if (RebuildTypeName(item) == "Message") {
-      item = n_.messages.MapiMessage2OutlookItem(item);
-    }
-    if (!RebuildIsSet(item)) return;
-    const std::string list = LinkList(item);
-    const std::string stored = n_.fields.FormFieldValue(item, kLinkListField, true).Text();
-    if (force || LinkKeysDiffer(list, stored)) {
-      if (vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Document*")) {
-        LetMember(item, "Mileage", Variant(list));
-      } else {
-        n_.fields.WriteUserProperty(item, kLinkListField, Variant(list));
-        if (n_.fields.FormFieldValue(item, kSearchKeyField, true).Text().empty()) {
-          n_.fields.WriteUserProperty(item, kSearchKeyField, Variant(n_.identity.SearchKey(item)));
+  if (!Try([&] {
+        const std::string typeName = RebuildTypeName(itemGiven);
+        if (vb::Like(LowerAscii(typeName), "cls*")) {
+          wrapper = itemGiven;
+          item = GetMember(wrapper, "GetClassItem");
+        } else if (typeName == "Message") {
+          item = n_.messages.MapiMessage2OutlookItem(itemGiven);
         }
-        const bool contact = vb::Like(RebuildTypeName(item), "Contact*");
-        bool hasLinks = false;
-        Try([&] { hasLinks = GetMember(GetMember(item, "Links"), "Count").ToLong() > 0; });
-        if (!contact && hasLinks && n_.fields.FormFieldValue(item, kStoreIdField, true).Text().empty()) {
-          n_.fields.WriteUserProperty(item, kStoreIdField, GetMember(GetMember(item, "Parent"), "StoreID"));
-        }
+      }) ||
+      !item.HoldsObject()) {
+    return false;
+  }
+  const std::string entryId = RebuildEntryId(item);
+  if (!force && IsUnderWay(item, entryId)) return false;
+  UnderWayMark mark(underWay_, item, entryId);
+  if (!wrapper.HoldsObject()) {
+    Try([&] {
+      bool entryIdOnly = false;
+      wrapper = n_.openItems.WrapperOf(item, entryIdOnly);
+    });
+  }
+  std::string prefix = runtime::kDefaultFieldPrefix;
+  Try([&] { prefix = n_.prefix.Prefix(); });
+
+  // Any failure from here on ends the rebuild: a save that met a newer
+  // version of the item ("... message has been changed") among them.
+  const bool ranToEnd = Try([&] {
+    const std::string list = n_.lists.GetQuorvelLinks(item);
+    const std::string stored = n_.fields.FormFieldValue(item, LinkListField(prefix)).Text();
+    if (!force && !LinkListsDiffer(stored, list)) return;
+    const std::string messageClass = GetMember(item, "MessageClass").ToString();
+    if (!vb::Like(messageClass, "IPM.Document*")) {
+      n_.fields.WriteUserProperty(item, LinkListField(prefix), Variant(list));
+      if (n_.fields.FormFieldValue(item, SearchKeyField(prefix)).Text().empty()) {
+        n_.fields.WriteUserProperty(item, SearchKeyField(prefix), Variant(n_.identity.SearchKey(item)));
       }
-      if (!noSave) {
-        if (RebuildIsSet(wrapper)) LetMember(wrapper, "UpdateLinks", Variant(false));
-        bool retry = false;
-        n_.save.CommonSaveEventHandler(RebuildIsSet(wrapper) ? wrapper : item, retry);
+      if (!vb::Like(messageClass, "IPM.Contact*") &&
+          GetMember(GetMember(item, "Links"), "Count").ToLong() > 0 &&
+          n_.fields.FormFieldValue(item, StoreIdField(prefix)).Text().empty()) {
+        n_.fields.WriteUserProperty(item, StoreIdField(prefix), GetMember(GetMember(item, "Parent"), "StoreID"));
       }
+    } else {
+      LetMember(item, "Mileage", Variant(list));
     }
-    ranToEnd = true;
+    n_.pump.DoEvents(Variant(true));
+    if (!noSave) {
+      Variant open = Variant::Nothing();
+      Try([&] {
+        bool entryIdOnly = false;
+        open = n_.openItems.WrapperOf(item, entryIdOnly);
+      });
+      RebuildClearUpdateLinks(open);
+      bool retry = false;
+      n_.save.CommonSaveEventHandler(item, retry);
+    }
+    n_.pump.DoEvents(Variant(true));
   });
-  if (RebuildIsSet(wrapper)) Try([&] { LetMember(wrapper, "UpdateLinks", Variant(false)); });
-  return ranToEnd;
+  if (!ranToEnd) return false;
+  RebuildClearUpdateLinks(wrapper);
+  return true;
 }
 
 void LinkListRebuild::SetFieldAttributes(const Variant&, const std::string&) {}

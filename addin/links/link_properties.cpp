@@ -5,6 +5,12 @@
 
 namespace qv::links {
 
+std::string LinkListField(const std::string& prefix) { return prefix + "Links"; }
+
+std::string SearchKeyField(const std::string& prefix) { return prefix + "SearchKey"; }
+
+std::string StoreIdField(const std::string& prefix) { return prefix + "StoreID"; }
+
 std::string PrimaryEntryIdField(const std::string& singular) { return "qvPrimary" + singular + "EntryID"; }
 
 std::string PrimarySearchKeyField(const std::string& singular) { return "qvPrimary" + singular + "SearchKey"; }

@@ -12,6 +12,13 @@ namespace qv::links {
 
 // The link list: the search keys of the linked items, each followed by ";".
 inline constexpr const char* kLinkListField = "qvLinks";
+// The names the link-list rebuild writes them under: the user's field prefix
+// ("FieldPrefix", "qv" by default) followed by "Links", "SearchKey" and
+// "StoreID"; with the default prefix they are the fixed names above and
+// below.
+std::string LinkListField(const std::string& prefix);
+std::string SearchKeyField(const std::string& prefix);
+std::string StoreIdField(const std::string& prefix);
 // The link recordset: the linked items' EntryIDs, persisted as XML.
 inline constexpr const char* kLinksRecordsetField = "qvRS";
 // The item's own search key.

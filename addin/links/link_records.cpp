@@ -133,27 +133,54 @@ Variant LinkRecords::GetItemFromID(const std::string& entryId, const std::string
   return links::GetItemFromID(n_.tracer, n_.objects, entryId, storeId);
 }
 
-bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {
-  if (!RecordsIsSet(item)) return true;
-  const std::string linkedId = RecordsEntryIdOf(linked);
-  if (linkedId.empty()) return false;
+Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink,
+                                    std::string& linkName) {
+  if (!RecordsIsSet(item)) return returnLink ? Variant::Nothing() : Variant(true);
+  std::string linkedId;
+  if (RecordsIsSet(linked)) Try([&] { linkedId = n_.entryIds.SafeEntryID(linked); });
+  if (linkedId.empty()) return Variant();
   if (RecordsIsContactType(item)) {
-    auto recordset = GetLinksRecordset(item);
-    bool found = false;
-    Try([&] { found = FindLinkRow(*recordset, linkedId); });
-    return found;
+    Variant found = Variant::Nothing();
+    Try([&] {
+      auto recordset = GetLinksRecordset(item);
+      found = GetLinkedItemByID(*recordset, linkedId);
+    });
+    if (returnLink) return found;
+    return Variant(found.HoldsObject());
   }
-  bool exists = false;
+  Variant answer;
   Try([&] {
     const Variant links = GetMember(item, "Links");
     const std::int32_t count = GetMember(links, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count && !exists; ++i) {
-      Try([&] {
-        exists = RecordsEntryIdOf(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == linkedId;
-      });
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Variant link = Variant::Nothing();
+      Variant other = Variant::Nothing();
+      if (!Try([&] {
+            link = CallMember(links, "Item", {Variant(i)});
+            other = GetMember(link, "Item");
+          }) ||
+          !other.HoldsObject()) {
+        continue;
+      }
+      std::string otherId;
+      if (Try([&] { otherId = GetMember(other, "EntryID").ToString(); }) && otherId == linkedId) {
+        answer = returnLink ? other : Variant(true);
+        return;
+      }
+      std::string name;
+      if (!linkName.empty() && Try([&] { name = GetMember(link, "Name").ToString(); }) && name == linkName) {
+        linkName = name + " (" + std::to_string(i) + ")";
+        return;
+      }
     }
   });
-  return exists;
+  return answer;
+}
+
+bool LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked) {
+  std::string noName;
+  const Variant answer = LinkExistsByID(item, linked, false, noName);
+  return answer.IsBoolean() && answer.ToBool();
 }
 
 }  // namespace qv::links

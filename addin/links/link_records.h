@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/links/key_fields.h"
 #include "addin/links/link_properties.h"
 #include "addin/links/link_recordset.h"
 #include "addin/runtime/event_log.h"
@@ -47,6 +48,8 @@ struct LinkRecordNeighbours {
   // Where stored links that cannot be read are reported.
   runtime::EventLog& events;
   modQVL::ExecutionLog& tracer;
+  // SafeEntryID of the item asked about in LinkExistsByID.
+  EntryIds& entryIds;
 };
 
 class LinkRecords {
@@ -87,10 +90,22 @@ class LinkRecords {
   // or, with none, the root folder's; Nothing when there is no such item.
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId = {});
 
-  // LinkExistsByID(item, linked, False, ""): by the linked item's EntryID
-  // (an empty one: False); a contact-type item (type name "Contact*") by the
-  // rows of its link recordset, any other by its Outlook links. Nothing as
-  // the item: True.
+  // ClientObject.LinkExistsByID(item, linked, returnLink, linkName): whether
+  // the item links `linked`, found by its SafeEntryID.
+  // - Nothing as the item: True (Nothing with `returnLink`): there is
+  //   nothing to link to.
+  // - `linked` without EntryID: Empty (tested as False).
+  // - A contact-type item (type name "Contact*") answers from its link
+  //   recordset alone: True, or the linked item with `returnLink`, when a row
+  //   holds the EntryID and its item can be opened; else False (Nothing).
+  // - Any other item walks its Outlook links in order, passing over links
+  //   whose item cannot be had: the link to that EntryID answers True (the
+  //   linked item with `returnLink`); a link to another item named exactly
+  //   `linkName` (when one is given) turns `linkName` into
+  //   "<name> (<position>)", position 1-based, and ends the walk with Empty.
+  //   No match: Empty.
+  Variant LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink, std::string& linkName);
+  // The same asked as a test (no link returned, no link name).
   bool LinkExistsByID(const Variant& item, const Variant& linked);
 
 

@@ -521,11 +521,11 @@ struct AddinSession::Wiring {
       {tracer, objects, state, boxes, fields, identity, openItems, folderModel, folderRights, storeFolders,
        saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
-       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup}};
+       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
   SessionViewControls viewControls{
-      {folderModel, associationItems.linkFields, folderAliases, identity, openItems, prefix, boxes, tracer}};
+      {folderModel, associationItems.linkLists, identity, openItems, prefix, boxes, tracer}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};

@@ -91,8 +91,12 @@ SessionAssociationItems::SessionAssociationItems(const AssociationItemSessionPar
       defaultsProcedure({p.aliases, p.folderClasses, p.fieldCopying, p.pump, p.boxes, p.tracer}),
       defaults(defaultsProcedure),
       messages(p.itemCreation),
-      linkFields({p.records, p.fields, p.identity, messages, p.save, p.tracer}),
       settings(p.loaded, p.hub, p.objects),
+      listFolders(folders, settings),
+      linkLists({p.records, p.fields, p.identity, p.entryIds, p.aliases, listFolders, listFolders, messages, p.pump,
+                 p.tracer}),
+      linkListMembers(linkLists, p.records),
+      linkFields({linkLists, p.fields, p.identity, messages, p.openItems, p.pump, p.save, p.prefix, p.tracer}),
       creation({folders, stores, defaults, messages, controls, linkFields, settings, p.records, p.linking, p.entryIds, p.ancestry, p.fieldLists, p.history,
                 p.openItems, p.fields, p.identity, p.boxes, p.state, p.tracer}) {}
 

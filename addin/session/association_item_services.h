@@ -18,9 +18,11 @@
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/association_items.h"
 #include "addin/links/client_association_items.h"
+#include "addin/links/client_link_lists.h"
 #include "addin/links/contact_lookup.h"
 #include "addin/links/item_creation.h"
 #include "addin/links/link_list_rebuild.h"
+#include "addin/links/link_lists.h"
 #include "addin/links/link_records.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
@@ -122,6 +124,21 @@ class SessionAssociationSettings : public links::AssociationSettings {
   const runtime::SessionObjects& objects_;
 };
 
+// The folder model and the companies alias as the link lists ask them.
+class SessionLinkListFolders : public links::LinkListFolders, public runtime::ItemFolderAliases {
+ public:
+  SessionLinkListFolders(links::AssociationFolders& folders, links::AssociationSettings& settings)
+      : folders_(folders), settings_(settings) {}
+  bool IsChildOfSystemRoot(const Variant& folder) override { return folders_.IsChildOfSystemRoot(folder); }
+  Variant FolderClassByFolder(const Variant& folder) override { return folders_.FolderClassByFolder(folder); }
+  std::string CompaniesAlias() override { return settings_.AccountsAlias(); }
+  std::string GetFolderAliasByItem(const Variant& item) override { return folders_.FolderAliasByItem(item); }
+
+ private:
+  links::AssociationFolders& folders_;
+  links::AssociationSettings& settings_;
+};
+
 struct AssociationItemSessionParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
@@ -154,6 +171,8 @@ struct AssociationItemSessionParts {
   links::EntryIds& entryIds;
   // The contact lookup's folder ancestry.
   links::FolderAncestry& ancestry;
+  // The user's field prefix the rebuilt link fields are named with.
+  runtime::FieldPrefix& prefix;
 };
 
 // The association items and everything they are made with, in the order
@@ -167,8 +186,14 @@ struct SessionAssociationItems {
   SessionAssociationItemDefaults defaults;
   SessionMessageItems messages;
   SessionAssociationWindowControls controls;
-  links::LinkListRebuild linkFields;
   SessionAssociationSettings settings;
+  // The link lists (GetQuorvelLinks and the rest, ClientObject's members
+  // for them while they live) and the one link-list rebuild of the
+  // session, which every wrapper, command and linking routine asks.
+  SessionLinkListFolders listFolders;
+  links::LinkLists linkLists;
+  links::ClientLinkLists linkListMembers;
+  links::LinkListRebuild linkFields;
   links::AssociationItemCreation creation;
   links::ClientAssociationItems members{creation};
 };

@@ -13,7 +13,7 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
     : folders(p.folderModel, p.folderHelpers),
       entryIds(p.conversion),
       pump(p.tracer, p.objects, p.status),
-      records({p.fields, p.identity, p.objects, p.events, p.tracer}),
+      records({p.fields, p.identity, p.objects, p.events, p.tracer, entryIds}),
       keyFields({folders, p.folderAliases, p.itemAliases, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes,
                  p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),

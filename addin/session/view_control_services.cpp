@@ -15,20 +15,7 @@ std::optional<controls::ViewFolderClass> SessionViewControlSources::FolderClassB
 }
 
 std::string SessionViewControlSources::QuorvelLinks(const Variant& item, const std::string& alias) {
-  if (alias.empty()) return lists_.LinkList(item);
-  // Only the linked items of the alias's folder, without the item's own
-  // key: those an item that is no contact links through its Outlook links.
-  std::string list;
-  const Variant links = GetMember(item, "Links");
-  const std::int32_t count = GetMember(links, "Count").ToLong();
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Try([&] {
-      const Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
-      if (!linked.HoldsObject() || aliases_.GetAliasByFolder(linked) != alias) return;
-      list += identity_.SearchKey(linked) + ";";
-    });
-  }
-  return list;
+  return lists_.GetQuorvelLinks(item, alias);
 }
 
 Variant SessionViewControlSources::MultiPageOf(const Variant& item) {

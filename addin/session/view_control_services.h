@@ -8,7 +8,7 @@
 
 #include "addin/controls/view_controls.h"
 #include "addin/folders/folder_model.h"
-#include "addin/links/link_list_rebuild.h"
+#include "addin/links/link_lists.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/folder_aliases.h"
@@ -20,10 +20,8 @@ namespace qv::session {
 
 class SessionViewControlSources : public controls::ViewControlSources {
  public:
-  SessionViewControlSources(folders::FolderModel& model, links::LinkListRebuild& lists,
-                            runtime::FolderAliases& aliases, runtime::ItemIdentity& identity,
-                            runtime::OpenItems& openItems)
-      : model_(model), lists_(lists), aliases_(aliases), identity_(identity), openItems_(openItems) {}
+  SessionViewControlSources(folders::FolderModel& model, links::LinkLists& lists, runtime::OpenItems& openItems)
+      : model_(model), lists_(lists), openItems_(openItems) {}
   std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string& alias) override;
   std::string QuorvelLinks(const Variant& item, const std::string& alias) override;
   // The first member of the open wrapper's Controls whose type name is
@@ -32,16 +30,13 @@ class SessionViewControlSources : public controls::ViewControlSources {
 
  private:
   folders::FolderModel& model_;
-  links::LinkListRebuild& lists_;
-  runtime::FolderAliases& aliases_;
-  runtime::ItemIdentity& identity_;
+  links::LinkLists& lists_;
   runtime::OpenItems& openItems_;
 };
 
 struct ViewControlSessionParts {
   folders::FolderModel& folderModel;
-  links::LinkListRebuild& lists;
-  runtime::FolderAliases& aliases;
+  links::LinkLists& lists;
   runtime::ItemIdentity& identity;
   runtime::OpenItems& openItems;
   runtime::FieldPrefix& prefix;
@@ -51,7 +46,7 @@ struct ViewControlSessionParts {
 
 struct SessionViewControls {
   explicit SessionViewControls(const ViewControlSessionParts& p)
-      : sources(p.folderModel, p.lists, p.aliases, p.identity, p.openItems),
+      : sources(p.folderModel, p.lists, p.openItems),
         views({sources, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionViewControls(const SessionViewControls&) = delete;
   SessionViewControls& operator=(const SessionViewControls&) = delete;

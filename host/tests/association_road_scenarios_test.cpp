@@ -67,7 +67,7 @@ TEST_F(ItemEventScenario, TheRoadOfAnAssociationItem) {
            contacts + ").Name\nsave\nclose save\nquit\n",
        {"= Ann Road", "saved"},
        {"clsAssociations oAssociationItem_PropertyChange Initialize", "clsAssociations oAssociationItem_Write Initialize",
-        "modQuorvel UpdateQvLinks Initialize", "modQVL CommonWriteEventHandler Initialize",
+        "modQVL UpdateQvLinks Initialize", "modQVL CommonWriteEventHandler Initialize",
         "clsAssociations oAssociationItem_Write Terminate"},
        {}},
   };

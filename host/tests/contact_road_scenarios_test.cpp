@@ -126,7 +126,7 @@ TEST_F(ContactRoadScenario, TheExampleScriptRunsTheRoadOfOneContact) {
                                 "modQVL CommonPropertyChangeEventHandler Initialize",
                                 "clsContactItem oContactItem_Write Initialize",
                                 "clsGeneral WriteItem Initialize",
-                                "modQuorvel UpdateQvLinks Initialize",
+                                "modQVL UpdateQvLinks Initialize",
                                 "ClientObject GetCurrentUser Initialize",
                                 "modQVL CommonSaveEventHandler Initialize",
                                 "ClientObject CreateAssociationItem Initialize",

@@ -38,7 +38,7 @@ TEST_F(ItemEventScenario, ANewContactIsWrappedEditedSavedAndClosedAndItsWrapperG
                                    // The first save's association and link fields, then the
                                    // shared write; the client stores the contact itself.
                                    "clsGeneral WriteItem Initialize",
-                                   "modQuorvel UpdateQvLinks Initialize",
+                                   "modQVL UpdateQvLinks Initialize",
                                    "modQVL CommonWriteEventHandler Initialize",
                                    "clsContactItem oContactItem_Write Terminate",
                                    // Written, the window holds no user changes: the item's Close

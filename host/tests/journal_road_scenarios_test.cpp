@@ -44,7 +44,7 @@ TEST_F(ItemEventScenario, TheJournalEntrysRoadThroughTheProgram) {
         "clsJournalItem oJournalItem_Open Terminate", "clsJournalItem oJournalItem_PropertyChange Initialize",
         "modQVL LogFieldChanges Initialize", "clsJournalItem oJournalItem_Write Initialize",
         "modQVL WriteQvUserName Initialize", "clsGeneral WriteNewItemID Initialize",
-        "ClientObject LinkUsers Initialize", "modQuorvel UpdateQvLinks Initialize",
+        "ClientObject LinkUsers Initialize", "modQVL UpdateQvLinks Initialize",
         "modQVL CommonWriteEventHandler Initialize", "clsJournalItem oJournalItem_Write Terminate",
         "clsJournalItem oJournalItem_Close Initialize", "clsInspector oInspector_Close Initialize",
         "clsGeneral CloseItem Initialize", "clsJournalItem ShutDown Initialize",

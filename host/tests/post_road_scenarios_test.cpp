@@ -89,7 +89,7 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
        {"= Dora Linked\n", "= 1\n", "= 2\n", "  Contract\n"},
        {},
        {"clsDocumentItem oPostItem_Open Terminate", "clsDocumentItem oPostItem_PropertyChange Initialize",
-        "clsDocumentItem oPostItem_Write Initialize", "modQuorvel UpdateQvLinks Initialize",
+        "clsDocumentItem oPostItem_Write Initialize", "modQVL UpdateQvLinks Initialize",
         "modQVL CommonWriteEventHandler Initialize", "clsDocumentItem oPostItem_Write Terminate",
         "clsDocumentItem oPostItem_Close Initialize"}},
       {"a document save the store refuses is reported and stores nothing",

@@ -103,11 +103,20 @@ struct CommandsSaves : inspectors::SaveHandler {
   }
 };
 
+struct CommandsListFolders : links::LinkListFolders {
+  bool IsChildOfSystemRoot(const Variant&) override { return false; }
+  Variant FolderClassByFolder(const Variant&) override { return Variant::Nothing(); }
+  std::string CompaniesAlias() override { return "Companies"; }
+};
+
 class LinkCommandsRebuildTest : public links::test::LinkPartsTest {
  protected:
   CommandsMessageItems messages;
   CommandsSaves saves;
-  links::LinkListRebuild linkFields{{records, fields, identity, messages, saves, tracer}};
+  CommandsListFolders listFolders;
+  links::LinkLists lists{
+      {records, fields, identity, entryIds, keyFolders, keyFolders, listFolders, messages, pump, tracer}};
+  links::LinkListRebuild linkFields{{lists, fields, identity, messages, openItems, pump, saves, prefix, tracer}};
   struct Rebuild : LinkFieldsRebuild {
     explicit Rebuild(links::LinkListRebuild& r) : rebuild(r) {}
     bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {

@@ -160,7 +160,7 @@ class LinkPartsTest : public LinksSessionTest {
   KeyFieldFoldersFake keyFolders;
   CountedPump pump;
   NotedFieldWriters writers;
-  LinkRecords records{{fields, identity, objects, events, tracer}};
+  LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
   KeyFields keys{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keys, entryIds, openItems, pump, tracer}};
 };

@@ -3,6 +3,7 @@
 // (contacts, companies, tasks, an association folder), with the folder
 // model, the store helpers, the association defaults, the form controls,
 // the field lists and the history as fakes the tests set up.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "addin/links/contact_lookup.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_list_rebuild.h"
+#include "addin/links/link_lists.h"
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/folder_aliases.h"
@@ -116,8 +118,12 @@ struct AssociationTestAncestry : FolderAncestry {
   }
 };
 
+// The message pump; `during` runs on each pump, with the caller given.
 struct AssociationTestPump : inspectors::MessagePump {
-  void DoEvents(const Variant&) override {}
+  std::function<void(const Variant&)> during;
+  void DoEvents(const Variant& caller) override {
+    if (during) during(caller);
+  }
 };
 
 struct FakeAssociationDefaults : AssociationItemDefaults {
@@ -188,6 +194,18 @@ struct FakeHistory : inspectors::FieldChangeHistory {
   }
 };
 
+// The folder model and the companies alias as the link lists ask them.
+struct AssociationTestListFolders : LinkListFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
+  AssociationTestListFolders(FakeAssociationFolders& f, FakeAssociationSettings& s) : folders(f), settings(s) {}
+  FakeAssociationFolders& folders;
+  FakeAssociationSettings& settings;
+  bool IsChildOfSystemRoot(const Variant& folder) override { return folders.IsChildOfSystemRoot(folder); }
+  Variant FolderClassByFolder(const Variant& folder) override { return folders.FolderClassByFolder(folder); }
+  std::string CompaniesAlias() override { return settings.AccountsAlias(); }
+  std::string GetAliasByFolder(const Variant& folder) override { return folders.AliasByFolder(folder); }
+  std::string GetFolderAliasByItem(const Variant& item) override { return folders.FolderAliasByItem(item); }
+};
+
 // The common save handler: saves the item (a wrapper's item), counting.
 struct CountingSaves : inspectors::SaveHandler {
   int saves = 0;
@@ -249,11 +267,13 @@ class AssociationItemsTest : public LinksSessionTest {
   AssociationTestKeyFolders keyFolders;
   AssociationTestPump pump;
   AssociationTestAncestry ancestry;
-  LinkRecords records{{fields, identity, objects, events, tracer}};
+  LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
   KeyFields keyFields{
       {keyFolders, keyFolders, keyFolders, entryIds, fieldLists, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
-  LinkListRebuild rebuild{{records, fields, identity, messages, saves, tracer}};
+  AssociationTestListFolders listFolders{folderModel, settings};
+  LinkLists lists{{records, fields, identity, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
+  LinkListRebuild rebuild{{lists, fields, identity, messages, wrappers, pump, saves, prefix, tracer}};
   AssociationItemCreation creation{{folderModel, storeFolders, defaults, messages, controls, rebuild, settings, records,
                                     linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
                                     parts.boxes, state, tracer}};

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "addin/links/tests/association_items_fixture.h"
+#include "platform/automation/error.h"
 
 namespace qv::links::test {
 namespace {
@@ -21,7 +23,7 @@ TEST_F(LinkListRebuildTest, AContactsListIsItsOwnKeyAndTheKeysOfItsRecordsetsIte
   EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, false));
 
   const std::string expected = identity.SearchKey(contact) + ";" + identity.SearchKey(company) + ";";
-  EXPECT_EQ(rebuild.LinkList(contact), expected);
+  EXPECT_EQ(lists.GetQuorvelLinks(contact), expected);
   EXPECT_EQ(Text(contact, kLinkListField), expected);
   EXPECT_EQ(Text(contact, kSearchKeyField), identity.SearchKey(contact));
   EXPECT_EQ(Text(contact, kStoreIdField), "") << "a contact keeps no store reference";
@@ -36,8 +38,36 @@ TEST_F(LinkListRebuildTest, AnUnchangedListIsNotWrittenAgainUnlessForced) {
 
   EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, false));
   EXPECT_EQ(saves.saves, 1) << "the keys are the same";
+  fields.WriteUserProperty(contact, kStoreIdField, Variant(""));
+  fields.WriteUserProperty(contact, kSearchKeyField, Variant(""));
+  CallMember(contact, "Save");
   EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, true));
   EXPECT_EQ(saves.saves, 2) << "forced";
+  EXPECT_EQ(Text(contact, kSearchKeyField), identity.SearchKey(contact)) << "forced, the fields are written again";
+}
+
+TEST_F(LinkListRebuildTest, TheStoredListCountsAsChangedByItsEntries) {
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  const Variant company = NewContact(companies, "", "Acme");
+  records.AddLinkByID(contact, AssocTestEntryId(company));
+  const std::string own = identity.SearchKey(contact);
+  const std::string other = identity.SearchKey(company);
+  const struct {
+    std::string stored;
+    bool rewritten;
+  } cases[] = {
+      {own + ";" + other + ";", false},
+      {other + ";" + own + ";", false},          // order aside
+      {own + ";" + other + ";" + other + ";", true},  // an entry more
+      {own + ";" + other, true},                 // the last ";" missing: an entry less
+      {"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fields.WriteUserProperty(contact, kLinkListField, Variant(c.stored));
+    ASSERT_TRUE(rebuild.UpdateQvLinks(contact, true, false));
+    EXPECT_EQ(Text(contact, kLinkListField), c.rewritten ? own + ";" + other + ";" : c.stored);
+  }
 }
 
 TEST_F(LinkListRebuildTest, ATaskListsItsOutlookLinksAndKeepsItsFoldersStore) {
@@ -53,6 +83,50 @@ TEST_F(LinkListRebuildTest, ATaskListsItsOutlookLinksAndKeepsItsFoldersStore) {
   EXPECT_FALSE(GetMember(task, "Saved").ToBool());
 }
 
+TEST_F(LinkListRebuildTest, ADocumentKeepsItsListInMileageOnly) {
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  const Variant document = NewTask(tasks, "Quote");
+  LetMember(document, "MessageClass", Variant("IPM.Document.Word.Document.8"));
+  CallMember(GetMember(document, "Links"), "Add", {contact});
+  CallMember(document, "Save");
+
+  EXPECT_TRUE(rebuild.UpdateQvLinks(document, false, false));
+
+  const std::string list = identity.SearchKey(document) + ";" + identity.SearchKey(contact) + ";";
+  EXPECT_EQ(GetMember(document, "Mileage").ToString(), list);
+  EXPECT_EQ(Text(document, kLinkListField), "");
+  EXPECT_EQ(Text(document, kSearchKeyField), "");
+  EXPECT_EQ(Text(document, kStoreIdField), "");
+  EXPECT_EQ(saves.saves, 1);
+}
+
+// The user's field prefix, as the test sets it.
+struct RebuildTestPrefix : runtime::FieldPrefix {
+  std::string prefix = "qv";
+  std::string Prefix() override { return prefix; }
+};
+
+class LinkListRebuildPrefixTest : public AssociationItemsTest {
+ protected:
+  RebuildTestPrefix userPrefix;
+  LinkListRebuild prefixed{{lists, fields, identity, messages, wrappers, pump, saves, userPrefix, tracer}};
+};
+
+TEST_F(LinkListRebuildPrefixTest, TheLinkFieldsCarryTheUsersPrefix) {
+  userPrefix.prefix = "xy";
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  const Variant task = NewTask(tasks, "Call Ann");
+  linking.AddLink(task, contact);
+  fields.WriteUserProperty(task, kLinkListField, Variant("OLD;"));
+
+  EXPECT_TRUE(prefixed.UpdateQvLinks(task, true, false));
+
+  EXPECT_EQ(Text(task, "xyLinks"), identity.SearchKey(task) + ";" + identity.SearchKey(contact) + ";");
+  EXPECT_EQ(Text(task, "xySearchKey"), identity.SearchKey(task));
+  EXPECT_EQ(Text(task, "xyStoreID"), GetMember(tasks, "StoreID").ToString());
+  EXPECT_EQ(Text(task, kLinkListField), "OLD;") << "the fixed name is another field";
+}
+
 TEST_F(LinkListRebuildTest, AWrapperStandsForItsItemAndEndsWithoutPendingLinkUpdate) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
@@ -62,6 +136,18 @@ TEST_F(LinkListRebuildTest, AWrapperStandsForItsItemAndEndsWithoutPendingLinkUpd
 
   EXPECT_EQ(Text(contact, kLinkListField), identity.SearchKey(contact) + ";");
   EXPECT_FALSE(wrapper->Value("UpdateLinks").ToBool());
+}
+
+TEST_F(LinkListRebuildTest, AnItemsOpenWrapperIsFoundAndEndsWithoutPendingLinkUpdate) {
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
+  wrappers.byEntryId[AssocTestEntryId(contact)] = Variant(ObjectPtr(wrapper));
+
+  EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, false));
+
+  EXPECT_FALSE(wrapper->Value("UpdateLinks").ToBool());
+  EXPECT_EQ(saves.saves, 1);
 }
 
 TEST_F(LinkListRebuildTest, ACdoMessageIsRebuiltAsItsClientItem) {
@@ -76,11 +162,67 @@ TEST_F(LinkListRebuildTest, ACdoMessageIsRebuiltAsItsClientItem) {
 
 TEST_F(LinkListRebuildTest, NothingIsNoRebuild) { EXPECT_FALSE(rebuild.UpdateQvLinks(Variant::Nothing(), true, true)); }
 
-TEST(LinkKeysDiffer, ComparesTheKeysAsASet) {
-  EXPECT_FALSE(LinkKeysDiffer("A;B;", "b;a"));
-  EXPECT_FALSE(LinkKeysDiffer("", ";;"));
-  EXPECT_TRUE(LinkKeysDiffer("A;B;", "A;"));
-  EXPECT_TRUE(LinkKeysDiffer("", "A;"));
+// While one item is rebuilt (its guarded pump runs), rebuilds are asked of
+// that item and of another: only the same item is refused, unless forced.
+TEST_F(LinkListRebuildTest, ARebuildUnderWayRefusesOnlyItsOwnItem) {
+  const Variant ann = NewContact(contacts, "Ann Lee");
+  const Variant task = NewTask(tasks, "Call Ann");
+  const Variant other = NewTask(tasks, "Call Bob");
+  linking.AddLink(task, ann);
+  linking.AddLink(other, ann);
+  struct Asked {
+    const char* what;
+    Variant item;
+    bool force;
+    bool ran;
+  };
+  std::vector<Asked> asked = {
+      {"the same item", task, false, false},
+      {"the same item as its CDO message", CdoMessage(AssocTestEntryId(task)), false, false},
+      {"another item", other, false, false},
+      {"the same item, forced", task, true, false},
+  };
+  bool inside = false;
+  pump.during = [&](const Variant& caller) {
+    if (inside || !caller.IsBoolean()) return;
+    inside = true;
+    for (Asked& a : asked) a.ran = rebuild.UpdateQvLinks(a.item, true, a.force);
+    inside = false;
+  };
+
+  EXPECT_TRUE(rebuild.UpdateQvLinks(task, true, false));
+
+  const bool expected[] = {false, false, true, true};
+  for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i].ran, expected[i]) << asked[i].what;
+  EXPECT_EQ(Text(other, kLinkListField), identity.SearchKey(other) + ";" + identity.SearchKey(ann) + ";")
+      << "the other item's rebuild ran to its end";
+  pump.during = nullptr;
+  EXPECT_TRUE(rebuild.UpdateQvLinks(task, true, false)) << "nothing is left under way";
+}
+
+// A save that raises, as one meeting a newer version of the item does.
+struct ConflictingSaves : inspectors::SaveHandler {
+  bool CommonSaveEventHandler(const Variant&, bool&) override {
+    Raise(-2147221233, "Outlook", "The operation cannot be performed because the message has been changed.");
+  }
+};
+
+class LinkListRebuildFailureTest : public AssociationItemsTest {
+ protected:
+  ConflictingSaves conflicting;
+  LinkListRebuild failing{{lists, fields, identity, messages, wrappers, pump, conflicting, prefix, tracer}};
+};
+
+TEST_F(LinkListRebuildFailureTest, AFailedSaveEndsTheRebuildQuietlyAndLeavesTheUpdatePending) {
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
+  const Variant asWrapper{ObjectPtr(wrapper)};
+
+  EXPECT_FALSE(failing.UpdateQvLinks(asWrapper, false, true));
+  EXPECT_TRUE(wrapper->Value("UpdateLinks").ToBool()) << "the next save tries again";
+  EXPECT_TRUE(failing.UpdateQvLinks(asWrapper, true, true)) << "the failed rebuild is not left under way";
+  EXPECT_FALSE(wrapper->Value("UpdateLinks").ToBool());
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ class UserLinksTest : public test::LinksSessionTest {
   test::KeyFieldFoldersFake keyFolders;
   test::CountedPump pump;
   test::NotedFieldWriters writers;
-  LinkRecords records{{fields, identity, objects, events, tracer}};
+  LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
   KeyFields keyFields{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, openItems, pump, tracer}};
   UsersTestLinks links{records, linking};

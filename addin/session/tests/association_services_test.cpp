@@ -142,7 +142,7 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesEntryIds entryIds;
   AssociationServicesPump pump;
   AssociationServicesAncestry ancestry;
-  links::LinkRecords records{{fields, keys, objects, events, tracer}};
+  links::LinkRecords records{{fields, keys, objects, events, tracer, entryIds}};
   links::KeyFields keyFields{
       {keyFolders, keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};

@@ -1,0 +1,37 @@
+#pragma once
+// ClientObject's link-list members, as forms' scripts and the other
+// programs call them (family "links.lists"): GetQuorvelLinks(oItem,
+// [sAlias]), GetItemLinks(oItem, [ReturnAsObjects = True]),
+// LinkExistsByID(oItem, oLinkItem, [ReturnLink = False], [sLinkName]),
+// WriteQVUsers(oItem, [SaveItem = False]) and GetItemFromLinks(oMessage,
+// sKeyField, vKeyValue). The optional arguments are taken by reference, as
+// published; LinkExistsByID hands a renamed link name back through its
+// fourth. None of them raises past its argument count.
+#include <memory>
+
+#include "addin/links/link_lists.h"
+#include "addin/links/link_records.h"
+
+namespace qv::links {
+
+inline constexpr const char* kLinkListsFamily = "links.lists";
+
+// Registers the family for its lifetime; once the session has ended, the
+// members answer as for Nothing (an empty list, an empty collection, True
+// for LinkExistsByID, False, Nothing).
+class ClientLinkLists {
+ public:
+  ClientLinkLists(LinkLists& lists, LinkRecords& records);
+  ~ClientLinkLists();
+  ClientLinkLists(const ClientLinkLists&) = delete;
+  ClientLinkLists& operator=(const ClientLinkLists&) = delete;
+
+ private:
+  struct Link {
+    LinkLists* lists;
+    LinkRecords* records;
+  };
+  std::shared_ptr<Link> link_;
+};
+
+}  // namespace qv::links

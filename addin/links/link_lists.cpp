@@ -1,0 +1,170 @@
+#include "addin/links/link_lists.h"
+
+#include <vector>
+
+#include "addin/links/link_properties.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+constexpr const char* kLinkListsModule = "ClientObject";
+
+std::string LinkListsTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
+
+bool LinkListsIsContact(const Variant& item) { return vb::Like(LinkListsTypeName(item), "Contact*"); }
+
+// The number of the item's Outlook links; raises for an object without a
+// Links collection.
+std::int32_t LinkListsOutlookCount(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
+
+// The item of the Outlook link at the 1-based position; Nothing when it
+// cannot be had.
+Variant LinkListsOutlookItem(const Variant& item, std::int32_t position) {
+  return ValueOr([&] { return GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(position)}), "Item"); },
+                 Variant::Nothing());
+}
+
+}  // namespace
+
+std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& alias) {
+  modQVL::TraceScope trace(n_.tracer, kLinkListsModule, "GetQuorvelLinks");
+  if (!item.HoldsObject()) return {};
+  std::string list = n_.identity.SearchKey(item);
+  std::int32_t outlookLinks = 0;
+  // An object without a Links collection has nothing but its own key.
+  if (!Try([&] { outlookLinks = LinkListsOutlookCount(item); })) return list;
+  if (outlookLinks == 0 && list.empty()) return {};
+  if (!alias.empty()) list.clear();
+  if (!list.empty()) list += ";";
+
+  bool collectUsers = false;
+  Try([&] {
+    const std::string itemAlias = n_.itemAliases.GetFolderAliasByItem(item);
+    collectUsers = itemAlias != n_.folders.CompaniesAlias() && itemAlias != "Contacts";
+  });
+  std::string users;
+  bool usersAdded = false;
+
+  const bool contact = LinkListsIsContact(item);
+  std::vector<std::string> rowIds;
+  if (contact) rowIds = n_.records.LinkedEntryIDs(item);
+  const std::int32_t count = contact ? static_cast<std::int32_t>(rowIds.size()) : outlookLinks;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const Variant linked = contact ? n_.records.GetItemFromID(rowIds[static_cast<std::size_t>(i - 1)])
+                                   : LinkListsOutlookItem(item, i);
+    if (!linked.HoldsObject()) continue;
+    Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+    if (!alias.empty()) {
+      std::string linkedAlias;
+      if (!Try([&] { linkedAlias = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); }) ||
+          linkedAlias != alias) {
+        continue;
+      }
+    }
+    list += n_.identity.SearchKey(linked) + ";";
+    if (collectUsers) {
+      Try([&] {
+        if (!modQVL::FormFieldExists(n_.tracer, linked, kUsersField)) return;
+        if (!n_.folders.IsChildOfSystemRoot(GetMember(linked, "Parent"))) return;
+        const std::string value = n_.fields.FormFieldValue(linked, kUsersField).Text();
+        if (value.empty() || vb::InStr(users, value, vb::CompareMode::Text) > 0) return;
+        users += value + ";";
+        usersAdded = true;
+      });
+    }
+    Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+  }
+  if (collectUsers && !users.empty() && usersAdded) n_.fields.WriteUserProperty(item, kUsersField, Variant(users));
+  return list;
+}
+
+Variant LinkLists::GetItemLinks(const Variant& item, bool asObjects) {
+  modQVL::TraceScope trace(n_.tracer, kLinkListsModule, "GetItemLinks");
+  auto found = Collection::Create();
+  if (!item.HoldsObject()) return Variant(ObjectPtr(found));
+  auto add = [&](const Variant& linked) {
+    Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+    Try([&] {
+      const std::string key = n_.identity.SearchKey(linked);
+      // A second link to the same search key finds its key taken.
+      if (found->Contains(key)) return;
+      if (asObjects) {
+        found->Add(linked, key);
+        return;
+      }
+      const std::string entryId = n_.entryIds.SafeEntryID(linked);
+      const std::string storeId = GetMember(GetMember(linked, "Parent"), "StoreID").ToString();
+      found->Add(Variant(entryId + ";" + storeId), key);
+    });
+    Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+  };
+  if (LinkListsIsContact(item)) {
+    for (const std::string& id : n_.records.LinkedEntryIDs(item)) {
+      const Variant linked = n_.records.GetItemFromID(id);
+      if (linked.HoldsObject()) add(linked);
+    }
+  } else {
+    const std::int32_t count = ValueOr([&] { return LinkListsOutlookCount(item); }, 0);
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const Variant linked = LinkListsOutlookItem(item, i);
+      if (linked.HoldsObject()) add(linked);
+    }
+  }
+  return Variant(ObjectPtr(found));
+}
+
+bool LinkLists::WriteQVUsers(const Variant& item, bool save) {
+  modQVL::TraceScope trace(n_.tracer, kLinkListsModule, "WriteQVUsers");
+  if (!item.HoldsObject()) return false;
+  Try([&] { GetQuorvelLinks(item); });
+  if (save) {
+    Try([&] {
+      if (!GetMember(item, "Saved").ToBool()) CallMember(item, "Save");
+    });
+  }
+  return false;
+}
+
+Variant LinkLists::GetItemFromLinks(const Variant& itemGiven, const std::string& keyField,
+                                    const std::string& keyValue) {
+  modQVL::TraceScope trace(n_.tracer, kLinkListsModule, "GetItemFromLinks");
+  if (!itemGiven.HoldsObject() || keyField.empty() || keyValue.empty()) return Variant::Nothing();
+  Variant item = itemGiven;
+  if (LinkListsTypeName(item) == "Message") {
+    item = ValueOr([&] { return n_.messages.MapiMessage2OutlookItem(itemGiven); }, Variant::Nothing());
+    if (!item.HoldsObject()) return Variant::Nothing();
+  }
+  std::int32_t count = 0;
+  if (!Try([&] { count = LinkListsOutlookCount(item); }) || count == 0) return Variant::Nothing();
+  const std::string lowerField = vb::LCase(keyField);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const Variant linked = LinkListsOutlookItem(item, i);
+    if (!linked.HoldsObject()) continue;
+    std::string value;
+    Try([&] { value = n_.fields.FormFieldValue(linked, keyField).Text(); });
+    if (value.empty()) {
+      if (vb::Like(lowerField, "*alias*")) {
+        Try([&] { value = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); });
+      } else if (vb::Like(lowerField, "*folderclass*")) {
+        bool matches = false;
+        Try([&] {
+          const Variant folderClass = n_.folders.FolderClassByFolder(GetMember(linked, "Parent"));
+          matches = folderClass.HoldsObject() &&
+                    vb::LCase(GetMember(folderClass, "FolderAlias").ToString()) == vb::LCase(keyValue);
+        });
+        if (matches) return linked;
+        continue;
+      }
+    }
+    if (!value.empty() && value == keyValue) return linked;
+  }
+  return Variant::Nothing();
+}
+
+}  // namespace qv::links
