@@ -54,6 +54,27 @@ void AddMembers(MemberTable& t) {
         return Variant(text);
       },
       0xCU);
+  // FillPickListFromFolder(cListControl, sFolderAlias, [sBoundColumn],
+  // [bSorted], [sRestrict], [sDataColumn]): sDataColumn comes back.
+  t.Method<ClientObject>(
+      "FillPickListFromFolder",
+      [](ClientObject& c, Args& a) {
+        ArgCount(a, 2, 6, "FillPickListFromFolder");
+        Variant control = a[0];
+        std::string dataColumn = MemberTextArg(a, 5);
+        FillPickListFromFolder(c.Context(), control, a[1].ToString(), MemberTextArg(a, 2), FlagArg(a, 3, false),
+                               MemberTextArg(a, 4), dataColumn);
+        if (a.size() > 5) a[5] = Variant(dataColumn);
+        return Variant();
+      },
+      0x20U);
+  // FillPickList(cListControl, sPickList, [bSorted], [sRestriction]).
+  t.Method<ClientObject>("FillPickList", [](ClientObject& c, Args& a) {
+    ArgCount(a, 2, 4, "FillPickList");
+    Variant control = a[0];
+    FillPickList(c.Context(), control, a[1].ToString(), FlagArg(a, 2, false), MemberTextArg(a, 3));
+    return Variant();
+  });
 }
 
 }  // namespace

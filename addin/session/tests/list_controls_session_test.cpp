@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/parameters/client_session.h"
-#include "addin/parameters/pick_lists.h"
 #include "addin/session/tests/started_session_fixture.h"
 #include "platform/automation/object.h"
 #include "platform/forms/form_page.h"
@@ -32,7 +30,14 @@ class ListControlsSessionTest : public test::StartedSessionTest {
     return combo;
   }
 
-  parameters::PickListSources& Lists() { return connect.Session()->Hub().parts.client.PickLists(); }
+  // ClientObject.FillPickListFromFolder as a script calls it; the data
+  // column comes back.
+  std::string FillFromFolder(const Variant& control, const std::string& alias, const std::string& bound,
+                             const std::string& restrict) {
+    Args args{control, Variant(alias), Variant(bound), Variant(true), Variant(restrict), Variant("unchanged")};
+    Target(clientObject).Call("FillPickListFromFolder", args);
+    return args[5].ToString();
+  }
 
   static ListRows Column(const Variant& control, std::int32_t column) {
     ListRows rows;
@@ -56,7 +61,7 @@ TEST_F(ListControlsSessionTest, APickListOfThePickListFolderFillsACombo) {
   const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
   Variant combo = ListOn(contact, "");
   LetMember(combo, "ColumnCount", Variant(2));
-  Lists().LoadFromItem(combo, "Countries", true, "G");
+  CallMember(clientObject, "FillPickList", {combo, Variant("Countries"), Variant(true), Variant("G")});
   EXPECT_EQ(Column(combo, 0), (ListRows{"Germany", "Greece"}));
   EXPECT_EQ(Column(combo, 1), (ListRows{"DE", "GR"}));
   EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
@@ -73,12 +78,10 @@ TEST_F(ListControlsSessionTest, ACompanyListsItsAssociatedContactsWithTheirKeys)
   const auto key = [&](const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); };
   Variant combo = ListOn(company, "");
   LetMember(combo, "ColumnCount", Variant(2));
-  std::string dataColumn;
-  // The filter's value holds an apostrophe-free key; the filter is the
-  // form's own text, passed to the client's Restrict.
-  Lists().LoadFromFolder(combo, "Associations Contacts to Companies", "qvAssociatingEntity", true,
-                         "[qvAssociatedSearchKey] = '" + key(company) + "'", dataColumn);
-  EXPECT_EQ(dataColumn, "qvAssociatingSearchKey");
+  // The filter is the form's own text, passed to the client's Restrict.
+  EXPECT_EQ(FillFromFolder(combo, "Associations Contacts to Companies", "qvAssociatingEntity",
+                           "[qvAssociatedSearchKey] = '" + key(company) + "'"),
+            "qvAssociatingSearchKey");
   EXPECT_EQ(Column(combo, 0), (ListRows{"Ann Lee", "Bob Fry"}));
   EXPECT_EQ(Column(combo, 1), (ListRows{key(ann), key(bob)}));
   EXPECT_EQ(Column(combo, 2),
@@ -89,8 +92,7 @@ TEST_F(ListControlsSessionTest, ACompanyListsItsAssociatedContactsWithTheirKeys)
   // By subject, each row keeps its association item's EntryID.
   Variant byName = ListOn(other, "");
   LetMember(byName, "ColumnCount", Variant(2));
-  Lists().LoadFromFolder(byName, "Companies", "CompanyName", true, "", dataColumn);
-  EXPECT_EQ(dataColumn, "");
+  EXPECT_EQ(FillFromFolder(byName, "Companies", "CompanyName", ""), "");
   EXPECT_EQ(Column(byName, 0), (ListRows{"Acme", "Other"}));
   EXPECT_EQ(Column(byName, 1),
             (ListRows{GetMember(company, "EntryID").ToString(), GetMember(other, "EntryID").ToString()}));
