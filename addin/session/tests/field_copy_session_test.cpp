@@ -76,6 +76,30 @@ TEST_F(FieldCopySessionTest, ASavedContactTakesItsNewCompanysValuesOnlyWhenAsked
   }
 }
 
+TEST_F(FieldCopySessionTest, TheCompaniesAssociatedListFillsANewContactAndASavedOneGivesBack) {
+  // The companies' associated list: the business street, city, postal code
+  // and country.
+  const Variant company = Company("Acme", "Leeds", "0113");
+  LetMember(company, "BusinessAddressStreet", Variant("1 Mill Lane"));
+  CallMember(company, "Save");
+  const Variant contact = Unsaved("Contacts");
+  LetMember(contact, "BusinessAddressStreet", Variant("2 Own Road"));
+  CallMember(clientObject, "WriteAssociatedFields", {ClassOf("Companies"), company, contact});
+  EXPECT_EQ(Text(contact, "BusinessAddressCity"), "Leeds");
+  EXPECT_EQ(Text(contact, "BusinessAddressStreet"), "2 Own Road") << "a new contact keeps what it holds";
+  EXPECT_EQ(Text(contact, "BusinessTelephoneNumber"), "") << "not in the companies' list";
+
+  const Variant bare = Company("Bolt", "", "");
+  const Variant saved = NewItem("Contacts", "FullName", "Ann Lee");
+  LetMember(saved, "BusinessAddressCity", Variant("York"));
+  LetMember(saved, "BusinessAddressCountry", Variant("UK"));
+  CallMember(saved, "Save");
+  CallMember(clientObject, "WriteAssociatedFields", {ClassOf("Companies"), bare, saved});
+  EXPECT_EQ(Text(bare, "BusinessAddressCity"), "York") << "a saved contact gives into the company's empty field";
+  EXPECT_EQ(Text(bare, "BusinessAddressCountry"), "UK");
+  EXPECT_TRUE(env.User().BoxTexts().empty()) << ::testing::PrintToString(env.User().BoxTexts());
+}
+
 TEST_F(FieldCopySessionTest, ACompanyMadeFromAContactTakesItsBusinessFields) {
   const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
   LetMember(contact, "CompanyName", Variant("Acme"));
