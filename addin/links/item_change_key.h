@@ -1,20 +1,23 @@
 #pragma once
 // The change key of an item (ClientObject.GetChangeKey): what tells one
-// stored version of an item from the next. A store file keeps no change key
-// the program can read, so there it is the item's search key followed by its
-// last-modification time ("YYMMDDHHNNSS"); elsewhere it is the item's
-// PR_CHANGE_KEY as hexadecimal text, read through its safe item.
+// stored version of an item from the next. A personal folders file keeps no
+// change key the program can read, so there it is the item's search key
+// followed by its last-modification time ("YYMMDDHHNNSS", 12 digits);
+// elsewhere it is the item's PR_CHANGE_KEY as upper-case hexadecimal text,
+// read through its safe item (or, for a CDO message, its own field).
+#include <cstdint>
 #include <string>
 
 #include "addin/links/field_change_log.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
 
 inline constexpr std::int32_t kPR_CHANGE_KEY = 0x65E20102;
+inline constexpr std::int32_t kPR_LAST_MODIFICATION_TIME = 0x30080040;
 
 // Whether an item lies in a personal folders file (IsPSTstore).
 class PersonalStoreTest {
@@ -25,17 +28,22 @@ class PersonalStoreTest {
 
 class ChangeKeys : public ItemChangeKeys {
  public:
-  ChangeKeys(PersonalStoreTest& stores, runtime::ItemIdentity& identity, runtime::ItemFields& fields,
+  // The MAPIUtils of the session's clsCDO reads the properties.
+  ChangeKeys(PersonalStoreTest& stores, runtime::ItemIdentity& identity, const runtime::SessionObjects& objects,
              modQVL::ExecutionLog& tracer)
-      : stores_(stores), identity_(identity), fields_(fields), tracer_(tracer) {}
+      : stores_(stores), identity_(identity), objects_(objects), tracer_(tracer) {}
 
-  // The empty text for Nothing and whenever it cannot be read.
+  // The empty text for Nothing, for a safe item outside a personal folders
+  // file (it has no safe item of its own) and whenever it cannot be read.
   std::string GetChangeKey(const Variant& item) override;
 
  private:
+  std::string PersonalStoreKey(const Variant& item);
+  std::string StoredChangeKey(const Variant& item);
+
   PersonalStoreTest& stores_;
   runtime::ItemIdentity& identity_;
-  runtime::ItemFields& fields_;
+  const runtime::SessionObjects& objects_;
   modQVL::ExecutionLog& tracer_;
 };
 

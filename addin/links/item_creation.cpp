@@ -51,15 +51,7 @@ Variant ItemCreation::CreateNewItem(const std::string& folderAlias, bool display
 }
 
 Variant ItemCreation::MapiMessage2OutlookItem(const Variant& message) {
-  modQVL::TraceScope trace(n_.tracer, kCreationModule, "MapiMessage2OutlookItem");
-  Variant item = Variant::Nothing();
-  if (!message.HoldsObject()) return item;
-  Try([&] {
-    const std::string id = GetMember(message, "ID").ToString();
-    const std::string storeId = GetMember(message, "StoreID").ToString();
-    item = GetItemFromID(n_.tracer, n_.objects, id, storeId);
-  });
-  return item;
+  return links::MapiMessage2OutlookItem(n_.tracer, n_.objects, message);
 }
 
 ClientItemCreation::ClientItemCreation(ItemCreation& creation) : link_(std::make_shared<Link>(Link{&creation})) {

@@ -45,6 +45,7 @@
 #include "addin/links/contact_smtp_address.h"
 #include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
+#include "addin/links/client_item_identity.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/message_forms.h"
 #include "addin/parameters/client_object.h"
@@ -125,6 +126,7 @@
 #include "addin/session/journal_item_services.h"
 #include "addin/session/meeting_item_services.h"
 #include "addin/session/mail_item_services.h"
+#include "addin/session/item_identity_services.h"
 #include "addin/items/mail_item_behaviour.h"
 #include "addin/shell/cls_general.h"
 #include "addin/sync/ripple_recordset.h"
@@ -485,11 +487,18 @@ struct AddinSession::Wiring {
   SessionItemFolderClasses itemFolderClasses{folderModel};
   SessionFieldChangeFolders fieldChangeFolders{qvFolderSet, objects, folderModel, saveFolderHelpers};
   SessionPersonalStores fieldChangeStores{storeClasses};
-  links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, fields, tracer};
+  links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, objects, tracer};
   links::ClientChangeKeys changeKeyMembers{fieldChangeKeys};
   links::FieldChangeLog fieldChangeHistory{
       {fieldChangeFolders, folderAliases, folderAliases, identity, fieldChangeKeys, prefix, tracer}};
-  links::MessageFormRemoval messageForms;
+  // ClientObject's item conversions and field values, and the removal of a
+  // one-off form that the end of an item asks for, while the session lives.
+  SessionConversionStores conversionStores{storeFolders.conversion, saveFolderHelpers};
+  SessionConversionFolders conversionFolders{folderModel};
+  links::ItemConversions itemConversions{{conversionStores, conversionFolders, keyFields, objects, boxes, tracer}};
+  links::FieldValues fieldValues{{fields, openItems, objects, tracer}};
+  links::MessageFormRemoval messageForms{{conversionStores, itemFolderClasses, objects, tracer}};
+  links::ClientItemIdentity itemIdentityMembers{itemConversions, fieldValues, messageForms};
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
   // The item wrappers' shared Write, Send and Close, the journal's user

@@ -127,7 +127,7 @@ class FieldChangeLogTest : public LinksSessionTest {
   ChangeLogFolders folders;
   ChangeLogStores pstStores;
   ChangeLogIdentity keys{identity};
-  ChangeKeys changeKeys{pstStores, identity, fields, tracer};
+  ChangeKeys changeKeys{pstStores, identity, objects, tracer};
   FieldChangeLog log{{folders, folders, folders, keys, changeKeys, prefix, tracer}};
   std::string changeKey;
 };

@@ -22,7 +22,6 @@
 #include "addin/links/cls_field_changes.h"
 #include "addin/session/item_handler_services.h"
 #include "platform/automation/collection.h"
-#include "addin/links/message_forms.h"
 #include "addin/session/common_handler_services.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/inspector.h"
@@ -55,6 +54,11 @@ struct ItemEventsBoxes : runtime::MessageBoxes {
 struct ItemEventsValues : inspectors::FieldValueReader {
   Variant FormFieldValue(const Variant& item, const std::string& name) override { return GetMember(item, name); }
   Variant StoredValue(const Variant&, const std::string&) override { return Variant(); }
+};
+
+// Items here carry no one-off form: nothing to strip.
+struct ItemEventsNoForms : inspectors::MessageForms {
+  void RemoveMessageForm(const Variant&) override {}
 };
 
 struct ItemEventsHistory : inspectors::FieldChangeHistory {
@@ -322,7 +326,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   inspectors::FieldChangeRecorder recorder{logSwitch, changeMaker, values, keys, tracer};
   ItemEventsNoClasses noClasses;
   ItemEventsHistory history;
-  links::MessageFormRemoval forms;
+  ItemEventsNoForms forms;
   inspectors::InspectorSession inspectors;
   std::unique_ptr<runtime::SessionObjects> objects;
   std::unique_ptr<SessionActiveWindow> activeWindow;

@@ -1,0 +1,43 @@
+#pragma once
+// ClientObject's item conversions, field values and form removal, as forms'
+// scripts and the other programs ask them by name (family
+// "links.conversions"), answered by the session's services for as long as
+// the session lives.
+#include <memory>
+
+#include "addin/links/field_values.h"
+#include "addin/links/item_conversions.h"
+#include "addin/links/message_forms.h"
+
+namespace qv::links {
+
+inline constexpr const char* kItemConversionsFamily = "links.conversions";
+
+// Registers OutlookItem2MAPIMessage(oItem[, sStoreID by reference]),
+// GetItemDefaultType(oItem), GetItemFromSearchKey(sSearchkey[,
+// sFolderAlias[, ReturnAsOutlookItem = True]]),
+// GetItemDefaultMessageClass(oItem), GetMAPIMessageFromItem(oItem),
+// GetFieldValue(oItem, sFieldName), GetFieldValueFromItem(oItem,
+// sFieldName by reference), WriteFieldValue(oItem, sFieldName, vValue)
+// (always Empty) and RemoveMessageForm(oMsg[, sMessageClass]). After the
+// session has ended they answer as for an object they cannot read: Nothing,
+// the empty text or Empty.
+class ClientItemIdentity {
+ public:
+  ClientItemIdentity(ItemConversions& conversions, FieldValues& values, MessageFormRemoval& forms);
+  ~ClientItemIdentity();
+  ClientItemIdentity(const ClientItemIdentity&) = delete;
+  ClientItemIdentity& operator=(const ClientItemIdentity&) = delete;
+
+ private:
+  // What the registered members reach; cleared when the session ends, for
+  // a table handed out before.
+  struct Link {
+    ItemConversions* conversions;
+    FieldValues* values;
+    MessageFormRemoval* forms;
+  };
+  std::shared_ptr<Link> link_;
+};
+
+}  // namespace qv::links
