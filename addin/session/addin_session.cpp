@@ -665,7 +665,7 @@ struct AddinSession::Wiring {
   SessionSystemFolderAliases saveFolderAliases{loaded};
   stores::FolderHelpers saveFolderHelpers{tracer,      folderModel, storeFolders,    keyFields,
                                           saveFolderAliases, generalRoot, hub.folderValues};
-  SessionSaveStores saveStores{objects, saveFolderHelpers};
+  SessionSaveStores saveStores{itemConversions, saveFolderHelpers};
   SessionSaveRetryWriter saveRetryWriter{itemEvents};
   inspectors::CommonSaveHandler commonSave{{inspectors, identity, objects, saveRetryWriter, saveStores, boxes, tracer}};
   SessionAssociationSave associationSave{commonSave};

@@ -1,6 +1,5 @@
 #include "addin/session/item_save_services.h"
 
-#include "addin/stores/mapi_message.h"
 #include "platform/automation/error.h"
 
 namespace qv::session {
@@ -14,7 +13,7 @@ std::string SessionSystemFolderAliases::AliasOf(const std::string& key) {
 
 Variant SessionSaveStores::OutlookItem2MAPIMessage(const Variant& item, const std::string& storeId) {
   std::string store = storeId;
-  return stores::OutlookMessage2MapiMessage(objects_, item, store);
+  return conversions_.OutlookItem2MAPIMessage(item, store);
 }
 
 }  // namespace qv::session

@@ -8,6 +8,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/common_save_handler.h"
 #include "addin/items/item_event_handlers.h"
+#include "addin/links/item_conversions.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/folder_alias.h"
@@ -42,13 +43,13 @@ class SessionSaveRetryWriter : public inspectors::SaveRetryWriter {
 
 class SessionSaveStores : public inspectors::SaveHandlerStores {
  public:
-  SessionSaveStores(const runtime::SessionObjects& objects, stores::FolderHelpers& helpers)
-      : objects_(objects), helpers_(helpers) {}
+  SessionSaveStores(links::ItemConversions& conversions, stores::FolderHelpers& helpers)
+      : conversions_(conversions), helpers_(helpers) {}
   Variant OutlookItem2MAPIMessage(const Variant& item, const std::string& storeId) override;
   std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
 
  private:
-  const runtime::SessionObjects& objects_;
+  links::ItemConversions& conversions_;
   stores::FolderHelpers& helpers_;
 };
 

@@ -6,6 +6,7 @@
 #include "addin/links/item_identity.h"
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/stores/test_support/store_session_fixture.h"
 
 namespace qv::links::test {
 namespace {
@@ -51,6 +52,25 @@ TEST_F(ItemLookupTest, ClientObjectAnswersGetItemFromID) {
   auto client = ClientObject::Create(clientSession);
   const Variant found = CallMember(Variant(client), "GetItemFromID", {Variant(contact->EntryId()), Variant(StoreOf(contact))});
   EXPECT_EQ(found.AsObject(), contact);
+}
+
+TEST_F(ItemLookupTest, WithoutAStoreIdAndNoActiveRootTheReportIsShownWhereAsked) {
+  auto contact = SavedContact("Ann Rootless");
+  objects.General = Variant::Nothing();
+  stores::test::RecordingBoxes boxes;
+  EXPECT_TRUE(GetItemFromID(tracer, objects, contact->EntryId(), "", &boxes).IsNothing());
+  ASSERT_EQ(boxes.shown.size(), 1U);
+  EXPECT_EQ(boxes.shown[0].prompt.rfind("GetItemFromID - ", 0), 0U) << boxes.shown[0].prompt;
+  EXPECT_EQ(GetItemFromID(tracer, objects, contact->EntryId(), StoreOf(contact), &boxes).AsObject(), contact);
+  EXPECT_EQ(boxes.shown.size(), 1U) << "a store given needs no root";
+  EXPECT_TRUE(GetItemFromID(tracer, objects, contact->EntryId(), "").IsNothing());
+  EXPECT_EQ(boxes.shown.size(), 1U) << "a caller that asks no report gets none";
+
+  // ClientObject's member reports through the session's box.
+  RegisterClientObjectMembers();
+  env.User().ExpectBox("GetItemFromID - *").Answer(1);
+  auto caller = ClientObject::Create(clientSession);
+  EXPECT_TRUE(CallMember(Variant(caller), "GetItemFromID", {Variant(contact->EntryId())}).IsNothing());
 }
 
 }  // namespace
