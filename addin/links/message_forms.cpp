@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 
 namespace qv::links {
 
@@ -23,17 +24,30 @@ std::string MessageFormsReplaceAll(std::string text, const std::string& from, co
   return text;
 }
 
+// "IPM.Contact" of "IPM.Contact.Customer": the standard class a message
+// class extends.
+std::string MessageFormsKind(const std::string& messageClass) {
+  const std::size_t dot = messageClass.find('.');
+  if (dot == std::string::npos) return messageClass;
+  return messageClass.substr(0, messageClass.find('.', dot + 1));
+}
+
 }  // namespace
 
-std::string MessageFormRemoval::TargetClass(const Variant& message, const std::string& messageClass) {
-  std::string target = messageClass;
-  if (target.empty()) {
-    Try([&] {
-      const Variant folderClass = n_.folderClasses.FolderClassByItem(message);
-      if (folderClass.HoldsObject()) target = n_.stores.GetFolderMessageClass(GetMember(folderClass, "Folder"));
-    });
-  }
-  return MessageFormsReplaceAll(target, ".Journal", ".Activity");
+std::string MessageFormRemoval::TargetClass(const Variant& message, const std::string& messageClass,
+                                            const std::string& current) {
+  if (!messageClass.empty()) return MessageFormsReplaceAll(messageClass, ".Journal", ".Activity");
+  std::string target;
+  Try([&] {
+    const Variant folderClass = n_.folderClasses.FolderClassByItem(message);
+    if (folderClass.HoldsObject()) target = n_.stores.GetFolderMessageClass(GetMember(folderClass, "Folder"));
+  });
+  target = MessageFormsReplaceAll(target, ".Journal", ".Activity");
+  // A folder without a form of its own names the standard form of its
+  // container ("IPM.Note" for a folder of posts): that is no form for an
+  // item of another kind, which would turn into that kind (a post into a
+  // mail) and open with the wrong window from then on.
+  return vb::LCase(MessageFormsKind(target)) == vb::LCase(MessageFormsKind(current)) ? target : std::string();
 }
 
 void MessageFormRemoval::RemoveMessageForm(const Variant& message, const std::string& messageClass) {
@@ -62,11 +76,11 @@ void MessageFormRemoval::RemoveMessageForm(const Variant& message, const std::st
     });
   };
 
-  const std::string target = TargetClass(message, messageClass);
   Variant utils = Variant::Nothing();
   Try([&] { utils = stores::MAPIUtils(n_.objects); });
   std::string current;
   Try([&] { current = CallMember(utils, "HrGetOneProp", {message, Variant(kPR_MESSAGE_CLASS)}).ToString(); });
+  const std::string target = TargetClass(message, messageClass, current);
   const bool newClass = !target.empty() && target != current;
 
   for (std::int32_t id : {kFormPropStream, kFormStorage, kPageDirStream, kPropertyDefinitionStream}) look(id);

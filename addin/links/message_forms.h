@@ -42,8 +42,9 @@ class MessageFormRemoval : public inspectors::MessageForms {
 
   // With two or more of the one-off form properties on the message, all of
   // them go, the message takes the target class (`messageClass`, else the
-  // default form class of its folder in the folder set, ".Journal" read
-  // ".Activity") when it has another, and the message is saved once. With
+  // default form class of its folder in the folder set when that extends
+  // the message's own standard class; ".Journal" read ".Activity") when it
+  // has another, and the message is saved once. With
   // fewer, only a differing target class is written (and saved); a single
   // form property stays. Nothing for an item never saved. Each step that
   // fails is passed over; nothing is reported, nothing raises.
@@ -51,7 +52,7 @@ class MessageFormRemoval : public inspectors::MessageForms {
   void RemoveMessageForm(const Variant& message) override { RemoveMessageForm(message, std::string()); }
 
  private:
-  std::string TargetClass(const Variant& message, const std::string& messageClass);
+  std::string TargetClass(const Variant& message, const std::string& messageClass, const std::string& current);
 
   MessageFormNeighbours n_;
 };

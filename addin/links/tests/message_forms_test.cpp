@@ -91,6 +91,28 @@ TEST_F(MessageFormsTest, TheCases) {
   }
 }
 
+TEST_F(MessageFormsTest, AFolderFormOfAnotherKindLeavesTheItemItsKind) {
+  // A folder of posts without a form of its own names the standard mail
+  // form: a post closed there stays a post.
+  conversionStores.formByFolderName["Contacts"] = "IPM.Note";
+  auto folderClass = runtime::test::FakeObject::Make("clsFolder");
+  folderClass->With("Folder", Contacts());
+  itemClasses.classByFolderId[EntryIdOf(Contacts())] = Variant(ObjectPtr(folderClass));
+  const Variant post = SavedIn(Contacts(), "IPM.Post", "Parameter post");
+  forms.RemoveMessageForm(post, "");
+  EXPECT_EQ(StoredClass(post), "IPM.Post");
+  CarryForm(post, {kFormPropStream, kFormStorage});
+  forms.RemoveMessageForm(post, "");
+  EXPECT_EQ(StoredForm(post), std::vector<std::int32_t>{}) << "its one-off form goes all the same";
+  EXPECT_EQ(StoredClass(post), "IPM.Post");
+
+  conversionStores.formByFolderName["Contacts"] = "IPM.post.Parameter";
+  forms.RemoveMessageForm(post, "");
+  EXPECT_EQ(StoredClass(post), "IPM.post.Parameter") << "a form of its own kind, in any case";
+  forms.RemoveMessageForm(post, "IPM.Note.Given");
+  EXPECT_EQ(StoredClass(post), "IPM.Note.Given") << "a class the caller names is taken as it is";
+}
+
 TEST_F(MessageFormsTest, AFormOfTheTargetClassIsRemovedAndSavedOnce) {
   const Variant item = SavedIn(Contacts(), "IPM.Contact", "Saved once");
   CarryForm(item, wholeForm);
