@@ -85,6 +85,10 @@ bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool 
 
   // Any failure from here on ends the rebuild: a save that met a newer
   // version of the item ("... message has been changed") among them.
+  // A contact whose link recordset cannot be read would get a list of its
+  // own key alone: the stored list is the one record of its links left, and
+  // it is kept.
+  if (!n_.lists.LinksReadable(item)) return false;
   const bool ranToEnd = Try([&] {
     const std::string list = n_.lists.GetQuorvelLinks(item);
     const std::string stored = n_.fields.FormFieldValue(item, LinkListField(prefix)).Text();

@@ -63,7 +63,9 @@ class LinkListRebuild : public AssociationLinkFields {
   // by the common save handler, with the guarded pump run before and after.
   // At the end the wrapper's UpdateLinks is False. True when the rebuild ran
   // to its end; a failure (a save that met a newer version of the item
-  // among them) ends it quietly with False and leaves UpdateLinks set.
+  // among them) ends it quietly with False and leaves UpdateLinks set. A
+  // contact whose link recordset cannot be read keeps its link fields as
+  // they are (False; the event log notes it).
   bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override;
 
   // The folder classes' field attributes are not built yet: nothing is

@@ -84,6 +84,10 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
   return list;
 }
 
+bool LinkLists::LinksReadable(const Variant& item) {
+  return !LinkListsIsContact(item) || n_.records.StoredLinksReadable(item);
+}
+
 Variant LinkLists::GetItemLinks(const Variant& item, bool asObjects) {
   modQVL::TraceScope trace(n_.tracer, kLinkListsModule, "GetItemLinks");
   auto found = Collection::Create();

@@ -77,6 +77,12 @@ class LinkLists {
   // any was gathered. The item is not saved.
   std::string GetQuorvelLinks(const Variant& item, const std::string& alias = {});
 
+  // Whether the list GetQuorvelLinks builds covers the item's links: False
+  // for a contact-type item whose link recordset cannot be read (the list
+  // then holds its own key alone), which is noted in the session's event
+  // log.
+  bool LinksReadable(const Variant& item);
+
   // GetItemLinks(item, asObjects), traced as "ClientObject" / "GetItemLinks":
   // a Collection of the linked items (with `asObjects`) or of their
   // "<EntryID>;<StoreID>" texts, keyed by search key; the first link to a

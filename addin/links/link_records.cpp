@@ -105,6 +105,13 @@ LinkUpdate LinkRecords::RemoveLinkByID(const Variant& item, const std::string& e
   return LinkUpdate::Changed;
 }
 
+bool LinkRecords::StoredLinksReadable(const Variant& item) {
+  const LinkRecordsetRead read = ReadLinksRecordset(item);
+  if (read.stored != StoredLinks::Unreadable) return true;
+  ReportUnreadable(item, read.problem);
+  return false;
+}
+
 bool LinkRecords::AppendLinkedKey(const Variant& item, const Variant& linked) {
   if (!RecordsIsSet(item) || !RecordsIsSet(linked)) return false;
   bool written = false;

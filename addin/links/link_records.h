@@ -79,6 +79,11 @@ class LinkRecords {
   // is (the link rebuild recomputes it from the recordset).
   LinkUpdate RemoveLinkByID(const Variant& item, const std::string& entryId);
 
+  // Whether the links stored on the item can be read: False only when its
+  // "qvRS" holds text that is no link recordset, which is then noted in the
+  // session's event log as AddLinkByID notes it.
+  bool StoredLinksReadable(const Variant& item);
+
   // The linked item's search key appended to the item's "qvLinks" (read with
   // the MAPI fallback), the list first made to end with ";", the key
   // followed by ";" - unless the list holds it in any case. What ClientObject's

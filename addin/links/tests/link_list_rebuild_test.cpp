@@ -70,6 +70,26 @@ TEST_F(LinkListRebuildTest, TheStoredListCountsAsChangedByItsEntries) {
   }
 }
 
+TEST_F(LinkListRebuildTest, AContactWhoseLinksCannotBeReadKeepsItsList) {
+  const Variant contact = NewContact(contacts, "Ann Lee");
+  fields.WriteUserProperty(contact, kLinksRecordsetField, Variant("not a recordset"));
+  fields.WriteUserProperty(contact, kLinkListField, Variant("KEY1;KEY2;"));
+  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
+
+  EXPECT_FALSE(rebuild.UpdateQvLinks(Variant(ObjectPtr(wrapper)), false, true));
+
+  EXPECT_EQ(Text(contact, kLinkListField), "KEY1;KEY2;");
+  EXPECT_EQ(saves.saves, 0);
+  EXPECT_TRUE(wrapper->Value("UpdateLinks").ToBool()) << "the update stays pending";
+  ASSERT_EQ(events.Events().size(), 1u);
+  EXPECT_NE(events.Events()[0].text.find("Ann Lee"), std::string::npos) << events.Events()[0].text;
+
+  const Variant task = NewTask(tasks, "Call Ann");
+  fields.WriteUserProperty(task, kLinksRecordsetField, Variant("not a recordset"));
+  EXPECT_TRUE(rebuild.UpdateQvLinks(task, true, false)) << "only a contact keeps its links in the recordset";
+}
+
 TEST_F(LinkListRebuildTest, ATaskListsItsOutlookLinksAndKeepsItsFoldersStore) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant task = NewTask(tasks, "Call Ann");
