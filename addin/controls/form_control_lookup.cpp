@@ -1,5 +1,8 @@
 #include "addin/controls/form_control_lookup.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -9,85 +12,109 @@ namespace qv::controls {
 
 namespace {
 
-bool LookupIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-// A page's Controls hold every control on it, those inside frames and
-// multipage controls too, and find them by name without regard to case.
-Variant LookupOnPage(const Variant& page, const std::string& name) {
-  Variant found = Variant::Nothing();
-  Try([&] { found = CallMember(GetMember(page, "Controls"), "Item", {Variant(name)}); });
-  return found;
+// The holder's Count, or nothing when it cannot be read.
+std::optional<std::int32_t> HolderCount(const Variant& controls) {
+  std::optional<std::int32_t> count;
+  if (!controls.HoldsObject()) return count;
+  Try([&] { count = GetMember(controls, "Count").ToLong(); });
+  return count;
 }
 
-// The window whose form pages an owner's controls lie on.
-Variant LookupWindowOf(const Variant& owner) {
-  Variant window = owner;
-  const std::string type = LowerAscii(owner.AsObject()->TypeName());
-  if (vb::Like(type, "cls*")) window = GetMember(owner, "GetClassItem");
-  if (HasMember(window, "GetInspector")) window = GetMember(window, "GetInspector");
-  return window;
+Variant HolderMember(const Variant& controls, std::int32_t index) {
+  return CallMember(controls, "Item", {Variant::Long(index)});
 }
 
-// The first control of a page's Controls (indexed from 0) whose lower-case
-// Tag matches.
-Variant LookupTagIn(const Variant& controls, const std::string& pattern, bool useLike) {
-  const std::int32_t count = GetMember(controls, "Count").ToLong();
-  for (std::int32_t i = 0; i < count; ++i) {
-    Variant control = Variant::Nothing();
-    std::string tag;
-    Try([&] {
-      control = CallMember(controls, "Item", {Variant(i)});
-      tag = vb::LCase(GetMember(control, "Tag").ToString());
-    });
-    if (tag.empty() && pattern.empty()) continue;
-    if (useLike ? vb::Like(tag, "*" + pattern + "*") : tag == pattern) return control;
+// The type test of the holder scans: the type name, lower-cased, contains
+// the type asked for (a pattern: its wildcards act as such; a malformed one
+// raises, which counts as no match).
+bool HolderTypeMatches(const Variant& object, const std::string& type) {
+  return vb::Like(vb::LCase(TypeNameOf(object)), "*" + vb::LCase(type) + "*");
+}
+
+std::string HolderControlTag(const Variant& member) { return GetMember(GetMember(member, "GetClassItem"), "Tag").ToString(); }
+
+}  // namespace
+
+Variant GetControlByType(const Variant& controls, const std::string& type) {
+  std::optional<std::int32_t> count = HolderCount(controls);
+  for (std::int32_t i = 1; count && i <= *count; ++i) {
+    Variant member = Variant::Nothing();
+    if (!Try([&] { member = HolderMember(controls, i); })) {
+      count = HolderCount(controls);
+      continue;
+    }
+    const bool matches = Test([&] { return HolderTypeMatches(member, type); }) == Tri::True ||
+                         Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True;
+    if (matches) {
+      Variant wrapped = Variant::Nothing();
+      Try([&] { wrapped = GetMember(member, "GetClassItem"); });
+      return wrapped.HoldsObject() ? wrapped : member;
+    }
+    count = HolderCount(controls);
   }
   return Variant::Nothing();
 }
 
-}  // namespace
-
-Variant GetControlByTag(const Variant& owner, const std::string& tag, bool useLike) {
-  Variant found = Variant::Nothing();
-  if (!LookupIsSet(owner)) return found;
-  const std::string pattern = vb::LCase(tag);
-  Try([&] {
-    const Variant pages = GetMember(LookupWindowOf(owner), "ModifiedFormPages");
-    const std::int32_t count = GetMember(pages, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count && !LookupIsSet(found); ++i) {
-      Try([&] { found = LookupTagIn(GetMember(CallMember(pages, "Item", {Variant(i)}), "Controls"), pattern, useLike); });
-    }
-  });
-  return found;
+Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type, const std::string& tag,
+                               const std::string& fieldPrefix) {
+  const std::optional<std::int32_t> count = HolderCount(controls);
+  const std::string wanted = vb::LCase(tag);
+  const std::string bare = vb::LCase(fieldPrefix.empty() ? tag : vb::Replace(tag, fieldPrefix, ""));
+  for (std::int32_t i = 1; count && i <= *count; ++i) {
+    Variant found = Variant::Nothing();
+    Try([&] {
+      const Variant member = HolderMember(controls, i);
+      if (!HolderTypeMatches(member, type)) return;
+      const std::string controlTag = vb::LCase(HolderControlTag(member));
+      if (controlTag == wanted || controlTag == bare) found = GetMember(member, "GetClassItem");
+    });
+    if (found.HoldsObject()) return found;
+  }
+  return Variant::Nothing();
 }
 
 Variant GetControlClassByTagAndType(const Variant& controls, const std::string& tag, const std::string& type) {
+  const std::optional<std::int32_t> count = HolderCount(controls);
+  for (std::int32_t i = 1; count && i <= *count; ++i) {
+    Variant found = Variant::Nothing();
+    Try([&] {
+      const Variant member = HolderMember(controls, i);
+      if (!member.HoldsObject() || !vb::Like(TypeNameOf(member), type + "*")) return;
+      if (HolderControlTag(member) == tag) found = member;
+    });
+    if (found.HoldsObject()) return found;
+  }
+  return Variant::Nothing();
+}
+
+Variant GetPageControlByName(const Variant& itemWrapper, const std::string& name) {
   Variant found = Variant::Nothing();
-  if (!LookupIsSet(controls)) return found;
   Try([&] {
-    const std::int32_t count = GetMember(controls, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count && !LookupIsSet(found); ++i) {
-      Try([&] {
-        const Variant wrapper = CallMember(controls, "Item", {Variant(i)});
-        if (!LookupIsSet(wrapper) || !vb::Like(wrapper.AsObject()->TypeName(), type + "*")) return;
-        if (GetMember(GetMember(wrapper, "GetClassItem"), "Tag").ToString() == tag) found = wrapper;
-      });
+    const Variant pages = GetMember(GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"), "ModifiedFormPages");
+    const std::int32_t count = GetMember(pages, "Count").ToLong();
+    for (std::int32_t i = 1; i <= count && !found.HoldsObject(); ++i) {
+      Try([&] { found = CallMember(GetMember(HolderMember(pages, i), "Controls"), "Item", {Variant(name)}); });
     }
   });
-  return found;
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 Variant GetControlByName(const Variant& owner, const std::string& name) {
-  Variant found = Variant::Nothing();
-  if (!LookupIsSet(owner) || name.empty()) return found;
-  Try([&] {
-    const Variant pages = GetMember(LookupWindowOf(owner), "ModifiedFormPages");
-    const std::int32_t count = GetMember(pages, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count && !LookupIsSet(found); ++i) {
-      found = LookupOnPage(CallMember(pages, "Item", {Variant(i)}), name);
-    }
-  });
-  return found;
+  if (!owner.HoldsObject()) return Variant::Nothing();
+  const bool bare = TypeNameOf(owner) == "Collection";
+  Variant controls = owner;
+  if (!bare && !Try([&] { controls = GetMember(owner, "Controls"); })) return Variant::Nothing();
+  const std::optional<std::int32_t> count = HolderCount(controls);
+  if (!count) return Variant::Nothing();
+  for (std::int32_t i = 1; i <= *count; ++i) {
+    Variant found = Variant::Nothing();
+    Try([&] {
+      const Variant control = GetMember(HolderMember(controls, i), "GetClassItem");
+      if (GetMember(control, "Name").ToString() == name) found = control;
+    });
+    if (found.HoldsObject()) return found;
+  }
+  return bare ? Variant::Nothing() : GetPageControlByName(owner, name);
 }
 
 void FormControlLookup::RefreshViewControls(const Variant& item, const Variant& controls) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "addin/controls/control_events.h"
+#include "addin/controls/control_lookup_members.h"
 #include "addin/dialogs/common_dialog.h"
 #include "addin/dialogs/dialog_hook.h"
 #include "addin/dialogs/frm_status.h"
@@ -508,7 +510,10 @@ struct AddinSession::Wiring {
   // form controls (not built).
   ClientObjectItemServices itemLinkServices{objects, userLinks, userLinks};
   SessionHistoryFolders historyFolders{qvFolderSet};
-  ControlEventsNotBuilt controlEvents;
+  // The form controls' events: a written item tells the window of the item
+  // it is associated with.
+  SessionAssociationFolderClasses controlEventFolderClasses{folderModel};
+  controls::ItemChangeEvents controlEvents{{openItems, folderAliases, controlEventFolderClasses}};
   inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemLinkServices, historyFolders,
                                               fieldChangeHistory, controlEvents, boxes, tracer}};
   inspectors::SendEventHandler sendHandler{{objects, itemLinkServices, boxes, tracer}};
@@ -778,6 +783,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   parameters::RegisterParameterMembers();
   scripts::RegisterScriptMembers();
   links::RegisterClientObjectMembers();
+  controls::RegisterClientObjectMembers();
   sync::RegisterRippleMembers();
 
   w.shell.LoadFieldPrefix();

@@ -1,6 +1,7 @@
 #include "addin/session/association_item_services.h"
 
 #include "addin/controls/form_control_lookup.h"
+#include "addin/controls/form_page_lookup.h"
 #include "addin/folders/folder_directory.h"
 #include "addin/folders/folder_lookups.h"
 #include "platform/automation/object.h"
@@ -57,11 +58,11 @@ std::string SessionAssociationStoreFolders::PostingFormClass(const Variant& fold
 }
 
 Variant SessionAssociationWindowControls::GetControlByName(const Variant& item, const std::string& name) {
-  return controls::GetControlByName(item, name);
+  return controls::client::GetControlByName(boxes_, item, name);
 }
 
 Variant SessionAssociationWindowControls::GetControlByTag(const Variant& item, const std::string& tag, bool useLike) {
-  return controls::GetControlByTag(item, tag, useLike);
+  return controls::client::GetControlByTag(boxes_, item, tag, useLike);
 }
 
 Variant SessionAssociationWindowControls::GetControlClassByTagAndType(const Variant& controls, const std::string& tag,
@@ -91,6 +92,7 @@ SessionAssociationItems::SessionAssociationItems(const AssociationItemSessionPar
       defaultsProcedure({p.aliases, p.folderClasses, p.fieldCopying, p.pump, p.boxes, p.tracer}),
       defaults(defaultsProcedure),
       messages(p.itemCreation),
+      controls(p.boxes),
       settings(p.loaded, p.hub, p.objects),
       listFolders(folders, settings),
       linkLists({p.records, p.fields, p.identity, p.entryIds, p.aliases, listFolders, listFolders, messages, p.pump,

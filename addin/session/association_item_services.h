@@ -96,13 +96,18 @@ class SessionMessageItems : public links::MessageItems {
   links::ItemCreation& creation_;
 };
 
-// The form controls of a window (addin/controls).
+// The form controls of a window as ClientObject's lookups find them
+// (addin/controls), reporting through the product's box.
 class SessionAssociationWindowControls : public links::AssociationWindowControls {
  public:
+  explicit SessionAssociationWindowControls(runtime::MessageBoxes& boxes) : boxes_(boxes) {}
   Variant GetControlByName(const Variant& item, const std::string& name) override;
   Variant GetControlByTag(const Variant& item, const std::string& tag, bool useLike) override;
   Variant GetControlClassByTagAndType(const Variant& controls, const std::string& tag,
                                       const std::string& type) override;
+
+ private:
+  runtime::MessageBoxes& boxes_;
 };
 
 // The loaded parameters, the accounts alias and the client's version.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/session/session_shutdown.h"
@@ -43,31 +44,6 @@ using ExplorerHandler = void (clsExplorer::*)();
 
 }  // namespace
 
-namespace session {
-
-Variant GetControlByTypeAndTag(const Variant& controls, const std::string& className, const std::string& tag,
-                               const std::string& fieldPrefix) {
-  const std::string wanted = LowerAscii(className);
-  std::string bare = tag;
-  if (!fieldPrefix.empty() && bare.size() > fieldPrefix.size() &&
-      EqualsNoCase(std::string_view(bare).substr(0, fieldPrefix.size()), fieldPrefix)) {
-    bare = bare.substr(fieldPrefix.size());
-  }
-  for (const Variant& wrapper : Target(controls).Enumerate()) {
-    Variant found = Variant::Nothing();
-    Try([&] {
-      if (!ExplorerIsSet(wrapper)) return;
-      if (LowerAscii(Target(wrapper).TypeName()).find(wanted) == std::string::npos) return;
-      Variant control = GetMember(wrapper, "GetClassItem");
-      const std::string controlTag = GetMember(control, "Tag").ToString();
-      if (EqualsNoCase(controlTag, tag) || EqualsNoCase(controlTag, bare)) found = control;
-    });
-    if (ExplorerIsSet(found)) return found;
-  }
-  return Variant::Nothing();
-}
-
-}  // namespace session
 
 std::shared_ptr<clsExplorer> clsExplorer::Create(const session::ExplorerNeighbours& neighbours) {
   return std::make_shared<clsExplorer>(neighbours);
@@ -260,8 +236,8 @@ void clsExplorer::OnBeforeFolderSwitch(const Variant& newFolder) {
 
   Variant switchButton = Variant::Nothing();
   Try([&] {
-    switchButton = session::GetControlByTypeAndTag(FirstWrapperControls(), "clsCommandBarButton",
-                                                   session::kSwitchFoldersTag, n_.shell.FieldPrefix);
+    switchButton = controls::GetControlByTypeAndTag(FirstWrapperControls(), "clsCommandBarButton",
+                                                    session::kSwitchFoldersTag, n_.shell.FieldPrefix);
   });
   if (ExplorerIsSet(switchButton)) {
     Variant root = WorkOutRoot(newFolder);

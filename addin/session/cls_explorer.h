@@ -58,14 +58,6 @@ struct ExplorerNeighbours {
   DefaultExplorerClose& close;
 };
 
-// GetControlByTypeAndTag: among control wrappers (a Collection), the control
-// (the wrapper's GetClassItem) of the first wrapper whose lower-cased type
-// name contains the lower-cased class name and whose control's Tag equals,
-// in any letter case, the Tag or the Tag without the field prefix; Nothing
-// when none. A wrapper that cannot be read is passed over.
-Variant GetControlByTypeAndTag(const Variant& controls, const std::string& className, const std::string& tag,
-                               const std::string& fieldPrefix);
-
 // The captions of the Sync popup's first five entries after a switch to the
 // personal Contacts folder or to the folder set's "Contacts" folder
 // (untranslated).

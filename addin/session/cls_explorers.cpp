@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/explorer.h"
@@ -64,7 +65,8 @@ Variant ExplorerWindowList::ToolbarControl(const std::string& tag) {
   if (!n_.shell.ExplorerListExists()) return Variant::Nothing();
   if (GetMember(n_.shell.ExplorerList, "Count").ToLong() < 1) return Variant::Nothing();
   Variant first = CallMember(n_.shell.ExplorerList, "Item", {Variant::Long(1)});
-  return GetControlByTypeAndTag(GetMember(first, "Controls"), "clsCommandBarButton", tag, n_.shell.FieldPrefix);
+  return controls::GetControlByTypeAndTag(GetMember(first, "Controls"), "clsCommandBarButton", tag,
+                                          n_.shell.FieldPrefix);
 }
 
 Variant ExplorerWindowList::LastWrapper() {

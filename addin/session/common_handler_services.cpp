@@ -30,8 +30,4 @@ std::string ClientObjectItemServices::GetItemDefaultType(const Variant& item) {
   return CallLinksMember(objects_.ClientObject, "GetItemDefaultType", {item}).ToString();
 }
 
-void ControlEventsNotBuilt::ControlEvents(const Variant&, const Variant&) {
-  Raise(err::ObjectNotSet, "modEvents", "The form controls' events are not built yet");
-}
-
 }  // namespace qv::session

@@ -2,9 +2,9 @@
 // The session's answers to what the item wrappers' shared Write, Send and
 // Close handlers, the journal's user stamp, the contact recipients and the
 // contact links of new items ask (addin/inspectors): ClientObject's members
-// of the links, the folder set's history folder, the folder model's aliases,
-// and the form controls' events. The message pump is the association
-// code's (association_services.h).
+// of the links, the folder set's history folder and the folder model's
+// aliases (the form controls' events are addin/controls' own). The message
+// pump is the association code's (association_services.h).
 #include <string>
 
 #include "addin/folders/folder_model.h"
@@ -72,14 +72,6 @@ class SessionHistoryFolders : public inspectors::HistoryFolders {
 
  private:
   QvFolderSet& folders_;
-};
-
-// The form controls' events are not built yet: an association item's write
-// reaches no control of the item it was opened from (raises 91, which the
-// Write passes over).
-class ControlEventsNotBuilt : public inspectors::AssociatedControlEvents {
- public:
-  void ControlEvents(const Variant& wrapper, const Variant& associated) override;
 };
 
 }  // namespace qv::session

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "addin/controls/form_control_lookup.h"
+#include "addin/controls/form_page_lookup.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/pick_lists.h"
 #include "addin/runtime/message_pump.h"
@@ -12,12 +14,6 @@
 #include "platform/automation/try.h"
 
 namespace qv::session {
-
-namespace {
-
-bool EventServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
 
 Variant SessionItemEventFolders::FolderClassByAlias(const std::string& alias, const std::string& secondAlias) {
   if (alias.empty()) return Variant::Nothing();
@@ -61,32 +57,11 @@ Variant SessionItemButtons::NewButtonWrapper() {
 }
 
 Variant SessionItemEventControls::ControlsByType(const Variant& item, const std::string& type, int max) {
-  auto found = Collection::Create();
-  Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
-  if (!EventServicesIsSet(pages)) return Variant(ObjectPtr(found));
-  for (const Variant& page : Target(pages).Enumerate()) {
-    for (const Variant& control : Target(GetMember(page, "Controls")).Enumerate()) {
-      if (found->Count() >= max) return Variant(ObjectPtr(found));
-      // A control hosted on a page answers for the object it hosts (the view
-      // control's object is an "IOVCtl").
-      std::string hosted;
-      Try([&] { hosted = TypeNameOf(GetMember(control, "Object")); });
-      if (EqualsNoCase(TypeNameOf(control), type) || EqualsNoCase(hosted, type)) found->Add(control);
-    }
-  }
-  return Variant(ObjectPtr(found));
+  return controls::client::GetControlsByType(client_.Boxes(), item, type, max);
 }
 
 Variant SessionItemEventControls::ControlClassByTag(const Variant& controls, const std::string& tag) {
-  if (!EventServicesIsSet(controls)) return Variant::Nothing();
-  const std::int32_t count = GetMember(controls, "Count").ToLong();
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Variant wrapper = CallMember(controls, "Item", {Variant::Long(i)});
-    std::string controlTag;
-    Try([&] { controlTag = GetMember(GetMember(wrapper, "GetClassItem"), "Tag").ToString(); });
-    if (EqualsNoCase(controlTag, tag)) return wrapper;
-  }
-  return Variant::Nothing();
+  return controls::GetControlClassByTagAndType(controls, tag, "");
 }
 
 bool SessionItemEventControls::PickListExists(const std::string& name) {

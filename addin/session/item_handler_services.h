@@ -87,11 +87,10 @@ class SessionItemButtons : public inspectors::ItemButtonWrappers {
 
 // The form controls and pick lists, as far as the control binding (a later
 // subsystem) needs to be there for the handlers: the controls of a type on
-// the item window's form pages (the control's or its hosted object's type
-// name, any case), the control wrapper with a Tag among the wrapper's
-// Controls (its control's Tag, any case) and ClientObject's pick lists.
-// A view control is pointed at the item's links by the view controls
-// (controls::ViewControls::LoadViewControl, no alias).
+// the item window's form pages and the control wrapper with a Tag among the
+// wrapper's Controls, as the control lookups find them (addin/controls), and
+// ClientObject's pick lists. A view control is pointed at the item's links by
+// the view controls (controls::ViewControls::LoadViewControl, no alias).
 class SessionItemEventControls : public inspectors::PropertyChangeControls {
  public:
   SessionItemEventControls(client_object::ClientSession& client, controls::ViewControls& views)

@@ -1,5 +1,6 @@
 #include "addin/session/recent_items_services.h"
 
+#include "addin/controls/form_control_lookup.h"
 #include "addin/folders/folder_directory.h"
 #include "addin/session/cls_explorer.h"
 #include "addin/stores/cls_cdo.h"
@@ -101,8 +102,8 @@ void SessionRootLists::RefillRecentCombo() {
   if (!shell_.ExplorerListExists()) return;
   if (GetMember(shell_.ExplorerList, "Count").ToLong() < 1) return;
   const Variant first = CallMember(shell_.ExplorerList, "Item", {Variant::Long(1)});
-  const Variant combo =
-      GetControlByTypeAndTag(GetMember(first, "Controls"), "clsCommandBarComboBox", "Recent", shell_.FieldPrefix);
+  const Variant combo = controls::GetControlByTypeAndTag(GetMember(first, "Controls"), "clsCommandBarComboBox",
+                                                         "Recent", shell_.FieldPrefix);
   if (!RecentServiceIsSet(combo)) return;
   Try([&] { CallMember(combo, "Clear"); });
   list_.FillList(combo, list_.RecentRecordset(), "");

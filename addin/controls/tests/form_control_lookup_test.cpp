@@ -1,90 +1,172 @@
-// Finding a control of an item window's form by its name.
+// Finding a window's controls and their wrappers in a wrapper holder's
+// Controls, and falling back to the form pages by name.
 #include "addin/controls/form_control_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/test_support/client_fixture.h"
+#include "platform/outlook/view_control.h"
 
 namespace qv::controls {
 namespace {
+
+using runtime::test::FakeObject;
+using runtime::test::FakePtr;
+
+// A wrapper of the class given around the control.
+Variant Wrap(const std::string& className, const Variant& control) {
+  auto wrapper = FakeObject::Make(className);
+  wrapper->With("GetClassItem", control);
+  return Variant(ObjectPtr(wrapper));
+}
 
 class FormControlLookupTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
+    outlook::RegisterViewControlKind(session);
     item = Variant(ObjectPtr(NewItem(outlook::olContactItem)));
-    window = GetMember(item, "GetInspector");
-    const Variant pages = GetMember(window, "ModifiedFormPages");
+    const Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
     const Variant first = CallMember(pages, "Add", {Variant("Association")});
     const Variant second = CallMember(pages, "Add", {Variant("Details")});
-    associating = CallMember(GetMember(first, "Controls"), "Add", {Variant("Forms.CommandButton.1"), Variant("cmdAssociatingEntity")});
-    const Variant frame = CallMember(GetMember(second, "Controls"), "Add", {Variant("Forms.Frame.1"), Variant("fraSides")});
-    inner = CallMember(GetMember(frame, "Controls"), "Add", {Variant("Forms.CommandButton.1"), Variant("cmdAssociatedEntity")});
-    wrapper->With("GetClassItem", item);
+    associating =
+        CallMember(GetMember(first, "Controls"), "Add", {Variant("Forms.CommandButton.1"), Variant("cmdAssociatingEntity")});
+    viewControl = CallMember(GetMember(first, "Controls"), "Add", {Variant("OVCtl"), Variant("ovcQVItems")});
+    tabs = CallMember(GetMember(second, "Controls"), "Add", {Variant("Forms.MultiPage.1"), Variant("mpgQVItems")});
+    list = CallMember(GetMember(second, "Controls"), "Add", {Variant("Forms.ListBox.1"), Variant("lstPickValues")});
+    holder->With("GetClassItem", item).With("Controls", Variant(ObjectPtr(controls)));
   }
+
+  Variant Holder() const { return Variant(ObjectPtr(holder)); }
+  Variant Held() const { return Variant(ObjectPtr(controls)); }
 
   Variant item;
-  Variant window;
   Variant associating;
-  Variant inner;
-  runtime::test::FakePtr wrapper = runtime::test::FakeObject::Make("clsAssociations");
+  Variant viewControl;
+  Variant tabs;
+  Variant list;
+  std::shared_ptr<Collection> controls = Collection::Create();
+  FakePtr holder = FakeObject::Make("clsContactItem");
 };
 
-TEST_F(FormControlLookupTest, FindsTheControlOnAnyPageThroughTheWrapperTheItemOrTheWindow) {
-  for (const Variant& owner : {Variant(ObjectPtr(wrapper)), item, window}) {
-    EXPECT_EQ(GetControlByName(owner, "cmdAssociatingEntity").AsObject(), associating.AsObject());
-    // Inside a frame of the second page, in another letter case.
-    EXPECT_EQ(GetControlByName(owner, "CMDASSOCIATEDENTITY").AsObject(), inner.AsObject());
-    EXPECT_TRUE(GetControlByName(owner, "cmdMissing").IsNothing());
+TEST_F(FormControlLookupTest, ByTypeFindsAWrapperOrAPlainControlThroughTheObjectItHosts) {
+  controls->Add(Wrap("clsListBox", list));
+  controls->Add(viewControl);  // added as it is, without a wrapper
+  controls->Add(Wrap("clsMultiPage", tabs));
+  EXPECT_EQ(GetControlByType(Held(), "OVCtl").AsObject(), viewControl.AsObject()) << "its Object reports IOVCtl";
+  EXPECT_EQ(GetControlByType(Held(), "clsMultiPage").AsObject(), tabs.AsObject()) << "the wrapped tab control";
+  EXPECT_EQ(GetControlByType(Held(), "LISTBOX").AsObject(), list.AsObject()) << "contained, any case";
+  EXPECT_EQ(GetControlByType(Held(), "cls?ulti*").AsObject(), tabs.AsObject()) << "wildcards act as such";
+  EXPECT_TRUE(GetControlByType(Held(), "clsComboBox").IsNothing());
+  EXPECT_TRUE(GetControlByType(Held(), "[").IsNothing()) << "a malformed pattern matches nothing";
+  EXPECT_TRUE(GetControlByType(Variant::Nothing(), "OVCtl").IsNothing());
+}
+
+TEST_F(FormControlLookupTest, ByTypeEndsWhenTheCollectionCannotBeCountedAnyMore) {
+  auto broken = FakeObject::Make("clsTextBox");  // neither GetClassItem nor Object
+  int reads = 0;
+  auto shrinking = FakeObject::Make("Collection");
+  shrinking->WithGetter("Count", [&](Args&) {
+    if (++reads > 1) Raise(err::ObjectNotSet, "Collection");
+    return Variant::Long(2);
+  });
+  shrinking->WithGetter("Item", [&](Args& a) {
+    return a[0].ToLong() == 1 ? Variant(ObjectPtr(broken)) : viewControl;
+  });
+  EXPECT_TRUE(GetControlByType(Variant(ObjectPtr(shrinking)), "OVCtl").IsNothing());
+  EXPECT_EQ(reads, 2) << "read once before the scan and again after the member that did not match";
+}
+
+TEST_F(FormControlLookupTest, ByTypeAndTagTakesTheTagInAnyCaseWithOrWithoutTheFieldPrefix) {
+  auto button = [](const std::string& tag) {
+    auto c = FakeObject::Make("CommandBarButton");
+    c->With("Tag", Variant(tag));
+    return Variant(ObjectPtr(c));
+  };
+  const std::vector<Variant> wrapped = {button("Recent"), button("switch quorvel folders"),
+                                        button("Switch Quorvel Folders"), button("LinkMail"), list};
+  LetMember(list, "Tag", Variant("field=PICKVALUES"));
+  controls->Add(Wrap("clsCommandBarComboBox", wrapped[0]));
+  controls->Add(Variant(ObjectPtr(FakeObject::Make("clsCommandBarButton"))));  // no GetClassItem: passed over
+  controls->Add(Wrap("clsCommandBarButton", wrapped[1]));
+  controls->Add(Wrap("clsCommandBarButton", wrapped[2]));
+  controls->Add(Wrap("clsCommandBarButton", wrapped[3]));
+  controls->Add(Wrap("clsListBox", wrapped[4]));
+  struct Case {
+    const char* name;
+    std::string type;
+    std::string tag;
+    int expected;  // index into `wrapped`; -1 none
+  };
+  const std::vector<Case> cases = {
+      {"tag in another case", "clsCommandBarButton", "Switch Quorvel Folders", 1},
+      {"type in another case", "CLSCOMMANDBARBUTTON", "SWITCH QUORVEL FOLDERS", 1},
+      {"type is part of the wrapper's", "CommandBarButton", "LinkMail", 3},
+      {"prefix taken out of the Tag", "clsCommandBarButton", "qvLinkMail", 3},
+      {"prefix taken out in the middle", "clsListBox", "Field=qvPickValues", 4},
+      {"the prefix is taken out in its own case only", "clsListBox", "Field=QVPickValues", -1},
+      {"wrong type", "clsCommandBarButton", "Recent", -1},
+      {"combo box", "clsCommandBarComboBox", "Recent", 0},
+      {"no such Tag", "clsCommandBarButton", "Sync", -1},
+  };
+  for (const auto& c : cases) {
+    const Variant found = GetControlByTypeAndTag(Held(), c.type, c.tag, "qv");
+    if (c.expected < 0) {
+      EXPECT_TRUE(found.IsNothing()) << c.name;
+    } else {
+      EXPECT_EQ(found.AsObject(), wrapped[static_cast<std::size_t>(c.expected)].AsObject()) << c.name;
+    }
   }
+  EXPECT_TRUE(GetControlByTypeAndTag(Variant::Nothing(), "clsListBox", "Recent", "qv").IsNothing());
 }
 
-TEST_F(FormControlLookupTest, NothingWithoutAnOwnerOrPages) {
-  EXPECT_TRUE(GetControlByName(Variant::Nothing(), "cmdAssociatingEntity").IsNothing());
-  EXPECT_TRUE(GetControlByName(item, "").IsNothing());
-  auto unbound = runtime::test::FakeObject::Make("clsContactItem");  // no item yet
-  EXPECT_TRUE(GetControlByName(Variant(ObjectPtr(unbound)), "cmdAssociatingEntity").IsNothing());
-}
-
-TEST_F(FormControlLookupTest, FindsTheFirstControlWhoseTagHoldsOrIsTheText) {
-  LetMember(associating, "Tag", Variant("Alias=Contacts;BoundColumn=FullName"));
-  LetMember(inner, "Tag", Variant("Associations Contacts to Companies"));
-  for (const Variant& owner : {Variant(ObjectPtr(wrapper)), item, window}) {
-    EXPECT_EQ(GetControlByTag(owner, "alias=contacts", true).AsObject(), associating.AsObject());
-    EXPECT_EQ(GetControlByTag(owner, "contacts to companies", true).AsObject(), inner.AsObject()) << "in a frame";
-    EXPECT_TRUE(GetControlByTag(owner, "contacts to companies", false).IsNothing()) << "not the whole tag";
-    EXPECT_EQ(GetControlByTag(owner, "ASSOCIATIONS CONTACTS TO COMPANIES", false).AsObject(), inner.AsObject());
-    EXPECT_TRUE(GetControlByTag(owner, "opportunities", true).IsNothing());
-  }
-  EXPECT_TRUE(GetControlByTag(Variant::Nothing(), "contacts", true).IsNothing());
-}
-
-TEST_F(FormControlLookupTest, FindsTheControlWrapperByTheExactTagAndTheStartOfItsTypeName) {
+TEST_F(FormControlLookupTest, ByTagAndTypeGivesTheWrapperOfTheExactTagAndTheStartOfItsTypeName) {
   LetMember(associating, "Tag", Variant("Companies"));
-  LetMember(inner, "Tag", Variant("Companies"));
-  auto list = runtime::test::FakeObject::Make("clsListBox");
-  list->With("GetClassItem", inner);
-  auto button = runtime::test::FakeObject::Make("clsCommandButton");
-  button->With("GetClassItem", associating);
-  auto controls = Collection::Create();
-  controls->Add(Variant(ObjectPtr(button)));
-  controls->Add(Variant(ObjectPtr(list)));
-  const Variant held(std::static_pointer_cast<Object>(controls));
-
-  EXPECT_EQ(GetControlClassByTagAndType(held, "Companies", "").AsObject(), button);
-  EXPECT_EQ(GetControlClassByTagAndType(held, "Companies", "clsList").AsObject(), list);
-  EXPECT_TRUE(GetControlClassByTagAndType(held, "companies", "").IsNothing()) << "the tag as it is";
-  EXPECT_TRUE(GetControlClassByTagAndType(held, "Contacts", "").IsNothing());
+  LetMember(list, "Tag", Variant("Companies"));
+  const Variant button = Wrap("clsCommandButton", associating);
+  const Variant listBox = Wrap("clsListBox", list);
+  controls->Add(button);
+  controls->Add(listBox);
+  EXPECT_EQ(GetControlClassByTagAndType(Held(), "Companies", "").AsObject(), button.AsObject()) << "any class";
+  EXPECT_EQ(GetControlClassByTagAndType(Held(), "Companies", "clsList").AsObject(), listBox.AsObject());
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "companies", "").IsNothing()) << "the tag as it is";
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Companies", "ListBox").IsNothing()) << "the start of the name";
+  EXPECT_TRUE(GetControlClassByTagAndType(Held(), "Companies", "clslist").IsNothing()) << "the type's case";
   EXPECT_TRUE(GetControlClassByTagAndType(Variant::Nothing(), "Companies", "").IsNothing());
+}
+
+TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABareCollection) {
+  controls->Add(Wrap("clsListBox", list));
+  EXPECT_EQ(GetControlByName(Holder(), "lstPickValues").AsObject(), list.AsObject());
+  EXPECT_EQ(GetControlByName(Held(), "lstPickValues").AsObject(), list.AsObject());
+  // Not wrapped: the holder's form pages have it; a bare collection has not.
+  EXPECT_EQ(GetControlByName(Holder(), "cmdAssociatingEntity").AsObject(), associating.AsObject());
+  EXPECT_TRUE(GetControlByName(Held(), "cmdAssociatingEntity").IsNothing());
+  // The holder's scan takes the name as it is; the form's pages resolve
+  // names as the forms library does.
+  EXPECT_TRUE(GetControlByName(Held(), "LSTPICKVALUES").IsNothing());
+  EXPECT_TRUE(GetControlByName(Holder(), "cmdMissing").IsNothing());
+  EXPECT_TRUE(GetControlByName(Variant::Nothing(), "lstPickValues").IsNothing());
+  auto noControls = FakeObject::Make("clsContactItem");  // its Controls cannot be read
+  noControls->With("GetClassItem", item);
+  EXPECT_TRUE(GetControlByName(Variant(ObjectPtr(noControls)), "cmdAssociatingEntity").IsNothing());
+}
+
+TEST_F(FormControlLookupTest, ThePageControlOfANameComesFromTheWrappersItem) {
+  EXPECT_EQ(GetPageControlByName(Holder(), "mpgQVItems").AsObject(), tabs.AsObject());
+  EXPECT_TRUE(GetPageControlByName(Holder(), "cmdMissing").IsNothing());
+  EXPECT_TRUE(GetPageControlByName(Variant(ObjectPtr(FakeObject::Make("clsContactItem"))), "mpgQVItems").IsNothing());
 }
 
 }  // namespace

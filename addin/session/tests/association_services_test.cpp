@@ -162,7 +162,8 @@ TEST_F(AssociationServicesTest, AnAssociationWindowFindsItsButtonsAndFillsTheSid
   wrapper->With("GetClassItem", association)
       .With("Alias", Variant("Company Contacts"))
       .With("AssociatedAlias", Variant("Contacts"))
-      .With("Associated", contact);
+      .With("Associated", contact)
+      .With("Controls", Variant(ObjectPtr(Collection::Create())));  // no control wrapped yet
 
   EXPECT_TRUE(associations.helpers.AssociationItemOpen(Variant(ObjectPtr(wrapper)), association, contact));
 

@@ -33,55 +33,6 @@ using testing::ExplorerParametersFake;
 using testing::FolderIdOf;
 using testing::WindowBarsFake;
 
-// ----- GetControlByTypeAndTag ----------------------------------------------
-
-struct ControlLookupCase {
-  const char* name;
-  std::string className;
-  std::string tag;
-  int expected;  // index of the wrapper whose control is found; -1 none
-};
-
-TEST(ExplorerControlLookup, FirstWrapperOfTheTypeWithTheTagInAnyCase) {
-  auto control = [](const std::string& tag) {
-    auto c = FakeObject::Make("CommandBarButton");
-    c->With("Tag", Variant(tag));
-    return c;
-  };
-  std::vector<FakePtr> controls = {control("Recent"), control("switch quorvel folders"), control("Switch Quorvel Folders"),
-                                   control("LinkMail")};
-  auto wrapper = [&](const std::string& type, std::size_t i) {
-    auto w = FakeObject::Make(type);
-    w->With("GetClassItem", Variant(ObjectPtr(controls[i])));
-    return Variant(ObjectPtr(w));
-  };
-  auto broken = FakeObject::Make("clsCommandBarButton");  // no GetClassItem: passed over
-  auto list = Collection::Create();
-  list->Add(wrapper("clsCommandBarComboBox", 0));
-  list->Add(Variant(ObjectPtr(broken)));
-  list->Add(wrapper("clsCommandBarButton", 1));
-  list->Add(wrapper("clsCommandBarButton", 2));
-  list->Add(wrapper("clsCommandBarButton", 3));
-  const std::vector<ControlLookupCase> cases = {
-      {"tag in another case", "clsCommandBarButton", "Switch Quorvel Folders", 1},
-      {"type in another case", "CLSCOMMANDBARBUTTON", "SWITCH QUORVEL FOLDERS", 1},
-      {"type is part of the wrapper's", "CommandBarButton", "LinkMail", 3},
-      {"prefix left off the Tag", "clsCommandBarButton", "qvLinkMail", 3},
-      {"wrong type", "clsCommandBarButton", "Recent", -1},
-      {"combo box", "clsCommandBarComboBox", "Recent", 0},
-      {"no such Tag", "clsCommandBarButton", "Sync", -1},
-  };
-  for (const auto& c : cases) {
-    Variant found = GetControlByTypeAndTag(Variant(list), c.className, c.tag, "qv");
-    if (c.expected < 0) {
-      EXPECT_TRUE(found.IsNothing()) << c.name;
-    } else {
-      ASSERT_FALSE(found.IsNothing()) << c.name;
-      EXPECT_EQ(found.AsObject(), ObjectPtr(controls[c.expected])) << c.name;
-    }
-  }
-}
-
 // ----- the wrapper over the client's explorers ---------------------------------
 
 class ExplorerWrapperTest : public outlook::testing::ClientTest {

@@ -88,8 +88,6 @@ TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
   EXPECT_FALSE(Try([&] { services.SetFieldAttributes(task, ""); }, &caught)) << "not a member yet";
   EXPECT_EQ(caught.Number(), 91);
   EXPECT_EQ(caught.Description(), "The links' SetFieldAttributes is not built yet");
-  ControlEventsNotBuilt controls;
-  EXPECT_EQ(ErrorNumberOf([&] { controls.ControlEvents(task, Variant::Nothing()); }), 91);
 }
 
 }  // namespace

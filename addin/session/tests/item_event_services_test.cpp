@@ -341,7 +341,10 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsSaveStores saveStores;
   std::unique_ptr<inspectors::CommonSaveHandler> save;
   ItemEventsHistoryFolders historyFolders;
-  ControlEventsNotBuilt controlEvents;
+  // No window here keeps control-event objects.
+  struct : inspectors::AssociatedControlEvents {
+    void ControlEvents(const Variant&, const Variant&) override {}
+  } controlEvents;
   ItemEventsPrefix prefix;
   ItemEventsUserProperties userProperties;
   ItemEventsUsers users;

@@ -67,13 +67,14 @@ TEST_F(ItemHandlerServicesTest, AButtonWrapperJoinsTheControlsOfItsOwner) {
   EXPECT_EQ(GetMember(button, "ItemID").ToString(), "E1");
 }
 
-TEST_F(ItemHandlerServicesTest, TheControlWrapperOfATagIsFoundWithoutRegardToCase) {
+TEST_F(ItemHandlerServicesTest, TheControlWrapperOfATagIsFoundByTheTagAsItIs) {
   auto controls = Collection::Create();
   controls->Add(TaggedWrapper("QV Regarding"));
   Variant links = TaggedWrapper("links");
   controls->Add(links);
   SessionItemEventControls& found = Services().controls;
-  EXPECT_EQ(found.ControlClassByTag(Variant(ObjectPtr(controls)), "Links").AsObject(), links.AsObject());
+  EXPECT_TRUE(found.ControlClassByTag(Variant(ObjectPtr(controls)), "Links").IsNothing()) << "another letter case";
+  EXPECT_EQ(found.ControlClassByTag(Variant(ObjectPtr(controls)), "links").AsObject(), links.AsObject());
   EXPECT_TRUE(found.ControlClassByTag(Variant(ObjectPtr(controls)), "Link").IsNothing());
   EXPECT_TRUE(found.ControlClassByTag(Variant::Nothing(), "Links").IsNothing());
 }
