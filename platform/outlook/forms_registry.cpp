@@ -7,6 +7,7 @@
 #include "platform/forms/container.h"
 #include "platform/forms/form_page.h"
 #include "platform/mapi/folder.h"
+#include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
@@ -52,6 +53,24 @@ FormDefinition FormRegistry::LoadFile(const std::string& path) {
 std::int32_t FormRegistry::RegistryOf(const std::string& messageClass) const {
   auto it = forms_.find(LowerAscii(messageClass));
   return it == forms_.end() ? olDefaultRegistry : it->second.registry;
+}
+
+std::optional<std::string> CarriedFormScript(mapi::Message& message) {
+  for (const mapi::PropType type : {mapi::PT_BINARY, mapi::PT_STRING8}) {
+    const mapi::PropTag tag = message.NamedTag(mapi::NamedProp::Id(mapi::psets::PSETID_Common, kScriptStreamLid), type,
+                                               false);
+    if (!tag) continue;
+    const std::optional<mapi::PropValue> value = message.Get(tag);
+    if (!value) continue;
+    if (value->Type() == mapi::PT_BINARY) return std::string(value->Bin().begin(), value->Bin().end());
+    if (value->Type() == mapi::PT_STRING8) return value->Str();
+  }
+  return std::nullopt;
+}
+
+void FormDescription::CarryOneOff(std::string scriptText) {
+  oneOff_ = true;
+  def_.scriptText = std::move(scriptText);
 }
 
 std::shared_ptr<FormDescription> FormRegistry::Description(const SessionRef& session,

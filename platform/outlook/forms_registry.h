@@ -50,6 +50,12 @@ class FormRegistry {
   std::map<std::string, Entry> forms_;  // lower-cased message class
 };
 
+// PidLidScriptStream (PSETID_Common 0x8541): the script of a form saved with
+// the message itself (a one-off form, as a received message may carry one).
+inline constexpr std::uint32_t kScriptStreamLid = 0x8541;
+// The script a message carries that way (binary or text), or nothing.
+std::optional<std::string> CarriedFormScript(mapi::Message& message);
+
 // The pages of a custom form, built from its definition with the controls
 // of platform/forms. A control kind the forms library lacks raises 429.
 std::shared_ptr<forms::FormPageList> BuildPages(const FormDefinition& def);
@@ -68,6 +74,9 @@ class FormDescription : public Object {
   // message class (the standard class gets "." and Name appended); the
   // fields are those of the item the description came from.
   void PublishForm(std::int32_t registry, const Variant& folder);
+  // The item carries a form of its own (a one-off form saved with the
+  // message): the description reports OneOff and the carried script.
+  void CarryOneOff(std::string scriptText);
 
  private:
   SessionRef session_;

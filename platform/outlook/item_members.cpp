@@ -50,6 +50,9 @@ void AddCommon(MemberTable& t, K kind, int version) {
     (void)i.S().Forms().FindFor(i.MessageClass(), i.ParentFolder());
     auto description = i.S().Forms().Description(i.SessionWeak(), i.MessageClass());
     description->BindItem(i.Self<Item>());
+    if (i.Message()) {
+      if (auto carried = CarriedFormScript(*i.Message())) description->CarryOneOff(std::move(*carried));
+    }
     return Variant(description);
   });
   t.ObjectProperty<Item>("GetInspector", [](Item& i) { return Variant(i.GetInspector()); });

@@ -1,5 +1,6 @@
 // The windows' command bars (with platform/office), their built-in actions,
 // captions, custom form pages, views and the folder picker.
+#include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/propvalue.h"
@@ -168,6 +169,22 @@ End Function]]></script>
   EXPECT_THROW(ParseFormDefinition("<form messageClass='IPM.Note.X'><page name='p'><control kind='TextBox'/></page></form>"),
                AutomationError);
   EXPECT_THROW(ParseFormDefinition("not xml"), AutomationError);
+}
+
+TEST_F(Windows, AMessageThatCarriesAFormOfItsOwnDescribesItAsOneOff) {
+  auto contact = SavedContact("Ann Carried");
+  auto description = [&] { return contact->Get("FormDescription").ToObject(); };
+  EXPECT_FALSE(description()->Get("OneOff").ToBool()) << "the standard form";
+  EXPECT_EQ(description()->Get("ScriptText").ToString(), "");
+
+  const std::string script = "Function After_Item_Close(a, b, c, d)\r\nEnd Function";
+  const mapi::PropTag tag =
+      contact->Message()->NamedTag(mapi::NamedProp::Id(mapi::psets::PSETID_Common, kScriptStreamLid), mapi::PT_BINARY, true);
+  contact->Message()->Set(tag, mapi::PropValue::Binary(mapi::Bytes(script.begin(), script.end())));
+  EXPECT_TRUE(description()->Get("OneOff").ToBool());
+  EXPECT_EQ(description()->Get("ScriptText").ToString(), script);
+  ASSERT_TRUE(CarriedFormScript(*contact->Message()).has_value());
+  EXPECT_EQ(*CarriedFormScript(*contact->Message()), script);
 }
 
 TEST_F(Windows, PublishFormToAFolderLeavesItsDescription) {
