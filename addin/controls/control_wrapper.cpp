@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "addin/controls/control_events.h"
 #include "platform/forms/control.h"
 
 namespace qv::controls {
@@ -25,7 +26,12 @@ Variant WrapperObjectOrNothing(const Variant& value) { return value.HoldsObject(
 EventSource* WrapperEventsOf(const Variant& object) {
   if (!object.HoldsObject()) return nullptr;
   if (auto control = std::dynamic_pointer_cast<forms::Control>(object.AsObject())) return &control->Events();
+  if (auto events = std::dynamic_pointer_cast<ControlEventObject>(object.AsObject())) return &events->Events();
   return nullptr;
+}
+
+void FormScriptEvents::RaiseControlEvent(const Variant& wrapper, const std::string& event, const Variant& detail) {
+  controls::RaiseControlEvent(wrapper, event, detail);
 }
 
 void ControlWrapper::SetObject(const Variant& control) {

@@ -29,6 +29,13 @@ class WrapperEventBridge {
   virtual void RaiseControlEvent(const Variant& wrapper, const std::string& event, const Variant& detail) = 0;
 };
 
+// The bridge of the running add-in: modEvents.RaiseControlEvent
+// (control_events.h).
+class FormScriptEvents : public WrapperEventBridge {
+ public:
+  void RaiseControlEvent(const Variant& wrapper, const std::string& event, const Variant& detail) override;
+};
+
 class ControlWrapper : public Object {
  public:
   explicit ControlWrapper(WrapperEventBridge& bridge) : bridge_(bridge) {}

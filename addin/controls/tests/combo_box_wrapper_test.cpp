@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/controls/control_events.h"
 #include "addin/runtime/test_support/timer_support.h"
 #include "platform/automation/error.h"
 #include "platform/forms/keys.h"
@@ -355,6 +356,39 @@ TEST_F(ComboBoxWrapperTest, AnItemChangeMakesAFolderListLoadAgain) {
     wrapper->ControlEvent_ItemChangeEvent(Variant(itemWrapper), Variant::Nothing());
     EXPECT_EQ(wrapper->ListLoaded(), tag == "Folder=Companies");
   }
+}
+
+TEST_F(ComboBoxWrapperTest, TheControlEventObjectsItemChangeReachesTheWrapper) {
+  Bind("Folder:Companies");
+  auto first = std::make_shared<ControlEventObject>();
+  auto second = std::make_shared<ControlEventObject>();
+  Args none;
+  Target(Wrapper()).Set("InitializeControlEvent", none, Variant(ObjectPtr(first)));
+  Target(Wrapper()).Set("InitializeControlEvent", none, Variant(ObjectPtr(second)));
+  wrapper->SetListLoaded(true);
+  first->ItemChange(Variant(itemWrapper), Variant::Nothing());
+  EXPECT_TRUE(wrapper->ListLoaded()) << "the object given earlier no longer reaches it";
+  second->ItemChange(Variant(itemWrapper), Variant::Nothing());
+  EXPECT_FALSE(wrapper->ListLoaded());
+}
+
+TEST_F(ComboBoxWrapperTest, EventsReachTheFormScriptOfTheItemWrapper) {
+  FormScriptEvents scripts;
+  ComboBoxServices live{scripts, fake, tracer, shown, timers, neighbours};
+  wrapper = ComboBoxWrapper::Create(live);
+  std::vector<std::string> triggers;
+  auto target = FakeObject::Make("ScriptTarget");
+  target->WithGetter("RaiseTrigger", [&](Args& a) {
+    triggers.push_back(a.at(0).ToString() + " " + a.at(1).ToString() + " " + a.at(2).ToString());
+    return Variant();
+  });
+  auto bridgeObject = std::make_shared<ScriptEventBridge>();
+  bridgeObject->target = Variant(target);
+  itemWrapper->With("ScriptControl", Variant(ObjectPtr(bridgeObject)));
+  Bind("");
+  combo->UserType("x");
+  combo->UserClick();
+  EXPECT_EQ(triggers, (std::vector<std::string>{"cboCompany Change ", "cboCompany KeyPress 120", "cboCompany Click "}));
 }
 
 TEST_F(ComboBoxWrapperTest, AnAttributeFillsThePickListItNames) {
