@@ -72,8 +72,14 @@ FormPagePtr FormPageList::Item(const Variant& indexOrName) const {
 FormPagePtr FormPageList::Add(std::string name) {
   if (auto existing = Find(name)) return existing;
   auto page = std::make_shared<FormPage>(std::move(name));
+  if (auto parent = parent_.lock()) page->SetParentObject(parent);
   pages_.push_back(page);
   return page;
+}
+
+void FormPageList::SetParentObject(const ObjectPtr& parent) {
+  parent_ = parent;
+  for (const auto& page : pages_) page->SetParentObject(parent);
 }
 
 void FormPageList::Remove(const Variant& indexOrName) {

@@ -71,13 +71,18 @@ class FormPageList : public Object {
   // By 1-based index or name; E_INVALIDARG when missing.
   FormPagePtr Item(const Variant& indexOrName) const;
   FormPagePtr Find(std::string_view name) const;
-  // Adds a page (or returns the page of that name when there is one).
+  // Adds a page (or returns the page of that name when there is one); a
+  // page added to a window's list has the window as its Parent.
   FormPagePtr Add(std::string name);
   void Remove(const Variant& indexOrName);
   const std::vector<FormPagePtr>& Pages() const { return pages_; }
+  // The window whose pages these are: the Parent of every page, those
+  // added later included.
+  void SetParentObject(const ObjectPtr& parent);
 
  private:
   std::vector<FormPagePtr> pages_;
+  std::weak_ptr<Object> parent_;
 };
 
 }  // namespace qv::forms

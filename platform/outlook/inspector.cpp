@@ -109,10 +109,11 @@ std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
   auto def = S().Forms().FindFor(item_->MessageClass(), item_->ParentFolder());
   if (!def) {
     pages_ = std::make_shared<forms::FormPageList>();
+    pages_->SetParentObject(shared_from_this());
     return pages_;
   }
   pages_ = BuildPages(*def);
-  for (const auto& page : pages_->Pages()) page->SetParentObject(shared_from_this());
+  pages_->SetParentObject(shared_from_this());
   // Bound controls show their field and write changes back to the item.
   std::weak_ptr<Item> weakItem = item_;
   for (const auto* c : def->AllControls()) {

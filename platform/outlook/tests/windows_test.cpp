@@ -187,6 +187,15 @@ TEST_F(Windows, AMessageThatCarriesAFormOfItsOwnDescribesItAsOneOff) {
   EXPECT_EQ(*CarriedFormScript(*contact->Message()), script);
 }
 
+TEST_F(Windows, APageAddedToAnItemWindowHasTheWindowAsItsParent) {
+  auto contact = NewItem(olContactItem);
+  auto insp = contact->Display();
+  const Variant page = CallMember(Variant(ObjectPtr(insp->ModifiedFormPages())), "Add", {Variant("Extra")});
+  const Variant box = CallMember(GetMember(page, "Controls"), "Add", {Variant("Forms.TextBox.1"), Variant("txtExtra")});
+  EXPECT_EQ(GetMember(page, "Parent").AsObject(), ObjectPtr(insp));
+  EXPECT_EQ(GetMember(GetMember(GetMember(box, "Parent"), "Parent"), "CurrentItem").AsObject(), ObjectPtr(contact));
+}
+
 TEST_F(Windows, PublishFormToAFolderLeavesItsDescription) {
   auto contact = NewItem(olContactItem);
   auto fd = std::dynamic_pointer_cast<FormDescription>(contact->Get("FormDescription").ToObject());
