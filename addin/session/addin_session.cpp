@@ -84,6 +84,7 @@
 #include "addin/session/cls_explorers.h"
 #include "addin/session/company_services.h"
 #include "addin/session/contact_item_services.h"
+#include "addin/session/control_link_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
 #include "addin/session/explorer_session_services.h"
@@ -540,6 +541,11 @@ struct AddinSession::Wiring {
   // items' link lists.
   SessionViewControls viewControls{
       {folderModel, associationItems.linkLists, identity, openItems, prefix, boxes, tracer}};
+  // What the form controls that stand for another item reach: the search
+  // window's return and a control's linked item.
+  SessionControlLinks controlLinks{{tracer, objects, boxes, fields, identity, prefix, openItems, folderModel,
+                                    storeFolders.conversion, keyFields, sessionLinks.records, sessionLinks.linking,
+                                    sessionLinks.primary}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
@@ -800,6 +806,7 @@ modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
+SessionControlLinks& AddinSession::ControlLinks() const { return wiring_->controlLinks; }
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folderAliases; }
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mailLinking.linking; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mailLinking.filing; }

@@ -90,6 +90,7 @@ class ExplorerWindowList;
 class PropertyPageNote;
 struct HubServices;
 struct ItemHandlerServices;
+struct SessionControlLinks;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -156,6 +157,9 @@ class AddinSession {
   // What the item wrappers' shared open and property-change handling is
   // made with, and the open handler.
   ItemHandlerServices& ItemHandlers() const;
+  // The search window's return to the form control that opened it and a
+  // form control's linked item.
+  SessionControlLinks& ControlLinks() const;
   // A folder's alias in the folder set, as every part above the folder
   // model asks it.
   runtime::FolderAliases& FolderAliases() const;

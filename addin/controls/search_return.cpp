@@ -1,0 +1,45 @@
+#include "addin/controls/search_return.h"
+
+#include "addin/runtime/tag_parser.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::controls {
+
+bool SearchReturn::ReturnValueFromTag(const Variant& chosen, const Variant& formItem) {
+  modQVL::TraceScope trace(n_.tracer, "modQuorvel", "ReturnValueFromTag");
+  bool returned = false;
+  const auto failed = CaughtError([&] {
+    if (!chosen.HoldsObject() || !formItem.HoldsObject()) return;
+    Variant control = n_.sources.ActiveFormControl();
+    if (!control.HoldsObject()) return;
+    Variant source = chosen;
+    Variant target = formItem;
+    if (!modQVL::ReturnFieldsFromTag(n_.tracer, n_.boxes, control, source, target)) return;
+
+    const std::string tag = GetMember(control, "Tag").Text();
+    const std::string squeezed = vb::LCase(vb::Replace(tag, " ", ""));
+    if (squeezed.find("link=true") != std::string::npos &&
+        GetMember(chosen, "MessageClass").Text().rfind("IPM.Contact", 0) == 0 &&
+        !n_.sources.LinkExistsByID(formItem, chosen)) {
+      n_.sources.AddLink(formItem, chosen);
+    }
+    if (squeezed.find("linkkey=") != std::string::npos) {
+      const std::string field = modQVL::GetValueFromDelim(n_.tracer, n_.boxes, tag, "LinkKey").Text();
+      if (!field.empty()) {
+        const std::string storeId = GetMember(GetMember(chosen, "Parent"), "StoreID").Text();
+        n_.properties.WriteUserProperty(formItem, field, Variant(n_.sources.SafeEntryID(chosen) + ";" + storeId));
+      }
+    }
+    returned = true;
+  });
+  if (failed) {
+    runtime::ShowStandardError(n_.boxes, "ReturnValueFromTag", *failed);
+    return false;
+  }
+  return returned;
+}
+
+}  // namespace qv::controls
