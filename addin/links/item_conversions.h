@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/write_event_handler.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -56,7 +57,8 @@ struct ItemConversionNeighbours {
   modQVL::ExecutionLog& tracer;
 };
 
-class ItemConversions {
+// The write handler asks the type of an item here.
+class ItemConversions : public inspectors::ItemDefaultTypes {
  public:
   explicit ItemConversions(ItemConversionNeighbours n) : n_(n) {}
 
@@ -77,7 +79,7 @@ class ItemConversions {
   // the empty text. A failure shows the standard error report
   // ("GetItemDefaultType") and answers what was found so far (Nothing, which
   // no folder can take, is such a failure).
-  std::string GetItemDefaultType(const Variant& item);
+  std::string GetItemDefaultType(const Variant& item) override;
   // The message class of the default form of the folder that holds the item
   // (a CDO message stands for its client item); empty when it has no folder.
   // A failure shows the standard error report ("GetItemDefaultMessageClass").

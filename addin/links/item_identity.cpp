@@ -23,8 +23,7 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
   return key;
 }
 
-void RegisterClientObjectMembers() {
-  RegisterItemLookupMembers();
+void RegisterIdentityMembers() {
   client_object::RegisterMemberFamily("links.identity", [](MemberTable& t) {
     t.Method<ClientObject>("GetSearchKey", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 1, "GetSearchKey");
@@ -40,6 +39,11 @@ void RegisterClientObjectMembers() {
         },
         1U << 1);
   });
+}
+
+void RegisterClientObjectMembers() {
+  RegisterIdentityMembers();
+  RegisterItemLookupMembers();
 }
 
 Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(tracer_, item, save); }

@@ -24,10 +24,13 @@ inline constexpr std::int32_t kPR_SEARCH_KEY = 0x300B0102;
 // Nothing or when it cannot be read (also before the logon).
 std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects, const Variant& item);
 
-// Adds SafeItem and GetSearchKey to ClientObject (GetSearchKey over the
-// session objects of ClientObject's session), and GetItemFromID
-// (item_lookup.h); then each other member family of the links that lives
-// as long as the program.
+// Adds SafeItem(oItem[, bSaveItem by reference]) and GetSearchKey to
+// ClientObject (family "links.identity"; GetSearchKey over the session
+// objects of ClientObject's session).
+void RegisterIdentityMembers();
+
+// Registers every member family of the links that lives as long as the
+// program: one call for each family.
 void RegisterClientObjectMembers();
 
 // SafeItem and GetSearchKey as item field access asks them of the links.

@@ -515,7 +515,7 @@ struct AddinSession::Wiring {
   // it is associated with.
   SessionAssociationFolderClasses controlEventFolderClasses{folderModel};
   controls::ItemChangeEvents controlEvents{{openItems, folderAliases, controlEventFolderClasses}};
-  inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemLinkServices, historyFolders,
+  inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemConversions, historyFolders,
                                               fieldChangeHistory, controlEvents, boxes, tracer}};
   inspectors::SendEventHandler sendHandler{{objects, itemLinkServices, boxes, tracer}};
   inspectors::CloseEventHandler closeHandler{{objects, boxes, tracer}};
