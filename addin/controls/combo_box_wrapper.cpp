@@ -130,7 +130,7 @@ void ComboBoxWrapper::FillAttributePickList() {
   if (!vb::Like(GetMember(Item(), "MessageClass").ToString(), "*Attribute*")) return;
   const std::string field = s_.neighbours.Prefix() + "PickList";
   if (!s_.neighbours.EnsureTextField(GetMember(ParentItemClass(), "GetClassItem"), field)) return;
-  const Variant pickList = s_.neighbours.PageControlByName(Item(), "cboPickList");
+  const Variant pickList = s_.neighbours.PageControlByName(ParentItemClass(), "cboPickList");
   if (!pickList.HoldsObject()) return;
   const std::string text = GetMember(GetClassItem(), "Text").ToString();
   if (text.empty()) return;
@@ -179,6 +179,9 @@ void ComboBoxWrapper::WriteBoundField() {
 
   std::int32_t row = -1;
   Try([&] { row = ComboNumber(control, "ListIndex"); });
+  // Without a chosen row there is no pair of keys: writing only the empty
+  // EntryID would leave the search key naming another entity.
+  if (row < 0) return;
   std::string entryId;
   Try([&] { entryId = ComboCellText(control, 2, row); });
   Variant found = Variant::Nothing();

@@ -42,9 +42,9 @@ class ComboBoxNeighbours {
   // FormFieldExists with creation: the item has (or now has) a text user
   // property of that name.
   virtual bool EnsureTextField(const Variant& item, const std::string& name) = 0;
-  // GetPageControlByName: the control of that name on the item's form
-  // pages, Nothing when none.
-  virtual Variant PageControlByName(const Variant& item, const std::string& name) = 0;
+  // GetPageControlByName: the control of that name on the form pages of
+  // the item wrapper's item, Nothing when none.
+  virtual Variant PageControlByName(const Variant& itemWrapper, const std::string& name) = 0;
   // The Outlook folder of the attributes folder (the alias the system
   // folder aliases give for "Attributes"); Nothing when there is none.
   virtual Variant AttributesFolder() = 0;

@@ -51,7 +51,8 @@ class FakeComboNeighbours : public ComboBoxNeighbours {
     EXPECT_TRUE(item.HoldsObject());
     return fieldCreatable;
   }
-  Variant PageControlByName(const Variant&, const std::string& name) override {
+  Variant PageControlByName(const Variant& itemWrapper, const std::string& name) override {
+    EXPECT_EQ(TypeNameOf(itemWrapper), "clsContactItem");
     return name == "cboPickList" ? pickListControl : Variant::Nothing();
   }
   Variant AttributesFolder() override { return attributesFolder; }
@@ -296,6 +297,19 @@ TEST_F(ComboBoxWrapperTest, AStoredTextWithSeveralRowsChoosesNone) {
   combo->SetText("Ac");
   EXPECT_EQ(fake.loads, 1);
   EXPECT_EQ(combo->ListIndex(), -1);
+}
+
+TEST_F(ComboBoxWrapperTest, AChangeWithoutAChosenRowLeavesTheStoredPairAlone) {
+  AddEntity("Acme", "ACMEKEY", "ACMEID");
+  AddEntity("Acorn", "ACORNKEY", "ACORNID");
+  fake.openable["ACMEID"] = 1;
+  Bind("BoundField=qvParentSearchKey;Folder=Companies");
+  wrapper->SetListLoaded(true);
+  combo->SetText("Unknown");  // a script's text that names no row
+  EXPECT_EQ(combo->ListIndex(), -1);
+  EXPECT_TRUE(fake.writes.empty()) << ::testing::PrintToString(fake.writes);
+  combo->SetText("Acme");
+  EXPECT_EQ(fake.writes, (std::vector<std::string>{"qvParentEntryID=ACMEID", "qvParentSearchKey=ACMEKEY"}));
 }
 
 TEST_F(ComboBoxWrapperTest, FirstDropDownLoadsTheListAsTheTagAndParameterSay) {
