@@ -84,6 +84,7 @@
 #include "addin/session/cls_explorers.h"
 #include "addin/session/company_services.h"
 #include "addin/session/contact_item_services.h"
+#include "addin/session/combo_box_services.h"
 #include "addin/session/control_link_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
@@ -546,6 +547,10 @@ struct AddinSession::Wiring {
   SessionControlLinks controlLinks{{tracer, objects, boxes, fields, identity, prefix, openItems, folderModel,
                                     storeFolders.conversion, keyFields, sessionLinks.records, sessionLinks.linking,
                                     sessionLinks.primary}};
+  // The combo boxes of the item windows' forms (clsComboBox).
+  SessionComboBoxes comboBoxes{{tracer, boxes, objects, loaded, folderModel, fields, prefix, keyFields,
+                                storeFolders.conversion, listLoaders, controlLinks.linkedItems, timers,
+                                deferredActions}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
@@ -807,6 +812,7 @@ modQVL::ExecutionLog& AddinSession::Tracer() const { return wiring_->tracer; }
 runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
 SessionControlLinks& AddinSession::ControlLinks() const { return wiring_->controlLinks; }
+const SessionComboBoxes& AddinSession::ComboBoxes() const { return wiring_->comboBoxes; }
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folderAliases; }
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mailLinking.linking; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mailLinking.filing; }

@@ -91,6 +91,7 @@ class PropertyPageNote;
 struct HubServices;
 struct ItemHandlerServices;
 struct SessionControlLinks;
+struct SessionComboBoxes;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -160,6 +161,8 @@ class AddinSession {
   // The search window's return to the form control that opened it and a
   // form control's linked item.
   SessionControlLinks& ControlLinks() const;
+  // What the form combo boxes' wrappers are made with (NewComboBox).
+  const SessionComboBoxes& ComboBoxes() const;
   // A folder's alias in the folder set, as every part above the folder
   // model asks it.
   runtime::FolderAliases& FolderAliases() const;
