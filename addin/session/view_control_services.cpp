@@ -1,5 +1,6 @@
 #include "addin/session/view_control_services.h"
 
+#include "addin/controls/form_page_lookup.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -19,19 +20,9 @@ std::string SessionViewControlSources::QuorvelLinks(const Variant& item, const s
 }
 
 Variant SessionViewControlSources::MultiPageOf(const Variant& item) {
-  Variant found = Variant::Nothing();
-  Try([&] {
-    bool entryIdOnly = false;
-    const Variant wrapper = openItems_.WrapperOf(item, entryIdOnly);
-    if (!wrapper.HoldsObject() || !HasMember(wrapper, "Controls")) return;
-    const Variant controls = GetMember(wrapper, "Controls");
-    const std::int32_t count = GetMember(controls, "Count").ToLong();
-    for (std::int32_t i = 1; i <= count && !found.HoldsObject(); ++i) {
-      const Variant entry = CallMember(controls, "Item", {Variant::Long(i)});
-      if (entry.HoldsObject() && vb::LCase(TypeNameOf(entry)) == "clsmultipage") found = entry;
-    }
-  });
-  return found;
+  const Variant found = controls::client::GetControlsClassByType(boxes_, openItems_, item, "clsMultiPage", 1);
+  if (!found.HoldsObject() || GetMember(found, "Count").ToLong() < 1) return Variant::Nothing();
+  return CallMember(found, "Item", {Variant::Long(1)});
 }
 
 }  // namespace qv::session

@@ -20,18 +20,20 @@ namespace qv::session {
 
 class SessionViewControlSources : public controls::ViewControlSources {
  public:
-  SessionViewControlSources(folders::FolderModel& model, links::LinkLists& lists, runtime::OpenItems& openItems)
-      : model_(model), lists_(lists), openItems_(openItems) {}
+  SessionViewControlSources(folders::FolderModel& model, links::LinkLists& lists, runtime::OpenItems& openItems,
+                            runtime::MessageBoxes& boxes)
+      : model_(model), lists_(lists), openItems_(openItems), boxes_(boxes) {}
   std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string& alias) override;
   std::string QuorvelLinks(const Variant& item, const std::string& alias) override;
-  // The first member of the open wrapper's Controls whose type name is
-  // "clsMultiPage" (any case); Nothing when the item is not open.
+  // GetControlsClassByType(item, "clsMultiPage", 1)'s member; Nothing when
+  // the item is not open or its wrapper keeps none.
   Variant MultiPageOf(const Variant& item) override;
 
  private:
   folders::FolderModel& model_;
   links::LinkLists& lists_;
   runtime::OpenItems& openItems_;
+  runtime::MessageBoxes& boxes_;
 };
 
 struct ViewControlSessionParts {
@@ -46,7 +48,7 @@ struct ViewControlSessionParts {
 
 struct SessionViewControls {
   explicit SessionViewControls(const ViewControlSessionParts& p)
-      : sources(p.folderModel, p.lists, p.openItems),
+      : sources(p.folderModel, p.lists, p.openItems, p.boxes),
         views({sources, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionViewControls(const SessionViewControls&) = delete;
   SessionViewControls& operator=(const SessionViewControls&) = delete;

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "addin/session/addin_session.h"
+#include "addin/session/hub_services.h"
 #include "addin/session/item_handler_services.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/view_control.h"
@@ -75,6 +78,38 @@ TEST_F(ShippedViewControlsTest, ATaskListsTheItemsOfItsLinkList) {
   EXPECT_EQ(GetMember(control, "Restriction").Text(),
             "[qvLinks] = \"" + SearchKey(task) + ";\" OR [qvLinks] = \"" + SearchKey(ann) + ";\"");
   EXPECT_TRUE(GetMember(control, "Visible").ToBool());
+  EXPECT_TRUE(env.User().BoxTexts().empty()) << ::testing::PrintToString(env.User().BoxTexts());
+}
+
+TEST_F(ShippedViewControlsTest, AnOpenTasksViewControlTakesTheFolderOfItsTabControlsCurrentPage) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  SetText(ann, "qvSearchKey", SearchKey(ann));
+  NewItem("Contacts", "FullName", "Bob Stone");
+  const Variant task = NewItem("Tasks", "Subject", "Call Ann");
+  CallMember(GetMember(task, "Links"), "Add", {ann});
+  CallMember(task, "Save");
+  CallMember(task, "Display");
+  Collection& open = connect.Session()->Hub().parts.inspectors.OpenWrappers();
+  ASSERT_GT(open.Count(), 0);
+  const Variant wrapper = CallMember(Variant(ObjectPtr(open.shared_from_this())), "Item", {Variant::Long(open.Count())});
+
+  // The window's tab control, on its current page "Contacts", kept by the
+  // item wrapper as its clsMultiPage.
+  const Variant control = ViewControl(task, "Alias=Tasks");
+  const Variant tabs = CallMember(GetMember(GetMember(control, "Parent"), "Controls"), "Add",
+                                  {Variant("Forms.MultiPage.1"), Variant("mpgTabs")});
+  const Variant pages = GetMember(tabs, "Pages");
+  CallMember(pages, "Add", {Variant("pgTasks")});
+  LetMember(CallMember(pages, "Add", {Variant("pgContacts")}), "Tag", Variant("Alias=Contacts"));
+  LetMember(tabs, "Value", Variant::Long(GetMember(pages, "Count").ToLong() - 1));
+  auto multiPage = runtime::test::FakeObject::Make("clsMultiPage");
+  multiPage->With("GetClassItem", tabs);
+  CallMember(GetMember(wrapper, "Controls"), "Add", {Variant(ObjectPtr(multiPage))});
+
+  Load(task, control);
+  EXPECT_EQ(GetMember(control, "Folder").Text(), GetMember(Folder("Contacts"), "FolderPath").Text());
+  EXPECT_EQ(GetMember(control, "Restriction").Text(), "[qvSearchKey] = \"" + SearchKey(ann) + "\"");
+  EXPECT_EQ(Listed(control), std::vector<std::string>{"Ann Lee"});
   EXPECT_TRUE(env.User().BoxTexts().empty()) << ::testing::PrintToString(env.User().BoxTexts());
 }
 
