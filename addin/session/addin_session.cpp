@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/controls/control_events.h"
+#include "addin/controls/button_tag_members.h"
 #include "addin/controls/control_lookup_members.h"
 #include "addin/dialogs/common_dialog.h"
 #include "addin/dialogs/dialog_hook.h"
@@ -795,6 +796,7 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   scripts::RegisterScriptMembers();
   links::RegisterClientObjectMembers();
   controls::RegisterClientObjectMembers();
+  controls::RegisterButtonTagMembers();
   sync::RegisterRippleMembers();
 
   w.shell.LoadFieldPrefix();

@@ -1,0 +1,55 @@
+// A text box tagged Action=HYPERLINK in a started session on the shipped
+// default folder set: ClientObject's GetCustomActionByTag, as the text box's
+// wrapper and the forms' scripts call it, opens the contact linked to the
+// open company whose full name the text box shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/tests/started_session_fixture.h"
+#include "platform/automation/object.h"
+#include "platform/forms/text_controls.h"
+
+namespace qv::session {
+namespace {
+
+class ButtonTagsSessionTest : public test::StartedSessionTest {
+ protected:
+  Variant WrapperOf(const Variant& item) {
+    return connect.Session()->Hub().parts.inspectors.OpenWrappers().Item(
+        Variant(GetMember(item, "EntryID").ToString()));
+  }
+  std::string ActiveFullName() {
+    const Variant active = CallMember(Variant(ObjectPtr(client->App())), "ActiveInspector");
+    if (!active.HoldsObject()) return {};
+    return GetMember(GetMember(active, "CurrentItem"), "FullName").Text();
+  }
+};
+
+TEST_F(ButtonTagsSessionTest, AHyperlinkTextBoxOpensTheLinkedContactItShows) {
+  const Variant bob = NewItem("Contacts", "FullName", "Bob Ray");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  CallMember(GetMember(company, "Links"), "Add", {bob});
+  CallMember(company, "Save");
+  ASSERT_FALSE(CallMember(company, "Display").IsNothing());
+
+  auto box = std::make_shared<forms::TextBox>("txtContact");
+  box->SetTag("Action=HYPERLINK");
+  box->SetText("Bob Ray");
+  auto wrapper = runtime::test::FakeObject::Make("clsTextBox");
+  wrapper->With("GetClassItem", Variant(ObjectPtr(box))).With("ParentItemClass", WrapperOf(company));
+  const Variant textBox = Variant(ObjectPtr(wrapper));
+
+  EXPECT_TRUE(CallMember(clientObject, "GetCustomActionByTag", {textBox, Variant("MouseUp")}).ToBool());
+  EXPECT_EQ(ActiveFullName(), "Bob Ray");
+
+  // Another action is left to the text box itself.
+  box->SetTag("Action=URL");
+  EXPECT_FALSE(CallMember(clientObject, "GetCustomActionByTag", {textBox, Variant("KeyPress"), Variant(";")}).ToBool());
+  EXPECT_TRUE(env.User().BoxTexts().empty()) << ::testing::PrintToString(env.User().BoxTexts());
+}
+
+}  // namespace
+}  // namespace qv::session
