@@ -767,7 +767,8 @@ struct AddinSession::Wiring {
   SessionMailLinking mailLinking{{tracer, objects, state, parameters, loaded, contactLookup.lookup,
                                   sessionLinks.records, sessionLinks.linking, associationItems.linkFields,
                                   folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
-                                  folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes}};
+                                  folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes,
+                                  itemConversions}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).

@@ -2,7 +2,6 @@
 
 #include "addin/links/system_links.h"
 #include "addin/stores/cls_cdo.h"
-#include "addin/stores/mapi_message.h"
 #include "platform/automation/error.h"
 
 namespace qv::session {
@@ -34,7 +33,7 @@ bool SessionMailStores::WorksOnline() {
 
 Variant SessionMailStores::CdoMessageOf(const Variant& item) {
   std::string storeId;
-  return stores::OutlookMessage2MapiMessage(objects_, item, storeId);
+  return conversions_.OutlookItem2MAPIMessage(item, storeId);
 }
 
 void IncomingMailQueueNotBuilt::ForgetQueuedMail(const std::string&) {
@@ -48,7 +47,7 @@ Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
 SessionMailLinking::SessionMailLinking(const Parts& p)
     : parameters(p.parameters, p.loaded),
       links(p.lookup, p.records, p.linking, p.rebuild, p.aliases),
-      stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.search, p.rights),
+      stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.search, p.rights, p.conversions),
       linking({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,
                attachments, p.status, p.cancel, p.translator, p.boxes}),
       filing({p.tracer, p.objects, p.state, parameters, links, stores, p.identity, p.openItems, p.values, queue,

@@ -12,6 +12,7 @@
 #include "addin/folders/folder_rights.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/contact_lookup.h"
+#include "addin/links/item_conversions.h"
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_records.h"
 #include "addin/mail/mail_filing.h"
@@ -71,9 +72,9 @@ class SessionMailStores : public mail::MailStores {
   SessionMailStores(const runtime::SessionObjects& objects, stores::StoreClassification& classes,
                     stores::StoreFolders& folders, stores::FolderSet& folderSet,
                     runtime::ItemFolderAliases& itemAliases, stores::MessageSearch& search,
-                    folders::FolderRights& rights)
+                    folders::FolderRights& rights, links::ItemConversions& conversions)
       : objects_(objects), classes_(classes), folders_(folders), folderSet_(folderSet), itemAliases_(itemAliases),
-        search_(search), rights_(rights) {}
+        search_(search), rights_(rights), conversions_(conversions) {}
   bool IsPersonalFolder(const Variant& item, std::int32_t folderType) override {
     return classes_.IsPersonalFolder(item, folderType);
   }
@@ -99,6 +100,7 @@ class SessionMailStores : public mail::MailStores {
   runtime::ItemFolderAliases& itemAliases_;
   stores::MessageSearch& search_;
   folders::FolderRights& rights_;
+  links::ItemConversions& conversions_;
 };
 
 // The incoming-mail queue and its timer are not built yet: raises 91.
@@ -140,6 +142,8 @@ struct SessionMailLinking {
     stores::StatusCancel& cancel;
     runtime::Translator& translator;
     runtime::MessageBoxes& boxes;
+    // ClientObject.OutlookItem2MAPIMessage.
+    links::ItemConversions& conversions;
   };
   explicit SessionMailLinking(const Parts& p);
   SessionMailLinking(const SessionMailLinking&) = delete;
