@@ -1,7 +1,7 @@
 #include "addin/links/key_field_search.h"
 
-#include "addin/stores/cls_cdo.h"
-#include "addin/stores/session_reads.h"
+#include "addin/links/key_field_forms.h"
+#include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -11,39 +11,104 @@ namespace qv::links {
 
 namespace {
 
-bool KeyFieldIsTag(const std::string& keyField) {
-  if (keyField.empty() || keyField.size() > 10) return false;
-  for (char c : keyField) {
-    if (c < '0' || c > '9') return false;
+bool KeySearchVersionIsOneOf(const std::string& version, std::initializer_list<const char*> majors) {
+  for (const char* major : majors) {
+    if (version.rfind(major, 0) == 0) return true;
   }
-  return true;
+  return false;
+}
+
+bool KeySearchLocationHas(const std::string& location, const char* part) {
+  return location.find(part) != std::string::npos;
 }
 
 }  // namespace
 
-Variant KeyFieldFinder::FindMessageByKeyField(const std::string& keyField, const std::string& keyValue,
-                                              const Variant& folder, bool returnAsOutlookItem, bool hidden) {
-  Variant session = stores::CdoSession(objects_);
-  if (!stores::IsSet(session)) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
-  Variant cdoFolder = folder;
-  if (TypeNameOf(folder) != "Folder") {
-    cdoFolder = CallMember(session, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
+KeySearchWay KeyFieldSearch::ChooseWay(const KeySearchRequest& request) {
+  if (request.keyValue.IsEmpty() || request.keyValue.IsNull()) return KeySearchWay::NoSearch;
+  if (request.hidden) return KeySearchWay::HiddenWalk;
+  if (n_.IsMailboxStore(request.folder)) return KeySearchWay::ClientSearch;
+  const std::string location = n_.StoreLocation();
+  const bool links = IsLinksKeyField(request.keyField);
+  if (links && KeySearchLocationHas(location, "Exch-Offline")) return KeySearchWay::LinkListScan;
+  if (links && KeySearchLocationHas(location, "PST")) return KeySearchWay::CdoFilter;
+  if (KeySearchLocationHas(location, "PST")) return KeySearchWay::ClientSearch;
+  if (KeySearchVersionIsOneOf(n_.OutlookVersion(), {"9", "10", "11"})) return KeySearchWay::ClientSearch;
+  return KeySearchWay::CdoFilter;
+}
+
+Variant KeyFieldSearch::Find(const KeySearchRequest& request) {
+  modQVL::TraceScope trace(tracer_, "modQVL", "FindMessageByKeyField", request.folder);
+  Variant result = Variant::Nothing();
+  auto failure = CaughtError([&] {
+    switch (ChooseWay(request)) {
+      case KeySearchWay::NoSearch:
+        break;
+      case KeySearchWay::ClientSearch: {
+        bool handled = true;
+        result = ClientSearch(request, handled);
+        if (!handled) result = CdoFilter(request);
+        break;
+      }
+      case KeySearchWay::LinkListScan:
+        result = LinkListScan(request);
+        break;
+      case KeySearchWay::CdoFilter:
+        result = CdoFilter(request);
+        break;
+      case KeySearchWay::HiddenWalk:
+        result = HiddenWalk(request);
+        break;
+    }
+  });
+  if (failure) {
+    ReportFailure(*failure);
+    return Variant::Nothing();
   }
-  Variant key;
-  if (KeyFieldIsTag(keyField)) key = Variant::Long(static_cast<std::int32_t>(std::stoll(keyField)));
-  else key = Variant(keyField);
-  Variant messages = GetMember(cdoFolder, hidden ? "HiddenMessages" : "Messages");
-  const std::int32_t count = GetMember(messages, "Count").ToLong();
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Variant message = CallMember(messages, "Item", {Variant::Long(i)});
-    std::string value;
-    if (!Try([&] { value = GetMember(CallMember(message, "Fields", {key}), "Value").ToString(); })) continue;
-    if (vb::LCase(value) != vb::LCase(keyValue)) continue;
-    if (!returnAsOutlookItem) return message;
-    return CallMember(stores::NameSpaceOf(objects_), "GetItemFromID",
-                      {GetMember(message, "ID"), GetMember(message, "StoreID")});
-  }
-  return Variant::Nothing();
+  return result;
+}
+
+void KeyFieldSearch::ReportFailure(const AutomationError& error) {
+  if (!Holds([&] { return n_.ExplorerWindowsFollowed(); })) return;
+  std::string text = error.Source();
+  text += "\n";
+  text += std::to_string(error.Number());
+  text += "\t";
+  text += error.Description();
+  runtime::ShowMessage(boxes_, text);
+}
+
+Variant KeyFieldSearch::ClientFolderOf(const Variant& folder) {
+  if (TypeNameOf(folder) == "MAPIFolder") return folder;
+  return n_.MapiFolder2OutlookFolder(folder);
+}
+
+Variant KeyFieldSearch::AsAsked(const Variant& item, bool asOutlookItem) {
+  return asOutlookItem ? item : n_.OutlookItem2MAPIMessage(item);
+}
+
+Variant KeyFieldSearch::FindMessageByKeyField(const std::string& keyField, const std::string& value,
+                                              const Variant& folder, bool asOutlookItem, bool hidden) {
+  KeySearchRequest request;
+  request.keyField = keyField;
+  request.keyValue = Variant(value);
+  request.folder = folder;
+  request.asOutlookItem = asOutlookItem;
+  request.singleOnly = true;
+  request.hidden = hidden;
+  return Find(request);
+}
+
+Variant KeyFieldSearch::FindMessagesByKeyField(const std::string& keyField, const Variant& value,
+                                               const Variant& folder, bool asOutlookItem, bool hidden) {
+  KeySearchRequest request;
+  request.keyField = keyField;
+  request.keyValue = value;
+  request.folder = folder;
+  request.asOutlookItem = asOutlookItem;
+  request.singleOnly = false;
+  request.hidden = hidden;
+  return Find(request);
 }
 
 }  // namespace qv::links

@@ -49,7 +49,9 @@
 #include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/client_item_identity.h"
+#include "addin/links/client_key_field_search.h"
 #include "addin/links/key_field_search.h"
+#include "addin/links/key_search_session.h"
 #include "addin/links/message_forms.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
@@ -87,6 +89,7 @@
 #include "addin/session/contact_item_services.h"
 #include "addin/session/combo_box_services.h"
 #include "addin/session/control_link_services.h"
+#include "addin/session/key_search_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
 #include "addin/session/explorer_session_services.h"
@@ -283,11 +286,19 @@ struct AddinSession::Wiring {
   // The store session: the value cache, what it asks of the links, the mail
   // linking and the folder model, and the store classification.
   stores::SessionValueCache valueCache;
-  links::KeyFieldFinder keyFields{objects};
+  // The key-field search; what it asks of the store session and the shell
+  // is made below (see keySearchNeighbours).
+  links::KeyFieldSearch keyFields{keySearchNeighbours, valueCache, boxes, tracer};
   stores::StoreContext storeContext{tracer,        objects,  boxes,     loaded,   valueCache,
                                     mailAddresses, identity, keyFields, folderModel};
   stores::StoreClassification storeClasses{storeContext};
   stores::StoreFolders storeFolders{storeContext, storeClasses};
+  // What the key-field search asks of the session, and ClientObject's
+  // FindMessageByKeyField over it.
+  SessionKeySearchShell keySearchShell{shell, contactLookup};
+  links::SessionKeySearchNeighbours keySearchNeighbours{objects,  storeClasses,   storeFolders.conversion, fields,
+                                                        language, keySearchShell, tracer};
+  links::ClientKeyFieldSearch keyFieldMembers{keyFields};
   // ClientObject's GetInfoStoreFromID and IsPublicStore, while the session lives.
   stores::ClientStoreQueries storeQueries{storeClasses};
   // The session state object clsGeneral: what the start-up makes it with
@@ -334,7 +345,7 @@ struct AddinSession::Wiring {
   SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
                              statusWindow, fields,         identity,      openItems,    folderModel,
                              folderAliases, folderAliases, routingFolderHelpers, storeFolders.conversion,
-                             fieldListWriters, store,      prefix}};
+                             fieldListWriters, store,      prefix,        keyFields}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).

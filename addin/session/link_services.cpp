@@ -19,8 +19,7 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),
       members(linking, records, p.state),
       primaryFolders(p.folderModel),
-      primarySearch(p.objects),
-      primary({p.fields, p.store, records, linking, p.state, primaryFolders, primarySearch, p.prefix, p.tracer}),
+      primary({p.fields, p.store, records, linking, p.state, primaryFolders, p.search, p.prefix, p.tracer}),
       primaryMembers(primary) {}
 
 }  // namespace qv::session

@@ -14,7 +14,7 @@
 #include "addin/links/key_fields.h"
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_records.h"
-#include "addin/links/key_field_search.h"
+#include "addin/stores/message_search.h"
 #include "addin/links/primary_links.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
@@ -91,6 +91,8 @@ struct LinkSessionParts {
   // The CDO message of an item and the field prefix, for the primary links.
   runtime::StoreAccess& store;
   runtime::FieldPrefix& prefix;
+  // The session's key-field search, for the primary links.
+  stores::MessageSearch& search;
 };
 
 // The links' parts, in the order they are made.
@@ -110,7 +112,6 @@ struct SessionLinks {
   // The primary links (the contact linking's AddPrimaryLinks) and
   // ClientObject's GetPrimaryKeys and AddPrimaryLinks over them.
   SessionPrimaryKeyFolders primaryFolders;
-  links::KeyFieldFinder primarySearch;
   links::PrimaryLinks primary;
   links::ClientPrimaryLinks primaryMembers;
 };

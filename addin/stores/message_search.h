@@ -1,10 +1,10 @@
 #pragma once
 // The key-field search of a folder's messages (ClientObject's
-// FindMessageByKeyField, kept by the links) as the store helpers ask it: the
-// first message of the folder whose key field equals the value. A key field
-// that is the decimal text of a MAPI property tag ("1703966" for
-// PR_MESSAGE_CLASS, "3604510" for PR_SUBJECT) compares that property; any
-// other name the named field.
+// FindMessageByKeyField, kept by the links) as the parts below the links ask
+// it. A key field that is the decimal text of a MAPI property tag
+// ("1703966" for PR_MESSAGE_CLASS, "3604510" for PR_SUBJECT) compares that
+// property; "{0420060000000000C000000000000046}0x8083" is a contact's first
+// e-mail address; any other text is a field name.
 #include <string>
 
 #include "platform/automation/variant.h"
@@ -24,6 +24,11 @@ class MessageSearch {
   // message; Nothing when none matches.
   virtual Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
                                         bool asOutlookItem, bool hidden) = 0;
+  // Every match: a collection (Count, Item(i) from 1, For Each) of client
+  // items or CDO messages. Nothing or an empty collection when none
+  // matches: a caller treats both alike.
+  virtual Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
+                                         bool asOutlookItem, bool hidden) = 0;
 };
 
 }  // namespace qv::stores

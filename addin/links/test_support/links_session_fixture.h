@@ -21,6 +21,7 @@
 #include "addin/links/link_records.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/key_field_search.h"
+#include "addin/links/test_support/key_search_support.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
@@ -75,16 +76,22 @@ class LinksSessionTest : public ::testing::Test {
   client_object::ClientSession clientSession{parts.parameters, parts.loaded, explorerList,
                                              openItems,        parts.pickLists, parts.boxes};
 
-  // The store session with the links' own key-field search and an address
+  // The store session with the links' key-field search and an address
   // book that resolves through the program-wide MAPIUtils (a folder set of
   // the test's own, empty).
   stores::SessionValueCache storeCache;
   stores::test::FakeStoreNeighbours addresses{objects};
-  KeyFieldFinder keyFields{objects};
+  KeyFieldSearch keyFields{keySearchNeighbours, storeCache, parts.boxes, tracer};
   stores::test::FakeFolderSet folderSet;
   stores::StoreContext storeContext{tracer,    objects,  parts.boxes, parts.loaded, storeCache,
                                     addresses, identity, keyFields,   folderSet};
   stores::StoreClassification storeClasses{storeContext};
+  // What the key-field search asks of the session (made after the store
+  // session it converts through).
+  stores::FolderConversion keySearchConversion{storeContext, storeClasses};
+  KeySearchShellFake keySearchShell;
+  TunableKeySearchNeighbours keySearchNeighbours{objects,         storeClasses,   keySearchConversion, fields,
+                                                 parts.language, keySearchShell, tracer};
   std::shared_ptr<clsCDO> cdo;
 
   mapi::testing::StoreFixture store;

@@ -95,6 +95,11 @@ class CountingKeySearch : public stores::MessageSearch {
     values.push_back(value);
     return inner_.FindMessageByKeyField(keyField, value, folder, asOutlookItem, hidden);
   }
+  Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
+                                 bool asOutlookItem, bool hidden) override {
+    values.push_back(value.ToString());
+    return inner_.FindMessagesByKeyField(keyField, value, folder, asOutlookItem, hidden);
+  }
 
  private:
   stores::MessageSearch& inner_;

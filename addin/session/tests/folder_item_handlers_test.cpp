@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/links/key_field_search.h"
+#include "addin/links/test_support/key_search_support.h"
+#include "addin/parameters/language_session.h"
 #include "addin/runtime/test_support/timer_support.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
@@ -33,8 +34,9 @@ namespace {
 // which a test may make fail.
 class ItemRecordsOverStore : public FolderItemRecords {
  public:
-  ItemRecordsOverStore(const runtime::SessionObjects& objects, runtime::ItemIdentity& identity)
-      : objects_(objects), identity_(identity), finder_(objects) {}
+  ItemRecordsOverStore(const runtime::SessionObjects& objects, runtime::ItemIdentity& identity,
+                       stores::MessageSearch& finder)
+      : objects_(objects), identity_(identity), finder_(finder) {}
   std::function<void()> messageFails;
 
   Variant CdoMessageOf(const Variant& item) override {
@@ -56,7 +58,7 @@ class ItemRecordsOverStore : public FolderItemRecords {
  private:
   const runtime::SessionObjects& objects_;
   runtime::ItemIdentity& identity_;
-  links::KeyFieldFinder finder_;
+  stores::MessageSearch& finder_;
 };
 
 class PublicCopiesFake : public PublicCopies {
@@ -163,7 +165,10 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
     return GetMember(GetMember(OutlookFolder(folder), "Items"), "Count").ToLong();
   }
 
-  ItemRecordsOverStore records{objects, neighbours};
+  modLanguage::UserLocale locale{"en_US"};
+  modLanguage::LanguageSession language{locale, tracer};
+  links::test::KeySearchParts keySearch{context, classes, language};
+  ItemRecordsOverStore records{objects, neighbours, keySearch.search};
   PublicCopiesFake copies;
   OpenItemsFake openItems;
   HandlerPrefix prefix;

@@ -1,0 +1,98 @@
+#include "addin/links/key_field_forms.h"
+
+#include <cmath>
+
+#include "platform/automation/error.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/filter.h"
+
+namespace qv::links {
+
+namespace {
+
+constexpr std::size_t kKeyFieldFormsLongestName = 255;
+
+std::string KeyFieldFormsCondition(std::string_view field, std::string_view quotedValue) {
+  std::string text = "[";
+  text += field;
+  text += "] = ";
+  text += quotedValue;
+  return text;
+}
+
+}  // namespace
+
+double KeyFieldNumber(std::string_view keyField) { return vb::Val(keyField); }
+
+std::optional<std::int32_t> KeyFieldTag(std::string_view keyField) {
+  const Variant text{std::string(keyField)};
+  if (keyField.empty() || !vb::IsNumeric(text)) return std::nullopt;
+  double number = 0;
+  vb::ParseNumber(keyField, number);
+  number = std::nearbyint(number);
+  // A tag is 32 bits: written signed or unsigned, both name the same tag.
+  if (!(number >= -2147483648.0 && number < 4294967296.0)) Raise(err::Overflow, "FindMessageByKeyField");
+  if (number >= 2147483648.0) number -= 4294967296.0;
+  return static_cast<std::int32_t>(number);
+}
+
+bool IsLinksKeyField(std::string_view keyField) { return vb::LCase(keyField) == "qvlinks"; }
+
+bool IsPlainFieldName(std::string_view name) {
+  if (vb::Trim(name).empty() || name.size() > kKeyFieldFormsLongestName) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '[' || c == ']' || c == '\'' || c == '"') return false;
+  }
+  return true;
+}
+
+void RaiseUnlessPlainFieldName(std::string_view name) {
+  if (IsPlainFieldName(name)) return;
+  Raise(err::InvalidCall, "FindMessageByKeyField",
+        "The key field \"" + std::string(name) + "\" is not a field name a search can use.");
+}
+
+ClientKeyField ClientKeyFieldOf(std::string_view keyField) {
+  const double number = KeyFieldNumber(keyField);
+  if (number == kSearchKeyTagNumber) return {kSearchKeyUserField, false, false};
+  if (number == kSubjectTagNumber) return {"Subject", true, false};
+  if (keyField == kEmail1KeyField) return {"Email1Address", false, true};
+  if (keyField == kEmail2KeyField) return {"Email2Address", false, false};
+  if (keyField == kEmail3KeyField) return {"Email3Address", false, false};
+  RaiseUnlessPlainFieldName(keyField);
+  return {std::string(keyField), true, false};
+}
+
+std::string KeyValueText(const Variant& keyValue) { return keyValue.ToString(); }
+
+std::string ClientOneFieldFilter(std::string_view field, std::string_view value) {
+  return KeyFieldFormsCondition(field, outlook::Quote(value));
+}
+
+std::string ClientKeyFilter(const ClientKeyField& field, std::string_view value) {
+  if (!field.anyEmail) return ClientOneFieldFilter(field.field, value);
+  const std::string plain = outlook::Quote(value);
+  const std::string smtp = outlook::Quote("SMTP:" + std::string(value));
+  std::string text;
+  for (const std::string* quoted : {&plain, &smtp}) {
+    for (const char* address : {"Email1Address", "Email2Address", "Email3Address"}) {
+      if (!text.empty()) text += " OR ";
+      text += KeyFieldFormsCondition(address, *quoted);
+    }
+  }
+  return text;
+}
+
+CdoKeyCondition CdoKeyConditionOf(std::string_view keyField, const Variant& keyValue) {
+  CdoKeyCondition condition;
+  if (auto tag = KeyFieldTag(keyField)) {
+    condition.tag = tag;
+    return condition;
+  }
+  condition.name = std::string(keyField);
+  if (vb::IsNumeric(keyValue) && !vb::Like(vb::LCase(keyField), "qv*id")) condition.fieldClass = 5;
+  return condition;
+}
+
+}  // namespace qv::links
