@@ -510,6 +510,11 @@ TEST_F(MailLinkingSessionTest, ASentMailIsFiledOnceInTheFolderChosenForIt) {
   CallMember(GetMember(mail, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
   LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
             "Value", GetMember(chosen, "EntryID"));
+  // A linked mail carries the copy of its search key that the link rebuild
+  // writes: the client's own search finds the filed copy by that copy.
+  CallMember(GetMember(mail, "UserProperties"), "Add", {Variant("qvSearchKey"), Variant::Long(1)});
+  LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant("qvSearchKey")}), "Value",
+            CallMember(clientObject, "GetSearchKey", {mail}));
   CallMember(mail, "Save");
   State().ActivityState = Variant("MailTimer Linking");
   Filing().FileSentMessage(mail);
