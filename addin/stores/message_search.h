@@ -7,6 +7,7 @@
 // e-mail address; any other text is a field name.
 #include <string>
 
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 
 namespace qv::stores {
@@ -26,9 +27,13 @@ class MessageSearch {
                                         bool asOutlookItem, bool hidden) = 0;
   // Every match: a collection (Count, Item(i) from 1, For Each) of client
   // items or CDO messages. Nothing or an empty collection when none
-  // matches: a caller treats both alike.
+  // matches: a caller treats both alike. A search that gives first matches
+  // only raises 438.
   virtual Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
-                                         bool asOutlookItem, bool hidden) = 0;
+                                         bool asOutlookItem, bool hidden) {
+    (void)keyField, (void)value, (void)folder, (void)asOutlookItem, (void)hidden;
+    Raise(438, "FindMessagesByKeyField", "This key-field search gives the first match only.");
+  }
 };
 
 }  // namespace qv::stores

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/collection.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
@@ -73,14 +72,6 @@ class FakeStoreNeighbours : public AddressBookAccess,
   std::string SearchKey(const Variant& item) override;
   Variant FindMessageByKeyField(const std::string& keyField, const std::string& keyValue, const Variant& folder,
                                 bool returnAsOutlookItem, bool hidden) override;
-  // The stores ask for one match; the many-results search gives that one.
-  Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
-                                 bool asOutlookItem, bool hidden) override {
-    auto found = Collection::Create();
-    const Variant one = FindMessageByKeyField(keyField, value.ToString(), folder, asOutlookItem, hidden);
-    if (one.HoldsObject()) found->Add(one);
-    return Variant(found);
-  }
 
  private:
   const runtime::SessionObjects& objects_;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/collection.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -64,14 +63,6 @@ class FakeMessageSearch : public MessageSearch {
   std::vector<std::string> calls;
   Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
                                 bool asOutlookItem, bool hidden) override;
-  // The stores ask for one match; the many-results search gives that one.
-  Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
-                                 bool asOutlookItem, bool hidden) override {
-    auto found = Collection::Create();
-    const Variant one = FindMessageByKeyField(keyField, value.ToString(), folder, asOutlookItem, hidden);
-    if (one.HoldsObject()) found->Add(one);
-    return Variant(found);
-  }
 
  private:
   outlook::Session& client_;
