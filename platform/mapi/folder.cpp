@@ -356,6 +356,17 @@ std::vector<ObjectId> Folder::FindByProperty(PropTag tag, const PropValue& value
   return out;
 }
 
+std::optional<PropTag> Folder::FirstStoredTag(std::uint16_t propId, bool associated) const {
+  sql::Stmt st(store_->Db(),
+               "SELECT p.tag FROM objects o JOIN props p ON p.obj = o.id AND p.tag BETWEEN ?2 AND ?3 "
+               "WHERE o.parent=?1 AND o.kind=2 AND o.assoc=?4 AND o.state=0 ORDER BY o.position LIMIT 1");
+  const std::int64_t firstOfId = std::int64_t{propId} << 16;
+  st.Bind(1, std::int64_t{id_}).Bind(2, firstOfId).Bind(3, firstOfId | 0xFFFF);
+  st.Bind(4, std::int64_t{associated ? 1 : 0});
+  if (!st.Step()) return std::nullopt;
+  return static_cast<PropTag>(st.Int(0));
+}
+
 std::vector<ObjectId> Folder::DeletedIds() const {
   std::vector<ObjectId> out;
   sql::Stmt st(store_->Db(), "SELECT id FROM objects WHERE parent=? AND kind=2 AND state=1 ORDER BY position");

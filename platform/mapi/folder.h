@@ -66,6 +66,11 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // element of a multi-valued property), found through the property index.
   std::vector<ObjectId> FindByProperty(PropTag tag, const PropValue& value, bool associated = false,
                                        std::size_t limit = 0) const;
+  // The tag, with the type it is stored with, of the property of that id on
+  // the first message of the contents (in order) that holds it; nothing when
+  // none does. One statement over the contents in order, stopping at the
+  // first holder: the folder is not listed.
+  std::optional<PropTag> FirstStoredTag(std::uint16_t propId, bool associated = false) const;
 
   // Deleted items kept for recovery (soft-deleted messages of this folder).
   std::vector<ObjectId> DeletedIds() const;

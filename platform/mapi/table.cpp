@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
@@ -151,6 +152,11 @@ void Table::Materialize() {
       return false;
     });
   }
+  firstRowMessage_ = nullptr;
+  if (!rows_.empty()) {
+    auto first = opened.find(rows_.front());
+    if (first != opened.end()) firstRowMessage_ = first->second;
+  }
   valid_ = true;
   cursor_ = std::min<long>(cursor_, static_cast<long>(rows_.size()));
 }
@@ -180,7 +186,11 @@ Row Table::GetRow(long index) {
   return row;
 }
 
-MessagePtr Table::OpenRow(long index) { return folder_->GetStore()->MessageById(RowId(index)); }
+MessagePtr Table::OpenRow(long index) {
+  const ObjectId id = RowId(index);
+  if (index == 0 && firstRowMessage_) return std::exchange(firstRowMessage_, nullptr);
+  return folder_->GetStore()->MessageById(id);
+}
 
 std::optional<Row> Table::QueryRow() {
   Materialize();

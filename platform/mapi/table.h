@@ -47,6 +47,8 @@ class Table {
   std::optional<Row> QueryRow();
   Row GetRow(long index);
   ObjectId RowId(long index);
+  // The row's message. Row 0's, when the rows were made by reading it (a
+  // restriction tested on few messages), is that message, handed out once.
   MessagePtr OpenRow(long index);
   // From the cursor (inclusive), moves to the first row in that direction
   // matching `r`. False, cursor unchanged, when there is none.
@@ -64,6 +66,7 @@ class Table {
   std::optional<Restriction> restriction_;
   std::vector<SortKey> sort_;
   std::vector<ObjectId> rows_;
+  MessagePtr firstRowMessage_;
   bool valid_ = false;
   long cursor_ = 0;
 };

@@ -148,9 +148,6 @@ class Items : public Object, public mapi::ContentsSource {
   mutable mapi::Store::ContentsStamp rowsStamp_;
   long cursor_ = 0;
   mutable EventSource events_;
-  // The store's change count the resolved fields were read at.
-  mutable std::uint64_t resolvedAt_ = 0;
-  mutable std::vector<FilterField> resolved_;
 };
 
 // The folder of OlDefaultFolders `which` in the profile's default store;

@@ -51,23 +51,29 @@ std::string StripBrackets(std::string s) {
   return s;
 }
 
-// Filters name few fields; a collection keeps at most this many resolved.
+// Filters name few fields; at most this many are kept resolved for a folder.
 constexpr std::size_t kResolvedFieldsKept = 16;
 
 }  // namespace
 
 FilterField Items::Resolve(std::string_view name) const {
   const std::uint64_t changes = folder_->GetStore()->ChangeCount();
-  if (changes != resolvedAt_) {
-    resolved_.clear();
-    resolvedAt_ = changes;
-  }
-  for (const FilterField& f : resolved_) {
-    if (f.name == name) return f;
+  {
+    Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
+    if (kept.changes != changes) {
+      kept.fields.clear();
+      kept.changes = changes;
+    }
+    for (const FilterField& f : kept.fields) {
+      if (f.name == name) return f;
+    }
   }
   FilterField f = ResolveAfresh(name);
   // Kept only when nothing changed the store while it was read.
-  if (folder_->GetStore()->ChangeCount() == changes && resolved_.size() < kResolvedFieldsKept) resolved_.push_back(f);
+  if (folder_->GetStore()->ChangeCount() == changes) {
+    Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
+    if (kept.changes == changes && kept.fields.size() < kResolvedFieldsKept) kept.fields.push_back(f);
+  }
   return f;
 }
 
@@ -117,14 +123,10 @@ FilterField Items::ResolveAfresh(std::string_view name) const {
   if (mapi::PropTag tag = folder_->GetStore()->TagFromName(np, mapi::PT_UNSPECIFIED, false)) {
     f.type = FieldType::Text;
     f.tag = mapi::WithType(tag, mapi::PT_STRING8);
-    // The stored type decides: look at one item that has the property.
-    for (auto id : folder_->ContentIds()) {
-      auto m = folder_->OpenMessage(id);
-      if (auto v = m->Get(mapi::WithType(tag, mapi::PT_UNSPECIFIED))) {
-        f.tag = mapi::WithType(tag, v->Type());
-        f.type = TypeOfUserField(UserProperties::OlTypeOf(v->Type()));
-        break;
-      }
+    // The stored type decides: that of the first item that has the property.
+    if (auto stored = folder_->FirstStoredTag(mapi::IdOf(tag))) {
+      f.tag = mapi::WithType(tag, mapi::TypeOf(*stored));
+      f.type = TypeOfUserField(UserProperties::OlTypeOf(mapi::TypeOf(*stored)));
     }
     return f;
   }
@@ -227,7 +229,14 @@ ItemPtr Items::Find(const std::string& filter) {
   long n = t.RowCount();
   for (long i = 0; i < n; ++i) found_.push_back(t.RowId(i));
   findPos_ = 0;
-  return FindNext();
+  if (found_.empty()) return nullptr;
+  // The first match was read when the restriction was tested: it is the item.
+  findPos_ = 1;
+  try {
+    return S().WrapMessage(t.OpenRow(0));
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
 }
 
 ItemPtr Items::FindNext() {

@@ -98,6 +98,20 @@ FolderObjPtr Session::WrapFolder(const mapi::FolderPtr& folder) {
   return std::make_shared<MAPIFolder>(weak_from_this(), folder);
 }
 
+Session::ResolvedFilterFields& Session::ResolvedFilterFieldsOf(const mapi::FolderPtr& folder) {
+  // Few folders are searched in a session; past this many the list starts again.
+  constexpr std::size_t kFoldersKept = 64;
+  const mapi::StorePtr store = folder->GetStore();
+  const ItemKey key{store.get(), folder->Id()};
+  auto it = resolvedFilterFields_.find(key);
+  // A store closed and another made at its address keeps nothing of it.
+  if (it != resolvedFilterFields_.end() && it->second.store.lock() == store) return it->second;
+  if (it == resolvedFilterFields_.end() && resolvedFilterFields_.size() >= kFoldersKept) resolvedFilterFields_.clear();
+  ResolvedFilterFields& entry = resolvedFilterFields_[key];
+  entry = ResolvedFilterFields{store, store->ChangeCount(), {}};
+  return entry;
+}
+
 void Session::TrackItems(const std::shared_ptr<Items>& items) {
   trackedItems_.erase(std::remove_if(trackedItems_.begin(), trackedItems_.end(),
                                      [](const std::weak_ptr<Items>& w) { return w.expired(); }),

@@ -17,6 +17,7 @@
 #include "platform/mapi/fwd.h"
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/errors.h"
+#include "platform/outlook/filter.h"
 
 namespace qv::office {
 class Office;
@@ -89,6 +90,20 @@ class Session : public std::enable_shared_from_this<Session> {
   void RaiseItemChange(const mapi::Folder& folder, const ItemPtr& item);
   void RaiseItemRemove(const mapi::Folder& folder);
 
+  // ----- filters -------------------------------------------------------
+  // The fields the filters of a folder resolved, kept for every Items object
+  // of the folder while its store's change count stays the same: a program
+  // takes a folder's Items afresh for each search and names the same few
+  // fields over and over.
+  struct ResolvedFilterFields {
+    std::weak_ptr<mapi::Store> store;
+    std::uint64_t changes = 0;
+    std::vector<FilterField> fields;
+  };
+  // The entry of the folder (a new, empty one at first). Valid until the
+  // next call.
+  ResolvedFilterFields& ResolvedFilterFieldsOf(const mapi::FolderPtr& folder);
+
   // ----- faults and records for tests ---------------------------------
   // The next `times` saves (of any item) fail with `fault`; the stored item
   // stays as it was.
@@ -155,6 +170,7 @@ class Session : public std::enable_shared_from_this<Session> {
     auto operator<=>(const ItemKey&) const = default;
   };
   std::map<ItemKey, std::weak_ptr<Item>> items_;
+  std::map<ItemKey, ResolvedFilterFields> resolvedFilterFields_;
   std::vector<std::weak_ptr<Items>> trackedItems_;
 
   struct FaultRule {

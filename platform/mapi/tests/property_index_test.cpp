@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mapi/table.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
@@ -90,6 +91,36 @@ TEST_F(PropertyIndexTest, ASaveReplacesTheKeysOfAnElementRemoved) {
   EXPECT_EQ(folder->FindByProperty(kIndexLinks, PropValue::String("K1")), onlyFirst);
   const std::vector<ObjectId> onlySecond = {second->Id()};
   EXPECT_EQ(folder->FindByProperty(kIndexLinks, PropValue::String("k3")), onlySecond);
+}
+
+TEST_F(PropertyIndexTest, TheFirstHolderInTheFoldersOrderGivesAPropertysStoredType) {
+  // Deleted and hidden messages hold none for the folder's contents.
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount)), kIndexCount);
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexLinkText)), kIndexLinks);
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexBytes)), kIndexBytes);
+  EXPECT_EQ(folder->FirstStoredTag(0x6114), std::nullopt);
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount), /*associated=*/true), kIndexCount);
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexRatio), /*associated=*/true), std::nullopt);
+  // A later holder of another type does not change the first one's.
+  IndexedMessage(*folder, {{MakeTag(0x6114, PT_STRING8), PropValue::String("text")}});
+  IndexedMessage(*folder, {{MakeTag(0x6114, PT_LONG), PropValue::Long(1)}});
+  EXPECT_EQ(folder->FirstStoredTag(0x6114), MakeTag(0x6114, PT_STRING8));
+  second->Delete(DeleteMode::Soft);
+  first->Delete(DeleteMode::Soft);
+  EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount)), std::nullopt);
+}
+
+TEST_F(PropertyIndexTest, TheMessageReadToTestTheFirstRowIsHandedOutOnce) {
+  Table t(folder);
+  t.Restrict(Restriction::Prop(kIndexCount, RelOp::EQ, PropValue::Long(7)));
+  ASSERT_EQ(t.RowCount(), 1);
+  MessagePtr once = t.OpenRow(0);
+  MessagePtr again = t.OpenRow(0);
+  ASSERT_TRUE(once && again);
+  EXPECT_EQ(once->Id(), second->Id());
+  EXPECT_EQ(again->Id(), second->Id());
+  EXPECT_NE(once.get(), again.get()) << "a second caller gets a message of its own";
+  EXPECT_EQ(once->Get(kIndexCount)->Int(), 7);
 }
 
 // A store file written by the first layout kept the keys of multi-valued
