@@ -21,6 +21,12 @@ class ItemConversionsTest : public ItemIdentityPartsTest {
     return identity.SafeItem(item, save);
   }
   std::string IdOf(const Variant& message) { return GetMember(message, "ID").ToString(); }
+  // The copy of its search key that the link rebuild writes: the client's
+  // own search (the key-field search's way in a mailbox) compares it.
+  void KeepSearchKeyCopy(const Variant& item) {
+    fields.WriteUserProperty(item, "qvSearchKey", Variant(identity.SearchKey(item)));
+    CallMember(item, "Save");
+  }
 };
 
 TEST_F(ItemConversionsTest, EachMethodForEachKindOfObject) {
@@ -136,6 +142,8 @@ TEST_F(ItemConversionsTest, AnItemIsFoundAgainByItsSearchKey) {
   folderSet.Put("Tasks", DefaultFolder(outlook::olFolderTasks));
   const Variant contact = SavedIn(Contacts(), "IPM.Contact", "Searched contact");
   const Variant task = SavedIn(DefaultFolder(outlook::olFolderTasks), "IPM.Task", "Searched task");
+  KeepSearchKeyCopy(contact);
+  KeepSearchKeyCopy(task);
   const std::string key = identity.SearchKey(task);
   ASSERT_EQ(key.size(), 32U);
 
@@ -161,6 +169,7 @@ TEST_F(ItemConversionsTest, AnItemIsFoundAgainByItsSearchKey) {
 TEST_F(ItemConversionsTest, ClientObjectMembersWhileTheSessionLives) {
   folderSet.Put("Contacts", Contacts());
   const Variant contact = SavedIn(Contacts(), "IPM.Contact", "Through ClientObject");
+  KeepSearchKeyCopy(contact);
   const Variant caller(ClientObject::Create(clientSession));
   auto members = std::make_unique<ClientItemIdentity>(conversions, values, forms);
 

@@ -352,6 +352,17 @@ TEST_F(KeyFieldSearchTest, OneTextResultOnTheCdoWayIsTheWholeValueNotAPart) {
   EXPECT_EQ(NamesOf(Find("qvCode", Variant(std::string("ABC")), contacts, true, true)), Names{"Bob"});
 }
 
+TEST_F(KeyFieldSearchTest, ACdoFilterWithoutItsConditionFindsNothingRatherThanEverything) {
+  Use(kPublic2007);
+  Contact("Ann", {{"qvCode", Variant(std::string("C1"))}});
+  Contact("Bob", {{"qvCode", Variant(std::string("C2"))}});
+  // A tag past 32 bits cannot be a condition: no message of the folder is
+  // given for it.
+  EXPECT_TRUE(Find("99999999999", Variant(std::string("C1")), contacts, false, false).IsNothing());
+  EXPECT_TRUE(Find("99999999999", Variant(std::string("C1")), contacts, true, true).IsNothing());
+  EXPECT_TRUE(shown.shown.empty());
+}
+
 TEST_F(KeyFieldSearchTest, ALinkListSearchOutsideContactFoldersNeverUsesTheClientsSearch) {
   Use(kMailbox);
   Task("First", "K0;K1;K2;");

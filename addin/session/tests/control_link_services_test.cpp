@@ -72,6 +72,10 @@ TEST_F(ShippedControlLinksTest, ABoundCompanyFieldFindsTheCompanyBySearchKeyInTh
 
 TEST_F(ShippedControlLinksTest, AControlsTextFindsTheItemOfThatNameInTheFolderOfItsAlias) {
   const Variant acme = NewItem("Companies", "FullName", "Acme");
+  // The client's own search (the session's way here) compares the subject,
+  // which a contact carries as its name.
+  LetMember(acme, "Subject", Variant(std::string("Acme")));
+  CallMember(acme, "Save");
   const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
   const Variant combo = Control(ann, "Forms.ComboBox.1", "Alias=Companies");
   LetMember(combo, "Text", Variant("Acme"));

@@ -24,6 +24,12 @@ TEST_F(ItemIdentitySessionTest, AnItemIsFoundAgainByItsSearchKeyAndAnUnknownAlia
   const Variant contact = NewItem("Contacts", "FullName", "Sam Searched");
   const Variant key = Ask("GetSearchKey", {contact});
   ASSERT_EQ(key.ToString().size(), 32U);
+  // The copy of its search key that the link rebuild writes: the client's
+  // own search, which the session takes here, compares that copy.
+  CallMember(GetMember(contact, "UserProperties"), "Add", {Variant(std::string("qvSearchKey")), Variant::Long(1)});
+  LetMember(CallMember(GetMember(contact, "UserProperties"), "Find", {Variant(std::string("qvSearchKey"))}), "Value",
+            key);
+  CallMember(contact, "Save");
   EXPECT_EQ(IdOf(Ask("GetItemFromSearchKey", {key})), IdOf(contact));
   EXPECT_EQ(IdOf(Ask("GetItemFromSearchKey", {key, Variant(std::string("Contacts"))})), IdOf(contact));
   const Variant message = Ask("GetItemFromSearchKey", {key, Variant(std::string("Contacts")), Variant(false)});
