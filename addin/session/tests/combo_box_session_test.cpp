@@ -2,13 +2,15 @@
 // shipped default folder set: a company's combo box bound to its primary
 // contact lists the company's associated contacts on its first drop-down,
 // a chosen row stores the contact's EntryID and search key in the company,
-// and a double click opens the chosen contact.
+// and a double click opens the chosen contact; a folder list takes no
+// typing and loads again once an association of the company is written.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "addin/controls/control_events.h"
 #include "addin/session/combo_box_services.h"
 #include "addin/session/tests/started_session_fixture.h"
 #include "platform/automation/collection.h"
@@ -95,6 +97,40 @@ TEST_F(ComboBoxSessionTest, AChosenContactIsStoredInTheCompanyAndOpensOnADoubleC
   EXPECT_FALSE(IsOpen(ann));
   EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
   CallMember(bob, "Close", {Variant::Long(1)});
+  CallMember(company, "Close", {Variant::Long(1)});
+}
+
+TEST_F(ComboBoxSessionTest, AFolderListLoadsAgainAfterAnAssociationOfItsItemIsWritten) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  CallMember(clientObject, "CreateAssociationItem", {ann, company});
+  ASSERT_FALSE(CallMember(company, "Display").IsNothing());
+  auto combo = ComboOn(company, "Folder:Associations Contacts to Companies;BoundColumn=qvAssociatingEntity");
+  const Variant wrapper = Wrap(company, combo);
+  auto listener = std::make_shared<controls::ControlEventObject>();
+  Args none;
+  Target(wrapper).Set("InitializeControlEvent", none, Variant(ObjectPtr(listener)));
+  CallMember(GetMember(WrapperOf(company), "ControlEvents"), "Add", {Variant(ObjectPtr(listener))});
+
+  combo->UserDropDown();
+  EXPECT_EQ(Shown(*combo), (Rows{"Ann Lee"}));
+  combo->UserType("B");
+  EXPECT_EQ(combo->Text(), "") << "a folder list takes no typing";
+
+  // Bob's association, written in its own window opened from the company.
+  const Variant bob = NewItem("Contacts", "FullName", "Bob Fry");
+  const Variant association = CallMember(clientObject, "CreateAssociationItem", {bob, company});
+  ASSERT_FALSE(CallMember(association, "Display").IsNothing());
+  Target(WrapperOf(association)).Set("Associated", none, company);
+  combo->UserDropDown();
+  EXPECT_EQ(Shown(*combo), (Rows{"Ann Lee"})) << "loaded once";
+  LetMember(association, "Subject", Variant("Bob Fry at Acme"));
+  CallMember(association, "Save");
+  EXPECT_FALSE(GetMember(wrapper, "ListLoaded").ToBool());
+  combo->UserDropDown();
+  EXPECT_EQ(Shown(*combo), (Rows{"Ann Lee", "Bob Fry"}));
+  EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
+  CallMember(association, "Close", {Variant::Long(1)});
   CallMember(company, "Close", {Variant::Long(1)});
 }
 
