@@ -38,15 +38,23 @@ std::shared_ptr<Collection> GlobalsOf(runtime::OpenItems& open, const Variant& i
 const MemberTable& ScriptGlobal::Members() const {
   static const MemberTable table = [] {
     MemberTable t;
-    t.Property<ScriptGlobal>(
-        "Variable", [](ScriptGlobal& g) { return Variant(g.variable); },
-        [](ScriptGlobal& g, const Variant& v) { g.variable = v.ToString(); });
+    t.ObjectProperty<ScriptGlobal>(
+        "Item", [](ScriptGlobal& g) { return g.item; }, [](ScriptGlobal& g, const Variant& v) { g.item = v; });
     Member valueMember;
     valueMember.name = "Value";
     valueMember.get = [](Object& o, Args&) { return static_cast<ScriptGlobal&>(o).value; };
     valueMember.let = [](Object& o, Args&, const Variant& v) { static_cast<ScriptGlobal&>(o).value = v; };
-    valueMember.set = valueMember.let;
+    valueMember.set = [](Object& o, Args&, const Variant& v) {
+      if (!v.IsObject()) Raise(err::ObjectRequired, "clsScriptGlobals");
+      static_cast<ScriptGlobal&>(o).value = v;
+    };
     t.Add(std::move(valueMember));
+    t.Property<ScriptGlobal>(
+        "Variable", [](ScriptGlobal& g) { return Variant(g.variable); },
+        [](ScriptGlobal& g, const Variant& v) { g.variable = v.ToString(); });
+    t.Property<ScriptGlobal>(
+        "ItemID", [](ScriptGlobal& g) { return Variant(g.itemId); },
+        [](ScriptGlobal& g, const Variant& v) { g.itemId = v.ToString(); });
     return t;
   }();
   return table;

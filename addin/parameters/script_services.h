@@ -10,14 +10,19 @@
 
 namespace qv::scripts {
 
-// clsScriptGlobals: one named value (a plain value or an object reference).
+// clsScriptGlobals: one named value (Variable, Value). Value takes a plain
+// value (let) or an object (set; anything but an object raises 424) and
+// gives back what it holds last. Item and ItemID are plain storage that
+// nothing in the system fills.
 class ScriptGlobal : public Object {
  public:
   std::string TypeName() const override { return "clsScriptGlobals"; }
   const MemberTable& Members() const override;
 
-  std::string variable;
+  Variant item = Variant::Nothing();
   Variant value;
+  std::string variable;
+  std::string itemId;
 };
 
 // The texts between each opening (first character) and closing (second
