@@ -13,6 +13,10 @@ namespace qv::items {
 namespace {
 
 constexpr const char* kContactsAlias = "Contacts";
+constexpr const char* kContactSaveQuestion = "Do you want to save changes?";
+constexpr std::int32_t kContactQuestionStyle = 3 + 48;  // vbYesNoCancel + vbExclamation
+constexpr std::int32_t kContactYes = 6;
+constexpr std::int32_t kContactNo = 7;
 
 
 Variant ContactWrapperValue(ItemWrapper& wrapper) {
@@ -92,6 +96,42 @@ void ContactItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
     }
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "oContactItem_Write", *failed);
+}
+
+ItemClassBehaviour::CloseSettlement ContactItemClass::SettlesClose(ItemWrapper& wrapper) const {
+  const Variant& item = wrapper.Item();
+  // The question is about the user's own changes; what the system changed
+  // in an unchanged window is the shared close's to settle.
+  const bool unsaved = wrapper.itemChanged && !ValueOr([&] { return GetMember(item, "Saved").ToBool(); }, true);
+  bool save = false;
+  if (unsaved) {
+    const std::int32_t answer = runtime::ShowMessage(n_.boxes, kContactSaveQuestion, kContactQuestionStyle);
+    if (answer != kContactYes && answer != kContactNo) return CloseSettlement::Cancel;
+    save = answer == kContactYes;
+  }
+  Variant result;
+  switch (ValueOr([&] { return n_.closeScript.AfterItemClose(item, save, result); },
+                  ContactCloseScript::Outcome::Failed)) {
+    case ContactCloseScript::Outcome::Missing:
+      break;
+    case ContactCloseScript::Outcome::Failed:
+      // A script that failed decided nothing: nothing is saved.
+      save = false;
+      break;
+    case ContactCloseScript::Outcome::Ran: {
+      const double decision = ValueOr([&] { return result.ToDouble(); }, -1.0);
+      if (decision == 1.0) {
+        save = false;
+      } else if (decision == 0.0) {
+        save = true;
+      } else {
+        return CloseSettlement::Cancel;
+      }
+      break;
+    }
+  }
+  if (!unsaved) return CloseSettlement::GoOn;
+  return save ? CloseSettlement::Save : CloseSettlement::Drop;
 }
 
 void ContactItemClass::LinkCurrentUser(ItemWrapper& wrapper) const {

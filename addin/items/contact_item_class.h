@@ -18,7 +18,12 @@
 //   save's association with the record it was opened from, rebuilds the
 //   link fields when asked or when "<prefix>Links" is empty, links the
 //   current user on the first save when "Link Users to {<alias>}" is on,
-//   and refreshes the tab pages of a new contact unless it is closing.
+//   and refreshes the tab pages of a new contact unless it is closing;
+// - the close asks whether the user's unsaved changes are to be saved and
+//   runs the form's "After_Item_Close" with the answer: 1 drops the changes,
+//   0 saves them, anything else keeps the window open; a form without the
+//   function (or a one-off form the contact carries) leaves the user's
+//   answer, and a script that fails saves nothing.
 #include <string>
 
 #include "addin/items/contact_item_neighbours.h"
@@ -38,6 +43,7 @@ class ContactItemClass : public ItemClassBehaviour {
   bool HandsCustomChangeOn(ItemWrapper& wrapper, const std::string& name) const override;
   bool LeavesWriteAlone(ItemWrapper& wrapper) const override;
   void BeforeSharedWrite(ItemWrapper& wrapper) const override;
+  CloseSettlement SettlesClose(ItemWrapper& wrapper) const override;
 
  private:
   void LinkCurrentUser(ItemWrapper& wrapper) const;

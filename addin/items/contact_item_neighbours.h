@@ -2,8 +2,8 @@
 // What the contact wrapper's own behaviour asks of its neighbours: the
 // folder model (the field that names a folder's items), the parameters, the
 // client's contact name parser, the form's design mode, the current user's
-// entry, the link-field rebuild, the association items and item field
-// access. The session answers each.
+// entry, the link-field rebuild, the association items, item field access
+// and the form's script at the close. The session answers each.
 #include <optional>
 #include <string>
 
@@ -57,6 +57,18 @@ class ContactStoredLinks {
   virtual std::string StoredLinks(const Variant& item) = 0;
 };
 
+// The contact form's own script as the window closes: its function
+// "After_Item_Close" with the contact and whether the user chose to save.
+class ContactCloseScript {
+ public:
+  enum class Outcome { Missing, Ran, Failed };
+  virtual ~ContactCloseScript() = default;
+  // Missing: the form has no such function, or the contact carries a form
+  // of its own (a one-off form), whose script is not run. Ran: `result` is
+  // what the function returned. Failed: the failure was shown.
+  virtual Outcome AfterItemClose(const Variant& item, bool save, Variant& result) = 0;
+};
+
 struct ContactItemNeighbours {
   ContactFolderClasses& folderClasses;
   ContactParameters& parameters;
@@ -68,6 +80,7 @@ struct ContactItemNeighbours {
   // CreateAssociationItem.
   inspectors::AssociationItems& associations;
   ContactStoredLinks& storedLinks;
+  ContactCloseScript& closeScript;
   runtime::MessageBoxes& boxes;
 };
 

@@ -116,6 +116,14 @@ class ItemClassBehaviour {
   virtual bool HoldsBack(ItemWrapper&) const { return false; }
   // AttachmentAdd, of the classes that hear it.
   virtual void AttachmentAdd(ItemWrapper&, const Variant&) const {}
+  // Close, first of all (the window's own close, not one a handler makes of
+  // it): the class settles the item's unsaved changes itself. GoOn: the
+  // close goes on and the client settles them as it would; Cancel: the
+  // window stays open; Save and Drop: the close goes on and ends by closing
+  // the window saving them or without them, so that the client does not
+  // ask about them again.
+  enum class CloseSettlement : std::uint8_t { GoOn, Cancel, Save, Drop };
+  virtual CloseSettlement SettlesClose(ItemWrapper&) const { return CloseSettlement::GoOn; }
   // Close: the class's own first steps, before the common core.
   virtual void PrepareClose(ItemWrapper&) const {}
   // Close: the class's own closing work, after the common core and before

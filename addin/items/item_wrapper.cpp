@@ -28,6 +28,8 @@ std::size_t RowOf(const ItemWrapperKind& kind) {
 constexpr const char* kPublicCopyUnsaved = "Cannot create a New Item until all required fields have been filled in!";
 constexpr const char* kNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
 constexpr std::int32_t kExclamationBox = 48;
+constexpr std::int32_t kWrapperSave = 0;     // olSave
+constexpr std::int32_t kWrapperDiscard = 1;  // olDiscard
 
 }  // namespace
 
@@ -156,7 +158,7 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
     if (ValueOr([&] { return Behaviour().HoldsBack(*this); }, false)) {
       cancel(true);
     } else {
-      OnClose();
+      cancel(OnClose());
     }
   }
   // The item's other events (Reply, Forward, Read ...) are not the
@@ -391,8 +393,8 @@ void ItemWrapper::OnAttachmentAdd(const Variant& attachment) {
 
 // ----- Close -------------------------------------------------------------------------
 
-void ItemWrapper::OnClose() {
-  if (closing_) return;
+bool ItemWrapper::OnClose() {
+  if (closing_) return false;
   closing_ = true;
   struct CloseDone {
     bool& flag;
@@ -400,6 +402,10 @@ void ItemWrapper::OnClose() {
   } done{closing_};
   const std::string name = HandlerName("Close");
   modQVL::TraceScope trace(n_.tracer, kind_.className, name.c_str());
+  using Settlement = ItemClassBehaviour::CloseSettlement;
+  const Settlement settled = ValueOr([&] { return Behaviour().SettlesClose(*this); }, Settlement::GoOn);
+  if (settled == Settlement::Cancel) return true;
+  const Variant item = item_;
   Try([&] { Behaviour().PrepareClose(*this); });
   TellWindowOfClose();
   std::string caption;
@@ -421,6 +427,13 @@ void ItemWrapper::OnClose() {
   Try([&] { Behaviour().Close(*this); });
   Try([&] { n_.close.CloseItem(Me()); });
   ReleaseUnlessShutDownByName();
+  if (settled == Settlement::GoOn) return false;
+  // The window closes here, saving its changes or without them, as the
+  // client would once the Close is through; the client's close that raised
+  // this one is then done with.
+  const std::int32_t mode = settled == Settlement::Save ? kWrapperSave : kWrapperDiscard;
+  Try([&] { CallMember(item, "Close", {Variant::Long(mode)}); });
+  return true;
 }
 
 }  // namespace qv::items

@@ -72,7 +72,8 @@ class ItemWrapper : public Object {
   bool OnWrite();
   bool OnSend();
   void OnAttachmentAdd(const Variant& attachment);
-  void OnClose();
+  // True cancels the close.
+  bool OnClose();
 
   // The members read and set by name (those of the class's row).
   std::string itemId;

@@ -31,4 +31,18 @@ std::string SessionContactStoredLinks::StoredLinks(const Variant& item) {
 
 Variant SessionContactCurrentUser::CurrentUserEntry() { return users_.users.GetCurrentUser(true); }
 
+items::ContactCloseScript::Outcome SessionContactCloseScript::AfterItemClose(const Variant& item, bool save,
+                                                                         Variant& result) {
+  bool flag = save;
+  switch (scripts_.RunFormScriptFunction("After_Item_Close", item, result, flag)) {
+    case controls::FormScriptRun::Missing:
+      return Outcome::Missing;
+    case controls::FormScriptRun::Ran:
+      return Outcome::Ran;
+    case controls::FormScriptRun::Failed:
+      break;
+  }
+  return Outcome::Failed;
+}
+
 }  // namespace qv::session

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/controls/form_script.h"
 #include "addin/folders/folder_model.h"
 #include "addin/items/contact_item_class.h"
 #include "addin/items/contact_item_neighbours.h"
@@ -71,6 +72,18 @@ class SessionContactStoredLinks : public items::ContactStoredLinks {
   runtime::FieldPrefix& prefix_;
 };
 
+// The contact form's "After_Item_Close", run as the form scripts run one
+// function of a form's script (addin/controls).
+class SessionContactCloseScript : public items::ContactCloseScript {
+ public:
+  SessionContactCloseScript(const runtime::SessionObjects& objects, runtime::MessageBoxes& boxes)
+      : scripts_(objects, boxes) {}
+  Outcome AfterItemClose(const Variant& item, bool save, Variant& result) override;
+
+ private:
+  controls::FormScriptRunner scripts_;
+};
+
 struct ContactItemSessionParts {
   folders::FolderModel& folderModel;
   parameters::LoadedParameters& loaded;
@@ -92,8 +105,9 @@ struct SessionContactItems {
         design(parts.objects),
         currentUser(parts.users),
         storedLinks(parts.fields, parts.prefix),
+        closeScript(parts.objects, parts.boxes),
         behaviour({folderClasses, parameters, parts.nameParser, design, currentUser, parts.linkFields,
-                   parts.associations, storedLinks, parts.boxes}) {}
+                   parts.associations, storedLinks, closeScript, parts.boxes}) {}
   SessionContactItems(const SessionContactItems&) = delete;
   SessionContactItems& operator=(const SessionContactItems&) = delete;
 
@@ -102,6 +116,7 @@ struct SessionContactItems {
   SessionContactFormDesign design;
   SessionContactCurrentUser currentUser;
   SessionContactStoredLinks storedLinks;
+  SessionContactCloseScript closeScript;
   items::ContactItemClass behaviour;
 };
 

@@ -172,7 +172,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        {"window: Untitled - Contact"},
        {}},
       {"change: a change is noted and handed on, an address only noted",
-       contacts + "new\nset JobTitle Buyer\nset Email1Address bea@example.com\nclose discard\nquit\n",
+       contacts + "new\nset JobTitle Buyer\nset Email1Address bea@example.com\nclose discard\nNo\nquit\n",
        {"clsContactItem oContactItem_PropertyChange Initialize", "modQVL LogFieldChanges Initialize",
         "modQVL CommonPropertyChangeEventHandler Initialize", "clsContactItem oContactItem_PropertyChange Terminate",
         "clsContactItem oContactItem_PropertyChange Initialize", "modQVL LogFieldChanges Initialize",
@@ -181,7 +181,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        {"Email1Address = bea@example.com"},
        {}},
       {"write: an unchanged stored contact saves with nothing of the system's",
-       contacts + "new\nset FullName \"Cy Stored\"\nclose save\nopen 1\nsave\nclose discard\nquit\n",
+       contacts + "new\nset FullName \"Cy Stored\"\nclose save\nYes\nopen 1\nsave\nclose discard\nquit\n",
        {"clsContactItem oContactItem_Write Initialize", "clsContactItem oContactItem_Write Terminate",
         "clsContactItem oContactItem_Close Initialize"},
        {},
@@ -201,7 +201,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        contacts +
            "new\nset FullName \"Eve Refused\"\n"
            "eval CreateObject(\"ItemScenario.SaveFaults\").FailNextSaves(Application.ActiveInspector.CurrentItem, 100)\n"
-           "save\nclose discard\n" +
+           "save\nclose discard\nNo\n" +
            contacts + "items\nquit\n",
        {"clsContactItem oContactItem_Write Initialize", "modQVL CommonWriteEventHandler Initialize",
         "clsContactItem oContactItem_Write Terminate", "clsContactItem oContactItem_Close Initialize",
@@ -226,7 +226,13 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
       ASSERT_NE(last, r.trace.rbegin());
       EXPECT_EQ(*std::prev(last), "clsContactItem oContactItem_Write Terminate");
     }
-    EXPECT_FALSE(Has(r.out, "[box: ")) << "no message of the product's:\n" << r.out;
+    // The contact's own question about unsaved changes is the only box.
+    const std::string question = "[box: Quorvel] Do you want to save changes?";
+    std::string others = r.out;
+    for (auto at = others.find(question); at != std::string::npos; at = others.find(question)) {
+      others.erase(at, question.size());
+    }
+    EXPECT_FALSE(Has(others, "[box: ")) << "no other message of the product's:\n" << r.out;
   }
 }
 

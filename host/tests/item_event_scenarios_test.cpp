@@ -177,6 +177,7 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
                   "set FullName \"Gil Before\"\n"
                   "set CompanyName \"Acme\"\n"
                   "close save\n"
+                  "Yes\n"
                   "items\nquit\n");
   ASSERT_EQ(made.status, 0) << made.out << made.err;
   const std::string contact = ItemNumber(made.out, "Gil Before");
@@ -185,7 +186,8 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
   auto edited = Run(Folder("Contacts") + "open " + contact +
                     "\n"
                     "set CompanyName \"Beta\"\n"
-                    "close save\n" +
+                    "close save\n"
+                    "Yes\n" +
                     Folder("System\\Field Changes") + "items\nquit\n");
   ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
   const std::string history = ItemNumber(edited.out, "Gil Before", true);

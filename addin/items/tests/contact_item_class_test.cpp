@@ -39,7 +39,8 @@ struct ContactRoadFakes : ItemOpenEvents,
                           ContactCurrentUser,
                           links::AssociationLinkFields,
                           inspectors::AssociationItems,
-                          ContactStoredLinks {
+                          ContactStoredLinks,
+                          ContactCloseScript {
   std::vector<std::string> calls;
   std::vector<std::string> boxes;
   // The item the window is opened from (Associated), Nothing for none.
@@ -53,6 +54,11 @@ struct ContactRoadFakes : ItemOpenEvents,
   std::string storedLinks = "key;";
   std::vector<inspectors::AssociationItemRequest> associations;
   bool writeItemRaises = false;
+  // The user's answer to the close question, and the form script's run.
+  std::int32_t closeAnswer = 7;
+  Outcome scriptOutcome = Outcome::Missing;
+  Variant scriptResult;
+  std::vector<bool> scriptSaves;
 
   // The common road.
   bool SetAssociated(const Variant& w) override {
@@ -108,7 +114,12 @@ struct ContactRoadFakes : ItemOpenEvents,
   void DoEvents(const Variant&) override {}
   std::int32_t Show(const std::string& prompt, std::int32_t, std::string&) override {
     boxes.push_back(prompt);
-    return 1;
+    return prompt == "Do you want to save changes?" ? closeAnswer : 1;
+  }
+  Outcome AfterItemClose(const Variant&, bool save, Variant& result) override {
+    scriptSaves.push_back(save);
+    if (scriptOutcome == Outcome::Ran) result = scriptResult;
+    return scriptOutcome;
   }
 
   // The contact's own neighbours.
@@ -177,7 +188,7 @@ class ContactItemClassTest : public outlook::testing::ClientTest {
 
   ContactRoadFakes fakes;
   modQVL::ExecutionLog tracer;
-  ContactItemClass contact{{fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes}};
+  ContactItemClass contact{{fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes, fakes}};
   ItemClassBehaviours classes{{"clsContactItem", &contact}};
   ItemWrapperNeighbours neighbours{fakes, fakes, fakes, fakes, fakes, fakes, tracer, classes};
   ItemWrappers factory{neighbours};
@@ -435,13 +446,75 @@ TEST_F(ContactItemClassTest, AFailingFirstSaveStepIsShownAndTheSharedWriteStillR
   EXPECT_FALSE(Wrapper().newItem);
 }
 
-TEST_F(ContactItemClassTest, TheCloseOnlySavesAndClosesTheWindowAndEndsTheWrapper) {
+TEST_F(ContactItemClassTest, TheCloseOfAnUnchangedContactRunsTheScriptSavesAndClosesTheWindowAndEndsTheWrapper) {
   auto item = StoredContact("Ivy Closing");
   ASSERT_TRUE(OpenContact(item, "Contacts"));
   fakes.calls.clear();
   item->Close(outlook::olDiscard);
   EXPECT_EQ(fakes.calls, (std::vector<std::string>{"SaveAndCloseInspector", "CloseItem"}));
+  EXPECT_TRUE(fakes.boxes.empty()) << "nothing to ask about";
+  EXPECT_EQ(fakes.scriptSaves, std::vector<bool>{false});
   EXPECT_TRUE(Wrapper().Item().IsNothing());
+}
+
+// The user's answer to the close question and the form's After_Item_Close
+// settle a changed contact's edits: saved, dropped, or the window kept open.
+TEST_F(ContactItemClassTest, TheCloseQuestionAndTheFormsScriptSettleTheChanges) {
+  using O = ContactCloseScript::Outcome;
+  enum class End { Saved, Dropped, StaysOpen };
+  const struct {
+    const char* name;
+    std::int32_t answer;  // 6 Yes, 7 No, 2 Cancel
+    O outcome;
+    Variant result;
+    End end;
+  } cases[] = {
+      {"Yes, the form has no such function", 6, O::Missing, Variant(), End::Saved},
+      {"No, the form has no such function", 7, O::Missing, Variant(), End::Dropped},
+      {"Cancel", 2, O::Ran, Variant::Long(0), End::StaysOpen},
+      {"No, the script answers 0", 7, O::Ran, Variant::Long(0), End::Saved},
+      {"Yes, the script answers 1", 6, O::Ran, Variant::Integer(1), End::Dropped},
+      {"Yes, the script answers 2", 6, O::Ran, Variant::Long(2), End::StaysOpen},
+      {"Yes, the script answers True", 6, O::Ran, Variant(true), End::StaysOpen},
+      // A failed script used to answer False, read as 0: the edits were
+      // saved after the user had said No.
+      {"No, the script fails", 7, O::Failed, Variant(false), End::Dropped},
+      {"Yes, the script fails", 6, O::Failed, Variant(false), End::Dropped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = StoredContact("Ivy Closing");
+    ASSERT_TRUE(OpenContact(item, "Contacts"));
+    const long windows = session->InspectorList()->Count();
+    item->SetField("JobTitle", Variant("Editor"));
+    fakes.calls.clear();
+    fakes.boxes.clear();
+    fakes.scriptSaves.clear();
+    fakes.closeAnswer = c.answer;
+    fakes.scriptOutcome = c.outcome;
+    fakes.scriptResult = c.result;
+    item->Close(outlook::olPromptForSave);
+    EXPECT_EQ(fakes.boxes, std::vector<std::string>{"Do you want to save changes?"}) << "asked once, by the contact";
+    if (c.answer == 2) {
+      EXPECT_TRUE(fakes.scriptSaves.empty()) << "a cancelled close runs no script";
+    } else {
+      EXPECT_EQ(fakes.scriptSaves, std::vector<bool>{c.answer == 6});
+    }
+    EXPECT_EQ(session->InspectorList()->Count(), c.end == End::StaysOpen ? windows : windows - 1);
+    EXPECT_EQ(Called("CloseItem"), c.end != End::StaysOpen);
+    if (c.end == End::Saved) {
+      EXPECT_TRUE(item->Saved());
+      EXPECT_EQ(item->GetField("JobTitle").ToString(), "Editor");
+    } else if (c.end == End::Dropped) {
+      EXPECT_EQ(item->GetField("JobTitle").ToString(), "") << "the edit is dropped";
+    } else {
+      EXPECT_FALSE(item->Saved()) << "kept open with the edit unsaved";
+      fakes.closeAnswer = 7;
+      fakes.scriptOutcome = O::Missing;
+      item->Close(outlook::olDiscard);
+      EXPECT_EQ(session->InspectorList()->Count(), windows - 1);
+    }
+  }
 }
 
 }  // namespace
