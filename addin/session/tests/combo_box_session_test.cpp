@@ -97,6 +97,8 @@ TEST_F(ComboBoxSessionTest, AChosenContactIsStoredInTheCompanyAndOpensOnADoubleC
   EXPECT_FALSE(IsOpen(ann));
   EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
   CallMember(bob, "Close", {Variant::Long(1)});
+  // The company the combo box changed asks about its changes as it closes.
+  env.User().ExpectBox("Do you want to save changes?").Press("&No");
   CallMember(company, "Close", {Variant::Long(1)});
 }
 
