@@ -1,0 +1,47 @@
+#include "addin/controls/command_button_wrapper.h"
+
+#include "addin/runtime/tag_parser.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::controls {
+
+const MemberTable& CommandButtonWrapper::Members() const {
+  static const MemberTable table = [] {
+    MemberTable t;
+    AddItemID(t);
+    AddGetClassItem(t);
+    AddParentItemClass(t);
+    AddSetObject(t);
+    AddSetParent(t);
+    return t;
+  }();
+  return table;
+}
+
+void CommandButtonWrapper::OnControlEvent(std::string_view event, Args&) {
+  if (event == "Click") oCommandButton_Click();
+}
+
+void CommandButtonWrapper::oCommandButton_Click() {
+  try {
+    PassOn("Click");
+    const Variant button = GetClassItem();
+    if (s_.buttons.CustomButtonActionByTag(Item(), ParentItemClass(), button)) return;
+    const Variant linked = s_.neighbours.LinkedItem(button, false);
+    if (!linked.HoldsObject()) return;
+    const std::string tag = GetMember(button, "Tag").Text();
+    const std::string action = vb::LCase(modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, "Action").Text());
+    if (action.empty() || action == "open") {
+      CallMember(linked, "Display");
+    } else if (action == "delete") {
+      CallMember(linked, "Delete");
+    }
+    s_.neighbours.Pump();
+  } catch (const AutomationError& e) {
+    runtime::ShowStandardError(s_.boxes, "oCommandButton_Click", e);
+  }
+}
+
+}  // namespace qv::controls
