@@ -90,6 +90,7 @@
 #include "addin/session/combo_box_services.h"
 #include "addin/session/control_link_services.h"
 #include "addin/session/key_search_services.h"
+#include "addin/session/form_wrapper_services.h"
 #include "addin/session/running_hub.h"
 #include "addin/session/explorer_context_menu.h"
 #include "addin/session/explorer_session_services.h"
@@ -563,6 +564,11 @@ struct AddinSession::Wiring {
   SessionComboBoxes comboBoxes{{tracer, boxes, objects, loaded, folderModel, fields, prefix, keyFields,
                                 storeFolders.conversion, listLoaders, controlLinks.linkedItems, timers,
                                 deferredActions}};
+  // The list boxes, check boxes, text boxes and command buttons of the item
+  // windows' forms, and the command buttons' Tag commands.
+  SessionFormWrappers formWrappers{{tracer, boxes, objects, loaded, folderModel, fields, prefix,
+                                    storeFolders.conversion, searchWindow, generalItemFolders,
+                                    controlLinks.linkedItems}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
@@ -827,6 +833,7 @@ runtime::ItemFields& AddinSession::Fields() const { return wiring_->fields; }
 ItemHandlerServices& AddinSession::ItemHandlers() const { return wiring_->itemHandlers; }
 SessionControlLinks& AddinSession::ControlLinks() const { return wiring_->controlLinks; }
 const SessionComboBoxes& AddinSession::ComboBoxes() const { return wiring_->comboBoxes; }
+const SessionFormWrappers& AddinSession::FormWrappers() const { return wiring_->formWrappers; }
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folderAliases; }
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mailLinking.linking; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mailLinking.filing; }

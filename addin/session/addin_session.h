@@ -92,6 +92,7 @@ struct HubServices;
 struct ItemHandlerServices;
 struct SessionControlLinks;
 struct SessionComboBoxes;
+struct SessionFormWrappers;
 
 // The name under which the global ClientObject is published on Application.
 inline constexpr const char* kClientObjectName = "ClientObject";
@@ -163,6 +164,10 @@ class AddinSession {
   SessionControlLinks& ControlLinks() const;
   // What the form combo boxes' wrappers are made with (NewComboBox).
   const SessionComboBoxes& ComboBoxes() const;
+  // What the form list boxes, check boxes, text boxes and command buttons'
+  // wrappers are made with (NewListBox, NewCheckBox, NewTextBox,
+  // NewCommandButton).
+  const SessionFormWrappers& FormWrappers() const;
   // A folder's alias in the folder set, as every part above the folder
   // model asks it.
   runtime::FolderAliases& FolderAliases() const;

@@ -38,9 +38,9 @@ bool GeneralItemHelpers::ItemExists(const Variant& item) {
   return Try([&] { GetMember(item, "Class"); });
 }
 
-void GeneralItemHelpers::DisplayItem(const std::string& folderAlias, const std::string& field,
+bool GeneralItemHelpers::DisplayItem(const std::string& folderAlias, const std::string& field,
                                      const std::string& value) {
-  if (value.empty()) return;
+  if (value.empty()) return true;
   const std::string name = field.empty() ? kDisplayItemDefaultField : field;
   auto failed = CaughtError([&] {
     Variant folder = n_.folders.FolderOfAlias(folderAlias);
@@ -58,7 +58,9 @@ void GeneralItemHelpers::DisplayItem(const std::string& folderAlias, const std::
     item = Variant::Nothing();
     modQVL::DoEvents(n_.tracer);
   });
-  if (failed) runtime::ShowStandardError(n_.boxes, "DisplayItem", *failed);
+  if (!failed) return true;
+  runtime::ShowStandardError(n_.boxes, "DisplayItem", *failed);
+  return false;
 }
 
 std::string GeneralItemHelpers::StoredMessageField(const Variant& item, std::int32_t tag) {

@@ -57,8 +57,9 @@ class GeneralItemHelpers {
   // for an empty value or when no item matches. The field must be one the
   // folder knows and the value is quoted, so a Tag or a value can never
   // change the filter. Any failure, an unknown field included, is shown once
-  // in the standard form ("DisplayItem - ...").
-  void DisplayItem(const std::string& folderAlias, const std::string& field, const std::string& value);
+  // in the standard form ("DisplayItem - ..."). False after such a failure,
+  // True otherwise (also when nothing matched).
+  bool DisplayItem(const std::string& folderAlias, const std::string& field, const std::string& value);
   // The sent-on-behalf-of name (PR_SENT_REPRESENTING_NAME) and the last
   // modifier's name (PR_LAST_MODIFIER_NAME) of the item's stored message,
   // read through the CDO session; empty when the item was never saved,

@@ -113,7 +113,8 @@ TEST_F(GeneralItemHelpersTest, DisplayItemOpensTheFirstMatchAndNoTagOrValueChang
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.prompts.clear();
-    helpers.DisplayItem(c.alias, c.field, c.value);
+    // It answers False only after a failure it reported.
+    EXPECT_EQ(helpers.DisplayItem(c.alias, c.field, c.value), c.box.empty());
     EXPECT_EQ(TakeOpenedItems(), c.opened);
     if (c.box.empty()) {
       EXPECT_TRUE(boxes.prompts.empty()) << (boxes.prompts.empty() ? "" : boxes.prompts[0]);
