@@ -99,7 +99,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
         const std::string keyField =
             prefix + (vb::Like(vb::LCase(boundColumn), "*associating*") ? "AssociatedSearchKey" : "AssociatingSearchKey");
         searched = true;
-        items = s_.neighbours.FindItems(keyField, key, folder);
+        items = s_.search.FindMessagesByKeyField(keyField, Variant(key), folder, true, false);
       });
     }
     if (!searched) Try([&] { items = CallMember(GetMember(folder, "Items"), "Restrict", {Variant(restrict)}); });

@@ -1,8 +1,9 @@
 #pragma once
 // What the list loaders (pick lists, databases, folders and associations)
 // ask of the subsystems below them: the mail client's windows, the folder
-// model, the stores, the links' key-field search and identity, and the item
-// fields. The add-in's session answers them; a test hands in a fake.
+// model, the stores, the links' identity and the item fields; the key-field
+// search (first match and every match) is the seam stores::MessageSearch.
+// The add-in's session answers them; a test hands in a fake.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -35,10 +36,6 @@ class ListLoaderNeighbours {
   virtual std::optional<std::size_t> AssociationCount(const std::string& alias) = 0;
   // The user-interface language ("English", "German" ...).
   virtual std::string Language() = 0;
-  // Every normal item of the folder whose key field equals the value, as
-  // mail-client items: an object with Count and Item(1..Count), Nothing
-  // when none matches.
-  virtual Variant FindItems(const std::string& keyField, const std::string& value, const Variant& folder) = 0;
   // The item's EntryID (SafeEntryID); empty for an item never saved; raises
   // when it cannot be asked.
   virtual std::string SafeEntryID(const Variant& item) = 0;

@@ -3,7 +3,6 @@
 #include "addin/runtime/message_pump.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
-#include "platform/outlook/filter.h"
 
 namespace qv::session {
 
@@ -23,11 +22,6 @@ std::optional<std::size_t> SessionListNeighbours::AssociationCount(const std::st
   const folders::FolderClassPtr folderClass = folders_.Directory().GetFolderClassByAlias(alias);
   if (!folderClass) return std::nullopt;
   return folderClass->Associations.size();
-}
-
-Variant SessionListNeighbours::FindItems(const std::string& keyField, const std::string& value, const Variant& folder) {
-  // The client's own search over the folder's items, the value quoted.
-  return CallMember(GetMember(folder, "Items"), "Restrict", {Variant("[" + keyField + "] = " + outlook::Quote(value))});
 }
 
 void SessionListNeighbours::Pump() { modQVL::DoEvents(tracer_); }

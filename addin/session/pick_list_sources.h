@@ -40,7 +40,6 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
   Variant FolderToWorkIn(const Variant& folder) override { return cached_.ResolveFolder(folder); }
   std::optional<std::size_t> AssociationCount(const std::string& alias) override;
   std::string Language() override { return language_.CurrentLanguage(); }
-  Variant FindItems(const std::string& keyField, const std::string& value, const Variant& folder) override;
   std::string SafeEntryID(const Variant& item) override { return conversion_.SafeEntryID(item); }
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant FieldValue(const Variant& item, const std::string& name) override { return fields_.FormFieldValue(item, name); }

@@ -98,7 +98,7 @@ TEST_F(FolderListLoaderTest, CurrentViewListsTheAssociatedEntitiesWithKeyAndEntr
   EXPECT_EQ(GetMember(list, "ColumnCount").ToLong(), 3);
   // The filter built from the search key, its apostrophe doubled.
   EXPECT_EQ(lastRestrict, "[qvAssociatingSearchKey] = 'C0''1'");
-  EXPECT_EQ(neighbours.searches, (Rows_{"qvAssociatingSearchKey=C0'1"}));
+  EXPECT_EQ(search.searches, (Rows_{"qvAssociatingSearchKey=C0'1"}));
 }
 
 TEST_F(FolderListLoaderTest, CurrentViewWithoutTheAssociationSearchFiltersTheFolderWithTheQuotedKey) {
@@ -107,7 +107,7 @@ TEST_F(FolderListLoaderTest, CurrentViewWithoutTheAssociationSearchFiltersTheFol
   auto plain = runtime::test::FakeObject::Make("clsCompanyItem");
   plain->With("GetClassItem", company);
   Load(list, "Company Contacts", "qvAssociatedEntity", false, "currentview", Variant(ObjectPtr(plain)));
-  EXPECT_TRUE(neighbours.searches.empty());
+  EXPECT_TRUE(search.searches.empty());
   EXPECT_EQ(Rows(list), (Rows_{"Ann", "Bob"}));
   EXPECT_EQ(lastRestrict, "[qvAssociatingSearchKey] = 'C0''1'");
 }

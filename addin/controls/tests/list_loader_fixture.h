@@ -53,8 +53,8 @@ class FixedPrefix : public runtime::FieldPrefix {
   std::string Prefix() override { return "qv"; }
 };
 
-// The key-field search by subject: the first item of the folder whose
-// subject equals the value.
+// The key-field search: by subject the first item of the folder whose
+// subject equals the value; every match by a key field.
 class SubjectSearch : public stores::MessageSearch {
  public:
   Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
@@ -71,7 +71,25 @@ class SubjectSearch : public stores::MessageSearch {
     }
     return Variant::Nothing();
   }
+  // Every item of the folder whose key field (a user property) equals the
+  // value, among the normal items, as client items.
+  Variant FindMessagesByKeyField(const std::string& keyField, const Variant& value, const Variant& folder,
+                                 bool asOutlookItem, bool hidden) override {
+    searches.push_back(keyField + "=" + value.ToString());
+    EXPECT_TRUE(asOutlookItem);
+    EXPECT_FALSE(hidden);
+    std::vector<Variant> found;
+    const Variant items = GetMember(folder, "Items");
+    for (long i = 1; i <= GetMember(items, "Count").ToLong(); ++i) {
+      const Variant item = CallMember(items, "Item", {Variant::Long(static_cast<std::int32_t>(i))});
+      const Variant v = LoaderFieldOf(item, keyField);
+      if (!v.IsEmpty() && v.ToString() == value.ToString()) found.push_back(item);
+    }
+    if (found.empty()) return Variant::Nothing();
+    return Variant(ObjectPtr(runtime::test::MakeList("Collection", found)));
+  }
   std::vector<std::string> asked;
+  std::vector<std::string> searches;
   bool fails = false;
 };
 
@@ -93,18 +111,6 @@ class FakeListNeighbours : public ListLoaderNeighbours {
     return it->second;
   }
   std::string Language() override { return language; }
-  Variant FindItems(const std::string& keyField, const std::string& value, const Variant& folder) override {
-    searches.push_back(keyField + "=" + value);
-    std::vector<Variant> found;
-    const Variant items = GetMember(folder, "Items");
-    for (long i = 1; i <= GetMember(items, "Count").ToLong(); ++i) {
-      const Variant item = CallMember(items, "Item", {Variant::Long(static_cast<std::int32_t>(i))});
-      const Variant v = LoaderFieldOf(item, keyField);
-      if (!v.IsEmpty() && v.ToString() == value) found.push_back(item);
-    }
-    if (found.empty()) return Variant::Nothing();
-    return Variant(ObjectPtr(runtime::test::MakeList("Collection", found)));
-  }
   std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
   std::string SearchKey(const Variant& item) override { return LoaderFieldOf(item, "qvSearchKey").ToString(); }
   Variant FieldValue(const Variant& item, const std::string& name) override {
@@ -122,7 +128,6 @@ class FakeListNeighbours : public ListLoaderNeighbours {
   std::map<std::string, std::size_t> associations;
   std::map<std::string, Variant> arrayFields;  // values of any item by field name
   std::string language = "English";
-  std::vector<std::string> searches;
   int pumps = 0;
   std::function<void()> onPump;
 };

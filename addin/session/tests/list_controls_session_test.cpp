@@ -2,13 +2,18 @@
 // FillPickListFromFolder reach them in a started session on the shipped
 // default folder set: a pick list of the "PickLists" folder found by the
 // key-field search, and the contacts associated with a company listed from
-// the association folder "Associations Contacts to Companies".
+// the association folder "Associations Contacts to Companies"; and a
+// company window's combo box tagged "Restriction=CurrentView", which lists
+// the company's associations found by the key-field search.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "addin/session/combo_box_services.h"
 #include "addin/session/tests/started_session_fixture.h"
+#include "platform/automation/collection.h"
+#include "platform/forms/list_controls.h"
 #include "platform/automation/object.h"
 #include "platform/forms/form_page.h"
 #include "platform/outlook/constants.h"
@@ -49,7 +54,47 @@ class ListControlsSessionTest : public test::StartedSessionTest {
   }
 
   std::vector<std::string> Prompts() { return env.User().BoxTexts(); }
+
+  // The open item's wrapper, and a combo-box wrapper of the session bound to
+  // the control as the binding binds it.
+  Variant WrapperOf(const Variant& item) {
+    return connect.Session()->Hub().parts.inspectors.OpenWrappers().Item(Variant(GetMember(item, "EntryID").ToString()));
+  }
+  Variant Wrap(const Variant& item, const Variant& combo) {
+    const Variant wrapper(ObjectPtr(connect.Session()->ComboBoxes().NewComboBox()));
+    const Variant itemWrapper = WrapperOf(item);
+    Args none;
+    Target(wrapper).Set("SetParent", none, item);
+    LetMember(wrapper, "ItemID", GetMember(itemWrapper, "ItemID"));
+    Target(wrapper).Set("SetObject", none, combo);
+    Target(wrapper).Set("ParentItemClass", none, itemWrapper);
+    return wrapper;
+  }
 };
+
+TEST_F(ListControlsSessionTest, ACompanysCurrentViewListsItsAssociatedContactsThroughTheKeyFieldSearch) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant bob = NewItem("Contacts", "FullName", "Bob Fry");
+  const Variant company = NewItem("Companies", "CompanyName", "Acme");
+  const Variant other = NewItem("Companies", "CompanyName", "Other");
+  for (const Variant& contact : {ann, bob}) CallMember(clientObject, "CreateAssociationItem", {contact, company});
+  CallMember(clientObject, "CreateAssociationItem", {bob, other});
+  ASSERT_FALSE(CallMember(company, "Display").IsNothing());
+
+  const Variant combo =
+      ListOn(company, "Folder=Associations Contacts to Companies;Restriction=CurrentView;BoundColumn=qvAssociatingEntity");
+  LetMember(combo, "ColumnCount", Variant(2));
+  const Variant wrapper = Wrap(company, combo);
+  std::dynamic_pointer_cast<forms::ComboBox>(combo.AsObject())->UserDropDown();
+
+  const auto key = [&](const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); };
+  EXPECT_EQ(Column(combo, 0), (ListRows{"Ann Lee", "Bob Fry"}));
+  EXPECT_EQ(Column(combo, 1), (ListRows{key(ann), key(bob)}));
+  EXPECT_EQ(Column(combo, 2),
+            (ListRows{GetMember(ann, "EntryID").ToString(), GetMember(bob, "EntryID").ToString()}));
+  EXPECT_TRUE(Prompts().empty()) << ::testing::PrintToString(Prompts());
+  CallMember(company, "Close", {Variant::Long(1)});
+}
 
 TEST_F(ListControlsSessionTest, APickListOfThePickListFolderFillsACombo) {
   const Variant pickList = CallMember(GetMember(Folder("PickLists"), "Items"), "Add", {});
