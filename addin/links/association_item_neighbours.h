@@ -86,8 +86,7 @@ class AssociationWindowControls {
                                               const std::string& type) = 0;
 };
 
-// The rebuild of an item's link fields and the folder class's field
-// attributes.
+// The rebuild of an item's link fields.
 class AssociationLinkFields {
  public:
   virtual ~AssociationLinkFields() = default;
@@ -95,9 +94,6 @@ class AssociationLinkFields {
   // key and the store reference when they changed (always with `force`),
   // and saves the item unless `noSave`. True when it ran to the end.
   virtual bool UpdateQvLinks(const Variant& item, bool noSave, bool force) = 0;
-  // SetFieldAttributes(item, property name): applies the folder class's
-  // field attributes (all of them for an empty name).
-  virtual void SetFieldAttributes(const Variant& item, const std::string& propertyName) = 0;
 };
 
 // The session values the association items read.

@@ -239,7 +239,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
     if (Holds([&] { return GetMember(c.folderClass, "GetAssociatedFields").ToBool(); }) && AssocIsSet(c.b)) {
       Try([&] { n_.fieldLists.WriteAssociatedFields(c.folderClass, c.b, r); });
     }
-    Try([&] { n_.linkFields.SetFieldAttributes(r, ""); });
+    Try([&] { n_.attributes.SetFieldAttributes(r, ""); });
   }
 
   // An association open in a window: its entity buttons are done with.

@@ -10,6 +10,7 @@
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/item_close.h"
+#include "addin/inspectors/write_event_handler.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
@@ -43,6 +44,9 @@ struct AssociationItemNeighbours {
   MessageItems& messages;
   AssociationWindowControls& controls;
   AssociationLinkFields& linkFields;
+  // The field attributes of the association folder, for an association
+  // item made here.
+  inspectors::FieldAttributes& attributes;
   AssociationSettings& settings;
   LinkRecords& records;
   // AddLink (the session's one contact linking) and SafeEntryID.

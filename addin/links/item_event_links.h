@@ -5,15 +5,16 @@
 // another and a contact's link recordset (the link records), AddLink and the
 // current link source (the contact linking), the associating fields through
 // the links' field-list copying, and the links to the users' entries and
-// the users among an item's recipients (UserLinks). Repairing links and
-// applying field attributes belong to the links' full build: until it lands
-// they do nothing (no link is repaired, no attribute applied), as the other
-// stand-ins of unbuilt neighbours do.
+// the users among an item's recipients (UserLinks), and the folder class's
+// field attributes. Repairing links belongs to the links' full build: until
+// it lands it does nothing (no link is repaired), as the other stand-ins of
+// unbuilt neighbours do.
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/common_open_handler.h"
 #include "addin/inspectors/property_change_handler.h"
+#include "addin/inspectors/write_event_handler.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 #include "addin/links/user_links.h"
@@ -25,8 +26,14 @@ namespace qv::links {
 class ItemEventLinks : public inspectors::OpenLinks, public inspectors::PropertyChangeLinks {
  public:
   ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, ContactLinking& linking,
-                 inspectors::AssociationFieldWriters& writers, UsersLinker& users)
-      : identity_(identity), records_(records), linking_(linking), writers_(writers), users_(users) {}
+                 inspectors::AssociationFieldWriters& writers, UsersLinker& users,
+                 inspectors::FieldAttributes& attributes)
+      : identity_(identity),
+        records_(records),
+        linking_(linking),
+        writers_(writers),
+        users_(users),
+        attributes_(attributes) {}
 
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
@@ -48,7 +55,10 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
 
   // Not built yet: nothing happens.
   void RepairLinks(const Variant&) override {}
-  void SetFieldAttributes(const Variant&, const std::string&) override {}
+  // ClientObject.SetFieldAttributes.
+  void SetFieldAttributes(const Variant& wrapper, const std::string& property) override {
+    attributes_.SetFieldAttributes(wrapper, property);
+  }
 
   // ClientObject.LinkUsers.
   void LinkUsers(const Variant& wrapper, bool forceLink) override { users_.LinkUsers(wrapper, forceLink); }
@@ -61,6 +71,7 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
   ContactLinking& linking_;
   inspectors::AssociationFieldWriters& writers_;
   UsersLinker& users_;
+  inspectors::FieldAttributes& attributes_;
 };
 
 }  // namespace qv::links

@@ -125,6 +125,4 @@ bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool 
   return true;
 }
 
-void LinkListRebuild::SetFieldAttributes(const Variant&, const std::string&) {}
-
 }  // namespace qv::links

@@ -68,10 +68,6 @@ class LinkListRebuild : public AssociationLinkFields {
   // they are (False; the event log notes it).
   bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override;
 
-  // The folder classes' field attributes are not built yet: nothing is
-  // applied.
-  void SetFieldAttributes(const Variant& item, const std::string& propertyName) override;
-
  private:
   // An item whose rebuild is under way: the object, and its EntryID when it
   // has one (a CDO message's client item is another object of the same

@@ -108,6 +108,7 @@
 #include "addin/session/inspector_window_services.h"
 #include "addin/links/client_change_keys.h"
 #include "addin/links/client_field_copy.h"
+#include "addin/session/field_attribute_services.h"
 #include "addin/session/field_change_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
@@ -347,6 +348,10 @@ struct AddinSession::Wiring {
                              statusWindow, fields,         identity,      openItems,    folderModel,
                              folderAliases, folderAliases, routingFolderHelpers, storeFolders.conversion,
                              fieldListWriters, store,      prefix,        keyFields}};
+  // The folder classes' field attributes and ClientObject's members for
+  // them, while the session lives (the field-change recording they note
+  // changes with is built below).
+  SessionFieldAttributes fieldAttributes{folderModel, objects, fieldChanges, fields, events, boxes, tracer};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).
@@ -354,7 +359,7 @@ struct AddinSession::Wiring {
                                    client,        mailAddresses, identity,        fieldListWriters,
                                    sessionLinks.records, sessionLinks.linking, objects, fields,
                                    prefix,        boxes,        tracer,           userLinks,
-                                   viewControls.views};
+                                   viewControls.views, fieldAttributes.attributes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -529,7 +534,7 @@ struct AddinSession::Wiring {
   // it is associated with.
   SessionAssociationFolderClasses controlEventFolderClasses{folderModel};
   controls::ItemChangeEvents controlEvents{{openItems, folderAliases, controlEventFolderClasses}};
-  inspectors::WriteEventHandler writeHandler{{itemLinkServices, fieldChangeSwitch, itemConversions, historyFolders,
+  inspectors::WriteEventHandler writeHandler{{fieldAttributes.attributes, fieldChangeSwitch, itemConversions, historyFolders,
                                               fieldChangeHistory, controlEvents, boxes, tracer}};
   inspectors::SendEventHandler sendHandler{{objects, itemLinkServices, boxes, tracer}};
   inspectors::CloseEventHandler closeHandler{{objects, boxes, tracer}};
@@ -550,7 +555,8 @@ struct AddinSession::Wiring {
       {tracer, objects, state, boxes, fields, identity, openItems, folderModel, folderRights, storeFolders,
        saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
-       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix}};
+       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix,
+       fieldAttributes.attributes}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
   SessionViewControls viewControls{

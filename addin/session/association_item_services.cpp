@@ -99,7 +99,7 @@ SessionAssociationItems::SessionAssociationItems(const AssociationItemSessionPar
                  p.tracer}),
       linkListMembers(linkLists, p.records),
       linkFields({linkLists, p.fields, p.identity, messages, p.openItems, p.pump, p.save, p.prefix, p.tracer}),
-      creation({folders, stores, defaults, messages, controls, linkFields, settings, p.records, p.linking, p.entryIds, p.ancestry, p.fieldLists, p.history,
+      creation({folders, stores, defaults, messages, controls, linkFields, p.attributes, settings, p.records, p.linking, p.entryIds, p.ancestry, p.fieldLists, p.history,
                 p.openItems, p.fields, p.identity, p.boxes, p.state, p.tracer}) {}
 
 }  // namespace qv::session

@@ -178,6 +178,8 @@ struct AssociationItemSessionParts {
   links::FolderAncestry& ancestry;
   // The user's field prefix the rebuilt link fields are named with.
   runtime::FieldPrefix& prefix;
+  // The field attributes a new association item takes.
+  inspectors::FieldAttributes& attributes;
 };
 
 // The association items and everything they are made with, in the order

@@ -13,17 +13,22 @@ namespace {
 // ClientObject's member of that name called with the arguments; a member
 // the links have not added yet raises 91 saying so (91 too before the
 // start-up makes the global ClientObject).
-Variant CallLinksMember(const Variant& client, const char* member, Args args) {
+Variant CallLinksMember(const Variant& client, const std::string& member, Args args) {
   if (client.IsObject() && client.AsObject() && !HasMember(client, member)) {
-    Raise(err::ObjectNotSet, "ClientObject", std::string("The links' ") + member + " is not built yet");
+    Raise(err::ObjectNotSet, "ClientObject", "The links' " + member + " is not built yet");
   }
   return CallMember(client, member, std::move(args));
 }
 
 }  // namespace
 
-void ClientObjectItemServices::SetFieldAttributes(const Variant& wrapper, const std::string& property) {
-  CallLinksMember(objects_.ClientObject, "SetFieldAttributes", {wrapper, Variant(property)});
+Variant ClientObjectAttributeMethods::CallAttributeMethod(const std::string& method, const Variant& itemClass,
+                                                          const std::string& property) {
+  // Folder data names the method: whatever asks, no other name is called.
+  if (!links::IsFieldAttributeMethod(method)) {
+    Raise(err::InvalidCall, "ClientObject", "\"" + method + "\" is no field attribute method");
+  }
+  return CallLinksMember(objects_.ClientObject, method, {itemClass, Variant(property)});
 }
 
 std::string ClientObjectItemServices::GetItemDefaultType(const Variant& item) {

@@ -14,6 +14,7 @@
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
 #include "addin/links/contact_linking.h"
+#include "addin/links/field_attributes.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
@@ -21,21 +22,19 @@
 
 namespace qv::session {
 
-// The links' members as ClientObject gives them (SetFieldAttributes,
-// GetItemDefaultType), called by name on the session's global ClientObject,
-// as forms' scripts call them. Until the links add a member to ClientObject,
-// a call raises 91 saying that it is not built yet; before the start-up
-// makes the global ClientObject, 91 too. LinkRecipients, LinkUsers and the
-// current user's name are the user links' own.
-class ClientObjectItemServices : public inspectors::FieldAttributes,
-                                 public inspectors::ItemDefaultTypes,
+// The links' members as ClientObject gives them (GetItemDefaultType),
+// called by name on the session's global ClientObject, as forms' scripts
+// call them. Until the links add a member to ClientObject, a call raises 91
+// saying that it is not built yet; before the start-up makes the global
+// ClientObject, 91 too. LinkRecipients, LinkUsers and the current user's
+// name are the user links' own.
+class ClientObjectItemServices : public inspectors::ItemDefaultTypes,
                                  public inspectors::RecipientLinking,
                                  public inspectors::CurrentUserNames {
  public:
   ClientObjectItemServices(const runtime::SessionObjects& objects, links::UsersLinker& users,
                            inspectors::CurrentUserNames& userNames)
       : objects_(objects), users_(users), userNames_(userNames) {}
-  void SetFieldAttributes(const Variant& wrapper, const std::string& property) override;
   std::string GetItemDefaultType(const Variant& item) override;
   void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
   void LinkUsers(const Variant& wrapper, bool force) override { users_.LinkUsers(wrapper, force); }
@@ -45,6 +44,20 @@ class ClientObjectItemServices : public inspectors::FieldAttributes,
   const runtime::SessionObjects& objects_;
   links::UsersLinker& users_;
   inspectors::CurrentUserNames& userNames_;
+};
+
+// The ClientObject methods a field attribute calls (only the allowed ones
+// reach here), by name on the session's global ClientObject, with the
+// item's wrapper and the changed property. A method not built yet raises 91
+// saying so, as the other members above do.
+class ClientObjectAttributeMethods : public links::FieldAttributeMethods {
+ public:
+  explicit ClientObjectAttributeMethods(const runtime::SessionObjects& objects) : objects_(objects) {}
+  Variant CallAttributeMethod(const std::string& method, const Variant& itemClass,
+                              const std::string& property) override;
+
+ private:
+  const runtime::SessionObjects& objects_;
 };
 
 // Linking a contact into an item and an item to a contact's primary items

@@ -121,11 +121,12 @@ struct ItemHandlerServices {
                       inspectors::AssociationFieldWriters& fieldWriters, links::LinkRecords& linkRecords,
                       links::ContactLinking& linking, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
-                      modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views)
+                      modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views,
+                      inspectors::FieldAttributes& attributes)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
         controls(client, views),
-        links(identity, linkRecords, linking, fieldWriters, users),
+        links(identity, linkRecords, linking, fieldWriters, users, attributes),
         fields(itemFields, log),
         prefix(fieldPrefix),
         objects(sessionObjects),

@@ -143,7 +143,6 @@ struct ContactRoadFakes : ItemOpenEvents,
     LetMember(item, "UpdateLinks", Variant(false));
     return true;
   }
-  void SetFieldAttributes(const Variant&, const std::string&) override {}
   Variant CreateAssociationItem(inspectors::AssociationItemRequest& request) override {
     calls.push_back("CreateAssociationItem");
     associations.push_back(request);

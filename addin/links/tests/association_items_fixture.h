@@ -206,6 +206,15 @@ struct AssociationTestListFolders : LinkListFolders, runtime::FolderAliases, run
   std::string GetFolderAliasByItem(const Variant& item) override { return folders.FolderAliasByItem(item); }
 };
 
+// The field attributes, noting the FileAs of each item they are applied to
+// and the property name.
+struct FakeFieldAttributes : inspectors::FieldAttributes {
+  std::vector<std::string> applied;
+  void SetFieldAttributes(const Variant& item, const std::string& property) override {
+    applied.push_back(GetMember(item, "FileAs").Text() + "|" + property);
+  }
+};
+
 // The common save handler: saves the item (a wrapper's item), counting.
 struct CountingSaves : inspectors::SaveHandler {
   int saves = 0;
@@ -274,7 +283,9 @@ class AssociationItemsTest : public LinksSessionTest {
   AssociationTestListFolders listFolders{folderModel, settings};
   LinkLists lists{{records, fields, identity, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
   LinkListRebuild rebuild{{lists, fields, identity, messages, wrappers, pump, saves, prefix, tracer}};
-  AssociationItemCreation creation{{folderModel, storeFolders, defaults, messages, controls, rebuild, settings, records,
+  FakeFieldAttributes attributes;
+  AssociationItemCreation creation{{folderModel, storeFolders, defaults, messages, controls, rebuild, attributes,
+                                    settings, records,
                                     linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
                                     parts.boxes, state, tracer}};
   inspectors::AssociationItemRequest request;

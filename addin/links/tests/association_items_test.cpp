@@ -62,7 +62,7 @@ TEST_F(AssociationItemsCreateTest, TheMarkerHoldsFastLinkMeanwhileAndWhatItHeldB
   } spy;
   spy.state = &state;
   spy.seen = &seen;
-  AssociationItemCreation spied{{folderModel, storeFolders, spy, messages, controls, rebuild, settings, records,
+  AssociationItemCreation spied{{folderModel, storeFolders, spy, messages, controls, rebuild, attributes, settings, records,
                                  linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
                                  parts.boxes, state, tracer}};
   for (const char* before : {"ImportMDB", ""}) {
@@ -261,6 +261,7 @@ TEST_F(AssociationItemsCreateTest, AnAssociationItemGivenIsFilledWithoutSearchOr
   EXPECT_EQ(r.AsObject(), given.AsObject());
   EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
   EXPECT_TRUE(fieldLists.calls.empty()) << "no fields are copied into a given association";
+  EXPECT_TRUE(attributes.applied.empty()) << "nor are its folder's field attributes applied";
   EXPECT_EQ(ItemCount(associationFolder), 1);
 }
 
@@ -272,6 +273,8 @@ TEST_F(AssociationItemsCreateTest, AnAssociationMadeHereTakesTheFieldListsItsCla
   Create(contact, company);
 
   EXPECT_EQ(fieldLists.calls, (std::vector<std::string>{"associating", "associated"}));
+  EXPECT_EQ(attributes.applied, (std::vector<std::string>{"Ann Lee to Acme|"}))
+      << "all its folder's field attributes, once it has its names";
 }
 
 TEST_F(AssociationItemsCreateTest, AnEntityWithoutItsNamingFieldLeavesTheNamesAndWritesTheKeys) {

@@ -42,7 +42,6 @@ struct CompanyFromContactFakes : CompanyFolder, CompanyContactFields, Associatio
     }
     return true;
   }
-  void SetFieldAttributes(const Variant&, const std::string&) override {}
   Variant CreateAssociationItem(inspectors::AssociationItemRequest& request) override {
     calls.push_back("CreateAssociationItem");
     associations.push_back(request);

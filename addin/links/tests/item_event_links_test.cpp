@@ -28,10 +28,19 @@ struct EventLinksUsers : UsersLinker {
   }
 };
 
+// The field attributes, as asked.
+struct EventLinksAttributes : inspectors::FieldAttributes {
+  std::vector<std::string> calls;
+  void SetFieldAttributes(const Variant& wrapper, const std::string& property) override {
+    calls.push_back(GetMember(wrapper, "Subject").ToString() + " " + property);
+  }
+};
+
 class ItemEventLinksTest : public test::LinkPartsTest {
  protected:
   EventLinksUsers users;
-  ItemEventLinks links{identity, records, linking, writers, users};
+  EventLinksAttributes attributes;
+  ItemEventLinks links{identity, records, linking, writers, users, attributes};
 };
 
 TEST_F(ItemEventLinksTest, AddLinkMakesTheItemItAddsTheLinkSourceWhileTheTargetHearsTheChange) {
@@ -56,6 +65,13 @@ TEST_F(ItemEventLinksTest, TheUsersAreLinkedByTheUserLinks) {
   links.LinkUsers(Of(task), false);
   links.LinkRecipients(Of(task));
   EXPECT_EQ(users.calls, (std::vector<std::string>{"Call back forced", "Call back", "recipients of Call back"}));
+}
+
+TEST_F(ItemEventLinksTest, AChangedPropertyGoesToTheFieldAttributes) {
+  auto task = NewItem(outlook::olTaskItem);
+  task->SetField("Subject", std::string("Call back"));
+  links.SetFieldAttributes(Of(task), "DueDate");
+  EXPECT_EQ(attributes.calls, (std::vector<std::string>{"Call back DueDate"}));
 }
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {

@@ -37,7 +37,7 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
   // A ClientObject that writes down each call with its arguments' texts.
   void GiveClientObject() {
     auto client = FakeObject::Make("ClientObject");
-    for (const char* member : {"SetFieldAttributes", "GetItemDefaultType"}) {
+    for (const char* member : {"ParentAndDefault", "GetItemDefaultType", "DeleteItems"}) {
       const std::string name = member;
       client->WithGetter(name, [this, name](Args& a) {
         std::string call = name + "(";
@@ -64,30 +64,42 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
   std::vector<std::string> calls;
   HandlerServicesUsers users;
   ClientObjectItemServices services{objects, users, users};
+  ClientObjectAttributeMethods methods{objects};
 };
 
 TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUsersTheUserLinks) {
   GiveClientObject();
   const Variant task = Named("Call");
-  services.SetFieldAttributes(task, "");
+  EXPECT_EQ(methods.CallAttributeMethod("parentanddefault", task, "FullName").ToString(), "Contact Item");
   EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
   services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
-  EXPECT_EQ(calls, (std::vector<std::string>{"SetFieldAttributes(Call,)", "GetItemDefaultType(Call)",
+  EXPECT_EQ(calls, (std::vector<std::string>{"parentanddefault(Call,FullName)", "GetItemDefaultType(Call)",
                                              "recipients Call", "users Call", "users Call forced",
                                              "user name"}));
 }
 
+TEST_F(CommonHandlerServicesTest, AFieldAttributeCallsNoMethodButTheAllowedOnes) {
+  GiveClientObject();
+  const Variant task = Named("Call");
+  AutomationError caught(0, "", "");
+  EXPECT_FALSE(Try([&] { methods.CallAttributeMethod("DeleteItems", task, ""); }, &caught));
+  EXPECT_EQ(caught.Number(), 5);
+  EXPECT_TRUE(calls.empty()) << "the ClientObject answers DeleteItems, but it is not called";
+}
+
 TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
   const Variant task = Named("Call");
-  EXPECT_EQ(ErrorNumberOf([&] { services.SetFieldAttributes(task, ""); }), 91) << "before the start-up";
+  EXPECT_EQ(ErrorNumberOf([&] { methods.CallAttributeMethod("ParentAndDefault", task, ""); }), 91)
+      << "before the start-up";
   objects.ClientObject = Variant(FakeObject::Make("ClientObject"));
   AutomationError caught(0, "", "");
-  EXPECT_FALSE(Try([&] { services.SetFieldAttributes(task, ""); }, &caught)) << "not a member yet";
+  EXPECT_FALSE(Try([&] { methods.CallAttributeMethod("ParentAndDefault", task, ""); }, &caught))
+      << "not a member yet";
   EXPECT_EQ(caught.Number(), 91);
-  EXPECT_EQ(caught.Description(), "The links' SetFieldAttributes is not built yet");
+  EXPECT_EQ(caught.Description(), "The links' ParentAndDefault is not built yet");
 }
 
 }  // namespace
