@@ -70,13 +70,13 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
 TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUsersTheUserLinks) {
   GiveClientObject();
   const Variant task = Named("Call");
-  EXPECT_EQ(methods.CallAttributeMethod("parentanddefault", task, "FullName").ToString(), "Contact Item");
+  EXPECT_EQ(methods.CallAttributeMethod("ParentAndDefault", task, "FullName").ToString(), "Contact Item");
   EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
   services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
-  EXPECT_EQ(calls, (std::vector<std::string>{"parentanddefault(Call,FullName)", "GetItemDefaultType(Call)",
+  EXPECT_EQ(calls, (std::vector<std::string>{"ParentAndDefault(Call,FullName)", "GetItemDefaultType(Call)",
                                              "recipients Call", "users Call", "users Call forced",
                                              "user name"}));
 }

@@ -249,6 +249,11 @@ struct ItemEventsPump : inspectors::MessagePump {
   void DoEvents(const Variant&) override {}
 };
 
+// The folder classes here have no field attributes.
+struct ItemEventsAttributes : inspectors::FieldAttributes {
+  void SetFieldAttributes(const Variant&, const std::string&) override {}
+};
+
 struct ItemEventsRights : ItemEditRights {
   bool MessageCanModify(const Variant&) override { return true; }
 };
@@ -270,7 +275,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
     links = std::make_unique<ClientObjectItemServices>(*objects, users, users);
     write = std::make_unique<inspectors::WriteEventHandler>(inspectors::WriteEventNeighbours{
-        *links, logSwitch, *links, historyFolders, history, controlEvents, boxes, tracer});
+        attributes, logSwitch, *links, historyFolders, history, controlEvents, boxes, tracer});
     send = std::make_unique<inspectors::SendEventHandler>(inspectors::SendEventNeighbours{*objects, *links, boxes, tracer});
     closing = std::make_unique<inspectors::CloseEventHandler>(inspectors::CloseEventNeighbours{*objects, boxes, tracer});
     userName = std::make_unique<inspectors::UserNameStamp>(
@@ -348,6 +353,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsPrefix prefix;
   ItemEventsUserProperties userProperties;
   ItemEventsUsers users;
+  ItemEventsAttributes attributes;
   std::unique_ptr<ClientObjectItemServices> links;
   std::unique_ptr<inspectors::WriteEventHandler> write;
   std::unique_ptr<inspectors::SendEventHandler> send;
