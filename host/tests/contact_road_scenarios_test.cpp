@@ -93,8 +93,9 @@ TEST_F(ContactRoadScenario, TheExampleScriptRunsTheRoadOfOneContact) {
 
   // The administrator's part took.
   EXPECT_EQ(Printed(r.out, "Subject"), "Log Field Changes") << r.out;
-  // The company reopened is filed under its company name.
-  EXPECT_EQ(Printed(r.out, "FileAs", 1), "Acme (old name)") << r.out;
+  // The company reopened is filed under its company name: its folder's field
+  // attribute "FileAs=CompanyName" wrote it before the save.
+  EXPECT_EQ(Printed(r.out, "FileAs", 1), "Acme Ltd") << r.out;
   EXPECT_EQ(Printed(r.out, "FileAs", 2), "Acme Ltd") << r.out;
   // The contact is stored, its history item written, and it is linked with
   // the user's entry both ways.

@@ -66,8 +66,9 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
                 ".TextMatrix(1, 2) & \"|\" & " + kPostRoadGrid + ".TextMatrix(1, 3)") +
            Eval(std::string(kPostRoadGrid) + ".TextMatrix(2, 0) & \"|\" & " + kPostRoadGrid + ".TextMatrix(3, 0)") +
            "close discard\nquit\n",
-       // The contact's name, and the link fields its first save wrote.
-       {"= 4\n", "= Field\n", "= FullName|Hal History|A\n", "= qvLinks|qvSearchKey\n"},
+       // The contact's name, the FileAs its folder's field attribute
+       // "FileAs=FullName" gave it, and the link fields its first save wrote.
+       {"= 5\n", "= Field\n", "= FullName|Hal History|A\n", "= FileAs|qvLinks\n"},
        {"= qvRS", "= Links"},
        {"clsPostItem oPostItem_Open Initialize", "clsPostItem oPostItem_Open Terminate",
         "clsPostItem oPostItem_Close Initialize"}},
