@@ -183,6 +183,24 @@ std::size_t KeySearchBenchPointLookup(KeySearchBenchSet& s, const std::string& k
   return n;
 }
 
+// The same job done in SQL alone: the item found through the key index, and
+// its stored properties read, as the search hands back the item it found.
+std::size_t KeySearchBenchItemLookup(KeySearchBenchSet& s, const std::string& key) {
+  qv::sql::Stmt st(s.contacts->GetStore()->Db(),
+                   "SELECT p.tag, p.value FROM keys k JOIN props p ON p.obj = k.obj"
+                   " WHERE k.folder=? AND k.tag=? AND k.key=?");
+  const std::string kept = qv::vb::LCase(key);
+  st.Bind(1, std::int64_t{s.contacts->Id()}).Bind(2, std::int64_t{s.keyTag}).Bind(3, std::string_view(kept));
+  std::size_t properties = 0, bytes = 0;
+  while (st.Step()) {
+    ++properties;
+    if (st.Kind(1) == qv::sql::ColumnKind::Text) bytes += st.Text(1).size();
+    if (st.Kind(1) == qv::sql::ColumnKind::Blob) bytes += st.BlobString(1).size();
+  }
+  benchmark::DoNotOptimize(bytes);
+  return properties > 0 ? 1 : 0;
+}
+
 qv::Variant KeySearchBenchFind(KeySearchBenchSet& s, const std::string& key) {
   qv::links::KeySearchRequest request;
   request.keyField = "806027522";
@@ -200,17 +218,23 @@ void BM_FindMessageByKeyField(benchmark::State& state) {
     if (!KeySearchBenchFind(s, s.keys[(i += 7919) % n]).HoldsObject()) state.SkipWithError("not found");
   }
   std::size_t found = 0, looked = 0, j = 0, k = 0;
-  const double ratio = qv::bench::RatioOfBest(
-      [&] {
-        ++looked;
-        if (KeySearchBenchFind(s, s.keys[(j += 7919) % n]).HoldsObject()) ++found;
-      },
-      [&] {
-        ++looked;
-        found += KeySearchBenchPointLookup(s, s.keys[(k += 7919) % n]);
-      });
+  const auto search = [&] {
+    ++looked;
+    if (KeySearchBenchFind(s, s.keys[(j += 7919) % n]).HoldsObject()) ++found;
+  };
+  const double ratio = qv::bench::RatioOfBest(search, [&] {
+    ++looked;
+    found += KeySearchBenchItemLookup(s, s.keys[(k += 7919) % n]);
+  });
+  const double overIndex = qv::bench::RatioOfBest(search, [&] {
+    ++looked;
+    found += KeySearchBenchPointLookup(s, s.keys[(k += 7919) % n]);
+  });
   if (found != looked) state.SkipWithError("a key was not found");
+  // Against the SQL that finds the item and reads it, the job the search
+  // does; and against the bare index read under both.
   state.counters["ratio_vs_sqlite"] = ratio;
+  state.counters["ratio_vs_index_read"] = overIndex;
   state.counters["items"] = static_cast<double>(n);
 }
 BENCHMARK(BM_FindMessageByKeyField)->Unit(benchmark::kMicrosecond);
