@@ -31,16 +31,6 @@ Variant FakeWith(const std::string& type, std::initializer_list<std::pair<const 
   return AsVariant(fake);
 }
 
-class ButtonBoxes : public runtime::MessageBoxes {
- public:
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    return 1;
-  }
-  std::vector<std::string> prompts;
-};
-
 class ButtonPrefix : public runtime::FieldPrefix {
  public:
   std::string Prefix() override { return prefix; }
@@ -163,7 +153,7 @@ class ButtonTagActionsTest : public runtime::test::RuntimeTest {
     return out;
   }
 
-  ButtonBoxes prompts;
+  runtime::test::RecordingBoxes prompts;
   ButtonPrefix prefix;
   ButtonNeighbours neighbours;
   ButtonTagActions actions{{tracer, prompts, prefix, neighbours}};
@@ -385,7 +375,7 @@ class HyperlinkTest : public runtime::test::RuntimeTest {
     return GetCustomActionByTag(tracer, prompts, AsVariant(wrapper), event);
   }
 
-  ButtonBoxes prompts;
+  runtime::test::RecordingBoxes prompts;
   FakePtr textBox = FakeObject::Make("TextBox");
   FakePtr wrapper = FakeObject::Make("clsTextBox");
   FakePtr links;

@@ -23,16 +23,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
-// The boxes shown, by prompt.
-struct PageLookupBoxes : runtime::MessageBoxes {
-  std::vector<std::string> shown;
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    shown.push_back(prompt);
-    return 1;
-  }
-};
-
 // The wrapper an open item is found in.
 struct PageLookupOpenItems : runtime::OpenItems {
   Variant item;
@@ -70,7 +60,7 @@ class FormPageLookupTest : public outlook::testing::ClientTest {
   Variant firstView;
   Variant secondView;
   Variant combo;
-  PageLookupBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   PageLookupOpenItems open;
 };
 
@@ -79,14 +69,14 @@ TEST_F(FormPageLookupTest, TheOpenButtonsControlIsFoundByItsExactNameBeforeAnyDo
   EXPECT_EQ(GetControlFromItem(boxes, item, "txtPhone.Value").AsObject(), phone.AsObject());
   EXPECT_TRUE(GetControlFromItem(boxes, item, "TXTPHONE").IsNothing()) << "the name's letter case counts";
   EXPECT_TRUE(GetControlFromItem(boxes, Variant::Nothing(), "txtPhone").IsNothing());
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(FormPageLookupTest, TheOpenButtonsLookupReportsAFailure) {
   auto windowless = FakeObject::Make("ContactItem");  // no GetInspector
   EXPECT_TRUE(GetControlFromItem(boxes, Variant(ObjectPtr(windowless)), "txtPhone").IsNothing());
-  ASSERT_EQ(boxes.shown.size(), 1U);
-  EXPECT_EQ(boxes.shown[0].rfind("GetControlFromItem - ", 0), 0U) << boxes.shown[0];
+  ASSERT_EQ(boxes.prompts.size(), 1U);
+  EXPECT_EQ(boxes.prompts[0].rfind("GetControlFromItem - ", 0), 0U) << boxes.prompts[0];
 }
 
 TEST_F(FormPageLookupTest, ControlsOfATypeComeInPageOrderUpToTheNumberAsked) {
@@ -101,7 +91,7 @@ TEST_F(FormPageLookupTest, ControlsOfATypeComeInPageOrderUpToTheNumberAsked) {
   EXPECT_EQ(CountOf(client::GetControlsByType(boxes, item, "TextBox", 0)), 1) << "the control's own type";
   EXPECT_EQ(CountOf(client::GetControlsByType(boxes, item, "OVCtl", 0)), 0) << "whole names only";
   EXPECT_TRUE(client::GetControlsByType(boxes, Variant::Nothing(), "IOVCtl", 0).IsNothing());
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(FormPageLookupTest, AControlByTagIsLikeTheTextAsGivenOrEqualToItInAnyCase) {
@@ -110,13 +100,13 @@ TEST_F(FormPageLookupTest, AControlByTagIsLikeTheTextAsGivenOrEqualToItInAnyCase
   EXPECT_TRUE(client::GetControlByTag(boxes, item, "companies", false).IsNothing()) << "the whole Tag";
   EXPECT_EQ(client::GetControlByTag(boxes, item, "HYPERLINK=YES", false).AsObject(), phone.AsObject());
   EXPECT_TRUE(client::GetControlByTag(boxes, Variant::Nothing(), "companies", true).IsNothing());
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(FormPageLookupTest, AControlByNameIsThePagesOwnAnswer) {
   EXPECT_EQ(client::GetControlByName(boxes, item, "ovcQVItems").AsObject(), secondView.AsObject());
   EXPECT_TRUE(client::GetControlByName(boxes, item, "cmdAssociatingEntity").IsNothing());
-  EXPECT_TRUE(boxes.shown.empty()) << "a page without the control is passed over";
+  EXPECT_TRUE(boxes.prompts.empty()) << "a page without the control is passed over";
   EXPECT_TRUE(client::GetControlByName(boxes, Variant::Nothing(), "ovcQVItems").IsNothing());
 }
 
@@ -126,13 +116,13 @@ TEST_F(FormPageLookupTest, OnlyTheOpeningStepsReportAFailure) {
   EXPECT_TRUE(client::GetControlByName(boxes, windowless, "ovcQVItems").IsNothing());
   EXPECT_EQ(CountOf(client::GetControlsByType(boxes, windowless, "IOVCtl", 0)), 0);
   EXPECT_TRUE(client::GetControlByTag(boxes, windowless, "companies", true).IsNothing());
-  ASSERT_EQ(boxes.shown.size(), 3U);
-  EXPECT_EQ(boxes.shown[0].rfind("GetControlByName - ", 0), 0U) << boxes.shown[0];
-  EXPECT_EQ(boxes.shown[1].rfind("GetControlsByType - ", 0), 0U) << boxes.shown[1];
-  EXPECT_EQ(boxes.shown[2].rfind("GetControlByTag - ", 0), 0U) << boxes.shown[2];
+  ASSERT_EQ(boxes.prompts.size(), 3U);
+  EXPECT_EQ(boxes.prompts[0].rfind("GetControlByName - ", 0), 0U) << boxes.prompts[0];
+  EXPECT_EQ(boxes.prompts[1].rfind("GetControlsByType - ", 0), 0U) << boxes.prompts[1];
+  EXPECT_EQ(boxes.prompts[2].rfind("GetControlByTag - ", 0), 0U) << boxes.prompts[2];
 
   // A control whose Tag cannot be read after the first one was: passed over.
-  boxes.shown.clear();
+  boxes.prompts.clear();
   auto tagged = FakeObject::Make("TextBox");
   tagged->With("Tag", Variant("other"));
   auto broken = FakeObject::Make("TextBox");  // no Tag, no Object
@@ -150,7 +140,7 @@ TEST_F(FormPageLookupTest, OnlyTheOpeningStepsReportAFailure) {
   fakeItem->With("GetInspector", Variant(ObjectPtr(window)));
   EXPECT_EQ(client::GetControlByTag(boxes, Variant(ObjectPtr(fakeItem)), "companies", true).AsObject(),
             ObjectPtr(found));
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(FormPageLookupTest, WrappersOfAClassComeFromTheOpenWrapperOrTheWrapperGiven) {
@@ -174,7 +164,7 @@ TEST_F(FormPageLookupTest, WrappersOfAClassComeFromTheOpenWrapperOrTheWrapperGiv
   open.wrapper = Variant(ObjectPtr(FakeObject::Make("clsMailItem")));  // keeps no Controls
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, item, "clsMultiPage", 0)), 0);
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, Variant::Nothing(), "clsMultiPage", 0)), 0);
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 
   // A Controls collection that fails while it is read: reported, with what
   // was gathered by then.
@@ -186,8 +176,8 @@ TEST_F(FormPageLookupTest, WrappersOfAClassComeFromTheOpenWrapperOrTheWrapperGiv
   });
   wrapper->With("Controls", Variant(ObjectPtr(failing)));
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, Variant(ObjectPtr(wrapper)), "clsMultiPage", 0)), 1);
-  ASSERT_EQ(boxes.shown.size(), 1U);
-  EXPECT_EQ(boxes.shown[0].rfind("GetControlsClassByType - ", 0), 0U) << boxes.shown[0];
+  ASSERT_EQ(boxes.prompts.size(), 1U);
+  EXPECT_EQ(boxes.prompts[0].rfind("GetControlsClassByType - ", 0), 0U) << boxes.prompts[0];
 }
 
 }  // namespace

@@ -18,15 +18,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
-struct FormScriptBoxes : runtime::MessageBoxes {
-  std::vector<std::string> shown;
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    shown.push_back(prompt);
-    return 1;
-  }
-};
-
 // An item whose form has that script (a one-off form the item carries when
 // `oneOff`).
 Variant FormItem(const std::string& script, bool oneOff = false) {
@@ -85,7 +76,7 @@ class FormScriptRunnerTest : public ::testing::Test {
 
   FakePtr client = FakeObject::Make("ClientObject");
   runtime::SessionObjects objects{Variant(ObjectPtr(FakeObject::Make("Application")))};
-  FormScriptBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   FormScriptRunner runner{objects, boxes};
 };
 
@@ -111,7 +102,7 @@ TEST_F(FormScriptRunnerTest, TheFunctionGetsTheClientTheItemTheApplicationAndThe
   EXPECT_FALSE(flag) << "the flag comes back";
   EXPECT_EQ(objects.ClientObject.AsObject(), ObjectPtr(client)) << "the session keeps its own";
   EXPECT_TRUE(objects.Application.HoldsObject());
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(FormScriptRunnerTest, ABeforeFunctionGetsThreeArgumentsAndItsAnswerNegated) {
@@ -131,7 +122,7 @@ TEST_F(FormScriptRunnerTest, AFormWithoutTheFunctionRunsNothingAndKeepsTheResult
     EXPECT_EQ(runner.RunFormScriptFunction("After_Item_Close", item, result, flag), FormScriptRun::Missing);
     EXPECT_EQ(result.ToString(), "kept");
   }
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.prompts.empty());
 }
 
 // A failed script answered False, which its caller read as an answer of
@@ -147,24 +138,24 @@ TEST_F(FormScriptRunnerTest, AScriptThatFailsIsReportedAndAnswersFalse) {
       {"too few parameters", "Function After_Item_Close()\r\n  After_Item_Close = 1\r\nEnd Function\r\n"},
   };
   for (const auto& c : cases) {
-    boxes.shown.clear();
+    boxes.prompts.clear();
     Variant result = Variant::Long(1);
     bool flag = false;
     EXPECT_EQ(runner.RunFormScriptFunction("After_Item_Close", FormItem(c.script), result, flag),
               FormScriptRun::Failed)
         << c.name;
     EXPECT_TRUE(result.IsBoolean() && !result.ToBool()) << c.name;
-    ASSERT_EQ(boxes.shown.size(), 1U) << c.name;
-    EXPECT_EQ(boxes.shown[0].rfind("RunFormScriptFunction - ", 0), 0U) << boxes.shown[0];
+    ASSERT_EQ(boxes.prompts.size(), 1U) << c.name;
+    EXPECT_EQ(boxes.prompts[0].rfind("RunFormScriptFunction - ", 0), 0U) << boxes.prompts[0];
   }
   ScopedProgId missing("MSScriptControl.ScriptControl", nullptr);
-  boxes.shown.clear();
+  boxes.prompts.clear();
   Variant result;
   bool flag = false;
   EXPECT_EQ(runner.RunFormScriptFunction("After_Item_Close", FormItem(kCloseScript), result, flag),
             FormScriptRun::Failed)
       << "no script control";
-  EXPECT_EQ(boxes.shown.size(), 1U);
+  EXPECT_EQ(boxes.prompts.size(), 1U);
 }
 
 }  // namespace

@@ -28,16 +28,6 @@ using runtime::test::FakePtr;
 
 Variant WrapperTestObject(const std::shared_ptr<Object>& object) { return Variant(ObjectPtr(object)); }
 
-class WrapperBoxes : public runtime::MessageBoxes {
- public:
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    return 1;
-  }
-  std::vector<std::string> prompts;
-};
-
 class RecordedBridge : public WrapperEventBridge {
  public:
   void RaiseControlEvent(const Variant&, const std::string& event, const Variant& detail) override {
@@ -141,7 +131,7 @@ class FormWrappersTest : public runtime::test::RuntimeTest {
     return box;
   }
 
-  WrapperBoxes prompts;
+  runtime::test::RecordingBoxes prompts;
   RecordedBridge bridge;
   WrapperNeighbours neighbours;
   WrapperButtonNeighbours buttonNeighbours;
@@ -381,7 +371,7 @@ TEST_F(PickListFormTest, OtherFormsAndOtherEventsLeaveTheListAlone) {
 
 TEST(HyperlinkTagTest, AHyperlinkNeedsTheWordAndATrueOrEmptyValue) {
   modQVL::ExecutionLog tracer;
-  WrapperBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   const std::vector<std::pair<std::string, bool>> cases = {
       {"Hyperlink", false},        {"HyperLink=True", true},       {"hyperlink=TRUE", true},
       {"HyperlinkField=CompanyName", true}, {"HyperLink=False", false}, {"Alias=Contacts", false},

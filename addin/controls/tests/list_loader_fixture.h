@@ -38,16 +38,6 @@ inline Variant LoaderFieldOf(const Variant& item, const std::string& name) {
   return ValueOr([&] { return GetMember(item, name); }, Variant());
 }
 
-class RecordingBoxes : public runtime::MessageBoxes {
- public:
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    return 1;
-  }
-  std::vector<std::string> prompts;
-};
-
 class FixedPrefix : public runtime::FieldPrefix {
  public:
   std::string Prefix() override { return "qv"; }
@@ -198,7 +188,7 @@ class ListLoaderTest : public outlook::testing::ClientTest {
   Variant WrapperVariant() { return Variant(ObjectPtr(wrapper)); }
 
   modQVL::ExecutionLog tracer;
-  RecordingBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   FixedPrefix prefix;
   runtime::test::FakeTranslator translator;
   SubjectSearch search;

@@ -63,16 +63,6 @@ class FixedPrefix : public runtime::FieldPrefix {
   std::string Prefix() override { return "qv"; }
 };
 
-class RecordedBoxes : public runtime::MessageBoxes {
- public:
-  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    return 1;
-  }
-  std::vector<std::string> prompts;
-};
-
 class ViewControlsTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -110,7 +100,7 @@ class ViewControlsTest : public outlook::testing::ClientTest {
   FakeViewSources sources;
   FakeSearchKeys identity;
   FixedPrefix prefix;
-  RecordedBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   modQVL::ExecutionLog tracer;
   ViewControls views{{sources, identity, prefix, boxes, tracer}};
   Variant contact;
@@ -416,7 +406,7 @@ TEST(ViewControlTagTest, ValuesAreReadByWholeKeyAndTheRestrictionWhole) {
   for (const auto& c : cases) EXPECT_EQ(WholeTagValue(c.tag, c.key), c.value) << c.tag;
 
   modQVL::ExecutionLog tracer;
-  RecordedBoxes boxes;
+  runtime::test::RecordingBoxes boxes;
   const ViewControlTag read = ReadViewControlTag(tracer, boxes, "Folder=Tasks;Restrict=false;Restriction=[X] = 'a=b'");
   EXPECT_EQ(read.alias, "Tasks");
   EXPECT_FALSE(read.restrict);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/show_message.h"
@@ -87,6 +88,18 @@ class FakeTranslator : public Translator {
  public:
   std::function<std::string(const std::string&)> translate;
   std::string Translate(const std::string& text) override { return translate ? translate(text) : text; }
+};
+
+// A message box that answers OK and writes down each prompt; an empty title
+// becomes the product's, as the product's own box gives it.
+class RecordingBoxes : public MessageBoxes {
+ public:
+  std::vector<std::string> prompts;
+  std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
+    if (title.empty()) title = kProductTitle;
+    prompts.push_back(prompt);
+    return 1;
+  }
 };
 
 // A status window that only keeps its state and what was done to it; not
