@@ -88,6 +88,7 @@
 #include "addin/session/company_services.h"
 #include "addin/session/contact_item_services.h"
 #include "addin/session/combo_box_services.h"
+#include "addin/session/control_binding_services.h"
 #include "addin/session/control_link_services.h"
 #include "addin/session/key_search_services.h"
 #include "addin/session/form_wrapper_services.h"
@@ -620,7 +621,10 @@ struct AddinSession::Wiring {
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
-  SessionItemWindowParts itemWindowParts{itemMessagePump};
+  // The binding of the item windows' form controls.
+  SessionControlBinding controlBinding{
+      comboBoxes, {loaded, translator, listLoaders, viewControls.views, objects, fields}, tracer, boxes};
+  SessionItemWindowParts itemWindowParts{itemMessagePump, controlBinding.binding};
   // The mail wrapper's own behaviour and what it reaches.
   // The mail linking is built below; the wrapper reaches it once the
   // session runs.

@@ -14,8 +14,8 @@ namespace {
 
 }  // namespace
 
-void SessionItemWindowParts::MapItemControls(const Variant&, const Variant&, const Variant&) {
-  ItemWindowPartNotBuilt("The form controls' wrappers (MapItemControls)");
+void SessionItemWindowParts::MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) {
+  binding_.MapItemControls(item, controls, wrapper);
 }
 
 Variant SessionItemWindowParts::NewCommandBar() {

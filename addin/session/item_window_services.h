@@ -1,10 +1,11 @@
 #pragma once
 // What the session gives an opening item window beside the shared handlers
 // (items::ItemWindowParts): the guarded message pump on behalf of the item
-// wrapper, and the form controls' wrappers, the item window's command bar
-// and its tab pages, which are not built yet: each of those raises 91
-// saying so, which the wrapper's opening passes over (no control wrappers,
-// no command-bar builder, QVCommandBar stays Nothing).
+// wrapper, the binding of the form's controls, and the item window's
+// command bar and its tab pages, which are not built yet: each of those
+// raises 91 saying so, which the wrapper's opening passes over (no
+// command-bar builder, QVCommandBar stays Nothing).
+#include "addin/controls/control_binding.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/items/item_event_handlers.h"
 
@@ -12,7 +13,8 @@ namespace qv::session {
 
 class SessionItemWindowParts : public items::ItemWindowParts {
  public:
-  explicit SessionItemWindowParts(inspectors::MessagePump& pump) : pump_(pump) {}
+  SessionItemWindowParts(inspectors::MessagePump& pump, controls::ControlBinding& binding)
+      : pump_(pump), binding_(binding) {}
 
   void MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) override;
   Variant NewCommandBar() override;
@@ -21,6 +23,7 @@ class SessionItemWindowParts : public items::ItemWindowParts {
 
  private:
   inspectors::MessagePump& pump_;
+  controls::ControlBinding& binding_;
 };
 
 }  // namespace qv::session

@@ -35,8 +35,8 @@ TEST_F(FormControlsSessionTest, ClientObjectFindsTheControlsOfAnOpenCompanysForm
   EXPECT_EQ(CallMember(clientObject, "GetControlByName", {company, Variant("ovcQVItems")}).AsObject(), view.AsObject());
   EXPECT_EQ(CallMember(clientObject, "GetControlByTag", {company, Variant("alias=contacts"), Variant(true)}).AsObject(),
             view.AsObject());
-  // The control binding wraps nothing yet: the open wrapper's Controls
-  // hold no tab-page wrapper.
+  // The add-in makes no tab-page wrapper: the open wrapper's Controls hold
+  // none.
   EXPECT_EQ(CountOf(CallMember(clientObject, "GetControlsClassByType", {company, Variant("clsMultiPage"), Variant(1)})),
             0);
   EXPECT_EQ(CountOf(CallMember(clientObject, "GetControlsClassByType", {WrapperOf(company), Variant("clsMultiPage")})),

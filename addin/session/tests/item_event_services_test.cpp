@@ -340,7 +340,21 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsOpening opening;
   ItemEventsRights rights;
   ItemEventsPump itemPump;
-  SessionItemWindowParts windowPartsOfItems{itemPump};
+  // The windows here have no custom form: binding finds nothing to wrap.
+  struct : controls::ControlWrapperFactory {
+    std::shared_ptr<controls::ControlWrapper> NewWrapper(controls::ControlKind) override { return nullptr; }
+  } noWrappers;
+  struct : controls::ControlBindingNeighbours {
+    bool TranslateForms() override { return false; }
+    bool PreloadPickLists() override { return false; }
+    std::string Translate(const std::string& text) override { return text; }
+    void LoadListControl(const Variant&, const Variant&, const Variant&) override {}
+    void LoadViewControl(const Variant&, const Variant&) override {}
+    std::string MessageAuthor(const Variant&) override { return {}; }
+    Variant FormFieldValue(const Variant&, const std::string&) override { return {}; }
+  } bindingNeighbours;
+  controls::ControlBinding binding{{noWrappers, bindingNeighbours, tracer, boxes}};
+  SessionItemWindowParts windowPartsOfItems{itemPump, binding};
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
   ItemEventsSaveWrites saveWrites;
   ItemEventsSaveStores saveStores;

@@ -1,0 +1,29 @@
+#include "addin/session/control_binding_services.h"
+
+#include "addin/session/combo_box_services.h"
+#include "addin/shell/cls_general.h"
+
+namespace qv::session {
+
+std::shared_ptr<controls::ControlWrapper> SessionControlWrappers::NewWrapper(controls::ControlKind kind) {
+  if (kind == controls::ControlKind::ComboBox) return comboBoxes_.NewComboBox();
+  return nullptr;
+}
+
+void SessionControlBindingNeighbours::LoadListControl(const Variant& itemWrapper, const Variant& controlWrapper,
+                                                      const Variant& control) {
+  Variant shown = control;
+  p_.lists.LoadListControl(itemWrapper, controlWrapper, shown);
+}
+
+void SessionControlBindingNeighbours::LoadViewControl(const Variant& item, const Variant& control) {
+  std::string alias;
+  p_.views.LoadViewControl(item, control, alias);
+}
+
+std::string SessionControlBindingNeighbours::MessageAuthor(const Variant& item) {
+  const auto general = shell::GeneralOf(p_.objects);
+  return general ? general->ItemHelpers().MessageAuthor(item) : std::string();
+}
+
+}  // namespace qv::session
