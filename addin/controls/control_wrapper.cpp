@@ -49,7 +49,12 @@ void ControlWrapper::SetObject(const Variant& control) {
 void ControlWrapper::SetParent(const Variant& item) { item_ = WrapperObjectOrNothing(item); }
 
 void ControlWrapper::SetParentItemClass(const Variant& itemWrapper) {
-  parentItemClass_ = WrapperObjectOrNothing(itemWrapper);
+  parentItemClass_ = itemWrapper.HoldsObject() ? itemWrapper.AsObject() : nullptr;
+}
+
+Variant ControlWrapper::ParentItemClass() const {
+  if (auto held = parentItemClass_.lock()) return Variant(std::move(held));
+  return Variant::Nothing();
 }
 
 void ControlWrapper::InitializeControlEvent(const Variant& controlEvent) {

@@ -11,6 +11,7 @@
 //
 // Each class lists the shared members in its own order: it builds its
 // member table from the Add* pieces below.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,8 +56,10 @@ class ControlWrapper : public Object {
   const std::string& ItemID() const { return itemId_; }
   void SetItemID(std::string id) { itemId_ = std::move(id); }
 
-  // The item wrapper of the window.
-  const Variant& ParentItemClass() const { return parentItemClass_; }
+  // The item wrapper of the window; Nothing once it is gone. Held weakly:
+  // the item wrapper owns its Controls, and a strong hold back would keep
+  // a window left open at the end of the session alive for good.
+  Variant ParentItemClass() const;
   virtual void SetParentItemClass(const Variant& itemWrapper);
 
   // The control-event object (clsControlEvents); its ItemChangeEvent
@@ -91,7 +94,7 @@ class ControlWrapper : public Object {
   WrapperEventBridge& bridge_;
   Variant control_ = Variant::Nothing();
   Variant item_ = Variant::Nothing();
-  Variant parentItemClass_ = Variant::Nothing();
+  std::weak_ptr<Object> parentItemClass_;
   Variant controlEvent_ = Variant::Nothing();
   std::string itemId_;
   bool journal_ = false;

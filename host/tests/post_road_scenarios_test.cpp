@@ -64,11 +64,14 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
            Eval(std::string(kPostRoadGrid) + ".Rows") + Eval(std::string(kPostRoadGrid) + ".TextMatrix(0, 0)") +
            Eval(std::string(kPostRoadGrid) + ".TextMatrix(1, 0) & \"|\" & " + kPostRoadGrid +
                 ".TextMatrix(1, 2) & \"|\" & " + kPostRoadGrid + ".TextMatrix(1, 3)") +
-           Eval(std::string(kPostRoadGrid) + ".TextMatrix(2, 0) & \"|\" & " + kPostRoadGrid + ".TextMatrix(3, 0)") +
+           Eval(std::string(kPostRoadGrid) + ".TextMatrix(2, 0) & \"|\" & " + kPostRoadGrid +
+                ".TextMatrix(2, 2) & \"|\" & " + kPostRoadGrid + ".TextMatrix(2, 3)") +
+           Eval(std::string(kPostRoadGrid) + ".TextMatrix(3, 0) & \"|\" & " + kPostRoadGrid + ".TextMatrix(4, 0)") +
            "close discard\nquit\n",
-       // The contact's name, the FileAs its folder's field attribute
-       // "FileAs=FullName" gave it, and the link fields its first save wrote.
-       {"= 5\n", "= Field\n", "= FullName|Hal History|A\n", "= FileAs|qvLinks\n"},
+       // The status the contact form gives a new contact, the contact's name,
+       // the FileAs its folder's field attribute "FileAs=FullName" gave it,
+       // and the link fields its first save wrote.
+       {"= 6\n", "= Field\n", "= qvStatus|Active|A\n", "= FullName|Hal History|A\n", "= FileAs|qvLinks\n"},
        {"= qvRS", "= Links"},
        {"clsPostItem oPostItem_Open Initialize", "clsPostItem oPostItem_Open Terminate",
         "clsPostItem oPostItem_Close Initialize"}},

@@ -468,3 +468,22 @@ TEST_F(ControlBindingTest, OnlyTheControlNamedExactlyMessageAuthorShowsTheAuthor
 
 }  // namespace
 }  // namespace qv::controls
+
+namespace qv::controls {
+namespace {
+
+TEST_F(ControlBindingTest, AnItemWrapperThatKeepsItsBoundControlsIsStillFreedWhenLetGo) {
+  Add(Page("General"), "Forms.ComboBox.1", "cboStatus");
+  auto holder = FakeObject::Make("clsContactItem");
+  holder->With("ItemID", Variant("wrapper-8")).With("Controls", controls);
+  binding.MapItemControls(item, controls, Variant(ObjectPtr(holder)));
+  ASSERT_EQ(BindingCountOf(controls), 1);
+  EXPECT_EQ(WrapperAt(1).ParentItemClass().AsObject(), holder);
+  std::weak_ptr<FakeObject> watched = holder;
+  holder.reset();
+  EXPECT_TRUE(watched.expired()) << "its wrappers hold it back weakly";
+  EXPECT_TRUE(WrapperAt(1).ParentItemClass().IsNothing());
+}
+
+}  // namespace
+}  // namespace qv::controls
