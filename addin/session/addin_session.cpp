@@ -623,7 +623,7 @@ struct AddinSession::Wiring {
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
   // The binding of the item windows' form controls.
   SessionControlBinding controlBinding{
-      comboBoxes, {loaded, translator, listLoaders, viewControls.views, objects, fields}, tracer, boxes};
+      comboBoxes, formWrappers, {loaded, translator, listLoaders, viewControls.views, objects, fields}, tracer, boxes};
   SessionItemWindowParts itemWindowParts{itemMessagePump, controlBinding.binding};
   // The mail wrapper's own behaviour and what it reaches.
   // The mail linking is built below; the wrapper reaches it once the

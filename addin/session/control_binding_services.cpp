@@ -1,12 +1,22 @@
 #include "addin/session/control_binding_services.h"
 
 #include "addin/session/combo_box_services.h"
+#include "addin/session/form_wrapper_services.h"
 #include "addin/shell/cls_general.h"
 
 namespace qv::session {
 
 std::shared_ptr<controls::ControlWrapper> SessionControlWrappers::NewWrapper(controls::ControlKind kind) {
-  if (kind == controls::ControlKind::ComboBox) return comboBoxes_.NewComboBox();
+  switch (kind) {
+    case controls::ControlKind::CommandButton: return formWrappers_.NewCommandButton();
+    case controls::ControlKind::ComboBox: return comboBoxes_.NewComboBox();
+    case controls::ControlKind::ListBox: return formWrappers_.NewListBox();
+    case controls::ControlKind::TextBox: return formWrappers_.NewTextBox();
+    case controls::ControlKind::CheckBox: return formWrappers_.NewCheckBox();
+    case controls::ControlKind::ViewControl:
+    case controls::ControlKind::MultiPage:
+    case controls::ControlKind::None: break;
+  }
   return nullptr;
 }
 

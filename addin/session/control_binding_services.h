@@ -19,16 +19,20 @@
 namespace qv::session {
 
 struct SessionComboBoxes;
+struct SessionFormWrappers;
 
-// The wrappers the add-in makes: the combo box's. The other kinds are left
-// unwrapped until their wrappers exist.
+// The wrappers the add-in makes: command buttons, combo boxes, list boxes,
+// text boxes and check boxes. The tab control is left unwrapped until its
+// wrapper exists.
 class SessionControlWrappers : public controls::ControlWrapperFactory {
  public:
-  explicit SessionControlWrappers(const SessionComboBoxes& comboBoxes) : comboBoxes_(comboBoxes) {}
+  SessionControlWrappers(const SessionComboBoxes& comboBoxes, const SessionFormWrappers& formWrappers)
+      : comboBoxes_(comboBoxes), formWrappers_(formWrappers) {}
   std::shared_ptr<controls::ControlWrapper> NewWrapper(controls::ControlKind kind) override;
 
  private:
   const SessionComboBoxes& comboBoxes_;
+  const SessionFormWrappers& formWrappers_;
 };
 
 struct ControlBindingSessionParts {
@@ -61,9 +65,10 @@ class SessionControlBindingNeighbours : public controls::ControlBindingNeighbour
 
 // The session's control binding, once for all item windows.
 struct SessionControlBinding {
-  SessionControlBinding(const SessionComboBoxes& comboBoxes, const ControlBindingSessionParts& parts,
-                        modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes)
-      : wrappers(comboBoxes), neighbours(parts), binding({wrappers, neighbours, tracer, boxes}) {}
+  SessionControlBinding(const SessionComboBoxes& comboBoxes, const SessionFormWrappers& formWrappers,
+                        const ControlBindingSessionParts& parts, modQVL::ExecutionLog& tracer,
+                        runtime::MessageBoxes& boxes)
+      : wrappers(comboBoxes, formWrappers), neighbours(parts), binding({wrappers, neighbours, tracer, boxes}) {}
   SessionControlBinding(const SessionControlBinding&) = delete;
   SessionControlBinding& operator=(const SessionControlBinding&) = delete;
 
