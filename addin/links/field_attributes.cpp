@@ -1,6 +1,7 @@
 #include "addin/links/field_attributes.h"
 
 #include <cstdint>
+#include <map>
 #include <utility>
 
 #include "addin/runtime/trace_execution.h"
@@ -85,8 +86,29 @@ void FolderFieldAttributes::ApplyValue(const Variant& itemClass, const Variant& 
   const std::string text = FieldAttributeText(value);
   if (text.empty()) return;
   if (text == vb::Trim(FieldAttributeText(n_.fields.FormFieldValue(item, entry.field, true)))) return;
-  n_.fields.WriteOutlookField(item, entry.field, value);
+  if (!WriteAttributeField(item, entry.field, value)) return;
   if (n_.fields.PropertyExists(itemClass, "Alias")) n_.changes.LogFieldChanges(itemClass, entry.field);
+}
+
+bool FolderFieldAttributes::WriteAttributeField(const Variant& item, const std::string& field, const Variant& value) {
+  const Object* key = item.AsObject().get();
+  std::vector<std::string>& busyFields = writing_[key];
+  for (const std::string& busy : busyFields) {
+    if (LowerAscii(busy) == LowerAscii(field)) return false;
+  }
+  busyFields.push_back(field);
+  // WriteOutlookField raises nothing, but the events it sets off may.
+  struct AttributeWriteMark {
+    std::map<const Object*, std::vector<std::string>>& writing;
+    const Object* key;
+    ~AttributeWriteMark() {
+      auto it = writing.find(key);
+      it->second.pop_back();
+      if (it->second.empty()) writing.erase(it);
+    }
+  } mark{writing_, key};
+  n_.fields.WriteOutlookField(item, field, value);
+  return true;
 }
 
 void FolderFieldAttributes::ApplyMethod(const Variant& itemClass, const Variant& item, const std::string& text,
@@ -102,7 +124,7 @@ void FolderFieldAttributes::ApplyMethod(const Variant& itemClass, const Variant&
     return;
   }
   const Variant value = n_.methods.CallAttributeMethod(entry.source, itemClass, propertyName);
-  if (!value.IsEmpty()) n_.fields.WriteOutlookField(item, entry.field, value);
+  if (!value.IsEmpty()) WriteAttributeField(item, entry.field, value);
 }
 
 Variant FolderFieldAttributes::GetFieldAttributes(const std::string& alias, Variant* returnArray) {

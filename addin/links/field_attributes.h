@@ -7,6 +7,7 @@
 // entries that mention the changed property, the common write handler all of
 // them before the save, and a new association item takes its folder's.
 // Nothing is saved here.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class FolderFieldAttributes : public inspectors::FieldAttributes {
   //   event log.
   // Until the first method entry, an error ends the call with the standard
   // report; from it on, errors are passed over entry by entry.
+  // Each write raises the item's property-change event, whose handler
+  // applies the entries that mention that field again, inside this call. Such
+  // a nested call writes other fields (a chain of entries still runs) but
+  // never a field that a call under way is writing for the same item: two
+  // entries that give one field different values would otherwise hand it
+  // back and forth until the stack runs out.
   void SetFieldAttributes(const Variant& itemClass, const std::string& propertyName) override;
 
   // GetFieldAttributes(sAlias, ReturnArray): the entries of the class of the
@@ -87,11 +94,16 @@ class FolderFieldAttributes : public inspectors::FieldAttributes {
   Variant GetFieldAttributes(const std::string& alias, Variant* returnArray);
 
  private:
+  // Writes the field unless a call under way for the item is writing it;
+  // false when it was left alone.
+  bool WriteAttributeField(const Variant& item, const std::string& field, const Variant& value);
   void ApplyValue(const Variant& itemClass, const Variant& item, const FieldAttributeEntry& entry);
   void ApplyMethod(const Variant& itemClass, const Variant& item, const std::string& text,
                    const FieldAttributeEntry& entry, const std::string& propertyName);
 
   FieldAttributeNeighbours n_;
+  // The fields being written, by item, while calls are under way.
+  std::map<const Object*, std::vector<std::string>> writing_;
 };
 
 }  // namespace qv::links

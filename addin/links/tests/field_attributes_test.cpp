@@ -243,6 +243,47 @@ TEST_F(FieldAttributesTest, WithoutAClassOrEntriesNothingHappens) {
   EXPECT_TRUE(shown.prompts.empty());
 }
 
+// The wrapper's property-change handling, as the session wires it: each
+// written field applies the entries that mention it, at once.
+class FieldAttributesEventsTest : public FieldAttributesTest {
+ protected:
+  Variant Heard(const outlook::ItemPtr& contact) {
+    const Variant wrapper = Wrapper(Variant(ObjectPtr(contact)));
+    for (const char* event : {"PropertyChange", "CustomPropertyChange"}) {
+      heard.push_back(contact->Events().On(event, [this, wrapper](Args& a) {
+        ++nested;
+        attributes.SetFieldAttributes(wrapper, a[0].ToString());
+      }));
+    }
+    return wrapper;
+  }
+  std::vector<Connection> heard;
+  int nested = 0;
+};
+
+TEST_F(FieldAttributesEventsTest, TwoEntriesForOneFieldDoNotHandItBackAndForth) {
+  folders.byAlias["Contacts"] = {"JobTitle={Buyer}", "JobTitle={Seller}"};
+  auto contact = NewItem(outlook::olContactItem);
+  const Variant wrapper = Heard(contact);
+  attributes.SetFieldAttributes(wrapper, "");
+  EXPECT_EQ(Field(Variant(ObjectPtr(contact)), "JobTitle"), "Seller") << "each entry in turn, the last one last";
+  EXPECT_EQ(nested, 2) << "each write heard once; the calls they set off wrote nothing back";
+  EXPECT_EQ(changes.logged, (std::vector<std::string>{"Contacts:JobTitle", "Contacts:JobTitle"}));
+}
+
+TEST_F(FieldAttributesEventsTest, AChangeAnEntryMakesStillReachesTheEntriesThatMentionIt) {
+  folders.byAlias["Contacts"] = {"FileAs=JobTitle", "JobTitle={Buyer}", "Department=FileAs"};
+  auto contact = NewItem(outlook::olContactItem);
+  contact->SetField("FileAs", std::string("Before"));
+  const Variant wrapper = Heard(contact);
+  attributes.SetFieldAttributes(wrapper, "");
+  const Variant item{ObjectPtr(contact)};
+  EXPECT_EQ(Field(item, "JobTitle"), "Buyer");
+  EXPECT_EQ(Field(item, "FileAs"), "Buyer") << "written by the call the JobTitle change set off";
+  EXPECT_EQ(Field(item, "Department"), "Buyer");
+  EXPECT_TRUE(shown.prompts.empty());
+}
+
 TEST_F(FieldAttributesTest, TheListIsGivenAsTextOrInAnArray) {
   folders.byAlias["Contacts"] = {"Subject={Hello}", "", "FileAs=[ParentAndDefault]"};
   folders.byAlias["Tasks"] = {};

@@ -65,5 +65,15 @@ TEST_F(FieldAttributesSessionTest, AContactTakesItsClassesAttributesWhenItChange
   CallMember(GetMember(ann, "GetInspector"), "Close", {Variant::Long(outlook::olDiscard)});
 }
 
+TEST_F(FieldAttributesSessionTest, TwoAttributesGivingOneFieldDifferentValuesEndWhenTheContactIsSaved) {
+  GiveContactsAttributes({Variant("JobTitle={Buyer}"), Variant("JobTitle={Seller}")});
+  const Variant bea = NewItem("Contacts", "FullName", "Bea Loop");
+  CallMember(bea, "Display");
+  LetMember(bea, "Department", Variant("Sales"));
+  CallMember(bea, "Save");
+  EXPECT_EQ(Field(bea, "JobTitle"), "Seller") << "each in turn, the property-change handling writing it no more";
+  CallMember(GetMember(bea, "GetInspector"), "Close", {Variant::Long(outlook::olDiscard)});
+}
+
 }  // namespace
 }  // namespace qv::session
