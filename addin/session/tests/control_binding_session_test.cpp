@@ -50,6 +50,20 @@ TEST_F(ControlBindingSessionTest, OpeningAContactBindsItsFormsControlsToItsWindo
             GetMember(contact, "EntryID").ToString());
   EXPECT_EQ(GetMember(window, "ItemID").ToString(), GetMember(itemWrapper, "ItemID").ToString());
 
+  // The other kinds get their own wrappers; a Tag's JOURNAL part marks the
+  // notes box.
+  const Variant texts = Wrappers(contact, "clsTextBox");
+  EXPECT_EQ(BoundNames(texts),
+            (std::vector<std::string>{"FullName", "txtEmail", "txtPhone", "txtNotes", "MessageAuthor"}));
+  for (std::int32_t i = 1; i <= BoundCountOf(texts); ++i) {
+    const Variant text = CallMember(texts, "Item", {Variant(i)});
+    const std::string name = GetMember(GetMember(text, "GetClassItem"), "Name").ToString();
+    EXPECT_EQ(GetMember(text, "Journal").ToBool(), name == "txtNotes") << name;
+  }
+  EXPECT_EQ(BoundNames(Wrappers(contact, "clsCommandButton")), std::vector<std::string>{"cmdLinkCompany"});
+  EXPECT_EQ(BoundNames(Wrappers(contact, "clsListBox")), std::vector<std::string>{"lstCategories"});
+  EXPECT_EQ(BoundNames(Wrappers(contact, "clsCheckBox")), std::vector<std::string>{"chkStage1"});
+
   // The view control is kept as itself beside the wrappers.
   const Variant controls = GetMember(itemWrapper, "Controls");
   bool viewKept = false;
