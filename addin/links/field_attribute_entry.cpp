@@ -25,24 +25,24 @@ FieldAttributeEntry ParseFieldAttributeEntry(std::string_view text, std::string_
   const std::vector<std::string> parts = vb::Split(text, "=");
   if (parts.size() != 2) return entry;
   entry.field = parts[0];
-  const std::string& spec = parts[1];
+  const std::string& rule = parts[1];
 
   if (value) {
-    const std::string trimmed = vb::Trim(spec);
+    const std::string trimmed = vb::Trim(rule);
     if (trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}') {
       entry.kind = FieldAttributeKind::Literal;
       entry.source = trimmed.substr(1, trimmed.size() - 2);
-    } else if (LowerAscii(std::string_view(spec).substr(0, kAssociatedPrefix.size())) == kAssociatedPrefix) {
+    } else if (LowerAscii(std::string_view(rule).substr(0, kAssociatedPrefix.size())) == kAssociatedPrefix) {
       entry.kind = FieldAttributeKind::AssociatedField;
-      entry.source = spec.substr(kAssociatedPrefix.size());
+      entry.source = rule.substr(kAssociatedPrefix.size());
     } else {
       entry.kind = FieldAttributeKind::ItemField;
-      entry.source = spec;
+      entry.source = rule;
     }
     return entry;
   }
 
-  const std::string trimmed = vb::Trim(spec);
+  const std::string trimmed = vb::Trim(rule);
   if (entry.field.empty() || trimmed.empty()) {
     entry.field.clear();
     return entry;

@@ -1,12 +1,12 @@
 #pragma once
-// One entry of a folder class's field attributes, "field=spec", read as
+// One entry of a folder class's field attributes, "field=rule", read as
 // SetFieldAttributes applies it. An entry that contains "]" names a method of
 // ClientObject ("FileAs=[ParentAndDefault]"); any other entry gives its field
 // a value: "{text}" the text between the braces, "associated:name" the field
 // of the item's associated item, anything else the item's own field of that
 // name. While one property changed, only the value entries that mention it
 // (anywhere, in any letter case) apply; the other value entries are read as
-// method entries too, whose spec is then almost never a method. Entries come
+// method entries too, whose rule is then almost never a method. Entries come
 // from folder data, so nothing here raises or trusts the text.
 #include <string>
 #include <string_view>

@@ -21,16 +21,27 @@ struct AttributeEntryCase {
   bool written = false;
 };
 
+void ExpectAttributeEntries(const std::vector<AttributeEntryCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\" for \"" + c.property + "\"");
+    const FieldAttributeEntry entry = ParseFieldAttributeEntry(c.text, c.property);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_EQ(entry.field, c.field);
+    EXPECT_EQ(entry.source, c.source);
+    EXPECT_EQ(entry.written, c.written);
+  }
+}
+
 TEST(FieldAttributeEntryTest, EachEntryIsReadAsItsKind) {
   const std::vector<AttributeEntryCase> cases = {
-      // Literals: the trimmed spec in braces.
+      // Literals: the trimmed rule in braces.
       {"Subject={Hello}", "", K::Literal, "Subject", "Hello"},
       {"Subject= {Hello world} ", "", K::Literal, "Subject", "Hello world"},
       {"Subject={}", "", K::Literal, "Subject", ""},
       {"Subject={ padded }", "", K::Literal, "Subject", " padded "},
       {"Subject={Hello", "", K::ItemField, "Subject", "{Hello"},
       {"Subject={", "", K::ItemField, "Subject", "{"},
-      // The associated item's field, the prefix in any case; the spec is
+      // The associated item's field, the prefix in any case; the rule is
       // not trimmed for it.
       {"CompanyName=associated:CompanyName", "", K::AssociatedField, "CompanyName", "CompanyName"},
       {"Department=ASSOCIATED:Name", "", K::AssociatedField, "Department", "Name"},
@@ -53,14 +64,7 @@ TEST(FieldAttributeEntryTest, EachEntryIsReadAsItsKind) {
       {"FileAs=  ]", "", K::Method, "FileAs", "", true},
       {"FileAs=   ", "CompanyName", K::Skipped, "", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("\"" + c.text + "\" for \"" + c.property + "\"");
-    const FieldAttributeEntry entry = ParseFieldAttributeEntry(c.text, c.property);
-    EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.field, c.field);
-    EXPECT_EQ(entry.source, c.source);
-    EXPECT_EQ(entry.written, c.written);
-  }
+  ExpectAttributeEntries(cases);
 }
 
 TEST(FieldAttributeEntryTest, AChangedPropertySelectsTheValueEntriesThatMentionIt) {
@@ -78,14 +82,7 @@ TEST(FieldAttributeEntryTest, AChangedPropertySelectsTheValueEntriesThatMentionI
       // Method entries stay method entries whatever the property.
       {"FileAs=[ParentAndDefault]", "FileAs", K::Method, "FileAs", "ParentAndDefault", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("\"" + c.text + "\" for \"" + c.property + "\"");
-    const FieldAttributeEntry entry = ParseFieldAttributeEntry(c.text, c.property);
-    EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.field, c.field);
-    EXPECT_EQ(entry.source, c.source);
-    EXPECT_EQ(entry.written, c.written);
-  }
+  ExpectAttributeEntries(cases);
 }
 
 TEST(FieldAttributeEntryTest, OnlyTheFieldAttributeMethodsAreAllowed) {

@@ -12,7 +12,7 @@ namespace {
 
 // PR_SUBJECT as the decimal tag a field name may be: found only by the
 // MAPI fallback.
-constexpr const char* kSubjectTag = "3604510";
+constexpr const char* kFieldValuesSubjectTag = "3604510";
 
 class FieldValuesTest : public ItemIdentityPartsTest {
  protected:
@@ -29,15 +29,15 @@ class FieldValuesTest : public ItemIdentityPartsTest {
 TEST_F(FieldValuesTest, AnItemOpenInAWindowDoesNotFallBackToItsMapiProperty) {
   const Variant contact = Contact("Fallback subject");
   LetMember(contact, "CompanyName", Variant(std::string("Open Ltd")));
-  EXPECT_EQ(values.GetFieldValue(contact, kSubjectTag).ToString(), "Fallback subject") << "closed";
+  EXPECT_EQ(values.GetFieldValue(contact, kFieldValuesSubjectTag).ToString(), "Fallback subject") << "closed";
   EXPECT_EQ(values.GetFieldValue(contact, "CompanyName").ToString(), "Open Ltd");
 
   OpenInWindow(contact);
-  EXPECT_EQ(values.GetFieldValue(contact, kSubjectTag).ToString(), "") << "open: no MAPI fallback";
+  EXPECT_EQ(values.GetFieldValue(contact, kFieldValuesSubjectTag).ToString(), "") << "open: no MAPI fallback";
   EXPECT_EQ(values.GetFieldValue(contact, "CompanyName").ToString(), "Open Ltd") << "its own fields still read";
-  EXPECT_EQ(values.GetFieldValue(CdoMessage(EntryIdOf(contact)), kSubjectTag).ToString(), "")
+  EXPECT_EQ(values.GetFieldValue(CdoMessage(EntryIdOf(contact)), kFieldValuesSubjectTag).ToString(), "")
       << "a CDO message stands for its client item, which is open";
-  EXPECT_EQ(values.GetFieldValueFromItem(contact, kSubjectTag).ToString(), "Fallback subject")
+  EXPECT_EQ(values.GetFieldValueFromItem(contact, kFieldValuesSubjectTag).ToString(), "Fallback subject")
       << "GetFieldValueFromItem always falls back";
 }
 
@@ -75,9 +75,9 @@ TEST_F(FieldValuesTest, ClientObjectMembers) {
                   .IsEmpty());
   EXPECT_EQ(CallMember(caller, "GetFieldValue", {contact, Variant(std::string("CompanyName"))}).ToString(),
             "Script Ltd");
-  Args args{contact, Variant(std::string(kSubjectTag))};
+  Args args{contact, Variant(std::string(kFieldValuesSubjectTag))};
   EXPECT_EQ(Target(caller).Call("GetFieldValueFromItem", args).ToString(), "Scripted");
-  EXPECT_EQ(args[1].ToString(), kSubjectTag) << "the name given by reference comes back as it was";
+  EXPECT_EQ(args[1].ToString(), kFieldValuesSubjectTag) << "the name given by reference comes back as it was";
   EXPECT_EQ(caller.AsObject()->ByRefMask("GetFieldValueFromItem"), 0b10U);
 }
 
