@@ -529,7 +529,7 @@ struct AddinSession::Wiring {
   // and tasks, with what they ask of the links (ClientObject's members and
   // the contacts' addresses until those are built), the folder set and the
   // form controls (not built).
-  ClientObjectItemServices itemLinkServices{objects, userLinks, userLinks};
+  ClientObjectItemServices itemLinkServices{userLinks, userLinks};
   SessionHistoryFolders historyFolders{qvFolderSet};
   // The form controls' events: a written item tells the window of the item
   // it is associated with.

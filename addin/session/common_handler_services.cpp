@@ -31,8 +31,4 @@ Variant ClientObjectAttributeMethods::CallAttributeMethod(const std::string& met
   return CallLinksMember(objects_.ClientObject, method, {itemClass, Variant(property)});
 }
 
-std::string ClientObjectItemServices::GetItemDefaultType(const Variant& item) {
-  return CallLinksMember(objects_.ClientObject, "GetItemDefaultType", {item}).ToString();
-}
-
 }  // namespace qv::session

@@ -22,26 +22,17 @@
 
 namespace qv::session {
 
-// The links' members as ClientObject gives them (GetItemDefaultType),
-// called by name on the session's global ClientObject, as forms' scripts
-// call them. Until the links add a member to ClientObject, a call raises 91
-// saying that it is not built yet; before the start-up makes the global
-// ClientObject, 91 too. LinkRecipients, LinkUsers and the current user's
-// name are the user links' own.
-class ClientObjectItemServices : public inspectors::ItemDefaultTypes,
-                                 public inspectors::RecipientLinking,
-                                 public inspectors::CurrentUserNames {
+// The user links as the common handlers ask them: LinkRecipients, LinkUsers
+// and the current user's name.
+class ClientObjectItemServices : public inspectors::RecipientLinking, public inspectors::CurrentUserNames {
  public:
-  ClientObjectItemServices(const runtime::SessionObjects& objects, links::UsersLinker& users,
-                           inspectors::CurrentUserNames& userNames)
-      : objects_(objects), users_(users), userNames_(userNames) {}
-  std::string GetItemDefaultType(const Variant& item) override;
+  ClientObjectItemServices(links::UsersLinker& users, inspectors::CurrentUserNames& userNames)
+      : users_(users), userNames_(userNames) {}
   void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
   void LinkUsers(const Variant& wrapper, bool force) override { users_.LinkUsers(wrapper, force); }
   std::string CurrentUserName() override { return userNames_.CurrentUserName(); }
 
  private:
-  const runtime::SessionObjects& objects_;
   links::UsersLinker& users_;
   inspectors::CurrentUserNames& userNames_;
 };

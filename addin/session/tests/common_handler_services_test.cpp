@@ -63,7 +63,7 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
 
   std::vector<std::string> calls;
   HandlerServicesUsers users;
-  ClientObjectItemServices services{objects, users, users};
+  ClientObjectItemServices services{users, users};
   ClientObjectAttributeMethods methods{objects};
 };
 
@@ -71,13 +71,11 @@ TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUse
   GiveClientObject();
   const Variant task = Named("Call");
   EXPECT_EQ(methods.CallAttributeMethod("ParentAndDefault", task, "FullName").ToString(), "Contact Item");
-  EXPECT_EQ(services.GetItemDefaultType(task), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
   services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
-  EXPECT_EQ(calls, (std::vector<std::string>{"ParentAndDefault(Call,FullName)", "GetItemDefaultType(Call)",
-                                             "recipients Call", "users Call", "users Call forced",
+  EXPECT_EQ(calls, (std::vector<std::string>{"ParentAndDefault(Call,FullName)", "recipients Call", "users Call", "users Call forced",
                                              "user name"}));
 }
 

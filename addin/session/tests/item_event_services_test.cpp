@@ -228,6 +228,12 @@ struct ItemEventsWindowParts : inspectors::FolderViewFlag,
   void LinkUsers(const Variant&) override {}
 };
 
+// Every item here is of a class with a default type, so its changes are
+// written as a history item.
+struct ItemEventsDefaultTypes : inspectors::ItemDefaultTypes {
+  std::string GetItemDefaultType(const Variant&) override { return "Task Item"; }
+};
+
 // The user links: the items they were asked to link, and a user's name.
 struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
   std::vector<std::string> linked;
@@ -273,9 +279,9 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors, keys, *objects, opening, opening, opening, opening, opening, boxes, tracer});
     save = std::make_unique<inspectors::CommonSaveHandler>(
         inspectors::CommonSaveNeighbours{inspectors, keys, *objects, saveWrites, saveStores, boxes, tracer});
-    links = std::make_unique<ClientObjectItemServices>(*objects, users, users);
+    links = std::make_unique<ClientObjectItemServices>(users, users);
     write = std::make_unique<inspectors::WriteEventHandler>(inspectors::WriteEventNeighbours{
-        attributes, logSwitch, *links, historyFolders, history, controlEvents, boxes, tracer});
+        attributes, logSwitch, defaultTypes, historyFolders, history, controlEvents, boxes, tracer});
     send = std::make_unique<inspectors::SendEventHandler>(inspectors::SendEventNeighbours{*objects, *links, boxes, tracer});
     closing = std::make_unique<inspectors::CloseEventHandler>(inspectors::CloseEventNeighbours{*objects, boxes, tracer});
     userName = std::make_unique<inspectors::UserNameStamp>(
@@ -369,6 +375,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsUsers users;
   ItemEventsAttributes attributes;
   std::unique_ptr<ClientObjectItemServices> links;
+  ItemEventsDefaultTypes defaultTypes;
   std::unique_ptr<inspectors::WriteEventHandler> write;
   std::unique_ptr<inspectors::SendEventHandler> send;
   std::unique_ptr<inspectors::CloseEventHandler> closing;
