@@ -43,10 +43,6 @@ class ShippedAssociationTest : public test::StartedSessionTest {
  protected:
   Variant AssociationFolder() { return Variant(client->WrapFolder(set.Folder("Associations\\Contacts to Companies"))); }
   std::int32_t Count(const Variant& folder) { return GetMember(GetMember(folder, "Items"), "Count").ToLong(); }
-  std::string Field(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return ShippedIsSet(property) ? GetMember(property, "Value").Text() : std::string("<none>");
-  }
   std::string Id(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
   std::string Key(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
   Variant Join(const Variant& a, const Variant& b) {
@@ -73,17 +69,17 @@ TEST_F(ShippedAssociationTest, AContactAndACompanyAreJoinedInTheirAssociationFol
   EXPECT_EQ(GetMember(r, "MessageClass").ToString(), "IPM.Contact.QVAssociation") << "the folder's own form";
   EXPECT_FALSE(Id(r).empty());
   EXPECT_EQ(GetMember(r, "FileAs").ToString(), "Ann Lee to Acme");
-  EXPECT_EQ(Field(r, "qvAssociatingEntity"), "Ann Lee");
-  EXPECT_EQ(Field(r, "qvAssociatedEntity"), "Acme");
-  EXPECT_EQ(Field(r, "qvAssociatingEntryID"), Id(contact));
-  EXPECT_EQ(Field(r, "qvAssociatedEntryID"), Id(company));
-  EXPECT_EQ(Field(r, "qvAssociatingSearchKey"), Key(contact));
-  EXPECT_EQ(Field(r, "qvAssociatedSearchKey"), Key(company));
-  EXPECT_EQ(Field(r, "qvLinks"), Key(r) + ";" + Key(contact) + ";" + Key(company) + ";");
+  EXPECT_EQ(UserText(r, "qvAssociatingEntity"), "Ann Lee");
+  EXPECT_EQ(UserText(r, "qvAssociatedEntity"), "Acme");
+  EXPECT_EQ(UserText(r, "qvAssociatingEntryID"), Id(contact));
+  EXPECT_EQ(UserText(r, "qvAssociatedEntryID"), Id(company));
+  EXPECT_EQ(UserText(r, "qvAssociatingSearchKey"), Key(contact));
+  EXPECT_EQ(UserText(r, "qvAssociatedSearchKey"), Key(company));
+  EXPECT_EQ(UserText(r, "qvLinks"), Key(r) + ";" + Key(contact) + ";" + Key(company) + ";");
   // The two contacts link each other and the association.
-  EXPECT_NE(Field(contact, "qvLinks").find(Key(company)), std::string::npos);
-  EXPECT_NE(Field(company, "qvLinks").find(Key(contact)), std::string::npos);
-  EXPECT_NE(Field(company, "qvLinks").find(Key(r)), std::string::npos);
+  EXPECT_NE(UserText(contact, "qvLinks").find(Key(company)), std::string::npos);
+  EXPECT_NE(UserText(company, "qvLinks").find(Key(contact)), std::string::npos);
+  EXPECT_NE(UserText(company, "qvLinks").find(Key(r)), std::string::npos);
 }
 
 TEST_F(ShippedAssociationTest, TheSamePairIsJoinedAgainOrFoundAsTheParameterSays) {
@@ -99,7 +95,7 @@ TEST_F(ShippedAssociationTest, TheSamePairIsJoinedAgainOrFoundAsTheParameterSays
   Loaded().held["Allow Duplicate Associations"] = Variant(false);
   const Variant found = Join(company, contact);
   EXPECT_EQ(Count(AssociationFolder()), 2) << "found, not made";
-  EXPECT_EQ(Field(found, "qvAssociatingEntryID"), Id(contact));
+  EXPECT_EQ(UserText(found, "qvAssociatingEntryID"), Id(contact));
 }
 
 TEST_F(ShippedAssociationTest, ATaskAndAContactAreLinkedDirectly) {
@@ -112,7 +108,7 @@ TEST_F(ShippedAssociationTest, ATaskAndAContactAreLinkedDirectly) {
   const Variant links = GetMember(task, "Links");
   ASSERT_EQ(GetMember(links, "Count").ToLong(), 1);
   EXPECT_EQ(Id(GetMember(CallMember(links, "Item", {Variant(1)}), "Item")), Id(contact));
-  EXPECT_EQ(Field(task, "qvLinks"), Key(task) + ";" + Key(contact) + ";");
+  EXPECT_EQ(UserText(task, "qvLinks"), Key(task) + ";" + Key(contact) + ";");
   EXPECT_EQ(Count(AssociationFolder()), associations);
 }
 
@@ -124,7 +120,7 @@ TEST_F(ShippedAssociationTest, WithoutTheAssociatedItemNothingIsJoined) {
 
   EXPECT_EQ(State().ActivityState.Text(), "ImportMDB");
   EXPECT_EQ(Count(AssociationFolder()), 0);
-  EXPECT_EQ(Field(contact, "qvLinks"), "<none>");
+  EXPECT_EQ(UserText(contact, "qvLinks"), "(none)");
 }
 
 TEST_F(ShippedAssociationTest, AnAssociationFolderWhoseRightsRefuseNewItemsGetsNone) {
@@ -137,7 +133,7 @@ TEST_F(ShippedAssociationTest, AnAssociationFolderWhoseRightsRefuseNewItemsGetsN
   EXPECT_FALSE(ShippedIsSet(Join(contact, company)));
 
   EXPECT_EQ(Count(AssociationFolder()), 0);
-  EXPECT_EQ(Field(contact, "qvLinks"), "<none>");
+  EXPECT_EQ(UserText(contact, "qvLinks"), "(none)");
 }
 
 }  // namespace

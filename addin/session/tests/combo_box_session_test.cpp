@@ -55,10 +55,6 @@ class ComboBoxSessionTest : public test::StartedSessionTest {
     return wrapper;
   }
 
-  std::string Field(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return property.HoldsObject() ? GetMember(property, "Value").ToString() : std::string("(none)");
-  }
   std::string Key(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
   static Rows Shown(const forms::ComboBox& combo) {
     Rows rows;
@@ -80,14 +76,14 @@ TEST_F(ComboBoxSessionTest, AChosenContactIsStoredInTheCompanyAndOpensOnADoubleC
                        "BoundField=qvPrimaryContactSearchKey");
   const Variant wrapper = Wrap(company, combo);
   EXPECT_EQ(combo->ListCount(), 0) << "binding loads nothing";
-  EXPECT_EQ(Field(company, "qvPrimaryContactSearchKey"), "(none)") << "binding writes nothing";
+  EXPECT_EQ(UserText(company, "qvPrimaryContactSearchKey"), "(none)") << "binding writes nothing";
 
   combo->UserDropDown();
   EXPECT_EQ(Shown(*combo), (Rows{"Ann Lee", "Bob Fry"}));
   EXPECT_TRUE(GetMember(wrapper, "ListLoaded").ToBool());
   combo->UserPick(1);
-  EXPECT_EQ(Field(company, "qvPrimaryContactEntryID"), GetMember(bob, "EntryID").ToString());
-  EXPECT_EQ(Field(company, "qvPrimaryContactSearchKey"), Key(bob));
+  EXPECT_EQ(UserText(company, "qvPrimaryContactEntryID"), GetMember(bob, "EntryID").ToString());
+  EXPECT_EQ(UserText(company, "qvPrimaryContactSearchKey"), Key(bob));
 
   ASSERT_FALSE(IsOpen(bob));
   combo->UserDblClick();

@@ -18,15 +18,6 @@ namespace {
 
 class ShippedControlLinksTest : public test::StartedSessionTest {
  protected:
-  static void SetText(const Variant& item, const std::string& name, const std::string& value) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(1)});
-    LetMember(property, "Value", Variant(value));
-    CallMember(item, "Save");
-  }
-  static std::string Text(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return property.HoldsObject() ? GetMember(property, "Value").Text() : std::string("<none>");
-  }
   // A control of the kind with the Tag on a page of the item's window.
   static Variant Control(const Variant& item, const std::string& kind, const std::string& tag) {
     const Variant page =
@@ -53,16 +44,16 @@ TEST_F(ShippedControlLinksTest, AContactChosenInASearchWindowIsCopiedLinkedAndKe
   const Variant links = GetMember(task, "Links");
   ASSERT_EQ(GetMember(links, "Count").ToLong(), 1);
   EXPECT_EQ(Id(GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item")), Id(ann));
-  EXPECT_EQ(Text(task, "qvContactKey"),
+  EXPECT_EQ(UserText(task, "qvContactKey"),
             GetMember(ann, "EntryID").Text() + ";" + GetMember(Folder("Contacts"), "StoreID").Text());
   EXPECT_TRUE(env.User().BoxTexts().empty()) << ::testing::PrintToString(env.User().BoxTexts());
 }
 
 TEST_F(ShippedControlLinksTest, ABoundCompanyFieldFindsTheCompanyBySearchKeyInTheCompaniesFolder) {
   const Variant acme = NewItem("Companies", "FullName", "Acme");
-  SetText(acme, "qvSearchKey", "KEY-ACME");
+  SaveUserText(acme, "qvSearchKey", "KEY-ACME");
   const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
-  SetText(ann, "qvPrimaryCompanySearchKey", "KEY-ACME");
+  SaveUserText(ann, "qvPrimaryCompanySearchKey", "KEY-ACME");
 
   for (const std::string tag : {"BoundField=qvPrimaryCompanySearchKey", "BoundField=qvPrimaryCompanyEntryID"}) {
     const Variant combo = Control(ann, "Forms.ComboBox.1", tag);

@@ -25,10 +25,6 @@ class LinkListsSessionTest : public test::StartedSessionTest {
   Variant Reopened(const Variant& item) {
     return CallMember(clientObject, "GetItemFromID", {GetMember(item, "EntryID")});
   }
-  static std::string Property(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return property.HoldsObject() ? GetMember(property, "Value").Text() : std::string("(none)");
-  }
   std::string KeyOf(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
   static std::string IdOf(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
 };
@@ -45,10 +41,10 @@ TEST_F(LinkListsSessionTest, AnAssociationSavedRebuildsTheListsOfTheItemsItJoins
   const Variant rAgain = Reopened(association);
   const std::string a = KeyOf(ann), b = KeyOf(acme), r = KeyOf(association);
   ASSERT_FALSE(a.empty() || b.empty() || r.empty());
-  EXPECT_EQ(Property(annAgain, links::kLinkListField), a + ";" + b + ";" + r + ";");
-  EXPECT_EQ(Property(acmeAgain, links::kLinkListField), b + ";" + a + ";" + r + ";");
-  EXPECT_EQ(Property(rAgain, links::kLinkListField), r + ";" + a + ";" + b + ";");
-  EXPECT_EQ(Property(acmeAgain, links::kSearchKeyField), b);
+  EXPECT_EQ(UserText(annAgain, links::kLinkListField), a + ";" + b + ";" + r + ";");
+  EXPECT_EQ(UserText(acmeAgain, links::kLinkListField), b + ";" + a + ";" + r + ";");
+  EXPECT_EQ(UserText(rAgain, links::kLinkListField), r + ";" + a + ";" + b + ";");
+  EXPECT_EQ(UserText(acmeAgain, links::kSearchKeyField), b);
   EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
 }
 

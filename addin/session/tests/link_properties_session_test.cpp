@@ -55,10 +55,6 @@ class LinkPropertiesSessionTest : public test::StartedSessionTest {
   Variant Reopened(const Variant& item) {
     return CallMember(clientObject, "GetItemFromID", {GetMember(item, "EntryID")});
   }
-  static std::string Property(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return property.IsObject() && property.AsObject() ? GetMember(property, "Value").Text() : std::string("(none)");
-  }
   static std::int32_t OutlookLinks(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
   static std::string IdOf(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
   std::string KeyOf(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
@@ -78,10 +74,10 @@ TEST_F(LinkPropertiesSessionTest, AContactLinkedIntoACompanyIsStoredInItsLinkRec
   const Variant again = Reopened(company);
   ASSERT_TRUE(again.IsObject());
   EXPECT_EQ(OutlookLinks(again), 0);
-  const links::LinkRecordsetRead read = links::ReadLinkRecordsetText(Property(again, links::kLinksRecordsetField));
+  const links::LinkRecordsetRead read = links::ReadLinkRecordsetText(UserText(again, links::kLinksRecordsetField));
   ASSERT_EQ(read.stored, links::StoredLinks::Read) << read.problem;
   EXPECT_EQ(links::LinkRowEntryIds(*read.recordset), (std::vector<std::string>{IdOf(ann), IdOf(bob)}));
-  EXPECT_EQ(Property(again, links::kLinkListField), KeyOf(ann) + ";" + KeyOf(bob) + ";");
+  EXPECT_EQ(UserText(again, links::kLinkListField), KeyOf(ann) + ";" + KeyOf(bob) + ";");
   EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
 }
 
@@ -97,10 +93,10 @@ TEST_F(LinkPropertiesSessionTest, ATaskKeepsItsOutlookLinkAndTakesTheContactsKey
   const Variant again = Reopened(task);
   ASSERT_TRUE(again.IsObject());
   EXPECT_EQ(OutlookLinks(again), 1);
-  EXPECT_EQ(Property(again, links::PrimaryEntryIdField("Contact")), IdOf(ann));
-  EXPECT_EQ(Property(again, links::PrimarySearchKeyField("Contact")), KeyOf(ann));
-  EXPECT_EQ(Property(again, links::PrimaryNameField("Contact")), "Ann Lee");
-  EXPECT_EQ(Property(again, links::kLinksRecordsetField), "(none)");
+  EXPECT_EQ(UserText(again, links::PrimaryEntryIdField("Contact")), IdOf(ann));
+  EXPECT_EQ(UserText(again, links::PrimarySearchKeyField("Contact")), KeyOf(ann));
+  EXPECT_EQ(UserText(again, links::PrimaryNameField("Contact")), "Ann Lee");
+  EXPECT_EQ(UserText(again, links::kLinksRecordsetField), "(none)");
   EXPECT_TRUE(env.User().Boxes().empty()) << env.User().BoxTexts().front();
 }
 

@@ -40,23 +40,13 @@ bool ShippedPrimaryIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing
 
 class ShippedPrimaryLinksTest : public test::StartedSessionTest {
  protected:
-  // A text user property written and the item saved.
-  static void SetText(const Variant& item, const std::string& name, const std::string& value) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(1)});
-    LetMember(property, "Value", Variant(value));
-    CallMember(item, "Save");
-  }
-  static std::string Text(const Variant& item, const std::string& name) {
-    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return ShippedPrimaryIsSet(property) ? GetMember(property, "Value").Text() : std::string("<none>");
-  }
   // A contact of the Contacts folder naming the company by a stale EntryID
   // and by its search key.
   Variant ContactOf(const Variant& company, const std::string& staleId) {
-    SetText(company, "qvSearchKey", "KEY-ACME");
+    SaveUserText(company, "qvSearchKey", "KEY-ACME");
     const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
-    SetText(contact, "qvPrimaryCompanyEntryID", staleId);
-    SetText(contact, "qvPrimaryCompanySearchKey", "KEY-ACME");
+    SaveUserText(contact, "qvPrimaryCompanyEntryID", staleId);
+    SaveUserText(contact, "qvPrimaryCompanySearchKey", "KEY-ACME");
     return contact;
   }
   Variant PrimaryKeys(const Variant& item) { return CallMember(clientObject, "GetPrimaryKeys", {item}); }
@@ -86,7 +76,7 @@ TEST_F(ShippedPrimaryLinksTest, AStaleCompanyEntryIdIsFoundBySearchKeyAndPutRigh
   ASSERT_GE(GetMember(keys, "Count").ToLong(), 1);
   for (const auto& id : Ids(keys)) EXPECT_EQ(id, Id(company));
   EXPECT_EQ(Id(CallMember(keys, "Item", {Variant("qvPrimaryCompanySearchKey")})), Id(company));
-  EXPECT_EQ(Text(contact, "qvPrimaryCompanyEntryID"), Id(company));
+  EXPECT_EQ(UserText(contact, "qvPrimaryCompanyEntryID"), Id(company));
   EXPECT_FALSE(GetMember(contact, "Saved").ToBool()) << "the contact is put right, not saved";
 }
 
@@ -96,7 +86,7 @@ TEST_F(ShippedPrimaryLinksTest, AnItemIsLinkedToEveryPrimaryItemOnce) {
   // Another contact named as this one's primary contact: the set's "Contacts
   // to Contacts" folder does not make it a primary item of a contact.
   const Variant colleague = NewItem("Contacts", "FullName", "Bob Stone");
-  SetText(contact, "qvPrimaryContactEntryID", Id(colleague));
+  SaveUserText(contact, "qvPrimaryContactEntryID", Id(colleague));
   const Variant meeting = NewItem("Appointments", "Subject", "Review");
 
   EXPECT_EQ(Ids(PrimaryKeys(contact)), (std::vector<std::string>{Id(company), Id(company)}))

@@ -51,6 +51,18 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
   }
 
+  // A text user property of an item, "(none)" when the item has none.
+  static std::string UserText(const Variant& item, const std::string& name) {
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
+    return property.HoldsObject() ? GetMember(property, "Value").Text() : std::string("(none)");
+  }
+  // A text user property written and the item saved.
+  static void SaveUserText(const Variant& item, const std::string& name, const std::string& value) {
+    const Variant property = CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(1)});
+    LetMember(property, "Value", Variant(value));
+    CallMember(item, "Save");
+  }
+
   // The store, the client over it, the default folder set under the
   // mailbox's top folder and a shown explorer; nothing of the add-in yet.
   void BuildClient() {
