@@ -760,7 +760,7 @@ std::string FormatDateTime(Date d, int namedFormat) {
           std::size_t close = t.find('}', i);
           std::string_view key = t.substr(i + 1, close - i - 1);
           if (key == "dddd") out += WeekdayName(Weekday(d));
-          else if (key == "dd") out += (p.day < 10 ? "0" : "") + std::to_string(p.day);
+          else if (key == "dd") out.append(p.day < 10 ? "0" : "").append(std::to_string(p.day));
           else if (key == "d") out += std::to_string(p.day);
           else if (key == "MMMM") out += MonthName(p.month);
           else if (key == "M") out += std::to_string(p.month);

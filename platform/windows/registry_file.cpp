@@ -151,7 +151,11 @@ RegValue ReadValue(LineReader& r) {
 
 }  // namespace
 
-std::string QuoteRegText(std::string_view text) { return "\"" + Escape(text) + "\""; }
+std::string QuoteRegText(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(Escape(text)).append("\"");
+  return quoted;
+}
 
 std::string WriteRegistryText(const RegistryTree& tree) {
   std::string out(kSettingsHeader);

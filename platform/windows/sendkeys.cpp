@@ -15,7 +15,7 @@ const std::set<std::string>& KeyNames() {
                                "DOWN",      "END",    "ENTER",    "ESC",    "HELP",     "HOME",       "INSERT",
                                "INS",       "LEFT",   "NUMLOCK",  "PGDN",   "PGUP",     "PRTSC",      "RIGHT",
                                "SCROLLLOCK", "TAB",   "UP",       "ADD",    "SUBTRACT", "MULTIPLY",   "DIVIDE"};
-    for (int i = 1; i <= 16; ++i) n.insert("F" + std::to_string(i));
+    for (int i = 1; i <= 16; ++i) n.insert(std::string("F").append(std::to_string(i)));
     return n;
   }();
   return names;

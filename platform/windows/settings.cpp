@@ -69,8 +69,10 @@ void Settings::Reload() {
 void Settings::WriteOut(const RegistryTree& tree) const {
   static std::atomic<unsigned> counter{0};
   const fs::path target = FilePath();
-  const fs::path temp = directory_ / ("." + std::string(kFileName) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                      std::to_string(counter++));
+  std::string temp_name = ".";
+  temp_name.append(kFileName).append(".tmp-").append(std::to_string(::getpid())).append("-");
+  temp_name.append(std::to_string(counter++));
+  const fs::path temp = directory_ / temp_name;
   auto fail = [&](const std::string& why) {
     std::error_code ignored;
     fs::remove(temp, ignored);
@@ -136,7 +138,12 @@ void Settings::DeleteSetting(std::string_view app, std::optional<std::string_vie
   EnsureLoaded();
   const bool exists = key ? tree_.GetValue(Hive::CurrentUser, path, *key).has_value()
                           : tree_.KeyExists(Hive::CurrentUser, path);
-  if (!exists) Raise(err::InvalidCall, "Settings", "No such setting: " + path + (key ? "\\" + std::string(*key) : ""));
+  if (!exists) {
+    std::string what = "No such setting: ";
+    what.append(path);
+    if (key) what.append("\\").append(*key);
+    Raise(err::InvalidCall, "Settings", what);
+  }
   Change([&](RegistryTree& t) {
     return key ? t.DeleteValue(Hive::CurrentUser, path, *key) : t.DeleteKey(Hive::CurrentUser, path);
   });
