@@ -158,6 +158,7 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     err << "quorvel: the default folder set could not be made in " << programFolder.string() << ": " << e.what()
         << "\n";
   }
+  PlaceShippedProgramFiles(programFolder, win::ShippedDataFolder());
   // The profile's settings: the folder set it was set up with is its own.
   win::Settings profileSettings{std::filesystem::path(dir)};
   win::ScopedCurrent<win::Settings> installSettings(profileSettings);

@@ -65,4 +65,12 @@ bool PrepareProgramFolder(const std::filesystem::path& folder, const std::filesy
   return true;
 }
 
+void PlaceShippedProgramFiles(const std::filesystem::path& folder, const std::filesystem::path& shippedFolder) {
+  if (shippedFolder.empty()) return;
+  std::error_code ec;
+  for (const char* name : {kShippedHandCursor}) {
+    std::filesystem::copy_file(shippedFolder / name, folder / name, std::filesystem::copy_options::skip_existing, ec);
+  }
+}
+
 }  // namespace qv::host

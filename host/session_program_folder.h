@@ -24,6 +24,8 @@ inline constexpr const char* kProgramFolderName = "program";
 // folder set, and the name its store shows.
 inline constexpr const char* kDefaultSetFileName = "Quorvel.PST";
 inline constexpr const char* kDefaultSetStoreName = "Quorvel";
+// The hand cursor of hyperlink text boxes, shipped at the top of the data.
+inline constexpr const char* kShippedHandCursor = "ie.cur";
 
 std::filesystem::path ProgramFolderOf(const std::filesystem::path& profileDir);
 
@@ -35,5 +37,12 @@ std::filesystem::path ProgramFolderOf(const std::filesystem::path& profileDir);
 // raises what making it raised.
 bool PrepareProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& treeFile,
                           const std::string& clientVersion);
+
+// The files the product reads from its program folder as shipped (the
+// hyperlink boxes' hand cursor "ie.cur"), copied from the shipped-data
+// folder into `folder` when missing there; a file the profile has is kept.
+// Never raises: a file that cannot be copied is left out, and the product
+// does without it.
+void PlaceShippedProgramFiles(const std::filesystem::path& folder, const std::filesystem::path& shippedFolder);
 
 }  // namespace qv::host

@@ -5,6 +5,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/picture_object.h"
+#include "platform/windows/environment.h"
 
 namespace qv::controls {
 
@@ -52,9 +54,23 @@ void TextBoxWrapper::SetObject(const Variant& control) {
   ControlWrapper::SetObject(control);
   std::string tag;
   if (!Try([&] { tag = Tag(); })) return;
-  Try([&] { hyperLink_ = hyperLink_ || IsHyperlinkTag(s_.tracer, s_.boxes, tag); });
-  // The hand cursor of a hyperlink is not shipped with the add-in: the box
-  // keeps the normal pointer and still opens its item on a click.
+  bool hyperlink = false;
+  if (!Try([&] { hyperlink = IsHyperlinkTag(s_.tracer, s_.boxes, tag); }) || !hyperlink) return;
+  hyperLink_ = true;
+  ShowHandCursor(control);
+}
+
+void TextBoxWrapper::ShowHandCursor(const Variant& control) {
+  Variant hand;
+  if (!Try([&] { hand = Variant(ObjectPtr(forms::LoadPicture(win::ProgramFolder() / kHandCursorFile))); })) {
+    // Without the file the box keeps the normal pointer; a click still
+    // opens its item.
+    Try([&] { Target(control).Set("MouseIcon", Variant::Nothing()); });
+    return;
+  }
+  if (Try([&] { Target(control).Set("MouseIcon", hand); })) {
+    Try([&] { LetMember(control, "MousePointer", Variant::Long(kCustomMousePointer)); });
+  }
 }
 
 void TextBoxWrapper::oTextBox_Change() {

@@ -5,6 +5,7 @@
 // user's name into the user item ("To" on a users form) or refuse typing
 // ("confirmphone"); emptying the box named "FullName" empties the item's
 // full name.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ namespace qv::controls {
 // empty - so "Hyperlink" alone (whose value is the key itself) is none.
 bool IsHyperlinkTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& tag);
 
+// The hand cursor a hyperlink box shows, in the program folder.
+inline constexpr const char* kHandCursorFile = "ie.cur";
+// MousePointer: the control's own MouseIcon.
+inline constexpr std::int32_t kCustomMousePointer = 99;
+
 class TextBoxWrapper : public ControlWrapper {
  public:
   explicit TextBoxWrapper(const FormWrapperServices& services) : ControlWrapper(services.bridge), s_(services) {}
@@ -32,7 +38,8 @@ class TextBoxWrapper : public ControlWrapper {
   bool HyperLink() const { return hyperLink_; }
   void SetHyperLink(bool on) { hyperLink_ = on; }
 
-  // Keeps the control, then decides once whether it is a hyperlink (every
+  // Keeps the control, then decides once whether it is a hyperlink; a
+  // hyperlink box shows the hand cursor of the program folder (every
   // failing step passed over).
   void SetObject(const Variant& control) override;
 
@@ -54,6 +61,9 @@ class TextBoxWrapper : public ControlWrapper {
 
  private:
   std::string Tag();
+  // MouseIcon the program folder's hand cursor and MousePointer 99; without
+  // a readable cursor file, MouseIcon Nothing and the pointer as it was.
+  void ShowHandCursor(const Variant& control);
 
   FormWrapperServices s_;
   bool hyperLink_ = false;

@@ -23,6 +23,7 @@
 #include "platform/outlook/folder_tree_file.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/settings.h"
+#include "platform/windows/shipped_data.h"
 #include "testing/source_tree.h"
 #include "testing/temp_folder.h"
 
@@ -85,7 +86,8 @@ TEST_F(ProgramFolder, TheFirstRunPutsTheDefaultFolderSetIntoTheProgramFolderAsAP
     storeId = file->EntryId();
   }
   for (const auto& entry : std::filesystem::directory_iterator(profile() / "program")) {
-    EXPECT_EQ(entry.path().filename(), "Quorvel.PST") << "nothing else is left in the program folder";
+    const auto name = entry.path().filename();
+    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor) << name << " is left in the program folder";
   }
 
   ASSERT_EQ(Run("quit\n", &output), 0) << output;
@@ -106,6 +108,36 @@ TEST_F(ProgramFolder, AFileLeftHalfMadeIsMadeAgainAndABadTreeLeavesNothing) {
   EXPECT_TRUE(std::filesystem::is_directory(other));
   EXPECT_THROW(PrepareProgramFolder(other, folder.Write("bad.xml", "<folderTree/>"), "11.0"), AutomationError);
   EXPECT_TRUE(std::filesystem::is_empty(other)) << "a set that cannot be made leaves no file";
+}
+
+TEST_F(ProgramFolder, TheShippedHandCursorIsPutIntoTheProgramFolderUnlessItHasOne) {
+  const auto shipped = folder.Path() / "shipped";
+  std::filesystem::create_directories(shipped);
+  std::ofstream(shipped / kShippedHandCursor) << "shipped cursor";
+  const auto program = folder.Path() / "program";
+  std::filesystem::create_directories(program);
+  PlaceShippedProgramFiles(program, shipped);
+  EXPECT_EQ(folder.Read("program/ie.cur"), "shipped cursor");
+
+  std::ofstream(program / kShippedHandCursor, std::ios::trunc) << "the profile's own";
+  PlaceShippedProgramFiles(program, shipped);
+  EXPECT_EQ(folder.Read("program/ie.cur"), "the profile's own") << "a cursor the profile has is kept";
+
+  const auto bare = folder.Path() / "bare";
+  std::filesystem::create_directories(bare);
+  PlaceShippedProgramFiles(bare, {});
+  PlaceShippedProgramFiles(bare, folder.Path() / "no-such-folder");
+  EXPECT_TRUE(std::filesystem::is_empty(bare)) << "without shipped data nothing is placed";
+}
+
+TEST_F(ProgramFolder, TheRunningProgramFindsTheHandCursorInItsProgramFolder) {
+  std::string output;
+  ASSERT_EQ(Run("quit\n", &output), 0) << output;
+  const auto shipped = win::ShippedDataFolder();
+  ASSERT_FALSE(shipped.empty()) << "the shipped data lies beside the program in the build tree";
+  const auto cursor = profile() / "program" / kShippedHandCursor;
+  ASSERT_TRUE(std::filesystem::is_regular_file(cursor)) << output;
+  EXPECT_EQ(std::filesystem::file_size(cursor), std::filesystem::file_size(qv::testing::SourcePath("data/ie.cur")));
 }
 
 // Notes the program folder and writes a setting when it is connected.

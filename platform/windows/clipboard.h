@@ -25,13 +25,16 @@ constexpr std::uint32_t DspBitmap = 130;
 constexpr std::uint32_t FirstRegistered = 0xC000;
 }  // namespace cf
 
-// A picture: opaque image bytes in a named format ("BMP", "PNG" ...), with
-// its size in pixels.
+// A picture: opaque image bytes in a named format ("BMP", "PNG", "CUR" ...),
+// with its size in pixels; a cursor also has its hot spot (the pixel that
+// points), counted from the top left corner.
 struct Picture {
   std::string format;
   std::string bytes;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  std::int32_t hotSpotX = 0;
+  std::int32_t hotSpotY = 0;
   bool operator==(const Picture&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/automation/error.h"
+#include "platform/windows/cursor_file.h"
 
 namespace qv::win {
 
@@ -26,6 +27,7 @@ Picture LoadPicture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Raise(err::FileNotFound, "LoadPicture", StandardDescription(err::FileNotFound));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (LooksLikeCursorFile(bytes)) return ReadCursorFile(std::move(bytes));
   if (bytes.size() < kBitmapHeaders || bytes[0] != 'B' || bytes[1] != 'M') {
     Raise(kInvalidPicture, "LoadPicture", "Invalid picture");
   }

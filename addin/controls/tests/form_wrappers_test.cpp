@@ -3,7 +3,11 @@
 // control's events and Tag, and which events reach the form-script bridge.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +22,9 @@
 #include "platform/automation/object.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/list_controls.h"
+#include "platform/forms/picture_object.h"
 #include "platform/forms/text_controls.h"
+#include "testing/source_tree.h"
 
 namespace qv::controls {
 namespace {
@@ -413,6 +419,64 @@ TEST_F(TextBoxTest, AHyperlinkBoxOpensTheItemItStandsForOnAClick) {
   EXPECT_FALSE(Bind<TextBoxWrapper>(plain)->HyperLink());
   plain->UserClick();
   EXPECT_EQ(displays, 1);
+  EXPECT_TRUE(prompts.prompts.empty());
+}
+
+// The hand cursor comes from the program folder: with the shipped file a
+// hyperlink box shows it (MousePointer 99); without it, or with a file that
+// is no cursor, the box keeps the normal pointer and still opens its item.
+TEST_F(TextBoxTest, AHyperlinkBoxShowsTheProgramFoldersHandCursorWhenItCanBeRead) {
+  const std::string shipped = [] {
+    std::ifstream in(qv::testing::SourcePath("data/ie.cur"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  ASSERT_FALSE(shipped.empty());
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;
+    const char* tag;
+    bool hand;
+  };
+  const std::vector<Case> cases = {
+      {"shipped cursor", shipped, "HyperLink=True", true},
+      {"no file", std::nullopt, "HyperLink=True", false},
+      {"a file that is no cursor", std::string("not a cursor"), "HyperLink=True", false},
+      {"shipped cursor, no hyperlink", shipped, "Hyperlink", false},
+  };
+  int displays = 0;
+  auto linked = FakeObject::Make("ContactItem");
+  linked->WithGetter("Display", [&displays](Args&) {
+    ++displays;
+    return Variant();
+  });
+  neighbours.linked = WrapperTestObject(linked);
+  std::filesystem::create_directories(env.ProgramFolder());
+  const auto cursorPath = env.ProgramFolder() / kHandCursorFile;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(cursorPath);
+    if (c.file) std::ofstream(cursorPath, std::ios::binary) << *c.file;
+    auto box = Box("txtCompany", c.tag, "Acme");
+    // A stale icon must not survive a cursor that cannot be read.
+    box->SetMouseIcon(Variant("stale"));
+    Bind<TextBoxWrapper>(box);
+    if (c.hand) {
+      EXPECT_EQ(box->MousePointer(), kCustomMousePointer);
+      ASSERT_TRUE(box->MouseIcon().HoldsObject());
+      EXPECT_EQ(TypeNameOf(box->MouseIcon()), "Picture");
+      const auto* picture = dynamic_cast<forms::PictureObject*>(box->MouseIcon().AsObject().get());
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->Picture().bytes, shipped);
+    } else {
+      EXPECT_EQ(box->MousePointer(), 0) << "the normal pointer";
+      if (std::string(c.tag) != "Hyperlink") {
+        EXPECT_TRUE(box->MouseIcon().IsNothing()) << "no picture";
+      }
+    }
+    const int before = displays;
+    box->UserClick();
+    EXPECT_EQ(displays, before + (std::string(c.tag) == "Hyperlink" ? 0 : 1)) << "a hyperlink still opens its item";
+  }
   EXPECT_TRUE(prompts.prompts.empty());
 }
 
