@@ -294,19 +294,15 @@ bool UserLinks::LinksRecipientsOf(const std::string& alias) {
 }
 
 Variant UserLinks::RecipientEntry(const Variant& recipient, const std::string& usersAlias) {
-  Variant entry = Variant::Nothing();
-  const std::optional<AutomationError> failed = CaughtError([&] {
-    entry = n_.lookup.FindContactByEMailAddress(UserLinksText(recipient, "Address"), usersAlias);
-  });
-  if (UserLinksIsSet(entry)) return entry;
-  // A lookup the address book could not answer at all is not tried by name.
-  if (failed && vb::Like(vb::LCase(failed->Description()), "*an unknown error*")) return Variant::Nothing();
-  std::string name = UserLinksText(recipient, "Name");
-  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
-  if (name.empty()) return Variant::Nothing();
-  entry = Variant::Nothing();
-  Try([&] { entry = n_.lookup.FindContactByProperty(kUserNameField, name, usersAlias); });
-  return entry;
+  // A recipient is one of the users only by address: a display name is the
+  // sender's own text, and an outsider who writes a user's name in it must
+  // not become that user. A lookup that fails finds no one.
+  const Variant entry = ValueOr([&] { return GetMember(recipient, "AddressEntry"); }, Variant::Nothing());
+  std::string address = UserLinksText(entry, "Address");
+  // A recipient never resolved has no entry; its own address still counts.
+  if (address.empty()) address = UserLinksText(recipient, "Address");
+  if (address.empty()) return Variant::Nothing();
+  return ValueOr([&] { return n_.lookup.FindContactByEMailAddress(address, usersAlias); }, Variant::Nothing());
 }
 
 void UserLinks::LinkRecipients(const Variant& wrapper) {

@@ -8,7 +8,7 @@
 // current user. An item opened in a wrapper is joined to the entry by an
 // association (CreateAssociationItem); a bare item gets a direct link.
 // LinkRecipients links an item directly to the entries of the users among
-// its recipients.
+// its recipients, matched by address.
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,10 +191,9 @@ class UserLinks : public UsersLinker, public inspectors::CurrentUserNames {
   void LinkUsers(const Variant& itemOrWrapper, bool forceLink) override;
 
   // LinkRecipients: links a wrapper's item to the users among its
-  // recipients - each recipient's entry found by address in the Users
-  // folder, else by its name (one pair of enclosing apostrophes taken off)
-  // unless the address lookup failed with an unknown error - that it does
-  // not link yet, once each. Only for an item that has Outlook links and
+  // recipients - each recipient's entry found by its address in the Users
+  // folder, never by its display name (an outsider may carry a user's name)
+  // - that it does not link yet, once each. Only for an item that has Outlook links and
   // whose folder's switch is on. A failure is shown as the standard error
   // ("LinkRecipients - ...") and ends the call.
   void LinkRecipients(const Variant& wrapper) override;

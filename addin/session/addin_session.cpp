@@ -128,6 +128,7 @@
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/task_item_services.h"
+#include "addin/session/recipient_link_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/view_control_services.h"
@@ -796,6 +797,11 @@ struct AddinSession::Wiring {
                                   folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
                                   folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes,
                                   itemConversions}};
+  // Mail linked on request and items joined to users (LinkMailItems,
+  // CreateUserAssociation), with ClientObject's members for them.
+  SessionRecipientLinks recipientLinks{{mailLinking, userLinks, associationItems.messages, mailAddresses, keyFields,
+                                        storeFolders.conversion, associations.associationItems, identity, objects,
+                                        tracer}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).

@@ -54,7 +54,9 @@ class SessionMailRecipientLinks : public mail::MailContactLinks {
   bool HasSystemLinks(const Variant& item, bool skipUsers) override;
   bool LinkExists(const Variant& item, const Variant& linked) override { return records_.LinkExistsByID(item, linked); }
   void AddLink(const Variant& item, const Variant& contact) override { linking_.AddLink(item, contact); }
-  void WriteQuorvelLinks(const Variant& item) override { rebuild_.UpdateQvLinks(item, false, true); }
+  // Neither flag: the link fields are written, and the item saved, only when
+  // the links changed them.
+  void WriteQuorvelLinks(const Variant& item) override { rebuild_.UpdateQvLinks(item, false, false); }
   std::vector<Variant> FindItemsByProperty(std::int32_t tag, const Variant& value, const Variant& folder) override {
     return lookup_.FindItemsByProperty(Variant::Long(tag), value, folder, true, false, false);
   }

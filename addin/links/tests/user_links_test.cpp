@@ -20,6 +20,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/mapi/addressbook.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
@@ -549,24 +550,52 @@ TEST_F(UserLinksTest, AnItemAlreadyLinkingTheUserIsNotAssociatedAgain) {
   EXPECT_TRUE(associations.made.empty());
 }
 
-// An appointment of the set with the recipients given, linked to a contact.
-TEST_F(UserLinksTest, TheUsersAmongAnItemsRecipientsAreLinkedOnce) {
-  lookup.byAddress = {{"ann@quorvel.test", ann}};
-  lookup.byName = {{"Pat O'Brien", pat}};
-  const Variant contact = Contact("Carl Client");
-  const Variant meeting = ItemIn("Appointments", "Review", {contact});
-  for (const char* recipient : {"ann@quorvel.test", "'Pat O'Brien'", "Nobody Known", "ann@quorvel.test"}) {
-    CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(recipient)});
+// An appointment of the set linked to a contact, with the recipients given
+// (each resolved where the address book knows it); the users it links
+// afterwards. A user is one of the recipients by address only: an outsider
+// whose address book entry carries a user's name, or a bare display name,
+// links no one.
+TEST_F(UserLinksTest, RecipientsAreLinkedToTheUsersOfTheirAddressesOnce) {
+  store.profile->Book().Add(mapi::AddressEntry::Smtp("Ann Lee", "ann.lee@outside.test"));
+  store.profile->Book().Add(mapi::AddressEntry::Smtp("Pat O'Brien", "pob@outside.test"));
+  lookup.byAddress = {{"ann@quorvel.test", ann}, {"pat@quorvel.test", pat}};
+  lookup.byName = {{"Ann Lee", ann}, {"Pat O'Brien", pat}, {"Pat O'Brien'", pat}};
+  const struct {
+    const char* name;
+    std::vector<const char*> recipients;
+    std::vector<const char*> linked;  // FullNames of the users linked
+  } cases[] = {
+      {"one user", {"ann@quorvel.test"}, {"Ann Lee"}},
+      {"a user twice", {"ann@quorvel.test", "ann@quorvel.test"}, {"Ann Lee"}},
+      {"two users and a stranger", {"pat@quorvel.test", "nobody@else.test", "ann@quorvel.test"}, {"Pat O'Brien", "Ann Lee"}},
+      {"an outsider named like a user", {"ann.lee@outside.test"}, {}},
+      {"an outsider named like a user beside the user", {"pob@outside.test", "pat@quorvel.test"}, {"Pat O'Brien"}},
+      {"a quoted display name", {"'Pat O'Brien'"}, {}},
+      {"a bare display name", {"Ann Lee"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Variant contact = Contact("Carl Client");
+    const Variant meeting = ItemIn("Appointments", c.name, {contact});
+    for (const char* text : c.recipients) {
+      const Variant recipient = CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(text)});
+      Try([&] { CallMember(recipient, "Resolve"); });
+    }
+    CallMember(meeting, "Save");
+    const Variant wrapper = Wrapper("Appointments", meeting);
+    const int before = links.added;
+    users.LinkRecipients(wrapper);
+    std::vector<std::string> linked;
+    const Variant itemLinks = GetMember(meeting, "Links");
+    for (std::int32_t i = 2; i <= GetMember(itemLinks, "Count").ToLong(); ++i) {
+      linked.push_back(UsersTestText(GetMember(CallMember(itemLinks, "Item", {Variant::Long(i)}), "Item"), "FullName"));
+    }
+    EXPECT_EQ(linked, std::vector<std::string>(c.linked.begin(), c.linked.end()));
+    EXPECT_EQ(links.added - before, static_cast<int>(c.linked.size()));
+    users.LinkRecipients(wrapper);
+    EXPECT_EQ(links.added - before, static_cast<int>(c.linked.size())) << "linked already";
   }
-  CallMember(meeting, "Save");
-  const Variant wrapper = Wrapper("Appointments", meeting);
-  users.LinkRecipients(wrapper);
-  EXPECT_EQ(links.added, 2);
-  EXPECT_TRUE(records.LinkExistsByID(meeting, ann));
-  EXPECT_TRUE(records.LinkExistsByID(meeting, pat));
   EXPECT_TRUE(boxes.shown.empty());
-  users.LinkRecipients(wrapper);
-  EXPECT_EQ(links.added, 2) << "linked already";
 }
 
 TEST_F(UserLinksTest, RecipientsAreLinkedOnlyWhereTheFoldersSwitchIsOnAndTheItemHasLinks) {
@@ -592,18 +621,24 @@ TEST_F(UserLinksTest, RecipientsAreLinkedOnlyWhereTheFoldersSwitchIsOnAndTheItem
   EXPECT_EQ(links.added, 1);
 }
 
-TEST_F(UserLinksTest, AnAddressTheAddressBookCannotAnswerIsNotTriedByName) {
+TEST_F(UserLinksTest, ARecipientWhoseLookupFailsLinksNoOneAndTheOthersStillAre) {
+  lookup.byAddress = {{"pat@quorvel.test", pat}};
   lookup.byName = {{"ann@quorvel.test", ann}};
   const Variant contact = Contact("Carl Client");
   const Variant meeting = ItemIn("Appointments", "Review", {contact});
-  CallMember(GetMember(meeting, "Recipients"), "Add", {Variant("ann@quorvel.test")});
+  for (const char* text : {"ann@quorvel.test", "pat@quorvel.test"}) {
+    CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(text)});
+  }
   CallMember(meeting, "Save");
-  lookup.failing["ann@quorvel.test"] = "An unknown error occurred";
-  users.LinkRecipients(Wrapper("Appointments", meeting));
-  EXPECT_EQ(links.added, 0);
-  lookup.failing["ann@quorvel.test"] = "The address book is not open";
-  users.LinkRecipients(Wrapper("Appointments", meeting));
-  EXPECT_EQ(links.added, 1) << "any other failure: by name";
+  for (const char* failure : {"An unknown error occurred", "The address book is not open"}) {
+    SCOPED_TRACE(failure);
+    lookup.failing["ann@quorvel.test"] = failure;
+    users.LinkRecipients(Wrapper("Appointments", meeting));
+    EXPECT_FALSE(records.LinkExistsByID(meeting, ann));
+    EXPECT_TRUE(records.LinkExistsByID(meeting, pat));
+  }
+  EXPECT_EQ(links.added, 1);
+  EXPECT_TRUE(boxes.shown.empty()) << "a failed lookup is passed over";
 }
 
 TEST_F(UserLinksTest, AFailureOfTheRecipientLinkingIsShownWithTheStandardError) {
