@@ -41,5 +41,6 @@ else
   "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${common[@]}"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
 fi
 ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure

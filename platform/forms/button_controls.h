@@ -18,7 +18,10 @@ class CommandButton : public Control {
   const MemberTable& Members() const override;
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
+  void SetCaption(std::string c) {
+    caption_ = std::move(c);
+    ViewChanged();
+  }
   bool IsDefault() const { return default_; }
   void SetDefault(bool d);
   bool IsCancel() const { return cancel_; }

@@ -175,17 +175,20 @@ void ProgressBar::SetMin(double m) {
   if (m >= max_) InvalidValue("Min");
   min_ = m;
   if (value_ < min_) value_ = min_;
+  ViewChanged();
 }
 
 void ProgressBar::SetMax(double m) {
   if (m <= min_) InvalidValue("Max");
   max_ = m;
   if (value_ > max_) value_ = max_;
+  ViewChanged();
 }
 
 void ProgressBar::SetProgress(double v) {
   if (v < min_ || v > max_) InvalidValue("Value");
   value_ = v;
+  ViewChanged();
 }
 
 const MemberTable& ProgressBar::Members() const {

@@ -117,7 +117,10 @@ class StatusBar : public Control {
   int Style() const { return style_; }
   void SetStyle(int s);
   const std::string& SimpleText() const { return simpleText_; }
-  void SetSimpleText(std::string t) { simpleText_ = std::move(t); }
+  void SetSimpleText(std::string t) {
+    simpleText_ = std::move(t);
+    ViewChanged();
+  }
   std::shared_ptr<Panel> AddPanel(const Variant& index = Variant(), std::string key = {}, std::string text = {});
   const std::vector<std::shared_ptr<Panel>>& Panels() const { return panels_.Items(); }
   std::shared_ptr<Panel> PanelAt(const Variant& indexOrKey) const { return panels_.Item(indexOrKey, Name()); }

@@ -65,6 +65,45 @@ Control::Control(std::string name) : name_(std::move(name)), serial_(nextSerial+
 
 Control::~Control() = default;
 
+void Control::Let(std::string_view name, Args& args, const Variant& value) {
+  Object::Let(name, args, value);
+  ViewChanged();
+}
+
+void Control::Set(std::string_view name, Args& args, const Variant& value) {
+  Object::Set(name, args, value);
+  ViewChanged();
+}
+
+Variant Control::Call(std::string_view name, Args& args) {
+  Variant result = Object::Call(name, args);
+  ViewChanged();
+  return result;
+}
+
+std::uint64_t Control::AddViewObserver(ViewObserver observer) {
+  std::uint64_t id = nextViewObserver_++;
+  viewObservers_.emplace(id, std::move(observer));
+  return id;
+}
+
+void Control::RemoveViewObserver(std::uint64_t id) { viewObservers_.erase(id); }
+
+void Control::ViewChanged() const {
+  if (viewObservers_.empty()) return;
+  // An observer may end a view (and so remove observers) while it runs: call
+  // copies of those that are still there when their turn comes.
+  std::vector<std::uint64_t> ids;
+  ids.reserve(viewObservers_.size());
+  for (const auto& entry : viewObservers_) ids.push_back(entry.first);
+  for (std::uint64_t id : ids) {
+    auto it = viewObservers_.find(id);
+    if (it == viewObservers_.end()) continue;
+    ViewObserver observer = it->second;
+    observer();
+  }
+}
+
 void Control::InvalidValue(std::string_view property) const {
   RaiseForms(ferr::InvalidPropertyValue, name_,
              "Could not set the " + std::string(property) + " property. Invalid property value.");

@@ -7,6 +7,8 @@
 // a person does (typing, clicking) goes through the User* entry points, which
 // the presenters call.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +38,26 @@ class Control : public Object {
   // the Forms library reports it ("ICommandButton", "IMdcCombo" ...).
   virtual std::string InterfaceName() const = 0;
   const MemberTable& Members() const override;
+  // Members set or called by name tell the control's views afterwards.
+  void Let(std::string_view name, Args& args, const Variant& value) override;
+  void Set(std::string_view name, Args& args, const Variant& value) override;
+  Variant Call(std::string_view name, Args& args) override;
+  using Object::Call;
+  using Object::Let;
+  using Object::Set;
 
   EventSource& Events() const { return events_; }
+
+  // ----- views ---------------------------------------------------------------
+  // A view of the control (a graphical presenter's widget) hears through this
+  // one notification that the control's state may have changed, and reads
+  // the state again. It is sent after every event the control raises, after
+  // every member set or called by name, and by models after a change that
+  // raises no event (ViewChanged).
+  using ViewObserver = std::function<void()>;
+  std::uint64_t AddViewObserver(ViewObserver observer);
+  void RemoveViewObserver(std::uint64_t id);
+  void ViewChanged() const;
 
   // ----- common properties ---------------------------------------------------
   const std::string& Name() const { return name_; }
@@ -56,9 +76,15 @@ class Control : public Object {
   void Move(double left, double top, double width, double height);
 
   bool Enabled() const { return enabled_; }
-  virtual void SetEnabled(bool v) { enabled_ = v; }
+  virtual void SetEnabled(bool v) {
+    enabled_ = v;
+    ViewChanged();
+  }
   bool Visible() const { return visible_; }
-  virtual void SetVisible(bool v) { visible_ = v; }
+  virtual void SetVisible(bool v) {
+    visible_ = v;
+    ViewChanged();
+  }
 
   const std::string& ToolTipText() const { return toolTip_; }  // ControlTipText on form pages
   void SetToolTipText(std::string t) { toolTip_ = std::move(t); }
@@ -126,8 +152,14 @@ class Control : public Object {
   void UserType(std::string_view text);
 
   // Raises an event to the sinks (arguments by reference).
-  void Raise(std::string_view event, Args& args) const { events_.Raise(event, args); }
-  void Raise(std::string_view event) const { events_.Raise(event); }
+  void Raise(std::string_view event, Args& args) const {
+    events_.Raise(event, args);
+    ViewChanged();
+  }
+  void Raise(std::string_view event) const {
+    events_.Raise(event);
+    ViewChanged();
+  }
 
  protected:
   // A character accepted by KeyPress; text controls insert it.
@@ -162,6 +194,8 @@ class Control : public Object {
   std::weak_ptr<Object> hosted_;
   std::uint64_t serial_;
   mutable EventSource events_;
+  std::map<std::uint64_t, ViewObserver> viewObservers_;
+  std::uint64_t nextViewObserver_ = 1;
 };
 
 using ControlPtr = std::shared_ptr<Control>;

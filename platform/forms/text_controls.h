@@ -62,7 +62,10 @@ class Label : public Control {
   const MemberTable& Members() const override;
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
+  void SetCaption(std::string c) {
+    caption_ = std::move(c);
+    ViewChanged();
+  }
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool w) { wordWrap_ = w; }
   bool AutoSize() const { return autoSize_; }

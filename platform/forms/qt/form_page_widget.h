@@ -1,0 +1,42 @@
+#pragma once
+// Widgets for the forms' models, for the host's windows: a form page (what an
+// item window's pages hold) as a Qt widget whose controls show their models'
+// state and pass a person's actions to them through their User* entry
+// points. Qt's headers stay out of here: callers that only place the widget
+// need no more than QWidget's declaration.
+//
+//   QWidget* page = qv::forms::BuildFormPageWidget(*formPage, tabs);
+//   tabs->addTab(page, QString::fromStdString(formPage->Caption()));
+//
+// The widget keeps no model alive: a control removed from the page leaves an
+// inert widget behind until the page widget is built again.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace qv::forms {
+
+class Control;
+class FormPage;
+
+struct WidgetOptions {
+  // Builds the widget of a control kind this library does not know (a kind
+  // another library registered, such as the view control); null or a null
+  // result: a placeholder that names the control.
+  std::function<QWidget*(Control& control, QWidget* parent)> buildOther;
+  // Where a failure of the program during a person's action goes; stderr
+  // when not set.
+  std::function<void(const std::string& message)> onError;
+};
+
+// The page with every control on it, laid out as designed (positions in
+// points). `parent` owns the widget.
+QWidget* BuildFormPageWidget(FormPage& page, QWidget* parent, const WidgetOptions& options = {});
+
+// One control's widget (and, for frames and tab controls, the controls in
+// them); `unitsToPixels` converts the control's positions (4/3 for a form
+// page's points, 1/15 for a window form's twips).
+QWidget* BuildControlWidget(Control& control, QWidget* parent, double unitsToPixels, const WidgetOptions& options = {});
+
+}  // namespace qv::forms

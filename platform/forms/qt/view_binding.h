@@ -1,0 +1,58 @@
+#pragma once
+// What every control widget shares: the tie between a widget and its model
+// (the widget reads the model again whenever the model tells its views), the
+// boundary where a person's action enters the model, and the placement of a
+// control on its container. Internal to this library.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "platform/forms/container.h"
+#include "platform/forms/qt/form_page_widget.h"
+
+class QWidget;
+
+namespace qv::forms::qtui {
+
+// How widgets are built for one window.
+struct BuildContext {
+  double unitsToPixels = 1;
+  WidgetOptions options;
+};
+
+// Runs `refresh` now and whenever the control tells its views; also keeps the
+// widget's place, size, visibility, enabled state and tip in step with the
+// control. The tie goes with the widget.
+void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const BuildContext& context,
+              std::function<void()> refresh);
+
+// Runs a person's action on a model. A run-time error a handler raised is
+// reported ("the program failed: ...") instead of crossing Qt's event
+// dispatch; afterwards the control's views read the model again, so a
+// widget Qt changed on its own shows the model's answer.
+void RunUserAction(const BuildContext& context, Control& control, const std::function<void()>& action);
+void ReportError(const WidgetOptions& options, const std::string& message);
+
+// Builds the widgets of the controls directly inside `host` as children of
+// `area` (frames and tab controls build their own children).
+void BuildHostChildren(ControlHost& host, QWidget* area, const BuildContext& context);
+QWidget* BuildWidgetFor(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+
+// The builders of each family of controls; null when the control is of no
+// kind the family knows.
+QWidget* BuildSimpleControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+QWidget* BuildListControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+QWidget* BuildCommonControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+QWidget* BuildItemViewControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+QWidget* BuildGridControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+QWidget* BuildContainerControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context);
+
+inline QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+inline std::string FromQ(const QString& s) { return s.toStdString(); }
+// A caption's "&" access-key marker as Qt writes it (the same "&"); a
+// literal "&&" stays.
+inline QString CaptionToQ(const std::string& s) { return ToQ(s); }
+
+}  // namespace qv::forms::qtui
