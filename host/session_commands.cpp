@@ -28,6 +28,9 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"activate", "activate N", "activates window N of that list"},
       {"bars", "bars", "the active window's command bars and their controls"},
       {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
+      {"page", "page NAME [ACTION]", "the active item window's form page NAME as a person sees it, with what each view "
+                                     "control lists; with an action (click cmdSearch, fill txtName \"x\" ...) a person "
+                                     "does that on the page, and the windows it opens are named"},
       {"properties", "properties", "opens the current folder's Properties, with the pages add-ins add"},
       {"actions", "actions", "what the client recorded doing (printing, built-in commands, keystrokes)"},
       {"eval", "eval EXPRESSION", "the value of a script expression, the rest of the line as typed; Application is the client's "

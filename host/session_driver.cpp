@@ -1,11 +1,15 @@
 #include "host/session_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "host/session_commands.h"
 
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/form_page.h"
+#include "platform/forms/form_text.h"
+#include "platform/forms/user_actions.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
@@ -25,6 +29,7 @@
 #include "platform/outlook/misc_objects.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/userprops.h"
+#include "platform/outlook/view_control.h"
 #include "platform/script/script_control.h"
 #include "platform/windows/shipped_data.h"
 
@@ -72,6 +77,22 @@ namespace {
 std::string Rest(const std::vector<std::string>& w, std::size_t from) {
   std::string out;
   for (std::size_t i = from; i < w.size(); ++i) out += (i > from ? " " : "") + w[i];
+  return out;
+}
+
+// Words from `from` on as a line that splits into the same words again.
+std::string Retyped(const std::vector<std::string>& w, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < w.size(); ++i) {
+    if (i > from) out += " ";
+    if (!w[i].empty() && w[i].find_first_of(" \t\"") == std::string::npos) {
+      out += w[i];
+      continue;
+    }
+    out += "\"";
+    for (char c : w[i]) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    out += "\"";
+  }
   return out;
 }
 
@@ -398,6 +419,34 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     // The click may close the window, and the control with it.
     control->UserClick();
     out_ << "clicked " << caption << "\n";
+  } else if (cmd == "page") {
+    need(1, "page NAME [ACTION]");
+    auto insp = ActiveInspector(s);
+    if (!insp) Usage("no item window is open");
+    auto page = insp->ModifiedFormPages()->Find(w[1]);
+    if (!page) Usage("the " + WindowName(*insp->CurrentItem()) + " window has no page \"" + w[1] + "\"");
+    if (w.size() > 2) {
+      forms::UserAction action;
+      std::string error;
+      if (!forms::ParseUserAction(Retyped(w, 2), action, error)) Usage(error);
+      const auto before = AllWindows(s);
+      const std::string refused = forms::ApplyUserAction(*page, nullptr, action);
+      if (!refused.empty()) Usage(refused);
+      out_ << "done: " << action.Describe() << "\n";
+      // What the action opened, as a person sees new windows come up.
+      for (const auto& win : AllWindows(s)) {
+        if (win->IsOpen() && std::find(before.begin(), before.end(), win) == before.end()) {
+          out_ << "window: " << win->Caption() << "\n";
+        }
+      }
+    } else {
+      out_ << "== " << page->Caption() << " ==\n" << forms::DescribeControls(*page);
+      for (const auto& control : page->Descendants()) {
+        auto view = std::dynamic_pointer_cast<ViewControl>(control);
+        if (!view || !forms::Shows(*view)) continue;
+        for (const auto& listed : view->ListedItems()) out_ << "    " << listed->DisplayText() << "\n";
+      }
+    }
   } else if (cmd == "properties") {
     auto pages = s.Namespace()->ShowFolderProperties(NeedExplorer(s)->CurrentFolder());
     out_ << "properties of " << NeedExplorer(s)->CurrentFolder()->Name() << ": " << pages->Pages().size()

@@ -313,7 +313,10 @@ struct AddinSession::Wiring {
   // explorer list.
   SessionSearchWindowFolders searchFolders{folderModel, storeFolders, parameters};
   SessionSearchExplorerList searchExplorers{shell};
-  BuilderSearchWindowBars searchBars{explorerBarBuilders};
+  // Its link buttons hand the chosen item back to the asking control.
+  SessionSearchLinkServices searchLinkServices{controlLinks.searchReturn, fieldListWriters, associatedFieldCopy};
+  SearchWindowLinks searchLinks{{tracer, objects, shell, boxes, searchLinkServices}};
+  BuilderSearchWindowBars searchBars{explorerBarBuilders, searchLinks};
   SearchWindow searchWindow{
       {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, searchExplorers, searchBars}};
   // clsGeneral's DisplayItem: the folder set's folders and the client's

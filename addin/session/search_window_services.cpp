@@ -51,7 +51,9 @@ Variant BuilderSearchWindowBars::AddCaptionButton(const Variant& owner, const Va
   request.style = kSearchCaptionOnly;
   request.toolTip = toolTip;
   const Variant controls = ValueOr([&] { return GetMember(owner, "Controls"); }, Variant::Nothing());
-  return builders_.AddCommandBarControl(owner, controls, request);
+  const Variant button = builders_.AddCommandBarControl(owner, controls, request);
+  clicks_.HookLinkButton(owner, button);
+  return button;
 }
 
 Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) {

@@ -3,12 +3,18 @@
 // lookups, the store session's ResolveFolder and the parameter store; the
 // explorer list as the shell keeps it. The item windows' command-bar
 // builders are met by the least the search window asks until they are built.
+// The link buttons' clicks return the chosen item through the form
+// controls' return and the links' field copying.
 #include <string>
 
+#include "addin/controls/search_return.h"
 #include "addin/folders/folder_model.h"
+#include "addin/inspectors/associated_field_copying.h"
+#include "addin/links/field_list_copy.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/session/explorer_bars_window.h"
 #include "addin/session/search_window.h"
+#include "addin/session/search_window_links.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_folders.h"
 
@@ -50,11 +56,13 @@ class SessionSearchExplorerList : public SearchExplorerList {
 
 // The link bar's buttons through the command-bar builders the explorer's
 // bars use (AddCommandBarControl: a caption-only button, wrapped for the
-// search window's wrapper and kept in its Controls); the item windows' links
-// and mail bars are not built yet and raise 91.
+// search window's wrapper and kept in its Controls), each with its Click
+// hooked to the link buttons; the item windows' links and mail bars are not
+// built yet and raise 91.
 class BuilderSearchWindowBars : public SearchWindowBars {
  public:
-  explicit BuilderSearchWindowBars(ExplorerBarBuilders& builders) : builders_(builders) {}
+  BuilderSearchWindowBars(ExplorerBarBuilders& builders, SearchLinkClicks& clicks)
+      : builders_(builders), clicks_(clicks) {}
   Variant AddCaptionButton(const Variant& owner, const Variant& bar, const std::string& caption,
                            const std::string& tag, const std::string& toolTip) override;
   Variant SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) override;
@@ -62,6 +70,31 @@ class BuilderSearchWindowBars : public SearchWindowBars {
 
  private:
   ExplorerBarBuilders& builders_;
+  SearchLinkClicks& clicks_;
+};
+
+// What the link buttons ask: the asking control's Tag applied by the form
+// controls' return, the common contact fields by the links' field copying,
+// the custom fields by the associated-field copying.
+class SessionSearchLinkServices : public SearchLinkServices {
+ public:
+  SessionSearchLinkServices(controls::SearchReturn& searchReturn, links::FieldListCopy& fieldLists,
+                            inspectors::AssociatedFieldCopy& customFields)
+      : searchReturn_(searchReturn), fieldLists_(fieldLists), customFields_(customFields) {}
+  bool ReturnValueFromTag(const Variant& chosen, const Variant& target) override {
+    return searchReturn_.ReturnValueFromTag(chosen, target);
+  }
+  void WriteCommonContactFields(const Variant& from, const Variant& to) override {
+    fieldLists_.WriteCommonContactFields(from, to, false);
+  }
+  void ReturnCustomFields(const Variant& source, const Variant& target) override {
+    customFields_.ReturnCustomFields(source, target);
+  }
+
+ private:
+  controls::SearchReturn& searchReturn_;
+  links::FieldListCopy& fieldLists_;
+  inspectors::AssociatedFieldCopy& customFields_;
 };
 
 // The item windows' command-bar builders are not built yet: each raises 91,

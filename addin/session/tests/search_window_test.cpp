@@ -428,9 +428,17 @@ class SearchBuildersFake : public ExplorerBarBuilders {
   void FillList(const Variant&, const Variant&, const std::string&) override { ADD_FAILURE() << "not asked for"; }
 };
 
+// The link buttons' clicks, writing down the buttons hooked.
+class SearchClicksFake : public SearchLinkClicks {
+ public:
+  std::vector<std::pair<Variant, Variant>> hooked;
+  void HookLinkButton(const Variant& owner, const Variant& button) override { hooked.emplace_back(owner, button); }
+};
+
 TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearchWindowsWrapper) {
   SearchBuildersFake builders;
-  BuilderSearchWindowBars searchBars{builders};
+  SearchClicksFake clicks;
+  BuilderSearchWindowBars searchBars{builders, clicks};
   auto owner = FakeObject::Make("clsExplorer");
   const Variant controls = Variant(ObjectPtr(Collection::Create()));
   owner->With("Controls", controls);
@@ -449,6 +457,9 @@ TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearch
   EXPECT_EQ(made.request.style, 2);
   EXPECT_EQ(made.request.toolTip, "Link Item(s) and Close");
   EXPECT_EQ(made.request.position, 0);
+  ASSERT_EQ(clicks.hooked.size(), 1u) << "the button's clicks go to the link buttons";
+  EXPECT_EQ(clicks.hooked[0].first.AsObject(), ObjectPtr(owner));
+  EXPECT_EQ(clicks.hooked[0].second.AsObject(), button.AsObject());
 
   Variant first = Variant::Nothing(), second = Variant::Nothing(), window = Variant::Nothing();
   EXPECT_EQ(ErrorNumberOf([&] { searchBars.SetupDefaultLinksCommandBar(Variant::Nothing(), first, second, window); }),
