@@ -81,6 +81,7 @@
 #include "addin/session/appointment_item_services.h"
 #include "addin/session/associated_item_services.h"
 #include "addin/session/association_item_services.h"
+#include "addin/session/association_query_services.h"
 #include "addin/session/association_services.h"
 #include "addin/session/association_wrapper_services.h"
 #include "addin/session/recent_items_services.h"
@@ -562,6 +563,11 @@ struct AddinSession::Wiring {
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
        sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix,
        fieldAttributes.attributes}};
+  // The association and related-item queries (GetAssociationItem,
+  // GetItemAssociations, FindRelatedItems).
+  SessionAssociationQueries associationQueries{
+      {associationItems.folders, associationItems.stores, folderModel, keyFields, sessionLinks.records,
+       associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes, tracer}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
   SessionViewControls viewControls{

@@ -15,6 +15,7 @@
 #include "addin/session/tests/started_session_fixture.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/list_controls.h"
 

@@ -1,0 +1,264 @@
+#include "addin/links/association_queries.h"
+
+#include <initializer_list>
+#include <memory>
+
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/outlook/filter.h"
+#include "platform/outlook/folder.h"
+
+namespace qv::links {
+
+namespace {
+
+bool QueryIsSet(const Variant& v) { return v.HoldsObject(); }
+
+long QueryAssociationCount(const Variant& folderClass) {
+  return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
+}
+
+std::string QueryAssociation(const Variant& folderClass, long index) {
+  return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant::Long(index)}).ToString();
+}
+
+// Whether the class is an association folder's: exactly two aliases.
+bool QueryJoinsTwo(const Variant& folderClass) {
+  return Holds([&] { return QueryIsSet(folderClass) && QueryAssociationCount(folderClass) == 2; });
+}
+
+bool QueryIsContactClass(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
+
+// The default message class of the class's folder; empty when unreadable.
+std::string QueryFolderMessageClass(const Variant& folderClass) {
+  return ValueOr([&] { return GetMember(GetMember(folderClass, "Folder"), "DefaultMessageClass").ToString(); },
+                 std::string());
+}
+
+// The members of a collection of items (Nothing and a failure give none).
+std::vector<Variant> QueryMembers(const Variant& collection) {
+  std::vector<Variant> out;
+  if (!QueryIsSet(collection)) return out;
+  Try([&] {
+    const long count = GetMember(collection, "Count").ToLong();
+    for (long i = 1; i <= count; ++i) out.push_back(CallMember(collection, "Item", {Variant::Long(i)}));
+  });
+  return out;
+}
+
+// Whether the folder's filters know the fields. A field that no item of
+// the folder was ever given is unknown to them, and then no item can hold
+// the keys: the folder of a pair never joined is no failure.
+bool QueryItemsKnow(const Variant& items, std::initializer_list<std::string> names) {
+  const auto typed = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
+  if (!typed) return true;
+  for (const std::string& name : names) {
+    if (!typed->KnowsField(name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AssociationKeyFilter(const std::string& prefix, const std::string& first, const std::string& second) {
+  const std::string k1 = outlook::Quote(first);
+  const std::string k2 = outlook::Quote(second);
+  return "([" + prefix + "AssociatingSearchkey] = " + k1 + " AND [" + prefix + "AssociatedSearchkey] = " + k2 +
+         ") OR ([" + prefix + "AssociatingSearchKey] = " + k2 + " AND [" + prefix + "AssociatedSearchKey] = " + k1 +
+         ")";
+}
+
+std::string AssociationQueries::Prefix() {
+  return ValueOr([&] { return n_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
+}
+
+std::string AssociationQueries::AliasOfParentFolder(const Variant& item) {
+  return n_.folders.AliasByFolder(GetMember(item, "Parent"));
+}
+
+void AssociationQueries::Pump() {
+  Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+}
+
+Variant AssociationQueries::GetAssociationItem(const Variant& associating, const Variant& associated) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetAssociationItem");
+  Variant result = Variant::Nothing();
+  auto failed = CaughtError([&] {
+    const std::string first = AliasOfParentFolder(associating);
+    const std::string second = AliasOfParentFolder(associated);
+    if (first.empty() || second.empty()) return;
+    const Variant folder = n_.folders.FolderByAlias(first, second);
+    if (!QueryIsSet(folder)) return;
+    const std::string p = Prefix();
+    const Variant items = GetMember(folder, "Items");
+    if (!QueryItemsKnow(items, {p + "AssociatingSearchKey", p + "AssociatedSearchKey"})) return;
+    const std::string filter =
+        AssociationKeyFilter(p, n_.identity.SearchKey(associating), n_.identity.SearchKey(associated));
+    const Variant found = CallMember(items, "Restrict", {Variant(filter)});
+    if (GetMember(found, "Count").ToLong() > 0) result = CallMember(found, "Item", {Variant::Long(1)});
+  });
+  if (failed) {
+    runtime::ShowStandardError(n_.boxes, "GetAssociationItem", *failed);
+    return Variant::Nothing();
+  }
+  return result;
+}
+
+Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::string& associatedFolder) {
+  Variant result = Variant::Nothing();
+  auto failed = CaughtError([&] {
+    const std::string own = AliasOfParentFolder(item);
+    if (own.empty()) return;
+    const Variant named = n_.folders.FolderClassByAlias(associatedFolder, "");
+    if (!QueryIsSet(named)) return;
+    std::string other = associatedFolder;
+    if (QueryAssociationCount(named) == 2) {
+      const std::string firstEntry = QueryAssociation(named, 1);
+      const std::string secondEntry = QueryAssociation(named, 2);
+      if (vb::LCase(firstEntry) == vb::LCase(own)) {
+        other = secondEntry;
+      } else if (vb::LCase(secondEntry) == vb::LCase(own)) {
+        other = firstEntry;
+      } else {
+        return;
+      }
+    }
+    const Variant pair = n_.folders.FolderClassByAlias(other, own);
+    if (!QueryIsSet(pair)) return;
+    const Variant folder = GetMember(pair, "Folder");
+    const std::string key = n_.identity.SearchKey(item);
+    if (key.empty()) return;
+    auto found = Collection::Create();
+    for (const char* side : {"AssociatingSearchKey", "AssociatedSearchKey"}) {
+      const Variant matches = n_.search.FindMessagesByKeyField(Prefix() + side, Variant(key), folder, true, false);
+      for (const Variant& association : QueryMembers(matches)) found->Add(association);
+    }
+    result = Variant(std::static_pointer_cast<Object>(found));
+  });
+  if (failed) {
+    runtime::ShowStandardError(n_.boxes, "GetItemAssociations", *failed);
+    return Variant::Nothing();
+  }
+  return result;
+}
+
+void AssociationQueries::AddRelated(Collection& result, const Variant& message, const std::string& key) {
+  if (!QueryIsSet(message) || key.empty() || result.Contains(key)) return;
+  Try([&] { result.Add(message, key); });
+}
+
+void AssociationQueries::CandidatesOfContactParent(const Variant& parentItem, const std::string& alias,
+                                                   std::vector<Variant>& out) {
+  auto recordset = n_.records.GetLinksRecordset(parentItem);
+  if (!recordset) return;
+  for (const std::string& entryId : n_.records.LinkedEntryIDs(parentItem)) {
+    Try([&] {
+      const Variant linked = n_.records.GetLinkedItemByID(*recordset, entryId);
+      if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
+      std::string storeId;
+      out.push_back(n_.conversions.OutlookItem2MAPIMessage(linked, storeId));
+    });
+  }
+}
+
+void AssociationQueries::CandidatesOfContactFolder(const Variant& parentItem, const std::string& alias,
+                                                   std::vector<Variant>& out) {
+  if (!QueryIsSet(parentItem)) return;
+  for (const std::string& entryId : n_.records.LinkedEntryIDs(parentItem)) {
+    Try([&] {
+      const Variant linked = n_.records.GetItemFromID(entryId, "");
+      if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
+      std::string storeId;
+      out.push_back(n_.conversions.OutlookItem2MAPIMessage(linked, storeId));
+    });
+    Pump();
+  }
+}
+
+void AssociationQueries::CandidatesOfLinkList(const std::string& searchKey, const Variant& folder,
+                                              std::vector<Variant>& out) {
+  const Variant found = n_.search.FindMessagesByKeyField(Prefix() + "Links", Variant(searchKey), folder, false, false);
+  for (const Variant& message : QueryMembers(found)) out.push_back(message);
+}
+
+// The items an association item joins are related too. A contact-type
+// association item keeps them in its link recordset, not in the client's
+// Links (the contact linking takes that entry away again), so they are read
+// as the link lists read any item's links.
+void AssociationQueries::AddJoinedItems(Collection& result, const Variant& candidate) {
+  Variant association = Variant::Nothing();
+  Try([&] {
+    const std::string storeId = GetMember(GetMember(candidate, "Parent"), "StoreID").ToString();
+    association = n_.records.GetItemFromID(GetMember(candidate, "ID").ToString(), storeId);
+  });
+  if (!QueryIsSet(association)) return;
+  const Variant joined = ValueOr([&] { return n_.lists.GetItemLinks(association, true); }, Variant::Nothing());
+  for (const Variant& item : QueryMembers(joined)) {
+    Try([&] {
+      std::string storeId;
+      const Variant message = n_.conversions.OutlookItem2MAPIMessage(item, storeId);
+      AddRelated(result, message, GetMember(item, "EntryID").ToString());
+    });
+    Pump();
+  }
+}
+
+Variant AssociationQueries::FindRelatedItems(const std::string& searchKey, const Variant& aliases,
+                                             const Variant& parentItem) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindRelatedItems");
+  auto result = Collection::Create();
+  std::vector<Variant> entries;
+  if (QueryIsSet(aliases)) {
+    Try([&] { entries = QueryMembers(aliases); });
+  } else {
+    Try([&] {
+      for (const auto& folderClass : n_.folderSet.Classes()) {
+        if (folderClass) entries.emplace_back(folderClass->FolderAlias());
+      }
+    });
+  }
+  const bool withParent = QueryIsSet(parentItem);
+  const bool contactParent =
+      withParent && Holds([&] { return QueryIsContactClass(GetMember(parentItem, "MessageClass").ToString()); });
+
+  for (const Variant& entry : entries) {
+    if (!entry.IsString()) continue;
+    const std::string alias = entry.AsString();
+    Variant folder = Variant::Nothing();
+    Try([&] { folder = n_.folders.FolderByAlias(alias, ""); });
+    if (!QueryIsSet(folder)) continue;
+    if (!Try([&] { folder = n_.stores.ResolveFolder(folder); }) || !QueryIsSet(folder)) continue;
+    Variant folderClass = Variant::Nothing();
+    Try([&] { folderClass = n_.folders.FolderClassByFolder(folder); });
+    const bool contactFolder = QueryIsSet(folderClass) && QueryIsContactClass(QueryFolderMessageClass(folderClass));
+
+    std::vector<Variant> candidates;
+    if (contactFolder && contactParent) {
+      Try([&] { CandidatesOfContactParent(parentItem, alias, candidates); });
+    } else if (contactFolder) {
+      Try([&] { CandidatesOfContactFolder(parentItem, alias, candidates); });
+    } else {
+      Try([&] { CandidatesOfLinkList(searchKey, folder, candidates); });
+    }
+    Pump();
+
+    const bool associationFolder = QueryJoinsTwo(folderClass);
+    for (const Variant& candidate : candidates) {
+      Try([&] {
+        const std::string key = n_.fields.PropertyExists(candidate, "EntryID")
+                                    ? GetMember(candidate, "EntryID").ToString()
+                                    : GetMember(candidate, "ID").ToString();
+        AddRelated(*result, candidate, key);
+      });
+      Pump();
+      if (associationFolder) AddJoinedItems(*result, candidate);
+      Pump();
+    }
+  }
+  return Variant(std::static_pointer_cast<Object>(result));
+}
+
+}  // namespace qv::links
