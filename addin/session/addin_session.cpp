@@ -82,6 +82,7 @@
 #include "addin/session/associated_item_services.h"
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_query_services.h"
+#include "addin/session/parent_default_services.h"
 #include "addin/session/association_services.h"
 #include "addin/session/association_wrapper_services.h"
 #include "addin/session/recent_items_services.h"
@@ -357,7 +358,7 @@ struct AddinSession::Wiring {
   // The folder classes' field attributes and ClientObject's members for
   // them, while the session lives (the field-change recording they note
   // changes with is built below).
-  SessionFieldAttributes fieldAttributes{folderModel, objects, fieldChanges, fields, events, boxes, tracer};
+  SessionFieldAttributes fieldAttributes{folderModel, parentDefaults.fields, fieldChanges, fields, events, boxes, tracer};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler (the links' field-list copying it keeps is
   // built below).
@@ -568,6 +569,10 @@ struct AddinSession::Wiring {
   SessionAssociationQueries associationQueries{
       {associationItems.folders, associationItems.stores, folderModel, keyFields, sessionLinks.records,
        associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes, tracer}};
+  // The display values of items and ParentAndDefault, the one method the
+  // field attributes above may name.
+  SessionParentDefaults parentDefaults{{associationItems.folders, associationItems.settings, openItems,
+                                        associatedFieldCopy, fieldValues, fields, boxes, tracer}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
   SessionViewControls viewControls{
@@ -661,7 +666,7 @@ struct AddinSession::Wiring {
   items::DocumentItemClass documentItemClass{{documentItems, documentItems, formDesignMode}};
   // The appointment wrappers' own behaviour and what it asks of the session.
   SessionAppointmentLinks appointmentLinks{sessionLinks.linking, userLinks, associationItems.linkFields, identity};
-  SessionAppointmentFields appointmentFields{fields, folderModel};
+  SessionAppointmentFields appointmentFields{fields, parentDefaults.fields};
   SessionAppointmentStores appointmentStores{objects, generalRoot, folderRights, routingFolderHelpers};
   SessionAppointmentSettings appointmentSettings{loaded, language, translator};
   items::AppointmentItemClass appointmentItemClass{
@@ -671,7 +676,7 @@ struct AddinSession::Wiring {
   // The task wrappers' own: the user's own tasks, and the public copies
   // that lead to them.
   SessionTaskItems taskItems{
-      {storeClasses, fields, userLinks, associationItems.linkFields, loaded, folderModel, objects}};
+      {storeClasses, fields, userLinks, associationItems.linkFields, loaded, parentDefaults.fields, objects}};
   items::TaskItemClass taskItemClass{taskItems, boxes};
   SessionPublicTasks publicTasks{objects, routingFolderHelpers, sessionLinks.linking};
   items::PublicTaskItemClass publicTaskItemClass{publicTasks, boxes};
@@ -817,7 +822,7 @@ struct AddinSession::Wiring {
   SessionMeetingItems meetingItems{storeClasses, identity, publicCopies};
   items::MeetingItemBehaviour meetingItemClass{meetingItems};
   SessionJournalItems journalItems{{contactLinking, userLinks, associationItems.linkFields, fields, prefix,
-                                    folderModel, folderAliases, loaded, objects}};
+                                    parentDefaults.fields, folderAliases, loaded, objects}};
   items::JournalItemBehaviour journalItemClass{journalItems};
 
   // ClientObject.CreateCompanyFromContact: a contact's company found or made

@@ -1,6 +1,5 @@
 #include "addin/session/appointment_item_services.h"
 
-#include "addin/session/default_field_value.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -24,7 +23,7 @@ void SessionAppointmentFields::WriteUserProperty(const Variant& item, const std:
 }
 
 std::string SessionAppointmentFields::DefaultFieldValue(const Variant& item, const std::string& alias) {
-  return DefaultFieldValueOf(model_, fields_, item, alias);
+  return displayValues_.GetDefaultFieldValue(item, alias).Text();
 }
 
 Variant SessionAppointmentStores::MapiNamespace() {

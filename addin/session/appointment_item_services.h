@@ -11,6 +11,7 @@
 #include "addin/items/appointment_item_neighbours.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/link_list_rebuild.h"
+#include "addin/links/parent_default_fields.h"
 #include "addin/links/user_links.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_loader.h"
@@ -48,14 +49,15 @@ class SessionAppointmentLinks : public items::AppointmentLinks {
 
 class SessionAppointmentFields : public items::AppointmentFields {
  public:
-  SessionAppointmentFields(runtime::ItemFields& fields, folders::FolderModel& model) : fields_(fields), model_(model) {}
+  SessionAppointmentFields(runtime::ItemFields& fields, links::DisplayValues& displayValues)
+      : fields_(fields), displayValues_(displayValues) {}
   std::string FieldValue(const Variant& item, const std::string& name) override;
   void WriteUserProperty(const Variant& item, const std::string& name, const std::string& value) override;
   std::string DefaultFieldValue(const Variant& item, const std::string& alias) override;
 
  private:
   runtime::ItemFields& fields_;
-  folders::FolderModel& model_;
+  links::DisplayValues& displayValues_;
 };
 
 // The root folder's store and the user's own Calendar, from the session's

@@ -37,20 +37,6 @@ class ClientObjectItemServices : public inspectors::RecipientLinking, public ins
   inspectors::CurrentUserNames& userNames_;
 };
 
-// The ClientObject methods a field attribute calls (only the allowed ones
-// reach here), by name on the session's global ClientObject, with the
-// item's wrapper and the changed property. A method not built yet raises 91
-// saying so, as the other members above do.
-class ClientObjectAttributeMethods : public links::FieldAttributeMethods {
- public:
-  explicit ClientObjectAttributeMethods(const runtime::SessionObjects& objects) : objects_(objects) {}
-  Variant CallAttributeMethod(const std::string& method, const Variant& itemClass,
-                              const std::string& property) override;
-
- private:
-  const runtime::SessionObjects& objects_;
-};
-
 // Linking a contact into an item and an item to a contact's primary items
 // (the links' contact linking).
 class LinkRecordsItemLinking : public inspectors::ItemLinking {

@@ -1,8 +1,8 @@
 #pragma once
 // The folder classes' field attributes as the session makes them, once: the
-// folder model's classes and the active explorer's alias, the allowed
-// ClientObject methods called by name, the field-change recording of the
-// item wrappers, and ClientObject's SetFieldAttributes and
+// folder model's classes and the active explorer's alias, the one method
+// an attribute may name (the links' ParentAndDefault), the field-change
+// recording of the item wrappers, and ClientObject's SetFieldAttributes and
 // GetFieldAttributes while the session lives. The property-change and write
 // handlers and the association items apply them.
 #include <optional>
@@ -19,7 +19,6 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/session/common_handler_services.h"
 
 namespace qv::session {
 
@@ -37,12 +36,12 @@ class SessionFieldAttributeFolders : public links::FieldAttributeFolders {
 };
 
 struct SessionFieldAttributes {
-  // `recorder` may be made after this: it is only reached once items change.
-  SessionFieldAttributes(folders::FolderModel& model, const runtime::SessionObjects& objects,
+  // `recorder` and `methods` (the links' ParentAndDefault) may be made after
+  // this: they are only reached once items change.
+  SessionFieldAttributes(folders::FolderModel& model, links::FieldAttributeMethods& methods,
                          inspectors::FieldChangeRecorder& recorder, runtime::ItemFields& fields,
                          runtime::EventLog& events, runtime::MessageBoxes& boxes, modQVL::ExecutionLog& tracer)
       : folders(model),
-        methods(objects),
         changes(recorder),
         attributes({folders, methods, changes, fields, events, boxes, tracer}),
         members(attributes) {}
@@ -50,7 +49,6 @@ struct SessionFieldAttributes {
   SessionFieldAttributes& operator=(const SessionFieldAttributes&) = delete;
 
   SessionFieldAttributeFolders folders;
-  ClientObjectAttributeMethods methods;
   inspectors::RecordedPropertyChanges changes;
   links::FolderFieldAttributes attributes;
   links::ClientFieldAttributes members;

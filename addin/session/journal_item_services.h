@@ -18,7 +18,7 @@
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/session/default_field_value.h"
+#include "addin/links/parent_default_fields.h"
 
 namespace qv::session {
 
@@ -28,7 +28,8 @@ struct JournalItemSessionParts {
   links::LinkListRebuild& linkFields;
   runtime::ItemFields& fields;
   runtime::FieldPrefix& prefix;
-  folders::FolderModel& folderModel;
+  // ClientObject.GetDefaultFieldValue.
+  links::DisplayValues& displayValues;
   runtime::FolderAliases& aliases;
   const parameters::LoadedParameters& loaded;
   const runtime::SessionObjects& objects;
@@ -47,7 +48,7 @@ class SessionJournalItems : public items::JournalItemNeighbours {
   std::string FieldText(const Variant& item, const std::string& name) override;
   std::string FieldPrefix() override { return p_.prefix.Prefix(); }
   std::string DefaultFieldValue(const Variant& item, const std::string& alias) override {
-    return DefaultFieldValueOf(p_.folderModel, p_.fields, item, alias);
+    return p_.displayValues.GetDefaultFieldValue(item, alias).Text();
   }
   std::string AliasOfItem(const Variant& item) override;
   // ClientObject.FormInDesignMode (the command bars').

@@ -1,7 +1,6 @@
 #include "addin/session/task_item_services.h"
 
 #include "addin/commandbars/form_design_mode.h"
-#include "addin/session/default_field_value.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/window.h"
 #include "platform/windows/keyboard.h"
@@ -25,7 +24,7 @@ std::string SessionTaskItems::UserProperty(const Variant& item, const std::strin
 }
 
 std::string SessionTaskItems::DefaultFieldValue(const Variant& item, const std::string& alias) {
-  return DefaultFieldValueOf(p_.folderModel, p_.fields, item, alias);
+  return p_.displayValues.GetDefaultFieldValue(item, alias).Text();
 }
 
 void SessionTaskItems::CursorToEnd(const Variant& item) {

@@ -10,6 +10,7 @@
 #include "addin/items/task_item_neighbours.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/link_list_rebuild.h"
+#include "addin/links/parent_default_fields.h"
 #include "addin/links/user_links.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/item_fields.h"
@@ -25,7 +26,8 @@ struct TaskItemSessionParts {
   links::UsersLinker& users;
   links::LinkListRebuild& linkFields;
   const parameters::LoadedParameters& loaded;
-  folders::FolderModel& folderModel;
+  // ClientObject.GetDefaultFieldValue.
+  links::DisplayValues& displayValues;
   const runtime::SessionObjects& objects;
 };
 
@@ -43,8 +45,7 @@ class SessionTaskItems : public items::TaskItemNeighbours {
     return p_.linkFields.UpdateQvLinks(wrapper, noSave, force);
   }
   bool SubjectDefaultAsName() override { return p_.loaded.Flag("Task Subject Default as Name"); }
-  // The folder class's naming field (DefaultField) read on the item; empty
-  // for an empty alias or one the folder set does not have.
+  // The item's display value (the links' GetDefaultFieldValue) as text.
   std::string DefaultFieldValue(const Variant& item, const std::string& alias) override;
   // "{END}" for the task's window, only while that window has the keyboard:
   // keys are never typed into whatever other window is in front.

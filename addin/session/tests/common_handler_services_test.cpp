@@ -1,6 +1,4 @@
-// What the session gives the item handlers: ClientObject's members of the
-// links by name, the user links, and the stand-in of the form controls'
-// events.
+// What the session gives the item handlers: the user links.
 #include "addin/session/common_handler_services.h"
 
 #include <gtest/gtest.h>
@@ -34,22 +32,6 @@ struct HandlerServicesUsers : links::UsersLinker, inspectors::CurrentUserNames {
 
 class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
  protected:
-  // A ClientObject that writes down each call with its arguments' texts.
-  void GiveClientObject() {
-    auto client = FakeObject::Make("ClientObject");
-    for (const char* member : {"ParentAndDefault", "GetItemDefaultType", "DeleteItems"}) {
-      const std::string name = member;
-      client->WithGetter(name, [this, name](Args& a) {
-        std::string call = name + "(";
-        for (std::size_t i = 0; i < a.size(); ++i) {
-          call += (i ? "," : "") + (a[i].IsObject() ? GetMember(a[i], "Subject").ToString() : a[i].Text());
-        }
-        calls.push_back(call + ")");
-        return Variant(std::string("Contact Item"));
-      });
-    }
-    objects.ClientObject = Variant(client);
-  }
   static Variant Named(const std::string& subject) {
     auto item = FakeObject::Make("TaskItem");
     item->With("Subject", Variant(subject));
@@ -64,40 +46,15 @@ class CommonHandlerServicesTest : public runtime::test::RuntimeTest {
   std::vector<std::string> calls;
   HandlerServicesUsers users;
   ClientObjectItemServices services{users, users};
-  ClientObjectAttributeMethods methods{objects};
 };
 
-TEST_F(CommonHandlerServicesTest, TheLinksMembersAreClientObjectsByNameAndTheUsersTheUserLinks) {
-  GiveClientObject();
+TEST_F(CommonHandlerServicesTest, TheUsersAndRecipientsAreTheUserLinks) {
   const Variant task = Named("Call");
-  EXPECT_EQ(methods.CallAttributeMethod("ParentAndDefault", task, "FullName").ToString(), "Contact Item");
   services.LinkRecipients(task);
   services.LinkUsers(task, false);
   services.LinkUsers(task, true);
   EXPECT_EQ(services.CurrentUserName(), "Ann Smith");
-  EXPECT_EQ(calls, (std::vector<std::string>{"ParentAndDefault(Call,FullName)", "recipients Call", "users Call", "users Call forced",
-                                             "user name"}));
-}
-
-TEST_F(CommonHandlerServicesTest, AFieldAttributeCallsNoMethodButTheAllowedOnes) {
-  GiveClientObject();
-  const Variant task = Named("Call");
-  AutomationError caught(0, "", "");
-  EXPECT_FALSE(Try([&] { methods.CallAttributeMethod("DeleteItems", task, ""); }, &caught));
-  EXPECT_EQ(caught.Number(), 5);
-  EXPECT_TRUE(calls.empty()) << "the ClientObject answers DeleteItems, but it is not called";
-}
-
-TEST_F(CommonHandlerServicesTest, AMissingMemberOrClientObjectIsAPlainError) {
-  const Variant task = Named("Call");
-  EXPECT_EQ(ErrorNumberOf([&] { methods.CallAttributeMethod("ParentAndDefault", task, ""); }), 91)
-      << "before the start-up";
-  objects.ClientObject = Variant(FakeObject::Make("ClientObject"));
-  AutomationError caught(0, "", "");
-  EXPECT_FALSE(Try([&] { methods.CallAttributeMethod("ParentAndDefault", task, ""); }, &caught))
-      << "not a member yet";
-  EXPECT_EQ(caught.Number(), 91);
-  EXPECT_EQ(caught.Description(), "The links' ParentAndDefault is not built yet");
+  EXPECT_EQ(calls, (std::vector<std::string>{"recipients Call", "users Call", "users Call forced", "user name"}));
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class FieldAttributesSessionTest : public test::StartedSessionTest {
 };
 
 TEST_F(FieldAttributesSessionTest, AContactTakesItsClassesAttributesWhenItChangesAndWhenItIsSaved) {
-  // The method entry names ParentAndDefault, which is not there yet: its
-  // call fails quietly and the entries after it still apply.
+  // The method entry names ParentAndDefault: the contact has no associated
+  // item, so it writes nothing, and the entries after it still apply.
   GiveContactsAttributes({Variant("Department=CompanyName"), Variant("FileAs=[ParentAndDefault]"),
                           Variant("JobTitle={Customer}")});
   EXPECT_EQ(CallMember(clientObject, "GetFieldAttributes", {Variant("Contacts")}).ToString(),
@@ -56,7 +56,7 @@ TEST_F(FieldAttributesSessionTest, AContactTakesItsClassesAttributesWhenItChange
   CallMember(ann, "Save");
   EXPECT_EQ(Field(ann, "Department"), "Initech");
   EXPECT_EQ(Field(ann, "JobTitle"), "Customer");
-  EXPECT_EQ(Field(ann, "FileAs"), "Lee, Ann") << "the method's failed call wrote nothing";
+  EXPECT_EQ(Field(ann, "FileAs"), "Lee, Ann") << "the method wrote nothing";
 
   const Variant stored = CallMember(clientObject, "GetItemFromID", {GetMember(ann, "EntryID")});
   EXPECT_EQ(Field(stored, "Department"), "Initech") << "saved with the item";

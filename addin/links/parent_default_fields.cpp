@@ -1,0 +1,94 @@
+#include "addin/links/parent_default_fields.h"
+
+#include "addin/inspectors/event_manager_modes.h"
+#include "addin/links/field_attribute_entry.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::links {
+
+namespace {
+
+// The name field of an item whose folder class names none.
+constexpr const char* kParentDefaultNameField = "FullName";
+
+bool ParentDefaultIsWrapper(const Variant& v) { return v.HoldsObject() && vb::Like(v.AsObject()->TypeName(), "cls*"); }
+
+}  // namespace
+
+Variant ParentDefaultFields::GetDefaultFieldValue(const Variant& item, const std::string& alias) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetDefaultFieldValue");
+  Variant result;
+  Try([&] {
+    const Variant folderClass =
+        alias.empty() ? n_.folders.FolderClassByItem(item) : n_.folders.FolderClassByAlias(alias, "");
+    if (!folderClass.HoldsObject()) return;
+    std::string field = GetMember(folderClass, "DefaultField").ToString();
+    if (field.empty()) {
+      const std::string messageClass = ValueOr(
+          [&] { return GetMember(GetMember(folderClass, "Folder"), "DefaultMessageClass").ToString(); }, std::string());
+      if (vb::Like(messageClass, "IPM.Contact*")) {
+        field = GetMember(folderClass, "FolderAlias").ToString() == n_.settings.AccountsAlias() ? "CompanyName"
+                                                                                               : kParentDefaultNameField;
+      } else {
+        field = "Subject";
+      }
+    }
+    result = n_.values.GetFieldValueFromItem(item, field);
+  });
+  return result;
+}
+
+std::string ParentDefaultFields::ParentField(const Variant& wrapper) {
+  const std::string alias = GetMember(wrapper, "AssociatedAlias").ToString();
+  const Variant folderClass = n_.folders.FolderClassByAlias(alias, "");
+  std::string field;
+  if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").ToString();
+  return field.empty() ? std::string(kParentDefaultNameField) : field;
+}
+
+void ParentDefaultFields::ParentAndDefault(const Variant& itemOrWrapper, const std::string& property) {
+  modQVL::TraceScope trace(n_.tracer, "ClientObject", "ParentAndDefault");
+  Variant wrapper = Variant::Nothing();
+  Variant keptMode;
+  bool modeChanged = false;
+  auto failed = CaughtError([&] {
+    if (!itemOrWrapper.HoldsObject()) return;
+    if (ParentDefaultIsWrapper(itemOrWrapper)) {
+      wrapper = itemOrWrapper;
+    } else {
+      bool entryIdOnly = false;
+      wrapper = n_.openItems.WrapperOf(itemOrWrapper, entryIdOnly);
+    }
+    if (!wrapper.HoldsObject()) return;
+    const std::string parentField = ParentField(wrapper);
+    const Variant item = GetMember(wrapper, "GetClassItem");
+    const bool contact = item.HoldsObject() && item.AsObject()->TypeName() == "ContactItem";
+    const std::string itemField = contact ? kParentDefaultNameField : "Subject";
+    const std::string changed = vb::UCase(property);
+    if (!changed.empty() && changed != vb::UCase(parentField) && changed != vb::UCase(itemField)) return;
+    const std::string text = n_.associatedText.AssociatedFieldAndItemField(wrapper, parentField, itemField);
+    if (text.empty()) return;
+    keptMode = GetMember(wrapper, "EventManager");
+    LetMember(wrapper, "EventManager", Variant(std::string(inspectors::event_manager::kNoAttributes)));
+    modeChanged = true;
+    if (n_.fields.PropertyExists(item, "FileAs")) LetMember(item, "FileAs", Variant(text));
+    LetMember(item, "Subject", Variant(text));
+  });
+  if (modeChanged) Try([&] { LetMember(wrapper, "EventManager", keptMode); });
+  if (failed) runtime::ShowStandardError(n_.boxes, "ParentAndDefault", *failed);
+}
+
+Variant ParentDefaultFields::CallAttributeMethod(const std::string& method, const Variant& itemClass,
+                                                const std::string& property) {
+  if (!IsFieldAttributeMethod(method) || !EqualsNoCase(method, "ParentAndDefault")) {
+    Raise(err::InvalidCall, "ClientObject", "\"" + method + "\" is no field attribute method");
+  }
+  ParentAndDefault(itemClass, property);
+  return Variant();
+}
+
+}  // namespace qv::links
