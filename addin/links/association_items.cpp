@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "addin/inspectors/association_creation.h"
-#include "addin/links/cls_field_changes.h"
+#include "addin/links/filter_fields.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/filter.h"
 
 namespace qv::links {
 
@@ -25,19 +26,12 @@ std::string AssocTypeName(const Variant& v) { return AssocIsSet(v) ? v.AsObject(
 constexpr const char* kAssocEntityButtons[] = {"cmdAssociatingEntity", "cmdAssociatedEntity"};
 // The field that names an item when its folder class names none.
 constexpr const char* kAssocDefaultNameField = "FullName";
-// The four properties the association's own history records, in order.
-constexpr const char* kAssocLoggedFields[] = {kAssociatingEntityField, kAssociatedEntityField,
-                                              kAssociatingSearchKeyField, kAssociatedSearchKeyField};
-// The variant type code the history notes for them (text).
-constexpr std::int16_t kAssocLoggedType = 8;
-
-std::string AssocQuoted(const std::string& value) { return "'" + vb::Replace(value, "'", "''") + "'"; }
 
 }  // namespace
 
 std::string AssociationPairFilter(const std::string& first, const std::string& second) {
-  const std::string a = AssocQuoted(first);
-  const std::string b = AssocQuoted(second);
+  const std::string a = outlook::Quote(first);
+  const std::string b = outlook::Quote(second);
   return std::string("([") + kAssociatingEntryIdField + "] = " + a + " AND [" + kAssociatedEntryIdField + "] = " + b +
          ") OR ([" + kAssociatingEntryIdField + "] = " + b + " AND [" + kAssociatedEntryIdField + "] = " + a + ")";
 }
@@ -66,7 +60,8 @@ struct AssociationItemCreation::Call {
 
 AssociationItemCreation::AssociationItemCreation(const AssociationItemNeighbours& neighbours)
     : n_(neighbours),
-      direct_({n_.folders, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists, n_.fields, n_.identity, n_.tracer}) {}
+      direct_({n_.folders, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists, n_.fields, n_.identity, n_.tracer}),
+      fieldChanges_({n_.entryIds, n_.folders, n_.fields, n_.history}) {}
 
 bool AssociationItemCreation::HasField(const Variant& item, const std::string& name) {
   return !name.empty() && modQVL::FormFieldExists(n_.tracer, item, name);
@@ -159,8 +154,13 @@ Variant AssociationItemCreation::ObtainAssociation(Call& c) {
 
   if (search) {
     const std::string filter = AssociationPairFilter(n_.entryIds.SafeEntryID(c.a), n_.entryIds.SafeEntryID(c.b));
-    const Variant found = CallMember(GetMember(c.folder, "Items"), "Restrict", {Variant(filter)});
-    if (GetMember(found, "Count").ToLong() == 0) {
+    const Variant items = GetMember(c.folder, "Items");
+    // A folder whose items never held the EntryID fields holds no
+    // association of the pair (its filters would refuse the fields).
+    const Variant found = ItemsKnowFields(items, {kAssociatingEntryIdField, kAssociatedEntryIdField})
+                              ? CallMember(items, "Restrict", {Variant(filter)})
+                              : Variant::Nothing();
+    if (!found.HoldsObject() || GetMember(found, "Count").ToLong() == 0) {
       if (c.request.checkOnly) return Variant::Nothing();
       c.result = CallMember(GetMember(c.folder, "Items"), "Add", {Variant(messageClass)});
       c.madeHere = true;
@@ -287,7 +287,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
     Try([&] { n_.linkFields.UpdateQvLinks(r, false, true); });
     if (n_.entryIds.SafeEntryID(r).empty()) return;
     Try([&] {
-      if (n_.settings.LogFieldChanges() && !AssocIsSet(WrapperOf(r))) LogAssociationFieldChanges(r);
+      if (n_.settings.LogFieldChanges() && !AssocIsSet(WrapperOf(r))) fieldChanges_.WriteAssociationFieldChanges(r);
     });
   }
   WritePrimaryKey(c);
@@ -388,26 +388,6 @@ void AssociationItemCreation::CrossLinkContacts(Call& c) {
   Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
   Try([&] { c.request.wrapper = WrapperOf(c.a); });
   if (!AssocIsSet(c.request.wrapper)) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });
-}
-
-void AssociationItemCreation::LogAssociationFieldChanges(const Variant& associationItem) {
-  Try([&] {
-    if (!AssocIsSet(associationItem) || n_.entryIds.SafeEntryID(associationItem).empty()) return;
-    const Variant folderClass = n_.folders.FolderClassByItem(associationItem);
-    if (!AssocIsSet(folderClass)) return;
-    auto changes = Collection::Create();
-    for (const char* name : kAssocLoggedFields) {
-      Variant change(std::static_pointer_cast<Object>(std::make_shared<clsFieldChanges>()));
-      LetMember(change, "FieldName", Variant(std::string(name)));
-      LetMember(change, "NewValue", n_.fields.FormFieldValue(associationItem, name, true));
-      LetMember(change, "ModifyDate", Variant(vb::Now()));
-      LetMember(change, "NewItem", Variant(true));
-      LetMember(change, "ItemType", Variant(kAssocLoggedType));
-      changes->Add(change);
-    }
-    n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), associationItem,
-                                 Variant(std::static_pointer_cast<Object>(changes)), associationItem);
-  });
 }
 
 }  // namespace qv::links

@@ -11,6 +11,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/write_event_handler.h"
+#include "addin/links/association_field_changes.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
@@ -83,12 +84,6 @@ class AssociationItemCreation : public inspectors::AssociationItems {
   // afterwards.
   Variant CreateAssociationItem(inspectors::AssociationItemRequest& request) override;
 
-  // LogAssociationFieldChanges: the association's names and search keys as
-  // four new-item changes written to the history of its folder. Nothing for
-  // an item without EntryID or without folder class; failures are passed
-  // over.
-  void LogAssociationFieldChanges(const Variant& associationItem);
-
  private:
   struct Call;
   void Join(Call& call);
@@ -103,6 +98,8 @@ class AssociationItemCreation : public inspectors::AssociationItems {
 
   AssociationItemNeighbours n_;
   DirectItemLinking direct_;
+  // The field-change record of an association made without a window.
+  AssociationFieldChanges fieldChanges_;
 };
 
 // The Restrict filter that finds the association of two EntryIDs stored

@@ -1,15 +1,13 @@
 #include "addin/links/association_queries.h"
 
-#include <initializer_list>
-#include <memory>
 
+#include "addin/links/filter_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/filter.h"
-#include "platform/outlook/folder.h"
 
 namespace qv::links {
 
@@ -49,18 +47,6 @@ std::vector<Variant> QueryMembers(const Variant& collection) {
   return out;
 }
 
-// Whether the folder's filters know the fields. A field that no item of
-// the folder was ever given is unknown to them, and then no item can hold
-// the keys: the folder of a pair never joined is no failure.
-bool QueryItemsKnow(const Variant& items, std::initializer_list<std::string> names) {
-  const auto typed = std::dynamic_pointer_cast<outlook::Items>(items.AsObject());
-  if (!typed) return true;
-  for (const std::string& name : names) {
-    if (!typed->KnowsField(name)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string AssociationKeyFilter(const std::string& prefix, const std::string& first, const std::string& second) {
@@ -94,7 +80,7 @@ Variant AssociationQueries::GetAssociationItem(const Variant& associating, const
     if (!QueryIsSet(folder)) return;
     const std::string p = Prefix();
     const Variant items = GetMember(folder, "Items");
-    if (!QueryItemsKnow(items, {p + "AssociatingSearchKey", p + "AssociatedSearchKey"})) return;
+    if (!ItemsKnowFields(items, {p + "AssociatingSearchKey", p + "AssociatedSearchKey"})) return;
     const std::string filter =
         AssociationKeyFilter(p, n_.identity.SearchKey(associating), n_.identity.SearchKey(associated));
     const Variant found = CallMember(items, "Restrict", {Variant(filter)});
