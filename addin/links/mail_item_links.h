@@ -1,8 +1,9 @@
 #pragma once
 // Mail linked on request (ClientObject.LinkMailItems): one mail item or CDO
 // message, or every member of a collection (a selection, a folder's items),
-// handed to the mail linking as a received mail is linked, whatever the
-// incoming-mail mode says. A CDO message goes as its client item.
+// handed to the mail linking as a received mail is linked, now, however the
+// incoming-mail mode times the linking (a mode that switches linking off
+// still does). A CDO message goes as its client item.
 #include <cstdint>
 
 #include "addin/links/association_item_neighbours.h"
@@ -13,8 +14,8 @@
 namespace qv::links {
 
 // The mail linking's LinkIncomingMail(mail, force, linkItemsOnly): with
-// `force` it links the mail whatever the mode, and with `linkItemsOnly` it
-// files no copy in the public e-mail folder.
+// `force` it links the mail now, whatever the mode's timing, and with
+// `linkItemsOnly` it files no copy in the public e-mail folder.
 class IncomingMailLinks {
  public:
   virtual ~IncomingMailLinks() = default;
