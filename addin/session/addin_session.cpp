@@ -130,6 +130,7 @@
 #include "addin/session/session_mapi_cleanup.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/task_item_services.h"
+#include "addin/session/item_removal_services.h"
 #include "addin/session/recipient_link_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
@@ -816,6 +817,8 @@ struct AddinSession::Wiring {
   SessionRecipientLinks recipientLinks{{mailLinking, userLinks, associationItems.messages, mailAddresses, keyFields,
                                         storeFolders.conversion, associations.associationItems, identity, objects,
                                         tracer}};
+  // The removal of items (RemoveDuplicates), with ClientObject's members.
+  SessionItemRemoval itemRemoval{{objects, boxes, tracer}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).

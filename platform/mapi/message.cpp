@@ -563,6 +563,8 @@ MessagePtr Message::CopyTo(Folder& dest, bool save) {
 
 void Message::MoveTo(Folder& dest) {
   if (id_ == 0 || embeddedIn_) Fail(err::NOT_FOUND, "an unsaved message cannot be moved");
+  // Tests make a move fail here, before anything has changed.
+  store_->Fault("message.move");
   if (dest.GetStore() != store_) {
     MessagePtr copy = CopyTo(dest);
     Delete(DeleteMode::Hard);

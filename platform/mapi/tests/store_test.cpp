@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
@@ -152,6 +153,32 @@ TEST_F(StoreTest, DeleteModes) {
   MessagePtr c = AddMessage(*f.online, "public");
   c->Delete();
   EXPECT_EQ(f.online->DeletedIds().size(), 1u);
+}
+
+TEST_F(StoreTest, AFailedMoveLeavesTheMessageWhereItWas) {
+  FolderPtr drafts = f.mailbox->GetDefaultFolder(DefaultFolder::Drafts);
+  const struct {
+    const char* name;
+    std::function<void(Message&)> move;
+  } cases[] = {
+      {"into another folder", [&](Message& m) { m.MoveTo(*drafts); }},
+      {"into another store", [&](Message& m) { m.MoveTo(*f.online); }},
+      {"into Deleted Items", [](Message& m) { m.Delete(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessagePtr m = AddMessage(*inbox, c.name);
+    const Bytes id = m->EntryId();
+    f.mailbox->SetFaultHook([](std::string_view s) {
+      if (s == "message.move") Fail(err::NO_ACCESS, "the move was refused");
+    });
+    EXPECT_EQ(ErrorNumberOf([&] { c.move(*m); }), err::NO_ACCESS);
+    f.mailbox->SetFaultHook(nullptr);
+    EXPECT_EQ(m->ParentId(), inbox->Id());
+    EXPECT_EQ(f.mailbox->OpenMessage(id)->ParentId(), inbox->Id());
+    c.move(*m);
+    EXPECT_NE(m->ParentId(), inbox->Id()) << "moves once the fault is gone";
+  }
 }
 
 TEST_F(StoreTest, FolderTreeOperations) {

@@ -1,0 +1,28 @@
+#pragma once
+// Removing items as forms' scripts and tools ask it through ClientObject:
+// RemoveDuplicates (family "links.removal").
+#include <memory>
+
+#include "addin/links/duplicate_removal.h"
+
+namespace qv::links {
+
+inline constexpr const char* kItemRemovalFamily = "links.removal";
+
+// Registers the family for its lifetime; the members leave with it. Once
+// the session has ended RemoveDuplicates answers Empty.
+class ClientItemRemoval {
+ public:
+  explicit ClientItemRemoval(DuplicateRemoval& duplicates);
+  ~ClientItemRemoval();
+  ClientItemRemoval(const ClientItemRemoval&) = delete;
+  ClientItemRemoval& operator=(const ClientItemRemoval&) = delete;
+
+ private:
+  struct Link {
+    DuplicateRemoval* duplicates;
+  };
+  std::shared_ptr<Link> link_;
+};
+
+}  // namespace qv::links
