@@ -39,4 +39,11 @@ QWidget* BuildFormPageWidget(FormPage& page, QWidget* parent, const WidgetOption
 // page's points, 1/15 for a window form's twips).
 QWidget* BuildControlWidget(Control& control, QWidget* parent, double unitsToPixels, const WidgetOptions& options = {});
 
+// Makes the widgets of a page (or a control, or a window form's window)
+// built here read their models now. They do so by themselves after any of
+// their controls announces a change; the host calls this after changes that
+// announce nothing (rows added to a list by the program's own code while no
+// control raised an event).
+void RefreshWidgets(QWidget* built);
+
 }  // namespace qv::forms

@@ -27,7 +27,7 @@ FormWindow::FormWindow(const std::shared_ptr<WindowForm>& form, const WidgetOpti
     : QWidget(nullptr), form_(form), options_(options), builtForLoad_(form->LoadCount()) {
   setObjectName(ToQ(form->Name()));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  BuildHostChildren(*form, this, BuildContext{kFormTwipsToPixels, options});
+  BuildHostChildren(*form, this, BuildContext{kFormTwipsToPixels, options, MakeGroup(this)});
   ReadForm();
 }
 

@@ -167,6 +167,11 @@ QWidget* ItemTreeView(const std::shared_ptr<TreeView>& tree, QWidget* parent, co
         if (n && n == t->SelectedItem()) selectedItem = item;
       }
     }
+    // A node inside a collapsed one stays out of sight: Qt would open its
+    // parents to show it current, and the model's nodes are collapsed.
+    for (auto n = t->SelectedItem(); selectedItem && n; n = n->ParentNode()) {
+      if (n != t->SelectedItem() && !n->Expanded()) selectedItem = nullptr;
+    }
     w->setCurrentItem(selectedItem);
   });
   return w;

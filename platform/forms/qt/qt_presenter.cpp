@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "platform/forms/qt/form_page_widget.h"
 #include "platform/forms/qt/qt_presenter_state.h"
 #include "platform/forms/window_form.h"
 #include "platform/windows/event_loop.h"
@@ -36,7 +37,9 @@ void QtPresenter::AttachLoop(win::EventLoop& loop) {
     // The windows read their forms again (captions, sizes) and Qt delivers
     // what the person did meanwhile, as DoEvents dispatches the messages.
     for (auto& [form, shown] : state->windows) {
-      if (shown.window) shown.window->ReadForm();
+      if (!shown.window) continue;
+      shown.window->ReadForm();
+      RefreshWidgets(shown.window);
     }
     QCoreApplication::processEvents();
   });

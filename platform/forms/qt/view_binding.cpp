@@ -27,6 +27,16 @@ class ViewTie : public QObject {
   std::uint64_t id_ = 0;
 };
 
+// Keeps a window's refresh group alive as long as its outer widget.
+class GroupHolder : public QObject {
+ public:
+  GroupHolder(QWidget* root, std::shared_ptr<RefreshGroup> group) : QObject(root), group_(std::move(group)) {}
+  const std::shared_ptr<RefreshGroup>& Group() const { return group_; }
+
+ private:
+  std::shared_ptr<RefreshGroup> group_;
+};
+
 int ViewBindingPixels(double units, double unitsToPixels) {
   return static_cast<int>(std::lround(units * unitsToPixels));
 }
@@ -48,29 +58,62 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
     // A child hidden by its model stays hidden; a top-level widget is shown
     // by whoever placed it.
     if (widget->parentWidget() && widget->isHidden() == c->Visible()) widget->setVisible(c->Visible());
-    if (widget->isEnabled() != c->Enabled()) widget->setEnabled(c->Enabled());
+    if (widget->testAttribute(Qt::WA_ForceDisabled) == c->Enabled()) widget->setEnabled(c->Enabled());
     QString tip = ToQ(c->ToolTipText());
     if (widget->toolTip() != tip) widget->setToolTip(tip);
     if (refresh) refresh();
   };
   auto* tie = new ViewTie(widget, control);
-  // The widget reads the model once the program is done with its change: a
-  // run of changes (a list filled row by row) costs one reading, made when
-  // Qt next processes its events, which is also when it would paint.
-  auto pending = std::make_shared<bool>(false);
-  tie->SetId(control->AddViewObserver([widget, pending, full] {
-    if (*pending) return;
-    *pending = true;
-    QMetaObject::invokeMethod(
-        widget,
-        [pending, full] {
-          *pending = false;
-          full();
-        },
-        Qt::QueuedConnection);
+  std::shared_ptr<RefreshGroup> group = context.group.lock();
+  if (!group) group = MakeGroup(widget);
+  group->Add(widget, full);
+  std::weak_ptr<RefreshGroup> weakGroup = group;
+  tie->SetId(control->AddViewObserver([weakGroup] {
+    if (auto g = weakGroup.lock()) g->Schedule();
   }));
   widget->setObjectName(ToQ(control->Name()));
   full();
+}
+
+void RefreshGroup::Add(QWidget* widget, std::function<void()> refresh) {
+  entries_.emplace_back(widget, std::move(refresh));
+}
+
+void RefreshGroup::RefreshAll() {
+  pending_ = false;
+  // Widgets built meanwhile (a tab control's new pages) join at the end and
+  // are read in the same pass; widgets gone are dropped.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].first) continue;
+    auto refresh = entries_[i].second;
+    refresh();
+  }
+  std::erase_if(entries_, [](const auto& e) { return e.first.isNull(); });
+}
+
+void RefreshGroup::Schedule() {
+  if (pending_ || !context_) return;
+  pending_ = true;
+  QObject* context = context_.data();
+  QMetaObject::invokeMethod(context, [this] { RefreshAll(); }, Qt::QueuedConnection);
+}
+
+std::shared_ptr<RefreshGroup> GroupOf(QWidget* root) {
+  for (QObject* child : root->children()) {
+    if (auto* holder = dynamic_cast<GroupHolder*>(child)) return holder->Group();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<RefreshGroup> MakeGroup(QWidget* root) {
+  auto group = std::make_shared<RefreshGroup>(root);
+  new GroupHolder(root, group);
+  return group;
+}
+
+void KeepGroup(QWidget* root, const std::shared_ptr<RefreshGroup>& group) {
+  group->SetContext(root);
+  new GroupHolder(root, group);
 }
 
 void ReportError(const WidgetOptions& options, const std::string& message) {

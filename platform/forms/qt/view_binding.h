@@ -6,23 +6,56 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/forms/container.h"
 #include "platform/forms/qt/form_page_widget.h"
 
-class QWidget;
-
 namespace qv::forms::qtui {
+
+// The widgets of one window (a form page, a window form) read their models
+// together: a change one control announces may come with changes of others
+// that announce nothing (rows a handler added to a list, nodes added to a
+// tree), so the whole window reads its models once, when Qt next processes
+// its events.
+class RefreshGroup {
+ public:
+  explicit RefreshGroup(QObject* context) : context_(context) {}
+  void SetContext(QObject* context) { context_ = context; }
+  void Add(QWidget* widget, std::function<void()> refresh);
+  // Reads every model again now.
+  void RefreshAll();
+  // Reads them once Qt next processes its events; calls before then add nothing.
+  void Schedule();
+
+ private:
+  QPointer<QObject> context_;
+  std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> entries_;
+  bool pending_ = false;
+};
+
+// The group a window's widgets share, kept by the window's outer widget.
+std::shared_ptr<RefreshGroup> GroupOf(QWidget* root);
+std::shared_ptr<RefreshGroup> MakeGroup(QWidget* root);
+// Hands a group made before its window to the window's outer widget.
+void KeepGroup(QWidget* root, const std::shared_ptr<RefreshGroup>& group);
 
 // How widgets are built for one window.
 struct BuildContext {
   double unitsToPixels = 1;
   WidgetOptions options;
+  // Weak: the window's outer widget owns it, and refresh functions that
+  // keep a context (to build pages later) must not keep the group.
+  std::weak_ptr<RefreshGroup> group;
 };
 
-// Runs `refresh` now and whenever the control tells its views; also keeps the
+// Runs `refresh` now and, with the rest of the window's widgets, whenever
+// the control (or another of the window) tells its views; also keeps the
 // widget's place, size, visibility, enabled state and tip in step with the
 // control. The tie goes with the widget.
 void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const BuildContext& context,
