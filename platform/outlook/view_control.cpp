@@ -168,6 +168,8 @@ void ViewControl::Refresh() {
     selected_ = std::move(kept);
     Raise("SelectionChange");
   }
+  // The rows listed may have changed without an event: views read them again.
+  ViewChanged();
 }
 
 std::vector<ItemPtr> ViewControl::ListedItems() const {

@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/forms/row_listing.h"
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/restriction.h"
 #include "platform/outlook/session.h"
 
 namespace qv::outlook {
 
-class ViewControl : public forms::Control {
+class ViewControl : public forms::Control, public forms::RowListing {
  public:
   explicit ViewControl(std::string name, SessionRef session = {});
   ~ViewControl() override;
@@ -73,7 +74,16 @@ class ViewControl : public forms::Control {
   // the selection differs.
   void Select(std::vector<ItemPtr> items);
   // What a person does: selects the listed rows of these 0-based positions.
-  void UserSelectRows(const std::vector<long>& rows);
+  void UserSelectRows(const std::vector<long>& rows) override;
+
+  // ----- as a presenter lists it (view_control_listing.cpp) ---------------
+  // One row a listed item: its name (a contact's full name, else its
+  // subject) and its message class.
+  std::vector<std::string> ListingColumns() const override;
+  std::vector<std::vector<std::string>> ListingRows() const override;
+  std::vector<long> ListingSelection() const override;
+  // A double click: opens the selected items' windows.
+  void UserOpenSelection() override { Open(); }
   // The Selection collection, or Nothing when nothing is selected.
   Variant Selection() const;
 

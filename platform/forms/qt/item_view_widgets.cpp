@@ -4,6 +4,7 @@
 
 #include "platform/forms/list_view.h"
 #include "platform/forms/qt/view_binding.h"
+#include "platform/forms/row_listing.h"
 #include "platform/forms/tree_view.h"
 
 namespace qv::forms::qtui {
@@ -177,11 +178,65 @@ QWidget* ItemTreeView(const std::shared_ptr<TreeView>& tree, QWidget* parent, co
   return w;
 }
 
+// A control that lists rows of text (the view control): a person's
+// selection and double click go to its entry points.
+QWidget* ItemRowListing(const std::shared_ptr<Control>& control, RowListing& listing, QWidget* parent,
+                        const BuildContext& context) {
+  auto* w = new QTreeWidget(parent);
+  w->setRootIsDecorated(false);
+  w->setUniformRowHeights(true);
+  w->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  std::weak_ptr<Control> weak = control;
+  RowListing* rows = &listing;
+  QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [w, weak, rows, context] {
+    auto c = weak.lock();
+    if (!c) return;
+    std::vector<long> chosen;
+    for (int i = 0; i < w->topLevelItemCount(); ++i) {
+      if (w->topLevelItem(i)->isSelected()) chosen.push_back(i);
+    }
+    if (!c->Interactive()) {
+      c->ViewChanged();
+      return;
+    }
+    RunUserAction(context, *c, [&] { rows->UserSelectRows(chosen); });
+  });
+  QObject::connect(w, &QTreeWidget::itemDoubleClicked, w, [weak, rows, context](QTreeWidgetItem*, int) {
+    auto c = weak.lock();
+    if (c && c->Interactive()) RunUserAction(context, *c, [&] { rows->UserOpenSelection(); });
+  });
+  BindView(w, control, context, [w, weak, rows] {
+    auto c = weak.lock();
+    QSignalBlocker block(w);
+    QStringList headers;
+    for (const auto& h : rows->ListingColumns()) headers << ToQ(h);
+    w->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
+    w->setHeaderLabels(headers);
+    auto listed = rows->ListingRows();
+    int count = static_cast<int>(listed.size());
+    while (w->topLevelItemCount() > count) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+    while (w->topLevelItemCount() < count) w->addTopLevelItem(new QTreeWidgetItem());
+    for (int i = 0; i < count; ++i) {
+      QTreeWidgetItem* row = w->topLevelItem(i);
+      const auto& texts = listed[static_cast<std::size_t>(i)];
+      for (std::size_t col = 0; col < texts.size(); ++col) {
+        if (row->text(static_cast<int>(col)) != ToQ(texts[col])) row->setText(static_cast<int>(col), ToQ(texts[col]));
+      }
+      row->setSelected(false);
+    }
+    for (long r : rows->ListingSelection()) {
+      if (r >= 0 && r < count) w->topLevelItem(static_cast<int>(r))->setSelected(true);
+    }
+  });
+  return w;
+}
+
 }  // namespace
 
 QWidget* BuildItemViewControl(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context) {
   if (auto c = std::dynamic_pointer_cast<ListView>(control)) return ItemListView(c, parent, context);
   if (auto c = std::dynamic_pointer_cast<TreeView>(control)) return ItemTreeView(c, parent, context);
+  if (auto* rows = dynamic_cast<RowListing*>(control.get())) return ItemRowListing(control, *rows, parent, context);
   return nullptr;
 }
 

@@ -192,6 +192,28 @@ TEST_F(ViewControlTest, SelectionIsNothingUntilSomethingIsSelected) {
   EXPECT_THROW(ctl->UserSelectRows({0}), AutomationError);
 }
 
+// What a graphical presenter shows of it: a row per listed item, the rows
+// selected, and a word to its views when the listing changes silently.
+TEST_F(ViewControlTest, AsRowsItListsEachItemsNameAndClassAndTellsItsViewsOfChanges) {
+  forms::RowListing& rows = *ctl;
+  EXPECT_EQ(rows.ListingColumns(), (Names{"Name", "Type"}));
+  auto listed = rows.ListingRows();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[1], (Names{"Bob", "IPM.Contact"}));
+  rows.UserSelectRows({2, 0});
+  EXPECT_EQ(rows.ListingSelection(), (std::vector<long>{2, 0}));
+
+  int heard = 0;
+  ctl->AddViewObserver([&] { ++heard; });
+  // A new item saved through the client raises nothing on the control, yet
+  // its rows change: the views hear of it.
+  auto c = ItemsOf(folder)->Add(Variant(std::string("IPM.Contact")));
+  c->SetField("Subject", "Eve");
+  c->Save();
+  EXPECT_GE(heard, 1);
+  EXPECT_EQ(rows.ListingRows().back(), (Names{"Eve", "IPM.Contact"}));
+}
+
 TEST_F(ViewControlTest, OpenRaisesNewInspectorBeforeItReturns) {
   std::vector<std::string> opened;
   auto conn = session->InspectorList()->Events().On("NewInspector", [&](Args& a) {

@@ -26,6 +26,7 @@
 #include "platform/forms/qt/form_page_widget.h"
 #include "platform/forms/qt/qt_presenter.h"
 #include "platform/forms/qt/tests/qt_fixture.h"
+#include "platform/forms/row_listing.h"
 #include "platform/forms/test_support/event_log.h"
 #include "platform/forms/tree_view.h"
 
@@ -309,6 +310,56 @@ TEST_F(CommonWidgetTest, AnUnknownKindShowsThroughTheHostsBuilderOrAsAPlaceholde
   QWidget* other = BuildFormPageWidget(*page, nullptr, options);
   EXPECT_EQ(Find<QLineEdit>(other, "ggeLoad")->text(), "built for ggeLoad");
   delete other;
+}
+
+// A control listing rows of text, as the view control lists a folder's items.
+class FolderListing : public Control, public RowListing {
+ public:
+  using Control::Control;
+  std::string TypeName() const override { return "ViewCtl"; }
+  std::string InterfaceName() const override { return "IOVCtl"; }
+  std::vector<std::string> ListingColumns() const override { return {"Name", "Type"}; }
+  std::vector<std::vector<std::string>> ListingRows() const override { return rows; }
+  std::vector<long> ListingSelection() const override { return selected; }
+  void UserSelectRows(const std::vector<long>& r) override {
+    selected = r;
+    Raise("SelectionChange");
+  }
+  void UserOpenSelection() override { opened.insert(opened.end(), selected.begin(), selected.end()); }
+
+  std::vector<std::vector<std::string>> rows;
+  std::vector<long> selected;
+  std::vector<long> opened;
+};
+
+TEST_F(CommonWidgetTest, AListingControlShowsItsRowsAndTakesSelectionAndOpen) {
+  auto listing = std::make_shared<FolderListing>("ovcItems");
+  listing->Move(8, 8, 300, 120);
+  listing->rows = {{"Ann Smith", "IPM.Contact"}, {"Acme", "IPM.Contact.QVCompany"}};
+  listing->selected = {1};
+  page->Adopt(listing);
+  Build();
+  auto* w = Find<QTreeWidget>(widget, "ovcItems");
+  ASSERT_EQ(w->topLevelItemCount(), 2);
+  EXPECT_EQ(w->headerItem()->text(1), "Type");
+  EXPECT_EQ(w->topLevelItem(1)->text(1), "IPM.Contact.QVCompany");
+  EXPECT_TRUE(w->topLevelItem(1)->isSelected());
+
+  EventLog log(*listing);
+  QRect first = w->visualItemRect(w->topLevelItem(0));
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, first.center());
+  Settle();
+  EXPECT_EQ(listing->selected, (std::vector<long>{0}));
+  EXPECT_EQ(log.Count("SelectionChange"), 1);
+  QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, first.center());
+  Settle();
+  EXPECT_EQ(listing->opened, (std::vector<long>{0}));
+
+  // Rows the listing gained announce themselves through its views.
+  listing->rows.push_back({"Bob Jones", "IPM.Contact"});
+  listing->ViewChanged();
+  Settle();
+  EXPECT_EQ(w->topLevelItemCount(), 3);
 }
 
 class PopupMenuTest : public qttest::QtTest {
