@@ -115,6 +115,7 @@
 #include "addin/session/field_change_services.h"
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_window_services.h"
+#include "addin/session/tab_page_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_handler_services.h"
 #include "addin/session/link_services.h"
@@ -637,10 +638,12 @@ struct AddinSession::Wiring {
   SessionItemEvents itemEvents{{inspectors, fieldChanges, itemClose, associatedDefaults, commonSave, objects,
                                 writeHandler, sendHandler, closeHandler, userNameStamp, associations.helpers,
                                 inspectorWindows, tracer, itemHandlers.open, propertyChange, itemEditRights}};
-  // The binding of the item windows' form controls.
-  SessionControlBinding controlBinding{
-      comboBoxes, formWrappers, {loaded, translator, listLoaders, viewControls.views, objects, fields}, tracer, boxes};
-  SessionItemWindowParts itemWindowParts{itemMessagePump, controlBinding.binding};
+  // The binding of the item windows' form controls; the tab pages made
+  // below are reached once the session runs.
+  SessionControlBinding controlBinding{comboBoxes, formWrappers, tabPages,
+                                       {loaded, translator, listLoaders, viewControls.views, objects, fields},
+                                       tracer, boxes};
+  SessionItemWindowParts itemWindowParts{itemMessagePump, controlBinding.binding, tracer, boxes};
   // The mail wrapper's own behaviour and what it reaches.
   // The mail linking is built below; the wrapper reaches it once the
   // session runs.
@@ -795,6 +798,12 @@ struct AddinSession::Wiring {
   SessionContactLookup contactLookup{{tracer, objects, boxes, statusWindow, statusModule, translator, loaded, folderModel,
                                       folderAliases, storeFolders, storeClasses, hub.folderValues, valueCache,
                                       mailAddresses, keyFields, identity, userAddress}};
+  // The tab pages of the item windows' forms (clsMultiPage), which sort a
+  // page's folder with the contact lookup's folder sorting.
+  SessionTabPages tabPages{{loaded, translator, prefix, folderModel, folderRights, openItems, storeFolders,
+                            storeFolders.conversion, contactLookup.sorting, valueCache, identity, viewControls.views,
+                            tracer},
+                           objects, state, boxes};
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) over the contact lookup, and ClientObject's members
   // for them; the handlers made above reach them once the session runs.

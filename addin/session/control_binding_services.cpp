@@ -2,6 +2,7 @@
 
 #include "addin/session/combo_box_services.h"
 #include "addin/session/form_wrapper_services.h"
+#include "addin/session/tab_page_services.h"
 #include "addin/shell/cls_general.h"
 
 namespace qv::session {
@@ -13,8 +14,8 @@ std::shared_ptr<controls::ControlWrapper> SessionControlWrappers::NewWrapper(con
     case controls::ControlKind::ListBox: return formWrappers_.NewListBox();
     case controls::ControlKind::TextBox: return formWrappers_.NewTextBox();
     case controls::ControlKind::CheckBox: return formWrappers_.NewCheckBox();
+    case controls::ControlKind::MultiPage: return tabPages_.NewMultiPage();
     case controls::ControlKind::ViewControl:
-    case controls::ControlKind::MultiPage:
     case controls::ControlKind::None: break;
   }
   return nullptr;

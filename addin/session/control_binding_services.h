@@ -20,19 +20,21 @@ namespace qv::session {
 
 struct SessionComboBoxes;
 struct SessionFormWrappers;
+class SessionTabPages;
 
 // The wrappers the add-in makes: command buttons, combo boxes, list boxes,
-// text boxes and check boxes. The tab control is left unwrapped until its
-// wrapper exists.
+// text boxes, check boxes and the tab pages' tab control (clsMultiPage).
 class SessionControlWrappers : public controls::ControlWrapperFactory {
  public:
-  SessionControlWrappers(const SessionComboBoxes& comboBoxes, const SessionFormWrappers& formWrappers)
-      : comboBoxes_(comboBoxes), formWrappers_(formWrappers) {}
+  SessionControlWrappers(const SessionComboBoxes& comboBoxes, const SessionFormWrappers& formWrappers,
+                         const SessionTabPages& tabPages)
+      : comboBoxes_(comboBoxes), formWrappers_(formWrappers), tabPages_(tabPages) {}
   std::shared_ptr<controls::ControlWrapper> NewWrapper(controls::ControlKind kind) override;
 
  private:
   const SessionComboBoxes& comboBoxes_;
   const SessionFormWrappers& formWrappers_;
+  const SessionTabPages& tabPages_;
 };
 
 struct ControlBindingSessionParts {
@@ -66,9 +68,11 @@ class SessionControlBindingNeighbours : public controls::ControlBindingNeighbour
 // The session's control binding, once for all item windows.
 struct SessionControlBinding {
   SessionControlBinding(const SessionComboBoxes& comboBoxes, const SessionFormWrappers& formWrappers,
-                        const ControlBindingSessionParts& parts, modQVL::ExecutionLog& tracer,
-                        runtime::MessageBoxes& boxes)
-      : wrappers(comboBoxes, formWrappers), neighbours(parts), binding({wrappers, neighbours, tracer, boxes}) {}
+                        const SessionTabPages& tabPages, const ControlBindingSessionParts& parts,
+                        modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes)
+      : wrappers(comboBoxes, formWrappers, tabPages),
+        neighbours(parts),
+        binding({wrappers, neighbours, tracer, boxes}) {}
   SessionControlBinding(const SessionControlBinding&) = delete;
   SessionControlBinding& operator=(const SessionControlBinding&) = delete;
 

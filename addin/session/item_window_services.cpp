@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addin/commandbars/tab_pages.h"
 #include "platform/automation/error.h"
 
 namespace qv::session {
@@ -22,8 +23,8 @@ Variant SessionItemWindowParts::NewCommandBar() {
   ItemWindowPartNotBuilt("The item window's command bar (clsCommandBar)");
 }
 
-void SessionItemWindowParts::InitializeMultiPage(const Variant&, const Variant&) {
-  ItemWindowPartNotBuilt("The item window's tab pages (InitializeMultiPage)");
+void SessionItemWindowParts::InitializeMultiPage(const Variant& wrapper, const Variant& controls) {
+  modQVL::InitializeMultiPage(tracer_, boxes_, wrapper, controls);
 }
 
 }  // namespace qv::session

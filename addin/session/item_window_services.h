@@ -1,10 +1,11 @@
 #pragma once
 // What the session gives an opening item window beside the shared handlers
 // (items::ItemWindowParts): the guarded message pump on behalf of the item
-// wrapper, the binding of the form's controls, and the item window's
-// command bar and its tab pages, which are not built yet: each of those
-// raises 91 saying so, which the wrapper's opening passes over (no
-// command-bar builder, QVCommandBar stays Nothing).
+// wrapper, the binding of the form's controls, the current page of the
+// window's tab pages (InitializeMultiPage), and the item window's command
+// bar, which is not built yet: that raises 91 saying so, which the
+// wrapper's opening passes over (no command-bar builder, QVCommandBar stays
+// Nothing).
 #include "addin/controls/control_binding.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/items/item_event_handlers.h"
@@ -13,8 +14,9 @@ namespace qv::session {
 
 class SessionItemWindowParts : public items::ItemWindowParts {
  public:
-  SessionItemWindowParts(inspectors::MessagePump& pump, controls::ControlBinding& binding)
-      : pump_(pump), binding_(binding) {}
+  SessionItemWindowParts(inspectors::MessagePump& pump, controls::ControlBinding& binding,
+                         modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes)
+      : pump_(pump), binding_(binding), tracer_(tracer), boxes_(boxes) {}
 
   void MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) override;
   Variant NewCommandBar() override;
@@ -24,6 +26,8 @@ class SessionItemWindowParts : public items::ItemWindowParts {
  private:
   inspectors::MessagePump& pump_;
   controls::ControlBinding& binding_;
+  modQVL::ExecutionLog& tracer_;
+  runtime::MessageBoxes& boxes_;
 };
 
 }  // namespace qv::session

@@ -17,6 +17,16 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& what) { throw AutomationError(qv::err::InvalidCall, "Forms", what); }
 
+TabDef ReadTab(const pugi::xml_node& n) {
+  TabDef t;
+  t.name = n.attribute("name").as_string();
+  t.caption = n.attribute("caption").as_string(t.name.c_str());
+  t.tag = n.attribute("tag").as_string();
+  t.tip = n.attribute("tip").as_string();
+  t.visible = n.attribute("visible").as_bool(true);
+  return t;
+}
+
 ControlDef ReadControl(const pugi::xml_node& n) {
   ControlDef c;
   c.kind = n.attribute("kind").as_string();
@@ -34,6 +44,7 @@ ControlDef ReadControl(const pugi::xml_node& n) {
     std::string tag = child.name();
     if (tag == "item") c.items.push_back(child.text().as_string());
     else if (tag == "control") c.children.push_back(ReadControl(child));
+    else if (tag == "tab") c.tabs.push_back(ReadTab(child));
   }
   return c;
 }
@@ -51,6 +62,14 @@ void WriteControl(pugi::xml_node parent, const ControlDef& c) {
   if (c.height != 0) n.append_attribute("height") = c.height;
   for (const auto& i : c.items) n.append_child("item").text() = i.c_str();
   for (const auto& child : c.children) WriteControl(n, child);
+  for (const auto& t : c.tabs) {
+    auto tab = n.append_child("tab");
+    if (!t.name.empty()) tab.append_attribute("name") = t.name.c_str();
+    tab.append_attribute("caption") = t.caption.c_str();
+    if (!t.tag.empty()) tab.append_attribute("tag") = t.tag.c_str();
+    if (!t.tip.empty()) tab.append_attribute("tip") = t.tip.c_str();
+    if (!t.visible) tab.append_attribute("visible") = false;
+  }
 }
 
 void Collect(const ControlDef& c, std::vector<const ControlDef*>& out) {

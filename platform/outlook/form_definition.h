@@ -19,6 +19,10 @@
 //         <item>Open</item>
 //         <item>Closed</item>
 //       </control>
+//       <control kind="MultiPage" name="mpgQVItems" tag="viewcontrol">
+//         <tab name="pgContacts" caption="Contacts" tag="Alias=Contacts"
+//              tip="Linked contacts"/>
+//       </control>
 //     </page>
 //   </form>
 //
@@ -33,13 +37,25 @@
 // "CommandButton", "CheckBox", "ComboBox", "ListBox", "Frame", "Image",
 // "MultiPage", "Forms.TextBox.1" ...). `field` binds the control to an item
 // field (a built-in property or a user property); every attribute but
-// `kind` and `name` is optional.
+// `kind` and `name` is optional. The <tab> elements of a tab control
+// (MultiPage) are its pages, in order (attributes name, caption, tag, tip,
+// visible, all optional): a tab control with any gets exactly those pages,
+// one without keeps the pages a new tab control has.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qv::outlook {
+
+// A page of a tab control.
+struct TabDef {
+  std::string name;
+  std::string caption;
+  std::string tag;
+  std::string tip;  // ControlTipText
+  bool visible = true;
+};
 
 struct ControlDef {
   std::string kind;
@@ -50,6 +66,7 @@ struct ControlDef {
   double left = 0, top = 0, width = 0, height = 0;
   std::vector<std::string> items;  // list entries of combo and list boxes
   std::vector<ControlDef> children;  // controls inside a frame
+  std::vector<TabDef> tabs;          // pages of a tab control
 };
 
 struct PageDef {

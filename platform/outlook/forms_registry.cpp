@@ -6,6 +6,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/container.h"
 #include "platform/forms/form_page.h"
+#include "platform/forms/multipage.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
@@ -86,6 +87,22 @@ std::shared_ptr<FormDescription> FormRegistry::Description(const SessionRef& ses
 
 namespace {
 
+// A tab control gets exactly the pages the definition lists.
+void AddTabPages(forms::Control& control, const ControlDef& def) {
+  auto* tabs = dynamic_cast<forms::MultiPage*>(&control);
+  if (!tabs) Raise(qv::err::InvalidCall, "Control " + def.name + " has no pages.");
+  while (tabs->PageCount() > 0) tabs->RemovePage(0);
+  for (const auto& t : def.tabs) {
+    auto page = tabs->AddPage(t.name, t.caption);
+    page->SetTag(t.tag);
+    page->SetControlTipText(t.tip);
+  }
+  // Hidden only once all are there: the control refuses to hide its only page.
+  for (std::size_t i = 0; i < def.tabs.size(); ++i) {
+    if (!def.tabs[i].visible) tabs->PageAt(static_cast<long>(i))->SetVisible(false);
+  }
+}
+
 void AddControls(forms::ControlHost& host, const std::vector<ControlDef>& defs) {
   for (const auto& c : defs) {
     auto control = host.AddKind(c.kind, c.name);
@@ -95,6 +112,7 @@ void AddControls(forms::ControlHost& host, const std::vector<ControlDef>& defs) 
     for (const auto& item : c.items) {
       if (control->HasMember("AddItem")) control->Call("AddItem", Args{Variant(item)});
     }
+    if (!c.tabs.empty()) AddTabPages(*control, c);
     if (!c.children.empty()) {
       auto* nested = dynamic_cast<forms::ControlHost*>(control.get());
       if (!nested) Raise(qv::err::InvalidCall, "Control " + c.name + " cannot hold other controls.");

@@ -35,12 +35,12 @@ TEST_F(FormControlsSessionTest, ClientObjectFindsTheControlsOfAnOpenCompanysForm
   EXPECT_EQ(CallMember(clientObject, "GetControlByName", {company, Variant("ovcQVItems")}).AsObject(), view.AsObject());
   EXPECT_EQ(CallMember(clientObject, "GetControlByTag", {company, Variant("alias=contacts"), Variant(true)}).AsObject(),
             view.AsObject());
-  // The add-in makes no tab-page wrapper: the open wrapper's Controls hold
-  // none.
+  // The form's tab control "mpgQVItems" has its tab-page wrapper among the
+  // open wrapper's Controls.
   EXPECT_EQ(CountOf(CallMember(clientObject, "GetControlsClassByType", {company, Variant("clsMultiPage"), Variant(1)})),
-            0);
+            1);
   EXPECT_EQ(CountOf(CallMember(clientObject, "GetControlsClassByType", {WrapperOf(company), Variant("clsMultiPage")})),
-            0);
+            1);
   CallMember(company, "Close", {Variant::Long(1)});
   EXPECT_EQ(CountOf(CallMember(clientObject, "GetControlsByType", {company, Variant("IOVCtl")})), 1)
       << "the form's pages, whether the window is open or not";

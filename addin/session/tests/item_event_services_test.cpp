@@ -360,7 +360,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     Variant FormFieldValue(const Variant&, const std::string&) override { return {}; }
   } bindingNeighbours;
   controls::ControlBinding binding{{noWrappers, bindingNeighbours, tracer, boxes}};
-  SessionItemWindowParts windowPartsOfItems{itemPump, binding};
+  SessionItemWindowParts windowPartsOfItems{itemPump, binding, tracer, boxes};
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
   ItemEventsSaveWrites saveWrites;
   ItemEventsSaveStores saveStores;

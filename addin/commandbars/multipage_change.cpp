@@ -1,0 +1,292 @@
+// The change of page of clsMultiPage: which folder the page lists, the view
+// control pointed at it and restricted to the items linked to the open
+// item, the Views combo box, the busy image while the view loads, and the
+// sizes of the tab control and the view control.
+#include "addin/commandbars/multipage_wrapper.h"
+#include "addin/commandbars/tab_page_filters.h"
+#include "addin/runtime/tag_parser.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::modCommandBar {
+
+namespace {
+
+// Controls of the form page the change works on, by name.
+constexpr const char* kChangeBrowserControl = "wbContactItem";
+constexpr const char* kChangeBusyImage = "imgQVBusy";
+// The control of the first form page whose size is assigned again to redraw
+// the page when a page shows nothing.
+constexpr const char* kChangeDocSite = "_DocSiteControl1";
+// The item bar's controls a page without a folder keeps.
+constexpr const char* kChangeHelpTag = "qvl help";
+constexpr const char* kChangeAltTag = "altn";
+// The item bar's View button and the caption it has while it offers the
+// association items.
+constexpr const char* kChangeViewButton = "Quorvel Direct*";
+constexpr const char* kChangeViewAssociations = "View Associations";
+// The Views combo box on the item window's "Standard" bar.
+constexpr const char* kChangeStandardBar = "Standard";
+constexpr const char* kChangeViewsTag = "Views";
+
+std::string ChangeText(const Variant& object, std::string_view member) { return GetMember(object, member).Text(); }
+
+void ChangeLet(const Variant& object, std::string_view member, const Variant& value) {
+  LetMember(object, member, value);
+}
+
+double ChangeNumber(const Variant& object, std::string_view member) {
+  return GetMember(object, member).ToDouble();
+}
+
+// The tab control's height, set through its parent's Controls as the form
+// page holds it.
+void ChangeTabHeightThroughParent(const Variant& tab, double height) {
+  const Variant held = CallMember(GetMember(GetMember(tab, "Parent"), "Controls"), "Item", {GetMember(tab, "Name")});
+  LetMember(held, "Height", Variant(height));
+}
+
+}  // namespace
+
+void MultiPageWrapper::OnChange() {
+  modQVL::TraceScope trace(s_.tracer, "clsMultiPage", "oMultiPage_Change");
+  // Whatever happens, the one-shot marker is gone afterwards.
+  struct ClearMarker {
+    runtime::SessionState& state;
+    ~ClearMarker() { state.ActivityState = Variant(std::string()); }
+  } clearMarker{s_.state};
+  if (DesignedNow()) return;
+
+  const Variant tab = GetClassItem();
+  const Variant wrapper = ParentItemClass();
+  const Variant item = Item();
+  std::int32_t n = -1;
+  std::string pageTag;
+  bool toggle = false;
+  Variant viewButton = Variant::Nothing();
+  auto findViewButton = [&] {
+    viewButton =
+        CallMember(GetMember(wrapper, "QVCommandBar"), "FindControl", {Variant(std::string(kChangeViewButton))});
+  };
+  try {
+    n = GetMember(tab, "Value").ToLong();
+    if (n == -1) return;
+    const auto kept = PageTag(n);
+    if (!kept) Raise(err::InvalidCall, "clsMultiPage", "The page " + std::to_string(n) + " was not bound.");
+    pageTag = *kept;
+    toggle = ValueOr([&] { return vb::LCase(s_.state.ActivityState.Text()) == "toggle"; }, false);
+    // A view toggle needs its button; an ordinary change does without.
+    if (toggle) findViewButton();
+  } catch (const AutomationError& e) {
+    runtime::ShowStandardError(s_.boxes, "oMultiPage_Change", e);
+    return;
+  }
+  if (!toggle) Try(findViewButton);
+  s_.state.ActivityState = Variant(std::string());
+
+  // Hide the old view.
+  Variant view = Variant::Nothing();
+  Try([&] { view = FormControl(ViewControl()); });
+  Try([&] { ChangeLet(view, "Visible", Variant(false)); });
+  Try([&] { ChangeLet(view, "View", Variant(std::string())); });
+  Try([&] { ChangeLet(FormControl(frameName_), "Visible", Variant(false)); });
+  Try([&] { s_.neighbours.Pump(); });
+  Variant views = Variant::Nothing();
+  Try([&] {
+    const Variant bar = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "Item",
+                                   {Variant(std::string(kChangeStandardBar))});
+    views = CallMember(bar, "FindControl", {Variant(), Variant(), Variant(std::string(kChangeViewsTag))});
+  });
+  const bool hasViews = views.HoldsObject();
+
+  // The page's folder.
+  std::optional<TabPageFolderClass> pageClass;
+  Try([&] { pageClass = GetPageFolderClass(pageTag); });
+  std::string alias;
+  if (!pageClass) {
+    Try([&] {
+      const Variant bar = GetMember(GetMember(wrapper, "QVCommandBar"), "CommandBar");
+      const Variant barControls = GetMember(bar, "Controls");
+      const std::int32_t count = GetMember(barControls, "Count").ToLong();
+      for (std::int32_t i = 1; i <= count; ++i) {
+        Try([&] {
+          const Variant control = CallMember(barControls, "Item", {Variant::Long(i)});
+          const std::string tag = vb::LCase(ChangeText(control, "Tag"));
+          if (tag != kChangeHelpTag && tag != kChangeAltTag) ChangeLet(control, "Visible", Variant(false));
+        });
+      }
+    });
+    Variant defaultFolder = Variant::Nothing();
+    if (pageTag.empty()) {
+      Try([&] {
+        const Variant page = CallMember(GetMember(tab, "Pages"), "Item", {Variant::Long(n)});
+        defaultFolder = s_.neighbours.DefaultFolder(ChangeText(page, "Caption"));
+      });
+    }
+    if (!defaultFolder.HoldsObject()) {
+      // Nothing to list: the view control goes and the tab control keeps
+      // its place.
+      Try([&] {
+        const Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
+        const Variant site =
+            CallMember(GetMember(CallMember(pages, "Item", {Variant::Long(1)}), "Controls"), "Item",
+                       {Variant(std::string(kChangeDocSite))});
+        ChangeLet(site, "Height", GetMember(site, "Height"));
+        ChangeLet(site, "Width", GetMember(site, "Width"));
+      });
+      Try([&] { ChangeLet(view, "Visible", Variant(false)); });
+      Try([&] { ChangeLet(tab, "Height", Variant(ChangeNumber(view, "Height") + kTabStripHeight)); });
+      Try([&] { ChangeLet(views, "Enabled", Variant(false)); });
+      return;
+    }
+    Try([&] { ChangeTabHeightThroughParent(tab, kTabStripHeight); });
+    Try([&] { ChangeLet(view, "Folder", Variant(s_.neighbours.FolderPath(defaultFolder))); });
+    Try([&] { ChangeLet(view, "Restriction", Variant(std::string())); });
+    Try([&] { ChangeLet(view, "View", Variant(std::string())); });
+    current_.reset();
+  } else {
+    current_ = pageClass;
+    alias = pageClass->alias;
+    if (toggle) ToggleFolderClass(viewButton, alias);
+    Try([&] {
+      const double height = ChangeNumber(tab, "Height");
+      if (height == kTabStripHeight) return;
+      ChangeLet(view, "Height", Variant(height - kTabStripHeight));
+      ChangeLet(view, "Top", Variant(ChangeNumber(tab, "Top") + kTabStripHeight));
+    });
+  }
+
+  // The item window's browser control and the Views combo box. The item
+  // bar's per-page buttons need the item window's command bar, which the
+  // add-in does not build: they are not re-aimed here.
+  Try([&] { s_.neighbours.Pump(); });
+  Try([&] { ChangeLet(FormControl(kChangeBrowserControl), "Visible", Variant(false)); });
+  Variant folder = Variant::Nothing();
+  auto pageFolder = [&] {
+    const auto folderClass = s_.neighbours.FolderClass(alias);
+    if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
+    folder = s_.neighbours.ResolveFolder(folderClass->folder);
+  };
+  if (alias.empty() || !hasViews) {
+    if (!alias.empty()) Try(pageFolder);
+    Try([&] { ChangeLet(views, "Enabled", Variant(false)); });
+  } else {
+    Try([&] { ChangeLet(views, "Enabled", Variant(true)); });
+    Try(pageFolder);
+    Try([&] { s_.neighbours.FillViewsCombo(views, folder, PageView(n), view); });
+  }
+
+  // The restriction and the folder.
+  if (!alias.empty()) {
+    const bool contact = ValueOr([&] { return vb::Like(ChangeText(item, "MessageClass"), "IPM.Contact*"); }, false);
+    if (contact) {
+      ShowLinkedContactItems(view, folder, alias);
+    } else {
+      Try([&] { s_.neighbours.LoadViewControl(item, view, alias); });
+    }
+    Try([&] {
+      const auto folderClass = s_.neighbours.FolderClass(alias);
+      if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
+      SetFolder(folderClass->folder);
+    });
+  }
+
+  // Show the new view, behind the busy image while it loads.
+  Try([&] {
+    const std::string chosen = ChangeText(views, "Text");
+    if (!chosen.empty()) ChangeLet(view, "View", Variant(chosen));
+  });
+  Try([&] { ChangeLet(tab, "Height", Variant(ChangeNumber(view, "Height") + kTabStripHeight)); });
+  Variant busy = Variant::Nothing();
+  Try([&] { busy = FormControl(kChangeBusyImage); });
+  double viewHeight = 0;
+  const bool busyShown = busy.HoldsObject() && Try([&] {
+    for (const char* side : {"Height", "Width", "Top", "Left"}) ChangeLet(busy, side, GetMember(tab, side));
+    ChangeLet(tab, "Height", Variant(kTabStripHeight));
+    viewHeight = ChangeNumber(view, "Height");
+    ChangeLet(view, "Height", Variant(0.0));
+    ChangeLet(busy, "Visible", Variant(true));
+    s_.neighbours.Pump();
+  });
+  Try([&] { ChangeLet(view, "Visible", Variant(true)); });
+  Try([&] { ChangeLet(tab, "Height", Variant(kTabStripHeight)); });
+  if (busyShown) {
+    Try([&] { ChangeLet(view, "Height", Variant(viewHeight)); });
+    Try([&] { ChangeLet(busy, "Visible", Variant(false)); });
+  }
+  // The window gets the focus back after the pumps above; while it is still
+  // being opened (its wrapper's Open handler runs) it is not shown yet, and
+  // activating it would open it a second time from within the first.
+  const bool opened = ValueOr([&] { return GetMember(wrapper, "OpenEvent").ToBool(); }, false);
+  if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
+}
+
+// A view toggle switches the page between the items linked directly to the
+// open item and the association items joining them to it; the page's own
+// Tag stays as binding kept it.
+void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string& alias) {
+  Try([&] {
+    const std::string itemAlias = ChangeText(ParentItemClass(), "Alias");
+    const bool offersAssociations =
+        ChangeText(viewButton, "Caption") == s_.neighbours.Translate(kChangeViewAssociations);
+    const std::vector<std::string> associations = current_->associations;
+    if (offersAssociations && associations.empty()) {
+      if (auto between = s_.neighbours.FolderClass(alias, itemAlias)) {
+        current_ = between;
+        alias = between->alias;
+      }
+    } else if (!offersAssociations && !associations.empty()) {
+      alias = associations.size() > 1 && associations[0] == itemAlias ? associations[1] : associations[0];
+      current_ = s_.neighbours.FolderClass(alias);
+    } else if (!offersAssociations) {
+      current_ = s_.neighbours.FolderClass(alias);
+      if (current_) alias = current_->alias;
+    }
+  });
+}
+
+// A contact's own restriction: its linked items, sorted once per session on
+// the page's link field, the view control emptied before it is given the
+// new folder.
+void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias) {
+  TabPageFilter filter;
+  std::string folderAlias;
+  const bool built = Try([&] {
+    TabPageFilterInput in;
+    in.prefix = s_.neighbours.Prefix();
+    in.pageAlias = alias;
+    in.itemAlias = ChangeText(ParentItemClass(), "Alias");
+    if (current_) {
+      in.associations = current_->associations;
+      folderAlias = current_->alias;
+      in.contactFolder = ValueOr(
+          [&] { return vb::Like(ChangeText(current_->folder, "DefaultMessageClass"), "IPM.Contact*"); }, false);
+    }
+    in.searchKey = s_.neighbours.SearchKey(Item());
+    in.saved = !s_.neighbours.SafeEntryID(Item()).empty();
+    filter = TabPageRestriction(in);
+  });
+  if (built && !filter.sortField.empty()) {
+    Try([&] {
+      const std::string marker = TabPageSortMarker(folderAlias, filter.sortField);
+      if (s_.neighbours.CachedValue(marker, Variant(false)).ToBool()) return;
+      s_.neighbours.SortFolderBy(folder, filter.sortField);
+      s_.neighbours.SetCachedValue(marker, Variant(true));
+    });
+  }
+  Try([&] { ChangeLet(view, "Restriction", Variant(std::string())); });
+  Try([&] { ChangeLet(view, "Folder", Variant(std::string())); });
+  Try([&] { s_.neighbours.Pump(); });
+  if (built) Try([&] { ChangeLet(view, "Restriction", Variant(filter.restriction)); });
+  Try([&] {
+    const std::string path = s_.neighbours.FolderPath(folder);
+    s_.neighbours.SetFolderPath(alias, path);
+    ChangeLet(view, "Folder", Variant(path));
+  });
+  Try([&] { s_.neighbours.Pump(); });
+}
+
+}  // namespace qv::modCommandBar

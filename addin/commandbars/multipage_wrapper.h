@@ -1,0 +1,146 @@
+#pragma once
+// clsMultiPage: the wrapper of the tab control ("mpgQVItems", or a tab
+// control whose Tag holds "viewcontrol") of an item window's custom form.
+// Its pages stand for folders of linked items; under its strip of tabs one
+// Outlook View Control on the same form page lists the items of the
+// selected page's folder that are linked to the open item.
+//
+// Binding (control_binding.h) sets SetParent (the item), ItemID, SetObject
+// (the tab control: captions translated, pages the user cannot use hidden,
+// association pages re-aimed at the folder on the other side, every page's
+// Tag kept) and ParentItemClass (the item wrapper), then keeps it in the
+// item wrapper's Controls. Each change of page points the view control at
+// the page's folder (OnChange); the Layout event keeps the tab control and
+// the view control sized to the form page.
+//
+// The tab control's Tag: "ViewControl" (the view control's name, default
+// "ovcQVItems"), "ViewControlFrame" (a frame around it, hidden during a
+// change; default "fraQVItems"), "BrowserControl" (a browser control shown
+// full screen). A page's Tag: "Alias" names its folder; an empty Tag lists
+// the Outlook default folder its caption names.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addin/commandbars/tab_page_neighbours.h"
+#include "addin/controls/control_wrapper.h"
+
+namespace qv::modCommandBar {
+
+// The tab control binding wraps, the view control its pages share, and the
+// frame around that.
+inline constexpr const char* kTabControlName = "mpgQVItems";
+inline constexpr const char* kTabViewControlName = "ovcQVItems";
+inline constexpr const char* kTabViewFrameName = "fraQVItems";
+// The view every page starts with: the product's default view.
+inline constexpr const char* kTabPageDefaultView = "Quorvel";
+// The height of the strip of tabs: the view control lies this far below
+// the tab control's Top.
+inline constexpr double kTabStripHeight = 18;
+// The margin kept below the tab control or the view control.
+inline constexpr double kTabBottomMargin = 10;
+
+// The tab control's events reach no form script: nothing is passed on.
+class TabPageNoScriptEvents : public controls::WrapperEventBridge {
+ public:
+  void RaiseControlEvent(const Variant&, const std::string&, const Variant&) override {}
+};
+
+class MultiPageWrapper : public controls::ControlWrapper {
+ public:
+  explicit MultiPageWrapper(const TabPageServices& services)
+      : controls::ControlWrapper(noScript_), s_(services) {}
+  static std::shared_ptr<MultiPageWrapper> Create(const TabPageServices& services) {
+    return std::make_shared<MultiPageWrapper>(services);
+  }
+
+  std::string TypeName() const override { return "clsMultiPage"; }
+  const MemberTable& Members() const override;
+
+  // Binds the tab control (every failing step passed over, nothing shown):
+  // the first page selected before its events are followed, so binding
+  // runs no change of page; each page's view "Quorvel", caption and tip
+  // translated (with "Translate Outlook Forms"), its Tag checked against
+  // the folder model and kept; the names of the view control, its frame
+  // and the browser control read from the tab control's Tag.
+  void SetObject(const Variant& control) override;
+  // Keeps the item wrapper; Width and Height become its window's.
+  void SetParentItemClass(const Variant& itemWrapper) override;
+
+  // The name of the view control the pages share: the Tag's "ViewControl";
+  // else "ovcQVItems" when the page "General" has such a control; else the
+  // Name of the item wrapper's first bound view control; else
+  // "ovcQVItems".
+  std::string ViewControl();
+  // The form page that holds the tab control; "General" until bound.
+  std::string FormPage();
+  // The view of a page (from 0); "Quorvel" for every page.
+  std::string PageView(std::int32_t page) const;
+  void SetPageView(std::int32_t page, std::string view);
+  // The page's Tag as binding kept it; none for a page binding did not see.
+  std::optional<std::string> PageTag(std::int32_t page) const;
+  // The folder the view control shows for the current page.
+  const Variant& Folder() const { return folder_; }
+  void SetFolder(const Variant& folder) { folder_ = folder.HoldsObject() ? folder : Variant::Nothing(); }
+  const Variant& BrowserControl() const { return browser_; }
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  // The folder class of the page shown last; none on a page without one.
+  const std::optional<TabPageFolderClass>& CurrentFolderClass() const { return current_; }
+
+  // Shows the current page: runs the change of page.
+  void InitMultiPage();
+
+  // The change of page (multipage_change.cpp): the view control hidden,
+  // pointed at the page's folder (a contact's own restriction, any other
+  // item's through LoadViewControl), its view set and shown again; a page
+  // that names no folder shows the default folder its caption names, or
+  // nothing. With ActivityState "Toggle" the page switches between the
+  // directly linked items and the association items. A failure before the
+  // page is known is shown ("oMultiPage_Change - ..."); later ones are
+  // passed over. ActivityState is emptied at the end.
+  void OnChange();
+  // The Layout event: with "Resize Multipage Control" on and the form not
+  // being designed, the tab control (and the view control, when shown)
+  // follow the form page's inside height. Every failing step passed over.
+  void OnLayout();
+
+ protected:
+  void OnControlEvent(std::string_view event, Args& args) override;
+
+ private:
+  // Page i could not be shown to this user: hidden, or when the tab
+  // control refuses (the only visible page), the page before it, and so on.
+  static void HidePage(const Variant& pages, std::int32_t index);
+  void BindPage(const Variant& page, std::int32_t index, const std::string& itemAlias);
+  void CheckPage(const Variant& page, std::int32_t index, const std::string& alias, const std::string& itemAlias,
+                 std::string& tag);
+  // The control of that name on the form page `FormPage` of the item window.
+  Variant FormControl(const std::string& name);
+  std::optional<TabPageFolderClass> GetPageFolderClass(const std::string& tag);
+  bool DesignedNow();
+  void ToggleFolderClass(const Variant& viewButton, std::string& alias);
+  void ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias);
+
+  TabPageNoScriptEvents noScript_;
+  TabPageServices s_;
+  std::string formPage_;
+  std::string viewControlName_;
+  std::string frameName_;
+  Variant browser_ = Variant::Nothing();
+  Variant folder_ = Variant::Nothing();
+  std::map<std::int32_t, std::string> pageTags_;
+  std::vector<std::string> pageViews_;
+  std::optional<TabPageFolderClass> current_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  double referenceHeight_ = 0;
+  bool firstLayoutDone_ = false;
+  bool laying_ = false;
+};
+
+}  // namespace qv::modCommandBar

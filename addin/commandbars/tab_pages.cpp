@@ -1,0 +1,69 @@
+#include "addin/commandbars/tab_pages.h"
+
+#include <cstdint>
+#include <string>
+
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
+
+namespace qv::modQVL {
+
+namespace {
+
+// The first member of a wrapper holder's Controls of that type name.
+Variant TabPagesWrapperOfType(const Variant& controls, const std::string& typeName) {
+  const std::int32_t count = GetMember(controls, "Count").ToLong();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const Variant member = CallMember(controls, "Item", {Variant::Long(i)});
+    if (member.HoldsObject() && TypeNameOf(member) == typeName) return member;
+  }
+  return Variant::Nothing();
+}
+
+void TabPagesHelpOnly(const Variant& itemWrapper) {
+  Variant bar;
+  if (!Try([&] {
+        const Variant bars = GetMember(GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"), "CommandBars");
+        bar = CallMember(bars, "Item", {Variant(std::string(kItemBarName))});
+      })) {
+    return;
+  }
+  Variant barControls;
+  std::int32_t count = 0;
+  if (!Try([&] {
+        barControls = GetMember(bar, "Controls");
+        count = GetMember(barControls, "Count").ToLong();
+      })) {
+    return;
+  }
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Variant control;
+    if (!Try([&] { control = CallMember(barControls, "Item", {Variant::Long(i)}); })) continue;
+    const bool help = ValueOr([&] { return GetMember(control, "Tag").Text() == kItemBarHelpTag; }, false);
+    Try([&] { LetMember(control, "Visible", Variant(help)); });
+    if (help) Try([&] { LetMember(control, "Enabled", Variant(true)); });
+  }
+}
+
+}  // namespace
+
+void InitializeMultiPage(ExecutionLog& tracer, runtime::MessageBoxes& boxes, const Variant& itemWrapper,
+                         const Variant& controls) {
+  TraceScope trace(tracer, "modQVL", "InitializeMultiPage");
+  Variant tabs;
+  try {
+    tabs = TabPagesWrapperOfType(controls, "clsMultiPage");
+    if (tabs.HoldsObject()) {
+      CallMember(tabs, "InitMultiPage");
+      return;
+    }
+  } catch (const AutomationError& e) {
+    runtime::ShowStandardError(boxes, "InitializeMultiPage", e);
+    return;
+  }
+  TabPagesHelpOnly(itemWrapper);
+}
+
+}  // namespace qv::modQVL

@@ -1,0 +1,58 @@
+#include "addin/session/tab_page_services.h"
+
+#include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/message_pump.h"
+#include "platform/automation/error.h"
+#include "platform/automation/object.h"
+
+namespace qv::session {
+
+std::optional<modCommandBar::TabPageFolderClass> SessionTabPageNeighbours::FolderClass(const std::string& alias1,
+                                                                                      const std::string& alias2) {
+  const folders::FolderClassPtr found = p_.folderModel.Directory().GetFolderClassByAlias(alias1, alias2);
+  if (!found) return std::nullopt;
+  modCommandBar::TabPageFolderClass folderClass;
+  folderClass.alias = found->FolderAlias();
+  folderClass.folder = found->Folder();
+  if (!folderClass.folder.HoldsObject()) folderClass.folder = Variant::Nothing();
+  folderClass.associations = found->Associations;
+  return folderClass;
+}
+
+Variant SessionTabPageNeighbours::FolderByAlias(const std::string& alias) {
+  return p_.folderModel.Directory().GetFolderByAlias(alias);
+}
+
+void SessionTabPageNeighbours::SetFolderPath(const std::string& alias, const std::string& path) {
+  const folders::FolderClassPtr found = p_.folderModel.FolderClassByKey(alias);
+  if (!found) Raise(err::InvalidCall, "colFolders", StandardDescription(err::InvalidCall));
+  found->SetFolderPath(path);
+}
+
+std::optional<std::string> SessionTabPageNeighbours::OpenItemAlias(const Variant& item) {
+  bool entryIdOnly = false;
+  const Variant wrapper = p_.openItems.WrapperOf(item, entryIdOnly);
+  if (!wrapper.HoldsObject()) return std::nullopt;
+  return GetMember(wrapper, "Alias").Text();
+}
+
+Variant SessionTabPageNeighbours::ControlByType(const Variant& controls, const std::string& type) {
+  return controls::GetControlByType(controls, type);
+}
+
+Variant SessionTabPageNeighbours::DefaultFolder(const std::string& name) {
+  return p_.folderModel.Directory().GetDefaultFolder(name);
+}
+
+void SessionTabPageNeighbours::LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) {
+  std::string given = alias;
+  p_.views.LoadViewControl(item, control, given);
+}
+
+void SessionTabPageNeighbours::FillViewsCombo(const Variant&, const Variant&, const std::string&, const Variant&) {
+  Raise(err::ObjectNotSet, "Quorvel", "The item window's Views combo box (FillViewsCombo) is not built yet");
+}
+
+void SessionTabPageNeighbours::Pump() { modQVL::DoEvents(p_.tracer); }
+
+}  // namespace qv::session
