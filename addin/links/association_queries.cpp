@@ -144,8 +144,7 @@ void AssociationQueries::CandidatesOfContactParent(const Variant& parentItem, co
     Try([&] {
       const Variant linked = n_.records.GetLinkedItemByID(*recordset, entryId);
       if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
-      std::string storeId;
-      out.push_back(n_.conversions.OutlookItem2MAPIMessage(linked, storeId));
+      out.push_back(n_.messages.MAPIMessageOf(linked));
     });
   }
 }
@@ -157,8 +156,7 @@ void AssociationQueries::CandidatesOfContactFolder(const Variant& parentItem, co
     Try([&] {
       const Variant linked = n_.records.GetItemFromID(entryId, "");
       if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
-      std::string storeId;
-      out.push_back(n_.conversions.OutlookItem2MAPIMessage(linked, storeId));
+      out.push_back(n_.messages.MAPIMessageOf(linked));
     });
     Pump();
   }
@@ -184,8 +182,7 @@ void AssociationQueries::AddJoinedItems(Collection& result, const Variant& candi
   const Variant joined = ValueOr([&] { return n_.lists.GetItemLinks(association, true); }, Variant::Nothing());
   for (const Variant& item : QueryMembers(joined)) {
     Try([&] {
-      std::string storeId;
-      const Variant message = n_.conversions.OutlookItem2MAPIMessage(item, storeId);
+      const Variant message = n_.messages.MAPIMessageOf(item);
       AddRelated(result, message, GetMember(item, "EntryID").ToString());
     });
     Pump();
@@ -201,9 +198,7 @@ Variant AssociationQueries::FindRelatedItems(const std::string& searchKey, const
     Try([&] { entries = QueryMembers(aliases); });
   } else {
     Try([&] {
-      for (const auto& folderClass : n_.folderSet.Classes()) {
-        if (folderClass) entries.emplace_back(folderClass->FolderAlias());
-      }
+      for (const std::string& alias : n_.folderSet.FolderSetAliases()) entries.emplace_back(alias);
     });
   }
   const bool withParent = QueryIsSet(parentItem);

@@ -15,7 +15,6 @@
 
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/links/association_item_neighbours.h"
-#include "addin/links/item_conversions.h"
 #include "addin/links/link_lists.h"
 #include "addin/links/link_records.h"
 #include "addin/runtime/execution_log.h"
@@ -23,12 +22,27 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
-#include "addin/stores/folder_set_view.h"
 #include "addin/stores/message_search.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
+
+// The folder set as the related-item search walks it: the aliases of its
+// folder classes in set order.
+class RelatedItemFolders {
+ public:
+  virtual ~RelatedItemFolders() = default;
+  virtual std::vector<std::string> FolderSetAliases() = 0;
+};
+
+// OutlookItem2MAPIMessage with an empty store ID: the CDO message of a
+// client item (its folder's store), Nothing when it cannot be opened.
+class RelatedItemMessages {
+ public:
+  virtual ~RelatedItemMessages() = default;
+  virtual Variant MAPIMessageOf(const Variant& item) = 0;
+};
 
 struct AssociationQueryNeighbours {
   // The folder model's lookups: an item's alias, the class and folder of an
@@ -36,17 +50,17 @@ struct AssociationQueryNeighbours {
   AssociationFolders& folders;
   // ResolveFolder: the folder to read (a public folder's cached copy).
   AssociationStoreFolders& stores;
-  // The folder set, whose classes in set order are the folders searched
+  // The folder set, whose aliases in set order are the folders searched
   // when no aliases are given.
-  stores::FolderSet& folderSet;
+  RelatedItemFolders& folderSet;
   // The key-field search (FindMessageByKeyField), every match.
   stores::MessageSearch& search;
   // The link recordset of a parent item and the items of its rows.
   LinkRecords& records;
   // The items an association item joins, read as its links are read.
   LinkLists& lists;
-  // OutlookItem2MAPIMessage: the CDO message of a client item.
-  ItemConversions& conversions;
+  // The CDO message of a client item.
+  RelatedItemMessages& messages;
   // The guarded message pump, which keeps the client responsive.
   inspectors::MessagePump& pump;
   runtime::ItemIdentity& identity;

@@ -4,6 +4,9 @@
 // FindRelatedItems): the association items' folder lookups and store
 // folders, the folder model as the folder set, the key-field search, the
 // link records and lists, the item conversions and the message pump.
+#include <string>
+#include <vector>
+
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/links/association_item_neighbours.h"
@@ -20,6 +23,29 @@
 #include "addin/stores/message_search.h"
 
 namespace qv::session {
+
+// The folder model's aliases in set order and the item conversions'
+// OutlookItem2MAPIMessage, as the related-item search asks them.
+class SessionRelatedItemSources : public links::RelatedItemFolders, public links::RelatedItemMessages {
+ public:
+  SessionRelatedItemSources(folders::FolderModel& model, links::ItemConversions& conversions)
+      : model_(model), conversions_(conversions) {}
+  std::vector<std::string> FolderSetAliases() override {
+    std::vector<std::string> aliases;
+    for (const auto& folderClass : model_.Classes()) {
+      if (folderClass) aliases.push_back(folderClass->FolderAlias());
+    }
+    return aliases;
+  }
+  Variant MAPIMessageOf(const Variant& item) override {
+    std::string storeId;
+    return conversions_.OutlookItem2MAPIMessage(item, storeId);
+  }
+
+ private:
+  folders::FolderModel& model_;
+  links::ItemConversions& conversions_;
+};
 
 struct AssociationQuerySessionParts {
   links::AssociationFolders& folders;
@@ -40,12 +66,14 @@ struct AssociationQuerySessionParts {
 // The queries and ClientObject's members for them while they live.
 struct SessionAssociationQueries {
   explicit SessionAssociationQueries(const AssociationQuerySessionParts& p)
-      : queries({p.folders, p.stores, p.folderModel, p.search, p.records, p.lists, p.conversions, p.pump, p.identity,
-                 p.fields, p.prefix, p.boxes, p.tracer}),
+      : sources(p.folderModel, p.conversions),
+        queries({p.folders, p.stores, sources, p.search, p.records, p.lists, sources, p.pump, p.identity, p.fields,
+                 p.prefix, p.boxes, p.tracer}),
         members(queries) {}
   SessionAssociationQueries(const SessionAssociationQueries&) = delete;
   SessionAssociationQueries& operator=(const SessionAssociationQueries&) = delete;
 
+  SessionRelatedItemSources sources;
   links::AssociationQueries queries;
   links::ClientAssociationQueries members;
 };
