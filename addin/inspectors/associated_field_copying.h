@@ -30,6 +30,13 @@ class AssociationFieldWriters {
   virtual void WriteAssociatedFields(const Variant& folderClass, const Variant& associated, const Variant& item) = 0;
   virtual void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                                       bool writeIfEmpty, bool checkEntryId, bool overWrite) = 0;
+  // The associating fields of `giver` written into `taker`, the direction
+  // the caller's (WriteAssociatingFields takes a saved contact for the
+  // giver): the entries apply by the giver's alias, an empty value is
+  // written only with `writeIfEmpty`, a filled field of the taker only with
+  // `overWrite` (or when it reads as 0).
+  virtual void GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker,
+                                     bool writeIfEmpty, bool overWrite) = 0;
 };
 
 // Item field access as the copying uses it: a field's value (user property,

@@ -142,8 +142,10 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
   if (openedBefore) {
     Variant folderClass = n_.folders.FolderClassByAlias(alias);
     if (ChangeIsSet(folderClass) && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
+      Variant before = Variant::Nothing();
+      Try([&] { before = GetMember(wrapper, "Associated"); });
       FindAssociated(wrapper, item, topAlias);
-      WriteAssociatingFields(wrapper, item, folderClass, messageClass);
+      WriteAssociatingFields(wrapper, item, folderClass, messageClass, before);
     }
   }
 
@@ -274,8 +276,18 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
   });
 }
 
+// Whether the item no longer links the associated item it had: the wrapper
+// held one before and holds none now. One that cannot be asked about counts
+// as still linked.
+bool PropertyChangeHandler::AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before) {
+  if (!ChangeIsSet(before)) return false;
+  if (ValueOr([&] { return ChangeIsSet(GetMember(wrapper, "Associated")); }, true)) return false;
+  return !ValueOr([&] { return n_.links.LinkExistsByID(item, before); }, true);
+}
+
 void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const Variant& item,
-                                                   const Variant& folderClass, const std::string& messageClass) {
+                                                   const Variant& folderClass, const std::string& messageClass,
+                                                   const Variant& before) {
   const bool contact = vb::Like(messageClass, "IPM.Contact*");
   Variant source = GetMember(wrapper, "Associated");
   if (!ChangeIsSet(source)) {
@@ -297,6 +309,13 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
   if (!ChangeIsSet(source)) return;
   if (contact && !StoredEntryID(source).empty()) {
     n_.links.WriteAssociatingFields(folderClass, source, item, true, false, true);
+  } else if (contact && !StoredEntryID(item).empty() && AssociatedLost(wrapper, item, before)) {
+    // A saved contact that no longer links its associated item takes the
+    // blank's empty values in place of those the old item gave; left to the
+    // copy's own choice a saved contact would be the giver and keep them.
+    // An associated item that is still linked, only not under the item's
+    // top-level folder, is not lost: what it gave stays.
+    n_.links.GiveAssociatingFields(folderClass, source, item);
   } else {
     n_.links.WriteAssociatingFields(folderClass, item, source, true, false, true);
   }

@@ -70,6 +70,10 @@ class PropertyChangeLinks {
   // writeIfEmpty, checkEntryId, overWrite), in memory.
   virtual void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                                       bool writeIfEmpty, bool checkEntryId, bool overWrite) = 0;
+  // The associating fields of `giver` into `taker`, empty values and filled
+  // fields included, the direction given (AssociationFieldWriters::
+  // GiveAssociatingFields), in memory.
+  virtual void GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker) = 0;
   // ClientObject.SetFieldAttributes(wrapper, property).
   virtual void SetFieldAttributes(const Variant& wrapper, const std::string& property) = 0;
   // ClientObject.GetSearchKey: empty when it cannot be read.
@@ -159,8 +163,10 @@ class PropertyChangeHandler {
                       const std::string& alias);
   std::string TopLevelAlias(const Variant& item, const std::string& messageClass);
   void FindAssociated(const Variant& wrapper, const Variant& item, const std::string& topAlias);
+  bool AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before);
+  // `before`: the wrapper's associated item before the search for it.
   void WriteAssociatingFields(const Variant& wrapper, const Variant& item, const Variant& folderClass,
-                              const std::string& messageClass);
+                              const std::string& messageClass, const Variant& before);
   void WritePrimaryKeys(const Variant& item, const std::string& alias, const std::string& messageClass);
   void RegardingPickList(const Variant& wrapper, const Variant& item);
   void Tail(const std::string& property, const Variant& wrapper, const Variant& item);

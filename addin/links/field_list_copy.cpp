@@ -138,16 +138,13 @@ void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Var
   modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatingFields");
   auto failed = CaughtError([&] {
     if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
-    const Variant list = GetMember(folderClass, "AssociatingFields");
-    const long count = FieldListCount(list);
-    if (count == 0) {
+    if (FieldListCount(GetMember(folderClass, "AssociatingFields")) == 0) {
       contactFields_.WriteCommonContactFields(associated, item, false);
       return;
     }
     const Variant itemClass = n_.classes.FolderClassByItem(item);
     if (!itemClass.HoldsObject()) return;
     const std::string itemAlias = GetMember(itemClass, "FolderAlias").ToString();
-    const std::string where = FieldListWhere(folderClass, "AssociatingFields");
     // A saved contact gives its values; any other associated item takes them.
     bool fromAssociated = false;
     Try([&] {
@@ -157,24 +154,50 @@ void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Var
     const Variant& from = fromAssociated ? associated : item;
     const Variant& into = fromAssociated ? item : associated;
     const bool overwrites = overWrite && (!checkEntryId || inspectors::StoredEntryID(into).empty());
-    for (long i = 1; i <= count; ++i) {
-      FieldListEntry entry;
-      if (!ReadEntry(list, i, FieldListKind::Associating, "WriteAssociatingFields", where, entry)) continue;
-      Try([&] {
-        if (!EntryApplies(entry, itemAlias)) return;
-        const Variant value = ValueOf(from, entry.source);
-        if (!writeIfEmpty && FieldListIsEmpty(value)) return;
-        if (!overwrites) {
-          const Variant current = ValueOf(into, entry.target);
-          if (!FieldListIsEmpty(current) && !(fromAssociated && FieldListIsZero(current))) return;
-        }
-        if (!SetByName(into, entry.target, value) && modQVL::FormFieldExists(n_.tracer, into, entry.target)) {
-          n_.fields.WriteOutlookField(into, entry.target, value);
-        }
-      });
-    }
+    CopyAssociatingEntries(folderClass, itemAlias, from, into, writeIfEmpty, overwrites, fromAssociated);
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "WriteAssociatingFields", *failed);
+}
+
+void FieldListCopy::GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker,
+                                          bool writeIfEmpty, bool overWrite) {
+  modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatingFields");
+  auto failed = CaughtError([&] {
+    if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
+    if (FieldListCount(GetMember(folderClass, "AssociatingFields")) == 0) {
+      contactFields_.WriteCommonContactFields(giver, taker, false);
+      return;
+    }
+    const Variant giverClass = n_.classes.FolderClassByItem(giver);
+    if (!giverClass.HoldsObject()) return;
+    CopyAssociatingEntries(folderClass, GetMember(giverClass, "FolderAlias").ToString(), giver, taker, writeIfEmpty,
+                           overWrite, true);
+  });
+  if (failed) runtime::ShowStandardError(n_.boxes, "WriteAssociatingFields", *failed);
+}
+
+void FieldListCopy::CopyAssociatingEntries(const Variant& folderClass, const std::string& itemAlias,
+                                           const Variant& from, const Variant& into, bool writeIfEmpty,
+                                           bool overwrites, bool zeroReplaced) {
+  const Variant list = GetMember(folderClass, "AssociatingFields");
+  const long count = FieldListCount(list);
+  const std::string where = FieldListWhere(folderClass, "AssociatingFields");
+  for (long i = 1; i <= count; ++i) {
+    FieldListEntry entry;
+    if (!ReadEntry(list, i, FieldListKind::Associating, "WriteAssociatingFields", where, entry)) continue;
+    Try([&] {
+      if (!EntryApplies(entry, itemAlias)) return;
+      const Variant value = ValueOf(from, entry.source);
+      if (!writeIfEmpty && FieldListIsEmpty(value)) return;
+      if (!overwrites) {
+        const Variant current = ValueOf(into, entry.target);
+        if (!FieldListIsEmpty(current) && !(zeroReplaced && FieldListIsZero(current))) return;
+      }
+      if (!SetByName(into, entry.target, value) && modQVL::FormFieldExists(n_.tracer, into, entry.target)) {
+        n_.fields.WriteOutlookField(into, entry.target, value);
+      }
+    });
+  }
 }
 
 }  // namespace qv::links

@@ -76,6 +76,14 @@ class FieldListCopy : public inspectors::AssociationFieldWriters {
   void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                               bool writeIfEmpty, bool checkEntryId, bool overWrite) override;
 
+  // The same copy with the direction given: `giver`'s values into `taker`
+  // whichever of them is saved, the entries applying by the giver's alias
+  // (an empty list: the common contact fields from giver to taker). The
+  // property-change handling has a saved contact take the empty values of
+  // the blank standing in for the associated item it lost.
+  void GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker,
+                             bool writeIfEmpty, bool overWrite) override;
+
   void WriteCommonContactFields(const Variant& from, const Variant& to, bool businessOnly = false) {
     contactFields_.WriteCommonContactFields(from, to, businessOnly);
   }
@@ -83,6 +91,11 @@ class FieldListCopy : public inspectors::AssociationFieldWriters {
 
  private:
   bool EntryApplies(const FieldListEntry& entry, const std::string& itemAlias);
+  // The associating entries of the class for `itemAlias`, `from` into
+  // `into`; a filled target is kept unless `overwrites`, or `zeroReplaced`
+  // and it reads as 0.
+  void CopyAssociatingEntries(const Variant& folderClass, const std::string& itemAlias, const Variant& from,
+                              const Variant& into, bool writeIfEmpty, bool overwrites, bool zeroReplaced);
   // The entry `index` of the list, or nothing (shown once) when it is none.
   bool ReadEntry(const Variant& list, long index, FieldListKind kind, const std::string& procedure,
                  const std::string& where, FieldListEntry& entry);

@@ -52,6 +52,9 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
                               bool writeIfEmpty, bool checkEntryId, bool overWrite) override {
     writers_.WriteAssociatingFields(folderClass, associated, item, writeIfEmpty, checkEntryId, overWrite);
   }
+  void GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker) override {
+    writers_.GiveAssociatingFields(folderClass, giver, taker, true, true);
+  }
 
   // Not built yet: nothing happens.
   void RepairLinks(const Variant&) override {}

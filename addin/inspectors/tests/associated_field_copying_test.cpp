@@ -60,6 +60,10 @@ struct CopyWriters : AssociationFieldWriters {
                          (overWrite ? " overWrite" : ""),
                      folderClass, associated, item});
   }
+  void GiveAssociatingFields(const Variant& folderClass, const Variant& giver, const Variant& taker, bool,
+                             bool) override {
+    calls.push_back({"giving", folderClass, giver, taker});
+  }
 };
 
 struct CopyCompany : CompanyFolderAlias {

@@ -83,6 +83,11 @@ struct ChangeTestLinks : PropertyChangeLinks {
     EXPECT_TRUE(overWrite);
     associating.push_back({associated, item});
   }
+  // The copies whose direction the handler chose: giver first.
+  std::vector<Associating> giving;
+  void GiveAssociatingFields(const Variant&, const Variant& giver, const Variant& taker) override {
+    giving.push_back({giver, taker});
+  }
   void SetFieldAttributes(const Variant&, const std::string& property) override { attributes.push_back(property); }
   std::string SearchKey(const Variant& item) override { return "SK-" + GetMember(item, "EntryID").ToString(); }
   Variant ItemFromID(const std::string& id) override {
@@ -518,16 +523,63 @@ TEST_F(PropertyChangeHandlerTest, WithoutAnAssociatedItemABlankItemEmptiesTheAss
   auto companies = Folder("Companies", "Companies");
   FolderClass("Contacts");
   FolderClass("Companies");
+  // A new contact: the copy itself takes the blank company, which has no
+  // EntryID, for the giver.
+  auto fresh = Item("ContactItem", "IPM.Contact", "", contacts, "Bea");
+  auto freshWrapper = Wrapper("clsContactItem", "Contacts", fresh);
+  freshWrapper->With("AssociatedAlias", Variant("Companies"));
+  Change("Links", freshWrapper);
+  ASSERT_EQ(links.associating.size(), 1u);
+  EXPECT_EQ(links.associating[0].associated.AsObject(), ObjectPtr(fresh));
+  EXPECT_EQ(GetMember(GetMember(links.associating[0].item, "Parent"), "TestAlias").ToString(), "Companies");
+  EXPECT_TRUE(links.giving.empty());
+
+  // A saved contact would be the giver of that copy and keep what its
+  // associated item gave: when it no longer links the one it had, the
+  // handler has the blank give its empty values to it.
+  auto others = Folder("Others", "Others");
+  auto gone = Item("ContactItem", "IPM.Contact.Company", "CO9", companies, "Gone");
+  auto elsewhere = Item("ContactItem", "IPM.Contact.Company", "CO8", others, "Elsewhere");
+  struct SavedRow {
+    const char* what;
+    FakePtr before;  // the wrapper's associated item before the change
+    bool linked;     // whether the contact still links it
+    bool gives;
+  };
+  const std::vector<SavedRow> rows = {
+      {"one that never had an associated item keeps its fields", nullptr, false, false},
+      {"one whose associated item is still linked, under another top folder, keeps them", elsewhere, true, false},
+      {"one that no longer links its associated item has them emptied", gone, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    links.associating.clear();
+    links.giving.clear();
+    links.linkExists = row.linked;
+    auto contact = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
+    fields.WriteUserProperty(ChangeVar(contact), "qvParentSearchKey", Variant("OLD"));
+    auto wrapper = Wrapper("clsContactItem", "Contacts", contact);
+    wrapper->With("AssociatedAlias", Variant("Companies"));
+    if (row.before) wrapper->With("Associated", ChangeVar(row.before));
+    Change("Links", wrapper);
+    EXPECT_FALSE(wrapper->Value("Associated").AsObject());
+    EXPECT_EQ(fields.FieldValue(ChangeVar(contact), "qvParentSearchKey").ToString(), "");
+    if (row.gives) {
+      EXPECT_TRUE(links.associating.empty());
+      ASSERT_EQ(links.giving.size(), 1u);
+      EXPECT_EQ(GetMember(GetMember(links.giving[0].associated, "Parent"), "TestAlias").ToString(), "Companies");
+      EXPECT_TRUE(GetMember(links.giving[0].associated, "EntryID").Text().empty()) << "the blank is never saved";
+      EXPECT_EQ(links.giving[0].item.AsObject(), ObjectPtr(contact));
+    } else {
+      EXPECT_TRUE(links.giving.empty());
+      ASSERT_EQ(links.associating.size(), 1u);
+      EXPECT_EQ(links.associating[0].associated.AsObject(), ObjectPtr(contact)) << "the copy's own choice";
+    }
+  }
+  links.linkExists = true;
   auto contact = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
   fields.WriteUserProperty(ChangeVar(contact), "qvParentSearchKey", Variant("OLD"));
   auto wrapper = Wrapper("clsContactItem", "Contacts", contact);
-  wrapper->With("AssociatedAlias", Variant("Companies"));
-  Change("Links", wrapper);
-  EXPECT_EQ(fields.FieldValue(ChangeVar(contact), "qvParentSearchKey").ToString(), "");
-  ASSERT_EQ(links.associating.size(), 1u);
-  // The blank company stands in as the target: it has no EntryID.
-  EXPECT_EQ(links.associating[0].associated.AsObject(), ObjectPtr(contact));
-  EXPECT_EQ(GetMember(GetMember(links.associating[0].item, "Parent"), "TestAlias").ToString(), "Companies");
 
   // A stored associated company gives its fields to the contact.
   auto acme = Item("ContactItem", "IPM.Contact.Company", "CO1", companies, "Acme");

@@ -143,6 +143,9 @@ class NotedFieldWriters : public inspectors::AssociationFieldWriters {
   void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override;
   void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                               bool writeIfEmpty, bool checkEntryId, bool overWrite) override;
+  void GiveAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool) override {
+    calls.push_back("giving");
+  }
 };
 
 // The links' records, key fields and contact linking over the session above,

@@ -178,6 +178,9 @@ struct FakeFieldLists : inspectors::AssociationFieldWriters {
   void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {
     calls.push_back("associating");
   }
+  void GiveAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool) override {
+    calls.push_back("giving");
+  }
 };
 
 struct FakeHistory : inspectors::FieldChangeHistory {

@@ -319,6 +319,54 @@ TEST_F(FieldListCopyTest, AnEmptyListSwitchedOnCopiesTheCommonContactFields) {
   }
 }
 
+TEST_F(FieldListCopyTest, AGiverTheCallerChoosesGivesEvenIntoASavedContact) {
+  struct GiveCase {
+    const char* what;
+    std::vector<std::string> entries;
+    bool giverSaved;
+    std::string giverValue;  // the giver's CompanyName
+    bool writeIfEmpty, overWrite;
+    std::string before;  // the saved contact's CompanyName
+    std::string after;
+  };
+  const std::vector<std::string> company = {"CompanyName"};
+  const std::vector<GiveCase> cases = {
+      {"a blank giver empties the field the lost item filled", company, false, "", true, true, "Acme", ""},
+      {"a saved giver's value replaces it", company, true, "Bolt", true, true, "Acme", "Bolt"},
+      {"without overWrite a filled field stays", company, false, "", true, false, "Acme", "Acme"},
+      {"without writeIfEmpty an empty value is not written", company, false, "", false, true, "Acme", "Acme"},
+      {"an empty field takes the value", company, false, "Bolt", false, false, "", "Bolt"},
+      {"an entry of another alias is passed over", {"Companies:CompanyName"}, false, "", true, true, "Acme", "Acme"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Variant folderClass = FieldListWith("AssociatingFields", c.entries);
+    Variant giver = Contact("Blank", c.giverSaved, {{"CompanyName", Variant(c.giverValue)}});
+    Variant taker = Contact("Ann", true, {{"CompanyName", Variant(c.before)}});
+    copy.GiveAssociatingFields(folderClass, giver, taker, c.writeIfEmpty, c.overWrite);
+    EXPECT_EQ(Text(taker, "CompanyName"), c.after);
+    EXPECT_EQ(Text(giver, "CompanyName"), c.giverValue) << "the giver is never written";
+  }
+  // The copy's own choice takes the saved contact for the giver: the blank
+  // would change and the contact keep what it had.
+  Variant folderClass = FieldListWith("AssociatingFields", company);
+  Variant blank = Contact("Blank", false);
+  Variant contact = Contact("Ann", true, {{"CompanyName", Variant("Acme")}});
+  copy.WriteAssociatingFields(folderClass, contact, blank, true, false, true);
+  EXPECT_EQ(Text(contact, "CompanyName"), "Acme");
+  EXPECT_EQ(Text(blank, "CompanyName"), "Acme");
+  EXPECT_TRUE(shown.prompts.empty());
+}
+
+TEST_F(FieldListCopyTest, AGiverWithAnEmptyListGivesTheCommonContactFields) {
+  Variant folderClass = FieldListWith("AssociatingFields", {});
+  Variant giver = Contact("Acme Boss", false, {{"CompanyName", Variant("Acme")}});
+  Variant taker = Contact("Ann", true);
+  copy.GiveAssociatingFields(folderClass, giver, taker, true, true);
+  EXPECT_EQ(Text(taker, "CompanyName"), "Acme");
+  EXPECT_EQ(Text(giver, "FullName"), "Acme Boss");
+}
+
 TEST_F(FieldListCopyTest, AFolderClassThatCannotBeReadIsReported) {
   auto broken = FakeObject::Make("clsFolder");
   copy.WriteAssociatedFields(Variant(broken), Contact("Acme", true), Contact("Ann", false));

@@ -42,6 +42,7 @@ struct AssociationServicesCopying : inspectors::AssociatedFieldCopying {
   struct Writers : inspectors::AssociationFieldWriters {
     void WriteAssociatedFields(const Variant&, const Variant&, const Variant&) override {}
     void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {}
+    void GiveAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool) override {}
   } writers;
   std::vector<std::string> calls;
   void ReturnCustomFields(const Variant&, const Variant&) override { calls.push_back("ReturnCustomFields"); }

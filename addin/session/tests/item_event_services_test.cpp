@@ -155,6 +155,7 @@ struct ItemEventsUserFields : inspectors::ItemUserFields {
 struct ItemEventsLinks : inspectors::OpenLinks, inspectors::PropertyChangeLinks {
   void RepairLinks(const Variant&) override {}
   void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {}
+  void GiveAssociatingFields(const Variant&, const Variant&, const Variant&) override {}
   void AddLink(const Variant&, const Variant&) override {}
   void LinkRecipients(const Variant&) override {}
   void LinkUsers(const Variant&, bool) override {}
