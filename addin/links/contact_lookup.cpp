@@ -251,9 +251,9 @@ bool ContactLookup::IsAncestorFolder(const Variant& first, const Variant& second
 
 std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, const Variant& value,
                                                         const Variant& folder, bool outlookItems, bool firstOnly,
-                                                        bool sort) {
+                                                        bool sort, std::optional<AutomationError>* failure) {
   std::vector<Variant> items;
-  Try([&] {
+  auto failed = CaughtError([&] {
     if (!LookupIsSet(folder)) return;
     const Variant utils = stores::MAPIUtils(n_.objects);
     std::int32_t tag = 0;
@@ -311,12 +311,18 @@ std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, cons
             item = CallMember(stores::CdoSession(n_.objects), "GetMessage", {Variant(entryId), Variant(storeId)});
           });
         }
-        if (LookupIsSet(item)) items.push_back(item);
+        if (LookupIsSet(item)) {
+          items.push_back(item);
+        } else if (failure && !*failure) {
+          // A row matched, but its item did not open: the item is there.
+          *failure = AutomationError(err::ObjectNotSet, "FindItemsByProperty", "A matching item could not be opened");
+        }
         if (firstOnly) return;
       }
       if (!CallMember(filter, "FindNext", {Variant(true)}).ToBool()) return;
     }
   });
+  if (failed && failure) *failure = *failed;
   return items;
 }
 

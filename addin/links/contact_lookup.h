@@ -5,6 +5,7 @@
 // folder set (IsAncestorFolder), and the items of a folder whose one
 // property equals a value, searched through a MAPI table
 // (FindItemsByProperty).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "addin/stores/message_search.h"
 #include "addin/stores/store_neighbours.h"
 #include "addin/stores/value_cache.h"
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
@@ -132,9 +134,12 @@ class ContactLookup : public FolderAncestry {
   // name of a text property of the public strings) equals the value, in
   // table order, as client items or CDO messages; rows of one EntryID next
   // to each other give one item. A name no item of the folder's store has
-  // ever used gives none. Failures give the items found so far.
+  // ever used gives none. Failures give the items found so far; with
+  // `failure` given, the failure is noted there, and so is a matching row
+  // whose item does not open (the answer then says nothing of absence).
   std::vector<Variant> FindItemsByProperty(const Variant& key, const Variant& value, const Variant& folder,
-                                           bool outlookItems, bool firstOnly, bool sort);
+                                           bool outlookItems, bool firstOnly, bool sort,
+                                           std::optional<AutomationError>* failure = nullptr);
 
  private:
   Variant FolderOfAlias(const std::string& alias);

@@ -12,6 +12,16 @@ Variant ItemEventLinks::ItemFromID(const std::string& entryId) {
   return ValueOr([&] { return records_.GetItemFromID(entryId); }, Variant::Nothing());
 }
 
+void ItemEventLinks::RepairLinks(const Variant& wrapper) {
+  RepairRequest request;
+  request.itemClass = wrapper;
+  request.repairLinks = true;
+  request.showStatus = true;
+  request.saveItem = false;
+  request.silent = false;
+  repair_.RepairLinks(request);
+}
+
 Variant ItemEventLinks::LinksRecordset(const Variant& item) {
   std::shared_ptr<ado::Recordset> recordset = records_.GetLinksRecordset(item);
   return recordset ? Variant(ObjectPtr(recordset)) : Variant::Nothing();

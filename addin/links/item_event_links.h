@@ -6,9 +6,7 @@
 // current link source (the contact linking), the associating fields through
 // the links' field-list copying, and the links to the users' entries and
 // the users among an item's recipients (UserLinks), and the folder class's
-// field attributes. Repairing links belongs to the links' full build: until
-// it lands it does nothing (no link is repaired), as the other stand-ins of
-// unbuilt neighbours do.
+// field attributes, and the repair of an opened item's links.
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
@@ -17,6 +15,7 @@
 #include "addin/inspectors/write_event_handler.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
+#include "addin/links/link_repair.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/item_identity.h"
 #include "platform/automation/variant.h"
@@ -27,13 +26,14 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
  public:
   ItemEventLinks(runtime::ItemIdentity& identity, LinkRecords& records, ContactLinking& linking,
                  inspectors::AssociationFieldWriters& writers, UsersLinker& users,
-                 inspectors::FieldAttributes& attributes)
+                 inspectors::FieldAttributes& attributes, ItemLinkRepair& repair)
       : identity_(identity),
         records_(records),
         linking_(linking),
         writers_(writers),
         users_(users),
-        attributes_(attributes) {}
+        attributes_(attributes),
+        repair_(repair) {}
 
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
@@ -56,8 +56,9 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
     writers_.GiveAssociatingFields(folderClass, giver, taker, true, true);
   }
 
-  // Not built yet: nothing happens.
-  void RepairLinks(const Variant&) override {}
+  // ClientObject.RepairLinks(wrapper, True, True, False, , False): repaired
+  // with the status window up, saved only when the user agrees.
+  void RepairLinks(const Variant& wrapper) override;
   // ClientObject.SetFieldAttributes.
   void SetFieldAttributes(const Variant& wrapper, const std::string& property) override {
     attributes_.SetFieldAttributes(wrapper, property);
@@ -75,6 +76,7 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
   inspectors::AssociationFieldWriters& writers_;
   UsersLinker& users_;
   inspectors::FieldAttributes& attributes_;
+  ItemLinkRepair& repair_;
 };
 
 }  // namespace qv::links

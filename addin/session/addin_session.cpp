@@ -119,6 +119,7 @@
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_handler_services.h"
 #include "addin/session/link_services.h"
+#include "addin/session/link_repair_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -368,7 +369,7 @@ struct AddinSession::Wiring {
                                    client,        mailAddresses, identity,        fieldListWriters,
                                    sessionLinks.records, sessionLinks.linking, objects, fields,
                                    prefix,        boxes,        tracer,           userLinks,
-                                   viewControls.views, fieldAttributes.attributes};
+                                   viewControls.views, fieldAttributes.attributes, linkRepair.repair};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
   // while it lives; what was registered before comes back after it.
   ScopedProgId clientObjectClass{kClientObjectProgId, client_object::ClassFactory(client)};
@@ -828,6 +829,11 @@ struct AddinSession::Wiring {
                                         tracer}};
   // The removal of items (RemoveDuplicates), with ClientObject's members.
   SessionItemRemoval itemRemoval{{objects, boxes, tracer}};
+  // The link repair of opened items (the handlers made above reach it once
+  // the session runs) and ClientObject's RepairLinks.
+  SessionLinkRepair linkRepair{{tracer, objects, folderModel, storeFolders, contactLookup.lookup,
+                                sessionLinks.linking, associationItems.linkFields, fields, identity,
+                                sessionLinks.entryIds, prefix, statusWindow, translator, boxes}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).

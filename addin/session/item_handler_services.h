@@ -122,11 +122,11 @@ struct ItemHandlerServices {
                       links::ContactLinking& linking, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
                       modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views,
-                      inspectors::FieldAttributes& attributes)
+                      inspectors::FieldAttributes& attributes, links::ItemLinkRepair& repair)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
         controls(client, views),
-        links(identity, linkRecords, linking, fieldWriters, users, attributes),
+        links(identity, linkRecords, linking, fieldWriters, users, attributes, repair),
         fields(itemFields, log),
         prefix(fieldPrefix),
         objects(sessionObjects),

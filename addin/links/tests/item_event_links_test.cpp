@@ -36,12 +36,36 @@ struct EventLinksAttributes : inspectors::FieldAttributes {
   }
 };
 
+// The link repair, noting each request as it came.
+struct EventLinksRepair : ItemLinkRepair {
+  std::vector<RepairRequest> asked;
+  bool RepairLinks(RepairRequest& request) override {
+    asked.push_back(request);
+    return true;
+  }
+};
+
 class ItemEventLinksTest : public test::LinkPartsTest {
  protected:
   EventLinksUsers users;
   EventLinksAttributes attributes;
-  ItemEventLinks links{identity, records, linking, writers, users, attributes};
+  EventLinksRepair repair;
+  ItemEventLinks links{identity, records, linking, writers, users, attributes, repair};
 };
+
+// Opening an item repairs its links with the status window up, asking the
+// user before anything is saved.
+TEST_F(ItemEventLinksTest, AnOpenedItemIsRepairedWithTheStatusShownAndNothingSavedUnasked) {
+  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  links.RepairLinks(Variant(ObjectPtr(wrapper)));
+  ASSERT_EQ(repair.asked.size(), 1u);
+  const RepairRequest& asked = repair.asked.front();
+  EXPECT_EQ(asked.itemClass.AsObject(), ObjectPtr(wrapper));
+  EXPECT_TRUE(asked.repairLinks);
+  EXPECT_TRUE(asked.showStatus);
+  EXPECT_FALSE(asked.saveItem);
+  EXPECT_FALSE(asked.silent);
+}
 
 TEST_F(ItemEventLinksTest, AddLinkMakesTheItemItAddsTheLinkSourceWhileTheTargetHearsTheChange) {
   auto company = SavedContact("Acme Ltd");
