@@ -1,6 +1,11 @@
 #include "host/commands.h"
 
+#include <filesystem>
 #include <ostream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/session_host.h"
 
@@ -63,6 +68,37 @@ void PrintHelp(std::ostream& out) {
 
 }  // namespace
 
+StartMode ChooseStartMode(const std::vector<std::string>& args,
+                          const std::function<const char*(const char*)>& environment, bool inputIsCommands) {
+  bool display = false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = environment(name);
+    display = display || (value && *value);
+  }
+  if (!display || inputIsCommands) return StartMode::Terminal;
+  // A command named (`session` too, the terminal's own) stays in the terminal.
+  if (!args.empty() && args[0].rfind("--", 0) != 0) return StartMode::Terminal;
+  SessionSettings settings;
+  std::ostringstream refused;
+  if (!ParseSessionArgs(args, settings, refused)) return StartMode::Terminal;
+  if (settings.help || settings.console || !settings.scriptFile.empty()) return StartMode::Terminal;
+  return StartMode::Window;
+}
+
+bool StandardInputIsCommands() {
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) != 0) return false;
+  return S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+std::string WindowProgramBeside() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto program = self.parent_path() / kWindowProgram;
+  return ::access(program.c_str(), X_OK) == 0 ? program.string() : std::string();
+}
+
 std::string Version() { return "0.1.0"; }
 
 void RegisterComponents() {
@@ -82,8 +118,9 @@ void RegisterComponents() {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"session", "[session] [--profile DIR] [--script FILE] [--client-version V]",
-       "drive the mail client on a profile, from the terminal, a pipe or a script file (the default)", PrintSessionHelp,
+      {"session", "[session] [--profile DIR] [--script FILE] [--console] [--client-version V]",
+       "drive the mail client on a profile: in a window where a display is, else from the terminal, a pipe "
+       "or a script file (the default)", PrintSessionHelp,
        SessionCommand},
       {"recordset", "recordset FILE.xml", "print a table saved as XML: its fields, an empty line, then its rows",
        RecordsetDetails,

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "host/session_client.h"
 #include "host/session_commands.h"
 #include "host/session_driver.h"
 #include "host/session_program_folder.h"
@@ -62,6 +63,8 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
     };
     if (a == "--help" || a == "-h") {
       s.help = true;
+    } else if (a == "--console") {
+      s.console = true;
     } else if (a == "--profile") {
       if (!value(s.profileDir)) return false;
     } else if (a == "--script") {
@@ -81,177 +84,48 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
   return true;
 }
 
-namespace {
-
-using outlook::AddIn;
-using outlook::RegisteredAddIns;
-
-struct LoadedAddIn {
-  std::string progId;
-  std::unique_ptr<AddIn> addIn;
-};
-
-// Runs an add-in's notification; an add-in's failure is reported and the
-// session goes on, as the client keeps running when an add-in fails.
-template <class F>
-void Notify(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
-  try {
-    f(*a.addIn);
-  } catch (const AutomationError& e) {
-    err << "add-in " << a.progId << " failed in " << what << ": " << e.Description() << " (" << e.Number() << ")\n";
-  } catch (const std::exception& e) {
-    err << "add-in " << a.progId << " failed in " << what << ": " << e.what() << "\n";
-  }
-}
-
-}  // namespace
-
 int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
-  namespace fs = std::filesystem;
-  std::string dir = settings.profileDir.empty() ? DefaultProfileDir() : settings.profileDir;
-  if (dir.empty()) {
-    // Without a home there is no place of the user's own to keep the mail in;
-    // the current folder is no such place.
-    err << "quorvel: there is no place for the profile: HOME is not set (nor XDG_DATA_HOME);\n"
-        << "quorvel: set HOME, or name the profile's folder with --profile DIR\n";
-    return 2;
-  }
-  std::shared_ptr<mapi::Profile> profile;
-  try {
-    fs::create_directories(dir);
-    mapi::StoreOptions mailbox;
-    const char* user = std::getenv("USER");
-    std::string alias = user && *user ? user : "user";
-    mailbox.ownerName = alias;
-    mailbox.userName = alias;
-    mailbox.alias = alias;
-    profile = mapi::Profile::OpenDirectory(dir, mailbox, true);
-    profile->SetCurrentUser(mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
-    // The first window shows the Inbox: looked up here, a damaged or
-    // incomplete mailbox is reported with what is wrong with it.
-    (void)profile->DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Inbox);
-  } catch (const AutomationError& e) {
-    err << "quorvel: cannot open the profile " << dir << ": " << e.Description() << "\n";
-    return 2;
-  } catch (const std::exception& e) {
-    err << "quorvel: cannot open the profile " << dir << ": " << e.what() << "\n";
-    return 2;
-  }
-
-  // The store's other faces, as their libraries register themselves on a
-  // desktop with the client: the CDO session and the safe-item library log
-  // on to the profile this session runs on.
-  std::weak_ptr<mapi::Profile> running = profile;
-  cdo::RegisterProgIds(cdo::ProfileProvider([running] { return running.lock(); }));
-  redemption::RegisterProgIds(redemption::ProfileProvider([running] { return running.lock(); }));
-
-  // The profile's program folder, with the default folder set as a personal
-  // folders file on the first run. Without it the session still runs: the
-  // setup wizard then offers the folder sets the profile has.
-  const auto programFolder = ProgramFolderOf(dir);
-  try {
-    PrepareProgramFolder(programFolder, win::ShippedDataFile(win::kDefaultFolderSetFile), settings.clientVersion);
-  } catch (const AutomationError& e) {
-    err << "quorvel: the default folder set could not be made in " << programFolder.string() << ": "
-        << e.Description() << "\n";
-  } catch (const std::exception& e) {
-    err << "quorvel: the default folder set could not be made in " << programFolder.string() << ": " << e.what()
-        << "\n";
-  }
-  PlaceShippedProgramFiles(programFolder, win::ShippedDataFolder());
-  // The profile's settings: the folder set it was set up with is its own.
-  win::Settings profileSettings{std::filesystem::path(dir)};
-  win::ScopedCurrent<win::Settings> installSettings(profileSettings);
-
   bool scripted = !settings.scriptFile.empty();
-  win::EventLoop loop;
-  win::ScopedCurrent<win::EventLoop> installLoop(loop);
-  win::SetProgramFolder(programFolder);
-  forms::ConsolePresenter presenter(in, out, scripted);
-  win::ScopedPresenter installPresenter(presenter);
-  forms::ConsoleFormPresenter formPresenter(in, out);
-  forms::ScopedFormPresenter installForms(formPresenter);
-
-  outlook::SessionOptions options;
-  options.version = settings.clientVersion;
-  options.quitWithLastWindow = true;
-  std::shared_ptr<outlook::Session> session;
-  try {
-    session = outlook::Session::Create(profile, options);
-    // Form pages may carry view controls (the folder set's forms do).
-    outlook::RegisterViewControlKind(session);
-    auto explorer = session->ExplorerList()->Add(outlook::DefaultFolder(*session, outlook::olFolderInbox));
-    explorer->Display();
-  } catch (const AutomationError& e) {
-    err << "quorvel: cannot start the session on " << dir << ": " << e.Description() << "\n";
-    return 2;
-  }
-  auto app = session->App();
-
-  std::vector<LoadedAddIn> addIns;
-  for (const auto& r : RegisteredAddIns()) {
-    if ((r.loadBehavior & 1) == 0 || !r.factory) continue;
-    LoadedAddIn loaded{r.progId, nullptr};
-    try {
-      loaded.addIn = r.factory();
-    } catch (const std::exception& e) {
-      err << "add-in " << r.progId << " could not be loaded: " << e.what() << "\n";
-      continue;
+  FrontEnd console;
+  console.install = [&](win::EventLoop&) -> std::shared_ptr<void> {
+    struct Installed {
+      Installed(std::istream& input, std::ostream& output, bool echo)
+          : boxes(input, output, echo), installBoxes(boxes), forms(input, output), installForms(forms) {}
+      forms::ConsolePresenter boxes;
+      win::ScopedPresenter installBoxes;
+      forms::ConsoleFormPresenter forms;
+      forms::ScopedFormPresenter installForms;
+    };
+    return std::make_shared<Installed>(in, out, scripted);
+  };
+  console.drive = [&](outlook::Session& session, win::EventLoop& loop) {
+    out << "quorvel: session on " << session.Profile().Directory() << " (client " << session.Version() << ")"
+        << (scripted ? "" : "; type \"help\" for the commands") << "\n";
+    Driver driver(session, out, err, scripted);
+    std::string line;
+    while (!session.HasQuit()) {
+      if (!scripted) out << "> " << std::flush;
+      if (!std::getline(in, line)) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (scripted) out << "> " << line << "\n";
+      if (!driver.Run(line)) break;
+      loop.DoEvents();
     }
-    if (!loaded.addIn) continue;
-    bool connected = true;
-    Notify(loaded, "OnConnection", err, [&](AddIn& a) {
-      Variant custom;
-      UndoOnThrow notConnected([&] { connected = false; });
-      a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
-    });
-    if (connected) addIns.push_back(std::move(loaded));
-  }
-  session->OnBeginShutdown([&] {
-    for (auto& a : addIns) Notify(a, "OnBeginShutdown", err, [](AddIn& x) {
-      Variant custom;
-      x.OnBeginShutdown(custom);
-    });
-  });
-  app->Events().Raise("Startup");
-  for (auto& a : addIns) Notify(a, "OnStartupComplete", err, [](AddIn& x) {
-    Variant custom;
-    x.OnStartupComplete(custom);
-  });
-  if (session->Major() >= 10) app->Events().Raise("MAPILogonComplete");
-  loop.DoEvents();
-
-  out << "quorvel: session on " << dir << " (client " << session->Version() << ")"
-      << (scripted ? "" : "; type \"help\" for the commands") << "\n";
-  Driver driver(*session, out, err, scripted);
-  std::string line;
-  while (!session->HasQuit()) {
-    if (!scripted) out << "> " << std::flush;
-    if (!std::getline(in, line)) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (scripted) out << "> " << line << "\n";
-    if (!driver.Run(line)) break;
-    loop.DoEvents();
-  }
-  if (!session->HasQuit()) {
-    // No one is left to answer the save question.
-    for (const auto& insp : session->InspectorList()->List()) {
-      const auto& item = insp->CurrentItem();
-      if (insp->IsOpen() && !item->Deleted() && !item->Saved()) {
-        out.flush();
-        err << "quorvel: the input ended; the changes to \"" << insp->Caption() << "\" were not saved\n";
+    if (!session.HasQuit()) {
+      // No one is left to answer the save question.
+      for (const auto& insp : session.InspectorList()->List()) {
+        const auto& item = insp->CurrentItem();
+        if (insp->IsOpen() && !item->Deleted() && !item->Saved()) {
+          out.flush();
+          err << "quorvel: the input ended; the changes to \"" << insp->Caption() << "\" were not saved\n";
+        }
       }
     }
-    session->Quit();
-  }
-  for (auto& a : addIns) Notify(a, "OnDisconnection", err, [](AddIn& x) {
-    Variant custom;
-    x.OnDisconnection(outlook::kDisconnectHostShutdown, custom);
-  });
-  addIns.clear();
-  // A person at a terminal has seen each error as it came; a file or a pipe
-  // of commands is judged by its exit status.
-  return driver.Failed() && !settings.interactive ? 1 : 0;
+    // A person at a terminal has seen each error as it came; a file or a pipe
+    // of commands is judged by its exit status.
+    return driver.Failed() && !settings.interactive ? 1 : 0;
+  };
+  return RunClient(settings, console, err);
 }
 
 void PrintSessionHelp(std::ostream& out) {
@@ -264,6 +138,7 @@ void PrintSessionHelp(std::ostream& out) {
       << "                          $HOME/.local/share/quorvel/profile ("
       << (profile.empty() ? std::string("now none: HOME is not set") : "here " + profile) << ")\n"
       << "  --script FILE           read the commands from FILE, echoing each as \"> line\"\n"
+      << "  --console               stay in the terminal where a display would open the window\n"
       << "  --client-version V      the mail client's version: 9.0 (2000), 10.0 (2002),\n"
       << "                          11.0 (2003, the default) or 12.0 (2007)\n\n"
       << "Commands:\n";
@@ -283,7 +158,7 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   SessionSettings settings;
   if (!ParseSessionArgs(args, settings, err)) return 2;
   if (settings.help) {
-    out << "Usage: quorvel [session] [--profile DIR] [--script FILE] [--client-version V]\n\n";
+    out << "Usage: quorvel [session] [--profile DIR] [--script FILE] [--console] [--client-version V]\n\n";
     PrintSessionHelp(out);
     return 0;
   }

@@ -4,7 +4,7 @@
 // the registered add-ins and lets a person drive the client line by line;
 // `--script FILE` reads the same lines from a file.
 //
-//   quorvel [--profile DIR] [--script FILE] [--client-version 9.0|10.0|11.0|12.0]
+//   quorvel [--profile DIR] [--script FILE] [--console] [--client-version 9.0|10.0|11.0|12.0]
 //
 // The profile directory defaults to $XDG_DATA_HOME/quorvel/profile
 // ($HOME/.local/share/quorvel/profile without XDG_DATA_HOME); the first run
@@ -24,6 +24,9 @@ struct SessionSettings {
   // exit status 0, since each was reported as it failed.
   bool interactive = false;
   bool help = false;  // --help: the session's help instead of a session
+  // --console: the session stays in the terminal even where a display is
+  // (the window program is `quorvel-gui`, host/gui).
+  bool console = false;
 };
 
 // $XDG_DATA_HOME/quorvel/profile, else $HOME/.local/share/quorvel/profile;

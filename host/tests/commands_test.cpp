@@ -189,3 +189,71 @@ TEST(ProgramHelp, TheManualPageNamesEveryCommandAndOption) {
 
 }  // namespace
 }  // namespace qv::host
+
+namespace qv::host {
+namespace {
+
+struct StartModeCase {
+  std::vector<std::string> args;
+  const char* display;      // DISPLAY
+  const char* wayland;      // WAYLAND_DISPLAY
+  const char* platform;     // QT_QPA_PLATFORM
+  bool inputIsCommands;
+  StartMode mode;
+};
+
+TEST(ProgramStartMode, WindowsOpenOnlyForAPersonWithADisplay) {
+  using M = StartMode;
+  const StartModeCase cases[] = {
+      {{}, ":0", nullptr, nullptr, false, M::Window},
+      {{}, nullptr, "wayland-0", nullptr, false, M::Window},
+      {{}, nullptr, nullptr, "offscreen", false, M::Window},
+      {{"--profile", "/tmp/p", "--client-version", "9.0"}, ":0", nullptr, nullptr, false, M::Window},
+      // No display at all, or an empty variable: the terminal.
+      {{}, nullptr, nullptr, nullptr, false, M::Terminal},
+      {{}, "", "", "", false, M::Terminal},
+      // Commands piped in or read from a file stay with the console.
+      {{}, ":0", nullptr, nullptr, true, M::Terminal},
+      {{"--script", "run.txt"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"--console"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"--profile", "/tmp/p", "--console"}, ":0", nullptr, nullptr, false, M::Terminal},
+      // Help, version, other commands and the session named: the terminal.
+      {{"--help"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"--version"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"session"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"script", "a.vbs"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"recordset", "t.xml"}, ":0", nullptr, nullptr, false, M::Terminal},
+      // A wrong command line is refused in the terminal, where it is read.
+      {{"--bogus"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"--profile"}, ":0", nullptr, nullptr, false, M::Terminal},
+      {{"--client-version", "8.0"}, ":0", nullptr, nullptr, false, M::Terminal},
+  };
+  for (const auto& c : cases) {
+    auto environment = [&c](const char* name) -> const char* {
+      const std::string n = name;
+      if (n == "DISPLAY") return c.display;
+      if (n == "WAYLAND_DISPLAY") return c.wayland;
+      if (n == "QT_QPA_PLATFORM") return c.platform;
+      return nullptr;
+    };
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(ChooseStartMode(c.args, environment, c.inputIsCommands), c.mode)
+        << "args: " << line << "display " << (c.display ? c.display : "-") << ", commands piped "
+        << c.inputIsCommands;
+  }
+}
+
+TEST(ProgramStartMode, TheConsoleOptionIsASessionOption) {
+  SessionSettings settings;
+  std::ostringstream err;
+  ASSERT_TRUE(ParseSessionArgs({"--console", "--profile", "/tmp/p"}, settings, err)) << err.str();
+  EXPECT_TRUE(settings.console);
+  EXPECT_EQ(settings.profileDir, "/tmp/p");
+  std::ostringstream out;
+  EXPECT_EQ(Main({"--console", "--help"}, out, err), 0);
+  EXPECT_NE(out.str().find("--console"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace qv::host
