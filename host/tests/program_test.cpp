@@ -214,7 +214,8 @@ class AtATerminal : public Program {
       ::setenv("XDG_DATA_HOME", home.c_str(), 1);
       ::unsetenv("XDG_STATE_HOME");
       ::setenv("TERM", "xterm", 1);
-      ::execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), static_cast<char*>(nullptr));
+      // A terminal session, where a display would otherwise open the windows.
+      ::execl(program.c_str(), program.c_str(), "--console", "--profile", profile.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
