@@ -195,6 +195,40 @@ TEST_F(Program, WithoutAHomeTheProfileMustBeNamed) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "profile" / "mailbox.qvstore"));
 }
 
+// With a display, a person's start (no commands piped in) hands the session
+// to the window program beside the program, with the same options; without
+// one there, the session runs in the terminal and says why.
+TEST_F(Program, WithADisplayAPersonsStartOpensTheWindowProgramBesideIt) {
+  const std::string program = ProgramPath();
+  ASSERT_FALSE(program.empty());
+  const auto bin = folder.Path() / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(program, bin / "quorvel");
+  ProgramKeepProductOff(folder.Path() / "profile");
+  const std::string start = HomeIsTheTests() + "QT_QPA_PLATFORM=offscreen " + Quoted((bin / "quorvel").string()) +
+                            " --profile " + Profile();
+
+  auto alone = Shell(start + " </dev/null", true);
+  EXPECT_EQ(alone.status, 0) << alone.output << alone.errors;
+  EXPECT_TRUE(Has(alone.errors, "quorvel-gui is not installed beside quorvel; the session runs here")) << alone.errors;
+  EXPECT_TRUE(Has(alone.output, "quorvel: session on ")) << alone.output;
+
+  // A window program that only tells how it was started.
+  std::ofstream(bin / "quorvel-gui") << "#!/bin/sh\necho \"window program: $*\"\n";
+  std::filesystem::permissions(bin / "quorvel-gui", std::filesystem::perms::owner_all);
+  auto windows = Shell(start + " </dev/null", true);
+  EXPECT_EQ(windows.status, 0) << windows.errors;
+  EXPECT_EQ(windows.output, "window program: --profile " + (folder.Path() / "profile").string() + "\n");
+
+  // Commands piped in, --console and --script stay in the terminal.
+  for (const std::string& line : {"echo quit | " + start, start + " --console </dev/null"}) {
+    auto terminal = Shell(line, true);
+    EXPECT_EQ(terminal.status, 0) << line << terminal.errors;
+    EXPECT_TRUE(Has(terminal.output, "quorvel: session on ")) << line << terminal.output;
+    EXPECT_FALSE(Has(terminal.output, "window program")) << line << terminal.output;
+  }
+}
+
 // A session at a terminal: the program in a pseudo-terminal of its own,
 // typed at line by line once it asks.
 class AtATerminal : public Program {

@@ -1,0 +1,125 @@
+#include "host/gui/item_list_view.h"
+
+#include <QHeaderView>
+
+#include "platform/mapi/folder.h"
+#include "platform/outlook/catalogue.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/userprops.h"
+#include "platform/outlook/views.h"
+
+namespace qv::host::gui {
+
+namespace {
+
+QString ItemListText(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
+// A field as the item's row shows it: empty for a date that is none, or a
+// field the item does not have.
+std::string CellText(outlook::Item& item, const std::string& field, int version) {
+  if (const auto* def = outlook::FindProperty(field, item.Kind(), version)) {
+    Variant value = item.ShownBuiltIn(*def);
+    if (value.IsDate() && outlook::IsNoDate(value.ToDate().serial)) return {};
+    return value.Text();
+  }
+  if (auto property = item.UserProps()->Find(field)) return property->Value().Text();
+  return {};
+}
+
+}  // namespace
+
+ItemListView::ItemListView(std::shared_ptr<outlook::Explorer> explorer, PersonActions& actions, QWidget* parent)
+    : QTreeWidget(parent), explorer_(explorer), actions_(actions) {
+  setObjectName("itemList");
+  setRootIsDecorated(false);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setAlternatingRowColors(true);
+  connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+    OpenRow(indexOfTopLevelItem(item));
+  });
+  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!syncing_) SelectionChosen();
+  });
+}
+
+void ItemListView::Sync() {
+  auto explorer = explorer_.lock();
+  if (!explorer || !explorer->IsOpen()) return;
+  const auto& folder = explorer->CurrentFolder();
+  const std::string path = outlook::PathOf(*folder);
+  const std::string view = outlook::CurrentViewName(explorer->S(), *folder);
+  if (path != shownFolder_ || view != shownView_) {
+    shownFolder_ = path;
+    shownView_ = view;
+    announcements_.clear();
+    items_ = std::make_shared<outlook::Items>(explorer->SessionWeak(), folder);
+    explorer->S().TrackItems(items_);
+    for (const char* event : {"ItemAdd", "ItemChange", "ItemRemove"}) {
+      announcements_.push_back(items_->Events().On(event, [this](Args&) { stale_ = true; }));
+    }
+    stale_ = true;
+  }
+  if (stale_) Reload();
+}
+
+void ItemListView::Reload() {
+  stale_ = false;
+  auto explorer = explorer_.lock();
+  const auto& folder = explorer->CurrentFolder();
+  outlook::Views views(explorer->SessionWeak(), folder);
+  columns_ = outlook::ColumnsOfView(views.Current()->Data(), folder->ContainerClass());
+  syncing_ = true;
+  clear();
+  rows_.clear();
+  QStringList headings;
+  for (const auto& column : columns_) headings << ItemListText(column.heading);
+  setHeaderLabels(headings);
+  const int version = explorer->S().Major();
+  const auto& selected = explorer->SelectedItems();
+  for (const auto& value : items_->Enumerate()) {
+    auto item = outlook::AsItem(value);
+    if (!item) continue;
+    auto* row = new QTreeWidgetItem(this);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      row->setText(static_cast<int>(c), ItemListText(CellText(*item, columns_[c].field, version)));
+    }
+    if (item->UnRead()) {
+      QFont bold = row->font(0);
+      bold.setBold(true);
+      for (int c = 0; c < columnCount(); ++c) row->setFont(c, bold);
+    }
+    for (const auto& chosen : selected) {
+      if (chosen == item) row->setSelected(true);
+    }
+    rows_.push_back(item);
+  }
+  for (int c = 0; c < columnCount(); ++c) resizeColumnToContents(c);
+  syncing_ = false;
+}
+
+void ItemListView::OpenRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+  outlook::ItemPtr item = rows_[static_cast<std::size_t>(row)];
+  std::weak_ptr<outlook::Explorer> weak = explorer_;
+  actions_.Run([weak, item] {
+    // A person opens it from the folder view, whose window comes first.
+    if (auto explorer = weak.lock(); explorer && explorer->IsOpen()) explorer->ActivateWindow();
+    item->Display();
+  });
+}
+
+void ItemListView::SelectionChosen() {
+  std::vector<outlook::ItemPtr> chosen;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    if (topLevelItem(i)->isSelected() && static_cast<std::size_t>(i) < rows_.size()) chosen.push_back(rows_[static_cast<std::size_t>(i)]);
+  }
+  std::weak_ptr<outlook::Explorer> weak = explorer_;
+  actions_.Run([weak, chosen] {
+    if (auto explorer = weak.lock(); explorer && explorer->IsOpen()) explorer->Select(chosen);
+  });
+}
+
+}  // namespace qv::host::gui

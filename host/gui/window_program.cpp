@@ -1,0 +1,51 @@
+#include "host/gui/window_program.h"
+
+#include <ostream>
+
+#include "host/commands.h"
+#include "host/gui/window_shell.h"
+#include "host/session_client.h"
+#include "host/session_host.h"
+#include "platform/forms/qt/qt_presenter.h"
+#include "platform/outlook/session.h"
+#include "platform/windows/event_loop.h"
+
+namespace qv::host::gui {
+
+void PrintWindowProgramHelp(std::ostream& out) {
+  out << "Usage: quorvel-gui [--profile DIR] [--client-version V]\n\n"
+      << "Starts the mail client on a profile in windows, with the add-in loaded: the folder list,\n"
+      << "the Outlook Bar and the current folder's items in the main window, each opened item in\n"
+      << "a window of its own. quorvel starts it when a display is available; the options are\n"
+      << "those of quorvel's session (quorvel session --help). Scripts run in the terminal:\n"
+      << "quorvel --script FILE.\n";
+}
+
+int RunWindowProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const WindowProgramHooks& hooks) {
+  SessionSettings settings;
+  if (!ParseSessionArgs(args, settings, err)) return 2;
+  if (settings.help) {
+    PrintWindowProgramHelp(out);
+    return 0;
+  }
+  if (!settings.scriptFile.empty() || settings.console) {
+    err << "quorvel-gui: scripts and the console run in the terminal: quorvel --script FILE, quorvel --console\n";
+    return 2;
+  }
+  RegisterComponents();
+  FrontEnd windows;
+  windows.install = [&](win::EventLoop& loop) -> std::shared_ptr<void> {
+    auto presenter = std::make_shared<forms::QtPresenter>();
+    presenter->AttachLoop(loop);
+    if (hooks.presenterReady) hooks.presenterReady(*presenter);
+    return presenter;
+  };
+  windows.drive = [&](outlook::Session& session, win::EventLoop& loop) {
+    WindowShell shell(session, loop);
+    return hooks.drive ? hooks.drive(shell) : shell.Exec();
+  };
+  return RunClient(settings, windows, err);
+}
+
+}  // namespace qv::host::gui
