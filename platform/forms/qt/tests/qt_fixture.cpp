@@ -8,10 +8,10 @@
 namespace qv::forms::qttest {
 
 namespace {
-// The offscreen platform says on every dialog that it cannot pass size
-// hints on; everything else Qt says is kept.
+// The offscreen platform says on every dialog and window that it cannot pass
+// size hints on or raise a window; everything else Qt says is kept.
 void FixtureMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (message.contains("propagateSizeHints")) return;
+  if (message.contains("propagateSizeHints") || message.contains("does not support raise()")) return;
   std::fprintf(stderr, "%s\n", qPrintable(message));
   (void)type;
 }

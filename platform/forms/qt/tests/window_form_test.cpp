@@ -14,7 +14,9 @@
 #include "platform/forms/qt/qt_presenter.h"
 #include "platform/forms/qt/tests/qt_fixture.h"
 #include "platform/forms/text_controls.h"
+#include "platform/forms/tree_view.h"
 #include "platform/forms/window_form.h"
+#include "platform/windows/event_loop.h"
 
 namespace qv::forms {
 namespace {
@@ -185,6 +187,99 @@ TEST_F(WindowFormTest, APhotographOfAWindowFormIsSaved) {
   // The client area of 6600 x 3300 twips.
   EXPECT_EQ(shot.size(), QSize(440, 220));
   EXPECT_TRUE(shot.save("window_form.png"));
+}
+
+TEST_F(WindowFormTest, EnterPressesTheDefaultButton) {
+  std::vector<Connection> wiring;
+  bool pressed = false;
+  auto form = std::make_shared<WindowForm>("frmAsk", [&](WindowForm& f) {
+    f.SetCaption("Ask");
+    f.SetClientSize(3000, 1500);
+    auto ok = f.Add<CommandButton>("cmdOK");
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    ok->Move(120, 120, 1200, 400);
+    wiring.push_back(ok->Events().On("Click", [&](Args&) {
+      pressed = true;
+      f.Hide();
+    }));
+  });
+  WhenModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Return); });
+  form->Show(true);
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(form->Visible());
+  form->Unload();
+}
+
+// A wizard step in the manner of the setup wizard: a folder tree and Next,
+// which only a chosen node enables.
+TEST_F(WindowFormTest, AWizardsTreeTakesTheChoiceThatEnablesNext) {
+  std::vector<Connection> wiring;
+  std::string chosen;
+  auto wizard = std::make_shared<WindowForm>("frmWizard", [&](WindowForm& f) {
+    f.SetCaption("Quorvel Folder Setup");
+    f.SetClientSize(6000, 4500);
+    auto tree = f.Add<TreeView>("tvwFolders");
+    tree->Move(120, 120, 4000, 3600);
+    auto root = tree->AddNode(Variant(), TreeView::Last, "pf", "Public Folders");
+    tree->AddNode(Variant(root), TreeView::Child, "qv", "Quorvel");
+    auto next = f.Add<CommandButton>("cmdNext");
+    next->SetCaption("&Next >");
+    next->SetEnabled(false);
+    next->Move(4300, 3800, 1500, 400);
+    wiring.push_back(tree->Events().On("NodeClick", [&f](Args& a) {
+      f.Ctl<CommandButton>("cmdNext")->SetEnabled(a[0].AsObject() != nullptr);
+    }));
+    wiring.push_back(next->Events().On("Click", [&](Args&) {
+      chosen = f.Ctl<TreeView>("tvwFolders")->SelectedItem()->FullPath();
+      f.Hide();
+    }));
+  });
+  WhenModal([](QWidget* window) {
+    auto* tree = Find<QTreeWidget>(window, "tvwFolders");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->expandItem(tree->topLevelItem(0));
+    Settle();
+    QTreeWidgetItem* leaf = tree->topLevelItem(0)->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(leaf).center());
+    Settle();
+    auto* next = Find<QPushButton>(window, "cmdNext");
+    EXPECT_TRUE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+  });
+  wizard->Show(true);
+  EXPECT_EQ(chosen, "Public Folders\\Quorvel");
+  EXPECT_TRUE(wizard->Ctl<TreeView>("tvwFolders")->Nodes()[0]->Expanded());
+  wizard->Unload();
+}
+
+// While the program works and pumps its loop (DoEvents), the person's click
+// on Cancel reaches the form.
+TEST_F(WindowFormTest, AnAttachedLoopLetsAClickThroughWhileTheProgramPumps) {
+  win::EventLoop loop;
+  gui.AttachLoop(loop);
+  bool cancelled = false;
+  std::vector<Connection> wiring;
+  auto status = std::make_shared<WindowForm>("frmStatus", [&](WindowForm& f) {
+    f.SetCaption("Working");
+    auto cancel = f.Add<CommandButton>("cmdCancel");
+    cancel->SetCaption("Cancel");
+    cancel->Move(120, 120, 1300, 400);
+    wiring.push_back(cancel->Events().On("Click", [&](Args&) { cancelled = true; }));
+  });
+  status->Show(false);
+  auto* button = Find<QPushButton>(gui.WindowOf(*status), "cmdCancel");
+  // The click waits in Qt's queue as a person's click waits in the window's.
+  QMetaObject::invokeMethod(button, [button] { button->click(); }, Qt::QueuedConnection);
+  EXPECT_FALSE(cancelled);
+  for (int pass = 0; pass < 3 && !cancelled; ++pass) loop.DoEvents();
+  EXPECT_TRUE(cancelled);
+  // The caption the program set meanwhile shows after the next pass.
+  status->SetCaption("Stopping");
+  loop.DoEvents();
+  EXPECT_EQ(gui.WindowOf(*status)->windowTitle(), "Stopping");
+  gui.DetachLoop();
+  status->Unload();
 }
 
 }  // namespace
