@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 
 #include "platform/forms/qt/form_page_widget.h"
 #include "platform/forms/qt/qt_presenter_state.h"
+#include "platform/forms/qt/view_binding.h"
 #include "platform/forms/window_form.h"
 #include "platform/windows/event_loop.h"
 
@@ -17,6 +19,7 @@ QtPresenter::QtPresenter(bool install) : state_(std::make_unique<State>()) {
 QtPresenter::~QtPresenter() {
   install_.reset();
   DetachLoop();
+  if (state_->screenPointer != 0) QApplication::restoreOverrideCursor();
   for (auto& [form, shown] : state_->windows) {
     if (shown.modalLoop) shown.modalLoop->quit();
     delete shown.window.data();
@@ -33,7 +36,15 @@ void QtPresenter::AttachLoop(win::EventLoop& loop) {
   DetachLoop();
   state_->loop = &loop;
   State* state = state_.get();
-  state_->hookId = loop.AddPumpHook([state](std::uint64_t) {
+  Screen* screen = &GetScreen();
+  state_->hookId = loop.AddPumpHook([state, screen](std::uint64_t) {
+    // Screen.MousePointer (the hourglass of a long operation) over everything.
+    int pointer = screen->MousePointer();
+    if (pointer != state->screenPointer) {
+      if (state->screenPointer != 0) QApplication::restoreOverrideCursor();
+      if (pointer != 0) QApplication::setOverrideCursor(QCursor(qtui::PointerShape(pointer)));
+      state->screenPointer = pointer;
+    }
     // The windows read their forms again (captions, sizes) and Qt delivers
     // what the person did meanwhile, as DoEvents dispatches the messages.
     for (auto& [form, shown] : state->windows) {

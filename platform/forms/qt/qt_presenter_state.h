@@ -26,6 +26,8 @@ struct QtPresenter::State {
   win::EventLoop* loop = nullptr;
   std::uint64_t hookId = 0;
   std::map<const WindowForm*, Shown> windows;
+  // The program-wide pointer (Screen.MousePointer) shown over every window.
+  int screenPointer = 0;
 
   WidgetOptions Options() const {
     WidgetOptions o;

@@ -159,17 +159,14 @@ QWidget* SimpleImage(const std::shared_ptr<Image>& image, QWidget* parent, const
     auto i = weak.lock();
     w->setFrameShape(i->BorderStyle() ? QFrame::Box : QFrame::NoFrame);
     w->setScaledContents(i->Stretch());
-    // A picture given as a file path is drawn; a picture object is kept by
-    // the model only.
-    QString path = i->Picture().IsString() ? ToQ(i->Picture().Text()) : QString();
-    if (w->property("qvPicture").toString() == path) return;
-    w->setProperty("qvPicture", path);
-    QPixmap pixmap;
-    if (!path.isEmpty() && pixmap.load(path)) {
-      w->setPixmap(pixmap);
-    } else {
-      w->setPixmap(QPixmap());
-    }
+    // Drawn again only when the model holds another picture.
+    const Variant& picture = i->Picture();
+    QString key = picture.IsString() ? ToQ(picture.Text())
+                                     : QString::number(reinterpret_cast<quintptr>(
+                                           picture.IsObject() ? picture.AsObject().get() : nullptr));
+    if (w->property("qvPicture").toString() == key) return;
+    w->setProperty("qvPicture", key);
+    w->setPixmap(PictureToPixmap(picture));
   });
   return w;
 }

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QCursor>
 #include <QLabel>
+#include <QPixmap>
 #include <QObject>
 #include <QWidget>
 
 #include "platform/automation/try.h"
+#include "platform/forms/picture_object.h"
 
 namespace qv::forms::qtui {
 
@@ -37,6 +40,28 @@ class GroupHolder : public QObject {
   std::shared_ptr<RefreshGroup> group_;
 };
 
+}  // namespace
+
+Qt::CursorShape PointerShape(int pointer) {
+  switch (pointer) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+namespace {
+
 int ViewBindingPixels(double units, double unitsToPixels) {
   return static_cast<int>(std::lround(units * unitsToPixels));
 }
@@ -61,6 +86,7 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
     if (widget->testAttribute(Qt::WA_ForceDisabled) == c->Enabled()) widget->setEnabled(c->Enabled());
     QString tip = ToQ(c->ToolTipText());
     if (widget->toolTip() != tip) widget->setToolTip(tip);
+    ApplyPointer(widget, c->MousePointer(), c->MouseIcon());
     if (refresh) refresh();
   };
   auto* tie = new ViewTie(widget, control);
@@ -73,6 +99,44 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
   }));
   widget->setObjectName(ToQ(control->Name()));
   full();
+}
+
+QPixmap PictureToPixmap(const Variant& picture) {
+  QPixmap pixmap;
+  if (picture.IsString()) {
+    pixmap.load(ToQ(picture.Text()));
+  } else if (auto object = std::dynamic_pointer_cast<PictureObject>(picture.IsObject() ? picture.AsObject() : nullptr)) {
+    const win::Picture& p = object->Picture();
+    pixmap.loadFromData(reinterpret_cast<const uchar*>(p.bytes.data()), static_cast<uint>(p.bytes.size()),
+                        p.format.c_str());
+  }
+  return pixmap;
+}
+
+void ApplyPointer(QWidget* widget, int pointer, const Variant& icon) {
+  // The pointer is set again only when it changed: a custom one is a picture to decode.
+  const void* iconObject = icon.IsObject() ? icon.AsObject().get() : nullptr;
+  QString key = QString::number(pointer) + "/" + QString::number(reinterpret_cast<quintptr>(iconObject)) + "/" +
+                (icon.IsString() ? ToQ(icon.Text()) : QString());
+  if (widget->property("qvPointer").toString() == key) return;
+  widget->setProperty("qvPointer", key);
+  if (pointer == 0) {
+    widget->unsetCursor();
+    return;
+  }
+  if (pointer == 99) {
+    QPixmap pixmap = PictureToPixmap(icon);
+    if (pixmap.isNull()) {
+      widget->unsetCursor();
+      return;
+    }
+    auto object = std::dynamic_pointer_cast<PictureObject>(icon.IsObject() ? icon.AsObject() : nullptr);
+    int x = object ? object->Picture().hotSpotX : 0;
+    int y = object ? object->Picture().hotSpotY : 0;
+    widget->setCursor(QCursor(pixmap, x, y));
+    return;
+  }
+  widget->setCursor(QCursor(PointerShape(pointer)));
 }
 
 void RefreshGroup::Add(QWidget* widget, std::function<void()> refresh) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -67,6 +68,14 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
 // widget Qt changed on its own shows the model's answer.
 void RunUserAction(const BuildContext& context, Control& control, const std::function<void()>& action);
 void ReportError(const WidgetOptions& options, const std::string& message);
+
+// A picture as a model holds it (a file path, or a loaded picture object)
+// drawn; a null pixmap when it cannot be.
+QPixmap PictureToPixmap(const Variant& picture);
+// VB's MousePointer values (0-15) as Qt's pointer shapes.
+Qt::CursorShape PointerShape(int pointer);
+// The pointer a control's MousePointer (and, for 99, its MouseIcon) asks for.
+void ApplyPointer(QWidget* widget, int pointer, const Variant& icon);
 
 // Builds the widgets of the controls directly inside `host` as children of
 // `area` (frames and tab controls build their own children).

@@ -1,5 +1,7 @@
 // The common controls, grids, option buttons and popup menus as Qt widgets:
 // each shows its model, and a person's action reaches the model's events.
+#include <filesystem>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -17,11 +19,14 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
+#include "platform/forms/frame_image.h"
+#include "platform/forms/text_controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/list_view.h"
+#include "platform/forms/picture_object.h"
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/qt/form_page_widget.h"
 #include "platform/forms/qt/qt_presenter.h"
@@ -360,6 +365,46 @@ TEST_F(CommonWidgetTest, AListingControlShowsItsRowsAndTakesSelectionAndOpen) {
   listing->ViewChanged();
   Settle();
   EXPECT_EQ(w->topLevelItemCount(), 3);
+}
+
+// The pointer over a control: VB's standard ones, and a cursor file given as
+// MouseIcon with MousePointer 99 (the hyperlink hand), hot spot included.
+TEST_F(CommonWidgetTest, AControlsMousePointerShowsOverItsWidget) {
+  auto link = Put<Label>("lblWebPage");
+  link->SetCaption("www.example.com");
+  auto busy = Put<Label>("lblBusy");
+  busy->SetMousePointer(11);
+  Build();
+  EXPECT_EQ(Find<QLabel>(widget, "lblBusy")->cursor().shape(), Qt::WaitCursor);
+  auto* w = Find<QLabel>(widget, "lblWebPage");
+  EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
+
+  QByteArray root = qgetenv("QUORVEL_SOURCE_DIR");
+  ASSERT_FALSE(root.isEmpty());
+  auto hand = LoadPicture(std::filesystem::path(root.toStdString()) / "data" / "ie.cur");
+  link->SetMouseIcon(Variant(ObjectPtr(hand)));
+  link->Let("MousePointer", Variant::Long(99));
+  Settle();
+  QCursor cursor = w->cursor();
+  EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(cursor.pixmap().width(), hand->Picture().width);
+  EXPECT_EQ(cursor.hotSpot(), QPoint(hand->Picture().hotSpotX, hand->Picture().hotSpotY));
+
+  link->Let("MousePointer", Variant::Long(0));
+  Settle();
+  EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST_F(CommonWidgetTest, AnImageDrawsAPictureObjectOrAFile) {
+  QByteArray root = qgetenv("QUORVEL_SOURCE_DIR");
+  ASSERT_FALSE(root.isEmpty());
+  auto image = Put<Image>("imgLogo");
+  image->SetPicture(Variant(ObjectPtr(LoadPicture(std::filesystem::path(root.toStdString()) / "data" / "ie.cur"))));
+  auto missing = Put<Image>("imgMissing");
+  missing->SetPicture(Variant("/no/such/picture.bmp"));
+  Build();
+  EXPECT_FALSE(Find<QLabel>(widget, "imgLogo")->pixmap().isNull());
+  EXPECT_TRUE(Find<QLabel>(widget, "imgMissing")->pixmap().isNull());
 }
 
 class PopupMenuTest : public qttest::QtTest {

@@ -278,6 +278,14 @@ TEST_F(WindowFormTest, AnAttachedLoopLetsAClickThroughWhileTheProgramPumps) {
   status->SetCaption("Stopping");
   loop.DoEvents();
   EXPECT_EQ(gui.WindowOf(*status)->windowTitle(), "Stopping");
+  // The program's hourglass shows over every window while it is set.
+  gui.GetScreen().SetMousePointer(11);
+  loop.DoEvents();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  gui.GetScreen().SetMousePointer(0);
+  loop.DoEvents();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   gui.DetachLoop();
   status->Unload();
 }
