@@ -1,5 +1,6 @@
 #include "platform/forms/qt/view_binding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,7 +75,11 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
   double scale = context.unitsToPixels;
   auto full = [widget, weak, scale, refresh = std::move(refresh)] {
     auto c = weak.lock();
-    if (!c) return;
+    if (!c) {
+      // The control is gone (removed from its container): so is its widget.
+      if (widget->parentWidget() && !widget->isHidden()) widget->hide();
+      return;
+    }
     if (c->Width() > 0 && c->Height() > 0) {
       QRect r(ViewBindingPixels(c->Left(), scale), ViewBindingPixels(c->Top(), scale),
               ViewBindingPixels(c->Width(), scale), ViewBindingPixels(c->Height(), scale));
@@ -197,6 +202,28 @@ void RunUserAction(const BuildContext& context, Control& control, const std::fun
   keep->ViewChanged();
 }
 
+namespace {
+
+// Places a widget whose control has no designed size below the others.
+void ViewBindingStack(QWidget* w, int& next) {
+  w->adjustSize();
+  QSize hint = w->sizeHint().expandedTo(QSize(120, 22));
+  w->setGeometry(4, next, hint.width(), hint.height());
+  next += hint.height() + 4;
+}
+
+void ViewBindingFitArea(QWidget* area, int height) {
+  int width = 0;
+  for (QWidget* w : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w->isHidden()) continue;
+    width = std::max(width, w->geometry().right() + 4);
+    height = std::max(height, w->geometry().bottom() + 4);
+  }
+  area->setMinimumSize(width, height);
+}
+
+}  // namespace
+
 void BuildHostChildren(ControlHost& host, QWidget* area, const BuildContext& context) {
   // Controls without a designed size are stacked below the designed ones, so
   // a form built by code without positions still shows every control.
@@ -205,23 +232,36 @@ void BuildHostChildren(ControlHost& host, QWidget* area, const BuildContext& con
     if (child->Width() > 0 && child->Height() > 0)
       bottom = std::max(bottom, ViewBindingPixels(child->Top() + child->Height(), context.unitsToPixels));
   }
-  int next = bottom + 4;
+  auto next = std::make_shared<int>(bottom + 4);
+  auto built = std::make_shared<std::vector<std::weak_ptr<Control>>>();
   for (const auto& child : host.Children()) {
+    built->push_back(child);
     QWidget* w = BuildWidgetFor(child, area, context);
-    if (!w) continue;
-    if (!(child->Width() > 0 && child->Height() > 0)) {
-      w->adjustSize();
-      QSize hint = w->sizeHint().expandedTo(QSize(120, 22));
-      w->setGeometry(4, next, hint.width(), hint.height());
-      next += hint.height() + 4;
+    if (!(child->Width() > 0 && child->Height() > 0)) ViewBindingStack(w, *next);
+  }
+  ViewBindingFitArea(area, *next);
+  // Controls the program adds later (Controls.Add) get their widgets when
+  // the window next reads its models.
+  auto group = context.group.lock();
+  if (!group) return;
+  std::weak_ptr<Object> hostObject = host.HostObject();
+  group->Add(area, [area, hostObject, built, next, context] {
+    auto object = hostObject.lock();
+    auto* h = dynamic_cast<ControlHost*>(object.get());
+    if (!h) return;
+    bool added = false;
+    for (const auto& child : h->Children()) {
+      bool known = std::any_of(built->begin(), built->end(), [&](const auto& b) { return b.lock() == child; });
+      if (known) continue;
+      built->push_back(child);
+      QWidget* w = BuildWidgetFor(child, area, context);
+      if (!(child->Width() > 0 && child->Height() > 0)) ViewBindingStack(w, *next);
+      if (child->Visible()) w->show();
+      added = true;
     }
-  }
-  int width = 0, height = next;
-  for (QWidget* w : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    width = std::max(width, w->geometry().right() + 4);
-    height = std::max(height, w->geometry().bottom() + 4);
-  }
-  area->setMinimumSize(width, height);
+    std::erase_if(*built, [](const auto& b) { return b.expired(); });
+    if (added) ViewBindingFitArea(area, *next);
+  });
 }
 
 QWidget* BuildWidgetFor(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context) {

@@ -181,6 +181,33 @@ TEST_F(CommonWidgetTest, WhatAClickHandlerDoesToOtherControlsShows) {
   EXPECT_EQ(w->topLevelItem(1)->text(0), "Globex");
 }
 
+// Controls the program adds or removes while the page shows (Controls.Add,
+// Controls.Remove) come and go with their widgets.
+TEST_F(CommonWidgetTest, ControlsAddedOrRemovedByTheProgramComeAndGo) {
+  auto more = Put<CommandButton>("cmdMore");
+  more->SetCaption("&More");
+  auto sink = more->Events().On("Click", [&](Args&) {
+    Variant added = CallMember(GetMember(Variant(ObjectPtr(page)), "Controls"), "Add",
+                               {Variant("Forms.TextBox.1"), Variant("txtExtra")});
+    LetMember(added, "Text", Variant("added"));
+    page->RemoveControl("lblOld");
+  });
+  Put<Label>("lblOld")->SetCaption("old");
+  Build();
+  EXPECT_EQ(widget->findChild<QLineEdit*>("txtExtra"), nullptr);
+  QTest::mouseClick(Find<QPushButton>(widget, "cmdMore"), Qt::LeftButton);
+  Settle();
+  auto* extra = Find<QLineEdit>(widget, "txtExtra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->text(), "added");
+  EXPECT_TRUE(extra->isVisible());
+  EXPECT_TRUE(Find<QLabel>(widget, "lblOld")->isHidden());
+  // The new widget takes a person's typing like the others.
+  QTest::keyClicks(extra, "!");
+  Settle();
+  EXPECT_EQ(page->FindAs<TextBox>("txtExtra")->Text(), "added!");
+}
+
 TEST_F(CommonWidgetTest, ProgressAndStatusBarsShowTheirModels) {
   auto bar = Put<ProgressBar>("pbCopy");
   bar->SetMax(200);
