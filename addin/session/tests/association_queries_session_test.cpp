@@ -175,6 +175,25 @@ TEST_F(AssociationQueriesTest, AnItemsAssociationsListItsAssociatingSideFirstAnd
   EXPECT_EQ(Ids(AssociationsOf(deal, "Contacts")), std::vector<std::string>{}) << "a pair never joined";
 }
 
+TEST_F(AssociationQueriesTest, SeveralAssociationsOfAPairGiveTheFirstAndAnItemOnBothSidesIsListedTwice) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant acme = NewItem("Companies", "CompanyName", "Acme");
+  // Duplicates are allowed on the shipped set: two association items.
+  const Variant first = Join(ann, acme);
+  const Variant second = Join(acme, ann);
+  ASSERT_NE(Id(first), Id(second));
+  EXPECT_EQ(Id(AssociationOf(acme, ann)), Id(first));
+  EXPECT_EQ(Ids(AssociationsOf(ann, "Companies")), (std::vector<std::string>{Id(first), Id(second)}));
+
+  // An association item whose two key fields both hold Ann's key.
+  const Variant self = CallMember(GetMember(Folder("Associations Contacts to Contacts"), "Items"), "Add", {});
+  LetMember(self, "FullName", Variant("Ann to Ann"));
+  SaveUserText(self, "qvAssociatingSearchKey", Key(ann));
+  SaveUserText(self, "qvAssociatedSearchKey", Key(ann));
+  EXPECT_EQ(Ids(AssociationsOf(ann, "Contacts")), (std::vector<std::string>{Id(self), Id(self)}));
+  EXPECT_EQ(Id(AssociationOf(ann, ann)), Id(self));
+}
+
 TEST_F(AssociationQueriesTest, TheKeyFilterFindsKeysWithApostrophesAndQuotesAndNoKeyWidensIt) {
   // Association items holding key texts that a filter could stumble on.
   const Variant folder = Folder("Associations Contacts to Companies");
