@@ -120,6 +120,7 @@
 #include "addin/session/item_handler_services.h"
 #include "addin/session/link_services.h"
 #include "addin/session/link_repair_services.h"
+#include "addin/session/primary_contacts_services.h"
 #include "addin/folders/client_required_folder.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/language_neighbours.h"
@@ -834,6 +835,11 @@ struct AddinSession::Wiring {
   SessionLinkRepair linkRepair{{tracer, objects, folderModel, storeFolders, contactLookup.lookup,
                                 sessionLinks.linking, associationItems.linkFields, fields, identity,
                                 sessionLinks.entryIds, prefix, statusWindow, translator, boxes}};
+  // The primary contacts of an item and ClientObject's
+  // GetPrimaryContactsFromItem.
+  SessionPrimaryContacts primaryContacts{{tracer, objects, folderModel, hub.folderValues, sessionLinks.records,
+                                          sessionLinks.linking, fields, identity, sessionLinks.entryIds,
+                                          statusWindow, boxes}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).
