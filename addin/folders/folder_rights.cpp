@@ -220,4 +220,12 @@ bool FolderRights::MessageCanDelete(const Variant& folder) {
   return rights.DeleteAll || rights.DeleteOwn;
 }
 
+bool FolderRights::MessageCanDeleteItem(const Variant& message) {
+  Variant folder = FolderOfMessage(message);
+  if (!RightsIsObject(folder)) return false;
+  const clsPermissions rights = ReadRights(folder);
+  if (rights.DeleteAll) return true;
+  return rights.DeleteOwn && CreatedByCurrentUser(message);
+}
+
 }  // namespace qv::folders

@@ -60,6 +60,10 @@ class FolderRights {
   // Whether the current user may delete items of the folder: "delete all"
   // or "delete own".
   bool MessageCanDelete(const Variant& folder);
+  // Whether the current user may delete this item (a client item or a CDO
+  // message): "delete all" on its folder, or "delete own" for an item the
+  // user created.
+  bool MessageCanDeleteItem(const Variant& message);
 
   // The current user's rights on the folder (client or CDO), read now; when
   // the folder has a class, they are stored in its Permissions() too. All

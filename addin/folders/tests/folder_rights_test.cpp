@@ -89,6 +89,8 @@ struct RightsRoleCase {
   bool remove;
   bool modifyOwn;
   bool modifyOthers;
+  bool deleteOwn;
+  bool deleteOthers;
 };
 
 class FolderRightsRoleTest : public FolderRightsTest, public ::testing::WithParamInterface<RightsRoleCase> {};
@@ -105,6 +107,10 @@ TEST_P(FolderRightsRoleTest, TheAnswersFollowTheCurrentUsersRole) {
   EXPECT_EQ(rights.MessageCanModify(own), c.modifyOwn) << c.role;
   EXPECT_EQ(rights.MessageCanModify(CdoMessageOf(own)), c.modifyOwn) << c.role << " (CDO message)";
   EXPECT_EQ(rights.MessageCanModify(bobs), c.modifyOthers) << c.role;
+  EXPECT_EQ(rights.MessageCanDeleteItem(own), c.deleteOwn) << c.role;
+  EXPECT_EQ(rights.MessageCanDeleteItem(CdoMessageOf(own)), c.deleteOwn) << c.role << " (CDO message)";
+  EXPECT_EQ(rights.MessageCanDeleteItem(bobs), c.deleteOthers) << c.role;
+  EXPECT_EQ(rights.MessageCanDeleteItem(CdoMessageOf(bobs)), c.deleteOthers) << c.role << " (CDO message)";
   Variant fresh = CallMember(GetMember(clientFolder, "Items"), "Add");
   EXPECT_EQ(rights.MessageCanModify(fresh), c.create) << c.role << ": a new item is created by its save";
 }
@@ -113,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
     Roles, FolderRightsRoleTest,
     ::testing::Values(
         // A folder whose store keeps no list: its owner's rights.
-        RightsRoleCase{"no list", -1, true, true, true, true},
-        RightsRoleCase{"owner", acl::RoleOwner, true, true, true, true},
-        RightsRoleCase{"editor", 0x47B, true, true, true, true},
+        RightsRoleCase{"no list", -1, true, true, true, true, true, true},
+        RightsRoleCase{"owner", acl::RoleOwner, true, true, true, true, true, true},
+        RightsRoleCase{"editor", 0x47B, true, true, true, true, true, true},
         RightsRoleCase{"author", acl::ReadAny | acl::Create | acl::EditOwned | acl::DeleteOwned | acl::Visible, true,
-                       true, true, false},
-        RightsRoleCase{"contributor", acl::Create | acl::Visible, true, false, false, false},
-        RightsRoleCase{"reviewer (read only)", acl::ReadAny | acl::Visible, false, false, false, false},
-        RightsRoleCase{"none", acl::None, false, false, false, false}));
+                       true, true, false, true, false},
+        RightsRoleCase{"contributor", acl::Create | acl::Visible, true, false, false, false, false, false},
+        RightsRoleCase{"reviewer (read only)", acl::ReadAny | acl::Visible, false, false, false, false, false, false},
+        RightsRoleCase{"none", acl::None, false, false, false, false, false, false}));
 
 TEST_F(FolderRightsTest, TheClassKeepsTheRightsReadForItsFolder) {
   Grant(acl::ReadAny | acl::Create | acl::EditOwned | acl::DeleteOwned | acl::Visible | acl::Contact);
