@@ -3,11 +3,12 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 
 namespace qv::links {
 
-ClientItemRemoval::ClientItemRemoval(DuplicateRemoval& duplicates)
-    : link_(std::make_shared<Link>(Link{&duplicates})) {
+ClientItemRemoval::ClientItemRemoval(DuplicateRemoval& duplicates, ItemDeletion& deletion)
+    : link_(std::make_shared<Link>(Link{&duplicates, &deletion})) {
   std::shared_ptr<Link> link = link_;
   client_object::RegisterMemberFamily(kItemRemovalFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
@@ -24,11 +25,24 @@ ClientItemRemoval::ClientItemRemoval(DuplicateRemoval& duplicates)
           return link->duplicates->RemoveDuplicates(request);
         },
         0);
+    t.Method<ClientObject>(
+        "DeleteItems",
+        [link](ClientObject&, Args& a) {
+          ArgCount(a, 1, 2, "DeleteItems");
+          if (!link->deletion) return Variant(false);
+          // A missing flag, or one that is no Boolean, shows no progress.
+          const bool showStatus = ValueOr([&] { return Arg(a, 1, Variant(false)).ToBool(); }, false);
+          // True only when the item went and everything that was to go with
+          // it did.
+          return Variant(link->deletion->DeleteItems(a[0], showStatus).Complete());
+        },
+        0);
   });
 }
 
 ClientItemRemoval::~ClientItemRemoval() {
   link_->duplicates = nullptr;
+  link_->deletion = nullptr;
   client_object::UnregisterMemberFamily(kItemRemovalFamily);
 }
 

@@ -828,8 +828,11 @@ struct AddinSession::Wiring {
   SessionRecipientLinks recipientLinks{{mailLinking, userLinks, associationItems.messages, mailAddresses, keyFields,
                                         storeFolders.conversion, associations.associationItems, identity, objects,
                                         tracer}};
-  // The removal of items (RemoveDuplicates), with ClientObject's members.
-  SessionItemRemoval itemRemoval{{objects, boxes, tracer}};
+  // The removal of items (RemoveDuplicates, DeleteItems), with
+  // ClientObject's members.
+  SessionItemRemoval itemRemoval{{associationQueries.queries, folderModel, storeFolders.conversion, folderRights,
+                                  associationItems.messages, identity, statusWindow, translator, objects, boxes,
+                                  tracer}};
   // The link repair of opened items (the handlers made above reach it once
   // the session runs) and ClientObject's RepairLinks.
   SessionLinkRepair linkRepair{{tracer, objects, folderModel, storeFolders, contactLookup.lookup,
