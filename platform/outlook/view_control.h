@@ -25,6 +25,7 @@
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/restriction.h"
 #include "platform/outlook/session.h"
+#include "platform/outlook/view_columns.h"
 
 namespace qv::outlook {
 
@@ -77,8 +78,9 @@ class ViewControl : public forms::Control, public forms::RowListing {
   void UserSelectRows(const std::vector<long>& rows) override;
 
   // ----- as a presenter lists it (view_control_listing.cpp) ---------------
-  // One row a listed item: its name (a contact's full name, else its
-  // subject) and its message class.
+  // The columns of the view shown (the folder's current view when View is
+  // ""), and a row a listed item with its value of each column's field.
+  std::vector<ViewColumn> ShownColumns() const;
   std::vector<std::string> ListingColumns() const override;
   std::vector<std::vector<std::string>> ListingRows() const override;
   std::vector<long> ListingSelection() const override;

@@ -21,9 +21,10 @@ class Control;
 class FormPage;
 
 struct WidgetOptions {
-  // Builds the widget of a control kind this library does not know (a kind
-  // another library registered, such as the view control); null or a null
-  // result: a placeholder that names the control.
+  // Asked first for every control: a widget of the host's own for it (the
+  // library then keeps its place, visibility and state in step), or null for
+  // this library's widget. A control no one can show becomes a placeholder
+  // that names it.
   std::function<QWidget*(Control& control, QWidget* parent)> buildOther;
   // Where a failure of the program during a person's action goes; stderr
   // when not set.

@@ -39,7 +39,10 @@ void FormWindow::ReadForm() {
   int width = static_cast<int>(std::lround(form->ScaleWidth() * kFormTwipsToPixels));
   int height = static_cast<int>(std::lround(form->ScaleHeight() * kFormTwipsToPixels));
   QSize wanted(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
-  if (size() != wanted) resize(wanted);
+  if (wanted != formSize_) {
+    formSize_ = wanted;
+    resize(wanted);
+  }
   setEnabled(form->Enabled());
 }
 

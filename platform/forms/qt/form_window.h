@@ -34,6 +34,9 @@ class FormWindow : public QWidget {
   std::weak_ptr<WindowForm> form_;
   WidgetOptions options_;
   int builtForLoad_ = 0;
+  // The client size last read from the form: a person's resizing stands
+  // until the program sets another size.
+  QSize formSize_;
 };
 
 }  // namespace qv::forms::qtui

@@ -265,18 +265,18 @@ void BuildHostChildren(ControlHost& host, QWidget* area, const BuildContext& con
 }
 
 QWidget* BuildWidgetFor(const std::shared_ptr<Control>& control, QWidget* parent, const BuildContext& context) {
-  QWidget* w = BuildContainerControl(control, parent, context);
+  // The host's builder goes first: it may show a kind its own way.
+  QWidget* w = nullptr;
+  if (context.options.buildOther) {
+    w = context.options.buildOther(*control, parent);
+    if (w) BindView(w, control, context, nullptr);
+  }
+  if (!w) w = BuildContainerControl(control, parent, context);
   if (!w) w = BuildSimpleControl(control, parent, context);
   if (!w) w = BuildListControl(control, parent, context);
   if (!w) w = BuildCommonControl(control, parent, context);
   if (!w) w = BuildItemViewControl(control, parent, context);
   if (!w) w = BuildGridControl(control, parent, context);
-  if (!w && context.options.buildOther) {
-    w = context.options.buildOther(*control, parent);
-    if (w) {
-      BindView(w, control, context, nullptr);
-    }
-  }
   if (!w) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Box);

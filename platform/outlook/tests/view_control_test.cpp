@@ -194,12 +194,28 @@ TEST_F(ViewControlTest, SelectionIsNothingUntilSomethingIsSelected) {
 
 // What a graphical presenter shows of it: a row per listed item, the rows
 // selected, and a word to its views when the listing changes silently.
-TEST_F(ViewControlTest, AsRowsItListsEachItemsNameAndClassAndTellsItsViewsOfChanges) {
+TEST_F(ViewControlTest, AsRowsItListsTheViewsColumnsOfEachItemAndTellsItsViewsOfChanges) {
   forms::RowListing& rows = *ctl;
-  EXPECT_EQ(rows.ListingColumns(), (Names{"Name", "Type"}));
+  // Without a view named: the folder's current view.
+  std::vector<std::string> headings;
+  for (const auto& c : ctl->ShownColumns()) headings.push_back(c.heading);
+  ASSERT_FALSE(headings.empty());
+  EXPECT_EQ(rows.ListingColumns(), headings);
+  EXPECT_EQ(rows.ListingRows().size(), 4u);
+
+  // A custom view's columns: a built-in field and a user property.
+  auto view = Views(session, folder).Add("Keys", 0, 0);
+  view->SetXml(
+      "<view type=\"table\"><column><heading>Subject</heading><prop>urn:schemas:httpmail:subject</prop></column>"
+      "<column><heading>Key</heading><prop>http://schemas.microsoft.com/mapi/string/"
+      "{00020329-0000-0000-C000-000000000046}/qvSearchKey</prop></column></view>");
+  view->Save();
+  ctl->SetView("Keys");
+  EXPECT_EQ(rows.ListingColumns(), (Names{"Subject", "Key"}));
   auto listed = rows.ListingRows();
   ASSERT_EQ(listed.size(), 4u);
-  EXPECT_EQ(listed[1], (Names{"Bob", "IPM.Contact"}));
+  EXPECT_EQ(listed[1], (Names{"Bob", "S2"}));
+  EXPECT_EQ(listed[3], (Names{"Dee", "S'4"}));
   rows.UserSelectRows({2, 0});
   EXPECT_EQ(rows.ListingSelection(), (std::vector<long>{2, 0}));
 
@@ -211,7 +227,7 @@ TEST_F(ViewControlTest, AsRowsItListsEachItemsNameAndClassAndTellsItsViewsOfChan
   c->SetField("Subject", "Eve");
   c->Save();
   EXPECT_GE(heard, 1);
-  EXPECT_EQ(rows.ListingRows().back(), (Names{"Eve", "IPM.Contact"}));
+  EXPECT_EQ(rows.ListingRows().back(), (Names{"Eve", ""}));
 }
 
 TEST_F(ViewControlTest, OpenRaisesNewInspectorBeforeItReturns) {

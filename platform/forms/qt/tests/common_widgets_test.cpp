@@ -333,14 +333,25 @@ TEST_F(CommonWidgetTest, AnUnknownKindShowsThroughTheHostsBuilderOrAsAPlaceholde
   Build();
   EXPECT_EQ(Find<QLabel>(widget, "ggeLoad")->text(), "ggeLoad (Gauge)");
 
+  // The host's builder goes first, for any kind; null leaves the control to
+  // this library.
+  auto name = page->Add<TextBox>("txtName");
+  auto note = page->Add<TextBox>("txtNote");
   WidgetOptions options;
   options.buildOther = [](Control& c, QWidget* parent) -> QWidget* {
-    auto* w = new QLineEdit(parent);
+    if (c.Name() == "txtNote") return nullptr;
+    auto* w = new QLabel(parent);
     w->setText(QString::fromStdString("built for " + c.Name()));
     return w;
   };
   QWidget* other = BuildFormPageWidget(*page, nullptr, options);
-  EXPECT_EQ(Find<QLineEdit>(other, "ggeLoad")->text(), "built for ggeLoad");
+  EXPECT_EQ(Find<QLabel>(other, "ggeLoad")->text(), "built for ggeLoad");
+  EXPECT_EQ(Find<QLabel>(other, "txtName")->text(), "built for txtName");
+  EXPECT_NE(Find<QLineEdit>(other, "txtNote"), nullptr);
+  // The library keeps the host's widget in step with its control's visibility.
+  name->SetVisible(false);
+  Settle();
+  EXPECT_TRUE(Find<QLabel>(other, "txtName")->isHidden());
   delete other;
 }
 

@@ -278,6 +278,15 @@ TEST_F(WindowFormTest, AnAttachedLoopLetsAClickThroughWhileTheProgramPumps) {
   status->SetCaption("Stopping");
   loop.DoEvents();
   EXPECT_EQ(gui.WindowOf(*status)->windowTitle(), "Stopping");
+  // A person's resizing stands until the program sizes the form.
+  QWidget* window = gui.WindowOf(*status);
+  QSize designed = window->size();
+  window->resize(designed + QSize(50, 40));
+  loop.DoEvents();
+  EXPECT_EQ(window->size(), designed + QSize(50, 40));
+  status->SetClientSize(6000, 3000);
+  loop.DoEvents();
+  EXPECT_EQ(window->size(), QSize(400, 200));
   // The program's hourglass shows over every window while it is set.
   gui.GetScreen().SetMousePointer(11);
   loop.DoEvents();
