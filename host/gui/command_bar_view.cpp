@@ -102,7 +102,7 @@ void CommandBarView::Build(const office::CommandBarSet& bars) {
         if (!popup || !c->Visible()) continue;
         QMenu* menu = menuBar->addMenu(BarText(c->Caption()));
         menu->setEnabled(c->Enabled());
-        FillMenu(*menu, *popup->Bar());
+        FillMenuFromBar(*menu, *popup->Bar(), actions_);
       }
       continue;
     }
@@ -177,35 +177,36 @@ void CommandBarView::FillToolBar(QToolBar& toolBar, const office::CommandBar& ba
       tool->setPopupMode(QToolButton::InstantPopup);
       tool->setEnabled(c->Enabled());
       auto* menu = new QMenu(tool);
-      FillMenu(*menu, *popup->Bar());
+      FillMenuFromBar(*menu, *popup->Bar(), actions_);
       tool->setMenu(menu);
       toolBar.addWidget(tool);
     }
   }
 }
 
-void CommandBarView::FillMenu(QMenu& menu, const office::CommandBar& bar) {
+void FillMenuFromBar(QMenu& menu, const office::CommandBar& bar, PersonActions& actions) {
   for (const auto& c : bar.Items()) {
     if (!c->Visible()) continue;
     if (c->BeginGroup() && !menu.actions().isEmpty()) menu.addSeparator();
     std::weak_ptr<office::CommandBarControl> weak = c;
     if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) {
       QMenu* sub = menu.addMenu(BarText(c->Caption()));
+      sub->setObjectName(BarText(c->Tag().empty() ? c->Caption() : c->Tag()));
       sub->setEnabled(c->Enabled());
-      FillMenu(*sub, *popup->Bar());
+      FillMenuFromBar(*sub, *popup->Bar(), actions);
       continue;
     }
     auto button = std::dynamic_pointer_cast<office::CommandBarButton>(c);
-    QAction* action = menu.addAction(button ? ButtonFace(*button) : QIcon(), BarText(c->Caption()));
+    if (!button) continue;  // a combo box in a menu: reached from a toolbar only
+    QAction* action = menu.addAction(ButtonFace(*button), BarText(c->Caption()));
     action->setObjectName(BarText(c->Tag().empty() ? c->Caption() : c->Tag()));
     action->setEnabled(c->Enabled());
-    if (button && button->State() != mso::ButtonUp) {
+    if (button->State() != mso::ButtonUp) {
       action->setCheckable(true);
       action->setChecked(button->State() == mso::ButtonDown);
     }
-    if (!button) continue;  // a combo box in a menu: reached from a toolbar only
-    connect(action, &QAction::triggered, this, [this, weak] {
-      actions_.Run([weak] {
+    QObject::connect(action, &QAction::triggered, &menu, [&actions, weak] {
+      actions.Run([weak] {
         if (auto control = weak.lock()) control->UserClick();
       });
     });

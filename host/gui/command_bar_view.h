@@ -32,13 +32,16 @@ class CommandBarView : public QObject {
  private:
   void Build(const office::CommandBarSet& bars);
   void FillToolBar(QToolBar& toolBar, const office::CommandBar& bar);
-  void FillMenu(QMenu& menu, const office::CommandBar& bar);
 
   QMainWindow& window_;
   PersonActions& actions_;
   std::string shown_;
   std::vector<QToolBar*> toolBars_;
 };
+
+// Puts a bar's controls into a menu (a menu bar's menu, a toolbar's popup, a
+// context menu): buttons as entries with their faces, popups as sub-menus.
+void FillMenuFromBar(QMenu& menu, const office::CommandBar& bar, PersonActions& actions);
 
 // What the bars show, as text: two states with the same text look the same.
 std::string CommandBarsLook(const office::CommandBarSet& bars);

@@ -2,6 +2,11 @@
 
 #include <QHeaderView>
 
+#include "host/gui/command_bar_view.h"
+#include "platform/office/commandbar.h"
+#include "platform/office/commandbars.h"
+#include "platform/office/window.h"
+
 #include "platform/mapi/folder.h"
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/explorer.h"
@@ -43,6 +48,21 @@ ItemListView::ItemListView(std::shared_ptr<outlook::Explorer> explorer, PersonAc
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (!syncing_) SelectionChosen();
   });
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (auto menu = ContextMenu()) menu->exec(viewport()->mapToGlobal(at));
+  });
+}
+
+std::unique_ptr<QMenu> ItemListView::ContextMenu() {
+  auto explorer = explorer_.lock();
+  if (!explorer || !explorer->IsOpen() || !explorer->Bars()) return nullptr;
+  auto bar = explorer->Bars()->Bars()->Find("Context Menu");
+  if (!bar) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName("Context Menu");
+  FillMenuFromBar(*menu, *bar, actions_);
+  return menu;
 }
 
 void ItemListView::Sync() {

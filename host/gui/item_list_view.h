@@ -3,7 +3,9 @@
 // view's columns. Selecting rows selects the items in the explorer
 // (SelectionChange); opening a row (double click, Enter) displays the item,
 // which opens its item window.
+#include <QMenu>
 #include <QTreeWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class ItemListView : public QTreeWidget {
   const std::vector<outlook::ViewColumn>& Columns() const { return columns_; }
   // Opens the item of a row (0-based), as a double click does.
   void OpenRow(int row);
+  // The explorer's context menu (its "Context Menu" bar) as a person's
+  // right click shows it; the person's choice runs before it returns. Null
+  // when the explorer has no such bar.
+  std::unique_ptr<QMenu> ContextMenu();
 
  private:
   void Reload();

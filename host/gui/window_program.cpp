@@ -35,14 +35,16 @@ int RunWindowProgram(const std::vector<std::string>& args, std::ostream& out, st
   }
   RegisterComponents();
   FrontEnd windows;
+  forms::QtPresenter* installed = nullptr;
   windows.install = [&](win::EventLoop& loop) -> std::shared_ptr<void> {
     auto presenter = std::make_shared<forms::QtPresenter>();
+    installed = presenter.get();
     presenter->AttachLoop(loop);
     if (hooks.presenterReady) hooks.presenterReady(*presenter);
     return presenter;
   };
   windows.drive = [&](outlook::Session& session, win::EventLoop& loop) {
-    WindowShell shell(session, loop);
+    WindowShell shell(session, loop, installed);
     return hooks.drive ? hooks.drive(shell) : shell.Exec();
   };
   return RunClient(settings, windows, err);

@@ -7,6 +7,7 @@
 
 #include "host/gui/explorer_window.h"
 #include "host/gui/item_window.h"
+#include "platform/forms/qt/qt_presenter.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/session.h"
@@ -28,7 +29,9 @@ std::shared_ptr<outlook::ClientWindow> ModelOf(QMainWindow* window) {
 
 }  // namespace
 
-WindowShell::WindowShell(outlook::Session& session, win::EventLoop& loop) : session_(session), loop_(loop) {
+WindowShell::WindowShell(outlook::Session& session, win::EventLoop& loop, forms::QtPresenter* presenter)
+    : session_(session), loop_(loop), presenter_(presenter) {
+  if (presenter_) presenter_->SetErrorHandler([this](const std::string& message) { ActionFailed(message); });
   pump_.setInterval(kPumpIntervalMs);
   connect(&pump_, &QTimer::timeout, this, [this] { Pump(); });
   pump_.start();
@@ -36,6 +39,10 @@ WindowShell::WindowShell(outlook::Session& session, win::EventLoop& loop) : sess
 }
 
 WindowShell::~WindowShell() {
+  if (presenter_) {
+    presenter_->SetDialogParent(nullptr);
+    presenter_->SetErrorHandler(nullptr);
+  }
   for (auto& [model, window] : windows_) delete window.data();
 }
 
@@ -92,7 +99,10 @@ void WindowShell::Sync() {
       at->second->hide();
       at->second->deleteLater();
     }
-    if (shownActive_ == at->first) shownActive_ = nullptr;
+    if (shownActive_ == at->first) {
+      shownActive_ = nullptr;
+      if (presenter_) presenter_->SetDialogParent(nullptr);
+    }
     at = windows_.erase(at);
   }
   for (const auto& explorer : session_.ExplorerList()->List()) {
@@ -119,6 +129,7 @@ void WindowShell::Sync() {
     if (QMainWindow* window = Find(*active)) {
       window->raise();
       window->activateWindow();
+      if (presenter_) presenter_->SetDialogParent(window);
     }
   }
   syncing_ = false;

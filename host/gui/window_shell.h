@@ -29,6 +29,10 @@ namespace qv::win {
 class EventLoop;
 }
 
+namespace qv::forms {
+class QtPresenter;
+}
+
 namespace qv::host::gui {
 
 class ExplorerWindow;
@@ -36,7 +40,10 @@ class ItemWindow;
 
 class WindowShell : public QObject, public PersonActions {
  public:
-  WindowShell(outlook::Session& session, win::EventLoop& loop);
+  // With the presenter of the boxes and window forms, when there is one:
+  // its boxes come up over the active window, and a failure of a person's
+  // action in its windows is reported as the shell's own.
+  WindowShell(outlook::Session& session, win::EventLoop& loop, forms::QtPresenter* presenter = nullptr);
   ~WindowShell() override;
 
   // Makes and closes windows to match the client's, and shows each as its
@@ -61,6 +68,7 @@ class WindowShell : public QObject, public PersonActions {
 
   outlook::Session& session_;
   win::EventLoop& loop_;
+  forms::QtPresenter* presenter_;
   QTimer pump_;
   bool syncQueued_ = false;
   bool syncing_ = false;

@@ -29,6 +29,7 @@
 
 #include "host/commands.h"
 #include "host/gui/explorer_window.h"
+#include "host/gui/tests/gui_test_app.h"
 #include "host/gui/folder_tree_view.h"
 #include "host/gui/item_list_view.h"
 #include "host/gui/item_window.h"
@@ -38,6 +39,7 @@
 #include "host/tests/item_scenario_fixture.h"
 #include "platform/forms/qt/qt_presenter.h"
 #include "platform/mapi/folder.h"
+#include "platform/office/office.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/explorer.h"
@@ -53,18 +55,7 @@
 namespace qv::host::gui {
 namespace {
 
-// One application for the program's tests, offscreen: the tests need no
-// display and show nothing on one.
-QApplication& WindowsTestApp() {
-  static int argc = 1;
-  static char name[] = "quorvel_gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& WindowsTestApp() { return test::GuiTestApp(); }
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
@@ -119,7 +110,7 @@ class Windows : public ::testing::Test {
     WindowsTestApp();
     // The profile as a person's first start leaves it (the wizard answered
     // in the terminal), with one contact.
-    auto script = folder.Write("setup.txt", std::string(test::kItemScenarioWizard) +
+    auto script = folder.Write("setup.txt", std::string(host::test::kItemScenarioWizard) +
                                                 "folder \"" + kQuorvelRoot + "\\Contacts\"\n"
                                                 "new\n"
                                                 "set FullName \"Ada Lovelace\"\n"
@@ -245,6 +236,25 @@ TEST_F(Windows, TheMainWindowShowsTheFolderSetTheViewsColumnsAndTheBars) {
     EXPECT_NE(quorvel->findChild<QAction*>("_New Contact"), nullptr);
     EXPECT_NE(quorvel->findChild<QAction*>("QVL About"), nullptr);
     Screenshot(window, "main-window.png");
+
+    // A right click on a contact: the explorer's context menu, whose entry
+    // runs the client's command for the selection.
+    list.setCurrentItem(list.topLevelItem(RowOf(list, "Ada Lovelace")));
+    Settle(shell);
+    ASSERT_EQ(explorer->SelectedItems().size(), 1u);
+    EXPECT_EQ(explorer->SelectedItems().front()->DisplayText(), "Ada Lovelace");
+    auto menu = list.ContextMenu();
+    ASSERT_TRUE(menu);
+    QAction* message = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == "New &Message to Contact") message = action;
+    }
+    ASSERT_NE(message, nullptr);
+    session.Office().ClearDefaultActions();
+    message->trigger();
+    Settle(shell);
+    ASSERT_FALSE(session.Office().DefaultActions().empty());
+    EXPECT_EQ(session.Office().DefaultActions().back().action, "NewMessageToContact");
   });
 }
 
