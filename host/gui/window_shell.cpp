@@ -20,6 +20,8 @@ namespace {
 // How often the client's loop is pumped while Qt waits: its timers are
 // counted in milliseconds, the shortest the product uses is a second.
 constexpr int kPumpIntervalMs = 50;
+// Passes without work between two syncs of the windows (a second).
+constexpr int kIdlePumpsPerSync = 20;
 
 std::shared_ptr<outlook::ClientWindow> ModelOf(QMainWindow* window) {
   if (auto* explorer = dynamic_cast<ExplorerWindow*>(window)) return explorer->Model();
@@ -47,9 +49,16 @@ WindowShell::~WindowShell() {
 }
 
 void WindowShell::Pump() {
-  if (!loop_.InPump()) {
+  // The client's loop runs when it has work: a timer due or work posted.
+  // Nothing else changes the models while Qt waits, so the windows are
+  // brought up to date then, and otherwise only now and again.
+  const auto due = loop_.NextDue();
+  const bool work = loop_.PendingWork() > 0 || (due && *due <= loop_.Ticks());
+  if (work && !loop_.InPump()) {
     Run([this] { loop_.DoEvents(); });
-  } else {
+    idlePumps_ = 0;
+  } else if (++idlePumps_ >= kIdlePumpsPerSync) {
+    idlePumps_ = 0;
     Sync();
   }
 }

@@ -4,8 +4,8 @@
 // one (the person's double click, the add-in's Display) and closed when the
 // client closes it. The shell pumps the client's event loop (its timers and
 // posted work) while Qt runs, brings every window up to date with the
-// models after each of a person's actions and on each pump, raises the
-// window the client made active, and ends Qt's loop when the client has
+// models after each of a person's actions, after each pump that ran work
+// and once a second besides, raises the window the client made active, and ends Qt's loop when the client has
 // quit.
 #include <QObject>
 #include <QPointer>
@@ -71,6 +71,7 @@ class WindowShell : public QObject, public PersonActions {
   forms::QtPresenter* presenter_;
   QTimer pump_;
   bool syncQueued_ = false;
+  int idlePumps_ = 0;
   bool syncing_ = false;
   std::map<const outlook::ClientWindow*, QPointer<QMainWindow>> windows_;
   const outlook::ClientWindow* shownActive_ = nullptr;

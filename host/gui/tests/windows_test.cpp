@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -42,6 +43,7 @@
 #include "platform/office/office.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
+#include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
@@ -49,6 +51,7 @@
 #include "platform/outlook/panes.h"
 #include "platform/outlook/view_columns.h"
 #include "platform/outlook/views.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/message_box.h"
 #include "testing/temp_folder.h"
 
@@ -341,6 +344,39 @@ TEST_F(Windows, BarButtonsMakeAContactThatTheAddInKeysWhenSaveAndCloseSavesIt) {
     const std::string key = saved->StoredValue("qvSearchKey").Text();
     EXPECT_EQ(key.size(), 32u) << key;
     EXPECT_NE(saved->StoredValue("qvLinks").Text().find(key + ";"), std::string::npos);
+  });
+}
+
+// What the client does on its own (work posted to its loop, a timer of the
+// add-in) runs while Qt waits, and a window it opens shows.
+TEST_F(Windows, WorkTheClientPostsRunsWhileQtWaitsAndItsWindowsShow) {
+  RunWindows([&](WindowShell& shell, outlook::Session& session) {
+    ExplorerWindow& window = MainWindow(shell, session);
+    ChooseFolder(shell, window, kQuorvelRoot + "\\Contacts");
+    outlook::Items items(outlook::ActiveExplorer(session)->SessionWeak(),
+                         outlook::ActiveExplorer(session)->CurrentFolder());
+    auto ada = items.Find("[FullName] = 'Ada Lovelace'");
+    ASSERT_TRUE(ada);
+    win::EventLoop& loop = win::CurrentLoop();
+    loop.Post([ada] { ada->Display(); });
+    // Qt's own loop, as it waits for a person; the limit only stops a hung test.
+    QElapsedTimer waited;
+    waited.start();
+    std::shared_ptr<outlook::Inspector> inspector;
+    while (!(inspector && shell.WindowOf(*inspector)) && waited.elapsed() < 20000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      inspector = outlook::ActiveInspector(session);
+    }
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->CurrentItem(), ada);
+    ASSERT_NE(shell.WindowOf(*inspector), nullptr);
+    EXPECT_TRUE(shell.WindowOf(*inspector)->isVisible());
+    // The client closes the window on its own: the Qt window goes too.
+    loop.Post([inspector] { inspector->Close(outlook::olDiscard); });
+    waited.restart();
+    while (shell.WindowOf(*inspector) && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(inspector->IsOpen());
+    EXPECT_EQ(shell.WindowOf(*inspector), nullptr);
   });
 }
 
