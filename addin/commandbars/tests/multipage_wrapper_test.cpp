@@ -324,6 +324,61 @@ TEST_F(MultiPageTest, ANewContactsAssociationPageComparesWithATextNoItemHolds) {
   EXPECT_EQ(ViewText("Restriction"), R"([qvAssociatingSearchKey] = "oParentItem.EntryID")");
 }
 
+// The View button's toggle: the page switches between the items linked
+// directly and the association items joining them to the open item; the
+// page's kept Tag stays as it was.
+TEST_F(MultiPageTest, AViewToggleSwitchesBetweenTheLinkedItemsAndTheAssociationItems) {
+  neighbours.flags.insert("View Associations on MultiPage Control");
+  neighbours.classes["Tasks to Contacts"] = neighbours.classes["Tasks|Contacts"];
+  auto viewButton = FakeObject::Make("CommandBarButton");
+  auto bar = FakeObject::Make("clsCommandBar");
+  bar->WithGetter("FindControl", [viewButton](Args& a) {
+    EXPECT_EQ(a.at(0).Text(), "Quorvel Direct*");
+    return Variant(ObjectPtr(viewButton));
+  });
+  itemWrapper->WithGetter("QVCommandBar", [bar](Args&) { return Variant(ObjectPtr(bar)); });
+  OpenForm(outlook::olContactItem, {{"Tasks", "Alias=Tasks"}, {"Companies", "Alias=Contacts to Companies"}});
+  Bind();
+  struct Case {
+    const char* what;
+    std::int32_t page;
+    std::string caption;
+    std::string restriction;
+    std::string folderAlias;
+  };
+  const std::vector<Case> cases = {
+      {"the association items of a linked folder", 0, "<View Associations>",
+       R"([qvAssociatedSearchKey] = "C0FFEE")", "Tasks to Contacts"},
+      {"back to the linked items", 0, "View Direct", R"([qvLinks] = "C0FFEE;")", "Tasks"},
+      {"an association page lists the other side", 1, "View Direct", R"([qvLinks] = "C0FFEE;")", "Companies"},
+      {"an association page stays as it is", 1, "<View Associations>",
+       R"([qvAssociatingSearchKey] = "C0FFEE")", "Contacts to Companies"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    viewButton->With("Caption", Variant(c.caption));
+    Select(c.page);
+    state.ActivityState = Variant("TOGGLE");
+    wrapper->InitMultiPage();
+    EXPECT_EQ(ViewText("Restriction"), c.restriction);
+    EXPECT_EQ(ViewText("Folder"), GetMember(neighbours.classes[c.folderAlias].folder, "FolderPath").Text());
+    EXPECT_TRUE(state.ActivityState.Text().empty());
+    EXPECT_EQ(wrapper->PageTag(c.page), c.page == 0 ? "Alias=Tasks" : "Alias=Contacts to Companies");
+  }
+  EXPECT_TRUE(boxes.prompts.empty());
+}
+
+TEST_F(MultiPageTest, AViewToggleWithoutTheItemBarIsReported) {
+  OpenForm(outlook::olContactItem, {{"Tasks", "Alias=Tasks"}});
+  Bind();
+  state.ActivityState = Variant("Toggle");
+  wrapper->InitMultiPage();
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  EXPECT_EQ(boxes.prompts[0].rfind("oMultiPage_Change - ", 0), 0u) << boxes.prompts[0];
+  EXPECT_EQ(ViewText("Restriction"), "") << "the page is left as it was";
+  EXPECT_TRUE(state.ActivityState.Text().empty());
+}
+
 TEST_F(MultiPageTest, NoPageSelectedChangesNothingAndAnUnboundPageIsReported) {
   OpenForm(outlook::olContactItem, {{"Contacts", "Alias=Contacts"}});
   Bind();
