@@ -1,5 +1,6 @@
 #include "addin/links/association_queries.h"
 
+#include <set>
 
 #include "addin/links/filter_fields.h"
 #include "addin/runtime/trace_execution.h"
@@ -14,6 +15,8 @@ namespace qv::links {
 namespace {
 
 bool QueryIsSet(const Variant& v) { return v.HoldsObject(); }
+
+constexpr const char* kQueryWrittenPrefix = "qv";
 
 long QueryAssociationCount(const Variant& folderClass) {
   return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
@@ -34,6 +37,16 @@ bool QueryIsContactClass(const std::string& messageClass) { return vb::Like(mess
 std::string QueryFolderMessageClass(const Variant& folderClass) {
   return ValueOr([&] { return GetMember(GetMember(folderClass, "Folder"), "DefaultMessageClass").ToString(); },
                  std::string());
+}
+
+// The prefixes under which association items keep their key fields: the
+// user's, and the fixed "qv" under which CreateAssociationItem writes them
+// (association_items.h), so the items the add-in made are found whatever
+// prefix the user chose. User-property names ignore case.
+std::vector<std::string> QueryKeyPrefixes(const std::string& prefix) {
+  std::vector<std::string> out{prefix};
+  if (vb::LCase(prefix) != vb::LCase(kQueryWrittenPrefix)) out.emplace_back(kQueryWrittenPrefix);
+  return out;
 }
 
 // The members of a collection of items (Nothing and a failure give none).
@@ -78,13 +91,17 @@ Variant AssociationQueries::GetAssociationItem(const Variant& associating, const
     if (first.empty() || second.empty()) return;
     const Variant folder = n_.folders.FolderByAlias(first, second);
     if (!QueryIsSet(folder)) return;
-    const std::string p = Prefix();
     const Variant items = GetMember(folder, "Items");
-    if (!ItemsKnowFields(items, {p + "AssociatingSearchKey", p + "AssociatedSearchKey"})) return;
-    const std::string filter =
-        AssociationKeyFilter(p, n_.identity.SearchKey(associating), n_.identity.SearchKey(associated));
-    const Variant found = CallMember(items, "Restrict", {Variant(filter)});
-    if (GetMember(found, "Count").ToLong() > 0) result = CallMember(found, "Item", {Variant::Long(1)});
+    const std::string k1 = n_.identity.SearchKey(associating);
+    const std::string k2 = n_.identity.SearchKey(associated);
+    for (const std::string& p : QueryKeyPrefixes(Prefix())) {
+      if (!ItemsKnowFields(items, {p + "AssociatingSearchKey", p + "AssociatedSearchKey"})) continue;
+      const Variant found = CallMember(items, "Restrict", {Variant(AssociationKeyFilter(p, k1, k2))});
+      if (GetMember(found, "Count").ToLong() > 0) {
+        result = CallMember(found, "Item", {Variant::Long(1)});
+        return;
+      }
+    }
   });
   if (failed) {
     runtime::ShowStandardError(n_.boxes, "GetAssociationItem", *failed);
@@ -118,9 +135,19 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
     const std::string key = n_.identity.SearchKey(item);
     if (key.empty()) return;
     auto found = Collection::Create();
+    const std::vector<std::string> prefixes = QueryKeyPrefixes(Prefix());
     for (const char* side : {"AssociatingSearchKey", "AssociatedSearchKey"}) {
-      const Variant matches = n_.search.FindMessagesByKeyField(Prefix() + side, Variant(key), folder, true, false);
-      for (const Variant& association : QueryMembers(matches)) found->Add(association);
+      // An item holding the key under both spellings of one side is that
+      // side's once.
+      std::set<std::string> sideIds;
+      for (const std::string& p : prefixes) {
+        const Variant matches = n_.search.FindMessagesByKeyField(p + side, Variant(key), folder, true, false);
+        for (const Variant& association : QueryMembers(matches)) {
+          const std::string id = ValueOr([&] { return GetMember(association, "EntryID").ToString(); }, std::string());
+          if (!id.empty() && !sideIds.insert(id).second) continue;
+          found->Add(association);
+        }
+      }
     }
     result = Variant(std::static_pointer_cast<Object>(found));
   });

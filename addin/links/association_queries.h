@@ -8,8 +8,11 @@
 //
 // An association item holds the search keys of the two items it joins in
 // "<prefix>AssociatingSearchKey" and "<prefix>AssociatedSearchKey" (the
-// user's field prefix, "qv" by default); an association folder is one whose
-// folder class lists exactly two aliases in its Associations.
+// user's field prefix, "qv" by default); CreateAssociationItem writes them
+// under the fixed "qv" names whatever the prefix, so under another prefix
+// the first two questions look under the fixed names as well. An
+// association folder is one whose folder class lists exactly two aliases
+// in its Associations.
 #include <string>
 #include <vector>
 
@@ -87,7 +90,9 @@ class AssociationQueries {
   // either order. Nothing when either item's folder has no alias, when the
   // pair has no association folder, when none joins them, and when the
   // folder's filters do not know the key fields (no item was ever given
-  // them, so none can join the pair: no error is shown for that). The keys go
+  // them, so none can join the pair: no error is shown for that). Under a
+  // prefix other than "qv" the fixed "qv" key fields are asked when the
+  // user's find none. The keys go
   // into the folder's filter quoted, so no key text can change the filter.
   // A failure shows the standard report ("GetAssociationItem - ...") and
   // answers Nothing. Traced as "ClientObject" / "GetAssociationItem".
@@ -96,7 +101,8 @@ class AssociationQueries {
   // The association items of the association folder named by
   // `associatedFolder` in which the item takes part: those where it is the
   // associating side first, then those where it is the associated side (an
-  // item on both sides is listed twice). `associatedFolder` is the alias of
+  // item on both sides is listed twice; under a prefix other than "qv" each
+  // side also under its fixed "qv" name, an item once per side). `associatedFolder` is the alias of
   // an association folder whose two aliases include the item's, or the
   // alias of the other entity (the pair's association folder is searched).
   // A Collection of client items, or Nothing when the item's folder has no

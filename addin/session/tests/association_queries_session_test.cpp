@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/links/association_queries.h"
+#include "addin/shell/user_settings.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/outlook/folder.h"
@@ -120,6 +121,9 @@ TEST_F(AssociationQueriesTest, EachPairingIsFoundFromEitherSideInItsAssociationF
       EXPECT_EQ(Id(backward), Id(joined));
       EXPECT_EQ(Ids(AssociationsOf(a, c.aliasB)), std::vector<std::string>{Id(joined)});
       EXPECT_EQ(Ids(AssociationsOf(b, c.associationAlias)), std::vector<std::string>{Id(joined)});
+      EXPECT_EQ(Ids(AssociationsOf(b, c.aliasA)), std::vector<std::string>{Id(joined)});
+      EXPECT_EQ(Ids(AssociationsOf(a, c.associationAlias)), std::vector<std::string>{Id(joined)});
+      EXPECT_EQ(Ids(AssociationsOf(stranger, c.aliasA)), std::vector<std::string>{}) << "a stranger takes no part";
     } else {
       EXPECT_FALSE(QueriesIsSet(forward));
       EXPECT_FALSE(QueriesIsSet(backward));
@@ -290,6 +294,83 @@ TEST_F(AssociationQueriesTest, TheItemsAnAssociationItemJoinsAreRelatedTooAndEac
             (std::vector<std::string>{Id(acme), Id(r), Id(ann)}));
   // Without a parent a contact-type association folder contributes nothing.
   EXPECT_EQ(Related(Key(ann), Aliases({Variant("Associations Contacts to Companies")})), std::vector<std::string>{});
+}
+
+// The same session with the user's field prefix "crm": CreateAssociationItem
+// writes the key fields under the fixed "qv" names, the queries look under
+// the user's prefix first.
+class AssociationQueriesUnderAnotherPrefixTest : public AssociationQueriesTest {
+ protected:
+  void SetUp() override {
+    BuildClient();
+    shell::WriteSetting(shell::kStartupSection, shell::setting::kFieldPrefix, "crm");
+    Start();
+  }
+  // An association item of the folder holding the keys under the names of
+  // the prefixes given.
+  Variant StoredAssociation(const std::string& alias, const std::string& name, const std::string& associating,
+                            const std::string& associated, const std::vector<std::string>& prefixes) {
+    const Variant r = CallMember(GetMember(Folder(alias), "Items"), "Add", {});
+    LetMember(r, "FullName", Variant(name));
+    for (const std::string& p : prefixes) {
+      SaveUserText(r, p + "AssociatingSearchKey", associating);
+      SaveUserText(r, p + "AssociatedSearchKey", associated);
+    }
+    return r;
+  }
+};
+
+TEST_F(AssociationQueriesUnderAnotherPrefixTest, TheAssociationItemsTheAddinMadeAreFoundFromEitherSide) {
+  const Pairing pairings[] = {
+      {"Contacts", "FullName", "Companies", "CompanyName", "Associations Contacts to Companies"},
+      {"Companies", "CompanyName", "Contacts", "FullName", "Associations Contacts to Companies"},
+      {"Contacts", "FullName", "Contacts", "FullName", "Associations Contacts to Contacts"},
+      {"Companies", "CompanyName", "Opportunities", "Subject", "Associations Companies to Opportunities"},
+  };
+  int n = 0;
+  for (const Pairing& c : pairings) {
+    SCOPED_TRACE(std::string(c.aliasA) + " - " + c.aliasB);
+    const std::string tag = std::to_string(++n);
+    const Variant a = NewItem(c.aliasA, c.fieldA, "A " + tag);
+    const Variant b = NewItem(c.aliasB, c.fieldB, "B " + tag);
+    const Variant stranger = NewItem(c.aliasB, c.fieldB, "C " + tag);
+    const Variant joined = Join(a, b);
+    ASSERT_TRUE(QueriesIsSet(joined));
+    // Joined under the fixed names, whichever side the folder puts first.
+    ASSERT_EQ((std::set<std::string>{UserText(joined, "qvAssociatingSearchKey"),
+                                     UserText(joined, "qvAssociatedSearchKey")}),
+              (std::set<std::string>{Key(a), Key(b)}));
+    ASSERT_EQ(UserText(joined, "crmAssociatingSearchKey"), "(none)");
+    ASSERT_EQ(UserText(joined, "crmAssociatedSearchKey"), "(none)");
+
+    const Variant forward = AssociationOf(a, b);
+    const Variant backward = AssociationOf(b, a);
+    ASSERT_TRUE(QueriesIsSet(forward));
+    ASSERT_TRUE(QueriesIsSet(backward));
+    EXPECT_EQ(Id(forward), Id(joined));
+    EXPECT_EQ(Id(backward), Id(joined));
+    EXPECT_EQ(Ids(AssociationsOf(a, c.aliasB)), std::vector<std::string>{Id(joined)});
+    EXPECT_EQ(Ids(AssociationsOf(b, c.aliasA)), std::vector<std::string>{Id(joined)});
+    EXPECT_EQ(Ids(AssociationsOf(b, c.associationAlias)), std::vector<std::string>{Id(joined)});
+    EXPECT_FALSE(QueriesIsSet(AssociationOf(a, stranger)));
+  }
+}
+
+TEST_F(AssociationQueriesUnderAnotherPrefixTest, ItemsUnderThePrefixedNamesAreFoundFirstAndEachSideListsAnItemOnce) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant acme = NewItem("Companies", "CompanyName", "Acme");
+  const Variant globex = NewItem("Companies", "CompanyName", "Globex");
+  const std::string alias = "Associations Contacts to Companies";
+  // Written under the user's names only, under both, under the fixed only.
+  const Variant prefixed = StoredAssociation(alias, "prefixed", Key(ann), Key(acme), {"crm"});
+  const Variant both = StoredAssociation(alias, "both", Key(ann), Key(globex), {"crm", "qv"});
+  const Variant fixed = StoredAssociation(alias, "fixed", Key(acme), Key(ann), {"qv"});
+
+  EXPECT_EQ(Id(AssociationOf(ann, acme)), Id(prefixed)) << "the user's names are asked first";
+  EXPECT_EQ(Id(AssociationOf(globex, ann)), Id(both));
+  EXPECT_EQ(Ids(AssociationsOf(ann, "Companies")), (std::vector<std::string>{Id(prefixed), Id(both), Id(fixed)}));
+  EXPECT_EQ(Ids(AssociationsOf(acme, "Contacts")), (std::vector<std::string>{Id(fixed), Id(prefixed)}));
+  EXPECT_EQ(Ids(AssociationsOf(globex, alias)), std::vector<std::string>{Id(both)});
 }
 
 }  // namespace
