@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -483,6 +484,67 @@ TEST_F(LinkRepairTest, AWrapperBeingWrittenKeepsItsChangeMarks) {
   EXPECT_TRUE(Repair(request));
   EXPECT_TRUE(wrapper->Value("ItemChanged").ToBool());
   EXPECT_TRUE(wrapper->Value("OpenEvent").ToBool());
+}
+
+// Item identity by object, as a test names it.
+struct RepairKeyedIdentity : runtime::ItemIdentity {
+  std::map<const Object*, std::string> keys;
+  Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
+  std::string SearchKey(const Variant& item) override {
+    if (!item.HoldsObject()) return {};
+    const auto it = keys.find(item.AsObject().get());
+    return it == keys.end() ? std::string() : it->second;
+  }
+};
+
+// Marked links go from the last to the first mark's position, counted from
+// the removals actually made: a removal that fails does not shift the next
+// one onto a link that serves.
+TEST_F(LinkRepairTest, ARemovalThatFailsMovesNoOtherLinksTurn) {
+  RepairKeyedIdentity keyed;
+  auto item = runtime::test::FakeObject::Make("TaskItem");
+  auto live = [&](const std::string& key) {
+    auto linked = runtime::test::FakeObject::Make("ContactItem");
+    keyed.keys[linked.get()] = key;
+    auto link = runtime::test::FakeObject::Make("Link");
+    link->With("Item", Variant(ObjectPtr(linked)));
+    return link;
+  };
+  std::vector<runtime::test::FakePtr> entries = {runtime::test::FakeObject::Make("Link"), live("KEYA"),
+                                                 runtime::test::FakeObject::Make("Link"), live("KEYB")};
+  entries[0]->With("Item", Variant::Nothing());
+  entries[2]->With("Item", Variant::Nothing());
+  std::vector<std::int32_t> removals;
+  auto links = runtime::test::FakeObject::Make("Links");
+  links->WithGetter("Count", [&](Args&) { return Variant::Long(static_cast<std::int32_t>(entries.size())); })
+      .WithGetter("Item", [&](Args& a) { return Variant(ObjectPtr(entries.at(a.at(0).ToLong() - 1))); })
+      .WithGetter("Remove", [&](Args& a) {
+        const std::int32_t at = a.at(0).ToLong();
+        removals.push_back(at);
+        if (removals.size() == 1) Raise(-2147467259, "Links", "The link could not be removed");
+        entries.erase(entries.begin() + (at - 1));
+        return Variant();
+      });
+  auto properties = runtime::test::FakeObject::Make("UserProperties");
+  properties->With("Count", Variant::Long(0));
+  item->With("EntryID", Variant("00AB"))
+      .With("MessageClass", Variant("IPM.Task"))
+      .With("Links", Variant(ObjectPtr(links)))
+      .With("UserProperties", Variant(ObjectPtr(properties)))
+      .With(kLinkListField, Variant("OWN;KEYA;KEYB;MISSING;"));
+  keyed.keys[item.get()] = "OWN";
+  auto wrapper = Wrapper(Variant(ObjectPtr(item)), "Tasks", "clsTaskItem");
+  repairFolders.linkAliases = {};
+  LinkRepair keyedRepair{{repairFolders, search, repairLinking, fields, keyed, entryIds, prefix, status, translator,
+                          boxes, pump, tracer}};
+
+  RepairRequest request = Request(Variant(ObjectPtr(wrapper)), true, false, true);
+  keyedRepair.RepairLinks(request);
+
+  EXPECT_EQ(removals, (std::vector<std::int32_t>{1, 3}));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(keyed.SearchKey(GetMember(entries[1], "Item")), "KEYA");
+  EXPECT_EQ(keyed.SearchKey(GetMember(entries[2], "Item")), "KEYB");
 }
 
 // ClientObject's arguments: defaults for what is missing, the by-reference

@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/addin_session.h"
+#include "addin/session/item_handler_services.h"
 #include "platform/automation/object.h"
 
 namespace qv::session {
@@ -56,6 +59,32 @@ TEST_F(ShippedLinkRepairTest, AGoneCompanysKeyFieldIsEmptied) {
   EXPECT_EQ(UserText(task, "qvPrimaryCompanySearchKey"), "");
   EXPECT_EQ(UserText(task, "qvLinks"), Key(task) + ";");
   EXPECT_TRUE(GetMember(task, "Saved").ToBool());
+}
+
+// The repair the common Open handler asks of the links (for an existing
+// activity of a public folder or a store file): the lost link is back,
+// nothing was asked, the item is not saved (the open handler asks for no
+// save) and the wrapper is not marked changed.
+TEST_F(ShippedLinkRepairTest, TheOpenHandlersRepairRelinksWithoutSaving) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant task = NewItem("Tasks", "Subject", "Call Ann");
+  SaveUserText(task, "qvLinks", Key(task) + ";" + Key(ann) + ";");
+  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  wrapper->With("GetClassItem", task)
+      .With("Alias", Variant("Tasks"))
+      .With("ItemChanged", Variant(true))
+      .With("OpenEvent", Variant(true))
+      .With("EventManager", Variant(""))
+      .With("NewItem", Variant(false));
+  const std::size_t boxesBefore = env.User().BoxTexts().size();
+
+  connect.Session()->ItemHandlers().links.RepairLinks(Variant(ObjectPtr(wrapper)));
+
+  ASSERT_EQ(LinkCount(task), 1);
+  EXPECT_EQ(Key(GetMember(CallMember(GetMember(task, "Links"), "Item", {Variant::Long(1)}), "Item")), Key(ann));
+  EXPECT_FALSE(GetMember(task, "Saved").ToBool()) << "repaired in the window, saved by the user";
+  EXPECT_FALSE(wrapper->Value("ItemChanged").ToBool());
+  EXPECT_EQ(env.User().BoxTexts().size(), boxesBefore);
 }
 
 }  // namespace
