@@ -174,6 +174,31 @@ TEST_F(PrimaryContactsTest, ANewItemIsLinkedToTheCompanyItsContactNames) {
   }
 }
 
+// Two linked contacts of two companies: a new item is linked to both
+// accounts and lists the contacts of each.
+TEST_F(PrimaryContactsTest, ANewItemTakesEveryAccountItsContactsName) {
+  const Variant ann = Person("Ann", "Lee");
+  const Variant bob = Person("Bob", "Ray");
+  const Variant cat = Person("Cat", "Day");
+  const Variant acme = Company("Acme", {ann, cat});
+  const Variant beta = Company("Beta", {bob});
+  fields.WriteUserProperty(ann, "qvPrimaryCompanyEntryID", Variant(AssocTestEntryId(acme)));
+  fields.WriteUserProperty(bob, "qvPrimaryCompanyEntryID", Variant(AssocTestEntryId(beta)));
+  CallMember(ann, "Save");
+  CallMember(bob, "Save");
+  const Variant task = TaskLinkedTo({ann, bob}, false);
+
+  const PrimaryContactsResult result = Get(task);
+
+  EXPECT_FALSE(result.failure.has_value());
+  EXPECT_EQ(OutlookLinks(task), 4);
+  EXPECT_EQ(Rows(result), (std::vector<std::string>{"Ann Lee|Lee|Ann|", "Bob Ray|Ray|Bob|", "Cat Day|Day|Cat|"}));
+  // Asked again, the accounts are linked already: they count as the linked
+  // companies they now are, and no link is added twice.
+  EXPECT_EQ(Rows(Get(task)).size(), 3u);
+  EXPECT_EQ(OutlookLinks(task), 4);
+}
+
 TEST_F(PrimaryContactsTest, WithoutPrimaryItemsTheTableIsNeverOpenedAndTheListIsEmptied) {
   const Variant ann = Person("Ann", "Lee");
   for (const Variant& task : {TaskLinkedTo({}), TaskLinkedTo({ann})}) {
