@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QObject>
@@ -29,6 +30,30 @@ class ViewTie : public QObject {
  private:
   std::weak_ptr<Control> control_;
   std::uint64_t id_ = 0;
+};
+
+// A person's focus: the widget taking it gives it to its control, which
+// raises Exit/LostFocus on the control that had it and Enter/GotFocus on
+// this one.
+class FocusTie : public QObject {
+ public:
+  FocusTie(QWidget* widget, const std::shared_ptr<Control>& control, const BuildContext& context)
+      : QObject(widget), control_(control), context_(context) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      auto c = control_.lock();
+      if (c && !c->HasFocus() && c->Interactive()) RunUserAction(context_, *c, [&] { c->SetFocus(); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::weak_ptr<Control> control_;
+  BuildContext context_;
 };
 
 // Keeps a window's refresh group alive as long as its outer widget.
@@ -73,7 +98,11 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
               std::function<void()> refresh) {
   std::weak_ptr<Control> weak = control;
   double scale = context.unitsToPixels;
-  auto full = [widget, weak, scale, refresh = std::move(refresh)] {
+  // Whether the model's focus was last seen on this control: the program's
+  // SetFocus moves Qt's focus once, and a person's focus elsewhere (outside
+  // the forms) is not taken back at every reading.
+  auto hadFocus = std::make_shared<bool>(false);
+  auto full = [widget, weak, scale, hadFocus, refresh = std::move(refresh)] {
     auto c = weak.lock();
     if (!c) {
       // The control is gone (removed from its container): so is its widget.
@@ -92,9 +121,17 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
     QString tip = ToQ(c->ToolTipText());
     if (widget->toolTip() != tip) widget->setToolTip(tip);
     ApplyPointer(widget, c->MousePointer(), c->MouseIcon());
+    bool focused = c->HasFocus();
+    if (!focused) {
+      *hadFocus = false;
+    } else if (!*hadFocus && widget->isVisible()) {
+      *hadFocus = true;
+      if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    }
     if (refresh) refresh();
   };
   auto* tie = new ViewTie(widget, control);
+  new FocusTie(widget, control, context);
   std::shared_ptr<RefreshGroup> group = context.group.lock();
   if (!group) group = MakeGroup(widget);
   group->Add(widget, full);

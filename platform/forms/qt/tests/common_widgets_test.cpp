@@ -288,7 +288,7 @@ TEST_F(CommonWidgetTest, OptionButtonsOfAGroupAreClearedByTheModel) {
   EXPECT_FALSE(a->Checked());
   EXPECT_TRUE(wb->isChecked());
   EXPECT_FALSE(Find<QRadioButton>(widget, "optAll")->isChecked());
-  EXPECT_EQ(log.Names(), "MouseDown Change Click MouseUp");
+  EXPECT_EQ(log.Names(), "Enter MouseDown Change Click MouseUp");
 }
 
 TEST_F(CommonWidgetTest, TypingInAComboThatSpellsARowMakesItCurrent) {

@@ -173,11 +173,34 @@ TEST_F(FormPageWidgetTest, ClicksReachTheModelsThroughTheirUserEntries) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
   Settle();
   EXPECT_TRUE(active->Checked());
-  EXPECT_EQ(checkLog.Names(), "MouseDown Change Click MouseUp");
+  // A person's click gives the focus first, as in the real controls.
+  EXPECT_EQ(checkLog.Names(), "Enter MouseDown Change Click MouseUp Exit");
   EXPECT_EQ(saveLog.Count("Click"), 1);
   EXPECT_EQ(links->ListIndex(), 1);
-  EXPECT_EQ(listLog.Names(), "Change Click");
+  EXPECT_EQ(listLog.Names(), "Enter Change Click");
   EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+}
+
+// Focus moves with the person (Exit on the control left, Enter on the one
+// reached), and the program's SetFocus moves the person's focus.
+TEST_F(FormPageWidgetTest, FocusFollowsThePersonAndTheProgram) {
+  QApplication::setActiveWindow(widget);
+  auto* edit = Find<QLineEdit>(widget, "txtName");
+  auto* box = Find<QCheckBox>(widget, "chkActive");
+  ClickBox(box);
+  Settle();
+  EXPECT_TRUE(active->HasFocus());
+  EventLog nameLog(*name);
+  EventLog boxLog(*active);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(name->HasFocus());
+  EXPECT_EQ(boxLog.Names(), "Exit");
+  EXPECT_EQ(nameLog.Names(), "Enter");
+
+  active->SetFocus();
+  Settle();
+  EXPECT_TRUE(box->hasFocus());
 }
 
 TEST_F(FormPageWidgetTest, APickInTheComboRaisesDropButtonClickChangeAndClick) {
