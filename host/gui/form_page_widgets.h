@@ -1,8 +1,8 @@
 #pragma once
 // The widget of a custom form's page in an item window: the forms' page
-// widget, with the view control (the list of linked items a page may
-// carry) built as a list of its rows, and a failure of the program during a
-// person's action reported as every other action of the windows.
+// widget (the view control, which lists linked items, shows there as the
+// rows it lists), with a failure of the program during a person's action
+// reported as every other action of the windows.
 class QWidget;
 
 namespace qv::forms {

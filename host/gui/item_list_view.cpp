@@ -21,18 +21,6 @@ namespace {
 
 QString ItemListText(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
-// A field as the item's row shows it: empty for a date that is none, or a
-// field the item does not have.
-std::string CellText(outlook::Item& item, const std::string& field, int version) {
-  if (const auto* def = outlook::FindProperty(field, item.Kind(), version)) {
-    Variant value = item.ShownBuiltIn(*def);
-    if (value.IsDate() && outlook::IsNoDate(value.ToDate().serial)) return {};
-    return value.Text();
-  }
-  if (auto property = item.UserProps()->Find(field)) return property->Value().Text();
-  return {};
-}
-
 }  // namespace
 
 ItemListView::ItemListView(std::shared_ptr<outlook::Explorer> explorer, PersonActions& actions, QWidget* parent)
@@ -97,14 +85,13 @@ void ItemListView::Reload() {
   QStringList headings;
   for (const auto& column : columns_) headings << ItemListText(column.heading);
   setHeaderLabels(headings);
-  const int version = explorer->S().Major();
   const auto& selected = explorer->SelectedItems();
   for (const auto& value : items_->Enumerate()) {
     auto item = outlook::AsItem(value);
     if (!item) continue;
     auto* row = new QTreeWidgetItem(this);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      row->setText(static_cast<int>(c), ItemListText(CellText(*item, columns_[c].field, version)));
+      row->setText(static_cast<int>(c), ItemListText(outlook::ShownFieldText(*item, columns_[c].field)));
     }
     if (item->UnRead()) {
       QFont bold = row->font(0);

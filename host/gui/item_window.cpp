@@ -2,12 +2,10 @@
 
 #include <QCloseEvent>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include "host/gui/command_bar_view.h"
 #include "host/gui/form_page_widgets.h"
 #include "host/gui/standard_page.h"
-#include "host/gui/view_control_widget.h"
 #include "platform/forms/form_page.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/inspector.h"
@@ -57,11 +55,6 @@ void ItemWindow::Sync() {
   if (inspector->Bars()) bars_->Show(*inspector->Bars());
   BuildPages();
   if (standard_) standard_->Sync();
-  // A folder's contents change without the control telling its views.
-  // (Found as what Qt knows them by: the widgets carry no meta-object of their own.)
-  for (auto* tree : pages_->findChildren<QTreeWidget*>()) {
-    if (auto* view = dynamic_cast<ViewControlWidget*>(tree)) view->Sync();
-  }
 }
 
 void ItemWindow::closeEvent(QCloseEvent* event) {

@@ -7,20 +7,13 @@
 
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/view_columns.h"
 
 namespace qv::host::gui {
 
 namespace {
 
 QString StandardPageText(const std::string& text) { return QString::fromUtf8(text.c_str()); }
-
-std::string FieldShown(outlook::Item& item, const std::string& name) {
-  const auto* def = outlook::FindProperty(name, item.Kind(), item.S().Major());
-  if (!def) return {};
-  Variant value = item.ShownBuiltIn(*def);
-  if (value.IsDate() && outlook::IsNoDate(value.ToDate().serial)) return {};
-  return value.Text();
-}
 
 }  // namespace
 
@@ -57,7 +50,7 @@ StandardPage::StandardPage(outlook::ItemPtr item, PersonActions& actions, QWidge
       auto shown = item_.lock();
       if (!shown) return;
       const std::string typed = edit->text().toStdString();
-      if (typed == FieldShown(*shown, field)) return;
+      if (typed == outlook::ShownFieldText(*shown, field)) return;
       actions_.Run([shown, field, typed] { shown->SetField(field, Variant(typed)); });
     });
   }
@@ -79,11 +72,11 @@ void StandardPage::Sync() {
   if (!item) return;
   for (auto& field : fields_) {
     if (field.edit->hasFocus()) continue;
-    const QString shown = StandardPageText(FieldShown(*item, field.name));
+    const QString shown = StandardPageText(outlook::ShownFieldText(*item, field.name));
     if (field.edit->text() != shown) field.edit->setText(shown);
   }
   if (body_ && !body_->hasFocus()) {
-    const QString shown = StandardPageText(FieldShown(*item, "Body"));
+    const QString shown = StandardPageText(outlook::ShownFieldText(*item, "Body"));
     if (body_->toPlainText() != shown) body_->setPlainText(shown);
   }
 }

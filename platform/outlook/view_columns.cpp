@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include "platform/automation/variant.h"
+#include "platform/automation/object.h"
+#include "platform/outlook/catalogue.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/userprops.h"
 
 namespace qv::outlook {
 
@@ -96,6 +99,16 @@ std::vector<ViewColumn> ColumnsOfViewXml(std::string_view xml) {
     out.push_back({heading, FieldOfProp(prop, heading)});
   }
   return out;
+}
+
+std::string ShownFieldText(Item& item, const std::string& field) {
+  if (const auto* def = FindProperty(field, item.Kind(), item.S().Major())) {
+    Variant value = item.ShownBuiltIn(*def);
+    if (value.IsDate() && IsNoDate(value.ToDate().serial)) return {};
+    return value.Text();
+  }
+  if (auto property = item.UserProps()->Find(field)) return property->Value().Text();
+  return {};
 }
 
 std::vector<ViewColumn> ColumnsOfView(const ViewData& view, const std::string& containerClass) {

@@ -30,4 +30,11 @@ std::vector<ViewColumn> ColumnsOfView(const ViewData& view, const std::string& c
 std::vector<ViewColumn> ColumnsOfViewXml(std::string_view xml);
 inline constexpr std::size_t kMaxViewColumns = 64;
 
+class Item;
+
+// A field as a folder's table shows it in a row: a built-in field of the
+// item's class as the client shows it to the person (an unset date empty),
+// else the user property of that name, else "".
+std::string ShownFieldText(Item& item, const std::string& field);
+
 }  // namespace qv::outlook

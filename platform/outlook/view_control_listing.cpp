@@ -19,18 +19,6 @@ namespace {
 
 mapi::ObjectId ListingIdOf(const ItemPtr& item) { return item && item->Message() ? item->Message()->Id() : 0; }
 
-// A field as the folder's table shows it: a built-in field as the client
-// shows it (an unset date empty), else the user property of that name.
-std::string ListingCell(Item& item, const std::string& field) {
-  if (const auto* def = FindProperty(field, item.Kind(), item.S().Major())) {
-    Variant value = item.ShownBuiltIn(*def);
-    if (value.IsDate() && IsNoDate(value.ToDate().serial)) return {};
-    return value.Text();
-  }
-  if (auto property = item.UserProps()->Find(field)) return property->Value().Text();
-  return {};
-}
-
 }  // namespace
 
 std::vector<ViewColumn> ViewControl::ShownColumns() const {
@@ -62,7 +50,7 @@ std::vector<std::vector<std::string>> ViewControl::ListingRows() const {
     std::vector<std::string> row(columns.size());
     Try([&] {
       ItemPtr item = s.WrapMessage(folder_->OpenMessage(id));
-      for (std::size_t c = 0; c < columns.size(); ++c) row[c] = ListingCell(*item, columns[c].field);
+      for (std::size_t c = 0; c < columns.size(); ++c) row[c] = ShownFieldText(*item, columns[c].field);
     });
     rows.push_back(std::move(row));
   }
