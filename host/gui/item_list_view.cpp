@@ -36,6 +36,8 @@ ItemListView::ItemListView(std::shared_ptr<outlook::Explorer> explorer, PersonAc
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (!syncing_) SelectionChosen();
   });
+  header()->setSectionsClickable(true);
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortByColumn(column); });
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (auto menu = ContextMenu()) menu->exec(viewport()->mapToGlobal(at));
@@ -63,6 +65,8 @@ void ItemListView::Sync() {
     shownFolder_ = path;
     shownView_ = view;
     announcements_.clear();
+    sortColumn_ = -1;
+    header()->setSortIndicatorShown(false);
     items_ = std::make_shared<outlook::Items>(explorer->SessionWeak(), folder);
     explorer->S().TrackItems(items_);
     for (const char* event : {"ItemAdd", "ItemChange", "ItemRemove"}) {
@@ -105,6 +109,25 @@ void ItemListView::Reload() {
   }
   for (int c = 0; c < columnCount(); ++c) resizeColumnToContents(c);
   syncing_ = false;
+}
+
+void ItemListView::SortByColumn(int column) {
+  if (!items_ || column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return;
+  const bool descending = column == sortColumn_ && !sortDescending_;
+  const std::string field = columns_[static_cast<std::size_t>(column)].field;
+  bool sorted = false;
+  auto items = items_;
+  actions_.Run([items, field, descending, &sorted] {
+    items->Sort(field, descending);
+    sorted = true;
+  });
+  if (!sorted) return;
+  sortColumn_ = column;
+  sortDescending_ = descending;
+  header()->setSortIndicatorShown(true);
+  header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  stale_ = true;
+  Sync();
 }
 
 void ItemListView::OpenRow(int row) {

@@ -2,7 +2,7 @@
 // The explorer's item list: the current folder's items under the current
 // view's columns. Selecting rows selects the items in the explorer
 // (SelectionChange); opening a row (double click, Enter) displays the item,
-// which opens its item window.
+// which opens its item window; a click on a column's heading sorts by it.
 #include <QMenu>
 #include <QTreeWidget>
 #include <memory>
@@ -31,6 +31,10 @@ class ItemListView : public QTreeWidget {
   const std::vector<outlook::ViewColumn>& Columns() const { return columns_; }
   // Opens the item of a row (0-based), as a double click does.
   void OpenRow(int row);
+  // Sorts the rows by a column (0-based), as a click on its heading does:
+  // ascending first, descending when the same heading is clicked again. A
+  // field the folder cannot sort by leaves the order as it was.
+  void SortByColumn(int column);
   // The explorer's context menu (its "Context Menu" bar) as a person's
   // right click shows it; the person's choice runs before it returns. Null
   // when the explorer has no such bar.
@@ -49,6 +53,8 @@ class ItemListView : public QTreeWidget {
   std::vector<Connection> announcements_;
   std::vector<outlook::ViewColumn> columns_;
   std::vector<outlook::ItemPtr> rows_;
+  int sortColumn_ = -1;
+  bool sortDescending_ = false;
 };
 
 }  // namespace qv::host::gui

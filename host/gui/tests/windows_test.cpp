@@ -121,6 +121,10 @@ class Windows : public ::testing::Test {
                                                 "set BusinessTelephoneNumber 555-0100\n"
                                                 "save\n"
                                                 "close\n"
+                                                "new\n"
+                                                "set FullName \"Alan Turing\"\n"
+                                                "save\n"
+                                                "close\n"
                                                 "quit\n");
     std::ostringstream out, err;
     ASSERT_EQ(Main({"--profile", profile(), "--script", script.string()}, out, err), 0) << out.str() << err.str();
@@ -197,9 +201,20 @@ TEST_F(Windows, TheMainWindowShowsTheFolderSetTheViewsColumnsAndTheBars) {
       EXPECT_NE(window.FolderTree().ItemOfPath(kQuorvelRoot + "\\" + alias), nullptr) << alias;
     }
 
+    // A switch a handler refuses leaves the explorer, and the folder list,
+    // on the folder shown.
+    auto explorer = outlook::ActiveExplorer(session);
+    const std::string before = outlook::PathOf(*explorer->CurrentFolder());
+    {
+      Connection refuse = explorer->Events().On("BeforeFolderSwitch", [](Args& a) { a[1] = Variant(true); });
+      ChooseFolder(shell, window, kQuorvelRoot + "\\Companies");
+    }
+    EXPECT_EQ(outlook::PathOf(*explorer->CurrentFolder()), before);
+    ASSERT_NE(window.FolderTree().currentItem(), nullptr);
+    EXPECT_EQ(window.FolderTree().currentItem(), window.FolderTree().ItemOfPath(before));
+
     // The folder chosen is the explorer's; its items show under its view's columns.
     ChooseFolder(shell, window, kQuorvelRoot + "\\Contacts");
-    auto explorer = outlook::ActiveExplorer(session);
     EXPECT_EQ(outlook::PathOf(*explorer->CurrentFolder()), kQuorvelRoot + "\\Contacts");
     outlook::Views views(explorer->SessionWeak(), explorer->CurrentFolder());
     const auto columns = outlook::ColumnsOfView(views.Current()->Data(), explorer->CurrentFolder()->ContainerClass());
@@ -212,6 +227,19 @@ TEST_F(Windows, TheMainWindowShowsTheFolderSetTheViewsColumnsAndTheBars) {
     const int ada = RowOf(list, "Ada Lovelace");
     ASSERT_GE(ada, 0);
     EXPECT_EQ(list.topLevelItem(ada)->text(3).toStdString(), "555-0100");  // Business Phone
+    // A click on a heading sorts by its column, a second click the other way.
+    auto order = [&list] {
+      std::string names;
+      for (int r = 0; r < list.topLevelItemCount(); ++r) names += list.topLevelItem(r)->text(0).toStdString() + ";";
+      return names;
+    };
+    list.header()->sectionClicked(0);
+    Settle(shell);
+    EXPECT_EQ(order(), "Ada Lovelace;Alan Turing;");
+    list.header()->sectionClicked(0);
+    Settle(shell);
+    EXPECT_EQ(order(), "Alan Turing;Ada Lovelace;");
+    EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), std::to_string(list.topLevelItemCount()) +
                                                                      (list.topLevelItemCount() == 1 ? " Item" : " Items"));
 
