@@ -145,5 +145,38 @@ TEST_F(RelatedItemsTest, AContactFolderIsServedByTheParentsLinkRecordsetAndNever
   EXPECT_TRUE(search.asked.empty());
 }
 
+// GetItemAssociations asks the key-field search for client items among the
+// folder's items (not its hidden ones), the associating side first; under a
+// prefix other than "qv" (in any case) each side also under its fixed name.
+TEST_F(RelatedItemsTest, TheAssociationsOfAnItemAreAskedSideBySideUnderTheUsersAndTheFixedNames) {
+  const std::string key = identity.SearchKey(ann);
+  ASSERT_FALSE(key.empty());
+  struct Case {
+    const char* prefix;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {"qv", {"qvAssociatingSearchKey", "qvAssociatedSearchKey"}},
+      {"QV", {"QVAssociatingSearchKey", "QVAssociatedSearchKey"}},
+      {"xy", {"xyAssociatingSearchKey", "qvAssociatingSearchKey", "xyAssociatedSearchKey", "qvAssociatedSearchKey"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    shell.FieldPrefix = c.prefix;
+    search.asked.clear();
+    const Variant found = queries.GetItemAssociations(ann, "Associations Contacts to Deals");
+    ASSERT_TRUE(found.HoldsObject());
+    EXPECT_EQ(GetMember(found, "Count").ToLong(), 0);
+    std::vector<std::string> expected;
+    for (const std::string& field : c.asked) expected.push_back(field + "=" + key + " items");
+    EXPECT_EQ(search.asked, expected);
+  }
+  // A third folder's item takes part in none: no search.
+  const Variant task = NewTask(tasks, "Call");
+  search.asked.clear();
+  EXPECT_FALSE(queries.GetItemAssociations(task, "Associations Contacts to Deals").HoldsObject());
+  EXPECT_TRUE(search.asked.empty());
+}
+
 }  // namespace
 }  // namespace qv::links::test
