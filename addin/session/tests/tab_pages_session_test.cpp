@@ -4,6 +4,7 @@
 // the form's view control at the page's folder and the company's links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,27 @@ class TabPagesSessionTest : public test::StartedSessionTest {
     ASSERT_TRUE(def.has_value());
     bool found = false;
     for (auto& page : def->pages) {
+      auto holdsTabs = [](const outlook::ControlDef& c) { return c.name == "mpgQVItems"; };
+      if (std::none_of(page.controls.begin(), page.controls.end(), holdsTabs)) continue;
+      tabPage = page.name;
+      bool viewNamed = false;
       for (auto& control : page.controls) {
-        // The view control lists the first page's folder at the opening.
-        if (control.name == "ovcQVItems") control.tag = "Alias=Contacts";
-        if (control.name != "mpgQVItems") continue;
-        control.tabs = {{"pgContacts", "Contacts", "Alias=Contacts", "", true},
-                        {"pgPeople", "People", "Alias=Associations Contacts to Companies;Note=Associations Contacts to Companies", "", true},
-                        {"pgNowhere", "Nowhere", "Alias=Nowhere", "", true},
-                        {"pgTasks", "Tasks", "Alias=Tasks", "", true}};
-        found = true;
+        if (holdsTabs(control)) {
+          control.tag = "viewcontrol";
+          control.tabs = {{"pgContacts", "Contacts", "Alias=Contacts", "", true},
+                          {"pgPeople", "People",
+                           "Alias=Associations Contacts to Companies;Note=Associations Contacts to Companies", "",
+                           true},
+                          {"pgNowhere", "Nowhere", "Alias=Nowhere", "", true},
+                          {"pgTasks", "Tasks", "Alias=Tasks", "", true}};
+          found = true;
+        } else if (control.kind == "OVCtl" && !viewNamed) {
+          // The view control under the tabs lists the first page's folder
+          // at the opening.
+          control.name = "ovcQVItems";
+          control.tag = "Alias=Contacts";
+          viewNamed = true;
+        }
       }
     }
     ASSERT_TRUE(found);
@@ -65,6 +78,9 @@ class TabPagesSessionTest : public test::StartedSessionTest {
     return CallMember(GetMember(CallMember(pages, "Item", {Variant(page)}), "Controls"), "Item", {Variant(name)});
   }
   std::string FolderPathOf(const std::string& alias) { return GetMember(Folder(alias), "FolderPath").Text(); }
+
+  // The form page that holds the tab control.
+  std::string tabPage;
 };
 
 TEST_F(TabPagesSessionTest, ACompanyWindowWrapsItsTabControlAndShowsTheFirstPagesLinkedItems) {
@@ -73,10 +89,10 @@ TEST_F(TabPagesSessionTest, ACompanyWindowWrapsItsTabControlAndShowsTheFirstPage
   const std::vector<Variant> tabWrappers = TabWrappers(WrapperOf(company));
   ASSERT_EQ(tabWrappers.size(), 1u);
   const Variant tabWrapper = tabWrappers[0];
-  const Variant tab = FormControl(company, "Contacts", "mpgQVItems");
+  const Variant tab = FormControl(company, tabPage, "mpgQVItems");
   EXPECT_EQ(GetMember(tabWrapper, "GetClassItem").AsObject(), tab.AsObject());
   EXPECT_EQ(GetMember(tabWrapper, "ItemID").Text(), GetMember(WrapperOf(company), "ItemID").Text());
-  EXPECT_EQ(GetMember(tabWrapper, "FormPage").Text(), "Contacts");
+  EXPECT_EQ(GetMember(tabWrapper, "FormPage").Text(), tabPage);
 
   const Variant pages = GetMember(tab, "Pages");
   auto page = [&](std::int32_t i) { return CallMember(pages, "Item", {Variant::Long(i)}); };
@@ -88,7 +104,7 @@ TEST_F(TabPagesSessionTest, ACompanyWindowWrapsItsTabControlAndShowsTheFirstPage
   // Shown at the opening: the contacts linked to the company.
   const std::string key = CallMember(clientObject, "GetSearchKey", {company}).Text();
   ASSERT_FALSE(key.empty());
-  const Variant view = FormControl(company, "Contacts", "ovcQVItems");
+  const Variant view = FormControl(company, tabPage, "ovcQVItems");
   EXPECT_EQ(GetMember(view, "Folder").Text(), FolderPathOf("Contacts"));
   EXPECT_EQ(GetMember(view, "Restriction").Text(),
             "[qvLinks] = \"" + key + ";\" AND [qvSearchKey] <> '" + key + "'");
@@ -114,9 +130,9 @@ TEST_F(TabPagesSessionTest, ALinkedTaskIsListedOnTheTasksPage) {
   SaveUserText(linked, "qvLinks", key + ";");
   NewItem("Tasks", "Subject", "Call someone else");
   ASSERT_FALSE(CallMember(company, "Display").IsNothing());
-  const Variant tab = FormControl(company, "Contacts", "mpgQVItems");
+  const Variant tab = FormControl(company, tabPage, "mpgQVItems");
   LetMember(tab, "Value", Variant::Long(3));
-  const Variant view = FormControl(company, "Contacts", "ovcQVItems");
+  const Variant view = FormControl(company, tabPage, "ovcQVItems");
   auto* control = dynamic_cast<outlook::ViewControl*>(view.AsObject().get());
   ASSERT_NE(control, nullptr);
   std::vector<std::string> listed;
