@@ -135,7 +135,7 @@ ItemDeletionOutcome ItemDeletion::DeleteItems(const Variant& item, bool showStat
     modQVL::DoEvents(n_.tracer);
   }
   const std::string alias = ValueOr([&] { return n_.folders.AliasOfItem(item); }, std::string());
-  const Variant related = ValueOr([&] { return n_.related.FindRelatedItems(searchKey); }, Variant::Nothing());
+  const Variant related = ValueOr([&] { return n_.related.FindRelatedItems(item, searchKey); }, Variant::Nothing());
   const std::int32_t count = ValueOr([&] { return GetMember(related, "Count").ToLong(); }, 0);
   for (std::int32_t i = 1; i <= count; ++i) {
     Status(showStatus, "Processing {" + std::to_string(i) + "} of {" + std::to_string(count) + "} item(s)");

@@ -19,12 +19,15 @@ namespace qv::links {
 // PR_PARENT_ENTRYID of a CDO message.
 inline constexpr std::int32_t kDeletionParentEntryIdTag = 0x0E090102;
 
-// FindRelatedItems(search key) over every folder of the set, no parent
-// item: a Collection of CDO messages, each once.
+// The items related to an item: FindRelatedItems(its search key) over every
+// folder of the set, no parent item, and the association items it takes
+// part in, which that search does not reach where an association folder
+// holds contact-type items (it looks into contact folders only through a
+// parent item). A Collection of CDO messages, each once.
 class RelatedItemSearch {
  public:
   virtual ~RelatedItemSearch() = default;
-  virtual Variant FindRelatedItems(const std::string& searchKey) = 0;
+  virtual Variant FindRelatedItems(const Variant& item, const std::string& searchKey) = 0;
 };
 
 // What a related item's folder is to the folder set.

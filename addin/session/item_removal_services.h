@@ -23,16 +23,20 @@
 
 namespace qv::session {
 
-// FindRelatedItems over every folder of the set, without a parent item.
+// FindRelatedItems over every folder of the set, without a parent item,
+// joined by the item's association items of every association folder that
+// names the item's alias.
 class SessionRelatedItemSearch : public links::RelatedItemSearch {
  public:
-  explicit SessionRelatedItemSearch(links::AssociationQueries& queries) : queries_(queries) {}
-  Variant FindRelatedItems(const std::string& searchKey) override {
-    return queries_.FindRelatedItems(searchKey, Variant::Nothing(), Variant::Nothing());
-  }
+  SessionRelatedItemSearch(links::AssociationQueries& queries, folders::FolderModel& model,
+                           stores::FolderConversion& conversion)
+      : queries_(queries), model_(model), conversion_(conversion) {}
+  Variant FindRelatedItems(const Variant& item, const std::string& searchKey) override;
 
  private:
   links::AssociationQueries& queries_;
+  folders::FolderModel& model_;
+  stores::FolderConversion& conversion_;
 };
 
 // The folder model's classes of an item's folder and of a CDO message's
@@ -83,7 +87,7 @@ struct ItemRemovalSessionParts {
 
 struct SessionItemRemoval {
   explicit SessionItemRemoval(const ItemRemovalSessionParts& p)
-      : related(p.queries),
+      : related(p.queries, p.folderModel, p.conversion),
         folders(p.folderModel, p.objects),
         stores(p.conversion, p.rights),
         duplicates({p.objects, p.boxes, p.tracer}),

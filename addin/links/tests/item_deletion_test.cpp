@@ -59,7 +59,7 @@ struct DelTestServices : RelatedItemSearch, DeletionStores, DeletionRights, Mess
   std::vector<Variant> related;
   std::set<std::string> refused;
   std::vector<std::string> searched;
-  Variant FindRelatedItems(const std::string& searchKey) override {
+  Variant FindRelatedItems(const Variant&, const std::string& searchKey) override {
     searched.push_back(searchKey);
     auto found = std::make_shared<Collection>();
     for (const Variant& item : related) found->Add(CdoMessageOf(item));

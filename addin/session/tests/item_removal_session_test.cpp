@@ -74,5 +74,31 @@ TEST_F(ItemRemovalSessionTest, ACompanyGoesWithWhatHangsOnItAlone) {
   EXPECT_FALSE(CallMember(clientObject, "DeleteItems", {Variant::Nothing()}).ToBool()) << "nothing deleted";
 }
 
+// The shipped association folders hold contact-type items, which the search
+// by key reaches only through a parent item: the deletion asks for the
+// item's association items as well, so none is left joining a deleted item.
+TEST_F(ItemRemovalSessionTest, ACompanyGoesWithItsAssociationItemsAndOthersStay) {
+  const Variant acme = NewItem("Companies", "FullName", "Acme");
+  const Variant globex = NewItem("Companies", "FullName", "Globex");
+  const Variant carl = NewItem("Contacts", "FullName", "Carl");
+  const Variant joined = CallMember(clientObject, "CreateAssociationItem", {carl, acme});
+  const Variant other = CallMember(clientObject, "CreateAssociationItem", {carl, globex});
+  ASSERT_TRUE(joined.HoldsObject());
+  ASSERT_TRUE(other.HoldsObject());
+  const Variant associations = GetMember(joined, "Parent");
+  const std::string joinedId = GetMember(joined, "EntryID").ToString();
+  const std::string otherId = GetMember(other, "EntryID").ToString();
+
+  EXPECT_TRUE(CallMember(clientObject, "DeleteItems", {acme, Variant(false)}).ToBool());
+  std::vector<std::string> left;
+  for (const Variant& item : Target(GetMember(associations, "Items")).Enumerate()) {
+    left.push_back(GetMember(item, "EntryID").ToString());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{otherId}) << "the association with Acme went, the one with Globex stayed";
+  EXPECT_NE(joinedId, otherId);
+  EXPECT_TRUE(Holds("Contacts", "FullName", "Carl"));
+  EXPECT_TRUE(Holds("Companies", "FullName", "Globex"));
+}
+
 }  // namespace
 }  // namespace qv::session
