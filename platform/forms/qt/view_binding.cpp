@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 
+#include <QApplication>
 #include <QCursor>
+#include <QPalette>
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -121,6 +124,7 @@ void BindView(QWidget* widget, const std::shared_ptr<Control>& control, const Bu
     QString tip = ToQ(c->ToolTipText());
     if (widget->toolTip() != tip) widget->setToolTip(tip);
     ApplyPointer(widget, c->MousePointer(), c->MouseIcon());
+    ApplyLook(widget, c->FontBold(), c->ForeColor(), c->BackColor());
     bool focused = c->HasFocus();
     if (!focused) {
       *hadFocus = false;
@@ -179,6 +183,44 @@ void ApplyPointer(QWidget* widget, int pointer, const Variant& icon) {
     return;
   }
   widget->setCursor(QCursor(PointerShape(pointer)));
+}
+
+// A colour a control holds: an RGB value with red in the low byte, or a
+// system colour (high bit set), which the widget's own palette already is.
+std::optional<QColor> ModelColor(long value) {
+  if (value < 0 || (static_cast<unsigned long>(value) & 0x80000000UL)) return std::nullopt;
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+void ApplyLook(QWidget* widget, bool bold, long foreColor, long backColor) {
+  // Set again only when the model's look changed: the widget's own palette
+  // and font stay for controls that keep the system's.
+  QString key = QString("%1/%2/%3").arg(bold).arg(foreColor).arg(backColor);
+  if (widget->property("qvLook").toString() == key) return;
+  bool first = !widget->property("qvLook").isValid();
+  widget->setProperty("qvLook", key);
+  if (!first || bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+  }
+  auto fore = ModelColor(foreColor);
+  auto back = ModelColor(backColor);
+  if (first && !fore && !back) return;
+  QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette();
+  if (fore) {
+    palette.setColor(QPalette::WindowText, *fore);
+    palette.setColor(QPalette::Text, *fore);
+    palette.setColor(QPalette::ButtonText, *fore);
+  }
+  if (back) {
+    palette.setColor(QPalette::Window, *back);
+    palette.setColor(QPalette::Base, *back);
+    palette.setColor(QPalette::Button, *back);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setPalette(palette);
 }
 
 void RefreshGroup::Add(QWidget* widget, std::function<void()> refresh) {

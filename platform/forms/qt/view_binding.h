@@ -72,6 +72,9 @@ void ReportError(const WidgetOptions& options, const std::string& message);
 // A picture as a model holds it (a file path, or a loaded picture object)
 // drawn; a null pixmap when it cannot be.
 QPixmap PictureToPixmap(const Variant& picture);
+// A control's FontBold, ForeColor and BackColor (RGB, red in the low byte;
+// a system colour leaves the widget's palette as it is).
+void ApplyLook(QWidget* widget, bool bold, long foreColor, long backColor);
 // VB's MousePointer values (0-15) as Qt's pointer shapes.
 Qt::CursorShape PointerShape(int pointer);
 // The pointer a control's MousePointer (and, for 99, its MouseIcon) asks for.

@@ -433,6 +433,29 @@ TEST_F(CommonWidgetTest, AControlsMousePointerShowsOverItsWidget) {
   EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
 }
 
+// A control's own colours and bold font show; system colours leave the
+// widget as the desktop draws it.
+TEST_F(CommonWidgetTest, AControlsColoursAndBoldFontShow) {
+  auto warning = Put<Label>("lblWarning");
+  warning->SetCaption("Overdue");
+  auto plain = Put<Label>("lblPlain");
+  Build();
+  QPalette before = Find<QLabel>(widget, "lblPlain")->palette();
+  warning->Let("ForeColor", Variant::Long(0x0000FF));  // red
+  warning->Let("BackColor", Variant::Long(0x00FFFF));  // yellow
+  warning->Let("FontBold", Variant(true));
+  Settle();
+  auto* w = Find<QLabel>(widget, "lblWarning");
+  EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_TRUE(w->font().bold());
+  EXPECT_EQ(Find<QLabel>(widget, "lblPlain")->palette(), before);
+  EXPECT_FALSE(Find<QLabel>(widget, "lblPlain")->font().bold());
+  warning->Let("FontBold", Variant(false));
+  Settle();
+  EXPECT_FALSE(w->font().bold());
+}
+
 TEST_F(CommonWidgetTest, AnImageDrawsAPictureObjectOrAFile) {
   QByteArray root = qgetenv("QUORVEL_SOURCE_DIR");
   ASSERT_FALSE(root.isEmpty());
