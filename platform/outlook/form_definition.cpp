@@ -43,6 +43,11 @@ ControlDef ReadControl(const pugi::xml_node& n) {
   for (auto child : n.children()) {
     std::string tag = child.name();
     if (tag == "item") c.items.push_back(child.text().as_string());
+    else if (tag == "property") {
+      const std::string name = child.attribute("name").as_string();
+      if (vb::Trim(name).empty()) Bad("A property of control " + c.name + " needs a name.");
+      c.properties.emplace_back(name, child.attribute("value").as_string());
+    }
     else if (tag == "control") c.children.push_back(ReadControl(child));
     else if (tag == "tab") c.tabs.push_back(ReadTab(child));
   }
@@ -60,6 +65,11 @@ void WriteControl(pugi::xml_node parent, const ControlDef& c) {
   if (c.top != 0) n.append_attribute("top") = c.top;
   if (c.width != 0) n.append_attribute("width") = c.width;
   if (c.height != 0) n.append_attribute("height") = c.height;
+  for (const auto& [name, value] : c.properties) {
+    auto property = n.append_child("property");
+    property.append_attribute("name") = name.c_str();
+    property.append_attribute("value") = value.c_str();
+  }
   for (const auto& i : c.items) n.append_child("item").text() = i.c_str();
   for (const auto& child : c.children) WriteControl(n, child);
   for (const auto& t : c.tabs) {

@@ -16,6 +16,7 @@
 //         <control kind="CheckBox" name="chkActive" field="qvActive"/>
 //       </control>
 //       <control kind="ComboBox" name="cboStatus" field="qvStatus">
+//         <property name="Style" value="2"/>
 //         <item>Open</item>
 //         <item>Closed</item>
 //       </control>
@@ -33,6 +34,10 @@
 // bound to a field that is no built-in property of the form's item class,
 // in control order: a check box's a Yes/No field (6), any other a text (1).
 //
+// A <property> sets a member of the control by name (its value as text,
+// converted as a form's designer would: "2" for a Style) once the control is
+// made, in file order, before its items are added.
+//
 // `kind` is any control kind platform/forms makes ("TextBox", "Label",
 // "CommandButton", "CheckBox", "ComboBox", "ListBox", "Frame", "Image",
 // "MultiPage", "Forms.TextBox.1" ...). `field` binds the control to an item
@@ -44,6 +49,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv::outlook {
@@ -65,6 +71,8 @@ struct ControlDef {
   std::string field;  // the bound item field, "" when unbound
   double left = 0, top = 0, width = 0, height = 0;
   std::vector<std::string> items;  // list entries of combo and list boxes
+  // Members set by name once the control is made ("Style" = "2"), in order.
+  std::vector<std::pair<std::string, std::string>> properties;
   std::vector<ControlDef> children;  // controls inside a frame
   std::vector<TabDef> tabs;          // pages of a tab control
 };

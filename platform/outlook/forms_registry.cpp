@@ -109,6 +109,7 @@ void AddControls(forms::ControlHost& host, const std::vector<ControlDef>& defs) 
     control->SetTag(c.tag);
     if (c.width > 0 || c.height > 0 || c.left != 0 || c.top != 0) control->Move(c.left, c.top, c.width, c.height);
     if (!c.caption.empty() && control->HasMember("Caption")) control->Let("Caption", c.caption);
+    for (const auto& [name, value] : c.properties) control->Let(name, Variant(value));
     for (const auto& item : c.items) {
       if (control->HasMember("AddItem")) control->Call("AddItem", Args{Variant(item)});
     }

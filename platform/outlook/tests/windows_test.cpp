@@ -171,6 +171,38 @@ End Function]]></script>
   EXPECT_THROW(ParseFormDefinition("not xml"), AutomationError);
 }
 
+TEST_F(Windows, AControlsPropertiesFromTheDefinitionAreSetWhenItsPageIsMade) {
+  const char* xml = R"(<form messageClass="IPM.Contact.Lists" name="Lists" displayName="Lists">
+      <page name="General">
+        <control kind="ComboBox" name="cboStage" field="qvStage">
+          <property name="Style" value="2"/>
+          <property name="ColumnCount" value="3"/>
+          <item>Lead</item>
+        </control>
+        <control kind="ComboBox" name="cboFree" field="qvFree"/>
+      </page>
+    </form>)";
+  auto path = env.Folder().Write("lists.qvform", xml);
+  auto def = session->Forms().LoadFile(path.string());
+  const FormDefinition again = ParseFormDefinition(WriteFormDefinition(def));
+  const auto kept = again.AllControls();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0]->properties, (std::vector<std::pair<std::string, std::string>>{{"Style", "2"}, {"ColumnCount", "3"}}));
+  EXPECT_TRUE(kept[1]->properties.empty());
+
+  auto page = ItemsOf(Folder(olFolderContacts))->Add(Variant("IPM.Contact.Lists"))->Display()->ModifiedFormPages()->Item(
+      Variant("General"));
+  auto stage = Variant(ObjectPtr(page->FindControl("cboStage")));
+  EXPECT_EQ(GetMember(stage, "Style").ToLong(), 2);
+  EXPECT_EQ(GetMember(stage, "ColumnCount").ToLong(), 3);
+  EXPECT_EQ(GetMember(stage, "ListCount").ToLong(), 1);
+  EXPECT_EQ(GetMember(Variant(ObjectPtr(page->FindControl("cboFree"))), "Style").ToLong(), 0);
+
+  EXPECT_THROW(ParseFormDefinition("<form messageClass='IPM.Note.X'><page name='p'><control kind='ComboBox' name='c'>"
+                                   "<property value='2'/></control></page></form>"),
+               AutomationError);
+}
+
 TEST_F(Windows, AMessageThatCarriesAFormOfItsOwnDescribesItAsOneOff) {
   auto contact = SavedContact("Ann Carried");
   auto description = [&] { return contact->Get("FormDescription").ToObject(); };
