@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "addin/controls/control_tags.h"
 #include "addin/controls/tag_prefix_keys.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/tag_parser.h"
@@ -173,8 +174,7 @@ bool GetCustomActionByTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   static_cast<void>(delimiter);
   if (!read || !control.HoldsObject() || text.empty()) return false;
 
-  const std::string action = modQVL::GetValueFromDelim(tracer, boxes, text, "Action").Text();
-  if (vb::UCase(action) != "HYPERLINK") return false;
+  if (!IsHyperlinkAction(tracer, boxes, text)) return false;
 
   auto failed = CaughtError([&] {
     const std::string shown = GetMember(control, "Text").Text();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/controls/control_tags.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
@@ -86,11 +87,6 @@ void ComboBoxWrapper::OnItemChangeEvent(Args& args) {
 
 std::string ComboBoxWrapper::Tag() { return GetMember(GetClassItem(), "Tag").ToString(); }
 
-std::string ComboBoxWrapper::TagValue(const std::string& tag, const std::string& key, const Variant& fallback) {
-  const Variant v = modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, key, fallback);
-  return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString();
-}
-
 void ComboBoxWrapper::SetParent(const Variant& item) {
   if (!(item == Item())) CancelPendingOpen();
   ControlWrapper::SetParent(item);
@@ -147,8 +143,8 @@ void ComboBoxWrapper::WriteBoundField() {
   std::string field;
   try {
     const std::string tag = Tag();
-    if (vb::InStr(tag, "BoundField", vb::CompareMode::Text) == 0 || binding_) return;
-    field = TagValue(tag, "BoundField");
+    if (binding_) return;
+    field = ComboBoundField(s_.tracer, s_.boxes, tag);
   } catch (const AutomationError& e) {
     runtime::ShowStandardError(s_.boxes, "oComboBox_Change", e);
     return;
@@ -253,13 +249,8 @@ void ComboBoxWrapper::oComboBox_DropButtonClick() {
   const Variant control = GetClassItem();
   std::string tag;
   Try([&] { tag = Tag(); });
-  bool preload = false;
-  Try([&] {
-    if (!TagValue(tag, "Folder").empty()) return;
-    const Variant value =
-        modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, "Preload", Variant(s_.neighbours.PreloadPickLists()));
-    preload = value.ToBool();
-  });
+  const bool preloadDefault = ValueOr([&] { return s_.neighbours.PreloadPickLists(); }, false);
+  const bool preload = PreloadedForDropDown(s_.tracer, s_.boxes, tag, preloadDefault);
   std::string name;
   Try([&] { name = GetMember(control, "Name").ToString(); });
   if (listLoaded_ || preload || vb::UCase(name) == "FILEAS") return;

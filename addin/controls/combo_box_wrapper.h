@@ -122,7 +122,6 @@ class ComboBoxWrapper : public ControlWrapper {
 
  private:
   std::string Tag();
-  std::string TagValue(const std::string& tag, const std::string& key, const Variant& fallback = Variant(""));
   void FillAttributePickList();
   void WriteBoundField();
   void AskOpen(const Variant& item);

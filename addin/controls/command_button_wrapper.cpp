@@ -1,5 +1,6 @@
 #include "addin/controls/command_button_wrapper.h"
 
+#include "addin/controls/control_tags.h"
 #include "addin/runtime/tag_parser.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -32,11 +33,10 @@ void CommandButtonWrapper::oCommandButton_Click() {
     const Variant linked = s_.neighbours.LinkedItem(button, false);
     if (!linked.HoldsObject()) return;
     const std::string tag = GetMember(button, "Tag").Text();
-    const std::string action = vb::LCase(modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, "Action").Text());
-    if (action.empty() || action == "open") {
-      CallMember(linked, "Display");
-    } else if (action == "delete") {
-      CallMember(linked, "Delete");
+    switch (ButtonFallbackOf(s_.tracer, s_.boxes, tag)) {
+      case ButtonFallback::Open: CallMember(linked, "Display"); break;
+      case ButtonFallback::Delete: CallMember(linked, "Delete"); break;
+      case ButtonFallback::Nothing: break;
     }
     s_.neighbours.Pump();
   } catch (const AutomationError& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "addin/controls/control_tags.h"
 #include "addin/controls/control_wrapper.h"
 #include "addin/controls/tag_prefix_keys.h"
 #include "addin/controls/view_controls.h"
@@ -180,10 +181,7 @@ void ControlBinding::LoadComboBox(const Variant& control, const Variant& item, c
                                   const Variant& comboWrapper) {
   const std::string tag = BindingText(control, "Tag");
   const bool preloadDefault = ValueOr([&] { return s_.neighbours.PreloadPickLists(); }, false);
-  // A Preload value that is no Boolean counts as asking for the list.
-  const bool preload = Holds([&] {
-    return modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, "Preload", Variant(preloadDefault)).ToBool();
-  });
+  const bool preload = PreloadedAtOpen(s_.tracer, s_.boxes, tag, preloadDefault);
   const bool fileAs = vb::UCase(BindingText(control, "Name")) == "FILEAS";
   const bool dropDownList =
       ValueOr([&] { return GetMember(control, "Style").ToLong() == kBindingDropDownList; }, false);
@@ -208,14 +206,10 @@ void ControlBinding::SetTextBoxControl(const Variant& control, const Variant&, c
     runtime::ShowStandardError(s_.boxes, "SetTextBoxControl", e);
     return;
   }
-  if (tag.empty()) return;
-  for (const std::string& part : vb::Split(tag, ";")) {
-    if (vb::UCase(vb::Left(part, 7)) != "JOURNAL") continue;
-    // A check box's wrapper keeps the flag too, for its readers; nothing
-    // acts on it there.
-    if (ControlWrapper* wrapper = BindingWrapperOf(controlWrapper)) wrapper->SetJournal(true);
-    return;
-  }
+  if (!TagAsksForJournal(tag)) return;
+  // A check box's wrapper keeps the flag too, for its readers; nothing acts
+  // on it there.
+  if (ControlWrapper* wrapper = BindingWrapperOf(controlWrapper)) wrapper->SetJournal(true);
 }
 
 void ControlBinding::DefaultControlValue(const Variant& control, bool newItem) {

@@ -1,5 +1,6 @@
 #include "addin/controls/linked_item.h"
 
+#include "addin/controls/control_tags.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
@@ -44,13 +45,8 @@ std::string LinkedItems::Prefix() {
   return prefix;
 }
 
-std::string LinkedItems::TagValue(const std::string& tag, const std::string& key) {
-  return modQVL::GetValueFromDelim(n_.tracer, n_.boxes, tag, key).Text();
-}
-
 std::string LinkedItems::TagFolderAlias(const std::string& tag) {
-  std::string alias = TagValue(tag, "Alias");
-  return alias.empty() ? TagValue(tag, "Folder") : alias;
+  return ReadLinkedItemTag(n_.tracer, n_.boxes, tag).alias;
 }
 
 Variant LinkedItems::GetLinkedItemFromControl(const Variant& control, bool anyFolder) {
@@ -65,14 +61,13 @@ Variant LinkedItems::Find(const Variant& control, bool anyFolder) {
   const Variant item = GetMember(GetMember(GetMember(control, "Parent"), "Parent"), "CurrentItem");
   const std::string tag = GetMember(control, "Tag").Text();
 
-  std::string field = TagValue(tag, "LinkField");
-  if (field.empty()) field = TagValue(tag, "LinkKey");
+  const LinkedItemTag keys = ReadLinkedItemTag(n_.tracer, n_.boxes, tag);
+  const std::string& field = keys.linkField;
   if (!field.empty()) {
     const std::string value = n_.sources.FieldValue(item, field);
     if (!value.empty()) return ByField(item, tag, field, value, anyFolder);
   } else {
-    const std::string boundField = TagValue(tag, "BoundField");
-    if (!boundField.empty()) return ByBoundField(item, boundField);
+    if (!keys.boundField.empty()) return ByBoundField(item, keys.boundField);
   }
   return ByText(control, item, tag);
 }

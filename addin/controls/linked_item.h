@@ -98,7 +98,6 @@ class LinkedItems {
   Variant ByBoundField(const Variant& item, const std::string& boundField);
   Variant ByText(const Variant& control, const Variant& item, const std::string& tag);
   Variant AmongOutlookLinks(const Variant& item, const std::string& text);
-  std::string TagValue(const std::string& tag, const std::string& key);
   std::string TagFolderAlias(const std::string& tag);
   std::string Prefix();
 

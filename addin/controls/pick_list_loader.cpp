@@ -12,25 +12,13 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/shipped_data.h"
 
 namespace qv::controls {
 
 namespace {
 
 constexpr const char* kPickListModule = "modQuorvel";
-
-// The field of the shown item that holds the current choice: the Tag's
-// text after its first "FieldName" (any case), up to a second one, without
-// "=" and trimmed. Empty when the Tag names none.
-std::string PickListChoiceField(const std::string& tag) {
-  const std::string lower = vb::LCase(tag);
-  const std::size_t first = lower.find("fieldname");
-  if (first == std::string::npos) return {};
-  const std::size_t from = first + 9;
-  const std::size_t second = lower.find("fieldname", from);
-  const std::string rest = tag.substr(from, second == std::string::npos ? std::string::npos : second - from);
-  return vb::Trim(vb::Replace(rest, "=", ""));
-}
 
 std::string PickListText(const Variant& value) {
   if (value.IsNull() || value.IsEmpty() || value.IsArray()) return {};
@@ -163,6 +151,22 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
   SelectPickListChoice(control, choice, !shownBefore.empty());
 }
 
+std::string PickListChoiceField(const std::string& tag) {
+  const std::string lower = vb::LCase(tag);
+  const std::size_t first = lower.find("fieldname");
+  if (first == std::string::npos) return {};
+  const std::size_t from = first + 9;
+  const std::size_t second = lower.find("fieldname", from);
+  const std::string rest = tag.substr(from, second == std::string::npos ? std::string::npos : second - from);
+  return vb::Trim(vb::Replace(rest, "=", ""));
+}
+
+std::string ListDatabasePath(const std::string& connectionSource, const std::filesystem::path& shippedFolder) {
+  const std::filesystem::path given(connectionSource);
+  if (connectionSource.empty() || given.is_absolute() || shippedFolder.empty()) return connectionSource;
+  return (shippedFolder / given).lexically_normal().string();
+}
+
 void PickListLoader::LoadFromDb(const Variant& control, const std::string& connectionSource,
                                 const std::string& recordSource, std::string& boundColumn) {
   modQVL::TraceScope trace(s_.tracer, kPickListModule, "LoadPickListFromDb");
@@ -171,7 +175,7 @@ void PickListLoader::LoadFromDb(const Variant& control, const std::string& conne
   try {
     // Read-only, and only a table or query the database itself has: the
     // Tag names the source, it never runs SQL text or writes the file.
-    db = ado::dao::DBEngine::Create()->OpenDatabase(connectionSource, true);
+    db = ado::dao::DBEngine::Create()->OpenDatabase(ListDatabasePath(connectionSource, win::ShippedDataFolder()), true);
     std::string table = recordSource;
     if (table.size() >= 2 && table.front() == '[' && table.back() == ']') table = table.substr(1, table.size() - 2);
     const std::vector<std::string> names = db->TableAndQueryNames();

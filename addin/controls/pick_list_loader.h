@@ -2,12 +2,26 @@
 // Filling a list box or combo box from a pick list: a pick-list item of
 // the pick-list folder, a field of an item, or a table or query of a
 // database (modQuorvel's LoadPickListFromItem and LoadPickListFromDb).
+#include <filesystem>
 #include <string>
 
 #include "addin/controls/list_loader_neighbours.h"
 #include "platform/automation/variant.h"
 
 namespace qv::controls {
+
+// The field of the shown item that holds a list's current choice: the
+// Tag's text after its first "FieldName" (any case), up to a second one,
+// without "=" and trimmed, so "FieldName" must be the Tag's last key
+// ("FieldName=Colours;SORTED" names "Colours;SORTED"). Empty for none.
+std::string PickListChoiceField(const std::string& tag);
+
+// The database file a list's connection source names. A relative path is
+// taken in the program's shipped-data folder, where the lists shipped with
+// the forms lie ("lists/countries.db"), never in whatever folder the
+// process happens to run in; an absolute path, or any path while there is
+// no shipped-data folder, is taken as it is.
+std::string ListDatabasePath(const std::string& connectionSource, const std::filesystem::path& shippedFolder);
 
 class PickListLoader {
  public:
@@ -31,7 +45,7 @@ class PickListLoader {
   // Fills `control` with field `boundColumn` of every record of the table or
   // query `recordSource` of the database file `connectionSource`; an empty
   // `boundColumn` becomes the first field's name (the caller sees it). The
-  // database is opened read-only and `recordSource` must be one of the
+  // database (`ListDatabasePath`) is opened read-only and `recordSource` must be one of the
   // database's own table or query names (any case): SQL text is refused.
   // A failure shows the standard error report; the rows added so far stay.
   void LoadFromDb(const Variant& control, const std::string& connectionSource, const std::string& recordSource,

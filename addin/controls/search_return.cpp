@@ -1,5 +1,6 @@
 #include "addin/controls/search_return.h"
 
+#include "addin/controls/control_tags.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -19,19 +20,14 @@ bool SearchReturn::ReturnValueFromTag(const Variant& chosen, const Variant& form
     Variant target = formItem;
     if (!modQVL::ReturnFieldsFromTag(n_.tracer, n_.boxes, control, source, target)) return;
 
-    const std::string tag = GetMember(control, "Tag").Text();
-    const std::string squeezed = vb::LCase(vb::Replace(tag, " ", ""));
-    if (squeezed.find("link=true") != std::string::npos &&
-        GetMember(chosen, "MessageClass").Text().rfind("IPM.Contact", 0) == 0 &&
+    const SearchReturnTag asked = ReadSearchReturnTag(n_.tracer, n_.boxes, GetMember(control, "Tag").Text());
+    if (asked.link && GetMember(chosen, "MessageClass").Text().rfind("IPM.Contact", 0) == 0 &&
         !n_.sources.LinkExistsByID(formItem, chosen)) {
       n_.sources.AddLink(formItem, chosen);
     }
-    if (squeezed.find("linkkey=") != std::string::npos) {
-      const std::string field = modQVL::GetValueFromDelim(n_.tracer, n_.boxes, tag, "LinkKey").Text();
-      if (!field.empty()) {
-        const std::string storeId = GetMember(GetMember(chosen, "Parent"), "StoreID").Text();
-        n_.properties.WriteUserProperty(formItem, field, Variant(n_.sources.SafeEntryID(chosen) + ";" + storeId));
-      }
+    if (!asked.linkKey.empty()) {
+      const std::string storeId = GetMember(GetMember(chosen, "Parent"), "StoreID").Text();
+      n_.properties.WriteUserProperty(formItem, asked.linkKey, Variant(n_.sources.SafeEntryID(chosen) + ";" + storeId));
     }
     returned = true;
   });

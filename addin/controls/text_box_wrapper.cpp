@@ -1,5 +1,6 @@
 #include "addin/controls/text_box_wrapper.h"
 
+#include "addin/controls/control_tags.h"
 #include "addin/runtime/tag_parser.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -79,7 +80,7 @@ void TextBoxWrapper::oTextBox_Change() {
   const Variant control = GetClassItem();
   const std::string text = GetMember(control, "Text").Text();
   const std::string users = s_.neighbours.SystemFolderAlias("Users");
-  if (!users.empty() && GetMember(ParentItemClass(), "Alias").Text() == users && Tag() == "To") {
+  if (!users.empty() && GetMember(ParentItemClass(), "Alias").Text() == users && CopiesIntoFullName(Tag())) {
     LetMember(Item(), "FullName", Variant(text));
   }
   if (GetMember(control, "Name").Text() == "FullName" && text.empty()) {
@@ -92,7 +93,7 @@ void TextBoxWrapper::oTextBox_DblClick() { PassOn("DblClick"); }
 void TextBoxWrapper::oTextBox_KeyPress(Variant& keyAscii) {
   PassOn("KeyPress", keyAscii);
   GetCustomActionByTag(s_.tracer, s_.boxes, Me(), "KeyPress", ";");
-  if (vb::InStr(vb::LCase(Tag()), "confirmphone") != 0) keyAscii = Variant::Integer(0);
+  if (RefusesTyping(Tag())) keyAscii = Variant::Integer(0);
 }
 
 void TextBoxWrapper::oTextBox_MouseUp() {

@@ -1,6 +1,7 @@
-// The commands of a form's buttons and text boxes: how a button's Tag is read,
-// which command it runs, what it answers (also after a failure), the
-// pick-list editing form's list, and the linked contact a text box opens.
+// The commands of a form's buttons and text boxes: which command a button's
+// Tag runs (how the Tag is read is in the Tag table, tag_table_test.cpp),
+// what it answers (also after a failure), the pick-list editing form's list,
+// and the linked contact a text box opens.
 #include "addin/controls/button_tag_actions.h"
 
 #include <gtest/gtest.h>
@@ -96,42 +97,6 @@ class ButtonNeighbours : public ButtonTagNeighbours {
   std::vector<std::string> asked;
   std::vector<std::string> written;
 };
-
-// The fields of a read Tag by name, the ones left empty omitted.
-std::map<std::string, std::string> ButtonTagFields(const ButtonTag& t) {
-  std::map<std::string, std::string> all = {{"action", t.action}, {"mergeData", t.mergeData}, {"vbForm", t.vbForm},
-                                            {"search", t.search},  {"folder", t.folder},       {"item", t.item},
-                                            {"filter", t.filter},  {"field", t.field}};
-  std::erase_if(all, [](const auto& kv) { return kv.second.empty(); });
-  return all;
-}
-
-TEST(ButtonTagTest, EachKeyTakesItsPartsFromItsOwnPosition) {
-  struct Case {
-    std::string tag;
-    std::map<std::string, std::string> read;
-  };
-  const std::vector<Case> cases = {
-      {"Action = Open;Folder=Companies;Item=[CompanyName];Filter=FullName",
-       {{"action", "Open"}, {"folder", "Companies"}, {"item", "[CompanyName]"}, {"filter", "FullName"}}},
-      // ACTION and MERGEDATA skip whatever follows them.
-      {"ACTION:add", {{"action", "add"}}},
-      {"Actions=Open", {{"action", "=Open"}}},
-      {"MergeData=Letter", {{"mergeData", "Letter"}}},
-      {"VBFORM=frmSearchSQL;Folder=Contacts", {{"vbForm", "frmSearchSQL"}, {"folder", "Contacts"}}},
-      {"search=Contacts", {{"search", "Contacts"}}},
-      // Leading blanks of a value go; blanks before a key hide it.
-      {"Item=  [CompanyName.Text]", {{"item", "[CompanyName.Text]"}}},
-      {"Folder=Companies; Action=Open", {{"folder", "Companies"}}},
-      // The later part of a key wins.
-      {"Folder=Tasks;Folder=Companies", {{"folder", "Companies"}}},
-      {"Field=qvPickValues", {{"field", "qvPickValues"}}},
-      // FILTER= is tried before FIELD=; "Fields=" is neither.
-      {"Filter=FullName;Fields=x", {{"filter", "FullName"}}},
-      {"", {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ButtonTagFields(ReadButtonTag(c.tag)), c.read) << c.tag;
-}
 
 class ButtonTagActionsTest : public runtime::test::RuntimeTest {
  protected:
