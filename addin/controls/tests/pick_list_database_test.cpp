@@ -86,5 +86,23 @@ TEST_F(PickListDatabaseTest, AMissingDatabaseOrFieldIsReportedAndNoFileIsMade) {
   EXPECT_NE(boxes.prompts[0].find("3265"), std::string::npos) << boxes.prompts[0];
 }
 
+TEST(ListDatabasePathTest, ARelativeSourceIsTakenInTheShippedDataFolder) {
+  struct Case {
+    std::string source;
+    std::string shipped;
+    std::string opened;
+  };
+  const std::vector<Case> cases = {
+      {"lists/countries.db", "/opt/quorvel/data", "/opt/quorvel/data/lists/countries.db"},
+      {"countries.db", "/opt/quorvel/data", "/opt/quorvel/data/countries.db"},
+      // ".." stays inside the path as written; it does not reach the process's folder.
+      {"../other/lists.db", "/opt/quorvel/data", "/opt/quorvel/other/lists.db"},
+      {"/srv/crm/lists.db", "/opt/quorvel/data", "/srv/crm/lists.db"},
+      {"lists/countries.db", "", "lists/countries.db"},
+      {"", "/opt/quorvel/data", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListDatabasePath(c.source, c.shipped), c.opened) << c.source;
+}
+
 }  // namespace
 }  // namespace qv::controls::test

@@ -1,7 +1,8 @@
 // The default folder set the program ships: it loads and is made whole, every
 // folder carries its folder-location message with the definition fields in
 // the order and of the types the folder model writes, the aliases,
-// associations, key fields and Tags hang together, and the forms publish.
+// associations and key fields hang together, and the forms publish (the
+// forms' Tags are checked with their readers in addin/controls' Tag table).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -315,56 +316,6 @@ TEST_F(DefaultSetTest, FormsArePublishedIntoTheirFoldersAndMakeTheFoldersItems) 
     auto wrapped = client->WrapFolder(set.Folder(path));
     EXPECT_TRUE(client->Forms().Find(wrapped->DefaultMessageClass())) << path << " makes its items with its form";
   }
-}
-
-TEST_F(DefaultSetTest, FormTagsExerciseTheBindingsAndNameFoldersOfTheSet) {
-  // The kinds the control binding tells apart, each met on some form.
-  std::set<std::string> kinds;
-  bool tabControl = false, viewControl = false, pickList = false, folderList = false, stage = false,
-       hyperlink = false, search = false, journal = false, defaults = false, fileAs = false, author = false;
-  std::function<void(const std::string&, const std::string&)> aliasOf = [&](const std::string& tag,
-                                                                          const std::string& key) {
-    for (const auto& part : vb::Split(tag, ";")) {
-      std::size_t eq = part.find('=');
-      if (eq == std::string::npos || !EqualsNoCase(vb::Trim(part.substr(0, eq)), key)) continue;
-      std::string value = vb::Trim(part.substr(eq + 1));
-      EXPECT_TRUE(HasAlias(value)) << key << "=" << value << " names no folder of the set";
-    }
-  };
-  for (const auto& e : entries) {
-    for (const auto& form : e.folder->forms) {
-      for (const auto* c : form.definition.AllControls()) {
-        kinds.insert(LowerAscii(c->kind));
-        std::string tag = LowerAscii(c->tag);
-        tabControl = tabControl || (EqualsNoCase(c->name, "mpgQVItems") && tag.find("viewcontrol") != std::string::npos);
-        viewControl = viewControl || (EqualsNoCase(c->kind, "OVCtl") && EqualsNoCase(c->name, "ovcQVItems"));
-        pickList = pickList || tag.rfind("picklist=", 0) == 0;
-        folderList = folderList || tag.find("alias=") != std::string::npos || tag.rfind("folder=", 0) == 0;
-        stage = stage || (EqualsNoCase(c->kind, "CheckBox") && tag.rfind("stage ", 0) == 0);
-        hyperlink = hyperlink || tag.find("hyperlink") != std::string::npos;
-        search = search || tag.find("search=") != std::string::npos;
-        journal = journal || tag.rfind("journal", 0) == 0;
-        defaults = defaults || tag.find("default=") != std::string::npos;
-        fileAs = fileAs || c->name == "FILEAS";
-        author = author || c->name == "MessageAuthor";
-        for (const char* key : {"ALIAS", "FOLDER", "SEARCH", "Alias"}) aliasOf(c->tag, key);
-      }
-    }
-  }
-  for (const char* kind : {"textbox", "combobox", "listbox", "checkbox", "commandbutton", "multipage", "ovctl"}) {
-    EXPECT_TRUE(kinds.count(kind)) << "no " << kind;
-  }
-  EXPECT_TRUE(tabControl);
-  EXPECT_TRUE(viewControl);
-  EXPECT_TRUE(pickList);
-  EXPECT_TRUE(folderList);
-  EXPECT_TRUE(stage);
-  EXPECT_TRUE(hyperlink);
-  EXPECT_TRUE(search);
-  EXPECT_TRUE(journal);
-  EXPECT_TRUE(defaults);
-  EXPECT_TRUE(fileAs);
-  EXPECT_TRUE(author);
 }
 
 TEST_F(DefaultSetTest, ThePersonalFolderSitsBesideTheInboxWithAMarkerOfItsAliasOnly) {
