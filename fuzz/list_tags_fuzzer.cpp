@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the readers of a list control's Tag and of a pick
 // list's stored entries: the key-prefix reading (with the list keys and with
 // a reader whose keys hold their own "="), the list-control settings and
-// the entry grammar. Every input must end in a result; the checks below
+// the entry grammar, and the Tag tests of the control wrappers (journal,
+// the current choice's field, the folder-list form, "To", "confirmphone"). Every input must end in a result; the checks below
 // hold for any input.
 #include <array>
 #include <cstddef>
@@ -10,7 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "addin/controls/combo_box_wrapper.h"
+#include "addin/controls/control_tags.h"
 #include "addin/controls/list_control_tag.h"
+#include "addin/controls/pick_list_loader.h"
 #include "addin/controls/pick_list_entries.h"
 #include "addin/controls/tag_prefix_keys.h"
 
@@ -45,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(tag.field.find('=') == std::string::npos);
   Check(tag.folder.empty() || tag.folder.front() != ' ');
   (void)qv::controls::ListSourceOf(tag);
+
+  const std::string choice = qv::controls::PickListChoiceField(std::string(text));
+  Check(choice.find('=') == std::string::npos);
+  Check(choice.empty() || (choice.front() != ' ' && choice.back() != ' '));
+  Check(qv::controls::CopiesIntoFullName(text) == (text == "To"));
+  (void)qv::controls::TagAsksForJournal(text);
+  (void)qv::controls::RefusesTyping(text);
+  Check(!qv::controls::IsFolderListTag(text) || text.find(':') != std::string_view::npos);
 
   for (const std::string& entry : qv::controls::SplitPickListText(text)) {
     Check(entry.find(';') == std::string::npos);

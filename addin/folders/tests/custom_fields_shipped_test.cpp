@@ -68,7 +68,7 @@ TEST_F(ShippedFieldsTest, TheFormsFieldsGoIntoTheirFoldersListsAndTravelThroughT
   verification.VerifyCustomFields(o);
 
   const std::string contacts = FieldsOf("Contacts");
-  for (const char* field : {"|qvSalutation:1", "|qvStatus:1", "|qvStage1:6"}) {
+  for (const char* field : {"|qvSalutation:1", "|qvStatus:1", "|qvPrimaryCompanyEntryID:1"}) {
     EXPECT_NE(contacts.find(field), std::string::npos) << field << " in " << contacts;
   }
   EXPECT_NE(FieldsOf("Companies"), "");

@@ -75,9 +75,11 @@ TEST_F(ComboBoxSessionTest, AChosenContactIsStoredInTheCompanyAndOpensOnADoubleC
   auto combo = ComboOn(company,
                        "Folder=Associations Contacts to Companies;BoundColumn=qvAssociatingEntity;"
                        "BoundField=qvPrimaryContactSearchKey");
+  // The first contact associated is the company's primary contact until one is chosen.
+  const std::string primary = UserText(company, "qvPrimaryContactSearchKey");
   const Variant wrapper = Wrap(company, combo);
   EXPECT_EQ(combo->ListCount(), 0) << "binding loads nothing";
-  EXPECT_EQ(UserText(company, "qvPrimaryContactSearchKey"), "(none)") << "binding writes nothing";
+  EXPECT_EQ(UserText(company, "qvPrimaryContactSearchKey"), primary) << "binding writes nothing";
 
   combo->UserDropDown();
   EXPECT_EQ(Shown(*combo), (Rows{"Ann Lee", "Bob Fry"}));

@@ -60,16 +60,16 @@ TEST_F(ControlBindingSessionTest, OpeningAContactBindsItsFormsControlsToItsWindo
     const std::string name = GetMember(GetMember(text, "GetClassItem"), "Name").ToString();
     EXPECT_EQ(GetMember(text, "Journal").ToBool(), name == "txtNotes") << name;
   }
-  EXPECT_EQ(BoundNames(Wrappers(contact, "clsCommandButton")), std::vector<std::string>{"cmdLinkCompany"});
+  EXPECT_EQ(BoundNames(Wrappers(contact, "clsCommandButton")),
+            (std::vector<std::string>{"cmdLinkCompany", "cmdOpenCompany", "cmdLetter"}));
   EXPECT_EQ(BoundNames(Wrappers(contact, "clsListBox")), std::vector<std::string>{"lstCategories"});
-  EXPECT_EQ(BoundNames(Wrappers(contact, "clsCheckBox")), std::vector<std::string>{"chkStage1"});
 
   // The view control is kept as itself beside the wrappers.
   const Variant controls = GetMember(itemWrapper, "Controls");
   bool viewKept = false;
   for (std::int32_t i = 1; i <= BoundCountOf(controls); ++i) {
     const Variant member = CallMember(controls, "Item", {Variant(i)});
-    if (TypeNameOf(member).rfind("cls", 0) != 0) viewKept = GetMember(member, "Name").ToString() == "ovcQVItems";
+    if (TypeNameOf(member).rfind("cls", 0) != 0) viewKept = GetMember(member, "Name").ToString() == "ovcActivities";
   }
   EXPECT_TRUE(viewKept);
   CallMember(contact, "Close", {Variant::Long(1)});
