@@ -509,7 +509,7 @@ const std::vector<ShippedTag>& ShippedTags() {
       {"contact.xml", "lstCategories", "ListBox", "FIELD", Reader::List, "field=Categories, sorted, -> item field"},
       {"contact.xml", "lstCategories", "ListBox", "HEIGHT", Reader::Defaults, "height=60"},
       {"contact.xml", "mpgQVItems", "MultiPage", "viewcontrol", Reader::TabControl, "tab control"},
-      {"contact.xml", "ovcActivities", "OVCtl", "Alias", Reader::ViewControl, "alias=Appointments"},
+      {"contact.xml", "ovcQVItems", "OVCtl", "Alias", Reader::ViewControl, "alias=Appointments"},
       {"contact.xml", "txtNotes", "TextBox", "JOURNAL", Reader::Journal, "journal"},
       {"contact.xml", "txtNotes", "TextBox", "WIDTH", Reader::Defaults, "width=400, height=120"},
       // Company: its parent among the companies associated with it, the
@@ -528,7 +528,7 @@ const std::vector<ShippedTag>& ShippedTags() {
       {"company.xml", "cboCountry", "ComboBox", "RECORDSET", Reader::List,
        "connection=lists/countries.db, records=Countries, bound=Name, -> database"},
       {"company.xml", "mpgQVItems", "MultiPage", "viewcontrol", Reader::TabControl, "tab control"},
-      {"company.xml", "ovcContacts", "OVCtl", "Alias", Reader::ViewControl, "alias=Contacts"},
+      {"company.xml", "ovcQVItems", "OVCtl", "Alias", Reader::ViewControl, "alias=Contacts"},
       // Activities.
       {"task.xml", "cboResult", "ComboBox", "FIELDNAME", Reader::List, "pickList=Result, -> pick list"},
       {"task.xml", "cboResult", "ComboBox", "FieldName (rest)", Reader::ChoiceField, "qvResult"},

@@ -69,7 +69,7 @@ TEST_F(ControlBindingSessionTest, OpeningAContactBindsItsFormsControlsToItsWindo
   bool viewKept = false;
   for (std::int32_t i = 1; i <= BoundCountOf(controls); ++i) {
     const Variant member = CallMember(controls, "Item", {Variant(i)});
-    if (TypeNameOf(member).rfind("cls", 0) != 0) viewKept = GetMember(member, "Name").ToString() == "ovcActivities";
+    if (TypeNameOf(member).rfind("cls", 0) != 0) viewKept = GetMember(member, "Name").ToString() == "ovcQVItems";
   }
   EXPECT_TRUE(viewKept);
   CallMember(contact, "Close", {Variant::Long(1)});

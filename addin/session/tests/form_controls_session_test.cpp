@@ -31,8 +31,8 @@ TEST_F(FormControlsSessionTest, ClientObjectFindsTheControlsOfAnOpenCompanysForm
   const Variant views = CallMember(clientObject, "GetControlsByType", {company, Variant("IOVCtl"), Variant(1)});
   ASSERT_EQ(CountOf(views), 1);
   const Variant view = CallMember(views, "Item", {Variant(1)});
-  EXPECT_EQ(GetMember(view, "Name").ToString(), "ovcContacts");
-  EXPECT_EQ(CallMember(clientObject, "GetControlByName", {company, Variant("ovcContacts")}).AsObject(), view.AsObject());
+  EXPECT_EQ(GetMember(view, "Name").ToString(), "ovcQVItems");
+  EXPECT_EQ(CallMember(clientObject, "GetControlByName", {company, Variant("ovcQVItems")}).AsObject(), view.AsObject());
   EXPECT_EQ(CallMember(clientObject, "GetControlByTag", {company, Variant("alias=contacts")}).AsObject(),
             view.AsObject());
   // The form's tab control "mpgQVItems" has its tab-page wrapper among the

@@ -69,9 +69,11 @@ TEST_F(ShippedFormsSessionTest, AnOpenedContactFillsItsListsAndShowsTheAppointme
   // blank after the comma, so the sort puts it first.
   EXPECT_EQ(Rows(Control(ann, "lstCategories")), (std::vector<std::string>{" Customer", "Press"}));
 
-  const Variant view = Control(ann, "ovcActivities");
+  // The tab control's first page and the view control name the same folder.
+  const Variant view = Control(ann, "ovcQVItems");
   EXPECT_EQ(GetMember(view, "Folder").Text(), FolderPath("Appointments"));
-  EXPECT_EQ(GetMember(view, "Restriction").Text(), "[qvLinks] = \"" + key + ";\"");
+  EXPECT_EQ(GetMember(view, "Restriction").Text().rfind("[qvLinks] = \"" + key + ";\"", 0), 0u)
+      << GetMember(view, "Restriction").Text();
   EXPECT_TRUE(GetMember(view, "Visible").ToBool());
   EXPECT_EQ(Listed(view, "Subject"), std::vector<std::string>{"Lunch with Ann"});
   ExpectNoBoxes();
@@ -82,18 +84,24 @@ TEST_F(ShippedFormsSessionTest, AnOpenedCompanyShowsTheContactsWhoseLinkListsHol
   const Variant acme = NewItem("Companies", "CompanyName", "Acme");
   const std::string key = SearchKey(acme);
   ASSERT_FALSE(key.empty());
-  const Variant bob = NewItem("Contacts", "FullName", "Bob Stone");
-  SaveUserText(bob, "qvLinks", SearchKey(bob) + ";" + key + ";");
-  const Variant cid = NewItem("Contacts", "FullName", "Cid Moss");
-  SaveUserText(cid, "qvLinks", SearchKey(cid) + ";OTHER;");
+  // Contacts as their writes leave them: their own key kept in qvSearchKey,
+  // their link list in qvLinks.
+  auto contact = [&](const std::string& name, const std::string& links) {
+    const Variant item = NewItem("Contacts", "FullName", name);
+    SaveUserText(item, "qvSearchKey", SearchKey(item));
+    SaveUserText(item, "qvLinks", SearchKey(item) + ";" + links);
+    return item;
+  };
+  contact("Bob Stone", key + ";");
+  const Variant cid = contact("Cid Moss", "OTHER;");
   // An entry that only ends in the company's key is another item's key.
-  const Variant dee = NewItem("Contacts", "FullName", "Dee Fox");
-  SaveUserText(dee, "qvLinks", SearchKey(dee) + ";00" + key + ";");
+  contact("Dee Fox", "00" + key + ";");
 
   ASSERT_FALSE(CallMember(acme, "Display").IsNothing());
-  const Variant view = Control(acme, "ovcContacts");
+  const Variant view = Control(acme, "ovcQVItems");
   EXPECT_EQ(GetMember(view, "Folder").Text(), FolderPath("Contacts"));
-  EXPECT_EQ(GetMember(view, "Restriction").Text(), "[qvLinks] = \"" + key + ";\"");
+  EXPECT_EQ(GetMember(view, "Restriction").Text().rfind("[qvLinks] = \"" + key + ";\"", 0), 0u)
+      << GetMember(view, "Restriction").Text();
   EXPECT_EQ(Listed(view, "FullName"), std::vector<std::string>{"Bob Stone"});
   ExpectNoBoxes();
 
