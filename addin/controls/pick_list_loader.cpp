@@ -67,6 +67,24 @@ void SelectPickListChoice(const Variant& control, const Variant& choice, bool te
 
 }  // namespace
 
+Variant PickListLoader::FindPickList(const std::string& pickList, bool translated) {
+  Variant folder = s_.neighbours.FolderByAlias(s_.neighbours.PickListFolderAlias());
+  if (!folder.HoldsObject()) return Variant::Nothing();
+  folder = s_.neighbours.FolderToWorkIn(folder);
+  // A failing search counts as finding nothing.
+  auto find = [&](const std::string& name) {
+    return ValueOr([&] { return s_.search.FindMessageByKeyField(stores::kKeySubject, name, folder, true, false); },
+                   Variant::Nothing());
+  };
+  Variant found;
+  if (translated && vb::LCase(s_.neighbours.Language()) != "english") {
+    const std::string translation = s_.translator.Translate(pickList);
+    if (translation != pickList) found = find(translation);
+  }
+  if (!found.HoldsObject()) found = find(pickList);
+  return found.HoldsObject() ? found : Variant::Nothing();
+}
+
 void PickListLoader::LoadFromItem(const Variant& control, const std::string& pickList, bool sorted, const Variant& item,
                                   const std::string& restriction, const Variant& itemWrapper) {
   modQVL::TraceScope trace(s_.tracer, kPickListModule, "LoadPickListFromItem");
@@ -83,21 +101,7 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
       pickListAlias = ValueOr([&] { return s_.neighbours.PickListFolderAlias(); }, std::string("PickLists"));
     } else {
       pickListAlias = s_.neighbours.PickListFolderAlias();
-      Variant folder = s_.neighbours.FolderByAlias(pickListAlias);
-      if (!folder.HoldsObject()) return;
-      folder = s_.neighbours.FolderToWorkIn(folder);
-      // A failing search counts as finding nothing.
-      auto find = [&](const std::string& name) {
-        return ValueOr(
-            [&] { return s_.search.FindMessageByKeyField(stores::kKeySubject, name, folder, true, false); },
-            Variant::Nothing());
-      };
-      Variant found;
-      if (vb::LCase(s_.neighbours.Language()) != "english") {
-        const std::string translated = s_.translator.Translate(pickList);
-        if (translated != pickList) found = find(translated);
-      }
-      if (!found.HoldsObject()) found = find(pickList);
+      const Variant found = FindPickList(pickList, true);
       if (!found.HoldsObject()) return;
       source = found;
       entryField = s_.prefix.Prefix() + "PickValues";

@@ -27,6 +27,16 @@ class PickListLoader {
  public:
   explicit PickListLoader(ListLoaderServices services) : s_(services) {}
 
+  // The pick-list item of that name: the first ordinary item of the
+  // pick-list folder (the folder the system folder aliases give for
+  // "PickLists", in its cached copy where one is used) whose subject is the
+  // name, found by the key-field search on PR_SUBJECT. With `translated`
+  // and a language other than English, the item named by the name's
+  // translation is tried first. Nothing without such a folder or item; a
+  // failing search counts as finding nothing; a pick-list folder that
+  // cannot be looked up raises.
+  Variant FindPickList(const std::string& pickList, bool translated);
+
   // Fills `control` with the entries of the pick list `pickList` (an item
   // of the pick-list folder, found by subject, its translation first), or,
   // with `item` given, of the field `pickList` of that item. `itemWrapper`

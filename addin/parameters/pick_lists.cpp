@@ -20,11 +20,6 @@ void Report(runtime::MessageBoxes& boxes, const std::string& procedure, const Au
              vbCritical, title);
 }
 
-std::string PickListAlias(const client_object::ClientSession& session) {
-  const std::string alias = session.Loaded().SystemFolderAliases.Alias("PickLists");
-  return alias.empty() ? std::string("PickLists") : alias;
-}
-
 }  // namespace
 
 std::string DisplayTextForCode(const std::string& pickValues, const std::string& code, const std::string& delimiter,
@@ -45,20 +40,12 @@ std::string DisplayTextForCode(const std::string& pickValues, const std::string&
   return {};
 }
 
-std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std::string& name,
-                                        const std::string& prefix) {
-  const Variant items = GetMember(outlookFolder, "Items");
-  const std::int32_t count = GetMember(items, "Count").ToLong();
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const Variant item = CallMember(items, "Item", {Variant(i)});
-    if (GetMember(item, "Subject").ToString() != name) continue;
-    const Variant property =
-        CallMember(GetMember(item, "UserProperties"), "Find", {Variant(prefix + kPickValuesProperty)});
-    if (property.IsNothing()) return std::string();
-    const Variant value = GetMember(property, "Value");
-    return value.IsNull() || value.IsEmpty() ? std::string() : value.ToString();
-  }
-  return std::nullopt;
+std::string PickValuesOf(const Variant& pickListItem, const std::string& prefix) {
+  const Variant property =
+      CallMember(GetMember(pickListItem, "UserProperties"), "Find", {Variant(prefix + kPickValuesProperty)});
+  if (!property.HoldsObject()) return {};
+  const Variant value = GetMember(property, "Value");
+  return value.IsNull() || value.IsEmpty() ? std::string() : value.ToString();
 }
 
 void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
@@ -87,11 +74,8 @@ void FillPickList(client_object::ClientSession& session, Variant& control, const
 
 bool PickListExistsByName(client_object::ClientSession& session, const std::string& pickList) {
   modQVL::TraceScope trace(session.Tracer(), kPickListsModule, "PickListExistsByName");
-  PickListSources& sources = session.PickLists();
   try {
-    const Variant folder = sources.FolderByAlias(PickListAlias(session));
-    if (folder.IsNothing() || folder.IsEmpty()) return false;
-    return PickValuesOf(folder, pickList, sources.Prefix()).has_value();
+    return session.PickLists().FindPickList(pickList).HoldsObject();
   } catch (const AutomationError& e) {
     Report(session.Boxes(), "PickListExistsByName", e);
   }
@@ -105,12 +89,11 @@ std::string GetPickListItemByCode(client_object::ClientSession& session, const s
   PickListSources& sources = session.PickLists();
   return ValueOr(
       [&]() -> std::string {
-        const Variant folder = sources.FolderByAlias(PickListAlias(session));
-        if (folder.IsNothing() || folder.IsEmpty()) return {};
-        // Pick-list items are ordinary items of the folder.
-        const auto values = PickValuesOf(folder, pickList, sources.Prefix());
-        if (!values) return {};
-        return DisplayTextForCode(*values, code, delimiter, format);
+        // Pick-list items are ordinary items of the folder, found as the
+        // lists find them.
+        const Variant item = sources.FindPickList(pickList);
+        if (!item.HoldsObject()) return {};
+        return DisplayTextForCode(PickValuesOf(item, sources.Prefix()), code, delimiter, format);
       },
       std::string());
 }

@@ -2,8 +2,6 @@
 // Pick lists: items of the pick-list folder (subject: the list's name, user
 // property "<prefix>PickValues": entries separated by ";", each a display
 // text optionally followed by a delimiter and a code).
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/automation/variant.h"
@@ -16,14 +14,16 @@ namespace qv::parameters {
 
 inline constexpr const char* kPickValuesProperty = "PickValues";
 
-// What the pick lists need of the folder model, the control binding and the
-// add-in shell; the add-in's session gives it, a test hands in a fake.
+// What the pick lists need of the list loaders and the add-in shell; the
+// add-in's session gives it, a test hands in a fake.
 class PickListSources {
  public:
   virtual ~PickListSources() = default;
-  // GetFolderByAlias (the folder model): the Outlook folder of the alias, or
-  // Nothing.
-  virtual Variant FolderByAlias(const std::string& alias) = 0;
+  // The pick-list item of that name, found the one way the list loaders find
+  // it (the key-field search on the subject among the ordinary items of the
+  // pick-list folder, the name untranslated); Nothing when there is none.
+  // Raises when the pick-list folder cannot be looked up.
+  virtual Variant FindPickList(const std::string& pickList) = 0;
   // LoadPickListFromFolder / LoadPickListFromItem (the control binding).
   virtual void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
                               const std::string& restrict, std::string& dataColumn) = 0;
@@ -39,14 +39,14 @@ class PickListSources {
 std::string DisplayTextForCode(const std::string& pickValues, const std::string& code, const std::string& delimiter,
                                const std::string& format);
 
-// The "<prefix>PickValues" text of the first item of the Outlook folder whose
-// subject is the name; nullopt when there is none.
-std::optional<std::string> PickValuesOf(const Variant& outlookFolder, const std::string& name,
-                                        const std::string& prefix);
+// The "<prefix>PickValues" text of a pick-list item; empty when it has none.
+std::string PickValuesOf(const Variant& pickListItem, const std::string& prefix);
 
 // ClientObject's pick-list members, over the session's pick-list sources
 // (the pick-list folder is the one the loaded "System Folder Aliases" name
-// "PickLists"). The fills do nothing while no session runs.
+// "PickLists"). The fills do nothing while no session runs. A pick list's
+// name is looked up as given: the translation of a name is the list
+// loaders' own step.
 void FillPickListFromFolder(client_object::ClientSession& session, Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, const std::string& restrict,
                             std::string& dataColumn);

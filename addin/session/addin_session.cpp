@@ -350,7 +350,7 @@ struct AddinSession::Wiring {
   SessionListNeighbours listNeighbours{tracer,   objects,  loaded,   folderModel, storeFolders.cached,
                                        storeFolders.conversion, language, identity, fields};
   controls::ListLoaders listLoaders{{tracer, boxes, prefix, translator, keyFields, listNeighbours}};
-  SessionPickListSources pickLists{shell, folderModel, listLoaders};
+  SessionPickListSources pickLists{shell, loaded, listLoaders};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // The links' records, key fields and contact linking, one of each for the
   // session (the field-list copying and the folder helpers they ask are

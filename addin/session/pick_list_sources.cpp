@@ -37,6 +37,11 @@ void SessionPickListSources::LoadFromItem(Variant& control, const std::string& p
   lists_.PickLists().LoadFromItem(control, pickList, sorted, Variant::Nothing(), restriction, Variant::Nothing());
 }
 
+Variant SessionPickListSources::FindPickList(const std::string& pickList) {
+  if (loaded_.SystemFolderAliases.Alias("PickLists").empty()) return Variant::Nothing();
+  return lists_.PickLists().FindPickList(pickList, false);
+}
+
 std::string SessionPickListSources::Prefix() { return shell_.FieldPrefix; }
 
 }  // namespace qv::session

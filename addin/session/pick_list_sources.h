@@ -1,7 +1,8 @@
 #pragma once
 // What the pick lists and the list controls ask of the subsystems below
 // them, joined here where the subsystems meet: ClientObject's pick-list
-// members reach the folder model and the list loaders (PickListSources),
+// members reach the list loaders, which find a pick list the one way
+// (PickListSources),
 // and the list loaders reach the mail client, the folder model, the stores,
 // the links and the item fields (controls::ListLoaderNeighbours).
 #include "addin/controls/list_control_loader.h"
@@ -59,9 +60,13 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
 
 class SessionPickListSources : public parameters::PickListSources {
  public:
-  SessionPickListSources(shell::ShellSession& shell, folders::FolderModel& folders, controls::ListLoaders& lists)
-      : shell_(shell), folders_(folders), lists_(lists) {}
-  Variant FolderByAlias(const std::string& alias) override { return folders_.GetFolderByAlias(alias); }
+  SessionPickListSources(shell::ShellSession& shell, parameters::LoadedParameters& loaded,
+                         controls::ListLoaders& lists)
+      : shell_(shell), loaded_(loaded), lists_(lists) {}
+  // The list loaders' own search, the name untranslated; Nothing while the
+  // system folder aliases name no pick-list folder yet (a session that has
+  // not loaded its parameters has no pick lists).
+  Variant FindPickList(const std::string& pickList) override;
   void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
                       const std::string& restrict, std::string& dataColumn) override;
   void LoadFromItem(Variant& control, const std::string& pickList, bool sorted, const std::string& restriction) override;
@@ -69,7 +74,7 @@ class SessionPickListSources : public parameters::PickListSources {
 
  private:
   shell::ShellSession& shell_;
-  folders::FolderModel& folders_;
+  parameters::LoadedParameters& loaded_;
   controls::ListLoaders& lists_;
 };
 

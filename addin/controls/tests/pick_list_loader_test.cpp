@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/controls/tests/list_loader_fixture.h"
+#include "platform/automation/error.h"
 
 namespace qv::controls::test {
 namespace {
@@ -109,6 +110,24 @@ TEST_F(PickListLoaderTest, AFailingLookUpOfThePickListFolderIsReported) {
   EXPECT_EQ(boxes.prompts[0].rfind("LoadPickListFromItem - SystemFolderAliases", 0), 0u) << boxes.prompts[0];
   EXPECT_NE(boxes.prompts[0].find("5\tNo folder alias for PickLists."), std::string::npos) << boxes.prompts[0];
   EXPECT_EQ(GetMember(list, "ListCount").ToLong(), 0);
+}
+
+TEST_F(PickListLoaderTest, APickListIsFoundByItsOwnNameOrFirstByItsTranslation) {
+  AddPickList("Countries", "France");
+  AddPickList("Laender", "Frankreich");
+  neighbours.language = "German";
+  translator.translate = [](const std::string& t) { return t == "Countries" ? std::string("Laender") : t; };
+  PickListLoader& lists = loaders.PickLists();
+  EXPECT_EQ(GetMember(lists.FindPickList("Countries", false), "Subject").ToString(), "Countries");
+  EXPECT_EQ(GetMember(lists.FindPickList("Countries", true), "Subject").ToString(), "Laender");
+  EXPECT_TRUE(lists.FindPickList("Regions", true).IsNothing());
+  search.fails = true;  // a failing search finds nothing
+  EXPECT_TRUE(lists.FindPickList("Countries", false).IsNothing());
+  search.fails = false;
+  neighbours.folders.clear();
+  EXPECT_TRUE(lists.FindPickList("Countries", false).IsNothing());
+  neighbours.pickListAlias.clear();
+  EXPECT_THROW(lists.FindPickList("Countries", false), AutomationError);
 }
 
 TEST_F(PickListLoaderTest, TheTranslatedListIsUsedWhenItExists) {

@@ -112,7 +112,7 @@ class FakeLoaderNeighbours : public runtime::StatusWindow,
 // left unset does nothing and answers Nothing); the prefix is "qv".
 class FakePickListSources : public PickListSources {
  public:
-  std::function<Variant(const std::string& alias)> folderByAlias;
+  std::function<Variant(const std::string& pickList)> findPickList;
   std::function<void(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
                      const std::string& restrict, std::string& dataColumn)>
       loadFromFolder;
@@ -120,8 +120,8 @@ class FakePickListSources : public PickListSources {
       loadFromItem;
   std::string prefix = "qv";
 
-  Variant FolderByAlias(const std::string& alias) override {
-    return folderByAlias ? folderByAlias(alias) : Variant::Nothing();
+  Variant FindPickList(const std::string& pickList) override {
+    return findPickList ? findPickList(pickList) : Variant::Nothing();
   }
   void LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn, bool sorted,
                       const std::string& restrict, std::string& dataColumn) override {

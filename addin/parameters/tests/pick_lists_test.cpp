@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "addin/parameters/pick_lists.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -37,20 +40,30 @@ class PickListTest : public ParameterTest {
  protected:
   mapi::testing::StoreFixture store;
   std::shared_ptr<outlook::Session> client;
-  Variant pickFolder;
+  Variant status;
+  Variant empty;
+  std::vector<std::string> asked;
+
+  // A pick-list item of the store, as the list loaders' search gives it.
+  Variant PickListItem(const mapi::FolderPtr& folder, const std::string& name, const std::string* values) {
+    auto message = mapi::testing::AddMessage(*folder, name, "IPM.Post");
+    if (values) mapi::testing::SetUserProperty(*message, "qvPickValues", *values);
+    message->SaveChanges();
+    const Variant items = GetMember(Variant(client->WrapFolder(folder)), "Items");
+    return CallMember(items, "Find", {Variant("[Subject] = '" + name + "'")});
+  }
 
   void SetUp() override {
     ParameterTest::SetUp();
     store = mapi::testing::StoreBuilder().Build();
     client = outlook::Session::Create(store.profile);
     auto folder = store.root->CreateSubfolder("Value Lists", "IPF.Note");
-    auto item = mapi::testing::AddMessage(*folder, "Status", "IPM.Post");
-    mapi::testing::SetUserProperty(*item, "qvPickValues", "Open=1;Closed= 2 ;Waiting");
-    item->SaveChanges();
-    pickFolder = Variant(client->WrapFolder(folder));
-    loaded.SystemFolderAliases.Add("PickLists", "Value Lists");
-    pickHooks.folderByAlias = [this](const std::string& alias) {
-      return alias == "Value Lists" ? pickFolder : Variant::Nothing();
+    const std::string values = "Open=1;Closed= 2 ;Waiting";
+    status = PickListItem(folder, "Status", &values);
+    empty = PickListItem(folder, "Empty", nullptr);
+    pickHooks.findPickList = [this](const std::string& name) {
+      asked.push_back(name);
+      return name == "Status" ? status : name == "Empty" ? empty : Variant::Nothing();
     };
   }
   void TearDown() override {
@@ -59,16 +72,22 @@ class PickListTest : public ParameterTest {
   }
 };
 
-TEST_F(PickListTest, CodesOfAStoredPickListThroughTheRenamedFolder) {
+TEST_F(PickListTest, CodesAndNamesOfStoredPickListsAreFoundTheWayTheListsFindThem) {
   std::string delimiter, format;
   EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "2", delimiter, format), "Closed");
   EXPECT_EQ(delimiter, "=");
   EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "Waiting", delimiter, format), "");
   EXPECT_EQ(GetPickListItemByCode(clientSession, "Missing", "1", delimiter, format), "");
+  EXPECT_EQ(GetPickListItemByCode(clientSession, "Empty", "1", delimiter, format), "");
   EXPECT_TRUE(PickListExistsByName(clientSession, "Status"));
+  EXPECT_TRUE(PickListExistsByName(clientSession, "Empty")) << "a pick list without entries is still there";
   EXPECT_FALSE(PickListExistsByName(clientSession, "Missing"));
-  loaded.SystemFolderAliases = FolderAliasMap();
+  // The names are asked as given.
+  EXPECT_EQ(asked, (std::vector<std::string>{"Status", "Status", "Missing", "Empty", "Status", "Empty", "Missing"}));
+  // A search that fails gives no text and no message.
+  pickHooks.findPickList = [](const std::string&) -> Variant { Raise(err::InvalidCall, "Folders", "No alias"); };
   EXPECT_EQ(GetPickListItemByCode(clientSession, "Status", "2", delimiter, format), "");
+  EXPECT_TRUE(env.User().Boxes().empty());
 }
 
 TEST_F(PickListTest, FillFromFolderShowsSubjectsByDefault) {
@@ -88,7 +107,7 @@ TEST_F(PickListTest, FillFromFolderShowsSubjectsByDefault) {
 TEST_F(PickListTest, AFailureIsShownThroughTheProductsBox) {
   pickHooks.loadFromFolder = [](Variant&, const std::string&, const std::string&, bool, const std::string&,
                                 std::string&) { Raise(err::ObjectNotSet, "Binding", "No control"); };
-  pickHooks.folderByAlias = [](const std::string&) -> Variant { Raise(err::InvalidCall, "Folders", "No alias"); };
+  pickHooks.findPickList = [](const std::string&) -> Variant { Raise(err::InvalidCall, "Folders", "No alias"); };
   env.User().ExpectBox("FillPickListFromFolder - Binding\r\n91\tNo control").WithTitle("Quorvel").Answer(1);
   env.User().ExpectBox("PickListExistsByName - Folders\r\n5\tNo alias").WithTitle("Quorvel").Answer(1);
   Variant control;
