@@ -49,7 +49,12 @@ TEST_F(ItemCreationScenario, AScriptMakesItemsWithTheirFoldersFormsAndShowsThemW
   EXPECT_TRUE(Has(r.out, "= IPM.Contact.QVCompany\n")) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "= IPM.Task.QVTask\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "CreateNewItem(\"No Such Folder\"))\n= Nothing\n")) << "no folder, no message:\n" << r.out;
-  EXPECT_TRUE(Has(r.out, "CreateNewItem(\"Contacts\", True))\n= Nothing\n")) << r.out;
+  // The contact's window may first show the status of its tab page's folder.
+  const std::string shown = "CreateNewItem(\"Contacts\", True))\n";
+  const std::size_t asked = r.out.find(shown);
+  ASSERT_NE(asked, std::string::npos) << r.out;
+  const std::string answer = r.out.substr(asked + shown.size(), r.out.find("> windows", asked) - asked - shown.size());
+  EXPECT_TRUE(Has(answer, "\n= Nothing\n") || answer.rfind("= Nothing\n", 0) == 0) << answer;
   EXPECT_TRUE(Has(r.out, "Untitled - Contact")) << "the new contact's window is open:\n" << r.out;
 }
 

@@ -50,7 +50,7 @@ class ItemCreationTest : public LinksSessionTest {
     mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
     set = folders::test::MakeDefaultFolderSet(*client, top);
     for (const char* path : {"Companies", "Contacts", "Opportunities", "Appointments", "Tasks", "Journals",
-                             "System\\Users", "System\\Field Changes", "System\\PickLists",
+                             "System\\Users", "System\\Field Changes", "System\\Parameters",
                              "Associations\\Contacts to Companies"}) {
       const std::string p = path;
       const std::string alias = p.substr(p.rfind('\\') == std::string::npos ? 0 : p.rfind('\\') + 1);
@@ -95,7 +95,7 @@ TEST_F(ItemCreationTest, ANewItemHasTheFormOfItsFolderAndStaysUnsaved) {
       {"Contacts to Companies", "IPM.Contact.QVAssociation", "ContactItem"},
       {"Field Changes", "IPM.Post.QVFieldChange", "PostItem"},
       // No form of its own: the folder's container class.
-      {"PickLists", "IPM.Note", "MailItem"},
+      {"Parameters", "IPM.Note", "MailItem"},
   };
   for (const CreationRow& row : rows) {
     const Variant item = creation.CreateNewItem(row.alias, false);
