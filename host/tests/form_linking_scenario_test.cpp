@@ -78,6 +78,8 @@ TEST_F(ItemEventScenario, TheExampleScriptLinksAContactToTheCompanyChosenFromIts
   const std::string key = companyKey.substr(2, companyKey.size() - 3);
   ASSERT_FALSE(key.empty());
   EXPECT_TRUE(Has(FormLinkingPrinted(r.out, "qvLinks"), key + ";")) << r.out;
+  // From then on the company's view control lists the contact.
+  EXPECT_TRUE(Has(FormLinkingAfter(r.out, "page Contacts"), "\n    Bea Link\n")) << r.out;
 
   EXPECT_TRUE(InOrder(r.trace, {"modQuorvel CustomButtonActionByTag Initialize", "clsGeneral LoadVBForm Initialize",
                                 "clsCommandBarButton oCommandBarButton_Click Initialize",
