@@ -23,8 +23,22 @@ namespace {
 
 bool QueriesIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
+// The items of one row of a pairing table: one of each side and a stranger
+// of the second side's folder.
+struct PairedItems {
+  Variant a;
+  Variant b;
+  Variant stranger;
+};
+
 class AssociationQueriesTest : public test::StartedSessionTest {
  protected:
+  // The items of pairing table row `row`, named after its number.
+  PairedItems Paired(const char* aliasA, const char* fieldA, const char* aliasB, const char* fieldB, int row) {
+    const std::string tag = std::to_string(row);
+    return {NewItem(aliasA, fieldA, "A " + tag), NewItem(aliasB, fieldB, "B " + tag),
+            NewItem(aliasB, fieldB, "C " + tag)};
+  }
   std::string Id(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
   std::string Key(const Variant& item) { return CallMember(clientObject, "GetSearchKey", {item}).ToString(); }
   std::string AliasOf(const Variant& item) {
@@ -101,10 +115,7 @@ TEST_F(AssociationQueriesTest, EachPairingIsFoundFromEitherSideInItsAssociationF
   int n = 0;
   for (const Pairing& c : pairings) {
     SCOPED_TRACE(std::string(c.aliasA) + " - " + c.aliasB);
-    const std::string tag = std::to_string(++n);
-    const Variant a = NewItem(c.aliasA, c.fieldA, "A " + tag);
-    const Variant b = NewItem(c.aliasB, c.fieldB, "B " + tag);
-    const Variant stranger = NewItem(c.aliasB, c.fieldB, "C " + tag);
+    const auto [a, b, stranger] = Paired(c.aliasA, c.fieldA, c.aliasB, c.fieldB, ++n);
 
     EXPECT_FALSE(QueriesIsSet(AssociationOf(a, b))) << "not joined yet";
     const Variant joined = Join(a, b);
@@ -330,10 +341,7 @@ TEST_F(AssociationQueriesUnderAnotherPrefixTest, TheAssociationItemsTheAddinMade
   int n = 0;
   for (const Pairing& c : pairings) {
     SCOPED_TRACE(std::string(c.aliasA) + " - " + c.aliasB);
-    const std::string tag = std::to_string(++n);
-    const Variant a = NewItem(c.aliasA, c.fieldA, "A " + tag);
-    const Variant b = NewItem(c.aliasB, c.fieldB, "B " + tag);
-    const Variant stranger = NewItem(c.aliasB, c.fieldB, "C " + tag);
+    const auto [a, b, stranger] = Paired(c.aliasA, c.fieldA, c.aliasB, c.fieldB, ++n);
     const Variant joined = Join(a, b);
     ASSERT_TRUE(QueriesIsSet(joined));
     // Joined under the fixed names, whichever side the folder puts first.
