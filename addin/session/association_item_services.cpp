@@ -76,7 +76,7 @@ bool SessionAssociationSettings::AllowDuplicateAssociations() {
   return value.IsEmpty() || loaded_.Flag("Allow Duplicate Associations");
 }
 
-std::string SessionAssociationSettings::AccountsAlias() { return hub_.folderValues.AccountsAlias; }
+std::string SessionAssociationSettings::AccountsAlias() { return values_.AccountsAlias; }
 
 bool SessionAssociationSettings::LogFieldChanges() { return loaded_.Flag("Log Field Changes"); }
 
@@ -93,7 +93,7 @@ SessionAssociationItems::SessionAssociationItems(const AssociationItemSessionPar
       defaults(defaultsProcedure),
       messages(p.itemCreation),
       controls(p.boxes),
-      settings(p.loaded, p.hub, p.objects),
+      settings(p.loaded, p.folderValues, p.objects),
       listFolders(folders, settings),
       linkLists({p.records, p.fields, p.identity, p.entryIds, p.aliases, listFolders, listFolders, messages, p.pump,
                  p.tracer}),

@@ -34,7 +34,7 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/stores/folder_alias.h"
-#include "addin/session/hub_services.h"
+#include "addin/stores/folder_session_values.h"
 #include "addin/stores/store_folders.h"
 
 namespace qv::session {
@@ -113,11 +113,11 @@ class SessionAssociationWindowControls : public links::AssociationWindowControls
 // The loaded parameters, the accounts alias and the client's version.
 class SessionAssociationSettings : public links::AssociationSettings {
  public:
-  // The session hub keeps the accounts alias the start-up found; it is
+  // The store session keeps the accounts alias the start-up found; it is
   // read at each call.
-  SessionAssociationSettings(const parameters::LoadedParameters& loaded, const HubServices& hub,
+  SessionAssociationSettings(const parameters::LoadedParameters& loaded, const stores::FolderSessionValues& values,
                              const runtime::SessionObjects& objects)
-      : loaded_(loaded), hub_(hub), objects_(objects) {}
+      : loaded_(loaded), values_(values), objects_(objects) {}
   bool AllowDuplicateAssociations() override;
   bool LogFieldChanges() override;
   std::string AccountsAlias() override;
@@ -125,7 +125,7 @@ class SessionAssociationSettings : public links::AssociationSettings {
 
  private:
   const parameters::LoadedParameters& loaded_;
-  const HubServices& hub_;
+  const stores::FolderSessionValues& values_;
   const runtime::SessionObjects& objects_;
 };
 
@@ -157,7 +157,7 @@ struct AssociationItemSessionParts {
   stores::StoreFolders& storeFolders;
   stores::FolderHelpers& folderHelpers;
   const parameters::LoadedParameters& loaded;
-  const HubServices& hub;
+  const stores::FolderSessionValues& folderValues;
   // What the association defaults are made with.
   runtime::FolderAliases& aliases;
   inspectors::AssociationFolderClasses& folderClasses;

@@ -22,6 +22,7 @@
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
 #include "addin/session/hub_neighbours.h"
+#include "addin/session/post_load_steps.h"
 #include "addin/session/property_page_note.h"
 #include "addin/session/qv_folders_neighbours.h"
 #include "addin/shell/cls_general.h"
@@ -87,6 +88,8 @@ struct HubSessionParts {
   StartupContactSync& contactSync;
   // The recent-items list the personal store saves into its folder.
   stores::RecentItemsList& recentFiles;
+  // The accounts alias the discovery sets, and the sort switch.
+  stores::FolderSessionValues& folderValues;
 };
 
 struct HubServices {
@@ -94,6 +97,7 @@ struct HubServices {
       : parts(session),
         logging(session.objects, session.boxes, session.translator, session.tracer),
         cancel(session.statusModule),
+        folderValues(session.folderValues),
         personal(session.tracer, session.objects, session.folderSet, session.rootTest, session.recentFiles,
                  session.root),
         discoveryStores(session.objects, session.rootTest, session.storeClasses, personal) {}
@@ -105,8 +109,9 @@ struct HubServices {
   modQVL::LoggingSwitches logging;
   // The status window's Cancel, as the discovery and clsQvFolders poll it.
   dialogs::StatusCancelService cancel;
-  // The accounts alias the discovery sets, and the sort switch.
-  stores::FolderSessionValues folderValues;
+  // The accounts alias the discovery sets, and the sort switch (the store
+  // session's).
+  stores::FolderSessionValues& folderValues;
   stores::PersonalStore personal;
   stores::SessionDiscoveryStores discoveryStores;
   // The global ClientObject the start-up publishes on Application (the
@@ -114,6 +119,16 @@ struct HubServices {
   Variant clientObject = Variant::Nothing();
   // The hub the connection made and has not dropped yet, else null.
   SessionHub* running = nullptr;
+};
+
+// The personal folder's setup after a parameter load is the hub's.
+class HubPersonalFolder : public PersonalFolderSetup {
+ public:
+  explicit HubPersonalFolder(HubServices& services) : services_(services) {}
+  void SetupPersonalStore() override { services_.personal.SetupPersonalStore(); }
+
+ private:
+  HubServices& services_;
 };
 
 }  // namespace qv::session

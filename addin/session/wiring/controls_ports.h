@@ -1,0 +1,20 @@
+#pragma once
+// Ports of the roles the form controls' module needs of modules built
+// after it: the search windows (clsGeneral's LoadVBForm), which the command
+// buttons' Tag commands open. The connection phase joins it.
+#include <string>
+
+#include "addin/session/wiring/port.h"
+#include "addin/shell/search_windows.h"
+
+namespace qv::session::wiring {
+
+class SearchWindowsPort final : public shell::SearchWindows {
+ public:
+  explicit SearchWindowsPort(PortList& ports) : port(ports, "SearchWindows") {}
+  bool LoadVBForm(const Variant& item, const Variant& parentItem, const std::string& formName, std::string& folderAlias, Variant& control) override { return port->LoadVBForm(item, parentItem, formName, folderAlias, control); }
+
+  Port<shell::SearchWindows> port;
+};
+
+}  // namespace qv::session::wiring

@@ -1,0 +1,99 @@
+#pragma once
+// The session hub's module (the session's own): what each hub the
+// connection makes starts, closes and switches the session with - what
+// clsGeneral and the session folder object (clsQvFolders) are made with,
+// the handlers of the Items events clsQvFolders follows, the setup wizard,
+// the lists of the personal folder - and the steps after a parameter load.
+//
+// Takes: the core and the modules below it. Gives: `hub` (HubServices),
+// `setupWizard`, `postLoadSteps`, and the ports of the explorer windows'
+// toolbars and the routing of new item windows, which the connection phase
+// joins to the modules built after it.
+#include "addin/session/folder_item_handlers.h"
+#include "addin/session/folder_item_services.h"
+#include "addin/session/hub_services.h"
+#include "addin/session/post_load_steps.h"
+#include "addin/session/qv_folders_services.h"
+#include "addin/session/recent_items_services.h"
+#include "addin/session/wiring/folder_definitions_wiring.h"
+#include "addin/session/wiring/item_windows_wiring.h"
+#include "addin/session/wiring/search_wiring.h"
+#include "addin/session/wiring/session_ports.h"
+#include "addin/session/wizard_services.h"
+
+namespace qv::session::wiring {
+
+// The modules the hub is made with.
+struct HubModules {
+  CoreWiring& core;
+  RuntimeWiring& runtime;
+  ParametersWiring& parameters;
+  DialogsWiring& dialogs;
+  StoresWiring& stores;
+  FoldersWiring& folders;
+  FolderDefinitionsWiring& definitions;
+  ShellWiring& shell;
+  InspectorsWiring& inspectors;
+  LinksWiring& links;
+  AssociationsWiring& associations;
+  MailWiring& mail;
+  SyncWiring& sync;
+  SearchWiring& search;
+};
+
+struct HubWiring {
+  explicit HubWiring(const HubModules& modules) : m(modules), core(modules.core) {}
+  HubWiring(const HubWiring&) = delete;
+  HubWiring& operator=(const HubWiring&) = delete;
+
+  HubModules m;
+  CoreWiring& core;
+
+  ExplorerToolbarsPort explorerToolbars{core.ports};
+  ItemWindowRoutingPort itemRouting{core.ports};
+
+  // What clsGeneral is made with at the start-up.
+  ::qv::shell::GeneralNeighbours generalNeighbours{
+      core.tracer,       core.objects,      core.boxes, core.statusWindow, m.shell.shell, m.shell.generalStores,
+      m.parameters.loaded, m.search.searchWindow, m.shell.generalItemFolders};
+  // What clsQvFolders is made with besides the root-folder discovery and
+  // the hub's close: the parameters' first load, the store session's
+  // answers, and the handlers of the Items events it follows (the
+  // field-change engine, the public copies of personal appointments and
+  // tasks, the sent-mail queue with its mail timer).
+  SessionParameterLoad qvParameterLoad{m.parameters.loader};
+  SessionQvFolderStores qvFolderStores{core.objects, m.stores.storeFolders, m.stores.storeClasses};
+  SessionFolderItemRecords folderItemRecords{core.objects, m.links.identity, m.links.keyFields, m.runtime.fields};
+  FolderItemHandlers folderItemEvents{{core.tracer, core.objects, core.boxes, m.shell.prefix, m.shell.qvFolderSet,
+                                       m.inspectors.openItems, folderItemRecords, m.sync.publicCopies},
+                                      m.mail.sentMail};
+  // The folder-set setup wizard over the session's answers, as the root
+  // discovery and the commands show it: `setupWizard.dialog` is the stores'
+  // SetupWizard.
+  SessionWizardDefaultViews wizardViews{m.definitions.folderViews};
+  SessionSetupWizard setupWizard{core.tracer,           core.objects,          core.boxes,
+                                 core.statusWindow,     core.translator,       m.stores.storeClasses,
+                                 m.stores.storeFolders, m.stores.rootSearch,   m.folders.folderModel,
+                                 wizardViews,           m.shell.generalRoot,   m.folders.propertyPage,
+                                 m.dialogs.dialogHooks};
+  InboxMailNotBuilt inboxMail;
+  SessionRootLists rootLists{m.associations.recentItems.list, m.shell.shell};
+  StartupContactSyncNotBuilt contactSync;
+  HubServices hub{HubSessionParts{
+      core.tracer,          core.objects,           core.state,            core.boxes,
+      core.translator,      core.statusWindow,      core.statusModule,     core.language,
+      m.shell.shell,        m.inspectors.inspectors, m.parameters.client,  m.links.identity,
+      m.stores.store,       m.parameters.loaded,    m.runtime.registry,    generalNeighbours,
+      m.shell.generalRoot,  m.stores.storeContext,  m.stores.storeClasses, m.stores.storeFolders,
+      m.stores.rootSearch,  m.links.keyFields,      m.folders.folderModel, m.definitions.folderSetLoading,
+      setupWizard.dialog,   qvParameterLoad,        m.shell.qvFolderSet,   qvFolderStores,
+      folderItemEvents,     m.folders.propertyPage, explorerToolbars,      itemRouting,
+      inboxMail,            rootLists,              contactSync,           rootLists,
+      m.stores.folderValues}};
+  // The steps after a parameter load, with the hub's personal folder.
+  HubPersonalFolder personalFolder{hub};
+  SessionPostLoadSteps postLoadSteps{m.shell.shell, m.stores.valueCache, m.folders.folderModel, m.links.fieldMapping,
+                                     personalFolder};
+};
+
+}  // namespace qv::session::wiring

@@ -1,0 +1,98 @@
+#pragma once
+// The mail's module: the address book the mail linking resolves with, the
+// mail linking and filing (LinkIncomingEmail, LinkOutgoingEmail,
+// FindRecipients, CopyEmailToPublicFolder, FileSentMessage), mail linked on
+// request and items joined to users, the sent-mail queue with its mail
+// timer, and what the mail wrapper and a new contact's mail ask of them.
+//
+// Takes: the core and the modules of the runtime, the parameters, the store
+// session, the folder model, the item windows, the links, the association
+// items and the users' links. Gives: `mailAddresses`, `mailLinking`,
+// `mailItemLinking`, `sentMail`, `mailContactLinks`, `recipientLinks`.
+#include "addin/dialogs/status_cancel_service.h"
+#include "addin/mail/mail_addresses.h"
+#include "addin/session/folder_item_services.h"
+#include "addin/session/inspector_window_services.h"
+#include "addin/session/mail_item_services.h"
+#include "addin/session/mail_linking_services.h"
+#include "addin/session/recipient_link_services.h"
+#include "addin/session/sent_mail_queue.h"
+#include "addin/session/wiring/user_links_wiring.h"
+
+namespace qv::session::wiring {
+
+struct MailWiring {
+  MailWiring(CoreWiring& coreModule, RuntimeWiring& runtimeModule, ParametersWiring& parametersModule,
+             StoresWiring& storesModule, FoldersWiring& foldersModule, InspectorsWiring& inspectorsModule,
+             LinksWiring& linksModule, AssociationsWiring& associationsModule, UserLinksWiring& userLinksModule)
+      : core(coreModule),
+        runtime(runtimeModule),
+        parameters(parametersModule),
+        stores(storesModule),
+        folders(foldersModule),
+        inspectors(inspectorsModule),
+        links(linksModule),
+        associations(associationsModule),
+        users(userLinksModule) {}
+  MailWiring(const MailWiring&) = delete;
+  MailWiring& operator=(const MailWiring&) = delete;
+
+  CoreWiring& core;
+  RuntimeWiring& runtime;
+  ParametersWiring& parameters;
+  StoresWiring& stores;
+  FoldersWiring& folders;
+  InspectorsWiring& inspectors;
+  LinksWiring& links;
+  AssociationsWiring& associations;
+  UserLinksWiring& users;
+
+  // The address book: it resolves the timers' recipients and serves the
+  // store session.
+  ::qv::mail::MailAddresses mailAddresses{core.objects, core.tracer};
+  // The mail linking and filing over the contact lookup, the links and the
+  // store session.
+  ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};
+  SessionMailLinking mailLinking{{core.tracer,
+                                  core.objects,
+                                  core.state,
+                                  parameters.parameters,
+                                  parameters.loaded,
+                                  links.contactLookup.lookup,
+                                  links.sessionLinks.records,
+                                  links.sessionLinks.linking,
+                                  associations.associationItems.linkFields,
+                                  folders.folderAliases,
+                                  folders.folderAliases,
+                                  stores.storeClasses,
+                                  stores.storeFolders,
+                                  folders.folderModel,
+                                  links.keyFields,
+                                  folders.folderRights,
+                                  links.identity,
+                                  inspectors.openItems,
+                                  stores.valueCache,
+                                  core.statusWindow,
+                                  mailCancel,
+                                  core.translator,
+                                  core.boxes,
+                                  links.itemConversions}};
+  // What the mail wrapper asks of them.
+  SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
+  // Mail linked on request and items joined to users (LinkMailItems,
+  // CreateUserAssociation), with ClientObject's members for them.
+  SessionRecipientLinks recipientLinks{{mailLinking, users.userLinks, associations.associationItems.messages,
+                                        mailAddresses, links.keyFields, stores.storeFolders.conversion,
+                                        associations.associations.associationItems, links.identity, core.objects,
+                                        core.tracer}};
+  // The sent-mail queue with its mail timer.
+  SessionSentMailLinking sentMailLinking{links.identity, folders.folderAliases, mailLinking.linking, mailLinking.filing};
+  SessionMailPrompt mailPrompt{core.boxes};
+  SentMailQueue sentMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator, parameters.loaded,
+                          runtime.userActivity, runtime.timers, inspectors.deferredActions, sentMailLinking,
+                          mailPrompt}};
+  // A new contact's mail: the contact linked to it, with the users.
+  SessionMailContactLinks mailContactLinks{links.sessionLinks.linking, users.itemLinkServices};
+};
+
+}  // namespace qv::session::wiring

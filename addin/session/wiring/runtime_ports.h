@@ -1,0 +1,50 @@
+#pragma once
+// Ports of the roles the runtime's parts need of subsystems built after
+// it: the links' item identity, the item windows' open items, the shell's
+// field prefix and the store session's store access. Each passes its calls
+// on once the connection phase has joined it.
+#include <string>
+
+#include "addin/runtime/field_prefix.h"
+#include "addin/runtime/item_identity.h"
+#include "addin/runtime/open_items.h"
+#include "addin/runtime/store_access.h"
+#include "addin/session/wiring/port.h"
+
+namespace qv::session::wiring {
+
+class ItemIdentityPort final : public runtime::ItemIdentity {
+ public:
+  explicit ItemIdentityPort(PortList& ports) : port(ports, "ItemIdentity") {}
+  Variant SafeItem(const Variant& item, bool& save) override { return port->SafeItem(item, save); }
+  std::string SearchKey(const Variant& item) override { return port->SearchKey(item); }
+
+  Port<runtime::ItemIdentity> port;
+};
+
+class OpenItemsPort final : public runtime::OpenItems {
+ public:
+  explicit OpenItemsPort(PortList& ports) : port(ports, "OpenItems") {}
+  Variant WrapperOf(const Variant& item, bool& entryIdOnly) override { return port->WrapperOf(item, entryIdOnly); }
+
+  Port<runtime::OpenItems> port;
+};
+
+class FieldPrefixPort final : public runtime::FieldPrefix {
+ public:
+  explicit FieldPrefixPort(PortList& ports) : port(ports, "FieldPrefix") {}
+  std::string Prefix() override { return port->Prefix(); }
+
+  Port<runtime::FieldPrefix> port;
+};
+
+class StoreAccessPort final : public runtime::StoreAccess {
+ public:
+  explicit StoreAccessPort(PortList& ports) : port(ports, "StoreAccess") {}
+  Variant MAPIUtils() override { return port->MAPIUtils(); }
+  Variant CdoMessageOf(const Variant& item, std::string& storeId) override { return port->CdoMessageOf(item, storeId); }
+
+  Port<runtime::StoreAccess> port;
+};
+
+}  // namespace qv::session::wiring

@@ -1,0 +1,54 @@
+#include "addin/session/wiring/session_wiring.h"
+
+namespace qv::session::wiring {
+
+SessionWiring::SessionWiring(const std::shared_ptr<outlook::Application>& application, bool connect)
+    : core(application) {
+  if (connect) Connect();
+}
+
+void SessionWiring::Connect() {
+  // Item field access.
+  runtime.identity.port.Connect(links.identity);
+  runtime.openItems.port.Connect(inspectors.openItems);
+  runtime.prefix.port.Connect(shell.prefix);
+  runtime.store.port.Connect(stores.store);
+  // The parameters.
+  parameters.parameterFolders.port.Connect(folders.folderSet);
+  parameters.folderSetView.port.Connect(folders.folderSet);
+  parameters.folderPaths.port.Connect(folders.folderSet);
+  parameters.explorerList.port.Connect(shell.explorerList);
+  parameters.pickLists.port.Connect(controls.pickLists);
+  parameters.postLoadSteps.port.Connect(hub.postLoadSteps);
+  parameters.storeNames.port.Connect(stores.storeNames);
+  parameters.languageBars.port.Connect(shell.languageBars);
+  // The store session.
+  stores.folderSet.port.Connect(folders.folderModel);
+  stores.search.port.Connect(links.keyFields);
+  stores.addressBook.port.Connect(mail.mailAddresses);
+  stores.root.port.Connect(shell.generalRoot);
+  // The folder definitions.
+  definitions.definitionFields.port.Connect(links.definitionFields);
+  definitions.requiredFolderForms.port.Connect(sync.requiredFolderForms);
+  // The item windows.
+  inspectors.recipients.port.Connect(mail.mailAddresses);
+  inspectors.changeMaker.port.Connect(links.fieldChangeMaker);
+  inspectors.saveRetryWriter.port.Connect(itemEvents.saveRetryWriter);
+  inspectors.saveStores.port.Connect(links.saveStores);
+  inspectors.fieldWriters.port.Connect(links.fieldListWriters);
+  inspectors.contactAddresses.port.Connect(links.contactAddresses);
+  // The links.
+  links.keySearchShell.port.Connect(links.keySearchShellServer);
+  associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
+  users.users.port.Connect(users.userLinks);
+  // The form controls and the item classes.
+  controls.searchWindows.port.Connect(search.searchWindow);
+  items.mailLinking.port.Connect(mail.mailItemLinking);
+  items.publicCopies.port.Connect(sync.publicCopies);
+  // The session's own.
+  hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
+  hub.itemRouting.port.Connect(routing.itemRouting);
+  explorers.closePort.port.Connect(explorers.explorerClose);
+}
+
+}  // namespace qv::session::wiring

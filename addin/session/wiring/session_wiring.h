@@ -1,0 +1,55 @@
+#pragma once
+// The session's wiring: every module, built bottom-up, each from the
+// modules below it, then the connection phase that joins each port to the
+// module that serves it. No module's constructor touches what it is
+// handed: a port used before the connection phase raises 91 naming itself.
+//
+// A new subsystem adds its module here (a member in its place and, if it
+// serves a role a lower module waits for, a line of `Connect`) and touches
+// no other module.
+#include <memory>
+
+#include "addin/session/wiring/routing_wiring.h"
+
+namespace qv::session::wiring {
+
+struct SessionWiring {
+  // Builds every module and runs the connection phase, unless `connect` is
+  // False (the test of the connection phase builds the modules alone).
+  SessionWiring(const std::shared_ptr<outlook::Application>& application, bool connect = true);
+  SessionWiring(const SessionWiring&) = delete;
+  SessionWiring& operator=(const SessionWiring&) = delete;
+
+  // Joins every port to its server; afterwards `core.ports.Unconnected()`
+  // is empty.
+  void Connect();
+
+  CoreWiring core;
+  RuntimeWiring runtime{core};
+  ParametersWiring parameters{core, runtime};
+  DialogsWiring dialogs{core};
+  StoresWiring stores{core, runtime, parameters};
+  FoldersWiring folders{core, runtime, parameters, stores};
+  FolderDefinitionsWiring definitions{core, parameters, stores, folders};
+  ShellWiring shell{core, parameters, stores, folders};
+  InspectorsWiring inspectors{core, runtime, parameters, dialogs, stores, folders, shell};
+  LinksWiring links{core, runtime, parameters, stores, folders, shell, inspectors};
+  AssociationsWiring associations{core, runtime, parameters, stores, folders, shell, inspectors, links};
+  ControlsWiring controls{core, runtime, parameters, stores, folders, shell, inspectors, links, associations};
+  CommandBarsWiring commandBars{core, associations};
+  UserLinksWiring users{core, runtime, parameters, stores, folders, shell, links, associations};
+  ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
+  MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
+  SyncWiring sync{core, folders};
+  SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
+  ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
+  ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
+                              associations, controls, users, items, itemWindows};
+  HubModules below{core,   runtime,    parameters, dialogs,      stores, folders, definitions,
+                   shell,  inspectors, links,      associations, mail,   sync,    search};
+  HubWiring hub{below};
+  ExplorersWiring explorers{below, commandBars, hub};
+  RoutingWiring routing{below, hub, itemWindows, itemEvents, explorers};
+};
+
+}  // namespace qv::session::wiring

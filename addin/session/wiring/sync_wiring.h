@@ -1,0 +1,32 @@
+#pragma once
+// The synchronisation's module: the public copies of personal appointments
+// and tasks, the publishing of form templates, and what a required folder
+// is set up with (its custom fields, its form published, its fields
+// checked).
+//
+// Takes: the core and the folder model's module. Gives: `publicCopies`,
+// `formPublishing`, `requiredFolderForms`.
+#include "addin/session/folder_item_services.h"
+#include "addin/session/folder_maintenance_neighbours.h"
+#include "addin/session/wiring/folders_wiring.h"
+#include "addin/sync/form_publishing.h"
+
+namespace qv::session::wiring {
+
+struct SyncWiring {
+  SyncWiring(CoreWiring& coreModule, FoldersWiring& foldersModule) : core(coreModule), folders(foldersModule) {}
+  SyncWiring(const SyncWiring&) = delete;
+  SyncWiring& operator=(const SyncWiring&) = delete;
+
+  CoreWiring& core;
+  FoldersWiring& folders;
+
+  PublicCopiesNotBuilt publicCopies;
+  // The publishing of form templates (the required folder's form).
+  ::qv::sync::FormPublishingNeighbours formPublishingNeighbours{folders.folderModel, core.objects, core.statusWindow,
+                                                                core.translator};
+  ::qv::sync::FormPublishing formPublishing{formPublishingNeighbours};
+  SessionRequiredFolderForms requiredFolderForms{folders.customFieldPosts, formPublishing, folders.fieldVerification};
+};
+
+}  // namespace qv::session::wiring
