@@ -27,10 +27,12 @@ constexpr const char* kRegExpSyntaxText = "Syntax error in regular expression";
 constexpr std::uint32_t kMatchLimit = 10'000'000;   // PCRE2's own steps, at one start position
 constexpr std::uint32_t kDepthLimit = 250'000;      // backtracking points held at once
 constexpr std::uint32_t kHeapLimitKiB = 64 * 1024;  // memory for them
-// Steps counted at the pattern's callouts, plus the characters an attempt
-// reaches beyond what it had reached before, over all start positions.
+// Steps over all start positions: one at each callout of the pattern
+// passed, and one for every 16 bytes of text an attempt reads beyond what it
+// had read before (reading on is that much cheaper than a backtracking step).
 constexpr std::uint64_t kStepAllowance = 10'000'000;
 constexpr std::uint64_t kStepsPerTextByte = 16;
+constexpr std::uint64_t kTextBytesPerStep = 16;
 
 [[noreturn]] void RaiseSyntaxError() {
   throw AutomationError(kRegExpSyntaxError, kRuntimeSource, kRegExpSyntaxText);
@@ -150,7 +152,8 @@ class MatchText {
 // regexp_pattern.h) draw on it.
 struct StepBudget {
   std::uint64_t left = 0;
-  std::size_t furthest = 0;  // the furthest position this attempt reached
+  std::size_t furthest = 0;    // the furthest position this attempt reached
+  std::uint64_t unpaid = 0;    // bytes read not yet counted as a step
 };
 
 int CountMatchSteps(pcre2_callout_block* block, void* data) {
@@ -159,11 +162,12 @@ int CountMatchSteps(pcre2_callout_block* block, void* data) {
   // A step, and the characters passed over since the furthest callout of
   // this attempt: a repeat that runs to the end of the text from every start
   // position costs in proportion to what it reads.
-  std::uint64_t cost = 1;
   if (block->current_position > budget.furthest) {
-    cost += block->current_position - budget.furthest;
+    budget.unpaid += block->current_position - budget.furthest;
     budget.furthest = block->current_position;
   }
+  std::uint64_t cost = 1 + budget.unpaid / kTextBytesPerStep;
+  budget.unpaid %= kTextBytesPerStep;
   if (cost > budget.left) return PCRE2_ERROR_CALLOUT;
   budget.left -= cost;
   return 0;
