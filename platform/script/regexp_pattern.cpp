@@ -94,7 +94,7 @@ class PatternReader {
         last_ = Last::Nothing;
         return true;
       case '(':
-        return OpenGroupAt();
+        return OpenGroup();
       case ')':
         return CloseGroup();
       case '*':
@@ -123,12 +123,11 @@ class PatternReader {
         out_ += multiline_ ? "(?![^\\n\\r])" : "\\z";
         last_ = Last::Anchor;
         return true;
-      case '.': {
+      case '.':
         ++pos_;
-            out_ += '.';  // any character but a line feed (PCRE2_NEWLINE_LF)
+        out_ += '.';  // any character but a line feed (PCRE2_NEWLINE_LF)
         Atom();
         return true;
-      }
       case '[':
         return CharacterClass();
       case '\\':
@@ -140,7 +139,7 @@ class PatternReader {
     }
   }
 
-  bool OpenGroupAt() {
+  bool OpenGroup() {
     if (Peek(1) == '?') {
       char32_t kind = Peek(2);
       // VBScript knows (?:, (?= and (?! only: no lookbehind, named groups,

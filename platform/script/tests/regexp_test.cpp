@@ -94,7 +94,7 @@ const RegExpExecuteCase kRegExpExecuteCases[] = {
     {"EmptyGroupAndEmptyAlternative", "()a||b", "g", "ab", "0:a() 1:(-) 2:(-) "},
     {"BackReference", "(\\w)\\1", "g", "aabccd", "0:aa(a) 3:cc(c) "},
     {"BackReferenceIgnoringCase", "(a)\\1", "i", "aA", "0:aA(a) "},
-    {"BackReferenceToAGroupNotSetMatchesNothing", "(a)?b\\1", "", "b", "0:b(-) "},
+    {"BackReferenceToAGroupNotSetMatchesEmptyText", "(a)?b\\1", "", "b", "0:b(-) "},
     {"TwoDigitReference", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)\\10", "", "abcdefghijj",
      "0:abcdefghijj(a,b,c,d,e,f,g,h,i,j) "},
     {"TwoDigitsBeyondTheGroupsAreOneReferenceAndADigit", "(a)\\10", "", "aa0", "0:aa0(a) "},
