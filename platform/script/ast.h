@@ -114,13 +114,7 @@ struct Declarations {
 };
 
 struct CaseClause {
-  struct Test {
-    ExprPtr value;     // single value, or lower bound of a range
-    ExprPtr upper;     // range "a To b"
-    Op isOp = Op::Eq;  // "Is <op> value"
-    bool isIs = false;
-  };
-  std::vector<Test> tests;  // empty: Case Else
+  std::vector<ExprPtr> tests;  // the values compared; empty: Case Else
   bool isElse = false;
   int line = 0;
   Block body;

@@ -392,10 +392,12 @@ ScriptError Engine::ToScriptError(const AutomationError& e, int line) const {
   if (description.empty()) description = StandardDescription(e.Number());
   if (description.empty()) description = "Unknown runtime error";
   // VBScript's own run-time errors (the small numbers with a standard text)
-  // carry its source; other errors keep the source the object gave.
+  // carry its source; other errors keep the source the object gave, and
+  // Err.Raise the one the script gave, whatever the number.
   std::string source = e.Source();
   bool standard = e.Number() > 0 && e.Number() < 1000 && !StandardDescription(e.Number()).empty();
-  if (source.empty() || standard) source = kRuntimeSource;
+  bool raised = dynamic_cast<const RaisedError*>(&e) != nullptr;
+  if (source.empty() || (standard && !raised)) source = kRuntimeSource;
   return ScriptError(e.Number(), source, description, line, 0, false);
 }
 

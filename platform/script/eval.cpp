@@ -67,8 +67,9 @@ bool Engine::IsCallable(Frame& f, std::string_view name) {
 
 CellPtr Engine::CellForWrite(Frame& f, std::string_view name) {
   if (CellPtr c = LookupCell(f, name)) return c;
-  if (f.explicitNames) Raise(err::VariableUndefined);
+  // A procedure's name is no undefined variable, Option Explicit or not.
   if (FindProc(name) || FindBuiltin(name) || FindConstant(name)) Raise(rerr::IllegalAssignment);
+  if (f.explicitNames) Raise(err::VariableUndefined);
   auto cell = std::make_shared<Cell>();
   (f.global ? globals : f.locals)[std::string(name)] = cell;
   NamesChanged();

@@ -177,9 +177,17 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
           NamesChanged();
         }
         if (cell->constant) Raise(rerr::IllegalAssignment);
-        if (cell->fixedArray) Raise(err::ArrayFixedOrLocked);
+        // As VBScript does: ReDim refuses a fixed array before it reads the
+        // bounds, ReDim Preserve after (so a bad bound gives its own error).
+        auto readBounds = [&] {
+          std::vector<long> bounds;
+          for (const auto& b : item.bounds) bounds.push_back(Eval(f, *b).ToLong());
+          return bounds;
+        };
         std::vector<long> upper;
-        for (const auto& b : item.bounds) upper.push_back(Eval(f, *b).ToLong());
+        if (s.preserve) upper = readBounds();
+        if (cell->fixedArray) Raise(err::ArrayFixedOrLocked);
+        if (!s.preserve) upper = readBounds();
         Variant fresh = NewArray(upper);
         if (s.preserve) Preserve(cell->value, fresh);
         cell->value = std::move(fresh);
@@ -227,14 +235,8 @@ Flow Engine::Exec(Frame& f, const Stmt& s) {
         for (const auto& t : c.tests) {
           if (match) break;
           f.line = c.line;
-          Variant v = Eval(f, *t.value);
-          if (t.upper) {
-            Variant hi = Eval(f, *t.upper);
-            match = Compare(subject, v) != CompareResult::Less && Compare(subject, v) != CompareResult::Null &&
-                    Compare(subject, hi) != CompareResult::Greater && Compare(subject, hi) != CompareResult::Null;
-          } else {
-            match = Truth(BinaryOp(t.isIs ? t.isOp : Op::Eq, subject, v, false, IsNumericLiteral(*t.value)));
-          }
+          Variant v = Eval(f, *t);
+          match = Truth(BinaryOp(Op::Eq, subject, v, false, IsNumericLiteral(*t)));
         }
         if (match) return ExecBlock(f, c.body);
       }

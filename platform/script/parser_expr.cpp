@@ -254,7 +254,7 @@ ExprPtr Parser::ParsePostfix(bool statementStart) {
         const Token& after = t_[close + 1 < t_.size() ? close + 1 : t_.size() - 1];
         if (close < t_.size() && (after.IsSymbol(".") || after.IsSymbol("(")) && !after.spaceBefore) break;
       }
-      lastParen_ = pos_;
+      std::size_t open = pos_;
       Next();
       auto c = MakeExpr(ExprKind::Call, t.line);
       // "(f)(x)" calls f with x, "((a))(0)" indexes a: the parentheses
@@ -265,6 +265,9 @@ ExprPtr Parser::ParsePostfix(bool statementStart) {
         e = std::move(e->target);
       c->target = std::move(e);
       ParseArgList(c->args);
+      // Set after the arguments, whose own calls set it too: "P (Len(t)) &
+      // x" must go back to the "(" before Len, not the one after it.
+      lastParen_ = open;
       Seal(*c);
       e = std::move(c);
       continue;

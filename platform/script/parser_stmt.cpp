@@ -412,28 +412,11 @@ StmtPtr Parser::ParseSelect() {
     if (AcceptKeyword("else")) {
       c.isElse = true;
     } else {
+      // A list of expressions only: VBA's "Case 1 To 5" and "Case Is > 5"
+      // are no VBScript. "Is" cannot start an expression (1023), and "To"
+      // cannot start the statement that may follow the tests (1024).
       while (true) {
-        CaseClause::Test test;
-        if (AcceptKeyword("is")) {
-          test.isIs = true;
-          const Token& op = Peek();
-          static const std::pair<std::string_view, Op> ops[] = {
-              {"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}};
-          bool found = false;
-          for (const auto& o : ops) {
-            if (op.IsSymbol(o.first)) {
-              test.isOp = o.second;
-              found = true;
-            }
-          }
-          if (!found) Fail(cerr::SyntaxError);
-          Next();
-          test.value = ParseExpr();
-        } else {
-          test.value = ParseExpr();
-          if (AcceptKeyword("to")) test.upper = ParseExpr();
-        }
-        c.tests.push_back(std::move(test));
+        c.tests.push_back(ParseExpr());
         if (!AcceptSymbol(",")) break;
       }
     }

@@ -1,12 +1,18 @@
 #include "platform/script/regexp.h"
 
-#include <optional>
-#include <regex>
+// PCRE2's 8-bit library: the script's texts are UTF-8.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/automation/error.h"
 #include "platform/automation/utf8.h"
+#include "platform/script/regexp_pattern.h"
+#include "platform/script/script_error.h"
 
 namespace qv::script {
 
@@ -15,34 +21,241 @@ namespace {
 constexpr std::int32_t kRegExpSyntaxError = 5017;
 constexpr const char* kRegExpSyntaxText = "Syntax error in regular expression";
 
-// OperandText is matched as characters, not bytes, so "." takes one character and
-// FirstIndex counts characters as Mid does. Bytes that are no UTF-8 keep
-// their own values (above the Unicode range) and come back unchanged.
-std::wstring ToWide(std::string_view s) {
-  std::wstring out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t len = 1;
-    out.push_back(static_cast<wchar_t>(vb::utf8::DecodeAt(s, i, len)));
-    i += len;
-  }
-  return out;
-}
+// How much one Test, Execute or Replace may cost (docs/platform/script.md,
+// "Regular expressions"). The match runs on the heap (PCRE2's interpreter,
+// never the C stack); past any of these it ends with error 28.
+constexpr std::uint32_t kMatchLimit = 10'000'000;   // PCRE2's own steps, at one start position
+constexpr std::uint32_t kDepthLimit = 250'000;      // backtracking points held at once
+constexpr std::uint32_t kHeapLimitKiB = 64 * 1024;  // memory for them
+// Steps over all start positions: one at each callout of the pattern
+// passed, and one for every 16 bytes of text an attempt reads beyond what it
+// had read before (reading on is that much cheaper than a backtracking step).
+constexpr std::uint64_t kStepAllowance = 10'000'000;
+constexpr std::uint64_t kStepsPerTextByte = 16;
+constexpr std::uint64_t kTextBytesPerStep = 16;
 
-std::string Narrow(std::wstring_view w) {
-  std::string out;
-  out.reserve(w.size());
-  for (wchar_t c : w) {
-    auto cp = static_cast<char32_t>(c);
-    if (vb::utf8::IsRawByte(cp)) out.push_back(static_cast<char>(cp - vb::utf8::kRawByteBase));
-    else vb::utf8::Append(out, cp);
-  }
-  return out;
+[[noreturn]] void RaiseSyntaxError() {
+  throw AutomationError(kRegExpSyntaxError, kRuntimeSource, kRegExpSyntaxText);
 }
 
 std::string OperandText(const Variant& v) { return v.IsObject() ? v.Value().ToString() : v.ToString(); }
 
-// A read-only list reached by index (the default member) and For Each.
+struct CodeFree {
+  void operator()(pcre2_code* p) const { pcre2_code_free(p); }
+};
+struct CompileContextFree {
+  void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); }
+};
+struct MatchContextFree {
+  void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); }
+};
+struct MatchDataFree {
+  void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); }
+};
+
+struct CompiledPattern {
+  std::unique_ptr<pcre2_code, CodeFree> code;
+  std::uint32_t groups = 0;
+};
+
+std::shared_ptr<const CompiledPattern> CompilePattern(const std::string& pattern, bool ignoreCase, bool multiline) {
+  auto translated = regexp::TranslatePattern(pattern, multiline);
+  if (!translated) RaiseSyntaxError();
+  std::unique_ptr<pcre2_compile_context, CompileContextFree> context(pcre2_compile_context_create(nullptr));
+  if (!context) throw std::bad_alloc();
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  pcre2_set_parens_nest_limit(context.get(), regexp::kMaxGroupNesting + 2);
+  std::uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK | PCRE2_MATCH_UNSET_BACKREF;
+  if (ignoreCase) options |= PCRE2_CASELESS;
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  auto compiled = std::make_shared<CompiledPattern>();
+  compiled->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated->text.data()), translated->text.size(),
+                                     options, &error, &offset, context.get()));
+  // What PCRE2 still refuses is beyond its own sizes (a pattern too large
+  // once compiled): VBScript's syntax error too.
+  if (!compiled->code) RaiseSyntaxError();
+  compiled->groups = translated->groups;
+  return compiled;
+}
+
+// The text a match runs over: the script's text itself when it is all UTF-8;
+// otherwise a copy in which each byte that is no UTF-8 is the code point
+// kRawByteMatchBase + byte, knowing where each of its bytes came from.
+// Offsets are into that buffer; what a script sees is cut from its own text.
+class MatchText {
+ public:
+  explicit MatchText(const std::string& text) : text_(text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t len = 1;
+      if (vb::utf8::IsRawByte(vb::utf8::DecodeAt(text, pos, len))) break;
+      pos += len;
+    }
+    if (pos == text.size()) return;
+    mapped_ = true;
+    buffer_.reserve(text.size() + text.size() / 2);
+    toText_.reserve(text.size() + text.size() / 2 + 1);
+    for (pos = 0; pos < text.size();) {
+      std::size_t len = 1;
+      char32_t c = vb::utf8::DecodeAt(text, pos, len);
+      if (vb::utf8::IsRawByte(c)) c = regexp::kRawByteMatchBase + (c - vb::utf8::kRawByteBase);
+      vb::utf8::Append(buffer_, c);
+      toText_.resize(buffer_.size(), pos);
+      pos += len;
+    }
+    toText_.push_back(text.size());
+  }
+
+  std::string_view Buffer() const { return mapped_ ? std::string_view(buffer_) : std::string_view(text_); }
+  std::size_t Size() const { return Buffer().size(); }
+
+  // The script's own text between two offsets of the buffer.
+  std::string Slice(std::size_t from, std::size_t to) const {
+    if (!mapped_) return text_.substr(from, to - from);
+    return text_.substr(toText_[from], toText_[to] - toText_[from]);
+  }
+
+  // Characters before `offset`, as Len and Mid count them. Counted on from
+  // the offset asked before, so a Global search counts each character once.
+  std::size_t CharIndex(std::size_t offset) {
+    if (offset < cursorOffset_) {
+      cursorOffset_ = 0;
+      cursorIndex_ = 0;
+    }
+    cursorIndex_ += vb::utf8::CountChars(Buffer().substr(cursorOffset_, offset - cursorOffset_));
+    cursorOffset_ = offset;
+    return cursorIndex_;
+  }
+
+  std::size_t CharCount(std::size_t from, std::size_t to) const {
+    return vb::utf8::CountChars(Buffer().substr(from, to - from));
+  }
+
+  // The offset of the character after the one at `offset` (the buffer is
+  // well-formed UTF-8, so its first byte gives its length).
+  std::size_t NextChar(std::size_t offset) const {
+    auto b = static_cast<unsigned char>(Buffer()[offset]);
+    return offset + (b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4);
+  }
+
+ private:
+  const std::string& text_;
+  bool mapped_ = false;
+  std::string buffer_;
+  std::vector<std::size_t> toText_;
+  std::size_t cursorOffset_ = 0;
+  std::size_t cursorIndex_ = 0;
+};
+
+// What one call may still spend; the pattern's callouts (see
+// regexp_pattern.h) draw on it.
+struct StepBudget {
+  std::uint64_t left = 0;
+  std::size_t furthest = 0;    // the furthest position this attempt reached
+  std::uint64_t unpaid = 0;    // bytes read not yet counted as a step
+};
+
+int CountMatchSteps(pcre2_callout_block* block, void* data) {
+  auto& budget = *static_cast<StepBudget*>(data);
+  if ((block->callout_flags & PCRE2_CALLOUT_STARTMATCH) != 0) budget.furthest = block->start_match;
+  // A step, and the characters passed over since the furthest callout of
+  // this attempt: a repeat that runs to the end of the text from every start
+  // position costs in proportion to what it reads.
+  if (block->current_position > budget.furthest) {
+    budget.unpaid += block->current_position - budget.furthest;
+    budget.furthest = block->current_position;
+  }
+  std::uint64_t cost = 1 + budget.unpaid / kTextBytesPerStep;
+  budget.unpaid %= kTextBytesPerStep;
+  if (cost > budget.left) return PCRE2_ERROR_CALLOUT;
+  budget.left -= cost;
+  return 0;
+}
+
+// One search after another through one text, for one call of Test, Execute
+// or Replace. Holds the compiled pattern, so a replacement function that
+// changes the RegExp's Pattern meanwhile does not pull it away.
+class MatchRun {
+ public:
+  MatchRun(std::shared_ptr<const CompiledPattern> pattern, const std::string& text)
+      : pattern_(std::move(pattern)),
+        text_(text),
+        data_(pcre2_match_data_create_from_pattern(pattern_->code.get(), nullptr)),
+        context_(pcre2_match_context_create(nullptr)) {
+    if (!data_ || !context_) throw std::bad_alloc();
+    pcre2_set_match_limit(context_.get(), kMatchLimit);
+    pcre2_set_depth_limit(context_.get(), kDepthLimit);
+    pcre2_set_heap_limit(context_.get(), kHeapLimitKiB);
+    budget_.left = kStepAllowance + kStepsPerTextByte * static_cast<std::uint64_t>(text.size());
+    pcre2_set_callout(context_.get(), CountMatchSteps, &budget_);
+  }
+
+  // Searches from `from` on; false when nothing more matches.
+  bool Find(std::size_t from) {
+    budget_.furthest = from;
+    std::string_view subject = text_.Buffer();
+    int rc = pcre2_match(pattern_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
+                         PCRE2_NO_UTF_CHECK, data_.get(), context_.get());
+    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    if (rc < 0) {
+      switch (rc) {
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_CALLOUT:
+          Raise(rerr::OutOfStack);
+        case PCRE2_ERROR_NOMEMORY:
+          Raise(err::OutOfMemory);
+        default:
+          Raise(51);  // PCRE2 refused what this file gave it
+      }
+    }
+    ovector_ = pcre2_get_ovector_pointer(data_.get());
+    return true;
+  }
+
+  // Every match from the start (the first alone without Global), each
+  // handed to `each` in turn. After an empty match the search moves on by
+  // one character, as JScript's does; after another it starts where that
+  // one ended, where an empty match may still be found.
+  template <class F>
+  void ForEach(bool global, F&& each) {
+    std::size_t from = 0;
+    while (Find(from)) {
+      each();
+      if (!global) return;
+      if (End() == Start()) {
+        if (End() >= text_.Size()) return;
+        from = text_.NextChar(End());
+      } else {
+        from = End();
+      }
+    }
+  }
+
+  std::size_t Start() const { return ovector_[0]; }
+  std::size_t End() const { return ovector_[1]; }
+  std::uint32_t Groups() const { return pattern_->groups; }
+  bool GroupTookPart(std::uint32_t g) const { return ovector_[2 * g] != PCRE2_UNSET; }
+  // Group g's text (0: the whole match); "" for a group that took no part.
+  std::string GroupText(std::uint32_t g) const {
+    return GroupTookPart(g) ? text_.Slice(ovector_[2 * g], ovector_[2 * g + 1]) : std::string();
+  }
+  // Group g's text for SubMatches, Empty for a group that took no part.
+  Variant GroupValue(std::uint32_t g) const { return GroupTookPart(g) ? Variant(GroupText(g)) : Variant(); }
+
+  MatchText& Text() { return text_; }
+
+ private:
+  std::shared_ptr<const CompiledPattern> pattern_;
+  MatchText text_;
+  std::unique_ptr<pcre2_match_data, MatchDataFree> data_;
+  std::unique_ptr<pcre2_match_context, MatchContextFree> context_;
+  StepBudget budget_;
+  PCRE2_SIZE* ovector_ = nullptr;
+};
+
 class ListObject : public Object {
  public:
   ListObject(std::string typeName, std::vector<Variant> items)
@@ -111,9 +324,8 @@ class RegExpObject : public Object {
   const MemberTable& Members() const override;
 
  private:
-  const std::wregex& Compiled();
-  // A Match for `m`, found `at` characters into the text.
-  ObjectPtr MakeMatch(const std::wsmatch& m, std::size_t at) const;
+  std::shared_ptr<const CompiledPattern> Compiled();
+  bool Test(const std::string& text);
   Variant Execute(const std::string& text);
   Variant Replace(const std::string& text, const Variant& with);
 
@@ -121,93 +333,84 @@ class RegExpObject : public Object {
   bool global_ = false;
   bool ignoreCase_ = false;
   bool multiline_ = false;
-  std::optional<std::wregex> compiled_;
+  std::shared_ptr<const CompiledPattern> compiled_;
   std::string compiledPattern_;
-  std::regex_constants::syntax_option_type compiledFlags_{};
+  bool compiledIgnoreCase_ = false;
+  bool compiledMultiline_ = false;
 };
 
-const std::wregex& RegExpObject::Compiled() {
-  auto flags = std::regex_constants::ECMAScript;
-  if (ignoreCase_) flags |= std::regex_constants::icase;
-  if (multiline_) flags |= std::regex_constants::multiline;
-  if (!compiled_ || compiledPattern_ != pattern_ || compiledFlags_ != flags) {
+// Compiled when the pattern is used, as VBScript reports a bad one then.
+std::shared_ptr<const CompiledPattern> RegExpObject::Compiled() {
+  if (!compiled_ || compiledPattern_ != pattern_ || compiledIgnoreCase_ != ignoreCase_ ||
+      compiledMultiline_ != multiline_) {
     compiled_.reset();
-    try {
-      compiled_.emplace(ToWide(pattern_), flags);
-    } catch (const std::regex_error&) {
-      // Reported when the pattern is used, as VBScript does.
-      throw AutomationError(kRegExpSyntaxError, "Microsoft VBScript runtime error", kRegExpSyntaxText);
-    }
+    compiled_ = CompilePattern(pattern_, ignoreCase_, multiline_);
     compiledPattern_ = pattern_;
-    compiledFlags_ = flags;
+    compiledIgnoreCase_ = ignoreCase_;
+    compiledMultiline_ = multiline_;
   }
-  return *compiled_;
+  return compiled_;
 }
 
-ObjectPtr RegExpObject::MakeMatch(const std::wsmatch& m, std::size_t at) const {
-  std::vector<Variant> groups;
-  for (std::size_t i = 1; i < m.size(); ++i) {
-    // A group that took no part in the match is Empty.
-    groups.push_back(m[i].matched ? Variant(Narrow(m[i].str())) : Variant());
-  }
-  return std::make_shared<MatchObject>(Narrow(m[0].str()), static_cast<long>(at), static_cast<long>(m.length(0)),
-                                       std::move(groups));
+bool RegExpObject::Test(const std::string& text) {
+  MatchRun run(Compiled(), text);
+  return run.Find(0);
 }
 
 Variant RegExpObject::Execute(const std::string& text) {
-  const std::wregex& re = Compiled();
-  std::wstring w = ToWide(text);
+  MatchRun run(Compiled(), text);
   std::vector<Variant> matches;
-  try {
-    for (auto it = std::wsregex_iterator(w.begin(), w.end(), re); it != std::wsregex_iterator(); ++it) {
-      const std::wsmatch& m = *it;
-      matches.push_back(Variant(MakeMatch(m, static_cast<std::size_t>(m[0].first - w.cbegin()))));
-      if (!global_) break;
-    }
-  } catch (const std::regex_error&) {
-    // The matcher gave up (a pattern too complex for this text).
-    throw AutomationError(kRegExpSyntaxError, "Microsoft VBScript runtime error", kRegExpSyntaxText);
-  }
+  run.ForEach(global_, [&] {
+    std::vector<Variant> groups;
+    for (std::uint32_t g = 1; g <= run.Groups(); ++g) groups.push_back(run.GroupValue(g));
+    auto firstIndex = static_cast<long>(run.Text().CharIndex(run.Start()));
+    auto length = static_cast<long>(run.Text().CharCount(run.Start(), run.End()));
+    matches.push_back(Variant(ObjectPtr(
+        std::make_shared<MatchObject>(run.GroupText(0), firstIndex, length, std::move(groups)))));
+  });
   return Variant(ObjectPtr(std::make_shared<ListObject>("IMatchCollection2", std::move(matches))));
 }
 
-// The replacement text for one match: $1..$99 (two digits when there are
-// that many groups, else one; a group that does not exist stays as written),
-// $& the match, $` the text before it, $' the text after it, $$ a "$".
-std::wstring Expand(const std::wstring& with, const std::wsmatch& m, const std::wstring& text) {
-  std::wstring out;
-  const std::size_t groups = m.size() - 1;
+// The replacement text for the match `run` holds: $1..$99 (two digits when
+// there are that many groups, else one; a group that does not exist stays
+// as written), $& the match, $` the text before it, $' the text after it,
+// $$ a "$". Read byte by byte: "$" and digits are never part of a longer
+// UTF-8 character.
+std::string ExpandReplacement(const std::string& with, const MatchRun& run, const MatchText& text) {
+  std::string out;
+  const std::uint32_t groups = run.Groups();
+  auto digit = [&](std::size_t i) { return i < with.size() && with[i] >= '0' && with[i] <= '9'; };
   for (std::size_t i = 0; i < with.size(); ++i) {
-    wchar_t c = with[i];
-    if (c != L'$' || i + 1 >= with.size()) {
+    char c = with[i];
+    if (c != '$' || i + 1 >= with.size()) {
       out.push_back(c);
       continue;
     }
-    wchar_t n = with[i + 1];
-    if (n == L'$') {
-      out.push_back(L'$');
+    char n = with[i + 1];
+    if (n == '$') {
+      out.push_back('$');
       ++i;
-    } else if (n == L'&') {
-      out += m[0].str();
+    } else if (n == '&') {
+      out += run.GroupText(0);
       ++i;
-    } else if (n == L'`') {
-      out.append(text.cbegin(), m[0].first);
+    } else if (n == '`') {
+      out += text.Slice(0, run.Start());
       ++i;
-    } else if (n == L'\'') {
-      out.append(m[0].second, text.cend());
+    } else if (n == '\'') {
+      out += text.Slice(run.End(), text.Size());
       ++i;
-    } else if (n >= L'0' && n <= L'9') {
-      std::size_t g = static_cast<std::size_t>(n - L'0');
+    } else if (digit(i + 1)) {
+      auto g = static_cast<std::uint32_t>(n - '0');
       std::size_t used = 1;
-      if (i + 2 < with.size() && with[i + 2] >= L'0' && with[i + 2] <= L'9') {
-        std::size_t two = g * 10 + static_cast<std::size_t>(with[i + 2] - L'0');
+      if (digit(i + 2)) {
+        std::uint32_t two = g * 10 + static_cast<std::uint32_t>(with[i + 2] - '0');
         if (two >= 1 && two <= groups) {
           g = two;
           used = 2;
         }
       }
       if (g >= 1 && g <= groups) {
-        if (m[g].matched) out += m[g].str();
+        out += run.GroupText(g);
         i += used;
       } else {
         out.push_back(c);
@@ -219,44 +422,34 @@ std::wstring Expand(const std::wstring& with, const std::wsmatch& m, const std::
   return out;
 }
 
-// The replacement is text (see Expand), or a procedure (GetRef) called with
-// the match, each submatch, the position and the whole text.
+// The replacement is text (see ExpandReplacement), or a procedure (GetRef)
+// called with the match, each submatch, the position and the whole text.
 Variant RegExpObject::Replace(const std::string& text, const Variant& with) {
-  const std::wregex& re = Compiled();
-  std::wstring w = ToWide(text);
   bool function = with.IsObject();
   if (function && !with.AsObject()) Raise(err::ObjectNotSet);
-  std::wstring pattern;
+  std::string replacement;
   if (!function) {
     // A Boolean replacement reads as its number (-1 or 0), as VBScript's does.
-    pattern = ToWide(with.IsBoolean() ? std::string(with.ToBool() ? "-1" : "0") : OperandText(with));
+    replacement = with.IsBoolean() ? std::string(with.ToBool() ? "-1" : "0") : OperandText(with);
   }
-  try {
-    std::wstring out;
-    std::size_t done = 0;
-    for (auto it = std::wsregex_iterator(w.begin(), w.end(), re); it != std::wsregex_iterator(); ++it) {
-      const std::wsmatch& m = *it;
-      auto at = static_cast<std::size_t>(m[0].first - w.cbegin());
-      out.append(w, done, at - done);
-      if (function) {
-        Args args{Variant(Narrow(m[0].str()))};
-        for (std::size_t i = 1; i < m.size(); ++i) {
-          args.push_back(m[i].matched ? Variant(Narrow(m[i].str())) : Variant());
-        }
-        args.push_back(Variant(static_cast<std::int32_t>(at)));
-        args.push_back(Variant(text));
-        out += ToWide(OperandText(with.AsObject()->Get("", args)));
-      } else {
-        out += Expand(pattern, m, w);
-      }
-      done = at + static_cast<std::size_t>(m.length(0));
-      if (!global_) break;
+  MatchRun run(Compiled(), text);
+  std::string out;
+  std::size_t done = 0;
+  run.ForEach(global_, [&] {
+    out += run.Text().Slice(done, run.Start());
+    if (function) {
+      Args args{Variant(run.GroupText(0))};
+      for (std::uint32_t g = 1; g <= run.Groups(); ++g) args.push_back(run.GroupValue(g));
+      args.push_back(Variant(static_cast<std::int32_t>(run.Text().CharIndex(run.Start()))));
+      args.push_back(Variant(text));
+      out += OperandText(with.AsObject()->Get("", args));
+    } else {
+      out += ExpandReplacement(replacement, run, run.Text());
     }
-    out.append(w, done, std::wstring::npos);
-    return Variant(Narrow(out));
-  } catch (const std::regex_error&) {
-    throw AutomationError(kRegExpSyntaxError, "Microsoft VBScript runtime error", kRegExpSyntaxText);
-  }
+    done = run.End();
+  });
+  out += run.Text().Slice(done, run.Text().Size());
+  return Variant(std::move(out));
 }
 
 const MemberTable& RegExpObject::Members() const {
@@ -276,13 +469,7 @@ const MemberTable& RegExpObject::Members() const {
         [](RegExpObject& o, const Variant& v) { o.multiline_ = v.ToBool(); });
     t.Method<RegExpObject>("Test", [](RegExpObject& o, Args& a) {
       ArgCount(a, 1, 1, "Test");
-      std::wstring w = ToWide(OperandText(a[0]));
-      const std::wregex& re = o.Compiled();
-      try {
-        return Variant(std::regex_search(w, re));
-      } catch (const std::regex_error&) {
-        throw AutomationError(kRegExpSyntaxError, "Microsoft VBScript runtime error", kRegExpSyntaxText);
-      }
+      return Variant(o.Test(OperandText(a[0])));
     });
     t.Method<RegExpObject>("Execute", [](RegExpObject& o, Args& a) {
       ArgCount(a, 1, 1, "Execute");

@@ -49,10 +49,7 @@ void BindStmt(const ProcDecl& proc, Stmt& s) {
     BindBlock(proc, b.body);
   }
   for (auto& c : s.cases) {
-    for (auto& t : c.tests) {
-      BindExpr(proc, t.value.get());
-      BindExpr(proc, t.upper.get());
-    }
+    for (auto& t : c.tests) BindExpr(proc, t.get());
     BindBlock(proc, c.body);
   }
   BindBlock(proc, s.body);

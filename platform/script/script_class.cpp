@@ -248,7 +248,7 @@ const MemberTable& ErrObject::Members() const {
       std::string description = Arg(a, 2).IsEmpty() ? std::string() : Arg(a, 2).ToString();
       if (description.empty()) description = StandardDescription(number);
       if (description.empty()) description = "Unknown runtime error";
-      throw AutomationError(number, source, description);
+      throw RaisedError(number, source, description);
     });
     t.Default("Number");
     return t;

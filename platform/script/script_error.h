@@ -77,6 +77,13 @@ constexpr std::int32_t ClassNotDefined = 506;
 constexpr std::int32_t TimedOut = err::Hresult(0x80004004);
 }  // namespace rerr
 
+// An error the script raised itself with Err.Raise: the source it gave is
+// kept whatever the number (without one, the runtime's own applies).
+class RaisedError : public AutomationError {
+ public:
+  using AutomationError::AutomationError;
+};
+
 // The text VBScript gives a compile error number ("" when unknown).
 std::string CompileErrorText(std::int32_t number);
 

@@ -262,9 +262,9 @@ Function Kind(v)
       Kind = "text"
     Case 1, 2
       Kind = "low"
-    Case 3 To 5
+    Case 3, 4, 5
       Kind = "mid"
-    Case Is >= 100
+    Case 100, 500
       Kind = "huge"
     Case Else
       Kind = "other"
