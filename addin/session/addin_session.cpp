@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/commandbars/client_object_members.h"
 #include "addin/controls/control_events.h"
 #include "addin/controls/button_tag_members.h"
 #include "addin/controls/control_lookup_members.h"
@@ -45,7 +46,6 @@
 #include "addin/links/cls_field_changes.h"
 #include "addin/links/field_change_log.h"
 
-#include "addin/links/contact_smtp_address.h"
 #include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
 #include "addin/links/client_item_identity.h"
@@ -54,6 +54,7 @@
 #include "addin/links/key_search_session.h"
 #include "addin/links/message_forms.h"
 #include "addin/parameters/client_object.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/folder_language.h"
 #include "addin/parameters/language_session.h"
@@ -104,6 +105,8 @@
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/association_services.h"
+#include "addin/mail/client_object_members.h"
+#include "addin/mail/contact_smtp_address.h"
 #include "addin/mail/mail_addresses.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/session/contact_lookup_services.h"
@@ -147,6 +150,8 @@
 #include "addin/session/item_identity_services.h"
 #include "addin/items/mail_item_behaviour.h"
 #include "addin/shell/cls_general.h"
+#include "addin/sync/client_object_members.h"
+#include "addin/sync/public_copies.h"
 #include "addin/sync/ripple_recordset.h"
 #include "addin/shell/general_item_folders.h"
 #include "addin/shell/general_root.h"
@@ -408,7 +413,7 @@ struct AddinSession::Wiring {
   // copies of personal appointments and tasks, and the sent-mail queue with
   // its mail timer.
   SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
-  PublicCopiesNotBuilt publicCopies;
+  sync::PublicCopiesNotBuilt publicCopies;
   SessionSentMailLinking sentMailLinking{identity, folderAliases, mailLinking.linking, mailLinking.filing};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
@@ -551,7 +556,7 @@ struct AddinSession::Wiring {
   inspectors::CloseEventHandler closeHandler{{objects, boxes, tracer}};
   inspectors::ItemFieldWrites userPropertyWriter{fields};
   inspectors::UserNameStamp userNameStamp{{itemLinkServices, userPropertyWriter, prefix, tracer}};
-  links::ContactSmtpAddress contactAddresses;
+  mail::ContactSmtpAddress contactAddresses;
   inspectors::ContactRecipients contactRecipients{{folderAliases, contactAddresses, boxes, tracer}};
   SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
   LinkRecordsItemLinking contactLinking{sessionLinks.linking};
@@ -772,7 +777,7 @@ struct AddinSession::Wiring {
   links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
   links::ClientItemCreation itemCreationMembers{itemCreation};
   SessionRoutingLinks routingLinks{tracer, objects, folderAliases, sessionLinks.linking};
-  SessionRoutingMailLinking routingMail{mailLinking.linking};
+  SessionRoutingMailLinking routingMail{mailLinking.linking, mailLinking.queue};
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
@@ -867,12 +872,49 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   wiring_ = std::make_unique<Wiring>(application_);
   Wiring& w = *wiring_;
 
-  parameters::RegisterParameterMembers();
-  scripts::RegisterScriptMembers();
-  links::RegisterClientObjectMembers();
-  controls::RegisterClientObjectMembers();
-  controls::RegisterButtonTagMembers();
-  sync::RegisterRippleMembers();
+  // ClientObject's member table, the session's own: each family from the
+  // part that serves it (the stand-ins of the members not built yet from
+  // the subsystems they wait for), built once for every ClientObject of the
+  // session.
+  client_object::MemberTableBuilder members;
+  parameters::RegisterParameterMembers(members);
+  scripts::RegisterScriptMembers(members);
+  links::RegisterClientObjectMembers(members);
+  controls::RegisterClientObjectMembers(members);
+  controls::RegisterButtonTagMembers(members);
+  modCommandBar::RegisterClientObjectMembers(members);
+  mail::RegisterNotBuiltMembers(members);
+  sync::RegisterRippleMembers(members);
+  sync::RegisterNotBuiltMembers(members);
+  w.folderMembers.RegisterMembers(members);
+  w.folderRightsMembers.RegisterMembers(members);
+  w.storeQueries.RegisterMembers(members);
+  w.customFieldMembers.RegisterMembers(members);
+  w.folderDefinitionMembers.RegisterMembers(members);
+  w.languageFolderMembers.RegisterMembers(members);
+  w.folderViewsMembers.RegisterMembers(members);
+  w.folderClassMembers.RegisterMembers(members);
+  w.requiredFolderMember.RegisterMembers(members);
+  w.keyFieldMembers.RegisterMembers(members);
+  w.changeKeyMembers.RegisterMembers(members);
+  w.itemIdentityMembers.RegisterMembers(members);
+  w.itemCreationMembers.RegisterMembers(members);
+  w.fieldListMembers.RegisterMembers(members);
+  w.sessionLinks.members.RegisterMembers(members);
+  w.sessionLinks.primaryMembers.RegisterMembers(members);
+  w.fieldAttributes.members.RegisterMembers(members);
+  w.associationItems.linkListMembers.RegisterMembers(members);
+  w.associationItems.members.RegisterMembers(members);
+  w.associationQueries.members.RegisterMembers(members);
+  w.parentDefaults.members.RegisterMembers(members);
+  w.contactLookup.members.RegisterMembers(members);
+  w.userLinks.members.RegisterMembers(members);
+  w.recipientLinks.members.RegisterMembers(members);
+  w.itemRemoval.members.RegisterMembers(members);
+  w.linkRepair.members.RegisterMembers(members);
+  w.primaryContacts.members.RegisterMembers(members);
+  w.companies.members.RegisterMembers(members);
+  w.client.UseMembers(members.Build());
 
   w.shell.LoadFieldPrefix();
   w.shell.CreateExplorerList();
@@ -940,6 +982,9 @@ AddinSession::~AddinSession() {
   wiring_->client.SetGlobalClientObject(Variant::Nothing());
   wiring_->shell.ReleaseExplorerList();
   shell::ReleaseGeneral(wiring_->objects);
+  // The ClientObjects still held answer 91 from here on, while the parts
+  // their members reach are taken down.
+  wiring_->client.End();
   client_.reset();
   wiring_.reset();
 }
