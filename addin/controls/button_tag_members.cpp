@@ -26,6 +26,8 @@ void AddButtonTagMembers(MemberTable& t) {
 
 }  // namespace
 
-void RegisterButtonTagMembers() { client_object::RegisterMemberFamily("controls.buttons", AddButtonTagMembers); }
+void RegisterButtonTagMembers(client_object::MemberTableBuilder& members) {
+  members.Add("controls.buttons", AddButtonTagMembers);
+}
 
 }  // namespace qv::controls

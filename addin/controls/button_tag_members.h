@@ -1,10 +1,11 @@
 #pragma once
 // ClientObject's GetCustomActionByTag for the forms' scripts and the text
-// boxes' wrappers, registered as one family of its members.
+// boxes' wrappers, one family of its members.
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::controls {
 
-// Registers the family; the start-up calls it with the other families.
-void RegisterButtonTagMembers();
+// Adds the family to the session's member table.
+void RegisterButtonTagMembers(client_object::MemberTableBuilder& members);
 
 }  // namespace qv::controls

@@ -38,6 +38,8 @@ void AddControlLookupMembers(MemberTable& t) {
 
 }  // namespace
 
-void RegisterClientObjectMembers() { client_object::RegisterMemberFamily("controls.lookups", AddControlLookupMembers); }
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members) {
+  members.Add("controls.lookups", AddControlLookupMembers);
+}
 
 }  // namespace qv::controls

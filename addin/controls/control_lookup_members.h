@@ -1,11 +1,12 @@
 #pragma once
 // ClientObject's control lookups for the forms' scripts and the add-in
 // (GetControlByName, GetControlsByType, GetControlsClassByType,
-// GetControlByTag), registered as one family of its members.
+// GetControlByTag), one family of its members.
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::controls {
 
-// Registers the family; the start-up calls it with the other families.
-void RegisterClientObjectMembers();
+// Adds the family to the session's member table.
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members);
 
 }  // namespace qv::controls

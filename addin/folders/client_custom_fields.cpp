@@ -7,9 +7,11 @@
 
 namespace qv::folders {
 
-ClientCustomFields::ClientCustomFields(CustomFieldPosts& posts) : link_(std::make_shared<Link>(Link{&posts})) {
+ClientCustomFields::ClientCustomFields(CustomFieldPosts& posts) : link_(std::make_shared<Link>(Link{&posts})) {}
+
+void ClientCustomFields::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kCustomFieldsFamily, [link](MemberTable& t) {
+  members.Add(kCustomFieldsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("WriteCustomFields", [link](ClientObject&, Args& a) {
       ArgCount(a, 0, 0, "WriteCustomFields");
       if (link->posts) link->posts->WriteCustomFields();
@@ -41,7 +43,6 @@ ClientCustomFields::ClientCustomFields(CustomFieldPosts& posts) : link_(std::mak
 
 ClientCustomFields::~ClientCustomFields() {
   link_->posts = nullptr;
-  client_object::UnregisterMemberFamily(kCustomFieldsFamily);
 }
 
 }  // namespace qv::folders

@@ -6,17 +6,21 @@
 #include <memory>
 
 #include "addin/folders/custom_field_posts.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kCustomFieldsFamily = "folders.customfields";
 
-// Registers the family for its lifetime; the members leave with it. None of
-// them raises: without a session they do nothing and answer False.
+// RegisterMembers adds the family to the session's member table. None of
+// its members raises: without a session they do nothing and answer False.
 class ClientCustomFields {
  public:
   explicit ClientCustomFields(CustomFieldPosts& posts);
   ~ClientCustomFields();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientCustomFields(const ClientCustomFields&) = delete;
   ClientCustomFields& operator=(const ClientCustomFields&) = delete;
 

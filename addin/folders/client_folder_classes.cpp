@@ -43,9 +43,11 @@ std::string ClassesArgText(const Args& a, std::size_t i) {
 }  // namespace
 
 ClientFolderClasses::ClientFolderClasses(FolderLocationWriter& writer, FolderClassDefaults& defaults)
-    : link_(std::make_shared<Link>(Link{&writer, &defaults})) {
+    : link_(std::make_shared<Link>(Link{&writer, &defaults})) {}
+
+void ClientFolderClasses::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFolderClassesFamily, [link](MemberTable& t) {
+  members.Add(kFolderClassesFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "WriteFolderHiddenMessage",
         [link](ClientObject&, Args& a) {
@@ -117,7 +119,6 @@ ClientFolderClasses::ClientFolderClasses(FolderLocationWriter& writer, FolderCla
 ClientFolderClasses::~ClientFolderClasses() {
   link_->writer = nullptr;
   link_->defaults = nullptr;
-  client_object::UnregisterMemberFamily(kFolderClassesFamily);
 }
 
 }  // namespace qv::folders

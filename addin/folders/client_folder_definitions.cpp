@@ -7,9 +7,11 @@
 namespace qv::folders {
 
 ClientFolderDefinitions::ClientFolderDefinitions(FolderDefinitionStores& stores)
-    : link_(std::make_shared<Link>(Link{&stores})) {
+    : link_(std::make_shared<Link>(Link{&stores})) {}
+
+void ClientFolderDefinitions::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFolderDefinitionsFamily, [link](MemberTable& t) {
+  members.Add(kFolderDefinitionsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("ReadFolderDefaults", [link](ClientObject&, Args& a) {
       ArgCount(a, 0, 0, "ReadFolderDefaults");
       if (!link->stores) return Variant::Nothing();
@@ -21,7 +23,6 @@ ClientFolderDefinitions::ClientFolderDefinitions(FolderDefinitionStores& stores)
 
 ClientFolderDefinitions::~ClientFolderDefinitions() {
   link_->stores = nullptr;
-  client_object::UnregisterMemberFamily(kFolderDefinitionsFamily);
 }
 
 }  // namespace qv::folders

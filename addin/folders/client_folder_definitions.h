@@ -5,18 +5,22 @@
 #include <memory>
 
 #include "addin/folders/folder_definition_store.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kFolderDefinitionsFamily = "folders.definitions";
 
-// Registers the family for its lifetime (the session makes one over its
-// table stores); the members leave with it. ReadFolderDefaults gives the
+// RegisterMembers adds the family to the session's member table (the
+// session makes one over its table stores). ReadFolderDefaults gives the
 // recordset or Nothing and never raises.
 class ClientFolderDefinitions {
  public:
   explicit ClientFolderDefinitions(FolderDefinitionStores& stores);
   ~ClientFolderDefinitions();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFolderDefinitions(const ClientFolderDefinitions&) = delete;
   ClientFolderDefinitions& operator=(const ClientFolderDefinitions&) = delete;
 

@@ -31,9 +31,11 @@ constexpr std::uint64_t FolderByRef(std::size_t i) { return std::uint64_t{1} << 
 
 }  // namespace
 
-ClientFolderMembers::ClientFolderMembers(FolderModel& model) : link_(std::make_shared<Link>(Link{&model})) {
+ClientFolderMembers::ClientFolderMembers(FolderModel& model) : link_(std::make_shared<Link>(Link{&model})) {}
+
+void ClientFolderMembers::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFolderDirectoryFamily, [link](MemberTable& t) {
+  members.Add(kFolderDirectoryFamily, [link](MemberTable& t) {
     // ----- by alias and by store -----
     t.Method<ClientObject>(
         "GetFolderClassByAlias",
@@ -159,7 +161,6 @@ ClientFolderMembers::ClientFolderMembers(FolderModel& model) : link_(std::make_s
 
 ClientFolderMembers::~ClientFolderMembers() {
   link_->model = nullptr;
-  client_object::UnregisterMemberFamily(kFolderDirectoryFamily);
 }
 
 }  // namespace qv::folders

@@ -9,18 +9,22 @@
 #include <memory>
 
 #include "addin/folders/folder_model.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kFolderDirectoryFamily = "folders.directory";
 
-// Registers the family for its lifetime (the session makes one over its
-// folder model); the members leave with it. A member called after the
-// session's folder model has gone answers what it answers for nothing found.
+// RegisterMembers adds the family to the session's member table (the
+// session makes one over its folder model). A member called after this
+// object has gone answers what it answers for nothing found.
 class ClientFolderMembers {
  public:
   explicit ClientFolderMembers(FolderModel& model);
   ~ClientFolderMembers();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFolderMembers(const ClientFolderMembers&) = delete;
   ClientFolderMembers& operator=(const ClientFolderMembers&) = delete;
 

@@ -6,9 +6,11 @@
 
 namespace qv::folders {
 
-ClientFolderRights::ClientFolderRights(FolderRights& rights) : link_(std::make_shared<Link>(Link{&rights})) {
+ClientFolderRights::ClientFolderRights(FolderRights& rights) : link_(std::make_shared<Link>(Link{&rights})) {}
+
+void ClientFolderRights::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFolderRightsFamily, [link](MemberTable& t) {
+  members.Add(kFolderRightsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("Permissions", [link](ClientObject&, Args& a) {
       ArgCount(a, 2, 2, "Permissions");
       if (!link->rights) return Variant::Nothing();
@@ -37,7 +39,6 @@ ClientFolderRights::ClientFolderRights(FolderRights& rights) : link_(std::make_s
 
 ClientFolderRights::~ClientFolderRights() {
   link_->rights = nullptr;
-  client_object::UnregisterMemberFamily(kFolderRightsFamily);
 }
 
 }  // namespace qv::folders

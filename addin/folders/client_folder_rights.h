@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "addin/folders/folder_rights.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kFolderRightsFamily = "folders.rights";
 
-// Registers the family for its lifetime; the members leave with it. None of
-// them raises: without a session the questions answer False and
+// RegisterMembers adds the family to the session's member table. None of
+// its members raises: without a session the questions answer False and
 // Permissions Nothing. The optional address entry of MessageCanCreate and
 // MessageCanDelete is accepted and left as passed: the rights are always
 // the session's current user's.
@@ -20,6 +21,9 @@ class ClientFolderRights {
  public:
   explicit ClientFolderRights(FolderRights& rights);
   ~ClientFolderRights();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFolderRights(const ClientFolderRights&) = delete;
   ClientFolderRights& operator=(const ClientFolderRights&) = delete;
 

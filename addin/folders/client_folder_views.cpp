@@ -17,9 +17,11 @@ Variant ViewsObjectArg(const Args& a, std::size_t i) {
 
 }  // namespace
 
-ClientFolderViews::ClientFolderViews(FolderViews& views) : link_(std::make_shared<Link>(Link{&views})) {
+ClientFolderViews::ClientFolderViews(FolderViews& views) : link_(std::make_shared<Link>(Link{&views})) {}
+
+void ClientFolderViews::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFolderViewsFamily, [link](MemberTable& t) {
+  members.Add(kFolderViewsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("SaveViews2XML", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 2, "SaveViews2XML");
       if (link->views) {
@@ -47,7 +49,6 @@ ClientFolderViews::ClientFolderViews(FolderViews& views) : link_(std::make_share
 
 ClientFolderViews::~ClientFolderViews() {
   link_->views = nullptr;
-  client_object::UnregisterMemberFamily(kFolderViewsFamily);
 }
 
 }  // namespace qv::folders

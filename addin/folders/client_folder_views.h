@@ -6,18 +6,22 @@
 #include <memory>
 
 #include "addin/folders/folder_views.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kFolderViewsFamily = "folders.views";
 
-// Registers the family for its lifetime; the members leave with it. A
-// member called after the session has gone does nothing. SaveViews2XML and
+// RegisterMembers adds the family to the session's member table. A
+// member called after this object has gone does nothing. SaveViews2XML and
 // RestoreViewsFromXML answer Empty; SetupDefaultViews answers nothing.
 class ClientFolderViews {
  public:
   explicit ClientFolderViews(FolderViews& views);
   ~ClientFolderViews();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFolderViews(const ClientFolderViews&) = delete;
   ClientFolderViews& operator=(const ClientFolderViews&) = delete;
 

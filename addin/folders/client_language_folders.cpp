@@ -8,9 +8,11 @@
 namespace qv::folders {
 
 ClientLanguageFolders::ClientLanguageFolders(LanguageFolders& folders)
-    : link_(std::make_shared<Link>(Link{&folders})) {
+    : link_(std::make_shared<Link>(Link{&folders})) {}
+
+void ClientLanguageFolders::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kLanguageFoldersFamily, [link](MemberTable& t) {
+  members.Add(kLanguageFoldersFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("RenameLanguageFolders", [link](ClientObject&, Args& a) {
       ArgCount(a, 0, 1, "RenameLanguageFolders");
       if (!link->folders) return Variant(false);
@@ -22,7 +24,6 @@ ClientLanguageFolders::ClientLanguageFolders(LanguageFolders& folders)
 
 ClientLanguageFolders::~ClientLanguageFolders() {
   link_->folders = nullptr;
-  client_object::UnregisterMemberFamily(kLanguageFoldersFamily);
 }
 
 }  // namespace qv::folders

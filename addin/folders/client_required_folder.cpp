@@ -8,9 +8,11 @@
 namespace qv::folders {
 
 ClientRequiredFolder::ClientRequiredFolder(RequiredFolder& required)
-    : link_(std::make_shared<Link>(Link{&required})) {
+    : link_(std::make_shared<Link>(Link{&required})) {}
+
+void ClientRequiredFolder::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kRequiredFolderFamily, [link](MemberTable& t) {
+  members.Add(kRequiredFolderFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("RequiredFolder", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 2, "RequiredFolder");
       if (!link->required) return Variant(false);
@@ -23,7 +25,6 @@ ClientRequiredFolder::ClientRequiredFolder(RequiredFolder& required)
 
 ClientRequiredFolder::~ClientRequiredFolder() {
   link_->required = nullptr;
-  client_object::UnregisterMemberFamily(kRequiredFolderFamily);
 }
 
 }  // namespace qv::folders

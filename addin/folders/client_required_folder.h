@@ -4,18 +4,22 @@
 #include <memory>
 
 #include "addin/folders/required_folder.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::folders {
 
 inline constexpr const char* kRequiredFolderFamily = "folders.required";
 
-// Registers the family for its lifetime; the member leaves with it.
+// RegisterMembers adds the family to the session's member table.
 // RequiredFolder(sAlias [, sMessageClass]) answers whether to go on; False
-// once the session has gone.
+// once this object has gone.
 class ClientRequiredFolder {
  public:
   explicit ClientRequiredFolder(RequiredFolder& required);
   ~ClientRequiredFolder();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientRequiredFolder(const ClientRequiredFolder&) = delete;
   ClientRequiredFolder& operator=(const ClientRequiredFolder&) = delete;
 

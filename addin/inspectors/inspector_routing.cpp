@@ -1,6 +1,7 @@
 #include "addin/inspectors/inspector_routing.h"
 
 #include "addin/runtime/message_pump.h"
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -60,7 +61,7 @@ void InspectorRouting::NewInspector(const Variant& inspector) {
 }
 
 void InspectorRouting::ExitSteps() {
-  Try([&] { n_.session.ReleaseHeldRecentItem(); });
+  runtime::TryTraced(n_.tracer, kRoutingModule, "ReleaseHeldRecentItem", [&] { n_.session.ReleaseHeldRecentItem(); });
   const Variant general = n_.objects.General;
   if (RoutingIsSet(general)) {
     Try([&] {

@@ -140,7 +140,7 @@ class ItemClassBehaviour {
   virtual void AliasAssigned(ItemWrapper&) const {}
   // The class-only methods: SetSubject (appointments and tasks) and
   // xVerifyAssociation (associations). A class whose own behaviour is not
-  // given says so (5) rather than pass for done.
+  // given says so (91, runtime::NotBuiltYet) rather than pass for done.
   virtual void SetSubject(ItemWrapper&) const;
   virtual bool VerifyAssociation(ItemWrapper&, const Variant& other) const;
 };

@@ -2,17 +2,17 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/item_wrapper_kinds.h"
+#include "addin/runtime/not_built.h"
 #include "platform/automation/error.h"
 
 namespace qv::items {
 
 void ItemClassBehaviour::SetSubject(ItemWrapper& wrapper) const {
-  Raise(err::InvalidCall, wrapper.TypeName(), "SetSubject: the subject made from the linked items is not built yet");
+  runtime::NotBuiltYet(wrapper.TypeName() + ".SetSubject (the subject made from the linked items)");
 }
 
 bool ItemClassBehaviour::VerifyAssociation(ItemWrapper& wrapper, const Variant&) const {
-  Raise(err::InvalidCall, wrapper.TypeName(),
-        "xVerifyAssociation: the association item's check of its two sides is not built yet");
+  runtime::NotBuiltYet(wrapper.TypeName() + ".xVerifyAssociation (the association item's check of its two sides)");
 }
 
 const ItemClassBehaviour& CommonClassBehaviour() {

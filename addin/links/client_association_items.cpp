@@ -25,9 +25,11 @@ bool AssociationArgFlag(const Args& a, std::size_t i, bool fallback) {
 }  // namespace
 
 ClientAssociationItems::ClientAssociationItems(inspectors::AssociationItems& items)
-    : link_(std::make_shared<Link>(Link{&items})) {
+    : link_(std::make_shared<Link>(Link{&items})) {}
+
+void ClientAssociationItems::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kAssociationItemsFamily, [link](MemberTable& t) {
+  members.Add(kAssociationItemsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "CreateAssociationItem",
         [link](ClientObject&, Args& a) {
@@ -50,7 +52,6 @@ ClientAssociationItems::ClientAssociationItems(inspectors::AssociationItems& ite
 
 ClientAssociationItems::~ClientAssociationItems() {
   link_->items = nullptr;
-  client_object::UnregisterMemberFamily(kAssociationItemsFamily);
 }
 
 }  // namespace qv::links

@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kAssociationItemsFamily = "links.associations";
 
-// Registers the family for its lifetime; the member leaves with it.
+// RegisterMembers adds the family to the session's member table.
 // CreateAssociationItem(oAssociatingItem, oAssociatedItem, [oAssociationItem],
 // [bSaveAssociation = True], [UpdateIfExists = True], [oItemClass],
 // [CheckOnly = False], [WriteKeyField = True]) answers the association item
@@ -20,6 +21,9 @@ class ClientAssociationItems {
  public:
   explicit ClientAssociationItems(inspectors::AssociationItems& items);
   ~ClientAssociationItems();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientAssociationItems(const ClientAssociationItems&) = delete;
   ClientAssociationItems& operator=(const ClientAssociationItems&) = delete;
 

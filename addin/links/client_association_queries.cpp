@@ -26,9 +26,11 @@ std::string ClientQueriesText(const Args& a, std::size_t i) {
 }  // namespace
 
 ClientAssociationQueries::ClientAssociationQueries(AssociationQueries& queries)
-    : queries_(std::make_shared<AssociationQueries*>(&queries)) {
+    : queries_(std::make_shared<AssociationQueries*>(&queries)) {}
+
+void ClientAssociationQueries::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<AssociationQueries*> held = queries_;
-  client_object::RegisterMemberFamily(kAssociationQueriesFamily, [held](MemberTable& t) {
+  members.Add(kAssociationQueriesFamily, [held](MemberTable& t) {
     t.Method<ClientObject>("GetAssociationItem", [held](ClientObject&, Args& a) {
       ArgCount(a, 2, 2, "GetAssociationItem");
       if (!*held) return Variant::Nothing();
@@ -53,7 +55,6 @@ ClientAssociationQueries::ClientAssociationQueries(AssociationQueries& queries)
 
 ClientAssociationQueries::~ClientAssociationQueries() {
   *queries_ = nullptr;
-  client_object::UnregisterMemberFamily(kAssociationQueriesFamily);
 }
 
 }  // namespace qv::links

@@ -7,17 +7,22 @@
 #include <memory>
 
 #include "addin/links/association_queries.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kAssociationQueriesFamily = "links.associationqueries";
 
-// Registers the family for its lifetime. Once the session has ended the two
-// lookups answer Nothing and FindRelatedItems an empty Collection.
+// RegisterMembers adds the family to the session's member table. Once
+// this object has gone the two lookups answer Nothing and FindRelatedItems
+// an empty Collection.
 class ClientAssociationQueries {
  public:
   explicit ClientAssociationQueries(AssociationQueries& queries);
   ~ClientAssociationQueries();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientAssociationQueries(const ClientAssociationQueries&) = delete;
   ClientAssociationQueries& operator=(const ClientAssociationQueries&) = delete;
 

@@ -6,9 +6,11 @@
 
 namespace qv::links {
 
-ClientChangeKeys::ClientChangeKeys(ItemChangeKeys& keys) : link_(std::make_shared<Link>(Link{&keys})) {
+ClientChangeKeys::ClientChangeKeys(ItemChangeKeys& keys) : link_(std::make_shared<Link>(Link{&keys})) {}
+
+void ClientChangeKeys::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kChangeKeysFamily, [link](MemberTable& t) {
+  members.Add(kChangeKeysFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("GetChangeKey", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 1, "GetChangeKey");
       return Variant(link->keys ? link->keys->GetChangeKey(a[0]) : std::string());
@@ -18,7 +20,6 @@ ClientChangeKeys::ClientChangeKeys(ItemChangeKeys& keys) : link_(std::make_share
 
 ClientChangeKeys::~ClientChangeKeys() {
   link_->keys = nullptr;
-  client_object::UnregisterMemberFamily(kChangeKeysFamily);
 }
 
 }  // namespace qv::links

@@ -32,9 +32,11 @@ void ClientAddLink(ContactLinking& linking, LinkRecords& records, const runtime:
 
 ClientContactLinking::ClientContactLinking(ContactLinking& linking, LinkRecords& records,
                                            const runtime::SessionState& state)
-    : link_(std::make_shared<Link>(Link{&linking, &records, &state})) {
+    : link_(std::make_shared<Link>(Link{&linking, &records, &state})) {}
+
+void ClientContactLinking::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kContactLinkingFamily, [link](MemberTable& t) {
+  members.Add(kContactLinkingFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("AddLink", [link](ClientObject&, Args& a) {
       ArgCount(a, 2, 2, "AddLink");
       if (link->linking) ClientAddLink(*link->linking, *link->records, *link->state, a[0], a[1]);
@@ -45,7 +47,6 @@ ClientContactLinking::ClientContactLinking(ContactLinking& linking, LinkRecords&
 
 ClientContactLinking::~ClientContactLinking() {
   link_->linking = nullptr;
-  client_object::UnregisterMemberFamily(kContactLinkingFamily);
 }
 
 }  // namespace qv::links

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "addin/links/contact_linking.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/session_state.h"
 
 namespace qv::links {
@@ -21,12 +22,15 @@ inline constexpr const char* kImportActivity = "ImportMDB";
 void ClientAddLink(ContactLinking& linking, LinkRecords& records, const runtime::SessionState& state,
                    const Variant& itemTo, const Variant& itemFrom);
 
-// Registers the family for its lifetime; once the session has ended, AddLink
-// does nothing.
+// RegisterMembers adds the family to the session's member table; once
+// this object has gone, AddLink does nothing.
 class ClientContactLinking {
  public:
   ClientContactLinking(ContactLinking& linking, LinkRecords& records, const runtime::SessionState& state);
   ~ClientContactLinking();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientContactLinking(const ClientContactLinking&) = delete;
   ClientContactLinking& operator=(const ClientContactLinking&) = delete;
 

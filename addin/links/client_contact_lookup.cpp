@@ -13,9 +13,11 @@ constexpr std::uint64_t ContactLookupByRef(std::size_t i) { return std::uint64_t
 
 }  // namespace
 
-ClientContactLookup::ClientContactLookup(ContactLookup& lookup) : link_(std::make_shared<Link>(Link{&lookup})) {
+ClientContactLookup::ClientContactLookup(ContactLookup& lookup) : link_(std::make_shared<Link>(Link{&lookup})) {}
+
+void ClientContactLookup::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kContactLookupFamily, [link](MemberTable& t) {
+  members.Add(kContactLookupFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "FindContactByProperty",
         [link](ClientObject&, Args& a) {
@@ -41,7 +43,6 @@ ClientContactLookup::ClientContactLookup(ContactLookup& lookup) : link_(std::mak
 
 ClientContactLookup::~ClientContactLookup() {
   link_->lookup = nullptr;
-  client_object::UnregisterMemberFamily(kContactLookupFamily);
 }
 
 }  // namespace qv::links

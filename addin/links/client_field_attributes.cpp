@@ -19,9 +19,11 @@ std::string ClientAttributeText(const Args& a, std::size_t i) {
 }  // namespace
 
 ClientFieldAttributes::ClientFieldAttributes(FolderFieldAttributes& attributes)
-    : attributes_(std::make_shared<FolderFieldAttributes*>(&attributes)) {
+    : attributes_(std::make_shared<FolderFieldAttributes*>(&attributes)) {}
+
+void ClientFieldAttributes::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<FolderFieldAttributes*> held = attributes_;
-  client_object::RegisterMemberFamily(kFieldAttributesFamily, [held](MemberTable& t) {
+  members.Add(kFieldAttributesFamily, [held](MemberTable& t) {
     t.Method<ClientObject>(
         "SetFieldAttributes",
         [held](ClientObject&, Args& a) {
@@ -46,7 +48,6 @@ ClientFieldAttributes::ClientFieldAttributes(FolderFieldAttributes& attributes)
 
 ClientFieldAttributes::~ClientFieldAttributes() {
   *attributes_ = nullptr;
-  client_object::UnregisterMemberFamily(kFieldAttributesFamily);
 }
 
 }  // namespace qv::links

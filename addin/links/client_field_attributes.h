@@ -6,17 +6,21 @@
 #include <memory>
 
 #include "addin/links/field_attributes.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kFieldAttributesFamily = "links.attributes";
 
-// Registers the family for its lifetime; once the session has ended, both
-// members do nothing and answer Empty.
+// RegisterMembers adds the family to the session's member table; once
+// this object has gone, both members do nothing and answer Empty.
 class ClientFieldAttributes {
  public:
   explicit ClientFieldAttributes(FolderFieldAttributes& attributes);
   ~ClientFieldAttributes();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFieldAttributes(const ClientFieldAttributes&) = delete;
   ClientFieldAttributes& operator=(const ClientFieldAttributes&) = delete;
 

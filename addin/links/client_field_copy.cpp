@@ -21,9 +21,11 @@ bool FieldCopyArgFlag(const Args& a, std::size_t i, bool fallback) {
 
 }  // namespace
 
-ClientFieldCopy::ClientFieldCopy(FieldListCopy& copy) : link_(std::make_shared<Link>(Link{&copy})) {
+ClientFieldCopy::ClientFieldCopy(FieldListCopy& copy) : link_(std::make_shared<Link>(Link{&copy})) {}
+
+void ClientFieldCopy::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kFieldCopyFamily, [link](MemberTable& t) {
+  members.Add(kFieldCopyFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("WriteAssociatedFields", [link](ClientObject&, Args& a) {
       ArgCount(a, 3, 3, "WriteAssociatedFields");
       if (link->copy) link->copy->WriteAssociatedFields(a[0], a[1], a[2]);
@@ -56,7 +58,6 @@ ClientFieldCopy::ClientFieldCopy(FieldListCopy& copy) : link_(std::make_shared<L
 
 ClientFieldCopy::~ClientFieldCopy() {
   link_->copy = nullptr;
-  client_object::UnregisterMemberFamily(kFieldCopyFamily);
 }
 
 }  // namespace qv::links

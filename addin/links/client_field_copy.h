@@ -11,16 +11,20 @@
 #include <memory>
 
 #include "addin/links/field_list_copy.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kFieldCopyFamily = "links.fieldcopy";
 
-// Registers the family for its lifetime; the members leave with it.
+// RegisterMembers adds the family to the session's member table.
 class ClientFieldCopy {
  public:
   explicit ClientFieldCopy(FieldListCopy& copy);
   ~ClientFieldCopy();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientFieldCopy(const ClientFieldCopy&) = delete;
   ClientFieldCopy& operator=(const ClientFieldCopy&) = delete;
 

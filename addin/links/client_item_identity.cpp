@@ -34,9 +34,11 @@ bool ClientIdentityFlag(const Args& a, std::size_t i, bool fallback) {
 }  // namespace
 
 ClientItemIdentity::ClientItemIdentity(ItemConversions& conversions, FieldValues& values, MessageFormRemoval& forms)
-    : link_(std::make_shared<Link>(Link{&conversions, &values, &forms})) {
+    : link_(std::make_shared<Link>(Link{&conversions, &values, &forms})) {}
+
+void ClientItemIdentity::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kItemConversionsFamily, [link](MemberTable& t) {
+  members.Add(kItemConversionsFamily, [link](MemberTable& t) {
     using C = ClientObject;
     t.Method<C>(
         "OutlookItem2MAPIMessage",
@@ -95,7 +97,6 @@ ClientItemIdentity::~ClientItemIdentity() {
   link_->conversions = nullptr;
   link_->values = nullptr;
   link_->forms = nullptr;
-  client_object::UnregisterMemberFamily(kItemConversionsFamily);
 }
 
 }  // namespace qv::links

@@ -8,6 +8,7 @@
 #include "addin/links/field_values.h"
 #include "addin/links/item_conversions.h"
 #include "addin/links/message_forms.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
@@ -26,6 +27,9 @@ class ClientItemIdentity {
  public:
   ClientItemIdentity(ItemConversions& conversions, FieldValues& values, MessageFormRemoval& forms);
   ~ClientItemIdentity();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientItemIdentity(const ClientItemIdentity&) = delete;
   ClientItemIdentity& operator=(const ClientItemIdentity&) = delete;
 

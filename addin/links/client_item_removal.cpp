@@ -8,9 +8,11 @@
 namespace qv::links {
 
 ClientItemRemoval::ClientItemRemoval(DuplicateRemoval& duplicates, ItemDeletion& deletion)
-    : link_(std::make_shared<Link>(Link{&duplicates, &deletion})) {
+    : link_(std::make_shared<Link>(Link{&duplicates, &deletion})) {}
+
+void ClientItemRemoval::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kItemRemovalFamily, [link](MemberTable& t) {
+  members.Add(kItemRemovalFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "RemoveDuplicates",
         [link](ClientObject&, Args& a) {
@@ -43,7 +45,6 @@ ClientItemRemoval::ClientItemRemoval(DuplicateRemoval& duplicates, ItemDeletion&
 ClientItemRemoval::~ClientItemRemoval() {
   link_->duplicates = nullptr;
   link_->deletion = nullptr;
-  client_object::UnregisterMemberFamily(kItemRemovalFamily);
 }
 
 }  // namespace qv::links

@@ -5,18 +5,22 @@
 
 #include "addin/links/duplicate_removal.h"
 #include "addin/links/item_deletion.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kItemRemovalFamily = "links.removal";
 
-// Registers the family for its lifetime; the members leave with it. Once
-// the session has ended RemoveDuplicates answers Empty and DeleteItems
+// RegisterMembers adds the family to the session's member table. Once
+// this object has gone RemoveDuplicates answers Empty and DeleteItems
 // False.
 class ClientItemRemoval {
  public:
   ClientItemRemoval(DuplicateRemoval& duplicates, ItemDeletion& deletion);
   ~ClientItemRemoval();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientItemRemoval(const ClientItemRemoval&) = delete;
   ClientItemRemoval& operator=(const ClientItemRemoval&) = delete;
 

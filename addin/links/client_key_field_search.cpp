@@ -21,9 +21,11 @@ KeySearchRequest ClientKeyFieldSearch::RequestOf(const Args& args) {
   return request;
 }
 
-ClientKeyFieldSearch::ClientKeyFieldSearch(KeyFieldSearch& search) : link_(std::make_shared<Link>(Link{&search})) {
+ClientKeyFieldSearch::ClientKeyFieldSearch(KeyFieldSearch& search) : link_(std::make_shared<Link>(Link{&search})) {}
+
+void ClientKeyFieldSearch::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kKeySearchFamily, [link](MemberTable& t) {
+  members.Add(kKeySearchFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("FindMessageByKeyField", [link](ClientObject&, Args& a) {
       KeySearchRequest request = RequestOf(a);
       if (!link->search) return Variant::Nothing();
@@ -34,7 +36,6 @@ ClientKeyFieldSearch::ClientKeyFieldSearch(KeyFieldSearch& search) : link_(std::
 
 ClientKeyFieldSearch::~ClientKeyFieldSearch() {
   link_->search = nullptr;
-  client_object::UnregisterMemberFamily(kKeySearchFamily);
 }
 
 }  // namespace qv::links

@@ -8,17 +8,21 @@
 #include <memory>
 
 #include "addin/links/key_field_search.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kKeySearchFamily = "links.keysearch";
 
-// Registers the family for its lifetime; the member answers Nothing once
-// the session that made it has ended.
+// RegisterMembers adds the family to the session's member table; the
+// member answers Nothing once this object has gone.
 class ClientKeyFieldSearch {
  public:
   explicit ClientKeyFieldSearch(KeyFieldSearch& search);
   ~ClientKeyFieldSearch();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientKeyFieldSearch(const ClientKeyFieldSearch&) = delete;
   ClientKeyFieldSearch& operator=(const ClientKeyFieldSearch&) = delete;
 

@@ -38,9 +38,11 @@ bool ClientListsFlag(const Args& a, std::size_t i, bool fallback) {
 }  // namespace
 
 ClientLinkLists::ClientLinkLists(LinkLists& lists, LinkRecords& records)
-    : link_(std::make_shared<Link>(Link{&lists, &records})) {
+    : link_(std::make_shared<Link>(Link{&lists, &records})) {}
+
+void ClientLinkLists::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kLinkListsFamily, [link](MemberTable& t) {
+  members.Add(kLinkListsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "GetQuorvelLinks",
         [link](ClientObject&, Args& a) {
@@ -90,7 +92,6 @@ ClientLinkLists::ClientLinkLists(LinkLists& lists, LinkRecords& records)
 ClientLinkLists::~ClientLinkLists() {
   link_->lists = nullptr;
   link_->records = nullptr;
-  client_object::UnregisterMemberFamily(kLinkListsFamily);
 }
 
 }  // namespace qv::links

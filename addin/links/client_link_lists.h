@@ -11,18 +11,22 @@
 
 #include "addin/links/link_lists.h"
 #include "addin/links/link_records.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kLinkListsFamily = "links.lists";
 
-// Registers the family for its lifetime; once the session has ended, the
-// members answer as for Nothing (an empty list, an empty collection, True
+// RegisterMembers adds the family to the session's member table; once
+// this object has gone, the members answer as for Nothing (an empty list, an empty collection, True
 // for LinkExistsByID, False, Nothing).
 class ClientLinkLists {
  public:
   ClientLinkLists(LinkLists& lists, LinkRecords& records);
   ~ClientLinkLists();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientLinkLists(const ClientLinkLists&) = delete;
   ClientLinkLists& operator=(const ClientLinkLists&) = delete;
 

@@ -38,9 +38,11 @@ void WriteBackRepairRequest(Args& args, const RepairRequest& request) {
   RepairArgBack(args, 5, Variant(request.silent));
 }
 
-ClientLinkRepair::ClientLinkRepair(ItemLinkRepair& repair) : link_(std::make_shared<ItemLinkRepair*>(&repair)) {
+ClientLinkRepair::ClientLinkRepair(ItemLinkRepair& repair) : link_(std::make_shared<ItemLinkRepair*>(&repair)) {}
+
+void ClientLinkRepair::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<ItemLinkRepair*> link = link_;
-  client_object::RegisterMemberFamily(kLinkRepairFamily, [link](MemberTable& t) {
+  members.Add(kLinkRepairFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "RepairLinks",
         [link](ClientObject&, Args& a) {
@@ -57,7 +59,6 @@ ClientLinkRepair::ClientLinkRepair(ItemLinkRepair& repair) : link_(std::make_sha
 
 ClientLinkRepair::~ClientLinkRepair() {
   *link_ = nullptr;
-  client_object::UnregisterMemberFamily(kLinkRepairFamily);
 }
 
 }  // namespace qv::links

@@ -2,13 +2,15 @@
 // ClientObject.RepairLinks(oItemClass, [bRepairLinks = True], [ShowStatus =
 // True], [bSaveItem = True], [bItemWasRepaired], [bSilent = False]) for the
 // forms' scripts and the other programs, answered by the session's link
-// repair (family "links.repair") while it lives. bRepairLinks, bSaveItem,
+// repair (family "links.repair", added to the session's member table by
+// RegisterMembers). bRepairLinks, bSaveItem,
 // bItemWasRepaired and bSilent are by reference: bSaveItem comes back True
 // when the item had to be saved, bItemWasRepaired tells whether a save that
 // was tried succeeded.
 #include <memory>
 
 #include "addin/links/link_repair.h"
+#include "addin/parameters/client_object_members.h"
 #include "platform/automation/object.h"
 
 namespace qv::links {
@@ -24,6 +26,9 @@ class ClientLinkRepair {
  public:
   explicit ClientLinkRepair(ItemLinkRepair& repair);
   ~ClientLinkRepair();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientLinkRepair(const ClientLinkRepair&) = delete;
   ClientLinkRepair& operator=(const ClientLinkRepair&) = delete;
 

@@ -19,9 +19,11 @@ std::string ClientDefaultsText(const Args& a, std::size_t i) {
 }  // namespace
 
 ClientParentDefaultFields::ClientParentDefaultFields(ParentDefaultFields& fields)
-    : fields_(std::make_shared<ParentDefaultFields*>(&fields)) {
+    : fields_(std::make_shared<ParentDefaultFields*>(&fields)) {}
+
+void ClientParentDefaultFields::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<ParentDefaultFields*> held = fields_;
-  client_object::RegisterMemberFamily(kParentDefaultFieldsFamily, [held](MemberTable& t) {
+  members.Add(kParentDefaultFieldsFamily, [held](MemberTable& t) {
     t.Method<ClientObject>(
         "ParentAndDefault",
         [held](ClientObject&, Args& a) {
@@ -43,7 +45,6 @@ ClientParentDefaultFields::ClientParentDefaultFields(ParentDefaultFields& fields
 
 ClientParentDefaultFields::~ClientParentDefaultFields() {
   *fields_ = nullptr;
-  client_object::UnregisterMemberFamily(kParentDefaultFieldsFamily);
 }
 
 }  // namespace qv::links

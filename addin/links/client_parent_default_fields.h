@@ -6,17 +6,22 @@
 #include <memory>
 
 #include "addin/links/parent_default_fields.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kParentDefaultFieldsFamily = "links.defaultfields";
 
-// Registers the family for its lifetime; once the session has ended,
-// ParentAndDefault does nothing and GetDefaultFieldValue answers Empty.
+// RegisterMembers adds the family to the session's member table; once
+// this object has gone, ParentAndDefault does nothing and
+// GetDefaultFieldValue answers Empty.
 class ClientParentDefaultFields {
  public:
   explicit ClientParentDefaultFields(ParentDefaultFields& fields);
   ~ClientParentDefaultFields();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientParentDefaultFields(const ClientParentDefaultFields&) = delete;
   ClientParentDefaultFields& operator=(const ClientParentDefaultFields&) = delete;
 

@@ -25,9 +25,11 @@ PrimaryContactsRequest PrimaryContactsRequestFrom(const Args& args) {
 }
 
 ClientPrimaryContacts::ClientPrimaryContacts(PrimaryContacts& contacts, runtime::MessageBoxes& boxes)
-    : link_(std::make_shared<Link>(Link{&contacts, &boxes})) {
+    : link_(std::make_shared<Link>(Link{&contacts, &boxes})) {}
+
+void ClientPrimaryContacts::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kPrimaryContactsFamily, [link](MemberTable& t) {
+  members.Add(kPrimaryContactsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "GetPrimaryContactsFromItem",
         [link](ClientObject&, Args& a) {
@@ -43,7 +45,6 @@ ClientPrimaryContacts::ClientPrimaryContacts(PrimaryContacts& contacts, runtime:
 
 ClientPrimaryContacts::~ClientPrimaryContacts() {
   link_->contacts = nullptr;
-  client_object::UnregisterMemberFamily(kPrimaryContactsFamily);
 }
 
 }  // namespace qv::links

@@ -2,12 +2,14 @@
 // ClientObject.GetPrimaryContactsFromItem(oItem, [oControlClass], [sSortBy =
 // "FullName"], [bForceLink = False]) for the forms' scripts and the command
 // dispatcher, answered by the session's primary contacts (family
-// "links.primarycontacts") while it lives. A gathering that ended early is
+// "links.primarycontacts", added to the session's member table by
+// RegisterMembers). A gathering that ended early is
 // shown in the standard error report ("GetPrimaryContactsFromItem - ...")
 // and the table gathered so far is the answer.
 #include <memory>
 
 #include "addin/links/primary_contacts.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/object.h"
 
@@ -22,6 +24,9 @@ class ClientPrimaryContacts {
  public:
   ClientPrimaryContacts(PrimaryContacts& contacts, runtime::MessageBoxes& boxes);
   ~ClientPrimaryContacts();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientPrimaryContacts(const ClientPrimaryContacts&) = delete;
   ClientPrimaryContacts& operator=(const ClientPrimaryContacts&) = delete;
 

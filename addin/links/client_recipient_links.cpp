@@ -10,9 +10,11 @@
 namespace qv::links {
 
 ClientRecipientLinks::ClientRecipientLinks(MailItemLinks& mail, UserAssociation& users)
-    : link_(std::make_shared<Link>(Link{&mail, &users})) {
+    : link_(std::make_shared<Link>(Link{&mail, &users})) {}
+
+void ClientRecipientLinks::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kRecipientLinksFamily, [link](MemberTable& t) {
+  members.Add(kRecipientLinksFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "LinkMailItems",
         [link](ClientObject&, Args& a) {
@@ -38,7 +40,6 @@ ClientRecipientLinks::ClientRecipientLinks(MailItemLinks& mail, UserAssociation&
 ClientRecipientLinks::~ClientRecipientLinks() {
   link_->mail = nullptr;
   link_->users = nullptr;
-  client_object::UnregisterMemberFamily(kRecipientLinksFamily);
 }
 
 }  // namespace qv::links

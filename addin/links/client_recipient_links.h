@@ -6,18 +6,22 @@
 
 #include "addin/links/mail_item_links.h"
 #include "addin/links/user_association.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv::links {
 
 inline constexpr const char* kRecipientLinksFamily = "links.recipients";
 
-// Registers the family for its lifetime; the members leave with it. Once
-// the session has ended LinkMailItems does nothing and
+// RegisterMembers adds the family to the session's member table. Once
+// this object has gone LinkMailItems does nothing and
 // CreateUserAssociation answers False.
 class ClientRecipientLinks {
  public:
   ClientRecipientLinks(MailItemLinks& mail, UserAssociation& users);
   ~ClientRecipientLinks();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientRecipientLinks(const ClientRecipientLinks&) = delete;
   ClientRecipientLinks& operator=(const ClientRecipientLinks&) = delete;
 

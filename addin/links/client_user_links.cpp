@@ -40,9 +40,11 @@ Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject,
   return result;
 }
 
-ClientUserLinks::ClientUserLinks(UserLinks& users) : link_(std::make_shared<Link>(Link{&users})) {
+ClientUserLinks::ClientUserLinks(UserLinks& users) : link_(std::make_shared<Link>(Link{&users})) {}
+
+void ClientUserLinks::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kUserLinksFamily, [link](MemberTable& t) {
+  members.Add(kUserLinksFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         "LinkUsers",
         [link](ClientObject&, Args& a) {
@@ -83,7 +85,6 @@ ClientUserLinks::ClientUserLinks(UserLinks& users) : link_(std::make_shared<Link
 
 ClientUserLinks::~ClientUserLinks() {
   link_->users = nullptr;
-  client_object::UnregisterMemberFamily(kUserLinksFamily);
 }
 
 }  // namespace qv::links

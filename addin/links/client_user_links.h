@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "addin/links/user_links.h"
+#include "addin/parameters/client_object_members.h"
 
 namespace qv {
 class ClientObject;
@@ -21,13 +22,16 @@ inline constexpr const char* kUserLinksFamily = "links.users";
 Variant CurrentUserOf(UserLinks& users, ClientObject& instance, bool asObject,
                       std::optional<AutomationError>* lastError = nullptr);
 
-// Registers the family for its lifetime; the members leave with it. Once
-// the session has ended, GetCurrentUser gives Empty, GetUserObjectByName
+// RegisterMembers adds the family to the session's member table. Once
+// this object has gone, GetCurrentUser gives Empty, GetUserObjectByName
 // Nothing and LinkUsers and LinkRecipients do nothing.
 class ClientUserLinks {
  public:
   explicit ClientUserLinks(UserLinks& users);
   ~ClientUserLinks();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientUserLinks(const ClientUserLinks&) = delete;
   ClientUserLinks& operator=(const ClientUserLinks&) = delete;
 

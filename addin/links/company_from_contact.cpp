@@ -68,9 +68,11 @@ Variant CompanyFromContact::CreateCompanyFromContact(const Variant& contact, boo
 }
 
 ClientCompanyFromContact::ClientCompanyFromContact(CompanyFromContact& companies)
-    : link_(std::make_shared<Link>(Link{&companies})) {
+    : link_(std::make_shared<Link>(Link{&companies})) {}
+
+void ClientCompanyFromContact::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kCompaniesFamily, [link](MemberTable& t) {
+  members.Add(kCompaniesFamily, [link](MemberTable& t) {
     t.Method<ClientObject>(
         kCompanyProcedure,
         [link](ClientObject&, Args& a) {
@@ -86,7 +88,6 @@ ClientCompanyFromContact::ClientCompanyFromContact(CompanyFromContact& companies
 
 ClientCompanyFromContact::~ClientCompanyFromContact() {
   link_->companies = nullptr;
-  client_object::UnregisterMemberFamily(kCompaniesFamily);
 }
 
 }  // namespace qv::links

@@ -8,6 +8,7 @@
 
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/links/association_item_neighbours.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/message_boxes.h"
@@ -66,12 +67,16 @@ class CompanyFromContact {
   CompanyFromContactNeighbours n_;
 };
 
-// The method on ClientObject while the session lives (family
-// "links.companies"); once it has ended the method gives Nothing.
+// The method on ClientObject (family "links.companies", added to the
+// session's member table by RegisterMembers); once this object has gone the
+// method gives Nothing.
 class ClientCompanyFromContact {
  public:
   explicit ClientCompanyFromContact(CompanyFromContact& companies);
   ~ClientCompanyFromContact();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientCompanyFromContact(const ClientCompanyFromContact&) = delete;
   ClientCompanyFromContact& operator=(const ClientCompanyFromContact&) = delete;
 

@@ -54,9 +54,11 @@ Variant ItemCreation::MapiMessage2OutlookItem(const Variant& message) {
   return links::MapiMessage2OutlookItem(n_.tracer, n_.objects, message);
 }
 
-ClientItemCreation::ClientItemCreation(ItemCreation& creation) : link_(std::make_shared<Link>(Link{&creation})) {
+ClientItemCreation::ClientItemCreation(ItemCreation& creation) : link_(std::make_shared<Link>(Link{&creation})) {}
+
+void ClientItemCreation::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kItemCreationFamily, [link](MemberTable& t) {
+  members.Add(kItemCreationFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("CreateNewItem", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 2, "CreateNewItem");
       ItemCreation& live = CreationOf(link->creation);
@@ -72,7 +74,6 @@ ClientItemCreation::ClientItemCreation(ItemCreation& creation) : link_(std::make
 
 ClientItemCreation::~ClientItemCreation() {
   link_->creation = nullptr;
-  client_object::UnregisterMemberFamily(kItemCreationFamily);
 }
 
 }  // namespace qv::links

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -75,14 +76,17 @@ class ItemCreation {
 
 inline constexpr const char* kItemCreationFamily = "links.creation";
 
-// Registers CreateNewItem(sFolderAlias[, bDisplay]) and
-// MapiMessage2OutlookItem(oItem) on ClientObject for its lifetime (the
-// session makes one over its item creation); the members leave with it. A
-// member called after the session's item creation has gone raises 91.
+// Adds CreateNewItem(sFolderAlias[, bDisplay]) and
+// MapiMessage2OutlookItem(oItem) to the session's member table
+// (RegisterMembers; the session makes one over its item creation). A member
+// called after this object has gone raises 91.
 class ClientItemCreation {
  public:
   explicit ClientItemCreation(ItemCreation& creation);
   ~ClientItemCreation();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientItemCreation(const ClientItemCreation&) = delete;
   ClientItemCreation& operator=(const ClientItemCreation&) = delete;
 

@@ -23,8 +23,8 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
   return key;
 }
 
-void RegisterIdentityMembers() {
-  client_object::RegisterMemberFamily("links.identity", [](MemberTable& t) {
+void RegisterIdentityMembers(client_object::MemberTableBuilder& members) {
+  members.Add("links.identity", [](MemberTable& t) {
     t.Method<ClientObject>("GetSearchKey", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 1, "GetSearchKey");
       return Variant(GetSearchKey(o.Tracer(), o.Context().Objects(), a[0]));
@@ -41,9 +41,12 @@ void RegisterIdentityMembers() {
   });
 }
 
-void RegisterClientObjectMembers() {
-  RegisterIdentityMembers();
-  RegisterItemLookupMembers();
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members) {
+  RegisterIdentityMembers(members);
+  RegisterItemLookupMembers(members);
+  members.Add("links.notbuilt", [](MemberTable& t) {
+    client_object::AddNotBuiltMember(t, "WriteQuorvelLinks", "the rewrite of an item's link fields");
+  });
 }
 
 Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(tracer_, item, save); }

@@ -1,13 +1,14 @@
 #pragma once
 // An item's identity as the links see it: its search key, and the safe item
 // through which its guarded fields are read (safe_items.h). Both are
-// ClientObject members (family "links.identity", registered by
+// ClientObject members (family "links.identity", added by
 // RegisterClientObjectMembers) and are lent to item field access
 // (IdentityServices).
 #include <cstdint>
 #include <string>
 
 #include "addin/links/safe_items.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
@@ -27,11 +28,13 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
 // Adds SafeItem(oItem[, bSaveItem by reference]) and GetSearchKey to
 // ClientObject (family "links.identity"; GetSearchKey over the session
 // objects of ClientObject's session).
-void RegisterIdentityMembers();
+void RegisterIdentityMembers(client_object::MemberTableBuilder& members);
 
-// Registers every member family of the links that lives as long as the
-// program: one call for each family.
-void RegisterClientObjectMembers();
+// Adds every member family of the links that needs no part of the session
+// but ClientObject's own: one call for each family, and the stand-in of
+// WriteQuorvelLinks (the rewrite of an item's link fields), which raises 91
+// until it is built (family "links.notbuilt").
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members);
 
 // SafeItem and GetSearchKey as item field access asks them of the links.
 class IdentityServices : public runtime::ItemIdentity {

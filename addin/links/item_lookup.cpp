@@ -44,8 +44,8 @@ Variant MapiMessage2OutlookItem(modQVL::ExecutionLog& tracer, const runtime::Ses
   return item;
 }
 
-void RegisterItemLookupMembers() {
-  client_object::RegisterMemberFamily("links.lookup", [](MemberTable& t) {
+void RegisterItemLookupMembers(client_object::MemberTableBuilder& members) {
+  members.Add("links.lookup", [](MemberTable& t) {
     t.Method<ClientObject>("GetItemFromID", [](ClientObject& o, Args& a) {
       ArgCount(a, 1, 2, "GetItemFromID");
       std::string storeId;

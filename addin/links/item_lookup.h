@@ -4,6 +4,7 @@
 // client item a CDO message stands for (MapiMessage2OutlookItem).
 #include <string>
 
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -30,6 +31,6 @@ Variant MapiMessage2OutlookItem(modQVL::ExecutionLog& tracer, const runtime::Ses
 
 // Adds GetItemFromID(EntryID[, StoreID]) to ClientObject (family
 // "links.lookup"), over the session objects of ClientObject's session.
-void RegisterItemLookupMembers();
+void RegisterItemLookupMembers(client_object::MemberTableBuilder& members);
 
 }  // namespace qv::links

@@ -246,9 +246,11 @@ Variant GetLinkItemByIndex(const Variant& item, std::int32_t index) {
 }
 
 ClientPrimaryLinks::ClientPrimaryLinks(PrimaryLinks& links)
-    : links_(std::make_shared<PrimaryLinks*>(&links)) {
+    : links_(std::make_shared<PrimaryLinks*>(&links)) {}
+
+void ClientPrimaryLinks::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<PrimaryLinks*> link = links_;
-  client_object::RegisterMemberFamily(kPrimaryLinksFamily, [link](MemberTable& t) {
+  members.Add(kPrimaryLinksFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("GetPrimaryKeys", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 1, "GetPrimaryKeys");
       if (!*link) return Variant(ObjectPtr(Collection::Create()));
@@ -270,7 +272,6 @@ ClientPrimaryLinks::ClientPrimaryLinks(PrimaryLinks& links)
 
 ClientPrimaryLinks::~ClientPrimaryLinks() {
   *links_ = nullptr;
-  client_object::UnregisterMemberFamily(kPrimaryLinksFamily);
 }
 
 }  // namespace qv::links

@@ -14,6 +14,7 @@
 #include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 #include "addin/links/primary_linker.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
@@ -117,13 +118,17 @@ class PrimaryLinks : public PrimaryLinker {
 Variant GetLinkItemByIndex(const Variant& item, std::int32_t index);
 
 // ClientObject's GetPrimaryKeys, AddPrimaryLinks and GetLinkItemByIndex
-// (family "links.primary"), registered while it lives.
+// (family "links.primary"), added to the session's member table by
+// RegisterMembers.
 inline constexpr const char* kPrimaryLinksFamily = "links.primary";
 
 class ClientPrimaryLinks {
  public:
   explicit ClientPrimaryLinks(PrimaryLinks& links);
   ~ClientPrimaryLinks();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientPrimaryLinks(const ClientPrimaryLinks&) = delete;
   ClientPrimaryLinks& operator=(const ClientPrimaryLinks&) = delete;
 

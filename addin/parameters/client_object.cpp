@@ -57,17 +57,16 @@ bool FileExists(const fs::path& path) {
 
 }  // namespace
 
-ClientObject::ClientObject(client_object::ClientSession& session)
-    : session_(&session), sessionLives_(session.Lifetime()) {
+ClientObject::ClientObject(client_object::ClientSession& session) : session_(&session), share_(session.Share()) {
   if (!session.ExplorerListExists()) session.SetGlobalClientObject(Variant::Nothing());
 }
 
 client_object::ClientSession& ClientObject::Context() const {
-  if (!*sessionLives_) Raise(err::ObjectNotSet, kClientObjectModule, "The Quorvel session of this ClientObject has ended");
+  if (!share_->alive) client_object::RaiseSessionEnded();
   return *session_;
 }
 
-modQVL::ExecutionLog& ClientObject::Tracer() { return *sessionLives_ ? session_->Tracer() : afterSession_; }
+modQVL::ExecutionLog& ClientObject::Tracer() { return share_->alive ? session_->Tracer() : afterSession_; }
 
 bool ClientObject::UsingCDOFieldChanges() {
   TraceScope trace(Tracer(), kClientObjectModule, "UsingCDOFieldChanges", Me(*this));
@@ -144,7 +143,7 @@ bool ClientObject::IsLike(const std::string& text, const std::string& pattern) {
 
 bool ClientObject::IsRunning() {
   TraceScope trace(Tracer(), kClientObjectModule, "IsRunning", Me(*this));
-  if (!*sessionLives_) return false;
+  if (!share_->alive) return false;
   return Context().SessionRuns() && Context().SessionStarted();
 }
 
@@ -187,6 +186,10 @@ std::string TextArg(const Args& a, std::size_t i) {
   Variant v = Arg(a, i, Variant(""));
   return v.ToString();
 }
+
+}  // namespace
+
+namespace client_object {
 
 void AddSmallServices(MemberTable& t) {
   t.Method<ClientObject>("UsingCDOFieldChanges", [](ClientObject& c, Args& a) {
@@ -239,6 +242,21 @@ void AddSmallServices(MemberTable& t) {
     ArgCount(a, 0, 0, "Session");
     return c.Session();
   });
+  t.Method<ClientObject>("Shell", [](ClientObject& c, Args& a) {
+    ArgCount(a, 1, 1, "Shell");
+    return Variant(c.Shell(a[0].ToString()));
+  });
+  t.Method<ClientObject>("TranslateText", [](ClientObject& c, Args& a) {
+    ArgCount(a, 1, 1, "TranslateText");
+    return Variant(c.TranslateText(a[0].ToString()));
+  });
+  t.Method<ClientObject>("Language", [](ClientObject& c, Args& a) {
+    ArgCount(a, 0, 0, "Language");
+    return c.Language();
+  });
+}
+
+void AddSessionFreeServices(MemberTable& t) {
   t.Method<ClientObject>("SortDelimitedString", [](ClientObject& c, Args& a) {
     ArgCount(a, 1, 1, "SortDelimitedString");
     return Variant(c.SortDelimitedString(a[0].ToString()));
@@ -259,29 +277,12 @@ void AddSmallServices(MemberTable& t) {
     ArgCount(a, 0, 0, "IsRunning");
     return Variant(c.IsRunning());
   });
-  t.Method<ClientObject>("Shell", [](ClientObject& c, Args& a) {
-    ArgCount(a, 1, 1, "Shell");
-    return Variant(c.Shell(a[0].ToString()));
-  });
-  t.Method<ClientObject>("TranslateText", [](ClientObject& c, Args& a) {
-    ArgCount(a, 1, 1, "TranslateText");
-    return Variant(c.TranslateText(a[0].ToString()));
-  });
-  t.Method<ClientObject>("Language", [](ClientObject& c, Args& a) {
-    ArgCount(a, 0, 0, "Language");
-    return c.Language();
-  });
 }
 
-}  // namespace
+}  // namespace client_object
 
 const MemberTable& ClientObject::Members() const {
-  static const bool registered = [] {
-    client_object::RegisterMemberFamily(client_object::kSmallServicesFamily, AddSmallServices);
-    return true;
-  }();
-  (void)registered;
-  return client_object::Members();
+  return share_->alive ? share_->members->live : share_->members->ended;
 }
 
 namespace client_object {

@@ -12,8 +12,10 @@
 // add-in's session while it is connected (client_object::ClassFactory).
 //
 // This file gives the class's frame and its small services; the other
-// member families are added by the parts of the add-in that own them
-// (client_object_members.h).
+// member families are added by the parts of the add-in that own them, into
+// the member table of the session (client_object_members.h). An instance
+// answers with its session's table; once the session has ended, with the
+// table whose members raise 91 but for the few that need no session.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 
 namespace qv::client_object {
 class ClientSession;
+struct SessionShare;
 }
 
 namespace qv {
@@ -97,15 +100,24 @@ class ClientObject : public Object {
 
  private:
   client_object::ClientSession* session_;
-  std::shared_ptr<const bool> sessionLives_;
+  // Whether the session lives, and its member table: kept with the
+  // instance, which may outlive the session.
+  std::shared_ptr<const client_object::SessionShare> share_;
   modQVL::ExecutionLog afterSession_;
   std::map<std::string, Variant> memo_;
 };
 
 namespace client_object {
 
-// The family name of the members above.
+// The members above, as two families every member table starts with: those
+// that reach the session, and those that need none (SortDelimitedString,
+// JoinArray, SplitString, IsLike, and IsRunning, whose answer is False once
+// the session has ended), which an instance that outlives its session still
+// answers.
 inline constexpr const char* kSmallServicesFamily = "ClientObject";
+inline constexpr const char* kSessionFreeServicesFamily = "ClientObject.unbound";
+void AddSmallServices(MemberTable& t);
+void AddSessionFreeServices(MemberTable& t);
 
 // Registers "Quorvel.ClientObject" as installing the add-in does. While no
 // session serves the class, CreateObject raises 429 saying so; a connected

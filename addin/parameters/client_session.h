@@ -9,6 +9,7 @@
 // a test builds its own with fakes of the neighbours.
 #include <memory>
 
+#include "addin/parameters/client_object_members.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
@@ -31,21 +32,33 @@ class ExplorerList {
   virtual bool Exists() = 0;
 };
 
+// What a session shares with the ClientObjects it makes.
+struct SessionShare {
+  bool alive = true;
+  std::shared_ptr<const MemberTables> members;
+};
+
 class ClientSession {
  public:
   // The session objects and the language are the parameter store's.
   ClientSession(parameters::ParameterSession& parameters, parameters::LoadedParameters& loaded,
                 ExplorerList& explorerList, runtime::OpenItems& openItems, parameters::PickListSources& pickLists,
-                runtime::MessageBoxes& boxes)
-      : parameters_(parameters), loaded_(loaded), explorerList_(explorerList), openItems_(openItems),
-        pickLists_(pickLists), boxes_(boxes) {}
-  ~ClientSession() { *alive_ = false; }
+                runtime::MessageBoxes& boxes);
+  ~ClientSession() { share_->alive = false; }
   ClientSession(const ClientSession&) = delete;
   ClientSession& operator=(const ClientSession&) = delete;
 
-  // True for as long as this session lives: an instance another program
+  // What every ClientObject of this session holds: whether the session
+  // lives and the member table it answers with. An instance another program
   // keeps may outlive the session it was made by, and must know.
-  std::shared_ptr<const bool> Lifetime() const { return alive_; }
+  std::shared_ptr<const SessionShare> Share() const { return share_; }
+  // Hands the session's member table to its ClientObjects, those made
+  // before as well. Until it is handed, they answer with the class's own
+  // small services.
+  void UseMembers(std::shared_ptr<const MemberTables> members);
+  // Ends the session for its ClientObjects before its parts go: from now on
+  // they answer with the ended table (91). The destructor does it too.
+  void End() { share_->alive = false; }
 
   runtime::SessionObjects& Objects() const { return parameters_.Objects(); }
   parameters::ParameterSession& Parameters() const { return parameters_; }
@@ -78,7 +91,7 @@ class ClientSession {
   runtime::OpenItems& openItems_;
   parameters::PickListSources& pickLists_;
   runtime::MessageBoxes& boxes_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<SessionShare> share_;
 };
 
 // clsCDO.Session of the session objects: Nothing without clsCDO or before

@@ -1,12 +1,14 @@
 #include "addin/parameters/parameter_loader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "addin/parameters/parameter_catalogue.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/parameters/translate.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/log_filter.h"
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
@@ -53,6 +55,13 @@ class Loader {
   }
   void Caption(const std::string& text) {
     Try([&] { status_.SetCaption(text); });
+  }
+  // A step another part of the add-in takes after the load: the load goes
+  // on without it when it fails (a part not built yet among others), and
+  // the log names it.
+  template <class F>
+  void PassOver(const char* step, F&& run) {
+    runtime::TryTraced(session_.Tracer(), kLoaderModule, step, std::forward<F>(run));
   }
   // An answer of a neighbour; one that fails counts as the fallback.
   template <class T, class F>
@@ -211,7 +220,7 @@ void Loader::ReadEntry(const CatalogueEntry& e) {
   switch (e.number) {
     case 2:
       if (out_.Flag(e.name) || (value.Type() == VarType::Boolean && value.ToBool())) {
-        Try([&] { steps_.ShowAdvancedToolbar(); });
+        PassOver("ShowAdvancedToolbar", [&] { steps_.ShowAdvancedToolbar(); });
       }
       break;
     case 4: out_.CheckPermissions = false; break;
@@ -267,7 +276,9 @@ void Loader::Ripple() {
   const bool ripple = out_.Flag("Ripple Field Changes");
   if ((vb::Like(store, "*PST*") || vb::Like(store, "*OFFLINE*")) && !out_.RippleComponent && ripple) {
     Status("Setting Up Quorvel Rippling... ");
-    out_.RippleComponent = Ask([&] { return steps_.StartRipple(); }, false);
+    bool started = false;
+    PassOver("StartRipple", [&] { started = steps_.StartRipple(); });
+    out_.RippleComponent = started;
     if (!out_.RippleComponent) out_.held["Ripple Field Changes"] = Variant(false);
   } else if (!ripple) {
     out_.RippleComponent = false;
@@ -333,7 +344,7 @@ void Loader::Run() {
     if (bar && Read(bar->name, bar->defaultValue, bar->flags).ToBool()) {
       Caption(Translate("Quorvel Bar"));
       Status("Setting Up Quorvel Bar... ");
-      Try([&] { steps_.SetupOutlookBar(); });
+      PassOver("SetupOutlookBar", [&] { steps_.SetupOutlookBar(); });
     }
   }
   for (const auto& entry : catalogue_) {
@@ -341,7 +352,7 @@ void Loader::Run() {
   }
   Ripple();
   if ((rebuild_ || startup_) && Ask([&] { return steps_.ExplorerExists(); }, false)) {
-    Try([&] { steps_.RebuildCommandBar(); });
+    PassOver("RebuildCommandBar", [&] { steps_.RebuildCommandBar(); });
   }
 
   Status("Loading Default Quorvel Parameters... ");

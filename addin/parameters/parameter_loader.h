@@ -50,7 +50,9 @@ class FolderSetView {
   virtual std::vector<SetFolder> Folders() = 0;
 };
 
-// The steps other subsystems take when parameters have been loaded.
+// The steps other subsystems take when parameters have been loaded. The
+// load goes on past a step that fails (one whose part is not built yet
+// raises 91) and names it in the log.
 class PostLoadSteps {
  public:
   virtual ~PostLoadSteps() = default;
@@ -63,7 +65,7 @@ class PostLoadSteps {
   virtual bool ExplorerExists() = 0;       // the add-in shell
   virtual void RebuildCommandBar() = 0;    // command bars
   // Attaches to or creates the ripple component and calls InitRipple; false
-  // when neither works.
+  // when neither works (a failure counts as false).
   virtual bool StartRipple() = 0;
   virtual void ClearValueCache() = 0;      // the session value cache
 };

@@ -79,6 +79,6 @@ void AddMembers(MemberTable& t) {
 
 }  // namespace
 
-void RegisterParameterMembers() { client_object::RegisterMemberFamily(kParameterFamily, AddMembers); }
+void RegisterParameterMembers(client_object::MemberTableBuilder& members) { members.Add(kParameterFamily, AddMembers); }
 
 }  // namespace qv::parameters

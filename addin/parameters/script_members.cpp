@@ -38,6 +38,6 @@ void AddScriptMembers(MemberTable& t) {
 
 }  // namespace
 
-void RegisterScriptMembers() { client_object::RegisterMemberFamily(kScriptFamily, AddScriptMembers); }
+void RegisterScriptMembers(client_object::MemberTableBuilder& members) { members.Add(kScriptFamily, AddScriptMembers); }
 
 }  // namespace qv::scripts

@@ -9,6 +9,7 @@
 // "VBS Scripts Path" are the session's).
 #include <string>
 
+#include "addin/parameters/client_object_members.h"
 #include "platform/automation/variant.h"
 
 namespace qv::client_object {
@@ -52,9 +53,9 @@ Variant RunStartupScript(client_object::ClientSession& session);
 Variant RunLoadFoldersScript(client_object::ClientSession& session, bool online, const std::string& storeLocation);
 Variant RunStartupCompleteScript(client_object::ClientSession& session);
 
-// Registers the ClientObject members ExecuteScript, ExtractDelimited,
-// AddScriptGlobals and GetScriptGlobals.
+// Adds the ClientObject members ExecuteScript, ExtractDelimited,
+// AddScriptGlobals and GetScriptGlobals to the session's member table.
 inline constexpr const char* kScriptFamily = "Scripts";
-void RegisterScriptMembers();
+void RegisterScriptMembers(client_object::MemberTableBuilder& members);
 
 }  // namespace qv::scripts

@@ -2,15 +2,10 @@
 
 #include <utility>
 
-#include "addin/controls/button_tag_members.h"
-#include "addin/controls/control_lookup_members.h"
-#include "addin/links/item_identity.h"
 #include "addin/parameters/client_object.h"
-#include "addin/parameters/parameter_members.h"
-#include "addin/parameters/script_runner.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/session/wiring/session_wiring.h"
 #include "addin/shell/cls_general.h"
-#include "addin/sync/ripple_recordset.h"
 #include "platform/automation/error.h"
 #include "platform/outlook/application.h"
 
@@ -28,12 +23,12 @@ AddinSession::AddinSession(std::shared_ptr<outlook::Application> application)
   wiring_ = std::make_unique<Wiring>(application_);
   Wiring& w = *wiring_;
 
-  parameters::RegisterParameterMembers();
-  scripts::RegisterScriptMembers();
-  links::RegisterClientObjectMembers();
-  controls::RegisterClientObjectMembers();
-  controls::RegisterButtonTagMembers();
-  sync::RegisterRippleMembers();
+  // ClientObject's member table, the session's own: each module adds the
+  // families its subsystem serves, and the table is built once for every
+  // ClientObject of the session.
+  client_object::MemberTableBuilder members;
+  w.RegisterMembers(members);
+  w.parameters.client.UseMembers(members.Build());
 
   w.shell.shell.LoadFieldPrefix();
   w.shell.shell.CreateExplorerList();
@@ -84,6 +79,9 @@ AddinSession::~AddinSession() {
   wiring_->parameters.client.SetGlobalClientObject(Variant::Nothing());
   wiring_->shell.shell.ReleaseExplorerList();
   shell::ReleaseGeneral(wiring_->core.objects);
+  // The ClientObjects still held answer 91 from here on, while the parts
+  // their members reach are taken down.
+  wiring_->parameters.client.End();
   client_.reset();
   wiring_.reset();
 }

@@ -6,10 +6,12 @@
 // its own.
 //
 // What a session does when it is built (the full start-up sequence follows
-// later): the ClientObject class and its member families are registered, the
-// explorer list and the user's field prefix are set up, and the global
-// ClientObject is created and published on the client's Application object,
-// where forms, scripts and other programs read it by name.
+// later): ClientObject's member table is filled from the parts that serve
+// its member families and handed to the session's ClientObjects (after the
+// session ends an instance still held raises 91), the explorer list and the
+// user's field prefix are set up, and the global ClientObject is created and
+// published on the client's Application object, where forms, scripts and
+// other programs read it by name.
 #include <memory>
 
 #include "platform/automation/variant.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/runtime/message_pump.h"
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/word_forms.h"
 #include "addin/shell/cls_general.h"
 #include "addin/stores/cls_cdo.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::int32_t kServicesComboBox = 4;  // msoControlComboBox
 constexpr std::int32_t kServicesButton = 1;    // msoControlButton
-
-
-[[noreturn]] void ServicesNotBuilt(const char* what) {
-  Raise(err::ObjectNotSet, "clsExplorer", std::string(what) + " is not built yet");
-}
 
 }  // namespace
 
@@ -203,12 +199,16 @@ std::string SessionExplorerParameters::SynchronizePersonalContacts() {
   return value.IsEmpty() ? std::string("Manual") : value.ToString();
 }
 
+void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) {
+  runtime::NotBuiltYet("The Outlook Bar shortcuts (SetupQuorvelBar)");
+}
+
 // ----- the default window's close -------------------------------------------------------
 
-void SessionDefaultExplorerClose::SynchronizeContacts() { ServicesNotBuilt("The contact synchronisation"); }
-void SessionDefaultExplorerClose::ShowExitWindow() { ServicesNotBuilt("The exit window"); }
-void SessionDefaultExplorerClose::SaveCacheFiles() { ServicesNotBuilt("The address cache"); }
-void SessionDefaultExplorerClose::ReleaseRipple() { ServicesNotBuilt("The ripple component"); }
+void SessionDefaultExplorerClose::SynchronizeContacts() { runtime::NotBuiltYet("The contact synchronisation"); }
+void SessionDefaultExplorerClose::ShowExitWindow() { runtime::NotBuiltYet("The exit window"); }
+void SessionDefaultExplorerClose::SaveCacheFiles() { runtime::NotBuiltYet("The address cache"); }
+void SessionDefaultExplorerClose::ReleaseRipple() { runtime::NotBuiltYet("The ripple component"); }
 
 // The log's own file is opened and closed for each line, so switching it
 // off closes what the add-in held open.

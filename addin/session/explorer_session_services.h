@@ -80,7 +80,8 @@ class ExplorerControlWrapper : public Object {
 
 // AddCommandBarControl, the button wrap, SetFace, SetupQuorvelBar and
 // FillList over the client's command bars. The Outlook Bar shortcuts are
-// a later subsystem's: SetupQuorvelBar adds none.
+// a later subsystem's: SetupQuorvelBar raises 91 saying so, which the
+// toolbar passes over and logs (the Shortcuts popup stays empty).
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
   // FillList is the recent-items list's.
@@ -90,7 +91,7 @@ class SessionExplorerBarBuilders : public ExplorerBarBuilders {
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
   void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override;
-  void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override {}
+  void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override;
   void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
     recent_.FillList(list, source, alias);
   }

@@ -7,6 +7,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/translator.h"
 #include "addin/runtime/word_forms.h"
@@ -203,7 +204,7 @@ void ExplorerToolbar::BuildToolbarHead(Build& b) {
       Try([&] { LetMember(shortcuts, "Caption", Variant(T("Shortcuts"))); });
       Try([&] { LetMember(shortcuts, "Tag", Variant("Shortcuts")); });
       Try([&] { LetMember(shortcuts, "BeginGroup", Variant(true)); });
-      Try([&] {
+      runtime::TryTraced(n_.tracer, kToolbarModule, "SetupQuorvelBar", [&] {
         std::string rootName = GetMember(n_.sources.RootFolder(), "Name").ToString();
         n_.builders.SetupQuorvelBar(rootName, shortcuts, b.owner, false);
       });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "platform/automation/variant.h"
 
 namespace qv::session {
@@ -34,12 +35,10 @@ class FolderItemRecords {
   virtual Variant MAPIFieldValue(const Variant& message, const std::string& name) = 0;
 };
 
-class PublicCopies {
- public:
-  virtual ~PublicCopies() = default;
-  // ClientObject.SyncPublicCopy(item, bDoSync, bCheckJournalEntry).
-  virtual void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) = 0;
-};
+// ClientObject.SyncPublicCopy(item, bDoSync, bCheckJournalEntry): the role
+// the item windows declare, so that the synchronisation serves both (its
+// stand-in, sync::PublicCopiesNotBuilt, raises 91 until it is built).
+using PublicCopies = inspectors::PublicCopySync;
 
 class SentMailLinking {
  public:

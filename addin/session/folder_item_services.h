@@ -5,9 +5,9 @@
 // message's named field, and the product's box with a title and button
 // captions, and the mail linking's filing, linking and copying of sent
 // mail. The synchronisation's public copies are not built yet: until they
-// are, their stand-in answers every call with a plain error, which the
-// handlers treat as they treat any failure (a public copy that cannot be
-// refreshed is reported).
+// are, their stand-in (sync::PublicCopiesNotBuilt) answers every call with
+// 91, which the handlers treat as they treat any failure (a public copy
+// that cannot be refreshed is reported).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,13 +60,6 @@ class SessionMailPrompt : public CaptionedPrompt {
 
  private:
   modLanguage::ProductMessageBox& boxes_;
-};
-
-// Stands for ClientObject.SyncPublicCopy until the synchronisation's public
-// copies are built: raises 91.
-class PublicCopiesNotBuilt : public PublicCopies {
- public:
-  void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override;
 };
 
 // The mail linking as the sent-mail queue asks it: whether a mail concerns

@@ -4,8 +4,10 @@
 // of new item windows, the linking of new Inbox mail, the folder property
 // page, the per-root recent-items list and address cache, and the personal
 // contacts' synchronisation at start-up. Each is a small interface here; the
-// session wires the owner's part, and until that part is built the least it
-// asks (the `...NotBuilt` classes below, each saying what is missing).
+// session wires the owner's part, and until that part is built a stand-in
+// that raises 91 saying what is missing (the `...NotBuilt` classes below:
+// their interfaces are the session's own, so they live here rather than in
+// the folders of the subsystems they wait for).
 #include <string>
 
 #include "addin/stores/personal_store.h"
@@ -70,27 +72,19 @@ class StartupContactSync {
   virtual void SynchronizeContactsOnStartup() = 0;
 };
 
-// The explorer wrappers and their toolbars are not built yet: no window
-// gets a wrapper or the product toolbar.
-class ExplorerToolbarsNotBuilt : public ExplorerToolbars {
- public:
-  void SetupMainMenuBar(const Variant&, bool) override {}
-  Variant ToolbarControl(const std::string&) override { return Variant::Nothing(); }
-  void StartRegistration() override {}
-  void StopRegistration() override {}
-};
-
-// The mail linking is not built yet: new Inbox mail stays as it came.
+// The mail linking of new Inbox mail (at once or queued) is not built yet:
+// raises 91 saying so, which the hub passes over and logs; the mail stays as
+// it came.
 class InboxMailNotBuilt : public InboxMail {
  public:
-  void ItemAdd(const Variant&) override {}
+  void ItemAdd(const Variant& item) override;
 };
 
-// The personal contacts' synchronisation is not built yet: nothing is
-// synchronised at start-up.
+// The personal contacts' synchronisation is not built yet: raises 91 saying
+// so, which the start-up passes over and logs; nothing is synchronised.
 class StartupContactSyncNotBuilt : public StartupContactSync {
  public:
-  void SynchronizeContactsOnStartup() override {}
+  void SynchronizeContactsOnStartup() override;
 };
 
 }  // namespace qv::session

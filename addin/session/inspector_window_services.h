@@ -45,18 +45,6 @@ class SessionContactNameParser : public inspectors::ContactNameParser {
   const runtime::SessionObjects& objects_;
 };
 
-// ClientObject.SyncPublicCopy as the folder items' handlers reach it.
-class SessionPublicCopySync : public inspectors::PublicCopySync {
- public:
-  explicit SessionPublicCopySync(PublicCopies& copies) : copies_(copies) {}
-  void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override {
-    copies_.SyncPublicCopy(item, doSync, checkJournalEntry);
-  }
-
- private:
-  PublicCopies& copies_;
-};
-
 // The shell's explorer list.
 class SessionExplorerWrappers : public mod2007::ExplorerWrappers {
  public:

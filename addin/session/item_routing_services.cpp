@@ -1,6 +1,7 @@
 #include "addin/session/item_routing_services.h"
 
 #include "addin/links/item_lookup.h"
+#include "addin/runtime/not_built.h"
 #include "addin/session/session_hub.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/error.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr const char* kRoutingServicesSource = "oInspectors_NewInspector";
 constexpr const char* kExclusionsParameterName = "E-Mail Message Class Exclusions";
-
-[[noreturn]] void RoutingNotBuilt(const std::string& what) {
-  Raise(err::ObjectNotSet, kRoutingServicesSource, what + " is not built yet");
-}
 
 bool RoutingServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
@@ -74,10 +71,11 @@ void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedI
 }
 
 bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
-  RoutingNotBuilt("The contact capture (AddToQVContacts)");
+  runtime::NotBuiltYet("The contact capture (AddToQVContacts)");
 }
-void SessionRoutingMailLinking::ForgetQueuedMail(const std::string&) {
-  RoutingNotBuilt("The incoming-mail queue");
+
+void SessionRoutingHub::ReleaseHeldRecentItem() {
+  runtime::NotBuiltYet("The command dispatcher's hold on a recent item");
 }
 
 bool SessionRoutingHub::SessionRunning() {

@@ -4,8 +4,8 @@
 // SessionItemWindowRouting, and what it asks of its neighbours is answered
 // by the session's parts - the parameters as loaded, the store session, the
 // folder model, the links, the running hub and the explorer list. The
-// neighbours other subsystems still have to build are the least each asks
-// (`...NotBuilt` below, each saying what is missing).
+// neighbours other subsystems still have to build raise 91 saying what is
+// missing (runtime::NotBuiltYet).
 #include <memory>
 #include <string>
 
@@ -137,18 +137,22 @@ class SessionRoutingLinks : public inspectors::RoutingLinks {
 };
 
 // The mail linking: a reply started from a folder view links the selected
-// mail as an opened mail is linked (not on the user's request). The contact
-// capture and the incoming-mail queue are not built yet: each raises 91, so
-// no contact window is taken over and there is no queue to leave.
+// mail as an opened mail is linked (not on the user's request), and the
+// incoming-mail queue lets go of a mail opened in a window (its stand-in,
+// mail::IncomingMailQueueNotBuilt, raises 91). The contact capture is not
+// built yet: it raises 91 (runtime::NotBuiltYet), so no contact window is
+// taken over. The routing passes both over.
 class SessionRoutingMailLinking : public inspectors::RoutingMailLinking {
  public:
-  explicit SessionRoutingMailLinking(mail::MailLinking& linking) : linking_(linking) {}
+  SessionRoutingMailLinking(mail::MailLinking& linking, mail::IncomingMailQueue& queue)
+      : linking_(linking), queue_(queue) {}
   bool AddToQVContacts(const Variant& inspector) override;
   void LinkIncomingEmail(const Variant& item) override { linking_.LinkIncomingEmail(item, false); }
-  void ForgetQueuedMail(const std::string& key) override;
+  void ForgetQueuedMail(const std::string& key) override { queue_.ForgetQueuedMail(key); }
 
  private:
   mail::MailLinking& linking_;
+  mail::IncomingMailQueue& queue_;
 };
 
 // The session hub that runs, the explorer windows' toolbars and the
@@ -161,9 +165,9 @@ class SessionRoutingHub : public inspectors::RoutingSession {
   bool ValidQuorvelSession(const Variant& item, bool& keep) override;
   Variant ExplorerControl(const std::string& tag) override { return toolbars_.ToolbarControl(tag); }
   std::string FirstExplorerCaption() override;
-  // The command dispatcher is not built yet: no command holds a recent
-  // item, so there is nothing to let go.
-  void ReleaseHeldRecentItem() override {}
+  // The command dispatcher is not built yet: raises 91 saying so (no
+  // command holds a recent item yet), which the routing passes over.
+  void ReleaseHeldRecentItem() override;
 
  private:
   HubServices& hub_;

@@ -1,26 +1,16 @@
 #include "addin/session/item_window_services.h"
 
-#include <string>
-
 #include "addin/commandbars/tab_pages.h"
-#include "platform/automation/error.h"
+#include "addin/runtime/not_built.h"
 
 namespace qv::session {
-
-namespace {
-
-[[noreturn]] void ItemWindowPartNotBuilt(const char* what) {
-  Raise(err::ObjectNotSet, "Quorvel", std::string(what) + " is not built yet");
-}
-
-}  // namespace
 
 void SessionItemWindowParts::MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) {
   binding_.MapItemControls(item, controls, wrapper);
 }
 
 Variant SessionItemWindowParts::NewCommandBar() {
-  ItemWindowPartNotBuilt("The item window's command bar (clsCommandBar)");
+  runtime::NotBuiltYet("The item window's command bar (clsCommandBar)");
 }
 
 void SessionItemWindowParts::InitializeMultiPage(const Variant& wrapper, const Variant& controls) {

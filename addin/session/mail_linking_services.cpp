@@ -36,14 +36,6 @@ Variant SessionMailStores::CdoMessageOf(const Variant& item) {
   return conversions_.OutlookItem2MAPIMessage(item, storeId);
 }
 
-void IncomingMailQueueNotBuilt::ForgetQueuedMail(const std::string&) {
-  Raise(err::ObjectNotSet, "modQVL", "The incoming-mail queue is not built yet");
-}
-
-Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
-  Raise(err::ObjectNotSet, "modQVL", "The attachment mover (RemoveAttachments) is not built yet");
-}
-
 SessionMailLinking::SessionMailLinking(const Parts& p)
     : parameters(p.parameters, p.loaded),
       links(p.lookup, p.records, p.linking, p.rebuild, p.aliases),

@@ -2,8 +2,9 @@
 // What the session makes the mail linking and filing with: the loaded
 // parameters, the contact lookup and links, the store session's folders and
 // stores; the incoming-mail queue and the attachment mover are not built
-// yet and raise 91 saying so (the linking and filing pass the step over: no
-// mail leaves a queue, and a filed copy keeps its attachments).
+// yet: their stand-ins (addin/mail/mail_stand_ins.h) raise 91 saying so, and
+// the linking and filing pass the step over (no mail leaves a queue, and a
+// filed copy keeps its attachments).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "addin/links/link_records.h"
 #include "addin/mail/mail_filing.h"
 #include "addin/mail/mail_linking.h"
+#include "addin/mail/mail_stand_ins.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/stores/folder_set_view.h"
@@ -105,18 +107,6 @@ class SessionMailStores : public mail::MailStores {
   links::ItemConversions& conversions_;
 };
 
-// The incoming-mail queue and its timer are not built yet: raises 91.
-class IncomingMailQueueNotBuilt : public mail::IncomingMailQueue {
- public:
-  void ForgetQueuedMail(const std::string& entryId) override;
-};
-
-// The attachment mover is not built yet: raises 91.
-class MailAttachmentsNotBuilt : public mail::MailAttachments {
- public:
-  Variant RemoveAttachments(const Variant& mail) override;
-};
-
 // The session's mail linking and filing with the neighbours they are made
 // with, in the order made.
 struct SessionMailLinking {
@@ -154,8 +144,8 @@ struct SessionMailLinking {
   SessionMailLinkingParameters parameters;
   SessionMailRecipientLinks links;
   SessionMailStores stores;
-  IncomingMailQueueNotBuilt queue;
-  MailAttachmentsNotBuilt attachments;
+  mail::IncomingMailQueueNotBuilt queue;
+  mail::MailAttachmentsNotBuilt attachments;
   mail::MailLinking linking;
   mail::MailFiling filing;
 };

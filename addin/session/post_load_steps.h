@@ -2,9 +2,10 @@
 // The steps other subsystems take after a parameter load, joined here where
 // the subsystems meet. Of their owners the add-in shell, the links' field
 // mappings and the personal folder are built: the command bars, Outlook Bar
-// and ripple component are not, so their steps do the least the loader asks
-// (nothing, no ripple component) until each lands and this class hands its
-// step to it. The store session's value cache is emptied.
+// and ripple component are not, so their steps raise 91 saying so
+// (runtime::NotBuiltYet), which the loader passes over and logs, until each
+// lands and this class hands its step to it. The store session's value
+// cache is emptied.
 #include <memory>
 
 #include "addin/folders/folder_class.h"
@@ -33,17 +34,17 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
   SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache, folders::FolderLookups& folders,
                        links::clsFieldMapping& fieldMapping, PersonalFolderSetup& personal)
       : shell_(shell), cache_(cache), folders_(folders), fieldMapping_(fieldMapping), personal_(personal) {}
-  void ShowAdvancedToolbar() override {}
+  void ShowAdvancedToolbar() override;
   // The maps of the posts of the folder "Field Mappings".
   Variant BuildFieldMaps() override;
   // The store session's: the "Quorvel Personal" folder and its class, where
   // the recent-items list is kept.
   void SetupPersonalStore() override { personal_.SetupPersonalStore(); }
-  void SetupOutlookBar() override {}
+  void SetupOutlookBar() override;
   // Whether the shell's explorer list exists.
   bool ExplorerExists() override;
-  void RebuildCommandBar() override {}
-  bool StartRipple() override { return false; }
+  void RebuildCommandBar() override;
+  bool StartRipple() override;
   void ClearValueCache() override { cache_.Clear(); }
 
  private:

@@ -1,5 +1,6 @@
 #include "addin/session/search_window_services.h"
 
+#include "addin/runtime/not_built.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
@@ -10,9 +11,7 @@ namespace {
 
 constexpr std::int32_t kSearchCaptionOnly = 2;  // msoButtonCaption
 
-[[noreturn]] void SearchBarsMissing() {
-  Raise(err::ObjectNotSet, "Quorvel", "The item windows' command-bar builders are not built yet");
-}
+[[noreturn]] void SearchBarsMissing() { runtime::NotBuiltYet("The item windows' command-bar builders"); }
 
 }  // namespace
 
@@ -61,16 +60,5 @@ Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant&, Var
 }
 
 Variant BuilderSearchWindowBars::SetupEmailCommandBar(const Variant&, Variant&, Variant&) { SearchBarsMissing(); }
-
-Variant SearchWindowBarsNotBuilt::AddCaptionButton(const Variant&, const Variant&, const std::string&,
-                                                   const std::string&, const std::string&) {
-  SearchBarsMissing();
-}
-
-Variant SearchWindowBarsNotBuilt::SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) {
-  SearchBarsMissing();
-}
-
-Variant SearchWindowBarsNotBuilt::SetupEmailCommandBar(const Variant&, Variant&, Variant&) { SearchBarsMissing(); }
 
 }  // namespace qv::session

@@ -97,14 +97,4 @@ class SessionSearchLinkServices : public SearchLinkServices {
   inspectors::AssociatedFieldCopy& customFields_;
 };
 
-// The item windows' command-bar builders are not built yet: each raises 91,
-// so the link bar stays empty and the Word-mail window gets no item bars.
-class SearchWindowBarsNotBuilt : public SearchWindowBars {
- public:
-  Variant AddCaptionButton(const Variant&, const Variant&, const std::string&, const std::string&,
-                           const std::string&) override;
-  Variant SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) override;
-  Variant SetupEmailCommandBar(const Variant&, Variant&, Variant&) override;
-};
-
 }  // namespace qv::session

@@ -1,5 +1,6 @@
 #include "addin/session/session_hub.h"
 
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/show_message.h"
 #include "addin/session/cls_qv_folders.h"
 #include "addin/session/folder_property_page.h"
@@ -128,7 +129,8 @@ void SessionHub::HookInbox() {
   state_.inboxItems = items;
   state_.inboxSink = source->Events().On("ItemAdd", [this](Args& args) {
     const Variant item = Arg(args, 0, Variant::Nothing());
-    Try([&] { services_.parts.inboxMail.ItemAdd(item); });
+    runtime::TryTraced(services_.parts.tracer, kHubSource, "Inbox ItemAdd",
+                       [&] { services_.parts.inboxMail.ItemAdd(item); });
   });
 }
 

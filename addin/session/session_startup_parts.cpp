@@ -4,6 +4,7 @@
 
 #include "addin/parameters/script_runner.h"
 #include "addin/runtime/message_pump.h"
+#include "addin/runtime/not_built.h"
 #include "addin/runtime/win_api.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/session_hub.h"
@@ -175,7 +176,10 @@ void SessionStartupParts::SetupMainMenuBar(const Variant& explorer, bool isDefau
   if (!built) throw failure;
 }
 
-void SessionStartupParts::SynchronizeContactsOnStartup() { s_.parts.contactSync.SynchronizeContactsOnStartup(); }
+void SessionStartupParts::SynchronizeContactsOnStartup() {
+  runtime::TryTraced(s_.parts.tracer, "ThisOutlookSession", "SynchronizeContactsOnStartup",
+                     [&] { s_.parts.contactSync.SynchronizeContactsOnStartup(); });
+}
 
 void SessionStartupParts::CloseSession() { hub_.CloseQV(); }
 

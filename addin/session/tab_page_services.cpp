@@ -2,6 +2,7 @@
 
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/message_pump.h"
+#include "addin/runtime/not_built.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
@@ -50,7 +51,7 @@ void SessionTabPageNeighbours::LoadViewControl(const Variant& item, const Varian
 }
 
 void SessionTabPageNeighbours::FillViewsCombo(const Variant&, const Variant&, const std::string&, const Variant&) {
-  Raise(err::ObjectNotSet, "Quorvel", "The item window's Views combo box (FillViewsCombo) is not built yet");
+  runtime::NotBuiltYet("The item window's Views combo box (FillViewsCombo)");
 }
 
 void SessionTabPageNeighbours::Pump() { modQVL::DoEvents(p_.tracer); }

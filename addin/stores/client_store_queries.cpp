@@ -7,9 +7,11 @@
 
 namespace qv::stores {
 
-ClientStoreQueries::ClientStoreQueries(StoreClassification& classes) : link_(std::make_shared<Link>(Link{&classes})) {
+ClientStoreQueries::ClientStoreQueries(StoreClassification& classes) : link_(std::make_shared<Link>(Link{&classes})) {}
+
+void ClientStoreQueries::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
-  client_object::RegisterMemberFamily(kStoreQueriesFamily, [link](MemberTable& t) {
+  members.Add(kStoreQueriesFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("GetInfoStoreFromID", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 1, "GetInfoStoreFromID");
       if (!link->classes) return Variant::Nothing();
@@ -28,7 +30,6 @@ ClientStoreQueries::ClientStoreQueries(StoreClassification& classes) : link_(std
 
 ClientStoreQueries::~ClientStoreQueries() {
   link_->classes = nullptr;
-  client_object::UnregisterMemberFamily(kStoreQueriesFamily);
 }
 
 }  // namespace qv::stores

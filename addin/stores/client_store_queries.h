@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/parameters/client_object_members.h"
 #include "addin/stores/store_classification.h"
 #include "platform/automation/variant.h"
 
@@ -12,13 +13,17 @@ namespace qv::stores {
 
 inline constexpr const char* kStoreQueriesFamily = "stores.queries";
 
-// Registers the family for its lifetime (the session makes one over its
-// classification); the members leave with it. Neither member raises: a
-// value that is no text, or an empty one, asks for no store (Nothing).
+// RegisterMembers adds the family to the session's member table (the
+// session makes one over its classification). Neither member raises: a
+// value that is no text, or an empty one, asks for no store (Nothing), as
+// does a call after this object has gone.
 class ClientStoreQueries {
  public:
   explicit ClientStoreQueries(StoreClassification& classes);
   ~ClientStoreQueries();
+  // Adds the family to the session's member table; its members reach
+  // what this object was made over for as long as it lives.
+  void RegisterMembers(client_object::MemberTableBuilder& members) const;
   ClientStoreQueries(const ClientStoreQueries&) = delete;
   ClientStoreQueries& operator=(const ClientStoreQueries&) = delete;
 

@@ -1,11 +1,11 @@
 #include "addin/stores/store_names.h"
 
-#include "platform/automation/error.h"
+#include "addin/runtime/not_built.h"
 
 namespace qv::stores {
 
 void StoreNamesNotBuilt::InitialiseMAPIStores(bool) {
-  Raise(err::ObjectNotSet, "Quorvel", "The store session's public-folder names are not built yet");
+  runtime::NotBuiltYet("The store session's public-folder names");
 }
 
 }  // namespace qv::stores

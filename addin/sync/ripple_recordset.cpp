@@ -11,8 +11,8 @@ namespace qv::sync {
 
 std::shared_ptr<ado::Recordset> CreateRippleRecordSet() { return links::NewChangeRows(); }
 
-void RegisterRippleMembers() {
-  client_object::RegisterMemberFamily("sync.ripple", [](MemberTable& t) {
+void RegisterRippleMembers(client_object::MemberTableBuilder& members) {
+  members.Add("sync.ripple", [](MemberTable& t) {
     t.Method<ClientObject>("CreateRippleRecordSet", [](ClientObject& o, Args& a) {
       ArgCount(a, 0, 0, "CreateRippleRecordSet");
       modQVL::TraceScope trace(o.Tracer(), "ClientObject", "CreateRippleRecordSet");

@@ -4,6 +4,7 @@
 // addin/links/field_change_rows.h), offered to the forms' scripts.
 #include <memory>
 
+#include "addin/parameters/client_object_members.h"
 #include "platform/ado/recordset.h"
 
 namespace qv::sync {
@@ -12,6 +13,6 @@ namespace qv::sync {
 std::shared_ptr<ado::Recordset> CreateRippleRecordSet();
 
 // Adds CreateRippleRecordSet to ClientObject (member family "sync.ripple").
-void RegisterRippleMembers();
+void RegisterRippleMembers(client_object::MemberTableBuilder& members);
 
 }  // namespace qv::sync

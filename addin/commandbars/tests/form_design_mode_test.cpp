@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "addin/commandbars/client_object_members.h"
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/test_support/parameter_test_support.h"
+#include "platform/automation/try.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/inspector.h"
@@ -44,6 +48,31 @@ TEST_F(FormDesignModeTest, NoWindowIsNoDesign) {
   closed->Display()->Close(outlook::olDiscard);
   EXPECT_FALSE(FormInDesignMode(objects, Variant(std::static_pointer_cast<Object>(closed))))
       << "a closed window is not another window's design";
+}
+
+// Forms' scripts ask it through ClientObject; the command bars' members not
+// built yet say so.
+TEST_F(FormDesignModeTest, ClientObjectAnswersFormInDesignMode) {
+  OpenExplorer();
+  auto contact = NewItem(outlook::olContactItem);
+  contact->Display()->SetDesignMode(true);
+  parameters::test::SessionParts parts;
+  parts.objects.Application = Variant(std::static_pointer_cast<Object>(session->App()));
+  client_object::MemberTableBuilder members;
+  RegisterClientObjectMembers(members);
+  parts.client.UseMembers(members.Build());
+  const Variant client(ObjectPtr(ClientObject::Create(parts.client)));
+  EXPECT_TRUE(CallMember(client, "FormInDesignMode", {Variant(std::static_pointer_cast<Object>(contact))}).ToBool());
+  EXPECT_TRUE(CallMember(client, "FormInDesignMode").ToBool()) << "the active window's item";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "FormInDesignMode", {Variant(), Variant()}); }),
+            err::WrongArguments);
+  for (const char* missing : {"GetCommandBarByName", "Keyboard", "QuorvelBarShortCut", "SetupQuorvelBar"}) {
+    SCOPED_TRACE(missing);
+    const auto raised = CaughtError([&] { CallMember(client, missing); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Number(), err::ObjectNotSet);
+    EXPECT_NE(raised->Description().find(std::string("ClientObject.") + missing + " ("), std::string::npos);
+  }
 }
 
 }  // namespace

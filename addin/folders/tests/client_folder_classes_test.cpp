@@ -51,6 +51,7 @@ class ClientFolderClassesTest : public FolderModelTest {
     objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
     general->With("QuorvelFolder", OutlookFolder(store.root));
     members = std::make_unique<ClientFolderClasses>(writer, defaults);
+    parameters::test::HandMembers(parts.client, *members);
     client = Variant(ObjectPtr(ClientObject::Create(parts.client)));
   }
   void TearDown() override {
@@ -151,8 +152,9 @@ TEST_F(ClientFolderClassesTest, AScriptStoresATableAsTheSavedDefaults) {
 }
 
 TEST_F(ClientFolderClassesTest, TheMembersLeaveWithTheSession) {
+  parts.client.End();
   members.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "NewFolderClass"); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "NewFolderClass"); }), err::ObjectNotSet);
 }
 
 }  // namespace

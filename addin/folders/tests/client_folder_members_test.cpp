@@ -64,7 +64,7 @@ class ClientFolderMembersTest : public FolderModelTest {
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   parameters::test::SessionParts parts;
   std::unique_ptr<ClientFolderMembers> members = std::make_unique<ClientFolderMembers>(model);
-  Variant client{ObjectPtr(ClientObject::Create(parts.client))};
+  Variant client{parameters::test::HandedClient(parts.client, *members)};
   mapi::FolderPtr pairFolder, regional, loose;
 };
 
@@ -304,8 +304,10 @@ TEST_F(ClientFolderMembersTest, TheAliasOfAnItemTracesTheStepsItTakes) {
 
 TEST_F(ClientFolderMembersTest, TheMembersLeaveWithTheSession) {
   EXPECT_EQ(AskText("GetAliasByFolder", {OutlookFolder(store.online)}), "Contacts");
+  parts.client.End();
   members.reset();
-  EXPECT_EQ(ErrorNumberOf([&] { Ask("GetAliasByFolder", {OutlookFolder(store.online)}); }), 438);
+  EXPECT_EQ(ErrorNumberOf([&] { Ask("GetAliasByFolder", {OutlookFolder(store.online)}); }), err::ObjectNotSet)
+      << "an instance kept after its session ends says so (91), it does not lose its members (438)";
 }
 
 }  // namespace

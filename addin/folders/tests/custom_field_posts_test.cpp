@@ -194,6 +194,7 @@ TEST_F(CustomFieldPostsTest, ThePropertyPageIsThereWhenItsComponentCanBeMade) {
 TEST_F(CustomFieldPostsTest, ScriptsReachThePostsThroughClientObject) {
   parameters::test::SessionParts parts;
   auto members = std::make_unique<ClientCustomFields>(posts);
+  parameters::test::HandMembers(parts.client, *members);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   Args add = {OutlookFolder(store.System("Companies")), Variant("Status")};
   EXPECT_TRUE(Target(client).Call("AddFieldToFolder", add).ToBool());
@@ -206,8 +207,10 @@ TEST_F(CustomFieldPostsTest, ScriptsReachThePostsThroughClientObject) {
   CallMember(client, "WriteCustomFields");
   EXPECT_EQ(FieldsOf("Companies"), "|Status:1|Due:5");
   EXPECT_FALSE(CallMember(client, "FolderPropertyPage").ToBool());
+  parts.client.End();
   members.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "ReadCustomFields"); }), 0) << "the members leave with the session";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "ReadCustomFields"); }), err::ObjectNotSet)
+      << "the members leave with the session";
 }
 
 TEST_F(CustomFieldPostsTest, AddFieldToFolderTracesItsExitUnderItsOldName) {

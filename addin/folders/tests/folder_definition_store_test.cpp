@@ -205,6 +205,7 @@ TEST_F(FolderDefinitionStoreTest, ReadFolderDefaultsGivesNothingForMissingOrBrok
 TEST_F(FolderDefinitionStoreTest, ScriptsReadTheSavedDefaultsThroughClientObject) {
   parameters::test::SessionParts parts;
   auto members = std::make_unique<ClientFolderDefinitions>(tables);
+  parameters::test::HandMembers(parts.client, *members);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   EXPECT_TRUE(CallMember(client, "ReadFolderDefaults").IsNothing()) << "none saved yet";
 
@@ -215,8 +216,10 @@ TEST_F(FolderDefinitionStoreTest, ScriptsReadTheSavedDefaultsThroughClientObject
   EXPECT_EQ(GetMember(table, "RecordCount").ToLong(), 1);
   EXPECT_EQ(GetMember(CallMember(table, "Fields", {Variant("FolderAlias")}), "Value").ToString(), "Companies");
 
+  parts.client.End();
   members.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "ReadFolderDefaults"); }), 0) << "the member leaves with the session";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "ReadFolderDefaults"); }), err::ObjectNotSet)
+      << "the member leaves with the session";
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ class ShippedSetDirectoryTest : public DefaultFolderSetTest {
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   parameters::test::SessionParts parts;
   ClientFolderMembers members{model};
-  Variant client{ObjectPtr(ClientObject::Create(parts.client))};
+  Variant client{parameters::test::HandedClient(parts.client, members)};
   std::vector<std::string> registered;
 };
 

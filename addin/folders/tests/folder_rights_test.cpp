@@ -177,6 +177,7 @@ TEST_F(FolderRightsTest, TheRightsAreTheSessionUsersWhateverAddressEntryTheCalle
   Grant(acl::ReadAny | acl::Visible);
   parameters::test::SessionParts parts;
   ClientFolderRights members(rights);
+  parameters::test::HandMembers(parts.client, members);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   Variant bob = CallMember(stores::CdoSession(objects), "GetAddressEntry", {Variant(mapi::ToHex(Member("bob")))});
   Args args = {OutlookFolder(folder), bob};

@@ -286,6 +286,7 @@ TEST_F(FolderViewsTest, ARestoreThatUpdatesNothingLeavesTheDefaultViews) {
 TEST_F(FolderViewsTest, ScriptsReachTheViewsThroughClientObjectWhileTheSessionLives) {
   parameters::test::SessionParts parts;
   auto family = std::make_unique<ClientFolderViews>(views);
+  parameters::test::HandMembers(parts.client, *family);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   AddView("Tasks", "Open", outlook::olTableView, 0, "<view>open</view>");
   Walks({"Tasks"});
@@ -305,8 +306,10 @@ TEST_F(FolderViewsTest, ScriptsReachTheViewsThroughClientObjectWhileTheSessionLi
   ASSERT_TRUE(DefaultViewOf(*store.System("Tasks")).has_value());
   EXPECT_EQ(mapi::ToHex(*DefaultViewOf(*store.System("Tasks"))), mapi::ToHex(named->EntryId()));
 
+  parts.client.End();
   family.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "SetupDefaultViews"); }), 0) << "the members leave with it";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "SetupDefaultViews"); }), err::ObjectNotSet)
+      << "the members leave with it";
 }
 
 }  // namespace

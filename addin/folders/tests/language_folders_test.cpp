@@ -205,6 +205,7 @@ TEST_F(LanguageFoldersTest, AWindowLoadedBeforeStaysLoaded) {
 TEST_F(LanguageFoldersTest, ScriptsRenameThroughClientObjectWhileTheSessionLives) {
   parameters::test::SessionParts parts;
   auto family = std::make_unique<ClientLanguageFolders>(renamer);
+  parameters::test::HandMembers(parts.client, *family);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
 
   boxes.answers = {7};
@@ -214,8 +215,9 @@ TEST_F(LanguageFoldersTest, ScriptsRenameThroughClientObjectWhileTheSessionLives
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(NameOf("Companies"), "Firmen");
 
+  parts.client.End();
   family.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "RenameLanguageFolders"); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "RenameLanguageFolders"); }), err::ObjectNotSet);
 }
 
 }  // namespace

@@ -272,13 +272,15 @@ TEST_F(RequiredFolderTest, AnErrorDuringTheSetUpIsAFailureNotAGoOn) {
 TEST_F(RequiredFolderTest, ScriptsAskThroughClientObjectWhileTheSessionLives) {
   parameters::test::SessionParts parts;
   auto family = std::make_unique<ClientRequiredFolder>(required);
+  parameters::test::HandMembers(parts.client, *family);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   EXPECT_TRUE(CallMember(client, "RequiredFolder", {Variant("Companies")}).ToBool());
   workstation.propertyPage = false;
   requiredBoxes.answers = {6};
   EXPECT_FALSE(CallMember(client, "RequiredFolder", {Variant("Leads"), Variant("IPM.Contact")}).ToBool());
+  parts.client.End();
   family.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "RequiredFolder", {Variant("Companies")}); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "RequiredFolder", {Variant("Companies")}); }), err::ObjectNotSet);
 }
 
 // The saved folder defaults as a table of the rows the test gives, built

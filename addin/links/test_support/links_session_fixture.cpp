@@ -12,7 +12,7 @@ void LinksSessionTest::SetUp() {
   redemption::RegisterProgIds(store.profile);
   client = outlook::Session::Create(store.profile);
 
-  RegisterClientObjectMembers();
+  HandMembers();
 
   cdo = stores::CreateCDO(storeContext, storeClasses);
   ASSERT_TRUE(cdo->Logon());

@@ -58,6 +58,17 @@ class LinksSessionTest : public ::testing::Test {
   outlook::ItemPtr NewItem(std::int32_t type) { return client->App()->CreateItem(type); }
   outlook::ItemPtr SavedContact(const std::string& fullName);
   Variant CdoMessage(const std::string& entryId);
+  // Hands the session ClientObject's table: the links' families that need
+  // no part of the session (RegisterClientObjectMembers) and those of the
+  // given objects, as the add-in's session does. Instances made before
+  // answer with it too.
+  template <class... Families>
+  void HandMembers(const Families&... families) {
+    client_object::MemberTableBuilder members;
+    RegisterClientObjectMembers(members);
+    (families.RegisterMembers(members), ...);
+    clientSession.UseMembers(members.Build());
+  }
 
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;

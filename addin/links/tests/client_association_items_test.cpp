@@ -7,6 +7,7 @@
 
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/try.h"
 
 namespace qv::links::test {
 namespace {
@@ -27,6 +28,7 @@ using ClientAssociationItemsTest = LinksSessionTest;
 TEST_F(ClientAssociationItemsTest, TheOptionalArgumentsTakeTheirDefaults) {
   RecordedAssociationItems items;
   ClientAssociationItems members(items);
+  HandMembers(members);
   const Variant a(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
   const Variant b(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
   items.answer = Variant(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
@@ -48,6 +50,7 @@ TEST_F(ClientAssociationItemsTest, TheOptionalArgumentsTakeTheirDefaults) {
 TEST_F(ClientAssociationItemsTest, TheWrapperArgumentReceivesWhatTheCallLeavesThere) {
   RecordedAssociationItems items;
   ClientAssociationItems members(items);
+  HandMembers(members);
   const Variant a(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
   const Variant given(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
   items.handedBack = Variant(ObjectPtr(runtime::test::FakeObject::Make("clsAssociations")));
@@ -66,9 +69,15 @@ TEST_F(ClientAssociationItemsTest, TheWrapperArgumentReceivesWhatTheCallLeavesTh
 
 TEST_F(ClientAssociationItemsTest, TheMemberLeavesWithTheSession) {
   RecordedAssociationItems items;
-  { ClientAssociationItems members(items); }
-  EXPECT_THROW(CallMember(Variant(global), "CreateAssociationItem", {Variant::Nothing(), Variant::Nothing()}),
-               AutomationError);
+  {
+    ClientAssociationItems members(items);
+    HandMembers(members);
+  }
+  clientSession.End();
+  EXPECT_EQ(ErrorNumberOf([&] {
+              CallMember(Variant(global), "CreateAssociationItem", {Variant::Nothing(), Variant::Nothing()});
+            }),
+            err::ObjectNotSet);
   EXPECT_FALSE(items.asked);
 }
 

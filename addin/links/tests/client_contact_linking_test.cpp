@@ -14,6 +14,10 @@ namespace {
 
 class ClientContactLinkingTest : public test::LinkPartsTest {
  protected:
+  void SetUp() override {
+    LinkPartsTest::SetUp();
+    HandMembers(members);
+  }
   void AddLink(const Variant& to, const Variant& from) {
     CallMember(Variant(ObjectPtr(global)), "AddLink", {to, from});
   }

@@ -192,13 +192,19 @@ TEST_F(CompanyFromContactTest, ClientObjectAnswersTheMethodWhileTheSessionLives)
   auto contact = Contact("Gus Seven", "Acme");
   {
     ClientCompanyFromContact members{maker};
+    HandMembers(members);
     const Variant company = CallMember(Variant(ObjectPtr(global)), "CreateCompanyFromContact", {Of(contact), Variant(true)});
     EXPECT_EQ(GetMember(company, "CompanyName").ToString(), "Acme");
     EXPECT_EQ(fakes.associations.size(), 1U);
   }
   Variant after = Variant::Nothing();
   Try([&] { after = CallMember(Variant(ObjectPtr(global)), "CreateCompanyFromContact", {Of(contact)}); });
-  EXPECT_TRUE(after.IsNothing()) << "nothing once the session has ended";
+  EXPECT_TRUE(after.IsNothing()) << "nothing once the companies have gone";
+  clientSession.End();
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(Variant(ObjectPtr(global)), "CreateCompanyFromContact", {Of(contact)}); }),
+            err::ObjectNotSet)
+      << "91 once the session has ended";
+  EXPECT_EQ(fakes.associations.size(), 1U);
 }
 
 }  // namespace

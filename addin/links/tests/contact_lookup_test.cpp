@@ -272,6 +272,7 @@ TEST_F(ContactLookupTest, ClientObjectAnswersFindContactByPropertyAndHandsTheVal
   const Variant zed = Add("Contacts", "Zed Member", "zed@elsewhere.test");
   const Variant carol = Add("Contacts", "Carol at work", ExchangeAddress("carol"));
   ClientContactLookup members{lookup};
+  HandMembers(members);
   auto object = ClientObject::Create(clientSession);
   Args args{Variant("Email1Address"), Variant("Carol Jones"), Variant("Contacts")};
   const Variant found = Target(Variant(object)).Call("FindContactByProperty", args);

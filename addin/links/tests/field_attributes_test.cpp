@@ -321,6 +321,7 @@ TEST_F(FieldAttributesTest, AnEmptyAliasMeansTheActiveExplorersFolder) {
 
 TEST_F(FieldAttributesTest, ScriptsReachBothByNameOnClientObject) {
   ClientFieldAttributes members{attributes};
+  HandMembers(members);
   const Variant client{ObjectPtr(global)};
   folders.byAlias["Contacts"] = {"Subject={Hello}", "JobTitle=CompanyName"};
 
@@ -341,12 +342,16 @@ TEST_F(FieldAttributesTest, ScriptsReachBothByNameOnClientObject) {
   EXPECT_EQ(Field(item, "Subject"), "Hello");
 }
 
-TEST_F(FieldAttributesTest, OnceTheSessionEndsTheMembersDoNothing) {
+TEST_F(FieldAttributesTest, OnceTheSessionEndsTheMembersRaise91) {
   folders.byAlias["Contacts"] = {"Subject={Hello}"};
   const Variant client{ObjectPtr(global)};
-  { ClientFieldAttributes members{attributes}; }
-  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "GetFieldAttributes", {Variant("Contacts")}); }), 438)
-      << "the family leaves with the session";
+  {
+    ClientFieldAttributes members{attributes};
+    HandMembers(members);
+  }
+  clientSession.End();
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "GetFieldAttributes", {Variant("Contacts")}); }), err::ObjectNotSet)
+      << "the family leaves with the session: 91, not 438";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "addin/links/test_support/links_session_fixture.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/collection.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/propvalue.h"
@@ -343,9 +344,12 @@ TEST_F(FieldChangeLogTest, AChangeKeyIsTheStoredKeyOrInAStoreFileTheSearchKeyAnd
   // The same through ClientObject, for as long as the session's keys live.
   const Variant client(std::static_pointer_cast<Object>(global));
   auto members = std::make_unique<ClientChangeKeys>(changeKeys);
+  HandMembers(*members);
   EXPECT_EQ(CallMember(client, "GetChangeKey", {contact}).ToString(), expected);
+  clientSession.End();
   members.reset();
-  EXPECT_THROW(CallMember(client, "GetChangeKey", {contact}), AutomationError) << "the member left with the session";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "GetChangeKey", {contact}); }), err::ObjectNotSet)
+      << "the member left with the session";
 }
 
 TEST(FieldChangeText, FitsTextToItsColumnWithAVisibleCut) {

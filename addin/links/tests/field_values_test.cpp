@@ -70,6 +70,7 @@ TEST_F(FieldValuesTest, ClientObjectMembers) {
   const Variant contact = Contact("Scripted");
   const Variant caller(ClientObject::Create(clientSession));
   ClientItemIdentity members{conversions, values, forms};
+  HandMembers(members);
   EXPECT_TRUE(CallMember(caller, "WriteFieldValue", {contact, Variant(std::string("CompanyName")),
                                                      Variant(std::string("Script Ltd"))})
                   .IsEmpty());

@@ -8,6 +8,7 @@
 
 #include "addin/links/client_item_identity.h"
 #include "addin/links/tests/item_identity_fixture.h"
+#include "platform/automation/try.h"
 
 namespace qv::links::test {
 namespace {
@@ -172,6 +173,7 @@ TEST_F(ItemConversionsTest, ClientObjectMembersWhileTheSessionLives) {
   KeepSearchKeyCopy(contact);
   const Variant caller(ClientObject::Create(clientSession));
   auto members = std::make_unique<ClientItemIdentity>(conversions, values, forms);
+  HandMembers(*members);
 
   Args args{contact, Variant(std::string())};
   const Variant message = Target(caller).Call("OutlookItem2MAPIMessage", args);
@@ -189,8 +191,10 @@ TEST_F(ItemConversionsTest, ClientObjectMembersWhileTheSessionLives) {
   EXPECT_TRUE(CallMember(caller, "GetItemFromSearchKey", {key, Variant(std::string("Nowhere"))}).IsNothing());
   EXPECT_TRUE(boxes.shown.empty());
 
+  clientSession.End();
   members.reset();
-  EXPECT_THROW(CallMember(caller, "GetMAPIMessageFromItem", {contact}), AutomationError) << "gone with the session";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(caller, "GetMAPIMessageFromItem", {contact}); }), err::ObjectNotSet)
+      << "gone with the session";
 }
 
 }  // namespace

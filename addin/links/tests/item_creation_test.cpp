@@ -190,6 +190,7 @@ TEST_F(ItemCreationTest, ClientObjectAnswersBothWhileTheCreationLives) {
   auto instance = ClientObject::Create(clientSession);
   {
     ClientItemCreation members{creation};
+    HandMembers(members);
     const Variant made = CallMember(Variant(instance), "CreateNewItem", {Variant(std::string("Tasks"))});
     EXPECT_EQ(Text(made, "MessageClass"), "IPM.Task.QVTask");
     const Variant shown = CallMember(Variant(instance), "CreateNewItem", {Variant(std::string("Tasks")), Variant(true)});
@@ -198,9 +199,11 @@ TEST_F(ItemCreationTest, ClientObjectAnswersBothWhileTheCreationLives) {
     const Variant found = CallMember(Variant(instance), "MapiMessage2OutlookItem", {CdoMessage(contact->EntryId())});
     EXPECT_EQ(found.AsObject(), contact);
   }
+  clientSession.End();
   AutomationError raised(0, "");
   EXPECT_FALSE(Try([&] { CallMember(Variant(instance), "CreateNewItem", {Variant(std::string("Tasks"))}); }, &raised))
       << "the members leave with the session's item creation";
+  EXPECT_EQ(raised.Number(), err::ObjectNotSet);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ TEST_F(ItemLookupTest, NothingForAnEmptyUnknownOrMalformedId) {
 }
 
 TEST_F(ItemLookupTest, ClientObjectAnswersGetItemFromID) {
-  RegisterClientObjectMembers();
   auto contact = SavedContact("Ann Member");
   auto client = ClientObject::Create(clientSession);
   const Variant found = CallMember(Variant(client), "GetItemFromID", {Variant(contact->EntryId()), Variant(StoreOf(contact))});
@@ -67,7 +66,6 @@ TEST_F(ItemLookupTest, WithoutAStoreIdAndNoActiveRootTheReportIsShownWhereAsked)
   EXPECT_EQ(boxes.shown.size(), 1U) << "a caller that asks no report gets none";
 
   // ClientObject's member reports through the session's box.
-  RegisterClientObjectMembers();
   env.User().ExpectBox("GetItemFromID - *").Answer(1);
   auto caller = ClientObject::Create(clientSession);
   EXPECT_TRUE(CallMember(Variant(caller), "GetItemFromID", {Variant(contact->EntryId())}).IsNothing());

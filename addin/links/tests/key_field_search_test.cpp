@@ -583,6 +583,7 @@ TEST_F(KeyFieldSearchTest, ClientObjectTakesEveryArgumentAndTheLastTwoChangeNoth
   Contact("Ann", {{"qvSearchKey", Variant(std::string("K1"))}});
   Contact("Bob", {{"qvSearchKey", Variant(std::string("K1"))}});
   ClientKeyFieldSearch members(search);
+  HandMembers(members);
   const Variant client(global);
   Variant asItem(true), single(false);
   const Variant three = CallMember(client, "FindMessageByKeyField", {Variant(std::string(kSearchKeyTag)),

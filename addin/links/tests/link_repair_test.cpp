@@ -569,6 +569,7 @@ TEST_F(LinkRepairTest, TheClientArgumentsMakeTheRequestAndTakeTheAnswersBack) {
   EXPECT_EQ(args[4].Type(), Variant(false).Type());
 
   ClientLinkRepair members(repair);
+  HandMembers(members);
   const Variant task = LinkedTask({});
   Store(task, Key(task) + ";MISSINGKEY;");
   EXPECT_TRUE(CallMember(Variant(ObjectPtr(global)), "RepairLinks",

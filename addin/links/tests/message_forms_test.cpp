@@ -153,6 +153,7 @@ TEST_F(MessageFormsTest, AsClientObjectMember) {
   CarryForm(item, {kFormPropStream, kFormStorage});
   const Variant caller(ClientObject::Create(clientSession));
   ClientItemIdentity members{conversions, values, forms};
+  HandMembers(members);
   EXPECT_TRUE(CallMember(caller, "RemoveMessageForm", {item, Variant(std::string("IPM.Contact.Customer"))}).IsEmpty());
   EXPECT_EQ(StoredForm(item), std::vector<std::int32_t>{});
   EXPECT_EQ(StoredClass(item), "IPM.Contact.Customer");

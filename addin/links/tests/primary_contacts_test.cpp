@@ -277,6 +277,7 @@ TEST_F(PrimaryContactsTest, AGatheringEndedEarlyIsReported) {
 
   runtime::test::RecordingBoxes boxes;
   ClientPrimaryContacts members(primary, boxes);
+  HandMembers(members);
   const Variant client = Variant(ObjectPtr(global));
   const struct {
     const char* sortBy;

@@ -375,6 +375,7 @@ TEST_F(UserLinksTest, WithoutTheAddinNoCurrentUserIsKnown) {
 TEST_F(UserLinksTest, ClientObjectKeepsTheCurrentUserPerInstance) {
   lookup.byAddress = {{"ann@quorvel.test", ann}};
   ClientUserLinks members(users);
+  HandMembers(members);
   const Variant instance = objects.ClientObject;
   EXPECT_EQ(CallMember(instance, "GetCurrentUser").ToString(), "Ann Lee");
   EXPECT_EQ(UsersTestText(CallMember(instance, "GetCurrentUser", {Variant(true)}), "FullName"), "Ann Lee");

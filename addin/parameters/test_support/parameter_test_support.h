@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "addin/parameters/client_object.h"
+#include "addin/parameters/client_object_members.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/locale_text.h"
@@ -190,6 +192,24 @@ struct SessionParts {
   FakePickListSources pickLists;
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
 };
+
+// Hands a session the member table of ClientObject's own services and the
+// families of the given objects (their RegisterMembers), as the add-in's
+// session does with all of its families; instances made before answer with
+// it too.
+template <class... Families>
+void HandMembers(client_object::ClientSession& session, const Families&... families) {
+  client_object::MemberTableBuilder members;
+  (families.RegisterMembers(members), ...);
+  session.UseMembers(members.Build());
+}
+
+// A new ClientObject of a session handed those families' member table.
+template <class... Families>
+Variant HandedClient(client_object::ClientSession& session, const Families&... families) {
+  HandMembers(session, families...);
+  return Variant(ObjectPtr(ClientObject::Create(session)));
+}
 
 class ParameterTest : public qv::testing::EnvironmentTest {
  protected:

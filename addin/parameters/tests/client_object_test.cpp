@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/parameters/client_object.h"
@@ -14,6 +15,7 @@
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/progid.h"
+#include "platform/automation/try.h"
 #include "platform/windows/service.h"
 #include "testing/test_environment.h"
 
@@ -141,32 +143,37 @@ TEST_F(ClientObjectTest, IsRunning) {
   EXPECT_FALSE(outsider->IsRunning());
 }
 
+// A family of members that answer their own names.
+client_object::MemberFamily NamedFamily(std::vector<std::string> names) {
+  return [names](MemberTable& t) {
+    for (const auto& n : names) {
+      t.Method<ClientObject>(n, [n](ClientObject&, Args&) { return Variant(n); });
+    }
+  };
+}
+
 TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
   auto c = Create();
-  auto family = [](std::vector<std::string> names) {
-    return [names](MemberTable& t) {
-      for (const auto& n : names) {
-        t.Method<ClientObject>(n, [n](ClientObject&, Args&) { return Variant(n); });
-      }
-    };
-  };
-  // Registered after the first use, in an order unlike the interface's, one
-  // member named in another case and one the interface does not have.
   EXPECT_FALSE(c->HasMember("GetSearchKey"));
-  client_object::ScopedMemberFamily links("links", family({"SafeItem", "getsearchkey", "AddLink", "ExtraHelper"}));
-  client_object::ScopedMemberFamily folders("folders", family({"GetFolderByAlias", "AddFolderClass"}));
+  // Added in an order unlike the interface's, one member named in another
+  // case and one the interface does not have; the table is handed over
+  // after the instance was made.
+  client_object::MemberTableBuilder members;
+  members.Add("links", NamedFamily({"SafeItem", "getsearchkey", "AddLink", "ExtraHelper"}));
+  members.Add("folders", NamedFamily({"GetFolderByAlias", "AddFolderClass"}));
+  session.UseMembers(members.Build());
 
-  const auto& order = client_object::InterfaceOrder();
+  const auto order = client_object::InterfaceOrder();
   ASSERT_EQ(order.size(), 142U);
   EXPECT_EQ(order.front(), "AddFolderClass");
   EXPECT_EQ(order.back(), "SaveViews2XML");
 
   std::vector<std::string> names = c->Members().Names();
   std::vector<std::string> expected;
-  for (const auto& n : order) {
+  for (std::string_view n : order) {
     if (std::find_if(names.begin(), names.end(), [&](const std::string& x) { return EqualsNoCase(x, n); }) !=
         names.end()) {
-      expected.push_back(n);
+      expected.emplace_back(n);
     }
   }
   expected.push_back("ExtraHelper");
@@ -179,25 +186,114 @@ TEST_F(ClientObjectTest, MembersFollowTheInterfaceOrderWhateverTheFamilies) {
 
 TEST_F(ClientObjectTest, AFamilyCanBeReplacedAndRemoved) {
   auto c = Create();
-  {
-    client_object::ScopedMemberFamily first("pick lists", [](MemberTable& t) {
-      t.Method<ClientObject>("FillPickList", [](ClientObject&, Args&) { return Variant(1); });
-    });
-    EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1);
-    {
-      client_object::ScopedMemberFamily second("pick lists", [](MemberTable& t) {
-        t.Method<ClientObject>("FillPickList", [](ClientObject&, Args&) { return Variant(2); });
-      });
-      EXPECT_EQ(Call(c, "FillPickList").ToLong(), 2);
-    }
-    EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1);
-  }
+  client_object::MemberTableBuilder members;
+  members.Add("pick lists", [](MemberTable& t) {
+    t.Method<ClientObject>("FillPickList", [](ClientObject&, Args&) { return Variant(1); });
+  });
+  const auto first = members.Build();
+  session.UseMembers(first);
+  EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1);
+
+  members.Add("pick lists", [](MemberTable& t) {
+    t.Method<ClientObject>("FillPickList", [](ClientObject&, Args&) { return Variant(2); });
+  });
+  EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1) << "a table built before stays as it was";
+  session.UseMembers(members.Build());
+  EXPECT_EQ(Call(c, "FillPickList").ToLong(), 2);
+  EXPECT_EQ(members.Families(),
+            (std::vector<std::string>{client_object::kSmallServicesFamily,
+                                      client_object::kSessionFreeServicesFamily, "pick lists"}))
+      << "replaced in its place";
+
+  members.Remove("pick lists");
+  session.UseMembers(members.Build());
   EXPECT_FALSE(c->HasMember("FillPickList"));
-  try {
-    Call(c, "FillPickList");
-    FAIL() << "no such member any more";
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Number(), err::NoSuchMember);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(c, "FillPickList"); }), err::NoSuchMember);
+  session.UseMembers(first);
+  EXPECT_EQ(Call(c, "FillPickList").ToLong(), 1) << "the first table still answers";
+}
+
+// Each session answers with its own table: a second session made while the
+// first lives, or after it, neither adds to nor takes from the first one's
+// members, and its end leaves the first one's instances alone.
+TEST_F(ClientObjectTest, EachSessionHasItsOwnTable) {
+  client_object::MemberTableBuilder firstMembers;
+  firstMembers.Add("first", NamedFamily({"GetFolderByAlias"}));
+  session.UseMembers(firstMembers.Build());
+  auto mine = Create();
+  {
+    parameters::test::SessionParts other;
+    client_object::MemberTableBuilder otherMembers;
+    otherMembers.Add("other", NamedFamily({"AddLink"}));
+    other.client.UseMembers(otherMembers.Build());
+    auto theirs = ClientObject::Create(other.client);
+    EXPECT_TRUE(theirs->HasMember("AddLink"));
+    EXPECT_FALSE(theirs->HasMember("GetFolderByAlias"));
+    EXPECT_FALSE(mine->HasMember("AddLink"));
+    EXPECT_EQ(Call(mine, "GetFolderByAlias").Text(), "GetFolderByAlias");
+  }
+  EXPECT_EQ(Call(mine, "GetFolderByAlias").Text(), "GetFolderByAlias") << "the other session's end";
+  EXPECT_EQ(Call(mine, "SortDelimitedString", {Variant("b;a")}).Text(), "a;b");
+}
+
+// Once its session has ended, an instance answers every member with 91 -
+// those of the families the session filled and its own that reach the
+// session - but for the few that need no session; the names stay, so no
+// caller meets 438.
+TEST_F(ClientObjectTest, AnInstanceOfAnEndedSessionRaises91ForEveryMemberButTheSessionFreeOnes) {
+  std::shared_ptr<ClientObject> kept;
+  int reached = 0;
+  {
+    parameters::test::SessionParts ended;
+    client_object::MemberTableBuilder members;
+    members.Add("links", [&reached](MemberTable& t) {
+      t.Method<ClientObject>("AddLink", [&reached](ClientObject&, Args&) {
+        ++reached;
+        return Variant();
+      });
+      t.Property<ClientObject>(
+          "QuorvelFolder", [&reached](ClientObject&) {
+            ++reached;
+            return Variant();
+          },
+          [&reached](ClientObject&, const Variant&) { ++reached; });
+    });
+    ended.client.UseMembers(members.Build());
+    kept = ClientObject::Create(ended.client);
+    Call(kept, "AddLink");
+    EXPECT_EQ(reached, 1);
+  }
+  const std::vector<std::string> sessionFree = {"SortDelimitedString", "JoinArray", "SplitString", "IsLike",
+                                                "IsRunning"};
+  for (const std::string& name : kept->Members().Names()) {
+    SCOPED_TRACE(name);
+    if (std::find(sessionFree.begin(), sessionFree.end(), name) != sessionFree.end()) continue;
+    const auto raised = CaughtError([&] { Call(kept, name, {Variant("a"), Variant("b")}); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Number(), err::ObjectNotSet);
+    EXPECT_NE(raised->Description().find("session of this ClientObject has ended"), std::string::npos)
+        << raised->Description();
+  }
+  Args none;
+  EXPECT_EQ(ErrorNumberOf([&] { kept->Let("QuorvelFolder", none, Variant(1)); }), err::ObjectNotSet);
+  EXPECT_EQ(reached, 1) << "nothing of the ended session was reached";
+  EXPECT_EQ(Call(kept, "JoinArray", {Variant::MakeArray({Variant("a"), Variant("b")})}).Text(), "a b");
+  EXPECT_TRUE(Call(kept, "IsLike", {Variant("abc"), Variant("a*")}).ToBool());
+  EXPECT_EQ(ErrorNumberOf([&] { Call(kept, "NoSuchThing"); }), err::NoSuchMember) << "a name of no member";
+}
+
+// A member of the interface whose part is not built yet says so with 91
+// and what it waits for, whatever it is given.
+TEST_F(ClientObjectTest, AMemberNotBuiltYetRaises91NamingWhatIsMissing) {
+  client_object::MemberTableBuilder members;
+  members.Add("sync", [](MemberTable& t) { client_object::AddNotBuiltMember(t, "ImportMDB", "the import"); });
+  session.UseMembers(members.Build());
+  auto c = Create();
+  for (std::size_t count : {0U, 1U, 5U}) {
+    const auto raised = CaughtError([&] { Call(c, "ImportMDB", Args(count, Variant("x"))); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->Number(), err::ObjectNotSet);
+    EXPECT_EQ(raised->Description(), "ClientObject.ImportMDB (the import) is not built yet");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "addin/parameters/parameter_catalogue.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
+#include "addin/runtime/not_built.h"
 
 namespace qv::parameters::test {
 namespace {
@@ -172,6 +173,34 @@ TEST_F(ParameterLoaderTest, RippleEndsOffWhenNoComponentStarts) {
   loader.Parameters(false);
   EXPECT_FALSE(Called("ripple"));
   EXPECT_FALSE(loaded.Flag("Ripple Field Changes"));
+}
+
+// The steps whose owners are not built yet raise 91 (their stand-ins do);
+// the load goes on past each and names it in the log, where they used to
+// do nothing unseen.
+TEST_F(ParameterLoaderTest, PostLoadStepsNotBuiltYetArePassedOverAndNamedInTheLog) {
+  Store("Show Hidden Parameters", "True");
+  Store("Enable Outlook Advanced Toolbar", "True");
+  Store("Ripple Field Changes", "True");
+  hooks.showAdvancedToolbar = [] { runtime::NotBuiltYet("The advanced toolbar"); };
+  hooks.setupOutlookBar = [] { runtime::NotBuiltYet("The Outlook Bar group"); };
+  hooks.rebuildCommandBar = [] { runtime::NotBuiltYet("The command bar's rebuild"); };
+  hooks.startRipple = []() -> bool { runtime::NotBuiltYet("The ripple component"); };
+  hooks.explorerExists = [] { return true; };
+  tracer.LoggingOn = true;
+  loader.Parameters(true);
+
+  EXPECT_TRUE(Called("personal")) << "the load went on";
+  EXPECT_FALSE(loaded.Flag("Ripple Field Changes")) << "no ripple component started";
+  EXPECT_FALSE(loaded.RippleComponent);
+  std::ifstream in(env.ProgramFolder() / "Quorvel.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* step : {"ShowAdvancedToolbar passed over: 91 The advanced toolbar is not built yet",
+                           "SetupOutlookBar passed over: 91 The Outlook Bar group is not built yet",
+                           "RebuildCommandBar passed over: 91 The command bar's rebuild is not built yet",
+                           "StartRipple passed over: 91 The ripple component is not built yet"}) {
+    EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << log;
+  }
 }
 
 TEST_F(ParameterLoaderTest, SystemFolderAliasesFromTheStoredLines) {

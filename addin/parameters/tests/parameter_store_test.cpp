@@ -250,8 +250,9 @@ namespace qv::parameters::test {
 namespace {
 
 TEST_F(ParameterStoreTest, ScriptsReadThroughClientObjectAndGetTheirVariablesBack) {
-  client_object::ScopedMemberFamily family(kParameterFamily, [](MemberTable&) {});
-  RegisterParameterMembers();
+  client_object::MemberTableBuilder members;
+  RegisterParameterMembers(members);
+  clientSession.UseMembers(members.Build());
   auto client = ClientObject::Create(clientSession);
   Store("Recent Items", "12");
   Args args{Variant("Recent Items"), Variant::Long(10)};

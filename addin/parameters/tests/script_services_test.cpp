@@ -121,12 +121,14 @@ TEST_F(ScriptGlobalsTest, ItemsWithoutAContactWrapperKeepNothing) {
 
 TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   script::RegisterProgIds();
-  scripts::RegisterScriptMembers();
   parameters::test::SessionParts parts;
   parts.explorerList.exists = true;
   // A session whose wrapper lookup knows the test's open items.
   client_object::ClientSession session{parts.parameters, parts.loaded, parts.explorerList,
                                        open,             parts.pickLists, parts.boxes};
+  client_object::MemberTableBuilder members;
+  scripts::RegisterScriptMembers(members);
+  session.UseMembers(members.Build());
   auto client = ClientObject::Create(session);
   parts.objects.ClientObject = Variant(ObjectPtr(client));
 
@@ -144,7 +146,6 @@ TEST_F(ScriptGlobalsTest, ClientObjectMembersReachTheServices) {
   EXPECT_EQ(client->Call("ExecuteScript", run).ToString(), "Collection|ClientObject|Nothing|in");
   EXPECT_EQ(run[2].ToString(), "seen in");
   EXPECT_EQ(client->ByRefMask("ExecuteScript"), 1U << 2);
-  client_object::UnregisterMemberFamily(scripts::kScriptFamily);
 }
 
 }  // namespace

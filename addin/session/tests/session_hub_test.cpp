@@ -271,6 +271,34 @@ TEST_F(HubSessionTest, TheLoggingQuestionAnsweredYesLogsTheStartedSession) {
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kLogging), "False");
 }
 
+// The parts of the road that are not built yet raise 91 naming what is
+// missing; the start-up and the hub pass over each and the log names it,
+// where they used to do nothing unseen. New Inbox mail stays as it came.
+TEST_F(HubSessionTest, ThePartsNotBuiltYetArePassedOverAndNamedInTheLog) {
+  StartClient("11.0");
+  RememberRoot();
+  shell::WriteSetting(shell::kStartupSection, shell::setting::kLogging, "True");
+  env.User().ExpectBox(modQVL::kLoggingQuestion).Answer(win::BoxResult::Yes);
+  RunClientStartup();
+  ASSERT_EQ(Outcome(), StartupOutcome::Started);
+  ASSERT_TRUE(connect.Session()->Tracer().LoggingOn);
+
+  auto mail = client->App()->CreateItem(outlook::olMailItem);
+  mail->SetField("Subject", std::string("Arrived"));
+  mail->Save();
+  auto arrived = mail->Move(store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox));
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(arrived)), "Links"), "Count").ToLong(), 0) << "left as it came";
+
+  const std::string log = env.Folder().Read("program/Quorvel.log");
+  for (const char* passedOver :
+       {"SynchronizeContactsOnStartup passed over: 91 The personal contacts' synchronisation at start-up is not built yet",
+        "SetupQuorvelBar passed over: 91 The Outlook Bar shortcuts (SetupQuorvelBar) is not built yet",
+        "Inbox ItemAdd passed over: 91 The linking of new Inbox mail is not built yet"}) {
+    EXPECT_NE(log.find(passedOver), std::string::npos) << passedOver;
+  }
+}
+
 // Each component the product needs is tried; a missing one gets its
 // message and nothing starts.
 TEST_F(HubSessionTest, AMissingComponentIsNamedAndNothingStarts) {

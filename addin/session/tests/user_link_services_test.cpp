@@ -15,6 +15,7 @@
 #include "addin/parameters/test_support/parameter_test_support.h"
 #include "addin/session/addin_session.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
@@ -44,7 +45,8 @@ TEST_F(UserLinkServicesTest, ClientObjectHasTheUserLinksWhileTheSessionLives) {
   EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(mail)), "Links"), "Count").ToLong(), 0);
 
   addin.reset();
-  EXPECT_EQ(client_object::Members().Find("LinkUsers"), nullptr) << "the members leave with the session";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(global, "LinkUsers", {Variant(ObjectPtr(mail))}); }), err::ObjectNotSet)
+      << "the members leave with the session: a ClientObject kept says so";
 }
 
 // The switches of the linking over the parameter store.

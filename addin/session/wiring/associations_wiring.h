@@ -12,6 +12,7 @@
 // Gives: `fieldAttributes`, `associationItems`, `associationQueries`,
 // `parentDefaults`, `viewControls`, `linkFieldsRebuild`, `associations`,
 // `recentItems`, `linkRepair`, `companies`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/commands/link_commands.h"
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_query_services.h"
@@ -43,6 +44,19 @@ struct AssociationsWiring {
         links(linksModule) {}
   AssociationsWiring(const AssociationsWiring&) = delete;
   AssociationsWiring& operator=(const AssociationsWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    fieldAttributes.members.RegisterMembers(members);
+    associationItems.linkListMembers.RegisterMembers(members);
+    associationItems.members.RegisterMembers(members);
+    associationQueries.members.RegisterMembers(members);
+    parentDefaults.members.RegisterMembers(members);
+    itemRemoval.members.RegisterMembers(members);
+    linkRepair.members.RegisterMembers(members);
+    primaryContacts.members.RegisterMembers(members);
+    companies.members.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

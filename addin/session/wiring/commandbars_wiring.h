@@ -6,6 +6,8 @@
 //
 // Takes: the core and the association items' module (the recent-items
 // list). Gives: `barBuilders`.
+#include "addin/parameters/client_object_members.h"
+#include "addin/commandbars/client_object_members.h"
 #include "addin/session/explorer_session_services.h"
 #include "addin/session/wiring/associations_wiring.h"
 
@@ -16,6 +18,11 @@ struct CommandBarsWiring {
       : core(coreModule), associations(associationsModule) {}
   CommandBarsWiring(const CommandBarsWiring&) = delete;
   CommandBarsWiring& operator=(const CommandBarsWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::modCommandBar::RegisterClientObjectMembers(members);
+  }
 
   CoreWiring& core;
   AssociationsWiring& associations;

@@ -11,6 +11,9 @@
 // `controlEvents`, `controlLinks`, `comboBoxes`, `formWrappers`,
 // `tabPages`, `controlBinding`, and the port of the search windows, which
 // the connection phase joins.
+#include "addin/parameters/client_object_members.h"
+#include "addin/controls/control_lookup_members.h"
+#include "addin/controls/button_tag_members.h"
 #include "addin/controls/control_events.h"
 #include "addin/session/combo_box_services.h"
 #include "addin/session/control_binding_services.h"
@@ -38,6 +41,12 @@ struct ControlsWiring {
         associations(associationsModule) {}
   ControlsWiring(const ControlsWiring&) = delete;
   ControlsWiring& operator=(const ControlsWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::controls::RegisterClientObjectMembers(members);
+    ::qv::controls::RegisterButtonTagMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

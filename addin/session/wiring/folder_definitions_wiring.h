@@ -10,6 +10,7 @@
 // `folderSetLoading`, `folderViews`, `folderClassDefaults` and the ports
 // of the roles it needs of later modules (`definitionFields`, served by the
 // links; `requiredFolderForms`, served by the synchronisation's module).
+#include "addin/parameters/client_object_members.h"
 #include "addin/dialogs/status_cancel_service.h"
 #include "addin/folders/client_folder_classes.h"
 #include "addin/folders/client_folder_definitions.h"
@@ -35,6 +36,15 @@ struct FolderDefinitionsWiring {
       : core(coreModule), parameters(parametersModule), stores(storesModule), folders(foldersModule) {}
   FolderDefinitionsWiring(const FolderDefinitionsWiring&) = delete;
   FolderDefinitionsWiring& operator=(const FolderDefinitionsWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    folderDefinitionMembers.RegisterMembers(members);
+    languageFolderMembers.RegisterMembers(members);
+    folderViewsMembers.RegisterMembers(members);
+    folderClassMembers.RegisterMembers(members);
+    requiredFolderMember.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   ParametersWiring& parameters;

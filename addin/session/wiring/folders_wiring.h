@@ -8,6 +8,7 @@
 // store session. Gives: `folderModel`, `folderAliases`, `folderSet`,
 // `folderRights`, `customFieldPosts`, `fieldVerification`,
 // `workstationNotes`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/folders/client_custom_fields.h"
 #include "addin/folders/client_folder_members.h"
 #include "addin/folders/client_folder_rights.h"
@@ -31,6 +32,13 @@ struct FoldersWiring {
       : core(coreModule), runtime(runtimeModule), parameters(parametersModule), stores(storesModule) {}
   FoldersWiring(const FoldersWiring&) = delete;
   FoldersWiring& operator=(const FoldersWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    folderMembers.RegisterMembers(members);
+    folderRightsMembers.RegisterMembers(members);
+    customFieldMembers.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

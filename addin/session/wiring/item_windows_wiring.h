@@ -55,7 +55,6 @@ struct ItemWindowsWiring {
   // The recent-items list, which the item windows' close adds the contacts
   // to.
   SessionInspectorRecentItems inspectorRecentItems{associations.recentItems.list};
-  SessionPublicCopySync inspectorPublicCopies{sync.publicCopies};
   ::qv::inspectors::ItemCloseClosing itemClosing{itemClose};
   SessionExplorerWrappers inspectorExplorers{shell.shell};
   SessionLinkMessagePump inspectorPump{core.tracer};
@@ -67,7 +66,7 @@ struct ItemWindowsWiring {
   ::qv::inspectors::InspectorWrapperNeighbours inspectorWindows{
       core.tracer,           core.objects,          inspectors.activeWindow, folderViewFlag,
       folders.folderAliases, inspectors.contactNameParser, inspectorRecentItems, inspectors.inspectors,
-      links.identity,        itemClosing,           inspectorPublicCopies,   newContactMailLink,
+      links.identity,        itemClosing,           sync.publicCopies,       newContactMailLink,
       inspectorWindowsAlive};
 };
 

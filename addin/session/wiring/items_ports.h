@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/items/mail_item_neighbours.h"
-#include "addin/session/folder_item_neighbours.h"
+#include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/session/wiring/port.h"
 
 namespace qv::session::wiring {
@@ -20,12 +20,12 @@ class MailItemLinkingPort final : public items::MailItemLinking {
   Port<items::MailItemLinking> port;
 };
 
-class PublicCopiesPort final : public session::PublicCopies {
+class PublicCopySyncPort final : public inspectors::PublicCopySync {
  public:
-  explicit PublicCopiesPort(PortList& ports) : port(ports, "PublicCopies") {}
+  explicit PublicCopySyncPort(PortList& ports) : port(ports, "PublicCopySync") {}
   void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override { port->SyncPublicCopy(item, doSync, checkJournalEntry); }
 
-  Port<session::PublicCopies> port;
+  Port<inspectors::PublicCopySync> port;
 };
 
 }  // namespace qv::session::wiring

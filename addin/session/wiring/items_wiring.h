@@ -63,7 +63,7 @@ struct ItemsWiring {
   UserLinksWiring& users;
 
   MailItemLinkingPort mailLinking{core.ports};
-  PublicCopiesPort publicCopies{core.ports};
+  PublicCopySyncPort publicCopies{core.ports};
 
   // The mail wrapper's own behaviour and what it reaches.
   SessionMailItemLinks mailItemLinks{links.sessionLinks.linking};

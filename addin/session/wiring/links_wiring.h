@@ -8,14 +8,14 @@
 // folder model, the shell and the item windows. Gives: `identity`,
 // `keyFields`, `sessionLinks`, `fieldMapping`, `fieldChangeMaker`,
 // `fieldChangeHistory`, `itemConversions`, `fieldValues`, `messageForms`,
-// `contactAddresses`, `contactLinking`, `saveStores`, `itemCreation`,
+// `contactLinking`, `saveStores`, `itemCreation`,
 // `fieldListWriters`, `definitionFields`, `contactLookup`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/links/client_change_keys.h"
 #include "addin/links/client_field_copy.h"
 #include "addin/links/client_item_identity.h"
 #include "addin/links/client_key_field_search.h"
 #include "addin/links/cls_field_changes.h"
-#include "addin/links/contact_smtp_address.h"
 #include "addin/links/field_change_log.h"
 #include "addin/links/field_list_copy.h"
 #include "addin/links/item_creation.h"
@@ -50,6 +50,19 @@ struct LinksWiring {
         inspectors(inspectorsModule) {}
   LinksWiring(const LinksWiring&) = delete;
   LinksWiring& operator=(const LinksWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::links::RegisterClientObjectMembers(members);
+    keyFieldMembers.RegisterMembers(members);
+    changeKeyMembers.RegisterMembers(members);
+    itemIdentityMembers.RegisterMembers(members);
+    itemCreationMembers.RegisterMembers(members);
+    fieldListMembers.RegisterMembers(members);
+    sessionLinks.members.RegisterMembers(members);
+    sessionLinks.primaryMembers.RegisterMembers(members);
+    contactLookup.members.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;
@@ -119,7 +132,6 @@ struct LinksWiring {
   ::qv::links::MessageFormRemoval messageForms{
       {conversionStores, inspectors.itemFolderClasses, core.objects, core.tracer}};
   ::qv::links::ClientItemIdentity itemIdentityMembers{itemConversions, fieldValues, messageForms};
-  ::qv::links::ContactSmtpAddress contactAddresses;
   // What the common save asks of the store session: an item's CDO message
   // and a folder's default form.
   SessionSaveStores saveStores{itemConversions, stores.saveFolderHelpers};

@@ -9,7 +9,10 @@
 // session, the folder model, the item windows, the links, the association
 // items and the users' links. Gives: `mailAddresses`, `mailLinking`,
 // `mailItemLinking`, `sentMail`, `mailContactLinks`, `recipientLinks`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/dialogs/status_cancel_service.h"
+#include "addin/mail/client_object_members.h"
+#include "addin/mail/contact_smtp_address.h"
 #include "addin/mail/mail_addresses.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/inspector_window_services.h"
@@ -37,6 +40,12 @@ struct MailWiring {
   MailWiring(const MailWiring&) = delete;
   MailWiring& operator=(const MailWiring&) = delete;
 
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::mail::RegisterNotBuiltMembers(members);
+    recipientLinks.members.RegisterMembers(members);
+  }
+
   CoreWiring& core;
   RuntimeWiring& runtime;
   ParametersWiring& parameters;
@@ -50,6 +59,8 @@ struct MailWiring {
   // The address book: it resolves the timers' recipients and serves the
   // store session.
   ::qv::mail::MailAddresses mailAddresses{core.objects, core.tracer};
+  // A contact's SMTP address, as a new item's recipient.
+  ::qv::mail::ContactSmtpAddress contactAddresses;
   // The mail linking and filing over the contact lookup, the links and the
   // store session.
   ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};

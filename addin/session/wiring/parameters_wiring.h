@@ -10,6 +10,9 @@
 // roles it needs of later modules (the folder model's views, the explorer
 // list, the pick lists, the post-load steps, the store names and the
 // language's bars), which the connection phase joins.
+#include "addin/parameters/client_object_members.h"
+#include "addin/parameters/script_runner.h"
+#include "addin/parameters/parameter_members.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/parameters/folder_language.h"
@@ -28,6 +31,12 @@ struct ParametersWiring {
   ParametersWiring(CoreWiring& coreModule, RuntimeWiring& runtimeModule) : core(coreModule), runtime(runtimeModule) {}
   ParametersWiring(const ParametersWiring&) = delete;
   ParametersWiring& operator=(const ParametersWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::parameters::RegisterParameterMembers(members);
+    ::qv::scripts::RegisterScriptMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

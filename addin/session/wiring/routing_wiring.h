@@ -39,7 +39,7 @@ struct RoutingWiring {
   SessionRoutingFolders routingFolders{core.objects, m.folders.folderModel, m.stores.storeClasses,
                                        m.stores.routingFolderHelpers};
   SessionRoutingLinks routingLinks{core.tracer, core.objects, m.folders.folderAliases, m.links.sessionLinks.linking};
-  SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking};
+  SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue};
   SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars};
   SessionOpenDefaults openDefaults{m.inspectors.associatedDefaults, events.newItemContactLinks};
   SessionItemWindowRouting itemRouting{{core.tracer, core.objects, core.state, core.boxes, m.links.identity,

@@ -36,7 +36,7 @@ void SessionWiring::Connect() {
   inspectors.saveRetryWriter.port.Connect(itemEvents.saveRetryWriter);
   inspectors.saveStores.port.Connect(links.saveStores);
   inspectors.fieldWriters.port.Connect(links.fieldListWriters);
-  inspectors.contactAddresses.port.Connect(links.contactAddresses);
+  inspectors.contactAddresses.port.Connect(mail.contactAddresses);
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
@@ -49,6 +49,20 @@ void SessionWiring::Connect() {
   hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
   hub.itemRouting.port.Connect(routing.itemRouting);
   explorers.closePort.port.Connect(explorers.explorerClose);
+}
+
+void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
+  parameters.RegisterMembers(members);
+  stores.RegisterMembers(members);
+  folders.RegisterMembers(members);
+  definitions.RegisterMembers(members);
+  links.RegisterMembers(members);
+  associations.RegisterMembers(members);
+  users.RegisterMembers(members);
+  controls.RegisterMembers(members);
+  commandBars.RegisterMembers(members);
+  mail.RegisterMembers(members);
+  sync.RegisterMembers(members);
 }
 
 }  // namespace qv::session::wiring

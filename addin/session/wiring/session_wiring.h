@@ -23,6 +23,9 @@ struct SessionWiring {
   // Joins every port to its server; afterwards `core.ports.Unconnected()`
   // is empty.
   void Connect();
+  // Each module adds the ClientObject members its subsystem serves (and the
+  // stand-ins of those not built yet) to the session's member table.
+  void RegisterMembers(client_object::MemberTableBuilder& members);
 
   CoreWiring core;
   RuntimeWiring runtime{core};

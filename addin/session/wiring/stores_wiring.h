@@ -10,6 +10,7 @@
 // the ports of the roles it needs of later modules (`folderSet`, `search`,
 // `addressBook`, `root`), which the connection phase joins to the folder
 // model, the key-field search, the mail linking's addresses and clsGeneral.
+#include "addin/parameters/client_object_members.h"
 #include "addin/session/item_routing_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/session_mapi_cleanup.h"
@@ -35,6 +36,11 @@ struct StoresWiring {
       : core(coreModule), runtime(runtimeModule), parameters(parametersModule) {}
   StoresWiring(const StoresWiring&) = delete;
   StoresWiring& operator=(const StoresWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    storeQueries.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

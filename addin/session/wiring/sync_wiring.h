@@ -6,10 +6,14 @@
 //
 // Takes: the core and the folder model's module. Gives: `publicCopies`,
 // `formPublishing`, `requiredFolderForms`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/wiring/folders_wiring.h"
+#include "addin/sync/client_object_members.h"
 #include "addin/sync/form_publishing.h"
+#include "addin/sync/public_copies.h"
+#include "addin/sync/ripple_recordset.h"
 
 namespace qv::session::wiring {
 
@@ -18,10 +22,16 @@ struct SyncWiring {
   SyncWiring(const SyncWiring&) = delete;
   SyncWiring& operator=(const SyncWiring&) = delete;
 
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    ::qv::sync::RegisterRippleMembers(members);
+    ::qv::sync::RegisterNotBuiltMembers(members);
+  }
+
   CoreWiring& core;
   FoldersWiring& folders;
 
-  PublicCopiesNotBuilt publicCopies;
+  ::qv::sync::PublicCopiesNotBuilt publicCopies;
   // The publishing of form templates (the required folder's form).
   ::qv::sync::FormPublishingNeighbours formPublishingNeighbours{folders.folderModel, core.objects, core.statusWindow,
                                                                 core.translator};

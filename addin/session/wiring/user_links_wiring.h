@@ -7,6 +7,7 @@
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the links and the association
 // items. Gives: `itemHandlers`, `userLinks`, `itemLinkServices`.
+#include "addin/parameters/client_object_members.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/session/item_handler_services.h"
 #include "addin/session/user_link_services.h"
@@ -29,6 +30,11 @@ struct UserLinksWiring {
         associations(associationsModule) {}
   UserLinksWiring(const UserLinksWiring&) = delete;
   UserLinksWiring& operator=(const UserLinksWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
+    userLinks.members.RegisterMembers(members);
+  }
 
   CoreWiring& core;
   RuntimeWiring& runtime;

@@ -31,6 +31,7 @@ class ClientStoreQueriesTest : public StoreSessionTest {
 
 TEST_F(ClientStoreQueriesTest, ScriptsAskTheSessionsClassification) {
   auto queries = std::make_unique<ClientStoreQueries>(classes);
+  parameters::test::HandMembers(parts.client, *queries);
   Variant client(ObjectPtr(ClientObject::Create(parts.client)));
 
   Variant found = CallMember(client, "GetInfoStoreFromID", {Variant(QueriesStoreId(store.mailbox))});
@@ -55,12 +56,14 @@ TEST_F(ClientStoreQueriesTest, ScriptsAskTheSessionsClassification) {
   EXPECT_TRUE(cache.Contains(std::string(kPublicStoreKey) + QueriesStoreId(store.publicStore)))
       << "the classification's own cache";
 
+  parts.client.End();
   queries.reset();
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(client, "IsPublicStore", {OutlookFolder(store.root)}); }), 0)
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "IsPublicStore", {OutlookFolder(store.root)}); }),
+            err::ObjectNotSet)
       << "the members leave with the session";
   Variant later(ObjectPtr(ClientObject::Create(parts.client)));
-  EXPECT_NE(ErrorNumberOf([&] { CallMember(later, "GetInfoStoreFromID", {Variant("00FF")}); }), 0)
-      << "no longer a member";
+  EXPECT_EQ(ErrorNumberOf([&] { CallMember(later, "GetInfoStoreFromID", {Variant("00FF")}); }), err::ObjectNotSet)
+      << "no longer a member of a session that runs";
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ class RippleRecordsetTest : public parameters::test::ParameterTest {
  protected:
   void SetUp() override {
     ParameterTest::SetUp();
-    RegisterRippleMembers();
+    client_object::MemberTableBuilder members;
+    RegisterRippleMembers(members);
+    clientSession.UseMembers(members.Build());
     client = ClientObject::Create(clientSession);
   }
   std::shared_ptr<ClientObject> client;

@@ -1,6 +1,6 @@
 // A contact's Internet address as the contact recipients take it, over a
 // client's contacts.
-#include "addin/links/contact_smtp_address.h"
+#include "addin/mail/contact_smtp_address.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "addin/runtime/test_support/store_faces_fixture.h"
 #include "platform/automation/try.h"
 
-namespace qv::links {
+namespace qv::mail {
 namespace {
 
 class ContactSmtpAddressTest : public runtime::test::StoreFacesTest {
@@ -57,4 +57,4 @@ TEST_F(ContactSmtpAddressTest, AnInternetAddressIsTakenAsItIs) {
 }
 
 }  // namespace
-}  // namespace qv::links
+}  // namespace qv::mail

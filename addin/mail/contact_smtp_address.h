@@ -1,16 +1,16 @@
 #pragma once
 // The SMTP address of a contact's first e-mail address as the contact
 // recipients ask it (inspectors::SmtpAddresses, the mail linking's
-// GetSMTPAddress for a safe contact), until the mail linking is built: an
-// Internet address is taken as it is; an Exchange address, which only the
-// mail linking can resolve, raises a plain error (the contact is then not
-// added as a recipient, and the caller says so). The mail linking replaces
-// this class when it lands.
+// GetSMTPAddress for a safe contact), as far as it is built: an Internet
+// address is taken as it is; an Exchange address, whose resolution is not
+// built yet, raises 91 saying so (runtime::NotBuiltYet; the contact is then
+// not added as a recipient, and the caller says so). The mail linking's
+// resolution replaces this class when it lands.
 #include <string>
 
 #include "addin/inspectors/contact_recipients.h"
 
-namespace qv::links {
+namespace qv::mail {
 
 class ContactSmtpAddress : public inspectors::SmtpAddresses {
  public:
@@ -20,4 +20,4 @@ class ContactSmtpAddress : public inspectors::SmtpAddresses {
   std::string GetSMTPAddress(const Variant& safeContact) override;
 };
 
-}  // namespace qv::links
+}  // namespace qv::mail

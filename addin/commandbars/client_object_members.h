@@ -1,0 +1,18 @@
+#pragma once
+// ClientObject's members that belong to the item-window command bars: the
+// form-design test that is built (FormInDesignMode over the client's item
+// windows), and stand-ins for those that are not built yet, each raising
+// 91 naming what it waits for: GetCommandBarByName (an item window's bar),
+// Keyboard (keystrokes sent to the active window), SetupQuorvelBar and
+// QuorvelBarShortCut (the Outlook Bar group and its shortcuts). A stand-in
+// goes when its member lands.
+#include "addin/parameters/client_object_members.h"
+
+namespace qv::modCommandBar {
+
+inline constexpr const char* kClientObjectFamily = "commandbars";
+
+// Adds the family to the session's member table.
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members);
+
+}  // namespace qv::modCommandBar

@@ -1,0 +1,15 @@
+#include "addin/mail/mail_stand_ins.h"
+
+#include "addin/runtime/not_built.h"
+
+namespace qv::mail {
+
+void IncomingMailQueueNotBuilt::ForgetQueuedMail(const std::string&) {
+  runtime::NotBuiltYet("The incoming-mail queue");
+}
+
+Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
+  runtime::NotBuiltYet("The attachment mover (RemoveAttachments)");
+}
+
+}  // namespace qv::mail

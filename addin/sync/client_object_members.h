@@ -1,0 +1,20 @@
+#pragma once
+// ClientObject's members of the synchronisation, import and export that
+// are not built yet, each a stand-in raising 91 naming what it waits for:
+// SyncPublicCopy (public copies of personal appointments and tasks),
+// FolderEnableOfflineUse (folders marked for offline use), ImportMDB (the
+// import of Access tables), FolderFieldsToRS and ItemDataToRSData (folder
+// and item data as recordsets), CreateFieldDefinitionFiles (the reports'
+// field definition files), GetItemHistory (an item's history recordset) and
+// RippleFields (the ripple settings of a folder). CreateRippleRecordSet is
+// built (ripple_recordset.h). A stand-in goes when its member lands.
+#include "addin/parameters/client_object_members.h"
+
+namespace qv::sync {
+
+inline constexpr const char* kNotBuiltFamily = "sync.notbuilt";
+
+// Adds the family to the session's member table.
+void RegisterNotBuiltMembers(client_object::MemberTableBuilder& members);
+
+}  // namespace qv::sync
