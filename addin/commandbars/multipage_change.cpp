@@ -231,7 +231,7 @@ void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string&
   Try([&] {
     const std::string itemAlias = ChangeText(ParentItemClass(), "Alias");
     const bool offersAssociations =
-        ChangeText(viewButton, "Caption") == s_.neighbours.Translate(kChangeViewAssociations);
+        ChangeText(viewButton, "Caption") == s_.translator.Translate(kChangeViewAssociations);
     const std::vector<std::string> associations = current_->associations;
     if (offersAssociations && associations.empty()) {
       if (auto between = s_.neighbours.FolderClass(alias, itemAlias)) {
@@ -266,7 +266,7 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
           [&] { return vb::Like(ChangeText(current_->folder, "DefaultMessageClass"), "IPM.Contact*"); }, false);
     }
     in.searchKey = s_.neighbours.SearchKey(Item());
-    in.saved = !s_.neighbours.SafeEntryID(Item()).empty();
+    in.saved = !s_.entryIds.SafeEntryID(Item()).empty();
     filter = TabPageRestriction(in);
   });
   if (built && !filter.sortField.empty()) {

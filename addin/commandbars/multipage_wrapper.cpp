@@ -129,8 +129,8 @@ void MultiPageWrapper::SetObject(const Variant& control) {
 void MultiPageWrapper::BindPage(const Variant& page, std::int32_t index, const std::string& itemAlias) {
   const bool translate = ValueOr([&] { return s_.neighbours.Flag("Translate Outlook Forms"); }, false);
   if (translate) {
-    Try([&] { LetMember(page, "Caption", Variant(s_.neighbours.Translate(TabText(page, "Caption")))); });
-    Try([&] { LetMember(page, "ControlTipText", Variant(s_.neighbours.Translate(TabText(page, "ControlTipText")))); });
+    Try([&] { LetMember(page, "Caption", Variant(s_.translator.Translate(TabText(page, "Caption")))); });
+    Try([&] { LetMember(page, "ControlTipText", Variant(s_.translator.Translate(TabText(page, "ControlTipText")))); });
   }
   std::string tag;
   Try([&] { tag = TabText(page, "Tag"); });

@@ -1,6 +1,6 @@
 #pragma once
 // What the tab-page wrapper of an item window (clsMultiPage) asks of the
-// subsystems around it: parameters and translation, the folder model, the
+// subsystems around it: parameters, the folder model, the
 // open item wrappers, the store session's folder helpers and value cache,
 // the links' item identity, the view controls and the message pump. The
 // session answers them; a test hands in a fake. Every member may raise.
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modCommandBar {
@@ -29,7 +31,6 @@ class TabPageNeighbours {
   // A Boolean system parameter: "Translate Outlook Forms", "View
   // Associations on MultiPage Control", "Resize Multipage Control".
   virtual bool Flag(const std::string& parameter) = 0;
-  virtual std::string Translate(const std::string& text) = 0;
   // The user-property prefix ("qv" by default).
   virtual std::string Prefix() = 0;
   // GetFolderClassByAlias(alias1, alias2, Nothing, True); none when no class.
@@ -57,7 +58,6 @@ class TabPageNeighbours {
   virtual Variant CachedValue(const std::string& key, const Variant& fallback) = 0;
   virtual void SetCachedValue(const std::string& key, const Variant& value) = 0;
   virtual std::string SearchKey(const Variant& item) = 0;
-  virtual std::string SafeEntryID(const Variant& item) = 0;
   // LoadViewControl(item, control, alias).
   virtual void LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) = 0;
   // FillViewsCombo(combo, folder, view, viewControl): the folder's saved
@@ -71,6 +71,10 @@ class TabPageNeighbours {
 // Everything a tab-page wrapper is made with.
 struct TabPageServices {
   TabPageNeighbours& neighbours;
+  // The captions and tips of the pages, and the View button's caption.
+  runtime::Translator& translator;
+  // Whether the item was ever saved (it has an EntryID).
+  links::EntryIds& entryIds;
   // The client (FormInDesignMode reaches the item windows through it).
   const runtime::SessionObjects& objects;
   // ActivityState is the one-shot marker "Toggle" the View button sets.

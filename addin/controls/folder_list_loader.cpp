@@ -64,7 +64,7 @@ void FolderListLoader::Load(const Variant& itemWrapper, const Variant& control, 
   bool load = true;
   Try([&] {
     const Variant item = GetMember(itemWrapper, "GetClassItem");
-    if (s_.neighbours.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
+    if (s_.entryIds.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
   });
   if (!load) return;
   FolderListBusy busy(busy_);
@@ -92,7 +92,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
         const Variant item = GetMember(itemWrapper, "GetClassItem");
         const std::string key = s_.neighbours.SearchKey(item);
         restrict = CurrentViewFilter(prefix, boundColumn, key);
-        if (!itemWrapper.HoldsObject() || s_.neighbours.SafeEntryID(item).empty()) return;
+        if (!itemWrapper.HoldsObject() || s_.entryIds.SafeEntryID(item).empty()) return;
         if (!HasMember(itemWrapper, "Alias")) return;
         if (!s_.neighbours.AssociationCount(GetMember(itemWrapper, "Alias").ToString()).has_value()) return;
         if (!associations.has_value() || *associations != 2) return;
@@ -160,7 +160,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
             SetListCell(control, 1, row, Variant(key));
             if (!entryIdColumn.empty()) SetListCell(control, 2, row, s_.neighbours.FieldValue(item, entryIdColumn));
           } else {
-            SetListCell(control, 1, row, Variant(s_.neighbours.SafeEntryID(item)));
+            SetListCell(control, 1, row, Variant(s_.entryIds.SafeEntryID(item)));
           }
         }
       }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -56,6 +57,8 @@ struct InspectorRoutingNeighbours {
   RoutingStores& stores;
   RoutingFolders& folders;
   RoutingLinks& links;
+  // The wrapper's item linked to the contact it was made from.
+  ItemLinking& linking;
   RoutingMailLinking& mail;
   RoutingSession& session;
   ItemOpenDefaults& defaults;

@@ -50,6 +50,7 @@
 #include "addin/links/item_identity.h"
 #include "addin/links/client_item_identity.h"
 #include "addin/links/client_key_field_search.h"
+#include "addin/links/item_lookup.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/key_search_session.h"
 #include "addin/links/message_forms.h"
@@ -135,6 +136,7 @@
 #include "addin/session/task_item_services.h"
 #include "addin/session/item_removal_services.h"
 #include "addin/session/recipient_link_services.h"
+#include "addin/session/role_adapters.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/view_control_services.h"
@@ -260,6 +262,8 @@ struct AddinSession::Wiring {
   inspectors::OpenItemLookup openItems{inspectors, identity};
   shell::ShellFieldPrefix prefix{shell};
   runtime::ItemFields fields{store, identity, openItems, prefix, boxes, tracer};
+  // The one way to find an item again by its EntryID.
+  links::ItemLookupService itemLookup{tracer, objects};
 
   // What the timers' deferred actions reach: the mail linking's address
   // book resolves their recipients (and serves the store session below).
@@ -270,7 +274,8 @@ struct AddinSession::Wiring {
   std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
   dialogs::DialogHookModule dialogHooks;
   dialogs::gCommonDialog commonDialog{dialogHooks};
-  runtime::DeferredActionNeighbours deferredActions{objects, state, mailAddresses, wrappers, *keyboard, commonDialog};
+  runtime::DeferredActionNeighbours deferredActions{objects,    state,        mailAddresses,
+                                                    wrappers,   *keyboard,    commonDialog, itemLookup};
 
   // The folder model: the session's folder set and its folder classes.
   SessionFolderAccess folderSource{storeFolders};
@@ -279,6 +284,8 @@ struct AddinSession::Wiring {
   // the session runs.
   folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
   folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
+  // A folder class by alias, for every part above the model.
+  SessionFolderClassesByAlias folderClasses{folderModel};
   // A folder's alias in the folder set, for every part above the model.
   SessionFolderAliases folderAliases{folderModel};
   // ClientObject's folder directory and lookups by folder and item, while
@@ -348,8 +355,8 @@ struct AddinSession::Wiring {
   // The list controls' loaders (pick lists, databases, folders) and what
   // they reach; ClientObject's pick-list members reach them too.
   SessionListNeighbours listNeighbours{tracer,   objects,  loaded,   folderModel, storeFolders.cached,
-                                       storeFolders.conversion, language, identity, fields};
-  controls::ListLoaders listLoaders{{tracer, boxes, prefix, translator, keyFields, listNeighbours}};
+                                       language, identity, fields};
+  controls::ListLoaders listLoaders{{tracer, boxes, prefix, translator, keyFields, sessionLinks.entryIds, listNeighbours}};
   SessionPickListSources pickLists{shell, loaded, listLoaders};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // The links' records, key fields and contact linking, one of each for the
@@ -357,8 +364,8 @@ struct AddinSession::Wiring {
   // built below).
   SessionLinks sessionLinks{{tracer,      objects,         state,         events,       boxes,
                              statusWindow, fields,         identity,      openItems,    folderModel,
-                             folderAliases, folderAliases, routingFolderHelpers, storeFolders.conversion,
-                             fieldListWriters, store,      prefix,        keyFields}};
+                             folderClasses, folderAliases, folderAliases, routingFolderHelpers, storeFolders.conversion,
+                             fieldListWriters, store,      prefix,        keyFields, itemLookup}};
   // The folder classes' field attributes and ClientObject's members for
   // them, while the session lives (the field-change recording they note
   // changes with is built below).
@@ -368,7 +375,8 @@ struct AddinSession::Wiring {
   // built below).
   ItemHandlerServices itemHandlers{folderModel,   folderRights, storeClasses,     loaded,
                                    client,        mailAddresses, identity,        fieldListWriters,
-                                   sessionLinks.records, sessionLinks.linking, objects, fields,
+                                   sessionLinks.records, sessionLinks.linking, folderClasses, sessionLinks.itemLinking,
+                                   itemLookup,    objects,      fields,
                                    prefix,        boxes,        tracer,           userLinks,
                                    viewControls.views, fieldAttributes.attributes, linkRepair.repair};
   // CreateObject("Quorvel.ClientObject") makes instances of this session
@@ -407,14 +415,15 @@ struct AddinSession::Wiring {
   // The handlers of those events: the field-change engine, the public
   // copies of personal appointments and tasks, and the sent-mail queue with
   // its mail timer.
-  SessionFolderItemRecords folderItemRecords{objects, identity, keyFields, fields};
+  SessionFolderItemRecords folderItemRecords{objects, identity, fields};
   PublicCopiesNotBuilt publicCopies;
   SessionSentMailLinking sentMailLinking{identity, folderAliases, mailLinking.linking, mailLinking.filing};
   SessionMailPrompt mailPrompt{boxes};
   SentMailQueue sentMail{{tracer, objects, state, statusWindow, translator, loaded, userActivity, timers,
                           deferredActions, sentMailLinking, mailPrompt}};
   FolderItemHandlers folderItemEvents{
-      {tracer, objects, boxes, prefix, qvFolderSet, openItems, folderItemRecords, publicCopies}, sentMail};
+      {tracer, objects, boxes, prefix, qvFolderSet, openItems, folderItemRecords, keyFields, itemLookup, publicCopies},
+      sentMail};
 
   // Each user's language per folder set and the language chooser, and what
   // they reach.
@@ -528,9 +537,10 @@ struct AddinSession::Wiring {
   // one-off form that the end of an item asks for, while the session lives.
   SessionConversionStores conversionStores{storeFolders.conversion, saveFolderHelpers};
   SessionConversionFolders conversionFolders{folderModel};
-  links::ItemConversions itemConversions{{conversionStores, conversionFolders, keyFields, objects, boxes, tracer}};
+  links::ItemConversions itemConversions{
+      {conversionStores, sessionLinks.entryIds, conversionFolders, folderClasses, keyFields, objects, boxes, tracer}};
   links::FieldValues fieldValues{{fields, openItems, objects, tracer}};
-  links::MessageFormRemoval messageForms{{conversionStores, itemFolderClasses, objects, tracer}};
+  links::MessageFormRemoval messageForms{{conversionStores, sessionLinks.entryIds, itemFolderClasses, objects, tracer}};
   links::ClientItemIdentity itemIdentityMembers{itemConversions, fieldValues, messageForms};
   inspectors::ItemClose itemClose{{inspectors, identity, objects, fieldChangeSwitch, activeWindow, itemFolderClasses,
                                    fieldChangeHistory, messageForms, boxes, tracer}};
@@ -543,8 +553,7 @@ struct AddinSession::Wiring {
   SessionHistoryFolders historyFolders{qvFolderSet};
   // The form controls' events: a written item tells the window of the item
   // it is associated with.
-  SessionAssociationFolderClasses controlEventFolderClasses{folderModel};
-  controls::ItemChangeEvents controlEvents{{openItems, folderAliases, controlEventFolderClasses}};
+  controls::ItemChangeEvents controlEvents{{openItems, folderAliases, folderClasses}};
   inspectors::WriteEventHandler writeHandler{{fieldAttributes.attributes, fieldChangeSwitch, itemConversions, historyFolders,
                                               fieldChangeHistory, controlEvents, boxes, tracer}};
   inspectors::SendEventHandler sendHandler{{objects, itemLinkServices, boxes, tracer}};
@@ -554,9 +563,8 @@ struct AddinSession::Wiring {
   links::ContactSmtpAddress contactAddresses;
   inspectors::ContactRecipients contactRecipients{{folderAliases, contactAddresses, boxes, tracer}};
   SessionMessagePump itemMessagePump{tracer, objects, statusWindow};
-  LinkRecordsItemLinking contactLinking{sessionLinks.linking};
   inspectors::NewItemContactLinks newItemContactLinks{
-      {objects, identity, contactLinking, contactRecipients, itemMessagePump, tracer}};
+      {objects, identity, sessionLinks.itemLinking, contactRecipients, itemMessagePump, tracer}};
   // The association items (ClientObject.CreateAssociationItem) with the
   // item wrappers' association defaults; they reach the field copying, the
   // common save handler and the store session's folder helpers built below
@@ -564,30 +572,30 @@ struct AddinSession::Wiring {
   SessionMessagePump associationItemPump{tracer, objects, statusWindow};
   SessionAssociationItems associationItems{
       {tracer, objects, state, boxes, fields, identity, openItems, folderModel, folderRights, storeFolders,
-       saveFolderHelpers, loaded, hub, folderAliases, fieldCopyFolderClasses, associatedFieldCopy,
+       saveFolderHelpers, loaded, hub, folderAliases, folderClasses, associatedFieldCopy,
        associationItemPump, fieldListWriters, fieldChangeHistory, associationSave, itemCreation,
-       sessionLinks.records, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix,
+       sessionLinks.records, itemLookup, sessionLinks.linking, sessionLinks.entryIds, contactLookup, prefix,
        fieldAttributes.attributes}};
   // The association and related-item queries (GetAssociationItem,
   // GetItemAssociations, FindRelatedItems).
   SessionAssociationQueries associationQueries{
-      {associationItems.folders, associationItems.stores, folderModel, keyFields, sessionLinks.records,
-       associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes, tracer}};
+      {associationItems.folders, folderClasses, associationItems.stores, folderModel, keyFields, sessionLinks.records,
+       itemLookup, associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes, tracer}};
   // The display values of items and ParentAndDefault, the one method the
   // field attributes above may name.
-  SessionParentDefaults parentDefaults{{associationItems.folders, associationItems.settings, openItems,
+  SessionParentDefaults parentDefaults{{associationItems.folders, folderClasses, associationItems.settings, openItems,
                                         associatedFieldCopy, fieldValues, fields, boxes, tracer}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
   SessionViewControls viewControls{
-      {folderModel, associationItems.linkLists, identity, openItems, prefix, boxes, tracer}};
+      {folderModel, folderClasses, associationItems.linkLists, identity, openItems, prefix, boxes, tracer}};
   // What the form controls that stand for another item reach: the search
   // window's return and a control's linked item.
   SessionControlLinks controlLinks{{tracer, objects, boxes, fields, identity, prefix, openItems, folderModel,
-                                    storeFolders.conversion, keyFields, sessionLinks.records, sessionLinks.linking,
+                                    sessionLinks.entryIds, keyFields, sessionLinks.itemLinking, itemLookup,
                                     sessionLinks.primary}};
   // The combo boxes of the item windows' forms (clsComboBox).
-  SessionComboBoxes comboBoxes{{tracer, boxes, objects, loaded, folderModel, fields, prefix, keyFields,
+  SessionComboBoxes comboBoxes{{tracer, boxes, objects, loaded, folderModel, fields, prefix, keyFields, itemLookup,
                                 storeFolders.conversion, listLoaders, controlLinks.linkedItems, timers,
                                 deferredActions}};
   // The list boxes, check boxes, text boxes and command buttons of the item
@@ -604,8 +612,8 @@ struct AddinSession::Wiring {
   // field copying between associated items built below only once the
   // session runs.
   SessionAssociations associations{{tracer, objects, boxes, statusWindow, inspectors, identity, prefix, fields,
-                                    folderModel, associationFolders, associationSave, associatedFieldCopy,
-                                    sessionLinks.records, sessionLinks.linking, contactLookup,
+                                    folderClasses, associationFolders, associationSave, associatedFieldCopy,
+                                    sessionLinks.records, sessionLinks.itemLinking, itemLookup, contactLookup,
                                     associationItems.creation, viewControls.views}};
   // What each item window's wrapper (clsInspector, made for the item
   // wrappers by `NewWindowWrapper`) and the item-window helpers reach.
@@ -614,7 +622,7 @@ struct AddinSession::Wiring {
   // The recent-items list, stored per folder set in the personal folder;
   // the item windows' close adds the contacts to it.
   SessionRecentItems recentItems{
-      {loaded, folderModel, fields, storeFolders.conversion, sessionLinks.records, keyFields, generalRoot, objects,
+      {loaded, folderModel, fields, sessionLinks.entryIds, itemLookup, keyFields, generalRoot, objects,
        tracer},
       boxes};
   SessionInspectorRecentItems inspectorRecentItems{recentItems.list};
@@ -622,8 +630,9 @@ struct AddinSession::Wiring {
   inspectors::ItemCloseClosing itemClosing{itemClose};
   SessionExplorerWrappers inspectorExplorers{shell};
   SessionLinkMessagePump inspectorPump{tracer};
-  SessionMailContactLinks mailContactLinks{sessionLinks.linking, itemLinkServices};
-  mod2007::NewContactMailLink newContactMailLink{{objects, inspectorExplorers, inspectorPump, mailContactLinks}};
+  SessionMailContactLinks mailContactLinks{itemLinkServices};
+  mod2007::NewContactMailLink newContactMailLink{
+      {objects, inspectorExplorers, inspectorPump, mailContactLinks, sessionLinks.itemLinking}};
   // Goes before the neighbours above: a window's wrapper released later
   // leaves them alone.
   std::shared_ptr<const bool> inspectorWindowsAlive = std::make_shared<const bool>(true);
@@ -650,9 +659,9 @@ struct AddinSession::Wiring {
   // The mail linking is built below; the wrapper reaches it once the
   // session runs.
   SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
-  SessionMailItemLinks mailItemLinks{sessionLinks.linking};
-  SessionMailItem mailItemSession{{loaded, folderAliases, identity, storeFolders.conversion, activeWindow, fields}};
-  items::MailItemBehaviour mailItemClass{{mailItemLinking, mailItemLinks, mailItemSession}};
+  SessionMailItem mailItemSession{{loaded, folderAliases, identity, activeWindow, fields}};
+  items::MailItemBehaviour mailItemClass{{mailItemLinking, sessionLinks.itemLinking, mailItemSession,
+                                          sessionLinks.entryIds}};
   // The post wrapper's own behaviour: the system's own posts (parameters,
   // pick lists, field mappings, field-change history items).
   SessionPostItems postItems{{folderModel, loaded, parameters, loader, fields, identity, linkFieldsRebuild, objects,
@@ -668,24 +677,26 @@ struct AddinSession::Wiring {
   // The document wrapper's own behaviour: document posts linked and
   // associated with the current user.
   SessionDocumentItems documentItems{
-      {sessionLinks, userLinks, linkFieldsRebuild, associationItems.creation, parameters, identity}};
-  items::DocumentItemClass documentItemClass{{documentItems, documentItems, formDesignMode}};
+      {userLinks, linkFieldsRebuild, associationItems.creation, parameters, identity}};
+  items::DocumentItemClass documentItemClass{
+      {documentItems, sessionLinks.itemLinking, sessionLinks.entryIds, documentItems, formDesignMode}};
   // The appointment wrappers' own behaviour and what it asks of the session.
-  SessionAppointmentLinks appointmentLinks{sessionLinks.linking, userLinks, associationItems.linkFields, identity};
+  SessionAppointmentLinks appointmentLinks{userLinks, associationItems.linkFields, identity};
   SessionAppointmentFields appointmentFields{fields, parentDefaults.fields};
   SessionAppointmentStores appointmentStores{objects, generalRoot, folderRights, routingFolderHelpers};
-  SessionAppointmentSettings appointmentSettings{loaded, language, translator};
+  SessionAppointmentSettings appointmentSettings{loaded, language};
   items::AppointmentItemClass appointmentItemClass{
-      {appointmentLinks, appointmentFields, appointmentStores, appointmentSettings, formDesignMode, timers,
+      {appointmentLinks, sessionLinks.itemLinking, appointmentFields, appointmentStores, appointmentSettings, translator,
+       formDesignMode, timers,
        deferredActions}};
-  items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, appointmentStores};
+  items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, sessionLinks.itemLinking, appointmentStores};
   // The task wrappers' own: the user's own tasks, and the public copies
   // that lead to them.
   SessionTaskItems taskItems{
       {storeClasses, fields, userLinks, associationItems.linkFields, loaded, parentDefaults.fields, objects}};
   items::TaskItemClass taskItemClass{taskItems, boxes};
-  SessionPublicTasks publicTasks{objects, routingFolderHelpers, sessionLinks.linking};
-  items::PublicTaskItemClass publicTaskItemClass{publicTasks, boxes};
+  SessionPublicTasks publicTasks{objects, routingFolderHelpers};
+  items::PublicTaskItemClass publicTaskItemClass{publicTasks, sessionLinks.itemLinking, boxes};
   // What each item class adds to the wrappers' common road, one entry a
   // class ({"clsContactItem", &behaviour}); a class left out keeps the
   // common road.
@@ -741,8 +752,8 @@ struct AddinSession::Wiring {
   SessionExplorerToolbarSources explorerToolbarSources{objects, loaded, folderModel, language, word,
                                                        propertyPage, recentItems.list};
   modQVL::LoggingSwitches explorerLogging{objects, boxes, translator, tracer};
-  ExplorerToolbar explorerToolbar{{explorerBarBuilders, explorerToolbarSources, translator, boxes, explorerLogging,
-                                   tracer, shell.SyncMenuBuilt}};
+  ExplorerToolbar explorerToolbar{{explorerBarBuilders, explorerToolbarSources, folderClasses, translator, boxes,
+                                   explorerLogging, tracer, shell.SyncMenuBuilt}};
   ExplorerContextMenu explorerContextMenu{objects, explorerBarBuilders, translator};
   SessionExplorerWindowBars explorerBars{explorerToolbar, explorerContextMenu, explorerBarBuilders};
   RunningHubSteps explorerHub{hub};
@@ -771,27 +782,27 @@ struct AddinSession::Wiring {
   links::FolderSetCreationFolders creationFolders{folderModel, routingFolderHelpers};
   links::ItemCreation itemCreation{{creationFolders, objects, boxes, tracer}};
   links::ClientItemCreation itemCreationMembers{itemCreation};
-  SessionRoutingLinks routingLinks{tracer, objects, folderAliases, sessionLinks.linking};
+  SessionRoutingLinks routingLinks{folderAliases};
   SessionRoutingMailLinking routingMail{mailLinking.linking};
   SessionRoutingHub routingHub{hub, shell, explorerToolbars};
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
                                         wrappers, itemWrappers, routingParameters, routingStores, routingFolders,
-                                        routingLinks, routingMail, routingHub, openDefaults, itemClose}};
+                                        routingLinks, sessionLinks.itemLinking, itemLookup, routingMail, routingHub, openDefaults, itemClose}};
 
   // The field copying between an item and the item it was made from: the
   // folder model's classes, the links' copying of the classes' field lists
   // (over item field access, the safe items and the address book), item
   // field access, the prefix and the companies alias.
-  SessionAssociationFolderClasses fieldCopyFolderClasses{folderModel};
   SessionFieldListFolderClasses fieldListClasses{folderModel};
-  links::FieldListCopy fieldListWriters{{fieldListClasses, fields, identity, mailAddresses, boxes, tracer}};
+  links::FieldListCopy fieldListWriters{
+      {fieldListClasses, folderClasses, fields, identity, mailAddresses, boxes, tracer}};
   // ClientObject's WriteAssociatedFields, WriteAssociatingFields and
   // WriteCommonContactFields over it, while the session lives.
   links::ClientFieldCopy fieldListMembers{fieldListWriters};
   inspectors::ItemFieldCopyAccess fieldCopyAccess{fields, tracer};
   SessionCompanyFolderAlias companyAlias{hub.folderValues};
-  inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, fieldCopyFolderClasses, fieldListWriters,
+  inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, identity, folderClasses, fieldListWriters,
                                                        fieldCopyAccess, prefix, companyAlias, boxes, tracer}};
 
   // The contact lookup (by property, by e-mail address through the mail
@@ -799,19 +810,19 @@ struct AddinSession::Wiring {
   // over it.
   SessionContactLookup contactLookup{{tracer, objects, boxes, statusWindow, statusModule, translator, loaded, folderModel,
                                       folderAliases, storeFolders, storeClasses, hub.folderValues, valueCache,
-                                      mailAddresses, keyFields, identity, userAddress}};
+                                      mailAddresses, keyFields, identity, userAddress, itemLookup}};
   // The tab pages of the item windows' forms (clsMultiPage), which sort a
   // page's folder with the contact lookup's folder sorting.
   SessionTabPages tabPages{{loaded, translator, prefix, folderModel, folderRights, openItems, storeFolders,
-                            storeFolders.conversion, contactLookup.sorting, valueCache, identity, viewControls.views,
+                            sessionLinks.entryIds, contactLookup.sorting, valueCache, identity, viewControls.views,
                             tracer},
                            objects, state, boxes};
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) over the contact lookup, and ClientObject's members
   // for them; the handlers made above reach them once the session runs.
-  SessionUserLinks userLinks{{qvFolderSet, folderAliases, loaded, parameters, translator, itemHandlers.links,
+  SessionUserLinks userLinks{{qvFolderSet, folderAliases, loaded, parameters, translator, sessionLinks.itemLinking,
                               associations.associationItems, contactLookup.lookup, storeClasses,
-                              storeFolders.conversion, userAddress, identity, fields, objects, boxes, tracer}};
+                              sessionLinks.entryIds, userAddress, identity, fields, objects, boxes, tracer}};
 
   // The mail linking and filing (LinkIncomingEmail, LinkOutgoingEmail,
   // FindRecipients, CopyEmailToPublicFolder, FileSentMessage) over the
@@ -819,38 +830,39 @@ struct AddinSession::Wiring {
   // sent-mail queue made above reach them once the session runs.
   dialogs::StatusCancelService mailCancel{statusModule};
   SessionMailLinking mailLinking{{tracer, objects, state, parameters, loaded, contactLookup.lookup,
-                                  sessionLinks.records, sessionLinks.linking, associationItems.linkFields,
+                                  sessionLinks.itemLinking, associationItems.linkFields,
                                   folderAliases, folderAliases, storeClasses, storeFolders, folderModel, keyFields,
-                                  folderRights, identity, openItems, valueCache, statusWindow, mailCancel, translator, boxes,
-                                  itemConversions}};
+                                  folderRights, identity, fields, openItems, valueCache, statusWindow, mailCancel,
+                                  translator, boxes, itemConversions}};
   // Mail linked on request and items joined to users (LinkMailItems,
   // CreateUserAssociation), with ClientObject's members for them.
   SessionRecipientLinks recipientLinks{{mailLinking, userLinks, associationItems.messages, mailAddresses, keyFields,
-                                        storeFolders.conversion, associations.associationItems, identity, objects,
-                                        tracer}};
+                                        storeFolders.conversion, associations.associationItems,
+                                        sessionLinks.itemLinking, identity, objects, tracer}};
   // The removal of items (RemoveDuplicates, DeleteItems), with
   // ClientObject's members.
-  SessionItemRemoval itemRemoval{{associationQueries.queries, folderModel, storeFolders.conversion, folderRights,
+  SessionItemRemoval itemRemoval{{associationQueries.queries, folderModel, storeFolders.conversion, sessionLinks.entryIds,
+                                  folderRights,
                                   associationItems.messages, identity, statusWindow, translator, objects, boxes,
                                   tracer}};
   // The link repair of opened items (the handlers made above reach it once
   // the session runs) and ClientObject's RepairLinks.
-  SessionLinkRepair linkRepair{{tracer, objects, folderModel, storeFolders, contactLookup.lookup,
-                                sessionLinks.linking, associationItems.linkFields, fields, identity,
+  SessionLinkRepair linkRepair{{tracer, objects, folderModel, folderClasses, storeFolders, contactLookup.lookup,
+                                sessionLinks.itemLinking, associationItems.linkFields, fields, identity,
                                 sessionLinks.entryIds, prefix, statusWindow, translator, boxes}};
   // The primary contacts of an item and ClientObject's
   // GetPrimaryContactsFromItem.
-  SessionPrimaryContacts primaryContacts{{tracer, objects, folderModel, hub.folderValues, sessionLinks.records,
-                                          sessionLinks.linking, fields, identity, sessionLinks.entryIds,
-                                          statusWindow, boxes}};
+  SessionPrimaryContacts primaryContacts{{tracer, objects, folderModel, folderClasses, hub.folderValues,
+                                          sessionLinks.records, itemLookup, sessionLinks.linking, fields, identity,
+                                          sessionLinks.entryIds, statusWindow, boxes}};
 
   // The meeting request's and the journal entry's own roads (in the item
   // classes' list above).
   SessionMeetingItems meetingItems{storeClasses, identity, publicCopies};
   items::MeetingItemBehaviour meetingItemClass{meetingItems};
-  SessionJournalItems journalItems{{contactLinking, userLinks, associationItems.linkFields, fields, prefix,
+  SessionJournalItems journalItems{{userLinks, associationItems.linkFields, fields, prefix,
                                     parentDefaults.fields, folderAliases, loaded, objects}};
-  items::JournalItemBehaviour journalItemClass{journalItems};
+  items::JournalItemBehaviour journalItemClass{journalItems, sessionLinks.itemLinking};
 
   // ClientObject.CreateCompanyFromContact: a contact's company found or made
   // in the company folder, and associated with the contact when asked.

@@ -1,6 +1,5 @@
 #include "addin/session/item_routing_services.h"
 
-#include "addin/links/item_lookup.h"
 #include "addin/session/session_hub.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/error.h"
@@ -65,14 +64,6 @@ bool SessionRoutingFolders::FolderPropertyPage() {
   return CallMember(objects_.ClientObject, "FolderPropertyPage").ToBool();
 }
 
-Variant SessionRoutingLinks::GetItemFromID(const std::string& entryId, const std::string& storeId) {
-  return links::GetItemFromID(tracer_, objects_, entryId, storeId);
-}
-
-void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedItem) {
-  linking_.AddLink(wrapper, linkedItem);
-}
-
 bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
   RoutingNotBuilt("The contact capture (AddToQVContacts)");
 }
@@ -99,8 +90,8 @@ std::string SessionRoutingHub::FirstExplorerCaption() {
 SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)
     : registry_(n.registry),
       gates_({n.tracer, n.objects, n.state, n.timers, n.deferredActions, n.inspectors, n.registry, n.wrappers,
-              n.parameters, n.stores, n.links, n.mail}),
+              n.parameters, n.stores, n.links, n.lookup, n.mail}),
       routing_({n.tracer, n.objects, n.boxes, n.identity, n.inspectors, n.registry, gates_, n.wrappers, n.parameters,
-                n.stores, n.folders, n.links, n.mail, n.session, n.defaults, n.close}) {}
+                n.stores, n.folders, n.links, n.linking, n.mail, n.session, n.defaults, n.close}) {}
 
 }  // namespace qv::session

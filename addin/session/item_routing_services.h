@@ -14,10 +14,10 @@
 #include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
-#include "addin/links/contact_linking.h"
 #include "addin/links/system_links.h"
 #include "addin/mail/mail_linking.h"
 #include "addin/parameters/parameter_loader.h"
@@ -25,6 +25,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/session/hub_neighbours.h"
 #include "addin/session/hub_services.h"
 #include "addin/shell/shell_session.h"
@@ -116,24 +117,16 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
   stores::FolderHelpers& helpers_;
 };
 
-// The links: items by EntryID, the system-links test and adding a link
-// (the links' contact linking).
+// The links' system-links test.
 class SessionRoutingLinks : public inspectors::RoutingLinks {
  public:
-  SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                      runtime::FolderAliases& aliases, links::ContactLinking& linking)
-      : tracer_(tracer), objects_(objects), aliases_(aliases), linking_(linking) {}
-  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
+  explicit SessionRoutingLinks(runtime::FolderAliases& aliases) : aliases_(aliases) {}
   bool HasSystemLinks(const Variant& item, bool includeUsers) override {
     return links::HasSystemLinks(aliases_, item, includeUsers);
   }
-  void AddLink(const Variant& wrapper, const Variant& linkedItem) override;
 
  private:
-  modQVL::ExecutionLog& tracer_;
-  const runtime::SessionObjects& objects_;
   runtime::FolderAliases& aliases_;
-  links::ContactLinking& linking_;
 };
 
 // The mail linking: a reply started from a folder view links the selected
@@ -202,6 +195,8 @@ struct ItemRoutingNeighbours {
   inspectors::RoutingStores& stores;
   inspectors::RoutingFolders& folders;
   inspectors::RoutingLinks& links;
+  inspectors::ItemLinking& linking;
+  runtime::ItemLookup& lookup;
   inspectors::RoutingMailLinking& mail;
   inspectors::RoutingSession& session;
   inspectors::ItemOpenDefaults& defaults;

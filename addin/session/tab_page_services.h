@@ -22,7 +22,7 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/translator.h"
-#include "addin/stores/folder_conversion.h"
+#include "addin/links/entry_ids.h"
 #include "addin/stores/folder_conversions.h"
 #include "addin/stores/sort_index.h"
 #include "addin/stores/value_cache.h"
@@ -37,7 +37,7 @@ struct TabPageSessionParts {
   folders::FolderRights& rights;
   runtime::OpenItems& openItems;
   stores::FolderConversions& folders;
-  stores::FolderConversion& conversion;
+  links::EntryIds& entryIds;
   stores::FolderSorting& sorting;
   stores::SessionValueCache& values;
   runtime::ItemIdentity& identity;
@@ -50,7 +50,6 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
   explicit SessionTabPageNeighbours(const TabPageSessionParts& parts) : p_(parts) {}
 
   bool Flag(const std::string& parameter) override { return p_.loaded.Flag(parameter); }
-  std::string Translate(const std::string& text) override { return p_.translator.Translate(text); }
   std::string Prefix() override { return p_.prefix.Prefix(); }
   std::optional<modCommandBar::TabPageFolderClass> FolderClass(const std::string& alias1,
                                                                const std::string& alias2) override;
@@ -69,7 +68,6 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
   Variant CachedValue(const std::string& key, const Variant& fallback) override { return p_.values.Get(key, fallback); }
   void SetCachedValue(const std::string& key, const Variant& value) override { p_.values.Set(key, value); }
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
-  std::string SafeEntryID(const Variant& item) override { return p_.conversion.SafeEntryID(item); }
   void LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) override;
   // The item window's Views combo box is made by its command bar, which
   // the add-in does not build: raises 91 saying so.
@@ -86,7 +84,7 @@ class SessionTabPages {
  public:
   SessionTabPages(const TabPageSessionParts& parts, const runtime::SessionObjects& objects,
                   runtime::SessionState& state, runtime::MessageBoxes& boxes)
-      : neighbours_(parts), services_{neighbours_, objects, state, parts.tracer, boxes} {}
+      : neighbours_(parts), services_{neighbours_, parts.translator, parts.entryIds, objects, state, parts.tracer, boxes} {}
   SessionTabPages(const SessionTabPages&) = delete;
   SessionTabPages& operator=(const SessionTabPages&) = delete;
 

@@ -24,7 +24,7 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class BindingTabNeighbours : public TabPageNeighbours {
+class BindingTabNeighbours : public TabPageNeighbours, public runtime::Translator, public links::EntryIds {
  public:
   bool Flag(const std::string&) override { return false; }
   std::string Translate(const std::string& text) override { return text; }
@@ -63,7 +63,7 @@ class TabFactory : public controls::ControlWrapperFactory {
   const TabPageServices& services_;
 };
 
-class QuietBindingNeighbours : public controls::ControlBindingNeighbours {
+class QuietBindingNeighbours : public controls::ControlBindingNeighbours, public runtime::Translator {
  public:
   bool TranslateForms() override { return false; }
   bool PreloadPickLists() override { return false; }
@@ -81,10 +81,10 @@ class MultiPageBindingTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, objects, state, tracer, boxes};
   TabFactory factory{services};
   QuietBindingNeighbours bindingNeighbours;
-  controls::ControlBinding binding{{factory, bindingNeighbours, tracer, boxes}};
+  controls::ControlBinding binding{{factory, bindingNeighbours, bindingNeighbours, tracer, boxes}};
 };
 
 TEST_F(MultiPageBindingTest, TheTabPagesTabControlGetsItsWrapperSetUpAsBindingSetsUpEveryWrapper) {

@@ -31,7 +31,7 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class FakeTabNeighbours : public TabPageNeighbours {
+class FakeTabNeighbours : public TabPageNeighbours, public runtime::Translator, public links::EntryIds {
  public:
   bool Flag(const std::string& parameter) override { return flags.count(parameter) != 0; }
   std::string Translate(const std::string& text) override { return text.empty() ? text : "<" + text + ">"; }
@@ -161,7 +161,7 @@ class MultiPageTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, objects, state, tracer, boxes};
   std::shared_ptr<Collection> controls;
   std::shared_ptr<FakeObject> itemWrapper;
   Variant item;

@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const KeySearch& s) {
   return out << "{" << s.keyField << ", " << s.value << ", " << s.folder << "}";
 }
 
-class FakeLinkedSources : public LinkedItemSources {
+class FakeLinkedSources : public LinkedItemSources, public stores::MessageSearch, public runtime::ItemLookup {
  public:
   std::string FieldValue(const Variant&, const std::string& field) override {
     auto it = fields.find(field);
@@ -64,12 +64,16 @@ class FakeLinkedSources : public LinkedItemSources {
   std::string AliasByFolder(const Variant& folder) override {
     return folder.HoldsObject() ? GetMember(folder, "Name").Text() : std::string();
   }
-  Variant FindByKeyField(const std::string& keyField, const std::string& value, const Variant& folder) override {
+  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
+                                bool asOutlookItem, bool hidden) override {
+    // One Outlook item of the folder's normal contents.
+    EXPECT_TRUE(asOutlookItem);
+    EXPECT_FALSE(hidden);
     searches.push_back({keyField, value, GetMember(folder, "Name").Text()});
     auto it = found.find(keyField + "|" + value);
     return it == found.end() ? Variant::Nothing() : it->second;
   }
-  Variant ItemFromID(const std::string& entryId, const std::string& storeId) override {
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
     byId.push_back(entryId + "@" + storeId);
     return byIdResult;
   }
@@ -156,7 +160,7 @@ class LinkedItemTest : public outlook::testing::ClientTest {
   FixedLinkedPrefix prefix;
   SilentBoxes boxes;
   modQVL::ExecutionLog tracer;
-  LinkedItems linked{{sources, identity, prefix, boxes, tracer}};
+  LinkedItems linked{{sources, sources, sources, identity, prefix, boxes, tracer}};
   Variant acme;
   Variant bob;
   Variant form;

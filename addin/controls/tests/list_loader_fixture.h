@@ -83,7 +83,7 @@ class SubjectSearch : public stores::MessageSearch {
   bool fails = false;
 };
 
-class FakeListNeighbours : public ListLoaderNeighbours {
+class FakeListNeighbours : public ListLoaderNeighbours, public links::EntryIds {
  public:
   bool ExplorerShown() override { return explorer; }
   std::string PickListFolderAlias() override {
@@ -193,7 +193,7 @@ class ListLoaderTest : public outlook::testing::ClientTest {
   runtime::test::FakeTranslator translator;
   SubjectSearch search;
   FakeListNeighbours neighbours;
-  ListLoaders loaders{{tracer, boxes, prefix, translator, search, neighbours}};
+  ListLoaders loaders{{tracer, boxes, prefix, translator, search, neighbours, neighbours}};
 
   Variant mailbox;
   Variant pickFolder;

@@ -62,7 +62,7 @@ TEST_F(AssociationItemsCreateTest, TheMarkerHoldsFastLinkMeanwhileAndWhatItHeldB
   } spy;
   spy.state = &state;
   spy.seen = &seen;
-  AssociationItemCreation spied{{folderModel, storeFolders, spy, messages, controls, rebuild, attributes, settings, records,
+  AssociationItemCreation spied{{folderModel, folderModel, storeFolders, spy, messages, controls, rebuild, attributes, settings, records,
                                  linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
                                  parts.boxes, state, tracer}};
   for (const char* before : {"ImportMDB", ""}) {

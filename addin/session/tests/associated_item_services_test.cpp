@@ -14,6 +14,7 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/store_access.h"
 #include "addin/session/association_services.h"
+#include "addin/session/role_adapters.h"
 #include "addin/stores/folder_session_values.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/object.h"
@@ -99,9 +100,9 @@ TEST_F(AssociatedItemServicesTest, ANewItemOfAPairTakesTheAssociatedFieldsTheFol
   AssociatedServicesNoMapi noMapi;
   runtime::ItemFields fields{noMapi, stores::test::StoreSessionTest::neighbours, wrappers, prefix, boxes, tracer};
   SessionFieldListFolderClasses listClasses{model};
-  links::FieldListCopy writers{{listClasses, fields, stores::test::StoreSessionTest::neighbours,
+  SessionFolderClassesByAlias classes{model};
+  links::FieldListCopy writers{{listClasses, classes, fields, stores::test::StoreSessionTest::neighbours,
                                 stores::test::StoreSessionTest::neighbours, boxes, tracer}};
-  SessionAssociationFolderClasses classes{model};
   inspectors::ItemFieldCopyAccess access{fields, tracer};
   stores::FolderSessionValues values;
   SessionCompanyFolderAlias company{values};
