@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
@@ -18,7 +19,8 @@
 
 namespace qv::modCommandBar {
 
-// A folder class as the tab pages read it.
+// A folder class as the tab pages read it, from the clsFolder the folder
+// classes by alias give (MultiPageWrapper::FolderClass).
 struct TabPageFolderClass {
   std::string alias;                      // FolderAlias
   Variant folder = Variant::Nothing();    // its client folder; Nothing when none
@@ -33,9 +35,6 @@ class TabPageNeighbours {
   virtual bool Flag(const std::string& parameter) = 0;
   // The user-property prefix ("qv" by default).
   virtual std::string Prefix() = 0;
-  // GetFolderClassByAlias(alias1, alias2, Nothing, True); none when no class.
-  virtual std::optional<TabPageFolderClass> FolderClass(const std::string& alias1,
-                                                       const std::string& alias2 = {}) = 0;
   // GetFolderByAlias: the client folder of the alias's class, Nothing when none.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // Stores the FolderPath of the alias's class (colFolders(alias).FolderPath).
@@ -75,6 +74,9 @@ struct TabPageServices {
   runtime::Translator& translator;
   // Whether the item was ever saved (it has an EntryID).
   links::EntryIds& entryIds;
+  // GetFolderClassByAlias(alias1, alias2, Nothing, True): the class of a
+  // page's alias, or of the pair a page is toggled to.
+  inspectors::FolderClassesByAlias& folderClasses;
   // The client (FormInDesignMode reaches the item windows through it).
   const runtime::SessionObjects& objects;
   // ActivityState is the one-shot marker "Toggle" the View button sets.

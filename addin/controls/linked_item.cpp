@@ -166,12 +166,12 @@ Variant LinkedItems::ByText(const Variant& control, const Variant& item, const s
   if (alias.empty()) {
     alias = n_.sources.WrapperAlias(item);
     if (!alias.empty()) {
-      const auto associations = n_.sources.AssociationsOfAlias(alias);
+      const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
       // An alias of no folder class ends the search.
-      if (!associations) return Variant::Nothing();
-      if (associations->size() == 2) {
+      if (!folderClass.HoldsObject()) return Variant::Nothing();
+      if (inspectors::AssociationCount(folderClass) == 2) {
         const bool associating = LinkedItemSameText(text, n_.sources.FieldValue(item, "qvAssociatingEntity"));
-        alias = associating ? associations->front() : associations->back();
+        alias = inspectors::AssociationAlias(folderClass, associating ? 1 : 2);
       }
     }
   }

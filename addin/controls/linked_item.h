@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
@@ -43,9 +44,6 @@ class LinkedItemSources {
   // GetFolderClassByFolder(folder, no new class): the class's
   // Associations; none for a folder of no class.
   virtual std::optional<std::vector<std::string>> AssociationsOfFolder(const Variant& folder) = 0;
-  // GetFolderClassByAlias(alias, "", Nothing, True): the class's
-  // Associations; none for an alias of no class.
-  virtual std::optional<std::vector<std::string>> AssociationsOfAlias(const std::string& alias) = 0;
   // GetFolderByAlias: the client folder, Nothing when none.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // The folder's parent folder, Nothing for none.
@@ -63,6 +61,9 @@ class LinkedItemSources {
 
 struct LinkedItemNeighbours {
   LinkedItemSources& sources;
+  // GetFolderClassByAlias(alias, "", Nothing, True): whether the alias of
+  // the item's wrapper has a class, and the aliases it associates.
+  inspectors::FolderClassesByAlias& folderClasses;
   // An item by its key in a folder: one Outlook item of the folder's normal
   // contents.
   stores::MessageSearch& search;

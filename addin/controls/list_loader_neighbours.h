@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -32,10 +33,6 @@ class ListLoaderNeighbours {
   // The folder to work in for a client folder (its cached copy where the
   // client uses one).
   virtual Variant FolderToWorkIn(const Variant& folder) = 0;
-  // The number of aliases the folder class of an alias associates
-  // (GetFolderClassByAlias, matching either way); nullopt when there is no
-  // such class.
-  virtual std::optional<std::size_t> AssociationCount(const std::string& alias) = 0;
   // The user-interface language ("English", "German" ...).
   virtual std::string Language() = 0;
   // The item's search key (GetSearchKey) as hexadecimal text.
@@ -55,6 +52,9 @@ struct ListLoaderServices {
   stores::MessageSearch& search;
   // The items' EntryIDs (SafeEntryID): empty for an item never saved.
   links::EntryIds& entryIds;
+  // The folder class of an alias (GetFolderClassByAlias): whether there is
+  // one, and how many aliases it associates.
+  inspectors::FolderClassesByAlias& folderClasses;
   ListLoaderNeighbours& neighbours;
 };
 

@@ -27,7 +27,8 @@ bool SearchReturn::ReturnValueFromTag(const Variant& chosen, const Variant& form
     }
     if (!asked.linkKey.empty()) {
       const std::string storeId = GetMember(GetMember(chosen, "Parent"), "StoreID").Text();
-      n_.properties.WriteUserProperty(formItem, asked.linkKey, Variant(n_.entryIds.SafeEntryID(chosen) + ";" + storeId));
+      n_.properties.WriteUserProperty(formItem, asked.linkKey,
+                                      Variant(n_.entryIds.SafeEntryID(chosen) + ";" + storeId));
     }
     returned = true;
   });

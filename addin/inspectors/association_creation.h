@@ -13,8 +13,8 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 

@@ -66,8 +66,6 @@ class RoutingFolders {
   virtual bool FolderSetLoaded() = 0;
   // The folder class of the folder's alias; Nothing for a folder without one.
   virtual Variant GetFolderClassByFolder(const Variant& folder) = 0;
-  // The folder class registered for the alias, or Nothing.
-  virtual Variant GetFolderClassByAlias(const std::string& alias) = 0;
   // The Outlook folder of the alias, or Nothing.
   virtual Variant GetFolderByAlias(const std::string& alias) = 0;
   // Gives the folder class of the alias that folder (made when unknown).

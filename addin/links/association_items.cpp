@@ -60,7 +60,8 @@ struct AssociationItemCreation::Call {
 
 AssociationItemCreation::AssociationItemCreation(const AssociationItemNeighbours& neighbours)
     : n_(neighbours),
-      direct_({n_.folders, n_.folderClasses, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists, n_.fields, n_.identity, n_.tracer}),
+      direct_({n_.folders, n_.folderClasses, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists,
+               n_.fields, n_.identity, n_.tracer}),
       fieldChanges_({n_.entryIds, n_.folders, n_.fields, n_.history}) {}
 
 bool AssociationItemCreation::HasField(const Variant& item, const std::string& name) {

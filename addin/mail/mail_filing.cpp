@@ -305,8 +305,9 @@ void MailFiling::FileSentMessage(const Variant& mail) {
     if (!MailFilingIsSet(folder) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(folder); }, false)) return;
     const std::string searchKey = n_.identity.SearchKey(mail);
     if (!searchKey.empty() &&
-        MailFilingIsSet(ValueOr([&] { return n_.search.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder, true, false); },
-                                Variant::Nothing()))) {
+        MailFilingIsSet(ValueOr(
+            [&] { return n_.search.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder, true, false); },
+            Variant::Nothing()))) {
       return;
     }
     MailFilingMarker marker(n_.state, kSentFilingOperation);

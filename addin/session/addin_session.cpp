@@ -331,7 +331,8 @@ struct AddinSession::Wiring {
   SearchWindowLinks searchLinks{{tracer, objects, shell, boxes, searchLinkServices}};
   BuilderSearchWindowBars searchBars{explorerBarBuilders, searchLinks};
   SearchWindow searchWindow{
-      {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, searchExplorers, searchBars}};
+      {tracer, objects, state, shell, boxes, statusWindow, translator, searchFolders, folderClasses, searchExplorers,
+       searchBars}};
   // clsGeneral's DisplayItem: the folder set's folders and the client's
   // fields of each.
   shell::FolderSetItemFolders generalItemFolders{folderModel};
@@ -356,7 +357,8 @@ struct AddinSession::Wiring {
   // they reach; ClientObject's pick-list members reach them too.
   SessionListNeighbours listNeighbours{tracer,   objects,  loaded,   folderModel, storeFolders.cached,
                                        language, identity, fields};
-  controls::ListLoaders listLoaders{{tracer, boxes, prefix, translator, keyFields, sessionLinks.entryIds, listNeighbours}};
+  controls::ListLoaders listLoaders{
+      {tracer, boxes, prefix, translator, keyFields, sessionLinks.entryIds, folderClasses, listNeighbours}};
   SessionPickListSources pickLists{shell, loaded, listLoaders};
   client_object::ClientSession client{parameters, loaded, explorerList, openItems, pickLists, boxes};
   // The links' records, key fields and contact linking, one of each for the
@@ -580,7 +582,8 @@ struct AddinSession::Wiring {
   // GetItemAssociations, FindRelatedItems).
   SessionAssociationQueries associationQueries{
       {associationItems.folders, folderClasses, associationItems.stores, folderModel, keyFields, sessionLinks.records,
-       itemLookup, associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes, tracer}};
+       itemLookup, associationItems.linkLists, itemConversions, associationItemPump, identity, fields, prefix, boxes,
+       tracer}};
   // The display values of items and ParentAndDefault, the one method the
   // field attributes above may name.
   SessionParentDefaults parentDefaults{{associationItems.folders, folderClasses, associationItems.settings, openItems,
@@ -592,8 +595,8 @@ struct AddinSession::Wiring {
   // What the form controls that stand for another item reach: the search
   // window's return and a control's linked item.
   SessionControlLinks controlLinks{{tracer, objects, boxes, fields, identity, prefix, openItems, folderModel,
-                                    sessionLinks.entryIds, keyFields, sessionLinks.itemLinking, itemLookup,
-                                    sessionLinks.primary}};
+                                    folderClasses, sessionLinks.entryIds, keyFields, sessionLinks.itemLinking,
+                                    itemLookup, sessionLinks.primary}};
   // The combo boxes of the item windows' forms (clsComboBox).
   SessionComboBoxes comboBoxes{{tracer, boxes, objects, loaded, folderModel, fields, prefix, keyFields, itemLookup,
                                 storeFolders.conversion, listLoaders, controlLinks.linkedItems, timers,
@@ -686,9 +689,8 @@ struct AddinSession::Wiring {
   SessionAppointmentStores appointmentStores{objects, generalRoot, folderRights, routingFolderHelpers};
   SessionAppointmentSettings appointmentSettings{loaded, language};
   items::AppointmentItemClass appointmentItemClass{
-      {appointmentLinks, sessionLinks.itemLinking, appointmentFields, appointmentStores, appointmentSettings, translator,
-       formDesignMode, timers,
-       deferredActions}};
+      {appointmentLinks, sessionLinks.itemLinking, appointmentFields, appointmentStores, appointmentSettings,
+       translator, formDesignMode, timers, deferredActions}};
   items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, sessionLinks.itemLinking, appointmentStores};
   // The task wrappers' own: the user's own tasks, and the public copies
   // that lead to them.
@@ -788,7 +790,8 @@ struct AddinSession::Wiring {
   SessionOpenDefaults openDefaults{associatedDefaults, newItemContactLinks};
   SessionItemWindowRouting itemRouting{{tracer, objects, state, boxes, identity, timers, deferredActions, inspectors,
                                         wrappers, itemWrappers, routingParameters, routingStores, routingFolders,
-                                        routingLinks, sessionLinks.itemLinking, itemLookup, routingMail, routingHub, openDefaults, itemClose}};
+                                        folderClasses, routingLinks, sessionLinks.itemLinking, itemLookup, routingMail,
+                                        routingHub, openDefaults, itemClose}};
 
   // The field copying between an item and the item it was made from: the
   // folder model's classes, the links' copying of the classes' field lists
@@ -813,9 +816,9 @@ struct AddinSession::Wiring {
                                       mailAddresses, keyFields, identity, userAddress, itemLookup}};
   // The tab pages of the item windows' forms (clsMultiPage), which sort a
   // page's folder with the contact lookup's folder sorting.
-  SessionTabPages tabPages{{loaded, translator, prefix, folderModel, folderRights, openItems, storeFolders,
-                            sessionLinks.entryIds, contactLookup.sorting, valueCache, identity, viewControls.views,
-                            tracer},
+  SessionTabPages tabPages{{loaded, translator, prefix, folderModel, folderClasses, folderRights, openItems,
+                            storeFolders, sessionLinks.entryIds, contactLookup.sorting, valueCache, identity,
+                            viewControls.views, tracer},
                            objects, state, boxes};
   // The links to the users' entries (LinkUsers, GetCurrentUser,
   // GetUserObjectByName) over the contact lookup, and ClientObject's members
@@ -841,10 +844,9 @@ struct AddinSession::Wiring {
                                         sessionLinks.itemLinking, identity, objects, tracer}};
   // The removal of items (RemoveDuplicates, DeleteItems), with
   // ClientObject's members.
-  SessionItemRemoval itemRemoval{{associationQueries.queries, folderModel, storeFolders.conversion, sessionLinks.entryIds,
-                                  folderRights,
-                                  associationItems.messages, identity, statusWindow, translator, objects, boxes,
-                                  tracer}};
+  SessionItemRemoval itemRemoval{{associationQueries.queries, folderModel, storeFolders.conversion,
+                                  sessionLinks.entryIds, folderRights, associationItems.messages, identity,
+                                  statusWindow, translator, objects, boxes, tracer}};
   // The link repair of opened items (the handlers made above reach it once
   // the session runs) and ClientObject's RepairLinks.
   SessionLinkRepair linkRepair{{tracer, objects, folderModel, folderClasses, storeFolders, contactLookup.lookup,

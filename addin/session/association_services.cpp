@@ -24,6 +24,7 @@ SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
       creation({p.inspectors, p.identity, p.folderClasses, links, p.lookup, associationItems, p.save, p.boxes,
                 p.tracer}),
       helpers({creation, p.objects, p.identity, p.prefix, activation, p.systemAliases, p.folderClasses, links,
-               p.linking, associationItems, formControls, p.fieldCopying, p.save, properties, pump, p.boxes, p.tracer}) {}
+               p.linking, associationItems, formControls, p.fieldCopying, p.save, properties, pump, p.boxes,
+               p.tracer}) {}
 
 }  // namespace qv::session

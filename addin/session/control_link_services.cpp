@@ -25,12 +25,6 @@ std::optional<std::vector<std::string>> SessionLinkedItemSources::AssociationsOf
   return found->Associations;
 }
 
-std::optional<std::vector<std::string>> SessionLinkedItemSources::AssociationsOfAlias(const std::string& alias) {
-  const folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias);
-  if (!found) return std::nullopt;
-  return found->Associations;
-}
-
 Variant SessionLinkedItemSources::FolderByAlias(const std::string& alias) {
   return model_.Directory().GetFolderByAlias(alias);
 }

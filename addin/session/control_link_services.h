@@ -46,7 +46,6 @@ class SessionLinkedItemSources : public controls::LinkedItemSources {
   std::string FieldValue(const Variant& item, const std::string& field) override;
   Variant LinkItemByIndex(const Variant& item, std::int32_t index) override;
   std::optional<std::vector<std::string>> AssociationsOfFolder(const Variant& folder) override;
-  std::optional<std::vector<std::string>> AssociationsOfAlias(const std::string& alias) override;
   Variant FolderByAlias(const std::string& alias) override;
   Variant ParentFolder(const Variant& folder) override;
   std::string AliasByFolder(const Variant& folder) override;
@@ -70,6 +69,7 @@ struct ControlLinkSessionParts {
   runtime::FieldPrefix& prefix;
   runtime::OpenItems& openItems;
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   links::EntryIds& entryIds;
   stores::MessageSearch& search;
   inspectors::ItemLinking& linking;
@@ -85,7 +85,7 @@ struct SessionControlLinks {
         properties(p.fields),
         searchReturn({returnSources, p.linking, p.entryIds, properties, p.boxes, p.tracer}),
         linkedSources(p.fields, p.folderModel, p.primary, p.openItems),
-        linkedItems({linkedSources, p.search, p.lookup, p.identity, p.prefix, p.boxes, p.tracer}) {}
+        linkedItems({linkedSources, p.folderClasses, p.search, p.lookup, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionControlLinks(const SessionControlLinks&) = delete;
   SessionControlLinks& operator=(const SessionControlLinks&) = delete;
 

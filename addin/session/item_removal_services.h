@@ -91,7 +91,8 @@ struct SessionItemRemoval {
         folders(p.folderModel, p.objects),
         stores(p.conversion, p.rights),
         duplicates({p.objects, p.boxes, p.tracer}),
-        deletion({related, folders, stores, p.entryIds, stores, p.messageItems, p.identity, p.status, p.translator, p.tracer}),
+        deletion({related, folders, stores, p.entryIds, stores, p.messageItems, p.identity, p.status, p.translator,
+                  p.tracer}),
         members(duplicates, deletion) {}
   SessionItemRemoval(const SessionItemRemoval&) = delete;
   SessionItemRemoval& operator=(const SessionItemRemoval&) = delete;

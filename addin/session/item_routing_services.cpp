@@ -55,11 +55,6 @@ Variant SessionRoutingFolders::GetFolderClassByFolder(const Variant& folder) {
   return CallMember(objects_.ClientObject, "GetFolderClassByFolder", {folder, Variant(false)});
 }
 
-Variant SessionRoutingFolders::GetFolderClassByAlias(const std::string& alias) {
-  return CallMember(objects_.ClientObject, "GetFolderClassByAlias",
-                    {Variant(alias), Variant(std::string()), Variant::Nothing(), Variant(true)});
-}
-
 bool SessionRoutingFolders::FolderPropertyPage() {
   return CallMember(objects_.ClientObject, "FolderPropertyPage").ToBool();
 }
@@ -92,6 +87,6 @@ SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& 
       gates_({n.tracer, n.objects, n.state, n.timers, n.deferredActions, n.inspectors, n.registry, n.wrappers,
               n.parameters, n.stores, n.links, n.lookup, n.mail}),
       routing_({n.tracer, n.objects, n.boxes, n.identity, n.inspectors, n.registry, gates_, n.wrappers, n.parameters,
-                n.stores, n.folders, n.links, n.linking, n.mail, n.session, n.defaults, n.close}) {}
+                n.stores, n.folders, n.folderClasses, n.links, n.linking, n.mail, n.session, n.defaults, n.close}) {}
 
 }  // namespace qv::session

@@ -12,9 +12,9 @@
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/inspector_routing.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
-#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
@@ -24,8 +24,8 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
-#include "addin/runtime/session_objects.h"
 #include "addin/runtime/item_lookup.h"
+#include "addin/runtime/session_objects.h"
 #include "addin/session/hub_neighbours.h"
 #include "addin/session/hub_services.h"
 #include "addin/shell/shell_session.h"
@@ -102,7 +102,6 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
       : objects_(objects), model_(model), classes_(classes), helpers_(helpers) {}
   bool FolderSetLoaded() override { return model_.FolderSetObject() != nullptr; }
   Variant GetFolderClassByFolder(const Variant& folder) override;
-  Variant GetFolderClassByAlias(const std::string& alias) override;
   Variant GetFolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
   void AddToFolderCollection(const Variant& folder, const std::string& alias) override {
     helpers_.AddToFolderCollection(folder, alias);
@@ -194,6 +193,7 @@ struct ItemRoutingNeighbours {
   inspectors::RoutingParameters& parameters;
   inspectors::RoutingStores& stores;
   inspectors::RoutingFolders& folders;
+  inspectors::FolderClassesByAlias& folderClasses;
   inspectors::RoutingLinks& links;
   inspectors::ItemLinking& linking;
   runtime::ItemLookup& lookup;

@@ -83,8 +83,8 @@ struct SessionLinkRepair {
         search(parts.conversions, parts.lookup),
         linkFields(parts.rebuild),
         pump(parts.tracer, parts.objects, parts.status),
-        repair({folders, parts.folderClasses, search, parts.linking, linkFields, parts.fields, parts.identity, parts.entryIds, parts.prefix, parts.status,
-                parts.translator, parts.boxes, pump, parts.tracer}),
+        repair({folders, parts.folderClasses, search, parts.linking, linkFields, parts.fields, parts.identity,
+                parts.entryIds, parts.prefix, parts.status, parts.translator, parts.boxes, pump, parts.tracer}),
         members(repair) {}
   SessionLinkRepair(const SessionLinkRepair&) = delete;
   SessionLinkRepair& operator=(const SessionLinkRepair&) = delete;

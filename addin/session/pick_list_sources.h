@@ -36,7 +36,6 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
   std::string PickListFolderAlias() override;
   Variant FolderByAlias(const std::string& alias) override { return folders_.GetFolderByAlias(alias); }
   Variant FolderToWorkIn(const Variant& folder) override { return cached_.ResolveFolder(folder); }
-  std::optional<std::size_t> AssociationCount(const std::string& alias) override;
   std::string Language() override { return language_.CurrentLanguage(); }
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant FieldValue(const Variant& item, const std::string& name) override { return fields_.FormFieldValue(item, name); }

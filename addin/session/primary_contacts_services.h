@@ -57,8 +57,8 @@ struct SessionPrimaryContacts {
   explicit SessionPrimaryContacts(const PrimaryContactParts& parts)
       : folders(parts.folderModel, parts.folderValues),
         pump(parts.tracer, parts.objects, parts.status),
-        contacts({folders, parts.folderClasses, parts.records, parts.lookup, parts.linking, parts.fields, parts.identity,
-                  parts.entryIds, pump, parts.tracer}),
+        contacts({folders, parts.folderClasses, parts.records, parts.lookup, parts.linking, parts.fields,
+                  parts.identity, parts.entryIds, pump, parts.tracer}),
         members(contacts, parts.boxes) {}
   SessionPrimaryContacts(const SessionPrimaryContacts&) = delete;
   SessionPrimaryContacts& operator=(const SessionPrimaryContacts&) = delete;

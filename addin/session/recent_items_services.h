@@ -72,7 +72,9 @@ class SessionRecentItemsStorage : public modQVL::RecentItemsStorage {
 class SessionRecentItems {
  public:
   explicit SessionRecentItems(const RecentItemsSessionParts& parts, runtime::MessageBoxes& boxes)
-      : sources(parts), storage(parts), list({sources, storage, parts.entryIds, parts.lookup, parts.objects, boxes, parts.tracer}) {}
+      : sources(parts),
+        storage(parts),
+        list({sources, storage, parts.entryIds, parts.lookup, parts.objects, boxes, parts.tracer}) {}
   SessionRecentItemsSources sources;
   SessionRecentItemsStorage storage;
   modQVL::RecentItems list;

@@ -130,7 +130,7 @@ class FakeRoutingStores : public RoutingStores {
 
 // The folder set: folder classes by the EntryID of their folder and by
 // alias.
-class FakeRoutingFolders : public RoutingFolders {
+class FakeRoutingFolders : public RoutingFolders, public FolderClassesByAlias {
  public:
   bool loaded = true;
   std::map<std::string, FakePtr> classesByFolder;
@@ -144,7 +144,8 @@ class FakeRoutingFolders : public RoutingFolders {
     auto it = classesByFolder.find(RoutedText(folder, "EntryID"));
     return it == classesByFolder.end() ? Variant::Nothing() : RoutedObject(it->second);
   }
-  Variant GetFolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = classesByAlias.find(alias);
     return it == classesByAlias.end() ? Variant::Nothing() : RoutedObject(it->second);
   }
@@ -341,7 +342,7 @@ class RoutingTest : public runtime::test::TimerTest {
   ItemWindowGates gates{{tracer, objects, session, timers, neighbours, inspectors, registry, wrappers, parameters,
                          stores, links, links, mail}};
   InspectorRouting routing{{tracer, objects, boxes, keys, inspectors, registry, gates, wrappers, parameters, stores,
-                            folders, links, links, mail, hub, defaults, close}};
+                            folders, folders, links, links, mail, hub, defaults, close}};
 };
 
 }  // namespace qv::inspectors::routing_test

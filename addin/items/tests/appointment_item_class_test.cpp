@@ -53,8 +53,13 @@ struct ApptRoadHandlers : test::RoadHandlers {
 };
 
 // The links, fields, stores and settings, writing down what is asked.
-struct ApptFakeNeighbours : AppointmentLinks, inspectors::ItemLinking, AppointmentFields, AppointmentStores, AppointmentSettings,
-                            runtime::Translator, FormDesignMode {
+struct ApptFakeNeighbours : AppointmentLinks,
+                            inspectors::ItemLinking,
+                            AppointmentFields,
+                            AppointmentStores,
+                            AppointmentSettings,
+                            runtime::Translator,
+                            FormDesignMode {
   std::vector<std::string> calls;
   std::map<std::string, Variant> tagged;
   std::map<std::string, std::string> defaultNames;

@@ -291,8 +291,8 @@ class AssociationItemsTest : public LinksSessionTest {
   LinkListRebuild rebuild{{lists, fields, identity, messages, wrappers, pump, saves, prefix, tracer}};
   FakeFieldAttributes attributes;
   AssociationItemCreation creation{{folderModel, folderModel, storeFolders, defaults, messages, controls, rebuild,
-                                    attributes, settings, records, linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
-                                    parts.boxes, state, tracer}};
+                                    attributes, settings, records, linking, entryIds, ancestry, fieldLists, history,
+                                    wrappers, fields, identity, parts.boxes, state, tracer}};
   inspectors::AssociationItemRequest request;
 
   Variant contacts;

@@ -155,7 +155,8 @@ class ItemDeletionTest : public test::LinkPartsTest {
   DelTestServices services{conversion, objects};
   DelTestStatus status;
   runtime::test::FakeTranslator translator;
-  ItemDeletion deletion{{services, folderSet, services, services, services, services, identity, status, translator, tracer}};
+  ItemDeletion deletion{
+      {services, folderSet, services, services, services, services, identity, status, translator, tracer}};
 };
 
 enum class Fate { Deleted, Unlinked, Kept, Refused };

@@ -146,8 +146,8 @@ class LinkRepairTest : public AssociationItemsTest {
   runtime::test::FakeStatusWindow status;
   runtime::test::FakeTranslator translator;
   RepairTestBoxes boxes;
-  LinkRepair repair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, identity, entryIds, prefix, status, translator,
-                     boxes, pump, tracer}};
+  LinkRepair repair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, identity, entryIds,
+                     prefix, status, translator, boxes, pump, tracer}};
 };
 
 TEST_F(LinkRepairTest, KeyFieldsNameTheFolderTheirItemLivesIn) {
@@ -539,8 +539,8 @@ TEST_F(LinkRepairTest, ARemovalThatFailsMovesNoOtherLinksTurn) {
   keyed.keys[item.get()] = "OWN";
   auto wrapper = Wrapper(Variant(ObjectPtr(item)), "Tasks", "clsTaskItem");
   repairFolders.linkAliases = {};
-  LinkRepair keyedRepair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, keyed, entryIds, prefix, status, translator,
-                          boxes, pump, tracer}};
+  LinkRepair keyedRepair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, keyed, entryIds,
+                          prefix, status, translator, boxes, pump, tracer}};
 
   RepairRequest request = Request(Variant(ObjectPtr(wrapper)), true, false, true);
   keyedRepair.RepairLinks(request);

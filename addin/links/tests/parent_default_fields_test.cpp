@@ -50,7 +50,8 @@ class DisplayValueTest : public AssociationItemsTest {
   inspectors::AssociatedFieldCopy associatedText{
       {inspectorSession, identity, copyParts, fieldLists, copyParts, prefix, copyParts, parts.boxes, tracer}};
   FieldValues values{{fields, wrappers, objects, tracer}};
-  ParentDefaultFields display{{folderModel, folderModel, settings, wrappers, associatedText, values, fields, parts.boxes, tracer}};
+  ParentDefaultFields display{
+      {folderModel, folderModel, settings, wrappers, associatedText, values, fields, parts.boxes, tracer}};
 };
 
 TEST_F(DisplayValueTest, AClassWithoutDisplayFieldReadsTheNameFieldOfItsKindOfFolder) {

@@ -104,7 +104,8 @@ class PrimaryContactsTest : public AssociationItemsTest {
   }
 
   PrimaryTestFolders primaryFolders{folderModel};
-  PrimaryContacts primary{{primaryFolders, folderModel, records, lookup, linking, fields, identity, entryIds, pump, tracer}};
+  PrimaryContacts primary{
+      {primaryFolders, folderModel, records, lookup, linking, fields, identity, entryIds, pump, tracer}};
 };
 
 TEST_F(PrimaryContactsTest, AnItemLinkedToSeveralCompaniesListsTheirContactsWithTheirNames) {

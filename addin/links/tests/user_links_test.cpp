@@ -248,8 +248,8 @@ class UserLinksTest : public test::LinksSessionTest {
   UsersTestStores stores;
   UsersTestCurrentUser me;
   stores::test::RecordingBoxes boxes;
-  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, stores, me, me, identity,
-                   fields, objects, boxes, tracer}};
+  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, stores, me, me,
+                   identity, fields, objects, boxes, tracer}};
   Variant ann, pat;
 };
 

@@ -67,7 +67,8 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
     void StoreList(const std::string&) override {}
   } recentStorage;
   modQVL::ExecutionLog recentTracer;
-  modQVL::RecentItems recent{{recentSources, recentStorage, recentSources, recentSources, objects, boxes, recentTracer}};
+  modQVL::RecentItems recent{
+      {recentSources, recentStorage, recentSources, recentSources, objects, boxes, recentTracer}};
   SessionExplorerBarBuilders builders{translator, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
