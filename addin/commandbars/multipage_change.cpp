@@ -166,7 +166,7 @@ void MultiPageWrapper::OnChange() {
   Try([&] { ChangeLet(FormControl(kChangeBrowserControl), "Visible", Variant(false)); });
   Variant folder = Variant::Nothing();
   auto pageFolder = [&] {
-    const auto folderClass = s_.neighbours.FolderClass(alias);
+    const auto folderClass = FolderClass(alias);
     if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
     folder = s_.neighbours.ResolveFolder(folderClass->folder);
   };
@@ -188,7 +188,7 @@ void MultiPageWrapper::OnChange() {
       Try([&] { s_.neighbours.LoadViewControl(item, view, alias); });
     }
     Try([&] {
-      const auto folderClass = s_.neighbours.FolderClass(alias);
+      const auto folderClass = FolderClass(alias);
       if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
       SetFolder(folderClass->folder);
     });
@@ -231,18 +231,18 @@ void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string&
   Try([&] {
     const std::string itemAlias = ChangeText(ParentItemClass(), "Alias");
     const bool offersAssociations =
-        ChangeText(viewButton, "Caption") == s_.neighbours.Translate(kChangeViewAssociations);
+        ChangeText(viewButton, "Caption") == s_.translator.Translate(kChangeViewAssociations);
     const std::vector<std::string> associations = current_->associations;
     if (offersAssociations && associations.empty()) {
-      if (auto between = s_.neighbours.FolderClass(alias, itemAlias)) {
+      if (auto between = FolderClass(alias, itemAlias)) {
         current_ = between;
         alias = between->alias;
       }
     } else if (!offersAssociations && !associations.empty()) {
       alias = associations.size() > 1 && associations[0] == itemAlias ? associations[1] : associations[0];
-      current_ = s_.neighbours.FolderClass(alias);
+      current_ = FolderClass(alias);
     } else if (!offersAssociations) {
-      current_ = s_.neighbours.FolderClass(alias);
+      current_ = FolderClass(alias);
       if (current_) alias = current_->alias;
     }
   });
@@ -266,7 +266,7 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
           [&] { return vb::Like(ChangeText(current_->folder, "DefaultMessageClass"), "IPM.Contact*"); }, false);
     }
     in.searchKey = s_.neighbours.SearchKey(Item());
-    in.saved = !s_.neighbours.SafeEntryID(Item()).empty();
+    in.saved = !s_.entryIds.SafeEntryID(Item()).empty();
     filter = TabPageRestriction(in);
   });
   if (built && !filter.sortField.empty()) {

@@ -129,8 +129,8 @@ void MultiPageWrapper::SetObject(const Variant& control) {
 void MultiPageWrapper::BindPage(const Variant& page, std::int32_t index, const std::string& itemAlias) {
   const bool translate = ValueOr([&] { return s_.neighbours.Flag("Translate Outlook Forms"); }, false);
   if (translate) {
-    Try([&] { LetMember(page, "Caption", Variant(s_.neighbours.Translate(TabText(page, "Caption")))); });
-    Try([&] { LetMember(page, "ControlTipText", Variant(s_.neighbours.Translate(TabText(page, "ControlTipText")))); });
+    Try([&] { LetMember(page, "Caption", Variant(s_.translator.Translate(TabText(page, "Caption")))); });
+    Try([&] { LetMember(page, "ControlTipText", Variant(s_.translator.Translate(TabText(page, "ControlTipText")))); });
   }
   std::string tag;
   Try([&] { tag = TabText(page, "Tag"); });
@@ -152,7 +152,7 @@ void MultiPageWrapper::CheckPage(const Variant& page, std::int32_t index, const 
   std::optional<TabPageFolderClass> folderClass;
   if (!Try([&] {
         pages = GetMember(GetClassItem(), "Pages");
-        folderClass = s_.neighbours.FolderClass(alias);
+        folderClass = FolderClass(alias);
       })) {
     return;
   }
@@ -249,10 +249,22 @@ Variant MultiPageWrapper::FormControl(const std::string& name) {
   return CallMember(GetMember(page, "Controls"), "Item", {Variant(name)});
 }
 
+std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::string& alias1, const std::string& alias2) {
+  const Variant found = s_.folderClasses.FolderClassByAlias(alias1, alias2);
+  if (!found.HoldsObject()) return std::nullopt;
+  TabPageFolderClass folderClass;
+  folderClass.alias = GetMember(found, "FolderAlias").Text();
+  folderClass.folder = GetMember(found, "Folder");
+  if (!folderClass.folder.HoldsObject()) folderClass.folder = Variant::Nothing();
+  const std::int32_t count = inspectors::AssociationCount(found);
+  for (std::int32_t i = 1; i <= count; ++i) folderClass.associations.push_back(inspectors::AssociationAlias(found, i));
+  return folderClass;
+}
+
 std::optional<TabPageFolderClass> MultiPageWrapper::GetPageFolderClass(const std::string& tag) {
   const std::string alias = modQVL::GetValueFromDelim(s_.tracer, s_.boxes, tag, "Alias").Text();
   if (alias.empty()) return std::nullopt;
-  return s_.neighbours.FolderClass(alias);
+  return FolderClass(alias);
 }
 
 bool MultiPageWrapper::DesignedNow() {

@@ -122,6 +122,8 @@ class MultiPageWrapper : public controls::ControlWrapper {
   // The control of that name on the form page `FormPage` of the item window.
   Variant FormControl(const std::string& name);
   std::optional<TabPageFolderClass> GetPageFolderClass(const std::string& tag);
+  // The class of an alias or of a pair; none when there is no class.
+  std::optional<TabPageFolderClass> FolderClass(const std::string& alias1, const std::string& alias2 = {});
   bool DesignedNow();
   void ToggleFolderClass(const Variant& viewButton, std::string& alias);
   void ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias);

@@ -65,7 +65,7 @@ void RecentItems::AddItemToRecentList(const std::string& alias, const Variant& i
   Try([&] { list.SetSort(kRecentNewestFirst); });
 
   std::string entryId;
-  Try([&] { entryId = n_.sources.EntryID(item); });
+  Try([&] { entryId = n_.entryIds.SafeEntryID(item); });
   bool found = false;
   if (ValueOr([&] { return list.RecordCount(); }, 0L) > 0) {
     std::int32_t capacity = 0;
@@ -184,7 +184,7 @@ void RecentItems::FillList(const Variant& list, const Variant& source, const std
     Try([&] { users = n_.sources.UsersAlias(); });
     for (std::int32_t i = 1; i <= ids->Count(); ++i) {
       Try([&] {
-        const Variant item = n_.sources.ItemFromID(ids->Item(Variant(i)).ToString());
+        const Variant item = n_.lookup.GetItemFromID(ids->Item(Variant(i)).ToString());
         if (!RecentIsSet(item)) return;
         const std::string folderAlias = n_.sources.AliasOfFolder(GetMember(item, "Parent"));
         Variant entry = Variant::Nothing();
@@ -212,7 +212,7 @@ Variant RecentItems::GetItemFromRecent(const std::string& text) {
     const std::string accounts = n_.sources.AccountsAlias();
     for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
       Variant item = Variant::Nothing();
-      Try([&] { item = n_.sources.ItemFromID(list.Field("EntryID").Value().ToString()); });
+      Try([&] { item = n_.lookup.GetItemFromID(list.Field("EntryID").Value().ToString()); });
       if (!RecentIsSet(item)) continue;
       std::string name;
       std::string subject;

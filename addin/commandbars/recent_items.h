@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
@@ -38,13 +40,8 @@ class RecentItemsSources {
   virtual std::string DisplayField(const std::string& alias) = 0;
   // FormFieldValue(item, field, True) as text.
   virtual std::string FieldText(const Variant& item, const std::string& field) = 0;
-  // SafeEntryID of the item.
-  virtual std::string EntryID(const Variant& item) = 0;
   // The subject (PR_SUBJECT) of the item's CDO message.
   virtual std::string MessageSubject(const Variant& item) = 0;
-  // ClientObject.GetItemFromID in the root folder's store; Nothing (or an
-  // error) when there is no such item.
-  virtual Variant ItemFromID(const std::string& entryId) = 0;
   // GetAliasByFolder.
   virtual std::string AliasOfFolder(const Variant& folder) = 0;
   // The alias the system folder aliases hold for "Users".
@@ -75,6 +72,10 @@ class RecentItemsStorage {
 struct RecentItemsNeighbours {
   RecentItemsSources& sources;
   RecentItemsStorage& storage;
+  // SafeEntryID of an item added to the list.
+  links::EntryIds& entryIds;
+  // A listed item found again by its EntryID (in the root folder's store).
+  runtime::ItemLookup& lookup;
   // The client's explorers, whose "Recent" combo boxes are refilled.
   const runtime::SessionObjects& objects;
   runtime::MessageBoxes& boxes;

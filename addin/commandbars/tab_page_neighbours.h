@@ -1,6 +1,6 @@
 #pragma once
 // What the tab-page wrapper of an item window (clsMultiPage) asks of the
-// subsystems around it: parameters and translation, the folder model, the
+// subsystems around it: parameters, the folder model, the
 // open item wrappers, the store session's folder helpers and value cache,
 // the links' item identity, the view controls and the message pump. The
 // session answers them; a test hands in a fake. Every member may raise.
@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modCommandBar {
 
-// A folder class as the tab pages read it.
+// A folder class as the tab pages read it, from the clsFolder the folder
+// classes by alias give (MultiPageWrapper::FolderClass).
 struct TabPageFolderClass {
   std::string alias;                      // FolderAlias
   Variant folder = Variant::Nothing();    // its client folder; Nothing when none
@@ -29,12 +33,8 @@ class TabPageNeighbours {
   // A Boolean system parameter: "Translate Outlook Forms", "View
   // Associations on MultiPage Control", "Resize Multipage Control".
   virtual bool Flag(const std::string& parameter) = 0;
-  virtual std::string Translate(const std::string& text) = 0;
   // The user-property prefix ("qv" by default).
   virtual std::string Prefix() = 0;
-  // GetFolderClassByAlias(alias1, alias2, Nothing, True); none when no class.
-  virtual std::optional<TabPageFolderClass> FolderClass(const std::string& alias1,
-                                                       const std::string& alias2 = {}) = 0;
   // GetFolderByAlias: the client folder of the alias's class, Nothing when none.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // Stores the FolderPath of the alias's class (colFolders(alias).FolderPath).
@@ -57,7 +57,6 @@ class TabPageNeighbours {
   virtual Variant CachedValue(const std::string& key, const Variant& fallback) = 0;
   virtual void SetCachedValue(const std::string& key, const Variant& value) = 0;
   virtual std::string SearchKey(const Variant& item) = 0;
-  virtual std::string SafeEntryID(const Variant& item) = 0;
   // LoadViewControl(item, control, alias).
   virtual void LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) = 0;
   // FillViewsCombo(combo, folder, view, viewControl): the folder's saved
@@ -71,6 +70,13 @@ class TabPageNeighbours {
 // Everything a tab-page wrapper is made with.
 struct TabPageServices {
   TabPageNeighbours& neighbours;
+  // The captions and tips of the pages, and the View button's caption.
+  runtime::Translator& translator;
+  // Whether the item was ever saved (it has an EntryID).
+  links::EntryIds& entryIds;
+  // GetFolderClassByAlias(alias1, alias2, Nothing, True): the class of a
+  // page's alias, or of the pair a page is toggled to.
+  inspectors::FolderClassesByAlias& folderClasses;
   // The client (FormInDesignMode reaches the item windows through it).
   const runtime::SessionObjects& objects;
   // ActivityState is the one-shot marker "Toggle" the View button sets.

@@ -132,7 +132,7 @@ void ComboBoxWrapper::FillAttributePickList() {
   if (text.empty()) return;
   const Variant folder = s_.neighbours.AttributesFolder();
   if (!folder.HoldsObject()) return;
-  const Variant message = s_.neighbours.FindMessageBySubject(folder, text);
+  const Variant message = s_.search.FindMessageByKeyField(stores::kKeySubject, text, folder, false, false);
   if (!message.HoldsObject()) return;
   const std::string name = s_.neighbours.MessageField(message, field);
   CallMember(pickList, "Clear");
@@ -181,7 +181,7 @@ void ComboBoxWrapper::WriteBoundField() {
   std::string entryId;
   Try([&] { entryId = ComboCellText(control, 2, row); });
   Variant found = Variant::Nothing();
-  Try([&] { found = s_.neighbours.ItemFromID(entryId); });
+  Try([&] { found = s_.lookup.GetItemFromID(entryId); });
   if (!found.HoldsObject()) entryId.clear();
   Try([&] { s_.neighbours.WriteOutlookField(Item(), vb::Replace(field, "SearchKey", "EntryID"), Variant(entryId)); });
   std::string searchKey;

@@ -14,7 +14,9 @@
 #include "addin/controls/control_wrapper.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/stores/message_search.h"
 #include "platform/automation/variant.h"
 
 namespace qv {
@@ -27,7 +29,7 @@ class TimerModule;
 namespace qv::controls {
 
 // What the combo box asks of the list loaders, the item fields, the folder
-// model, the key-field search and the links. Each member may raise.
+// model and the links. Each member may raise.
 class ComboBoxNeighbours {
  public:
   virtual ~ComboBoxNeighbours() = default;
@@ -48,16 +50,11 @@ class ComboBoxNeighbours {
   // The Outlook folder of the attributes folder (the alias the system
   // folder aliases give for "Attributes"); Nothing when there is none.
   virtual Variant AttributesFolder() = 0;
-  // FindMessageByKeyField on PR_SUBJECT: one normal CDO message of the
-  // folder with that subject, Nothing when none.
-  virtual Variant FindMessageBySubject(const Variant& folder, const std::string& subject) = 0;
   // The text of the message's field of that name.
   virtual std::string MessageField(const Variant& message, const std::string& field) = 0;
   // LoadPickListFromItem(control, name, sorted, no item, no restriction,
   // no item wrapper).
   virtual void LoadPickList(const Variant& control, const std::string& name) = 0;
-  // GetItemFromID with the EntryID alone: Nothing when no item opens.
-  virtual Variant ItemFromID(const std::string& entryId) = 0;
   // WriteOutlookField.
   virtual void WriteOutlookField(const Variant& item, const std::string& field, const Variant& value) = 0;
   // GetLinkedItemFromControl(control, False): Nothing when none.
@@ -70,6 +67,11 @@ class ComboBoxNeighbours {
 struct ComboBoxServices {
   WrapperEventBridge& bridge;
   ComboBoxNeighbours& neighbours;
+  // The attribute of a chosen row found by its subject (one normal CDO
+  // message of the attributes folder).
+  stores::MessageSearch& search;
+  // A chosen entity checked by its EntryID (in the root folder's store).
+  runtime::ItemLookup& lookup;
   modQVL::ExecutionLog& tracer;
   runtime::MessageBoxes& boxes;
   // The session's deferred-action timer and what a new clsTimer is made with.

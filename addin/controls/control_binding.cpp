@@ -120,7 +120,7 @@ void ControlBinding::MapItemControls(const Variant& item, const Variant& control
       if (translate && HasMember(control, "Caption")) {
         Try([&] {
           const std::string caption = GetMember(control, "Caption").ToString();
-          const std::string translated = s_.neighbours.Translate(caption);
+          const std::string translated = s_.translator.Translate(caption);
           if (translated != caption) LetMember(control, "Caption", Variant(translated));
         });
       }
@@ -132,7 +132,7 @@ void ControlBinding::MapItemControls(const Variant& item, const Variant& control
 void ControlBinding::TranslatePage(const Variant& page) {
   Try([&] {
     const std::string name = GetMember(page, "Name").ToString();
-    const std::string translated = s_.neighbours.Translate(name);
+    const std::string translated = s_.translator.Translate(name);
     if (translated != name) LetMember(page, "Name", Variant(translated));
   });
 }

@@ -14,6 +14,7 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
 
 namespace qv::controls {
@@ -52,7 +53,7 @@ class ControlWrapperFactory {
   virtual std::shared_ptr<ControlWrapper> NewWrapper(ControlKind kind) = 0;
 };
 
-// What binding asks of the parameters, the translation, the list and view
+// What binding asks of the parameters, the list and view
 // controls and the item's fields. Each member may raise; binding passes over
 // a member that does.
 class ControlBindingNeighbours {
@@ -63,7 +64,6 @@ class ControlBindingNeighbours {
   // The system parameter "PreLoad PickLists": the default of a combo box's
   // Tag key "Preload".
   virtual bool PreloadPickLists() = 0;
-  virtual std::string Translate(const std::string& text) = 0;
   // LoadListControl(itemWrapper, controlWrapper, control).
   virtual void LoadListControl(const Variant& itemWrapper, const Variant& controlWrapper, const Variant& control) = 0;
   // LoadViewControl(item, control, "").
@@ -77,6 +77,8 @@ class ControlBindingNeighbours {
 struct ControlBindingServices {
   ControlWrapperFactory& wrappers;
   ControlBindingNeighbours& neighbours;
+  // The captions and names of translated forms.
+  runtime::Translator& translator;
   modQVL::ExecutionLog& tracer;
   runtime::MessageBoxes& boxes;
 };

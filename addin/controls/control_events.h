@@ -63,7 +63,7 @@ struct ControlEventNeighbours {
   // ClientObject.GetAliasByFolder.
   runtime::FolderAliases& aliases;
   // ClientObject.GetFolderClassByAlias(first, second, Nothing, True).
-  inspectors::AssociationFolderClasses& folderClasses;
+  inspectors::FolderClassesByAlias& folderClasses;
 };
 
 // modEvents.ControlEvents, as the common write handler calls it after a

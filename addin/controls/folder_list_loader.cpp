@@ -50,6 +50,12 @@ std::string CurrentViewFilter(const std::string& prefix, const std::string& boun
   return filter;
 }
 
+std::optional<std::size_t> FolderListLoader::AssociationCount(const std::string& alias) {
+  const Variant folderClass = s_.folderClasses.FolderClassByAlias(alias);
+  if (!folderClass.HoldsObject()) return std::nullopt;
+  return static_cast<std::size_t>(inspectors::AssociationCount(folderClass));
+}
+
 void FolderListLoader::Load(const Variant& itemWrapper, const Variant& control, const std::string& folderAlias,
                             const std::string& boundColumn, bool sorted, std::string& restrict,
                             std::string& dataColumn) {
@@ -57,14 +63,14 @@ void FolderListLoader::Load(const Variant& itemWrapper, const Variant& control, 
   if (busy_) return;
   std::optional<std::size_t> associations;
   if (!folderAlias.empty()) {
-    Try([&] { associations = s_.neighbours.AssociationCount(folderAlias); });
+    Try([&] { associations = AssociationCount(folderAlias); });
   }
   // An item never saved lists nothing of an association folder: it has no
   // associations yet.
   bool load = true;
   Try([&] {
     const Variant item = GetMember(itemWrapper, "GetClassItem");
-    if (s_.neighbours.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
+    if (s_.entryIds.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
   });
   if (!load) return;
   FolderListBusy busy(busy_);
@@ -92,9 +98,9 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
         const Variant item = GetMember(itemWrapper, "GetClassItem");
         const std::string key = s_.neighbours.SearchKey(item);
         restrict = CurrentViewFilter(prefix, boundColumn, key);
-        if (!itemWrapper.HoldsObject() || s_.neighbours.SafeEntryID(item).empty()) return;
+        if (!itemWrapper.HoldsObject() || s_.entryIds.SafeEntryID(item).empty()) return;
         if (!HasMember(itemWrapper, "Alias")) return;
-        if (!s_.neighbours.AssociationCount(GetMember(itemWrapper, "Alias").ToString()).has_value()) return;
+        if (!AssociationCount(GetMember(itemWrapper, "Alias").ToString()).has_value()) return;
         if (!associations.has_value() || *associations != 2) return;
         const std::string keyField =
             prefix + (vb::Like(vb::LCase(boundColumn), "*associating*") ? "AssociatedSearchKey" : "AssociatingSearchKey");
@@ -160,7 +166,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
             SetListCell(control, 1, row, Variant(key));
             if (!entryIdColumn.empty()) SetListCell(control, 2, row, s_.neighbours.FieldValue(item, entryIdColumn));
           } else {
-            SetListCell(control, 1, row, Variant(s_.neighbours.SafeEntryID(item)));
+            SetListCell(control, 1, row, Variant(s_.entryIds.SafeEntryID(item)));
           }
         }
       }

@@ -38,6 +38,9 @@ class FolderListLoader {
   void Fill(const Variant& itemWrapper, const Variant& control, const std::string& folderAlias,
             const std::string& boundColumn, bool sorted, std::string& restrict, std::string& dataColumn,
             const std::optional<std::size_t>& associations);
+  // The number of aliases the folder class of an alias associates; none
+  // when there is no such class.
+  std::optional<std::size_t> AssociationCount(const std::string& alias);
 
   ListLoaderServices s_;
   bool busy_ = false;

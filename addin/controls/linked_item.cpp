@@ -79,7 +79,7 @@ Variant LinkedItems::ByField(const Variant& item, const std::string& tag, const 
   const std::string alias = TagFolderAlias(tag);
   Variant folder = alias.empty() ? Variant::Nothing() : n_.sources.FolderByAlias(alias);
   if (!folder.HoldsObject()) folder = n_.sources.QuorvelFolder();
-  return n_.sources.ItemFromID(value, GetMember(folder, "StoreID").Text());
+  return n_.lookup.GetItemFromID(value, GetMember(folder, "StoreID").Text());
 }
 
 Variant LinkedItems::BySearchKeyField(const Variant& item, const std::string& tag, const std::string& field,
@@ -116,7 +116,11 @@ Variant LinkedItems::BySearchKeyField(const Variant& item, const std::string& ta
     if (!alias.empty()) folder = n_.sources.FolderByAlias(alias);
   }
   if (!folder.HoldsObject()) return Variant::Nothing();
-  return n_.sources.FindByKeyField(Prefix() + "SearchKey", value, folder);
+  return ByKeyField(Prefix() + "SearchKey", value, folder);
+}
+
+Variant LinkedItems::ByKeyField(const std::string& keyField, const std::string& value, const Variant& folder) {
+  return n_.search.FindMessageByKeyField(keyField, value, folder, true, false);
 }
 
 Variant LinkedItems::ByBoundField(const Variant& item, const std::string& boundField) {
@@ -127,7 +131,7 @@ Variant LinkedItems::ByBoundField(const Variant& item, const std::string& boundF
   if (value.empty()) return Variant::Nothing();
   const Variant folder = n_.sources.FolderByAlias(alias);
   if (!folder.HoldsObject()) return Variant::Nothing();
-  return n_.sources.FindByKeyField("qvSearchKey", value, folder);
+  return ByKeyField("qvSearchKey", value, folder);
 }
 
 // A linked item whose name is the text; a link whose item cannot be had
@@ -162,20 +166,20 @@ Variant LinkedItems::ByText(const Variant& control, const Variant& item, const s
   if (alias.empty()) {
     alias = n_.sources.WrapperAlias(item);
     if (!alias.empty()) {
-      const auto associations = n_.sources.AssociationsOfAlias(alias);
+      const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
       // An alias of no folder class ends the search.
-      if (!associations) return Variant::Nothing();
-      if (associations->size() == 2) {
+      if (!folderClass.HoldsObject()) return Variant::Nothing();
+      if (inspectors::AssociationCount(folderClass) == 2) {
         const bool associating = LinkedItemSameText(text, n_.sources.FieldValue(item, "qvAssociatingEntity"));
-        alias = associating ? associations->front() : associations->back();
+        alias = inspectors::AssociationAlias(folderClass, associating ? 1 : 2);
       }
     }
   }
   Variant folder = alias.empty() ? Variant::Nothing() : n_.sources.FolderByAlias(alias);
   if (!folder.HoldsObject()) folder = n_.sources.QuorvelFolder();
-  const Variant byName = n_.sources.FindByKeyField(kDisplayNameKeyField, text, folder);
+  const Variant byName = ByKeyField(kDisplayNameKeyField, text, folder);
   if (byName.HoldsObject()) return byName;
-  return n_.sources.FindByKeyField(kSubjectKeyField, text, folder);
+  return ByKeyField(kSubjectKeyField, text, folder);
 }
 
 }  // namespace qv::controls

@@ -19,16 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/stores/message_search.h"
 #include "platform/automation/variant.h"
 
 namespace qv::controls {
 
-// What the search asks of item field access, the links, the folder model,
-// the key-field search and the session state. Every member may raise; a
+// What the search asks of item field access, the links, the folder model
+// and the session state. Every member may raise; a
 // failure ends the search with none.
 class LinkedItemSources {
  public:
@@ -41,20 +44,12 @@ class LinkedItemSources {
   // GetFolderClassByFolder(folder, no new class): the class's
   // Associations; none for a folder of no class.
   virtual std::optional<std::vector<std::string>> AssociationsOfFolder(const Variant& folder) = 0;
-  // GetFolderClassByAlias(alias, "", Nothing, True): the class's
-  // Associations; none for an alias of no class.
-  virtual std::optional<std::vector<std::string>> AssociationsOfAlias(const std::string& alias) = 0;
   // GetFolderByAlias: the client folder, Nothing when none.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // The folder's parent folder, Nothing for none.
   virtual Variant ParentFolder(const Variant& folder) = 0;
   // GetAliasByFolder: empty for a folder outside the set.
   virtual std::string AliasByFolder(const Variant& folder) = 0;
-  // FindMessageByKeyField(keyField, value, folder): one Outlook item of the
-  // folder's normal contents, Nothing when none.
-  virtual Variant FindByKeyField(const std::string& keyField, const std::string& value, const Variant& folder) = 0;
-  // GetItemFromID(entryId, storeId): Nothing when there is no such item.
-  virtual Variant ItemFromID(const std::string& entryId, const std::string& storeId) = 0;
   // clsGeneral.QuorvelFolder, the root folder of the set.
   virtual Variant QuorvelFolder() = 0;
   // GetPrimaryKeys: the items the item's primary key fields name.
@@ -66,6 +61,14 @@ class LinkedItemSources {
 
 struct LinkedItemNeighbours {
   LinkedItemSources& sources;
+  // GetFolderClassByAlias(alias, "", Nothing, True): whether the alias of
+  // the item's wrapper has a class, and the aliases it associates.
+  inspectors::FolderClassesByAlias& folderClasses;
+  // An item by its key in a folder: one Outlook item of the folder's normal
+  // contents.
+  stores::MessageSearch& search;
+  // An item by its EntryID.
+  runtime::ItemLookup& lookup;
   // GetSearchKey.
   runtime::ItemIdentity& identity;
   runtime::FieldPrefix& prefix;
@@ -98,6 +101,7 @@ class LinkedItems {
   Variant ByBoundField(const Variant& item, const std::string& boundField);
   Variant ByText(const Variant& control, const Variant& item, const std::string& tag);
   Variant AmongOutlookLinks(const Variant& item, const std::string& text);
+  Variant ByKeyField(const std::string& keyField, const std::string& value, const Variant& folder);
   std::string TagFolderAlias(const std::string& tag);
   std::string Prefix();
 

@@ -2,12 +2,15 @@
 // What the list loaders (pick lists, databases, folders and associations)
 // ask of the subsystems below them: the mail client's windows, the folder
 // model, the stores, the links' identity and the item fields; the key-field
-// search (first match and every match) is the seam stores::MessageSearch.
+// search (first match and every match) is the seam stores::MessageSearch,
+// an item's EntryID the links' EntryIds.
 // The add-in's session answers them; a test hands in a fake.
 #include <cstddef>
 #include <optional>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/message_boxes.h"
@@ -30,15 +33,8 @@ class ListLoaderNeighbours {
   // The folder to work in for a client folder (its cached copy where the
   // client uses one).
   virtual Variant FolderToWorkIn(const Variant& folder) = 0;
-  // The number of aliases the folder class of an alias associates
-  // (GetFolderClassByAlias, matching either way); nullopt when there is no
-  // such class.
-  virtual std::optional<std::size_t> AssociationCount(const std::string& alias) = 0;
   // The user-interface language ("English", "German" ...).
   virtual std::string Language() = 0;
-  // The item's EntryID (SafeEntryID); empty for an item never saved; raises
-  // when it cannot be asked.
-  virtual std::string SafeEntryID(const Variant& item) = 0;
   // The item's search key (GetSearchKey) as hexadecimal text.
   virtual std::string SearchKey(const Variant& item) = 0;
   // FormFieldValue with the named-MAPI-property fallback on.
@@ -54,6 +50,11 @@ struct ListLoaderServices {
   runtime::FieldPrefix& prefix;
   runtime::Translator& translator;
   stores::MessageSearch& search;
+  // The items' EntryIDs (SafeEntryID): empty for an item never saved.
+  links::EntryIds& entryIds;
+  // The folder class of an alias (GetFolderClassByAlias): whether there is
+  // one, and how many aliases it associates.
+  inspectors::FolderClassesByAlias& folderClasses;
   ListLoaderNeighbours& neighbours;
 };
 

@@ -22,12 +22,13 @@ bool SearchReturn::ReturnValueFromTag(const Variant& chosen, const Variant& form
 
     const SearchReturnTag asked = ReadSearchReturnTag(n_.tracer, n_.boxes, GetMember(control, "Tag").Text());
     if (asked.link && GetMember(chosen, "MessageClass").Text().rfind("IPM.Contact", 0) == 0 &&
-        !n_.sources.LinkExistsByID(formItem, chosen)) {
-      n_.sources.AddLink(formItem, chosen);
+        !n_.linking.LinkExistsByID(formItem, chosen)) {
+      n_.linking.AddLink(formItem, chosen);
     }
     if (!asked.linkKey.empty()) {
       const std::string storeId = GetMember(GetMember(chosen, "Parent"), "StoreID").Text();
-      n_.properties.WriteUserProperty(formItem, asked.linkKey, Variant(n_.sources.SafeEntryID(chosen) + ";" + storeId));
+      n_.properties.WriteUserProperty(formItem, asked.linkKey,
+                                      Variant(n_.entryIds.SafeEntryID(chosen) + ";" + storeId));
     }
     returned = true;
   });

@@ -9,29 +9,29 @@
 #include <string>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/item_linking.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::controls {
 
-// What the return asks of the session state and the links.
+// What the return asks of the session state.
 class SearchReturnSources {
  public:
   virtual ~SearchReturnSources() = default;
   // clsGeneral.ActiveFormControl: the control that opened the search
   // window; Nothing when none is recorded.
   virtual Variant ActiveFormControl() = 0;
-  // LinkExistsByID(item, linked, False): the item links the other already.
-  virtual bool LinkExistsByID(const Variant& item, const Variant& linked) = 0;
-  // modQuorvel.AddLink(target, source): links the contact into the item.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
-  // SafeEntryID: the item's EntryID, empty when it has none.
-  virtual std::string SafeEntryID(const Variant& item) = 0;
 };
 
 struct SearchReturnNeighbours {
   SearchReturnSources& sources;
+  // A chosen contact linked into the form's item (LinkExistsByID, AddLink).
+  inspectors::ItemLinking& linking;
+  // The chosen item's EntryID, empty when it has none.
+  links::EntryIds& entryIds;
   // WriteUserProperty (a text user property).
   inspectors::UserPropertyWriter& properties;
   runtime::MessageBoxes& boxes;

@@ -89,9 +89,10 @@ std::string ViewControls::ItemFilter(const Variant& item, const Variant& control
   }
   bool bySearchKey = false;
   if (!alias.empty()) {
-    if (const auto folderClass = n_.sources.FolderClassByAlias(alias)) {
-      LetMember(control, "Folder", Variant(folderClass->folderPath));
-      bySearchKey = folderClass->associations == 0;
+    const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
+    if (folderClass.HoldsObject()) {
+      LetMember(control, "Folder", Variant(n_.sources.FolderPathByAlias(alias)));
+      bySearchKey = inspectors::AssociationCount(folderClass) == 0;
     }
   }
   return LinkListFilter(Prefix(), n_.sources.QuorvelLinks(item, alias), bySearchKey);
@@ -106,9 +107,9 @@ void ViewControls::LoadViewControl(const Variant& item, const Variant& control, 
     const ViewControlTag tag = ReadViewControlTag(n_.tracer, n_.boxes, GetMember(control, "Tag").Text());
     if (ViewControlIsPagesControl(control)) LetMember(control, "Visible", Variant(false));
     if (tag.alias.empty()) return;
-    const auto folderClass = n_.sources.FolderClassByAlias(tag.alias);
-    if (!folderClass || folderClass->folderPath.empty()) return;
-    const Variant path(folderClass->folderPath);
+    // No folder class, or one whose folder has no path: nothing to show.
+    const Variant path(n_.sources.FolderPathByAlias(tag.alias));
+    if (path.ToString().empty()) return;
     if (!tag.restrict) {
       LetMember(control, "Folder", path);
       return;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
@@ -21,21 +22,15 @@
 
 namespace qv::controls {
 
-// The folder class of an alias as a view control needs it.
-struct ViewFolderClass {
-  std::string folderPath;
-  std::int32_t associations = 0;
-};
-
 // What the view controls ask of the folder model, the links and the item
 // wrappers.
 class ViewControlSources {
  public:
   virtual ~ViewControlSources() = default;
-  // ClientObject.GetFolderClassByAlias(alias, "", Nothing, True): its
-  // FolderPath and number of Associations; none when the alias names no
-  // folder class.
-  virtual std::optional<ViewFolderClass> FolderClassByAlias(const std::string& alias) = 0;
+  // ClientObject.GetFolderPathByAlias: the FolderPath of the alias's folder
+  // class, worked out (and kept) the first time it is asked; empty without
+  // a class.
+  virtual std::string FolderPathByAlias(const std::string& alias) = 0;
   // GetQuorvelLinks(item, alias): the item's link list; with an alias only
   // the linked items of that alias's folder, without the item's own key.
   virtual std::string QuorvelLinks(const Variant& item, const std::string& alias) = 0;
@@ -46,6 +41,9 @@ class ViewControlSources {
 
 struct ViewControlNeighbours {
   ViewControlSources& sources;
+  // The alias's folder class: whether there is one, and how many aliases
+  // it joins.
+  inspectors::FolderClassesByAlias& folderClasses;
   // GetSearchKey.
   runtime::ItemIdentity& identity;
   runtime::FieldPrefix& prefix;

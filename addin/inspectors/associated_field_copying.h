@@ -85,7 +85,7 @@ struct AssociatedFieldCopyNeighbours {
   InspectorSession& inspectors;
   runtime::ItemIdentity& identity;
   // GetFolderClassByAlias; the folder class's `Associations` is read by name.
-  AssociationFolderClasses& folderClasses;
+  FolderClassesByAlias& folderClasses;
   AssociationFieldWriters& writers;
   CopiedFieldAccess& fields;
   // The user-property prefix of the bookkeeping fields never copied.

@@ -15,15 +15,6 @@ bool CreationIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nu
 
 }  // namespace
 
-std::int32_t AssociationCount(const Variant& folderClass) {
-  if (!CreationIsSet(folderClass)) return 0;
-  return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
-}
-
-std::string AssociationAlias(const Variant& folderClass, std::int32_t position) {
-  return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant(position)}).ToString();
-}
-
 void AssociationCreation::Save(const Variant& item) {
   bool retry = false;
   n_.save.CommonSaveEventHandler(item, retry);
@@ -43,9 +34,9 @@ void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& exi
       // are the first two rows of its link recordset.
       const auto ids = n_.links.LinkedEntryIDs(GetMember(wrapper, "GetClassItem"));
       if (ids.empty()) Raise(3021, "CreateAssociation", "The association item has no link to its associating item");
-      associating = n_.links.ItemFromID(ids[0]);
+      associating = n_.lookup.GetItemFromID(ids[0]);
       if (ids.size() < 2) Raise(3021, "CreateAssociation", "The association item has no link to its associated item");
-      associated = n_.links.ItemFromID(ids[1]);
+      associated = n_.lookup.GetItemFromID(ids[1]);
     } else {
       const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
       if (associatedAlias.empty()) return;

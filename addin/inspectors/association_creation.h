@@ -14,6 +14,7 @@
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
@@ -24,8 +25,11 @@ struct AssociationCreationNeighbours {
   // behind the user's back.
   InspectorSession& inspectors;
   runtime::ItemIdentity& identity;
-  AssociationFolderClasses& folderClasses;
+  FolderClassesByAlias& folderClasses;
   AssociationLinks& links;
+  // The entities of an association folder's item, by the EntryIDs of its
+  // link recordset (in the root folder's store).
+  runtime::ItemLookup& lookup;
   AssociationItems& associationItems;
   SaveHandler& save;
   runtime::MessageBoxes& boxes;
@@ -64,10 +68,5 @@ class AssociationCreation {
 
   AssociationCreationNeighbours n_;
 };
-
-// The number of aliases in a folder class's Associations (0 without a class).
-std::int32_t AssociationCount(const Variant& folderClass);
-// The alias at a one-based position of a folder class's Associations.
-std::string AssociationAlias(const Variant& folderClass, std::int32_t position);
 
 }  // namespace qv::inspectors

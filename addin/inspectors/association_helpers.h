@@ -8,6 +8,7 @@
 
 #include "addin/inspectors/association_creation.h"
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
@@ -36,8 +37,11 @@ struct AssociationHelperNeighbours {
   runtime::FieldPrefix& prefix;
   FolderViewActivation& activation;
   SystemFolderAliasMap& systemAliases;
-  AssociationFolderClasses& folderClasses;
+  FolderClassesByAlias& folderClasses;
   AssociationLinks& links;
+  // The item a new item was opened from linked into it, with its primary
+  // items, unless it is linked already.
+  ItemLinking& linking;
   AssociationItems& associationItems;
   AssociationFormControls& controls;
   AssociatedFieldCopying& fieldCopying;

@@ -38,7 +38,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
         if (nameField.empty()) nameField = kLinkDefaultNameField;
         const Variant pairClass = n_.folderClasses.FolderClassByAlias(associatedAlias, "");
         if (AssociationCount(pairClass) == 2) {
-          n_.links.AddLink(associated, item);
+          n_.linking.AddLink(associated, item);
           const std::string side = AssociationAlias(pairClass, 1) == alias ? "Associating" : "Associated";
           const std::string prefix = Prefix();
           n_.properties.WriteUserProperty(associated, prefix + side + "Entity", GetMember(item, nameField));
@@ -48,7 +48,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
       n_.pump.DoEvents(Variant::Nothing());
       if (!GetMember(item, "Saved").ToBool()) Save(item);
     } else if (GetMember(GetMember(item, "Parent"), "DefaultMessageClass").ToString() == "IPM.Contact") {
-      n_.links.AddLink(associated, item);
+      n_.linking.AddLink(associated, item);
     }
     n_.pump.DoEvents(Variant::Nothing());
   });

@@ -1,6 +1,8 @@
 #pragma once
 // What the making of associations asks of the subsystems around the item
-// windows: the folder model's folder classes, the links, the association
+// windows: the folder model's folder classes (folder_classes_by_alias.h; the
+// clsFolder is read by name: Associations, DefaultField, ReturnCustomFields,
+// AssociatedKeyField), the links, the association
 // items, the common save handler, the field copying between associated items,
 // the form controls, clsGeneral's state and item field access. Each is the
 // least the association code needs; the session answers them, a test hands
@@ -8,40 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/item_fields.h"
 #include "platform/automation/variant.h"
 
 namespace qv::inspectors {
 
-// ClientObject.GetFolderClassByAlias(first, second, Nothing, True): with an
-// empty second alias the clsFolder of the first, with two the association
-// folder class that joins them; Nothing when there is none. The clsFolder is
-// read by name (Associations, DefaultField, ReturnCustomFields,
-// AssociatedKeyField).
-class AssociationFolderClasses {
- public:
-  virtual ~AssociationFolderClasses() = default;
-  virtual Variant FolderClassByAlias(const std::string& first, const std::string& second) = 0;
-};
-
-// The links' side of an item's links.
+// The links' side of an item's links beyond linking itself
+// (inspectors::ItemLinking) and finding an item (runtime::ItemLookup).
 class AssociationLinks {
  public:
   virtual ~AssociationLinks() = default;
   // The EntryIDs of the rows of the item's link recordset (GetLinksRecordset),
   // in row order; none when it has no recordset.
   virtual std::vector<std::string> LinkedEntryIDs(const Variant& item) = 0;
-  // ClientObject.GetItemFromID without a StoreID (the root folder's store);
-  // Nothing when there is no such item.
-  virtual Variant ItemFromID(const std::string& entryId) = 0;
-  // ClientObject.LinkExistsByID(item, linked, False, ""): the item links the
-  // other already.
-  virtual bool LinkExistsByID(const Variant& item, const Variant& linked) = 0;
-  // AddLink: links `source` (a contact) into `target`.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
-  // ClientObject.AddPrimaryLinks: links `target` to every primary item of
-  // `source`.
-  virtual void AddPrimaryLinks(const Variant& target, const Variant& source) = 0;
   // IsAncestorFolder(first, second): the folder of `second` lies on the
   // parent chain above the folder of `first`.
   virtual bool IsAncestorFolder(const Variant& first, const Variant& second) = 0;

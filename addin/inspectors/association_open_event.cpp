@@ -137,10 +137,10 @@ void AssociationHelpers::TakeOverLinks(const Variant& associated, const Variant&
     steps.Run([&] {
       if (steps.Holds([&] {
             return AssociationCount(pairClass) != 2 && OpenEventIsContact(associated) &&
-                   !n_.links.LinkExistsByID(item, associated);
+                   !n_.linking.LinkExistsByID(item, associated);
           })) {
-        steps.Run([&] { n_.links.AddLink(item, associated); });
-        steps.Run([&] { n_.links.AddPrimaryLinks(item, associated); });
+        steps.Run([&] { n_.linking.AddLink(item, associated); });
+        steps.Run([&] { n_.linking.AddPrimaryLinks(item, associated); });
       }
     });
     return;
@@ -148,15 +148,15 @@ void AssociationHelpers::TakeOverLinks(const Variant& associated, const Variant&
   if (!steps.Holds([&] { return OpenEventIsContact(associated); })) return;
 
   steps.Run([&] {
-    if (!steps.Holds([&] { return !n_.links.LinkExistsByID(item, associated); })) return;
-    steps.Run([&] { n_.links.AddLink(item, associated); });
+    if (!steps.Holds([&] { return !n_.linking.LinkExistsByID(item, associated); })) return;
+    steps.Run([&] { n_.linking.AddLink(item, associated); });
     steps.Run([&] {
       const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
       // A folder class that joins entities itself takes no primary links.
       if (steps.Holds([&] {
             return AssociationCount(folderClass) == 0 && !n_.links.IsAncestorFolder(associated, item);
           })) {
-        n_.links.AddPrimaryLinks(item, associated);
+        n_.linking.AddPrimaryLinks(item, associated);
       }
     });
   });

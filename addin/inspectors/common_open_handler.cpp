@@ -68,7 +68,7 @@ void CommonOpenHandler::CommonOpenEventHandler(const Variant& wrapper) {
 
   if (!alias.empty()) {
     Variant folderClass = Variant::Nothing();
-    Try([&] { folderClass = n_.folders.FolderClassByAlias(alias, std::string()); });
+    Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(alias); });
     // A new item has no links to repair yet.
     if (!isNew && OpenIsSet(folderClass)) RepairIfCandidate(wrapper, item, folderClass);
     if (OpenIsSet(folderClass)) ApplyFolderClass(wrapper, item, alias, folderClass, isNew);
@@ -174,7 +174,7 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
   Try([&] { LetMember(wrapper, "OpenEvent", Variant(true)); });
   Try([&] {
     Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(count)}), "Item");
-    n_.links.AddLink(wrapper, linked);
+    n_.linking.AddLink(wrapper, linked);
   });
   if (hadOpenEvent) Try([&] { LetMember(wrapper, "OpenEvent", opened); });
 }
@@ -231,11 +231,11 @@ void CommonOpenHandler::ApplyCreateRight(const Variant& item, const std::string&
   Variant control = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "FindControl",
                                {Variant::Missing(), Variant::Long(kOpenSaveAndNewId)});
   if (!OpenIsSet(control) || alias.empty()) return;
-  Variant folderClass = n_.folders.FolderClassByAlias(alias, std::string());
+  Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
   if (!OpenIsSet(folderClass)) return;
   bool canCreate = n_.folders.MessageCanCreate(GetMember(folderClass, "Folder"));
   if (canCreate) {
-    Variant pair = n_.folders.FolderClassByAlias(alias, alias);
+    Variant pair = n_.folderClasses.FolderClassByAlias(alias, alias);
     if (OpenIsSet(pair)) canCreate = n_.folders.MessageCanCreate(GetMember(pair, "Folder"));
   }
   Try([&] { LetMember(control, "Enabled", Variant(canCreate)); });

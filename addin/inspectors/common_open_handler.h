@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_user_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -22,13 +24,10 @@
 
 namespace qv::inspectors {
 
-// The folder model as the open handler asks it.
+// The folder rights as the open handler asks them.
 class OpenFolderModel {
  public:
   virtual ~OpenFolderModel() = default;
-  // ClientObject.GetFolderClassByAlias(alias, secondAlias, Nothing, True):
-  // the clsFolder, Nothing when there is none.
-  virtual Variant FolderClassByAlias(const std::string& alias, const std::string& secondAlias) = 0;
   // ClientObject.MessageCanCreate: whether the user may create items there.
   virtual bool MessageCanCreate(const Variant& folder) = 0;
 };
@@ -52,9 +51,6 @@ class OpenLinks {
   // writeIfEmpty, checkEntryId, overWrite), in memory (nothing is saved).
   virtual void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
                                       bool writeIfEmpty, bool checkEntryId, bool overWrite) = 0;
-  // AddLink(target, from): links `target` (an item or its wrapper) from the
-  // item `from`.
-  virtual void AddLink(const Variant& target, const Variant& from) = 0;
 };
 
 // The session values the open handler reads.
@@ -77,9 +73,13 @@ class ItemButtonWrappers {
 };
 
 struct CommonOpenNeighbours {
+  // The clsFolder of the wrapper's alias (and of the alias with itself).
+  FolderClassesByAlias& folderClasses;
   OpenFolderModel& folders;
   OpenStoreTests& stores;
   OpenLinks& links;
+  // A new journal entry or document linked from the item it was opened from.
+  ItemLinking& linking;
   OpenSettings& settings;
   ItemButtonWrappers& buttons;
   ItemUserFields& fields;

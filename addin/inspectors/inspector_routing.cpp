@@ -148,7 +148,7 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
     // The post counts as a document of its own folder for this window only:
     // the session's "Documents" class keeps the folder it has.
     if (document) {
-      Try([&] { e.folderClass = n_.folders.GetFolderClassByAlias("Documents"); });
+      Try([&] { e.folderClass = n_.folderClasses.FolderClassByAlias("Documents"); });
       documentFolder = e.parentFolder;
     }
   }

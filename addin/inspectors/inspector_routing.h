@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -55,7 +57,11 @@ struct InspectorRoutingNeighbours {
   RoutingParameters& parameters;
   RoutingStores& stores;
   RoutingFolders& folders;
+  // The folder class registered for an alias ("Documents"), or Nothing.
+  FolderClassesByAlias& folderClasses;
   RoutingLinks& links;
+  // The wrapper's item linked to the contact it was made from.
+  ItemLinking& linking;
   RoutingMailLinking& mail;
   RoutingSession& session;
   ItemOpenDefaults& defaults;

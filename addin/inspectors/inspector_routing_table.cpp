@@ -281,7 +281,7 @@ void InspectorRouting::LinkReply(Event& e) {
     const Variant active =
         TableObject(TableObject(n_.objects.Application, "ActiveInspector"), "CurrentItem");
     if (vb::Like(TableText(active, "MessageClass"), "IPM.Contact*")) {
-      Try([&] { n_.links.AddLink(e.wrapper, active); });
+      Try([&] { n_.linking.AddLink(e.wrapper, active); });
       return;
     }
     const Variant links = TableObject(active, "Links");
@@ -293,7 +293,7 @@ void InspectorRouting::LinkReply(Event& e) {
           })) {
         break;
       }
-      Try([&] { n_.links.AddLink(e.wrapper, linked); });
+      Try([&] { n_.linking.AddLink(e.wrapper, linked); });
     }
     return;
   }
@@ -316,7 +316,7 @@ void InspectorRouting::LinkReply(Event& e) {
       linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
       fullName = GetMember(linked, "FullName").ToString();
     });
-    if (!fullName.empty()) Try([&] { n_.links.AddLink(e.wrapper, linked); });
+    if (!fullName.empty()) Try([&] { n_.linking.AddLink(e.wrapper, linked); });
   }
 }
 

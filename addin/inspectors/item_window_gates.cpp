@@ -168,8 +168,8 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
   if (openAssociatedWasEmpty) return GateOutcome::Continue;
   Variant opened = Variant::Nothing();
   Try([&] {
-    opened = n_.links.GetItemFromID(GetMember(item, "EntryID").ToString(),
-                                    GetMember(GetMember(item, "Parent"), "StoreID").ToString());
+    opened = n_.lookup.GetItemFromID(GetMember(item, "EntryID").ToString(),
+                                     GetMember(GetMember(item, "Parent"), "StoreID").ToString());
   });
   // "VC Open": the item is shown as usual; the command clears its request.
   if (Mode() == kModeViewControlOpen) return GateOutcome::Continue;

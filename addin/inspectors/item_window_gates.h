@@ -21,6 +21,7 @@
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "platform/automation/variant.h"
@@ -53,6 +54,8 @@ struct ItemWindowGateNeighbours {
   RoutingParameters& parameters;
   RoutingStores& stores;
   RoutingLinks& links;
+  // The item a view-control command opens, found again by its EntryID.
+  runtime::ItemLookup& lookup;
   RoutingMailLinking& mail;
 };
 

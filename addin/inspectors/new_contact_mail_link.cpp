@@ -70,8 +70,8 @@ void NewContactMailLink::LinkMailToNewContact(const Variant& contact) {
   // stored with the e-mail: a link that failed is tried again at the next
   // close.
   n_.pump.DoEvents();
-  if (!Try([&] { n_.links.AddLink(mail, contact); })) return;
-  Try([&] { n_.links.AddPrimaryLinks(mail, contact); });
+  if (!Try([&] { n_.linking.AddLink(mail, contact); })) return;
+  Try([&] { n_.linking.AddPrimaryLinks(mail, contact); });
   Try([&] { n_.links.LinkUsers(mail); });
   if (!ValueOr([&] { return GetMember(mail, "Saved").ToBool(); }, false) &&
       !Try([&] { CallMember(mail, "Save"); })) {

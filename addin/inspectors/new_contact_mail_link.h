@@ -5,21 +5,18 @@
 // User1; it is emptied once the link is made.
 #include <vector>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
 
 namespace qv::mod2007 {
 
-// The links the e-mail gets (the links' AddLink, and ClientObject's
-// AddPrimaryLinks and LinkUsers).
+// The users the e-mail is linked to (ClientObject's LinkUsers); the contact
+// and its primary items are linked through inspectors::ItemLinking.
 class MailContactLinks {
  public:
   virtual ~MailContactLinks() = default;
-  // AddLink: the contact (the item linked from) goes into the mail's links.
-  virtual void AddLink(const Variant& mail, const Variant& contact) = 0;
-  // AddPrimaryLinks: the mail is linked to every primary item of the contact.
-  virtual void AddPrimaryLinks(const Variant& mail, const Variant& contact) = 0;
   // LinkUsers: the mail is linked to the "Users" entries of its people as the
   // parameter of its folder asks (ForceLink False).
   virtual void LinkUsers(const Variant& mail) = 0;
@@ -48,6 +45,9 @@ struct NewContactMailLinkNeighbours {
   ExplorerWrappers& explorers;
   LinkMessagePump& pump;
   MailContactLinks& links;
+  // The contact (the item linked from) goes into the mail's links, and the
+  // mail is linked to every primary item of the contact.
+  inspectors::ItemLinking& linking;
 };
 
 class NewContactMailLink {

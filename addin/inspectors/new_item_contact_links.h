@@ -8,6 +8,7 @@
 // takes the primary links of each linked item.
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/contact_recipients.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
@@ -15,20 +16,11 @@
 
 namespace qv::inspectors {
 
-// The links' linking of one item into another (modQuorvel.AddLink: a contact
-// becomes a link of the item) and of its primary items
-// (ClientObject.AddPrimaryLinks: the first item links every primary item of
-// the second).
-class ItemLinking {
- public:
-  virtual ~ItemLinking() = default;
-  virtual void AddLink(const Variant& itemTo, const Variant& itemFrom) = 0;
-  virtual void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) = 0;
-};
-
 struct NewItemContactLinkNeighbours {
   runtime::SessionObjects& objects;
   runtime::ItemIdentity& identity;
+  // A contact becomes a link of the item (AddLink), and the item links
+  // every primary item of the contact (AddPrimaryLinks).
   ItemLinking& linking;
   ContactRecipients& recipients;
   // The guarded message pump (association_neighbours.h), run without a

@@ -140,7 +140,7 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
   });
 
   if (openedBefore) {
-    Variant folderClass = n_.folders.FolderClassByAlias(alias);
+    Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
     if (ChangeIsSet(folderClass) && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
       Variant before = Variant::Nothing();
       Try([&] { before = GetMember(wrapper, "Associated"); });
@@ -154,7 +154,7 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 
 void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant& item, const std::string& messageClass,
                                            const std::string& alias) {
-  Variant folderClass = n_.folders.FolderClassByAlias(alias);
+  Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
   if (!ChangeIsSet(folderClass) || !GetMember(folderClass, "LinksToolBar").ToBool()) return;
   Variant combo = n_.controls.ControlClassByTag(GetMember(wrapper, "Controls"), "Links");
   if (!ChangeIsSet(combo)) return;
@@ -185,7 +185,7 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
       if (contact) {
         const std::string entryId =
             GetMember(CallMember(GetMember(recordset, "Fields"), "Item", {Variant("EntryID")}), "Value").ToString();
-        Try([&] { linked = n_.links.ItemFromID(entryId); });
+        Try([&] { linked = n_.lookup.GetItemFromID(entryId); });
         Try([&] { CallMember(recordset, "MoveNext"); });
       } else {
         linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
@@ -221,7 +221,7 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
 std::string PropertyChangeHandler::TopLevelAlias(const Variant& item, const std::string& messageClass) {
   if (ChangeIsActivityClass(messageClass)) return {};
   std::string topAlias = n_.folders.TopLevelAlias(item);
-  if (!topAlias.empty() && !ChangeIsSet(n_.folders.FolderClassByAlias(topAlias))) topAlias.clear();
+  if (!topAlias.empty() && !ChangeIsSet(n_.folderClasses.FolderClassByAlias(topAlias))) topAlias.clear();
   return topAlias;
 }
 
@@ -242,7 +242,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
   Try([&] {
     Variant associated = GetMember(wrapper, "Associated");
     if (!ChangeIsSet(associated)) return;
-    const bool stays = n_.links.LinkExistsByID(item, associated) &&
+    const bool stays = n_.linking.LinkExistsByID(item, associated) &&
                        n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")) == topAlias;
     if (!stays) ChangeSetObject(wrapper, "Associated", Variant::Nothing());
   });
@@ -282,7 +282,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
 bool PropertyChangeHandler::AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before) {
   if (!ChangeIsSet(before)) return false;
   if (ValueOr([&] { return ChangeIsSet(GetMember(wrapper, "Associated")); }, true)) return false;
-  return !ValueOr([&] { return n_.links.LinkExistsByID(item, before); }, true);
+  return !ValueOr([&] { return n_.linking.LinkExistsByID(item, before); }, true);
 }
 
 void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const Variant& item,
@@ -343,7 +343,7 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
     Variant ownClass = Variant::Nothing();
     Try([&] {
       linkedClass = n_.folders.FolderClassByItem(linked);
-      ownClass = n_.folders.FolderClassByAlias(alias);
+      ownClass = n_.folderClasses.FolderClassByAlias(alias);
     });
     if (ChangeIsSet(linkedClass) && ChangeIsSet(ownClass)) {
       const std::string singular =

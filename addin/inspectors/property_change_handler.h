@@ -12,10 +12,13 @@
 #include <string>
 
 #include "addin/inspectors/field_change_recording.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_user_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/variant.h"
 
@@ -45,8 +48,6 @@ class RecordedPropertyChanges : public PropertyChangeLog {
 class PropertyChangeFolders {
  public:
   virtual ~PropertyChangeFolders() = default;
-  // ClientObject.GetFolderClassByAlias(alias, "", Nothing, True).
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // ClientObject.GetFolderClassByItem.
   virtual Variant FolderClassByItem(const Variant& item) = 0;
   // ClientObject.GetFolderByAlias: the client folder.
@@ -64,8 +65,6 @@ class PropertyChangeLinks {
   virtual void LinkRecipients(const Variant& wrapper) = 0;
   // ClientObject.LinkUsers(wrapper, forceLink).
   virtual void LinkUsers(const Variant& wrapper, bool forceLink) = 0;
-  // ClientObject.LinkExistsByID(item, linked): the item links the other.
-  virtual bool LinkExistsByID(const Variant& item, const Variant& linked) = 0;
   // ClientObject.WriteAssociatingFields(folderClass, associated, item,
   // writeIfEmpty, checkEntryId, overWrite), in memory.
   virtual void WriteAssociatingFields(const Variant& folderClass, const Variant& associated, const Variant& item,
@@ -78,9 +77,6 @@ class PropertyChangeLinks {
   virtual void SetFieldAttributes(const Variant& wrapper, const std::string& property) = 0;
   // ClientObject.GetSearchKey: empty when it cannot be read.
   virtual std::string SearchKey(const Variant& item) = 0;
-  // ClientObject.GetItemFromID(entryId) in the root folder's store; Nothing
-  // when not found.
-  virtual Variant ItemFromID(const std::string& entryId) = 0;
   // ClientObject.SafeItem(item, save).
   virtual Variant SafeItem(const Variant& item, bool save) = 0;
   // GetLinksRecordset: the contact's link recordset (field EntryID).
@@ -128,10 +124,16 @@ class PropertyChangeSettings {
 
 struct PropertyChangeNeighbours {
   PropertyChangeLog& changes;
+  // ClientObject.GetFolderClassByAlias(alias, "", Nothing, True).
+  FolderClassesByAlias& folderClasses;
   PropertyChangeFolders& folders;
   // ClientObject.GetAliasByFolder.
   runtime::FolderAliases& aliases;
   PropertyChangeLinks& links;
+  // Whether the item links another already (LinkExistsByID).
+  ItemLinking& linking;
+  // A linked item found again by its EntryID (in the root folder's store).
+  runtime::ItemLookup& lookup;
   PropertyChangeControls& controls;
   PropertyChangeSettings& settings;
   ItemUserFields& fields;

@@ -66,8 +66,6 @@ class RoutingFolders {
   virtual bool FolderSetLoaded() = 0;
   // The folder class of the folder's alias; Nothing for a folder without one.
   virtual Variant GetFolderClassByFolder(const Variant& folder) = 0;
-  // The folder class registered for the alias, or Nothing.
-  virtual Variant GetFolderClassByAlias(const std::string& alias) = 0;
   // The Outlook folder of the alias, or Nothing.
   virtual Variant GetFolderByAlias(const std::string& alias) = 0;
   // Gives the folder class of the alias that folder (made when unknown).
@@ -77,18 +75,14 @@ class RoutingFolders {
   virtual bool FolderPropertyPage() = 0;
 };
 
-// The links: items by id, system links, adding a link.
+// The links' system-links test (linking itself is inspectors::ItemLinking,
+// an item by EntryID runtime::ItemLookup).
 class RoutingLinks {
  public:
   virtual ~RoutingLinks() = default;
-  // The item of the EntryID (in the store of the StoreID, the root's store
-  // when empty); Nothing when there is none.
-  virtual Variant GetItemFromID(const std::string& entryId, const std::string& storeId) = 0;
   // One of the item's Outlook links points into the folder set (with
   // `includeUsers` False links into "Users" count too).
   virtual bool HasSystemLinks(const Variant& item, bool includeUsers) = 0;
-  // Links the wrapper's item to the item (a contact).
-  virtual void AddLink(const Variant& wrapper, const Variant& linkedItem) = 0;
 };
 
 // The mail linking and contact capture.

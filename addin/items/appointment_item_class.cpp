@@ -84,9 +84,9 @@ void ApptPrepareFromBody(ItemWrapper& wrapper, const AppointmentItemNeighbours& 
     return;
   }
   if (!ApptEntryID(item).empty()) return;
-  const std::string label = n.settings.Translate("E-mail:");
+  const std::string label = n.translator.Translate("E-mail:");
   if (!vb::Like(body, "*" + label + "*")) return;
-  const long labelAt = vb::InStr(body, n.settings.Translate("E-Mail:"), vb::CompareMode::Text);
+  const long labelAt = vb::InStr(body, n.translator.Translate("E-Mail:"), vb::CompareMode::Text);
   if (labelAt == 0) return;
   wrapper.attendeeAddress = UsableAttendeeAddress(ApptTextToLineBreak(body, labelAt + 8));
 }
@@ -130,7 +130,7 @@ void AppointmentItemClass::OpenDone(ItemWrapper& wrapper) const {
         if (count < 1) return;
         Variant last = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(static_cast<std::int32_t>(count))}),
                                  "Item");
-        if (last.HoldsObject()) n_.links.AddLink(item, last);
+        if (last.HoldsObject()) n_.linking.AddLink(item, last);
       });
       Try([&] { LetMember(item, "Location", Variant(std::string())); });
     }

@@ -5,9 +5,11 @@
 // the timers of the user-interface thread. The session answers each.
 #include <string>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/items/association_wrapper_neighbours.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/timer_registry.h"
+#include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
 
 namespace qv::items {
@@ -16,10 +18,6 @@ namespace qv::items {
 class AppointmentLinks {
  public:
   virtual ~AppointmentLinks() = default;
-  // modQuorvel.AddLink: the source item linked into the target.
-  virtual void AddLink(const Variant& itemTo, const Variant& itemFrom) = 0;
-  // The source contact's primary items linked into the target.
-  virtual void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) = 0;
   // The item's recipients linked to their contacts and users (the wrapper).
   virtual void LinkRecipients(const Variant& wrapper) = 0;
   // The item linked to the users' entries (a wrapper or an item).
@@ -65,14 +63,17 @@ class AppointmentSettings {
   virtual bool SubjectDefaultAsName() = 0;
   // The name of the language whose translation table is in use.
   virtual std::string CurrentLanguage() = 0;
-  virtual std::string Translate(const std::string& text) = 0;
 };
 
 struct AppointmentItemNeighbours {
   AppointmentLinks& links;
+  // The contact the item was made from linked into it.
+  inspectors::ItemLinking& linking;
   AppointmentFields& fields;
   AppointmentStores& stores;
   AppointmentSettings& settings;
+  // The body's "E-mail:" label in the user's language.
+  runtime::Translator& translator;
   // ClientObject.FormInDesignMode.
   FormDesignMode& designMode;
   // The attendee timer's: the session's timer module and what a clsTimer

@@ -20,7 +20,7 @@ struct AssociationDefaultsNeighbours {
   // GetAliasByFolder of the parent's folder.
   runtime::FolderAliases& aliases;
   // The clsFolder of the association folder's alias (ReturnCustomFields is read by name).
-  inspectors::AssociationFolderClasses& folderClasses;
+  inspectors::FolderClassesByAlias& folderClasses;
   inspectors::AssociatedFieldCopying& copying;
   inspectors::MessagePump& pump;
   runtime::MessageBoxes& boxes;

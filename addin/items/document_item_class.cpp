@@ -28,10 +28,10 @@ void DocumentItemClass::PrepareOpen(ItemWrapper& wrapper) const {
 
 void DocumentItemClass::AfterSetAssociated(ItemWrapper& wrapper) const {
   if (!wrapper.Associated().HoldsObject()) return;
-  if (!ValueOr([&] { return n_.links.SafeEntryID(wrapper.Item()).empty(); }, false)) return;
+  if (!ValueOr([&] { return n_.entryIds.SafeEntryID(wrapper.Item()).empty(); }, false)) return;
   wrapper.eventManager = kDocumentLinkingMode;
-  Try([&] { n_.links.AddLink(wrapper.Item(), wrapper.Associated()); });
-  Try([&] { n_.links.AddPrimaryLinks(wrapper.Item(), wrapper.Associated()); });
+  Try([&] { n_.linking.AddLink(wrapper.Item(), wrapper.Associated()); });
+  Try([&] { n_.linking.AddPrimaryLinks(wrapper.Item(), wrapper.Associated()); });
   wrapper.eventManager = kDocumentOpenedMode;
 }
 

@@ -5,7 +5,9 @@
 // association with the current user's entry.
 #include <string>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/items/association_wrapper_neighbours.h"
+#include "addin/links/entry_ids.h"
 #include "platform/automation/variant.h"
 
 namespace qv::items {
@@ -13,13 +15,6 @@ namespace qv::items {
 class DocumentItemLinks {
  public:
   virtual ~DocumentItemLinks() = default;
-  // The item's EntryID as the store session reads it (empty for an item
-  // never stored).
-  virtual std::string SafeEntryID(const Variant& item) = 0;
-  // modQuorvel.AddLink: `linked` linked into `item`.
-  virtual void AddLink(const Variant& item, const Variant& linked) = 0;
-  // `item` linked to every primary item of `from` (ClientObject.AddPrimaryLinks).
-  virtual void AddPrimaryLinks(const Variant& item, const Variant& from) = 0;
   // The wrapper's item linked to the contacts of its recipients
   // (ClientObject.LinkRecipients).
   virtual void LinkRecipients(const Variant& wrapper) = 0;
@@ -44,6 +39,11 @@ class DocumentItemUsers {
 
 struct DocumentItemNeighbours {
   DocumentItemLinks& links;
+  // The item a new document was opened from, and its primary items, linked
+  // into the document.
+  inspectors::ItemLinking& linking;
+  // The item's EntryID (empty for an item never stored).
+  links::EntryIds& entryIds;
   DocumentItemUsers& users;
   // Whether the item's window shows the client's form design.
   FormDesignMode& design;

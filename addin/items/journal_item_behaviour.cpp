@@ -103,8 +103,8 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
       wrapper.killItem = true;
     } else {
       wrapper.eventManager = kJournalNoPropertyChange;
-      Try([&] { n_.AddLink(item, associated); });
-      Try([&] { n_.AddPrimaryLinks(item, associated); });
+      Try([&] { linking_.AddLink(item, associated); });
+      Try([&] { linking_.AddPrimaryLinks(item, associated); });
       wrapper.eventManager = kJournalOpenEvent;
     }
   }

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/items/item_class_behaviour.h"
 #include "platform/automation/object.h"
 
@@ -39,11 +40,6 @@ namespace qv::items {
 class JournalItemNeighbours {
  public:
   virtual ~JournalItemNeighbours() = default;
-  // modQuorvel.AddLink(target, source): the contact in the entry's links.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
-  // ClientObject.AddPrimaryLinks(target, source): the contact's primary
-  // items in the entry's links.
-  virtual void AddPrimaryLinks(const Variant& target, const Variant& source) = 0;
   // ClientObject.LinkUsers(wrapper, False).
   virtual void LinkUsers(const Variant& wrapper) = 0;
   // UpdateQvLinks(wrapper, True, False): the link fields rebuilt, not saved.
@@ -71,7 +67,9 @@ class JournalItemNeighbours {
 
 class JournalItemBehaviour : public ItemClassBehaviour {
  public:
-  explicit JournalItemBehaviour(JournalItemNeighbours& neighbours) : n_(neighbours) {}
+  // `linking`: the contact, and its primary items, in a new entry's links.
+  JournalItemBehaviour(JournalItemNeighbours& neighbours, inspectors::ItemLinking& linking)
+      : n_(neighbours), linking_(linking) {}
   // Open, PropertyChange, CustomPropertyChange, Write and Close as above.
   bool HandleEvent(ItemWrapper& wrapper, std::string_view event, Args& args) const override;
 
@@ -92,6 +90,7 @@ class JournalItemBehaviour : public ItemClassBehaviour {
   void SendKeysToEntry(ItemWrapper& wrapper, const std::string& keys) const;
 
   JournalItemNeighbours& n_;
+  inspectors::ItemLinking& linking_;
   // The session's journal-open mark: the wrapper whose Open is running.
   mutable const ItemWrapper* opening_ = nullptr;
   // The wrappers whose Write or Close is running: a save or close made of

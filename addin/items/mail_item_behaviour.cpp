@@ -58,7 +58,7 @@ void MailItemBehaviour::PrepareOpen(ItemWrapper& wrapper) const {
   wrapper.mailReady = false;
   Try([&] { wrapper.saveSentMessageFolder = GetMember(mail, "SaveSentMessageFolder"); });
   wrapper.mailOpenEntryID.clear();
-  Try([&] { wrapper.mailOpenEntryID = n_.session.SafeEntryID(mail); });
+  Try([&] { wrapper.mailOpenEntryID = n_.entryIds.SafeEntryID(mail); });
   // The changes the opening's own linking makes to a mail being written
   // are kept from the property-change handling; a test that cannot be made
   // counts as such a mail.
@@ -165,7 +165,7 @@ void MailItemBehaviour::OpenDone(ItemWrapper& wrapper) const {
 void MailItemBehaviour::CustomPropertyChange(ItemWrapper& wrapper) const {
   const Variant& mail = wrapper.Item();
   if (wrapper.openEvent) wrapper.itemChanged = true;
-  if (wrapper.alias == kMailFolderAlias && wrapper.openEvent && !n_.session.SafeEntryID(mail).empty() &&
+  if (wrapper.alias == kMailFolderAlias && wrapper.openEvent && !n_.entryIds.SafeEntryID(mail).empty() &&
       !wrapper.askCopy && MailHasLinks(mail)) {
     // A linked mail is offered for filing, unless it lies in Deleted Items.
     const std::string deleted = MailEntryIDOf(MailDefaultFolder(mail, kMailDeletedItems));
@@ -190,7 +190,7 @@ void MailItemBehaviour::PropertyChange(ItemWrapper& wrapper, const std::string& 
     }
     wrapper.updateLinks = true;
   }
-  if (wrapper.alias == kMailFolderAlias && wrapper.openEvent && !n_.session.SafeEntryID(mail).empty() &&
+  if (wrapper.alias == kMailFolderAlias && wrapper.openEvent && !n_.entryIds.SafeEntryID(mail).empty() &&
       !wrapper.askCopy && MailHasLinks(mail)) {
     wrapper.askCopy = true;
   }

@@ -5,6 +5,8 @@
 // The session answers them; the tests answer them with fakes.
 #include <string>
 
+#include "addin/inspectors/item_linking.h"
+#include "addin/links/entry_ids.h"
 #include "platform/automation/variant.h"
 
 namespace qv::items {
@@ -20,16 +22,6 @@ class MailItemLinking {
   virtual void CopyEmailToPublicFolder(const Variant& mail) = 0;
 };
 
-// The links a mail window makes.
-class MailItemLinks {
- public:
-  virtual ~MailItemLinks() = default;
-  // Adds `source` to the Outlook links of `target`.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
-  // Links `target` to the primary items of `source`.
-  virtual void AddPrimaryLinks(const Variant& target, const Variant& source) = 0;
-};
-
 // What the mail wrapper reads of the session.
 class MailItemSession {
  public:
@@ -43,10 +35,8 @@ class MailItemSession {
   virtual std::string SystemFolderAlias(const std::string& key) = 0;
   // The folder's alias in the folder set; empty outside it.
   virtual std::string GetAliasByFolder(const Variant& folder) = 0;
-  // The item's safe item and the EntryID read through it ("" for an item
-  // never stored).
+  // The item's safe item.
   virtual Variant SafeItem(const Variant& item) = 0;
-  virtual std::string SafeEntryID(const Variant& item) = 0;
   // The item window the session treats as the active one (Nothing when
   // none).
   virtual Variant ActiveInspector() = 0;
@@ -56,8 +46,12 @@ class MailItemSession {
 
 struct MailItemNeighbours {
   MailItemLinking& linking;
-  MailItemLinks& links;
+  // The links a mail window makes: a contact added to its links, the
+  // primary items of the item it was opened from.
+  inspectors::ItemLinking& links;
   MailItemSession& session;
+  // The mail's EntryID ("" for a mail never stored).
+  links::EntryIds& entryIds;
 };
 
 }  // namespace qv::items

@@ -20,8 +20,8 @@ bool PublicAppointmentClass::OpensElsewhere(ItemWrapper& wrapper) const {
     const Variant& associated = wrapper.Associated();
     if (associated.HoldsObject() &&
         ValueOr([&] { return vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*"); }, false)) {
-      Try([&] { links_.AddLink(personal, associated); });
-      Try([&] { links_.AddPrimaryLinks(personal, associated); });
+      Try([&] { linking_.AddLink(personal, associated); });
+      Try([&] { linking_.AddPrimaryLinks(personal, associated); });
       Try([&] { links_.LinkUsers(personal, true); });
     }
     // The start the user chose in the public calendar, also for an

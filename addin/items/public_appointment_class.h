@@ -11,7 +11,8 @@ namespace qv::items {
 
 class PublicAppointmentClass : public ItemClassBehaviour {
  public:
-  PublicAppointmentClass(AppointmentLinks& links, AppointmentStores& stores) : links_(links), stores_(stores) {}
+  PublicAppointmentClass(AppointmentLinks& links, inspectors::ItemLinking& linking, AppointmentStores& stores)
+      : links_(links), linking_(linking), stores_(stores) {}
 
   // A new public item is replaced by a new personal appointment (linked to
   // the contact it was opened from, with the public item's start), and a
@@ -25,6 +26,7 @@ class PublicAppointmentClass : public ItemClassBehaviour {
 
  private:
   AppointmentLinks& links_;
+  inspectors::ItemLinking& linking_;
   AppointmentStores& stores_;
 };
 

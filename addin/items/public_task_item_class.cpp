@@ -51,8 +51,8 @@ void PublicTaskItemClass::StartPersonalTask(ItemWrapper& wrapper) const {
   }
   if (!task.HoldsObject()) return;
   if (fromContact) {
-    Try([&] { n_.AddLink(task, contact); });
-    Try([&] { n_.AddPrimaryLinks(task, contact); });
+    Try([&] { linking_.AddLink(task, contact); });
+    Try([&] { linking_.AddPrimaryLinks(task, contact); });
   }
   // The task's users are linked at its own first save, by the wrapper its
   // window gets (the public wrapper has no alias to link them under).

@@ -16,6 +16,7 @@
 // product's command bar, its changes only noted.
 #include <string>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/items/item_class_behaviour.h"
 #include "addin/items/task_item_neighbours.h"
 #include "addin/runtime/message_boxes.h"
@@ -57,8 +58,11 @@ class TaskItemClass : public ItemClassBehaviour {
 
 class PublicTaskItemClass : public ItemClassBehaviour {
  public:
-  PublicTaskItemClass(PublicTaskNeighbours& neighbours, runtime::MessageBoxes& boxes)
-      : n_(neighbours), boxes_(boxes) {}
+  // `linking`: the contact a new task was made from, and its primary items,
+  // linked into the personal task.
+  PublicTaskItemClass(PublicTaskNeighbours& neighbours, inspectors::ItemLinking& linking,
+                      runtime::MessageBoxes& boxes)
+      : n_(neighbours), linking_(linking), boxes_(boxes) {}
 
   bool OpensElsewhere(ItemWrapper& wrapper) const override;
   bool BuildsCommandBar(ItemWrapper&) const override { return false; }
@@ -68,6 +72,7 @@ class PublicTaskItemClass : public ItemClassBehaviour {
   // A new task started in the public folder: a personal one in its place.
   void StartPersonalTask(ItemWrapper& wrapper) const;
   PublicTaskNeighbours& n_;
+  inspectors::ItemLinking& linking_;
   runtime::MessageBoxes& boxes_;
 };
 

@@ -45,11 +45,6 @@ class PublicTaskNeighbours {
   // form (its default form's message class, else the folder's default
   // message class).
   virtual Variant NewPersonalTask() = 0;
-  // AddLink(target, source): the source item linked into the target.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
-  // ClientObject.AddPrimaryLinks(target, source): the target linked to the
-  // source's primary items too.
-  virtual void AddPrimaryLinks(const Variant& target, const Variant& source) = 0;
 };
 
 }  // namespace qv::items

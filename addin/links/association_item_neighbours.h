@@ -12,17 +12,15 @@
 
 namespace qv::links {
 
-// The folder model as the association items read it: clsFolder objects are
-// read by name (Associations, DefaultField, Folder, AllowLinks, ...).
+// The folder model as the association items read it beyond a class by
+// alias (inspectors::FolderClassesByAlias): clsFolder objects are read by
+// name (Associations, DefaultField, Folder, AllowLinks, ...).
 class AssociationFolders {
  public:
   virtual ~AssociationFolders() = default;
   // ClientObject.GetFolderAliasByItem: empty when the item lies in no folder
   // of the set.
   virtual std::string FolderAliasByItem(const Variant& item) = 0;
-  // GetFolderClassByAlias: the class of one alias (`second` empty) or the
-  // association class that joins two; Nothing when there is none.
-  virtual Variant FolderClassByAlias(const std::string& first, const std::string& second) = 0;
   // ClientObject.GetFolderByAlias: the client folder of that class; Nothing
   // when there is none.
   virtual Variant FolderByAlias(const std::string& first, const std::string& second) = 0;

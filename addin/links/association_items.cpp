@@ -60,7 +60,8 @@ struct AssociationItemCreation::Call {
 
 AssociationItemCreation::AssociationItemCreation(const AssociationItemNeighbours& neighbours)
     : n_(neighbours),
-      direct_({n_.folders, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists, n_.fields, n_.identity, n_.tracer}),
+      direct_({n_.folders, n_.folderClasses, n_.records, n_.linking, n_.ancestry, n_.linkFields, n_.fieldLists,
+               n_.fields, n_.identity, n_.tracer}),
       fieldChanges_({n_.entryIds, n_.folders, n_.fields, n_.history}) {}
 
 bool AssociationItemCreation::HasField(const Variant& item, const std::string& name) {
@@ -98,8 +99,8 @@ void AssociationItemCreation::Join(Call& c) {
 
   const Variant pairClass =
       AssocIsSet(c.request.wrapper)
-          ? n_.folders.FolderClassByAlias(GetMember(c.request.wrapper, "Alias").ToString(), "")
-          : n_.folders.FolderClassByAlias(c.aliasA, c.aliasB);
+          ? n_.folderClasses.FolderClassByAlias(GetMember(c.request.wrapper, "Alias").ToString(), "")
+          : n_.folderClasses.FolderClassByAlias(c.aliasA, c.aliasB);
   if (!AssocIsSet(pairClass)) {
     direct_.LinkWithoutPairClass({c.a, c.b, c.aliasA, c.aliasB, c.save});
     return;
@@ -193,8 +194,8 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   // The names of the two entities.
   std::string fieldA;
   std::string fieldB;
-  Try([&] { fieldA = GetMember(n_.folders.FolderClassByAlias(c.aliasA, ""), "DefaultField").ToString(); });
-  Try([&] { fieldB = GetMember(n_.folders.FolderClassByAlias(c.aliasB, ""), "DefaultField").ToString(); });
+  Try([&] { fieldA = GetMember(n_.folderClasses.FolderClassByAlias(c.aliasA, ""), "DefaultField").ToString(); });
+  Try([&] { fieldB = GetMember(n_.folderClasses.FolderClassByAlias(c.aliasB, ""), "DefaultField").ToString(); });
   if (fieldA.empty()) fieldA = kAssocDefaultNameField;
   if (fieldB.empty()) fieldB = kAssocDefaultNameField;
   std::optional<Variant> entityA;

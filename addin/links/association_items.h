@@ -9,6 +9,7 @@
 
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/inspectors/item_close.h"
 #include "addin/inspectors/write_event_handler.h"
 #include "addin/links/association_field_changes.h"
@@ -40,6 +41,9 @@ inline constexpr const char* kAssociatedSearchKeyField = "qvAssociatedSearchKey"
 
 struct AssociationItemNeighbours {
   AssociationFolders& folders;
+  // GetFolderClassByAlias: the class of one alias or the association class
+  // that joins two.
+  inspectors::FolderClassesByAlias& folderClasses;
   AssociationStoreFolders& stores;
   AssociationItemDefaults& defaults;
   MessageItems& messages;

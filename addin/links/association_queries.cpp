@@ -115,7 +115,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
   auto failed = CaughtError([&] {
     const std::string own = AliasOfParentFolder(item);
     if (own.empty()) return;
-    const Variant named = n_.folders.FolderClassByAlias(associatedFolder, "");
+    const Variant named = n_.folderClasses.FolderClassByAlias(associatedFolder, "");
     if (!QueryIsSet(named)) return;
     std::string other = associatedFolder;
     if (QueryAssociationCount(named) == 2) {
@@ -129,7 +129,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
         return;
       }
     }
-    const Variant pair = n_.folders.FolderClassByAlias(other, own);
+    const Variant pair = n_.folderClasses.FolderClassByAlias(other, own);
     if (!QueryIsSet(pair)) return;
     const Variant folder = GetMember(pair, "Folder");
     const std::string key = n_.identity.SearchKey(item);
@@ -181,7 +181,7 @@ void AssociationQueries::CandidatesOfContactFolder(const Variant& parentItem, co
   if (!QueryIsSet(parentItem)) return;
   for (const std::string& entryId : n_.records.LinkedEntryIDs(parentItem)) {
     Try([&] {
-      const Variant linked = n_.records.GetItemFromID(entryId, "");
+      const Variant linked = n_.lookup.GetItemFromID(entryId, "");
       if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
       out.push_back(n_.messages.MAPIMessageOf(linked));
     });
@@ -203,7 +203,7 @@ void AssociationQueries::AddJoinedItems(Collection& result, const Variant& candi
   Variant association = Variant::Nothing();
   Try([&] {
     const std::string storeId = GetMember(GetMember(candidate, "Parent"), "StoreID").ToString();
-    association = n_.records.GetItemFromID(GetMember(candidate, "ID").ToString(), storeId);
+    association = n_.lookup.GetItemFromID(GetMember(candidate, "ID").ToString(), storeId);
   });
   if (!QueryIsSet(association)) return;
   const Variant joined = ValueOr([&] { return n_.lists.GetItemLinks(association, true); }, Variant::Nothing());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/link_lists.h"
 #include "addin/links/link_records.h"
@@ -24,6 +25,7 @@
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/stores/message_search.h"
 #include "platform/automation/collection.h"
@@ -51,6 +53,9 @@ struct AssociationQueryNeighbours {
   // The folder model's lookups: an item's alias, the class and folder of an
   // alias or of a pair, the class of a folder.
   AssociationFolders& folders;
+  // GetFolderClassByAlias: the class of one alias or the association class
+  // that joins two.
+  inspectors::FolderClassesByAlias& folderClasses;
   // ResolveFolder: the folder to read (a public folder's cached copy).
   AssociationStoreFolders& stores;
   // The folder set, whose aliases in set order are the folders searched
@@ -58,8 +63,10 @@ struct AssociationQueryNeighbours {
   RelatedItemFolders& folderSet;
   // The key-field search (FindMessageByKeyField), every match.
   stores::MessageSearch& search;
-  // The link recordset of a parent item and the items of its rows.
+  // The link recordset of a parent item.
   LinkRecords& records;
+  // The items of its rows, and an association found again, by EntryID.
+  runtime::ItemLookup& lookup;
   // The items an association item joins, read as its links are read.
   LinkLists& lists;
   // The CDO message of a client item.

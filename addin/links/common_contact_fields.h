@@ -18,12 +18,12 @@ namespace qv::links {
 
 // The folder model's classes as the field copying reads them (late-bound
 // clsFolder: FolderAlias, DefaultField, Associations): the class of an
-// item's folder and the class of an alias; Nothing when there is none.
+// item's folder; Nothing when there is none. The class of an alias is
+// inspectors::FolderClassesByAlias.
 class FieldListFolderClasses {
  public:
   virtual ~FieldListFolderClasses() = default;
   virtual Variant FolderClassByItem(const Variant& item) = 0;
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
 };
 
 struct CommonContactField {

@@ -37,7 +37,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       n_.linking.AddLink(a, b);
       linked = true;
     }
-    const Variant aClass = n_.folders.FolderClassByAlias(p.associatingAlias, "");
+    const Variant aClass = n_.folderClasses.FolderClassByAlias(p.associatingAlias, "");
     if (DirectIsSet(aClass) && FieldText(a, kParentSearchKeyField).empty()) {
       n_.fieldLists.WriteAssociatedFields(aClass, b, a);
     }
@@ -52,7 +52,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       n_.linking.AddLink(b, a);
       linked = true;
     }
-    const Variant bClass = n_.folders.FolderClassByAlias(p.associatedAlias, "");
+    const Variant bClass = n_.folderClasses.FolderClassByAlias(p.associatedAlias, "");
     if (DirectIsSet(bClass) && FieldText(b, kParentSearchKeyField) != n_.identity.SearchKey(a)) {
       n_.fieldLists.WriteAssociatingFields(bClass, b, a, false, true, true);
     }
@@ -81,7 +81,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
   const Variant& a = p.associating;
   const Variant& b = p.associated;
   if (IsContactItem(b)) {
-    Variant aClass = n_.folders.FolderClassByAlias(p.associatingAlias, "");
+    Variant aClass = n_.folderClasses.FolderClassByAlias(p.associatingAlias, "");
     if (DirectIsSet(aClass)) {
       if (!n_.folders.IsChildOfSystemRoot(GetMember(aClass, "Folder"))) {
         if (GetMember(aClass, "AllowLinks").ToBool()) aClass = Variant::Nothing();
@@ -99,7 +99,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
     }
     return;
   }
-  Variant bClass = n_.folders.FolderClassByAlias(p.associatedAlias, "");
+  Variant bClass = n_.folderClasses.FolderClassByAlias(p.associatedAlias, "");
   if (DirectIsSet(bClass) && GetMember(bClass, "AllowLinks").ToBool()) bClass = Variant::Nothing();
   if (!DirectIsSet(bClass)) {
     n_.linking.AddLink(b, a);

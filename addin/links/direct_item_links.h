@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/contact_lookup.h"
@@ -22,6 +23,9 @@ namespace qv::links {
 
 struct DirectItemLinkNeighbours {
   AssociationFolders& folders;
+  // GetFolderClassByAlias: the class of one alias or the association class
+  // that joins two.
+  inspectors::FolderClassesByAlias& folderClasses;
   LinkRecords& records;
   ContactLinking& linking;
   // IsAncestorFolder (the contact lookup's walk).

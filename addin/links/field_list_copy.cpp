@@ -47,7 +47,7 @@ bool FieldListCopy::EntryApplies(const FieldListEntry& entry, const std::string&
   if (entry.alias.empty()) return true;
   // "Association", "Associations" in any letter case.
   if (EqualsNoCase(modQVL::Singular(n_.tracer, n_.boxes, LowerAscii(entry.alias)), "Association")) {
-    return FieldListAssociations(n_.classes.FolderClassByAlias(itemAlias)) == 2;
+    return FieldListAssociations(n_.folderClasses.FolderClassByAlias(itemAlias)) == 2;
   }
   return entry.alias == itemAlias;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/common_contact_fields.h"
 #include "addin/links/field_list_entry.h"
 #include "addin/runtime/execution_log.h"
@@ -20,6 +21,8 @@ namespace qv::links {
 
 struct FieldListCopyNeighbours {
   FieldListFolderClasses& classes;
+  // The class of the item's alias: whether it joins two folders.
+  inspectors::FolderClassesByAlias& folderClasses;
   // Values read with the MAPI fallback; a field that cannot be set by name
   // is written with WriteOutlookField (its user property).
   runtime::ItemFields& fields;

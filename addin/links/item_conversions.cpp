@@ -34,7 +34,7 @@ Variant ItemConversions::OutlookItem2MAPIMessage(const Variant& item, std::strin
   modQVL::TraceScope trace(n_.tracer, kClientObjectModule, "OutlookItem2MAPIMessage");
   Variant message = Variant::Nothing();
   Try([&] {
-    if (n_.stores.SafeEntryID(item).empty()) return;
+    if (n_.entryIds.SafeEntryID(item).empty()) return;
     message = n_.stores.OutlookMessage2MapiMessage(item, storeId);
   });
   return message.HoldsObject() ? message : Variant::Nothing();
@@ -44,7 +44,7 @@ Variant ItemConversions::GetMAPIMessageFromItem(const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, kClientObjectModule, "GetMAPIMessageFromItem");
   if (!item.HoldsObject()) return Variant::Nothing();
   std::string entryId;
-  Try([&] { entryId = n_.stores.SafeEntryID(item); });
+  Try([&] { entryId = n_.entryIds.SafeEntryID(item); });
   const auto open = [&](const auto& storeOf) {
     Variant message = Variant::Nothing();
     Try([&] {
@@ -117,7 +117,7 @@ Variant ItemConversions::GetItemFromSearchKey(const std::string& searchKey, cons
       [&] {
         if (folderAlias.empty()) {
           classes = n_.folders.FolderSet();
-        } else if (auto only = n_.folders.FolderClassByAlias(folderAlias)) {
+        } else if (auto only = stores::FolderClassOf(n_.folderClasses.FolderClassByAlias(folderAlias))) {
           classes.push_back(std::move(only));
         }
       },

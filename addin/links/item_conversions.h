@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/inspectors/write_event_handler.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -26,8 +28,6 @@ inline constexpr std::int32_t kPR_CONTAINER_CLASS = 0x3613001E;
 class ConversionStores {
  public:
   virtual ~ConversionStores() = default;
-  // SafeEntryID: the object's EntryID, empty for one never saved.
-  virtual std::string SafeEntryID(const Variant& object) = 0;
   // OutlookMessage2MapiMessage: the item's CDO message; an empty store ID is
   // first set to the item's folder's StoreID (the variable receives it).
   virtual Variant OutlookMessage2MapiMessage(const Variant& item, std::string& storeId) = 0;
@@ -35,21 +35,24 @@ class ConversionStores {
   virtual std::string GetFolderMessageClass(const Variant& folder) = 0;
 };
 
-// What the conversions ask of the folder model.
+// What the conversions ask of the folder model (a class by alias is
+// inspectors::FolderClassesByAlias).
 class ConversionFolders {
  public:
   virtual ~ConversionFolders() = default;
   // The folder set's classes in the order of the set.
   virtual std::vector<stores::FolderClassPtr> FolderSet() = 0;
-  // GetFolderClassByAlias with one alias; nullptr when the set has none.
-  virtual stores::FolderClassPtr FolderClassByAlias(const std::string& alias) = 0;
   // OutlookFolder2MapiFolder without a session: the CDO folder, or Nothing.
   virtual Variant OutlookFolder2MapiFolder(const Variant& folder) = 0;
 };
 
 struct ItemConversionNeighbours {
   ConversionStores& stores;
+  // SafeEntryID: the object's EntryID, empty for one never saved.
+  EntryIds& entryIds;
   ConversionFolders& folders;
+  // GetFolderClassByAlias with one alias.
+  inspectors::FolderClassesByAlias& folderClasses;
   // The key-field search (FindMessageByKeyField).
   stores::MessageSearch& search;
   const runtime::SessionObjects& objects;

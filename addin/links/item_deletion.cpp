@@ -82,7 +82,7 @@ void ItemDeletion::Treat(const Variant& message, const std::string& itemId, cons
     for (std::int32_t i = 1; i <= count && index == 0; ++i) {
       const Variant linked =
           ValueOr([&] { return GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); }, Variant::Nothing());
-      if (linked.HoldsObject() && ValueOr([&] { return n_.stores.SafeEntryID(linked); }, std::string()) == itemId) {
+      if (linked.HoldsObject() && ValueOr([&] { return n_.entryIds.SafeEntryID(linked); }, std::string()) == itemId) {
         index = i;
       }
     }
@@ -117,7 +117,7 @@ ItemDeletionOutcome ItemDeletion::DeleteItems(const Variant& item, bool showStat
   if (!item.HoldsObject()) return outcome;
   const std::string searchKey = ValueOr([&] { return n_.identity.SearchKey(item); }, std::string());
   // An item never saved has nothing hanging on it and nothing to delete.
-  const std::string itemId = ValueOr([&] { return n_.stores.SafeEntryID(item); }, std::string());
+  const std::string itemId = ValueOr([&] { return n_.entryIds.SafeEntryID(item); }, std::string());
   if (searchKey.empty() || itemId.empty()) return outcome;
   const std::string itemName = DeletionName(item);
   // Nothing hanging on an item the user may not delete is touched either.

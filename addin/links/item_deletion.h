@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/links/association_item_neighbours.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/status_window.h"
@@ -56,8 +57,6 @@ class DeletionStores {
   virtual ~DeletionStores() = default;
   // OutlookMessage2MapiMessage(item, ""): Nothing when none.
   virtual Variant CdoMessageOf(const Variant& item) = 0;
-  // SafeEntryID: "" for an object without one.
-  virtual std::string SafeEntryID(const Variant& object) = 0;
 };
 
 // The current user's right to delete one item (a client item or a CDO
@@ -72,6 +71,8 @@ struct ItemDeletionNeighbours {
   RelatedItemSearch& related;
   DeletionFolders& folders;
   DeletionStores& stores;
+  // SafeEntryID: "" for an object without one.
+  EntryIds& entryIds;
   DeletionRights& rights;
   // The client item of a CDO message.
   MessageItems& items;

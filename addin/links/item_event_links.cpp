@@ -8,10 +8,6 @@
 
 namespace qv::links {
 
-Variant ItemEventLinks::ItemFromID(const std::string& entryId) {
-  return ValueOr([&] { return records_.GetItemFromID(entryId); }, Variant::Nothing());
-}
-
 void ItemEventLinks::RepairLinks(const Variant& wrapper) {
   RepairRequest request;
   request.itemClass = wrapper;

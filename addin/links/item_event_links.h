@@ -1,9 +1,9 @@
 #pragma once
 // What the common item-event handlers (opening an item, a changed property)
-// ask of the links, as far as the links are built: an item's search key and
-// safe item (the item identity), an item by EntryID, whether an item links
-// another and a contact's link recordset (the link records), AddLink and the
-// current link source (the contact linking), the associating fields through
+// ask of the links beyond linking and finding items (inspectors::ItemLinking,
+// runtime::ItemLookup), as far as the links are built: an item's search key
+// and safe item (the item identity), a contact's link recordset (the link
+// records), the current link source (the contact linking), the associating fields through
 // the links' field-list copying, and the links to the users' entries and
 // the users among an item's recipients (UserLinks), and the folder class's
 // field attributes, and the repair of an opened item's links.
@@ -37,14 +37,6 @@ class ItemEventLinks : public inspectors::OpenLinks, public inspectors::Property
 
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant SafeItem(const Variant& item, bool save) override { return identity_.SafeItem(item, save); }
-  // In the root folder's store; Nothing when there is no such item or no
-  // root to look in.
-  Variant ItemFromID(const std::string& entryId) override;
-  bool LinkExistsByID(const Variant& item, const Variant& linked) override {
-    return records_.LinkExistsByID(item, linked);
-  }
-  // The linked item is the current link source while it is added.
-  void AddLink(const Variant& target, const Variant& from) override { linking_.AddLink(target, from); }
   // A new, empty recordset when the contact has none.
   Variant LinksRecordset(const Variant& item) override;
   Variant LinkBeingAdded() override { return linking_.CurrentLinkSource(); }

@@ -1,11 +1,14 @@
 #pragma once
 // ClientObject.GetItemFromID: an item found again by its EntryID, in the
-// store of a StoreID or, without one, in the root folder's store; and the
-// client item a CDO message stands for (MapiMessage2OutlookItem).
+// store of a StoreID or, without one, in the root folder's store - the one
+// way the add-in finds an item by its EntryID, handed to every part as
+// runtime::ItemLookup (ItemLookupService); and the client item a CDO message
+// stands for (MapiMessage2OutlookItem).
 #include <string>
 
 #include "addin/parameters/client_object_members.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
@@ -21,6 +24,21 @@ namespace qv::links {
 Variant GetItemFromID(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
                       const std::string& entryId, const std::string& storeId = {},
                       runtime::MessageBoxes* report = nullptr);
+
+// GetItemFromID as the runtime::ItemLookup every part is handed: without the
+// standard error report.
+class ItemLookupService : public runtime::ItemLookup {
+ public:
+  ItemLookupService(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects)
+      : tracer_(tracer), objects_(objects) {}
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId = {}) override {
+    return links::GetItemFromID(tracer_, objects_, entryId, storeId);
+  }
+
+ private:
+  modQVL::ExecutionLog& tracer_;
+  const runtime::SessionObjects& objects_;
+};
 
 // The client item with the CDO message's ID in the message's store;
 // Nothing for Nothing, for anything that is no CDO message and when no such

@@ -72,7 +72,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
       }
     });
     Try([&] {
-      const Variant folderClass = n_.folders.FolderClassByAlias(itemAlias);
+      const Variant folderClass = n_.folderClasses.FolderClassByAlias(itemAlias);
       if (!KeyFieldsIsSet(folderClass)) return;
       if (GetMember(GetMember(folderClass, "AssociatingFields"), "Count").ToLong() < 1) return;
       n_.writers.WriteAssociatingFields(folderClass, parent, item, true, true, false);

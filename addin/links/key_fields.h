@@ -7,6 +7,8 @@
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
@@ -16,26 +18,18 @@
 
 namespace qv::links {
 
-// What the key fields ask of the folder model and the store session.
+// What the key fields ask of the store session.
 class KeyFieldFolders {
  public:
   virtual ~KeyFieldFolders() = default;
-  // GetFolderClassByAlias(alias, "", Nothing, True): the clsFolder, or Nothing.
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // GetFolderMessageClass: the message class of the folder's default form.
   virtual std::string GetFolderMessageClass(const Variant& folder) = 0;
 };
 
-// SafeEntryID of the store session: an item's or folder's EntryID, empty for
-// an item never saved.
-class EntryIds {
- public:
-  virtual ~EntryIds() = default;
-  virtual std::string SafeEntryID(const Variant& object) = 0;
-};
-
 struct KeyFieldNeighbours {
   KeyFieldFolders& folders;
+  // The clsFolder of the item's alias (its associating fields).
+  inspectors::FolderClassesByAlias& folderClasses;
   // ClientObject.GetAliasByFolder and GetFolderAliasByItem.
   runtime::FolderAliases& aliases;
   runtime::ItemFolderAliases& itemAliases;

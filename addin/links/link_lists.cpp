@@ -56,7 +56,7 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
   if (contact) rowIds = n_.records.LinkedEntryIDs(item);
   const std::int32_t count = contact ? static_cast<std::int32_t>(rowIds.size()) : outlookLinks;
   for (std::int32_t i = 1; i <= count; ++i) {
-    const Variant linked = contact ? n_.records.GetItemFromID(rowIds[static_cast<std::size_t>(i - 1)])
+    const Variant linked = contact ? n_.lookup.GetItemFromID(rowIds[static_cast<std::size_t>(i - 1)])
                                    : LinkListsOutlookItem(item, i);
     if (!linked.HoldsObject()) continue;
     Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
@@ -110,7 +110,7 @@ Variant LinkLists::GetItemLinks(const Variant& item, bool asObjects) {
   };
   if (LinkListsIsContact(item)) {
     for (const std::string& id : n_.records.LinkedEntryIDs(item)) {
-      const Variant linked = n_.records.GetItemFromID(id);
+      const Variant linked = n_.lookup.GetItemFromID(id);
       if (linked.HoldsObject()) add(linked);
     }
   } else {

@@ -20,6 +20,7 @@
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "platform/automation/variant.h"
 
 namespace qv::links {
@@ -39,8 +40,10 @@ class LinkListFolders {
 };
 
 struct LinkListNeighbours {
-  // The link recordset of a contact and items by EntryID.
+  // The link recordset of a contact.
   LinkRecords& records;
+  // Items found again by their EntryID.
+  runtime::ItemLookup& lookup;
   runtime::ItemFields& fields;
   // Search keys.
   runtime::ItemIdentity& identity;

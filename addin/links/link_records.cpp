@@ -55,7 +55,7 @@ void LinkRecords::SaveLinksRecordset(const Variant& item, ado::Recordset& record
 Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::string& entryId) {
   bool found = false;
   Try([&] { found = !entryId.empty() && FindLinkRow(recordset, entryId); });
-  return found ? GetItemFromID(entryId) : Variant::Nothing();
+  return found ? links::GetItemFromID(n_.tracer, n_.objects, entryId) : Variant::Nothing();
 }
 
 LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
@@ -77,7 +77,7 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
   if (!added) return LinkUpdate::Unchanged;
   SaveLinksRecordset(item, recordset);
   Try([&] {
-    const std::string key = n_.identity.SearchKey(GetItemFromID(entryId));
+    const std::string key = n_.identity.SearchKey(links::GetItemFromID(n_.tracer, n_.objects, entryId));
     if (key.empty()) return;
     const std::string list = n_.fields.FormFieldValue(item, kLinkListField).Text();
     if (LinkListHolds(list, key)) return;
@@ -134,10 +134,6 @@ void LinkRecords::ReportUnreadable(const Variant& item, const std::string& probl
   n_.events.LogEvent("The links stored on \"" + subject + "\" (" + RecordsEntryIdOf(item) +
                          ") cannot be read and were left as they are: " + problem,
                      runtime::EventType::Warning);
-}
-
-Variant LinkRecords::GetItemFromID(const std::string& entryId, const std::string& storeId) {
-  return links::GetItemFromID(n_.tracer, n_.objects, entryId, storeId);
 }
 
 Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink,

@@ -1,7 +1,8 @@
 #pragma once
 // An item's link recordset ("qvRS", the EntryIDs of the items a
 // contact-type item links) and link list ("qvLinks", their search keys):
-// reading and saving the recordset, a linked item found by EntryID, links
+// reading and saving the recordset, a linked item found by EntryID (through
+// links::GetItemFromID, item_lookup.h), links
 // added and removed by EntryID (modLinks) and whether an item links
 // another. Whether one folder lies above another is the contact lookup's
 // (contact_lookup.h).
@@ -90,10 +91,6 @@ class LinkRecords {
   // AddLink adds while a database import runs. False when nothing was
   // written (no key, held already, a failure).
   bool AppendLinkedKey(const Variant& item, const Variant& linked);
-
-  // ClientObject.GetItemFromID (links::GetItemFromID): in the store given
-  // or, with none, the root folder's; Nothing when there is no such item.
-  Variant GetItemFromID(const std::string& entryId, const std::string& storeId = {});
 
   // ClientObject.LinkExistsByID(item, linked, returnLink, linkName): whether
   // the item links `linked`, found by its SafeEntryID.

@@ -126,7 +126,7 @@ class LinkRepair::Run {
     list_ = n_.fields.FormFieldValue(item_, LinkListName(), fallback).Text();
     if (wrapper_) {
       alias_ = GetMember(r_.itemClass, "Alias").ToString();
-      folderClass_ = n_.folders.FolderClassByAlias(alias_);
+      folderClass_ = n_.folderClasses.FolderClassByAlias(alias_);
     } else {
       folderClass_ = n_.folders.FolderClassByItem(item_);
     }
@@ -325,7 +325,7 @@ class LinkRepair::Run {
       Try([&] { modLanguage::SetStatusText(n_.status, n_.translator, kRepairSavingText); });
       n_.pump.DoEvents(Variant(true));
     }
-    Try([&] { n_.linking.RewriteLinkFields(item_); });
+    Try([&] { n_.linkFields.RewriteLinkFields(item_); });
     n_.pump.DoEvents(Variant(true));
     const bool saved = Try([&] { CallMember(item_, "Save"); });
     r_.itemWasRepaired = saved;

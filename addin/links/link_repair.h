@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/links/key_fields.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -53,12 +55,11 @@ inline constexpr const char* kRepairQuietEvents = "No PropertyChange";
 // The key-field name of a row that only the link list holds.
 inline constexpr const char* kRepairListKeyName = "qvSearchKey";
 
-// The folder model as the repair asks it.
+// The folder model as the repair asks it (a class by alias is
+// inspectors::FolderClassesByAlias).
 class RepairFolders {
  public:
   virtual ~RepairFolders() = default;
-  // The clsFolder of an alias, Nothing when there is none.
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // The clsFolder of the item's folder, Nothing when there is none.
   virtual Variant FolderClassByItem(const Variant& item) = 0;
   // The client folder of an alias, Nothing when the folder set lacks it.
@@ -79,20 +80,22 @@ class RepairSearch {
   virtual Variant FindBySearchKey(const std::string& key, const Variant& folder) = 0;
 };
 
-// The links' own operations the repair uses.
-class RepairLinking {
+// The links' rebuild of an item's link fields.
+class RepairLinkFields {
  public:
-  virtual ~RepairLinking() = default;
-  // modQuorvel.AddLink(target, source): links a contact into the item.
-  virtual void AddLink(const Variant& target, const Variant& source) = 0;
+  virtual ~RepairLinkFields() = default;
   // The item's link fields written again from its links, without saving.
   virtual void RewriteLinkFields(const Variant& item) = 0;
 };
 
 struct LinkRepairNeighbours {
   RepairFolders& folders;
+  // The clsFolder of an alias, Nothing when there is none.
+  inspectors::FolderClassesByAlias& folderClasses;
   RepairSearch& search;
-  RepairLinking& linking;
+  // A contact found again linked into the item (modQuorvel.AddLink).
+  inspectors::ItemLinking& linking;
+  RepairLinkFields& linkFields;
   runtime::ItemFields& fields;
   runtime::ItemIdentity& identity;
   EntryIds& entryIds;

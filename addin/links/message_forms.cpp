@@ -54,7 +54,7 @@ void MessageFormRemoval::RemoveMessageForm(const Variant& message, const std::st
   modQVL::TraceScope trace(n_.tracer, kClientObjectModule, "RemoveMessageForm");
   const Variant item =
       TypeNameOf(message) == "Message" ? MapiMessage2OutlookItem(n_.tracer, n_.objects, message) : message;
-  if (ValueOr([&] { return n_.stores.SafeEntryID(item); }, std::string()).empty()) return;
+  if (ValueOr([&] { return n_.entryIds.SafeEntryID(item); }, std::string()).empty()) return;
 
   // A safe contact item resolves and reads the named properties of any kind
   // of message.

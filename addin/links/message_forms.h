@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addin/inspectors/item_close.h"
+#include "addin/links/entry_ids.h"
 #include "addin/links/item_conversions.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
@@ -26,8 +27,10 @@ inline constexpr std::int32_t kScriptStream = 0x8541;
 inline constexpr std::int32_t kPR_SUBJECT = 0x0037001E;
 
 struct MessageFormNeighbours {
-  // SafeEntryID and GetFolderMessageClass.
+  // GetFolderMessageClass.
   ConversionStores& stores;
+  // SafeEntryID: a message never saved keeps its form.
+  EntryIds& entryIds;
   // GetFolderClassByItem.
   inspectors::ItemFolderClasses& folderClasses;
   // The MAPIUtils of the session's clsCDO, and the client's NameSpace for

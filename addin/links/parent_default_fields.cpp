@@ -24,7 +24,7 @@ Variant ParentDefaultFields::GetDefaultFieldValue(const Variant& item, const std
   Variant result;
   Try([&] {
     const Variant folderClass =
-        alias.empty() ? n_.folders.FolderClassByItem(item) : n_.folders.FolderClassByAlias(alias, "");
+        alias.empty() ? n_.folders.FolderClassByItem(item) : n_.folderClasses.FolderClassByAlias(alias, "");
     if (!folderClass.HoldsObject()) return;
     std::string field = GetMember(folderClass, "DefaultField").ToString();
     if (field.empty()) {
@@ -44,7 +44,7 @@ Variant ParentDefaultFields::GetDefaultFieldValue(const Variant& item, const std
 
 std::string ParentDefaultFields::ParentField(const Variant& wrapper) {
   const std::string alias = GetMember(wrapper, "AssociatedAlias").ToString();
-  const Variant folderClass = n_.folders.FolderClassByAlias(alias, "");
+  const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
   std::string field;
   if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").ToString();
   return field.empty() ? std::string(kParentDefaultNameField) : field;

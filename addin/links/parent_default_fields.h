@@ -9,6 +9,7 @@
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/field_attributes.h"
 #include "addin/links/field_values.h"
@@ -31,6 +32,7 @@ struct ParentDefaultNeighbours {
   // The folder class of an alias or of an item's folder (clsFolder read by
   // name: DefaultField, Folder, FolderAlias).
   AssociationFolders& folders;
+  inspectors::FolderClassesByAlias& folderClasses;
   // The companies alias ("Companies", else "Accounts").
   AssociationSettings& settings;
   // GetItemClassFromItem: the wrapper of an item open in a window.

@@ -71,7 +71,7 @@ class PrimaryContacts::Run {
     PassOverLinks();
     if (primaries_.empty()) return;
     for (const Variant& account : newLinks_) n_.linking.AddLink(r_.item, account);
-    if (!n_.folders.FolderClassByAlias(kPrimaryContactsAlias).HoldsObject()) return;
+    if (!n_.folderClasses.FolderClassByAlias(kPrimaryContactsAlias).HoldsObject()) return;
     const Variant pair = n_.folders.PairClass(companies_, kPrimaryContactsAlias);
     if (!pair.HoldsObject()) return;
     // Contacts that are not the dependent side of their companies have no
@@ -145,7 +145,7 @@ class PrimaryContacts::Run {
       if (value.empty()) continue;
       // A saved item keeps the links it has unless forced.
       if (saved && !r_.forceLink) continue;
-      const Variant account = n_.records.GetItemFromID(value, storeId);
+      const Variant account = n_.lookup.GetItemFromID(value, storeId);
       if (account.HoldsObject() && !n_.records.LinkExistsByID(r_.item, account)) {
         primaries_.push_back(account);
         newLinks_.push_back(account);
@@ -202,7 +202,7 @@ class PrimaryContacts::Run {
       Collect(contacts, primary);
       if (vb::Like(TypeNameOf(primary), "Contact*")) {
         for (const std::string& entryId : n_.records.LinkedEntryIDs(primary)) {
-          Collect(contacts, n_.records.GetItemFromID(entryId));
+          Collect(contacts, n_.lookup.GetItemFromID(entryId));
         }
       } else {
         const Variant links = GetMember(primary, "Links");

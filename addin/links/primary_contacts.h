@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/contact_linking.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_records.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/automation/variant.h"
@@ -43,8 +45,6 @@ class PrimaryContactFolders {
   virtual ~PrimaryContactFolders() = default;
   // GetAliasByFolder: "" for a folder outside the folder set.
   virtual std::string AliasByFolder(const Variant& folder) = 0;
-  // The clsFolder of one alias; Nothing when there is none.
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
   // The association folder class that joins the two aliases, in either
   // order; Nothing when there is none.
   virtual Variant PairClass(const std::string& first, const std::string& second) = 0;
@@ -54,7 +54,11 @@ class PrimaryContactFolders {
 
 struct PrimaryContactsNeighbours {
   PrimaryContactFolders& folders;
+  // The clsFolder of one alias; Nothing when there is none.
+  inspectors::FolderClassesByAlias& folderClasses;
   LinkRecords& records;
+  // Items found again by their EntryID.
+  runtime::ItemLookup& lookup;
   ContactLinking& linking;
   runtime::ItemFields& fields;
   runtime::ItemIdentity& identity;

@@ -90,16 +90,16 @@ std::vector<PrimaryItem> PrimaryLinks::KeysOfMessage(const Variant& item, const 
       Variant found = Variant::Nothing();
       if (vb::InStr(value, ";") > 0) {
         const auto parts = vb::Split(value, ";");
-        if (parts.size() == 2) Try([&] { found = n_.records.GetItemFromID(parts[0], parts[1]); });
+        if (parts.size() == 2) Try([&] { found = n_.lookup.GetItemFromID(parts[0], parts[1]); });
       } else {
         if (vb::Like(lower, prefix + "primary*searchkey*")) {
           const std::string companion = PrimaryReplaced(name, "SearchKey", "EntryID");
           std::string companionId;
           Try([&] { companionId = PrimaryTextOf(n_.fields.FormFieldValue(item, companion, true)); });
-          if (!companionId.empty()) Try([&] { found = n_.records.GetItemFromID(companionId, storeId); });
+          if (!companionId.empty()) Try([&] { found = n_.lookup.GetItemFromID(companionId, storeId); });
           handled += companion + ";";
         }
-        if (!PrimaryIsSet(found)) Try([&] { found = n_.records.GetItemFromID(value, storeId); });
+        if (!PrimaryIsSet(found)) Try([&] { found = n_.lookup.GetItemFromID(value, storeId); });
       }
       if (!PrimaryIsSet(found)) {
         const std::string searchKeyName = PrimaryReplaced(name, "EntryID", "SearchKey");
@@ -197,9 +197,9 @@ std::vector<PrimaryItem> PrimaryLinks::KeysOfProperties(const Variant& item) {
         Variant found = Variant::Nothing();
         if (vb::InStr(value, ";") > 0) {
           const auto parts = vb::Split(value, ";");
-          if (parts.size() == 2) found = n_.records.GetItemFromID(parts[0], parts[1]);
+          if (parts.size() == 2) found = n_.lookup.GetItemFromID(parts[0], parts[1]);
         } else {
-          found = n_.records.GetItemFromID(value);
+          found = n_.lookup.GetItemFromID(value);
         }
         if (PrimaryIsSet(found)) result.push_back({name, found});
       });

@@ -18,6 +18,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/store_access.h"
 #include "addin/stores/message_search.h"
@@ -54,6 +55,8 @@ struct PrimaryLinksNeighbours {
   // The CDO message of an item.
   runtime::StoreAccess& store;
   LinkRecords& records;
+  // Items found again by their EntryID.
+  runtime::ItemLookup& lookup;
   // AddLink, through ClientObject's entry (ClientAddLink).
   ContactLinking& linking;
   const runtime::SessionState& state;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/deferred_action_neighbours.h"
@@ -47,7 +48,7 @@ struct UserAssociationNeighbours {
   inspectors::AssociationItems& associations;
   // Whether the item and the entry link each other (an association made
   // without association folder is a direct link).
-  UserItemLinks& links;
+  inspectors::ItemLinking& links;
   // The CDO session a new MAPIUtils is bound to.
   const runtime::SessionObjects& objects;
   modQVL::ExecutionLog& tracer;

@@ -132,7 +132,7 @@ Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::o
     });
   }
   if (UserLinksIsSet(entry)) {
-    step([&] { cache.userEntryId = n_.stores.SafeEntryID(entry); });
+    step([&] { cache.userEntryId = n_.entryIds.SafeEntryID(entry); });
     step([&] { cache.userStoreId = GetMember(GetMember(entry, "Parent"), "StoreID").ToString(); });
   }
   return entry;
@@ -276,7 +276,7 @@ void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const 
   Try([&] {
     bool save = false;
     const Variant safe = n_.identity.SafeItem(item, save);
-    entryId = n_.stores.SafeEntryID(UserLinksIsSet(safe) ? safe : item);
+    entryId = n_.entryIds.SafeEntryID(UserLinksIsSet(safe) ? safe : item);
   });
   if (entryId.empty() && !forceLink && contact) return;
   if (contact) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/user_name_stamp.h"
+#include "addin/links/entry_ids.h"
 #include "addin/links/system_links.h"
 #include "addin/parameters/folder_language_neighbours.h"
 #include "addin/runtime/execution_log.h"
@@ -84,18 +86,8 @@ class UserLinkSwitches {
   virtual bool LinkRecipientsTo(const std::string& alias) = 0;
 };
 
-// The link properties: whether an item links another, and a direct link.
-class UserItemLinks {
- public:
-  virtual ~UserItemLinks() = default;
-  // ClientObject.LinkExistsByID(item, linked, False).
-  virtual bool LinkExistsByID(const Variant& item, const Variant& linked) = 0;
-  // ClientObject.AddLink(itemTo, itemFrom).
-  virtual void AddLink(const Variant& itemTo, const Variant& itemFrom) = 0;
-};
-
-// The store session: an object's information store, a mailbox owner's
-// display name and an object's EntryID.
+// The store session: an object's information store and a mailbox owner's
+// display name.
 class UserStores {
  public:
   virtual ~UserStores() = default;
@@ -103,8 +95,6 @@ class UserStores {
   virtual Variant InfoStoreOf(const Variant& object) = 0;
   // GetStoreOwnerName: "" when no owner is found.
   virtual std::string StoreOwnerName(const std::string& storeId) = 0;
-  // SafeEntryID: "" for an object without EntryID.
-  virtual std::string SafeEntryID(const Variant& object) = 0;
 };
 
 // The client's current user (Redemption's SafeCurrentUser: Name, Address).
@@ -131,8 +121,12 @@ struct UserLinkNeighbours {
   TaskOwners& owners;
   inspectors::AssociationItems& associations;
   UserLinkSwitches& switches;
-  UserItemLinks& links;
+  // Whether an item links another (LinkExistsByID), and a direct link
+  // (AddLink).
+  inspectors::ItemLinking& links;
   UserStores& stores;
+  // SafeEntryID: "" for an object without EntryID.
+  EntryIds& entryIds;
   CurrentUserSource& currentUser;
   // GetUserSMTPAddress.
   parameters::UserAddress& smtp;

@@ -48,7 +48,7 @@ Variant AddressCache::FindCachedFile(const std::string&, const std::string& addr
   }
   const auto row = std::find_if(rows.begin(), rows.end(), matches);
   Variant item = Variant::Nothing();
-  Try([&] { item = sources_.ItemFromID(row->entryId); });
+  Try([&] { item = lookup_.GetItemFromID(row->entryId); });
   if (!CacheIsSet(item)) {
     rows.erase(row);
     return Variant::Nothing();

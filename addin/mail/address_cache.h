@@ -10,20 +10,17 @@
 
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "platform/automation/variant.h"
 
 namespace qv::mail {
 
-// What the cache asks of the session: the parameter and items found again
-// by EntryID.
+// What the cache asks of the session: the parameter.
 class AddressCacheSources {
  public:
   virtual ~AddressCacheSources() = default;
   // The loaded parameter "Cache Contact E-Mail Addresses".
   virtual bool CacheContactAddresses() = 0;
-  // ClientObject.GetItemFromID in the root folder's store; Nothing when
-  // there is no such item.
-  virtual Variant ItemFromID(const std::string& entryId) = 0;
 };
 
 // One row of the cache.
@@ -38,8 +35,11 @@ class AddressCache {
  public:
   // `aliases`: ClientObject.GetAliasByFolder, for the alias of the folder
   // holding an item.
-  AddressCache(AddressCacheSources& sources, runtime::ItemIdentity& identity, runtime::FolderAliases& aliases)
-      : sources_(sources), identity_(identity), aliases_(aliases) {}
+  // `lookup`: the cached items found again by EntryID (in the root folder's
+  // store).
+  AddressCache(AddressCacheSources& sources, runtime::ItemLookup& lookup, runtime::ItemIdentity& identity,
+               runtime::FolderAliases& aliases)
+      : sources_(sources), lookup_(lookup), identity_(identity), aliases_(aliases) {}
 
   // Whether the cache holds rows to look in: the parameter is on and a row
   // was added since it went on.
@@ -72,6 +72,7 @@ class AddressCache {
   bool SwitchedOn();
 
   AddressCacheSources& sources_;
+  runtime::ItemLookup& lookup_;
   runtime::ItemIdentity& identity_;
   runtime::FolderAliases& aliases_;
   std::optional<std::vector<CachedAddress>> rows_;

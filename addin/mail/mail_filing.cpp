@@ -278,8 +278,7 @@ void MailFiling::File(const Variant& original) {
   const Variant copyItem = MailFilingItemFromID(n_.objects, copyId, copyStoreId);
   Try([&] {
     if (!MailFilingIsSet(copyItem)) return;
-    const Variant links = CallMember(GetMember(copyItem, "UserProperties"), "Find", {Variant("qvLinks")});
-    if (!MailFilingIsSet(links) || GetMember(links, "Value").ToString().empty()) n_.links.WriteQuorvelLinks(copyItem);
+    if (n_.fields.FormFieldValue(copyItem, "qvLinks", false).Text().empty()) n_.links.WriteQuorvelLinks(copyItem);
   });
   Try([&] {
     if (MailFilingText(mail, "BillingInformation") == copyId) return;
@@ -292,12 +291,7 @@ void MailFiling::FileSentMessage(const Variant& mail) {
   modQVL::TraceScope trace(n_.tracer, kMailFilingModule, "FileSentMessage");
   Try([&] {
     if (!MailFilingIsSet(mail)) return;
-    bool save = false;
-    const Variant safe = n_.identity.SafeItem(mail, save);
-    const Variant property =
-        CallMember(GetMember(MailFilingIsSet(safe) ? safe : mail, "UserProperties"), "Find",
-                   {Variant(std::string(kSaveSentMessageFolderField))});
-    const std::string folderId = MailFilingIsSet(property) ? GetMember(property, "Value").ToString() : std::string();
+    const std::string folderId = n_.fields.FormFieldValue(mail, kSaveSentMessageFolderField, false).Text();
     if (folderId.empty()) return;
     const Variant space = stores::NameSpaceOf(n_.objects);
     Variant folder = Variant::Nothing();
@@ -311,8 +305,9 @@ void MailFiling::FileSentMessage(const Variant& mail) {
     if (!MailFilingIsSet(folder) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(folder); }, false)) return;
     const std::string searchKey = n_.identity.SearchKey(mail);
     if (!searchKey.empty() &&
-        MailFilingIsSet(ValueOr([&] { return n_.stores.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder); },
-                                Variant::Nothing()))) {
+        MailFilingIsSet(ValueOr(
+            [&] { return n_.search.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder, true, false); },
+            Variant::Nothing()))) {
       return;
     }
     MailFilingMarker marker(n_.state, kSentFilingOperation);

@@ -216,8 +216,8 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     for (const std::string& alias : {std::string("Contacts"), usersAlias}) {
       Try([&] {
         const Variant entry = n_.links.FindContactByEMailAddress(addresses[static_cast<std::size_t>(i)], alias);
-        if (!MailLinkingIsSet(entry) || n_.links.LinkExists(mail, entry)) return;
-        n_.links.AddLink(mail, entry);
+        if (!MailLinkingIsSet(entry) || n_.linking.LinkExistsByID(mail, entry)) return;
+        n_.linking.AddLink(mail, entry);
         ++made;
       });
     }

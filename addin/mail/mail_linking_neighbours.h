@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "addin/inspectors/item_linking.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
@@ -16,6 +18,7 @@
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
+#include "addin/stores/message_search.h"
 #include "addin/stores/status_cancel.h"
 #include "addin/stores/value_cache.h"
 #include "platform/automation/variant.h"
@@ -39,7 +42,8 @@ class MailLinkingParameters {
   virtual std::string UsersAlias() = 0;
 };
 
-// The contacts and users of an address and the links of subsystem 8.
+// The contacts and users of an address and the links' rebuild and search
+// (linking itself is inspectors::ItemLinking).
 class MailContactLinks {
  public:
   virtual ~MailContactLinks() = default;
@@ -50,11 +54,6 @@ class MailContactLinks {
   // into a folder of the set (alias not empty, not beginning with "[");
   // with `skipUsers` links into the users' folder do not count.
   virtual bool HasSystemLinks(const Variant& item, bool skipUsers) = 0;
-  // LinkExistsByID(item, linked).
-  virtual bool LinkExists(const Variant& item, const Variant& linked) = 0;
-  // modQuorvel.AddLink(item, contact): an Outlook link and, when no window
-  // has the item open, the key fields; nothing is saved.
-  virtual void AddLink(const Variant& item, const Variant& contact) = 0;
   // ClientObject.WriteQuorvelLinks: the item's link fields rebuilt from its
   // links, and the item saved.
   virtual void WriteQuorvelLinks(const Variant& item) = 0;
@@ -88,10 +87,6 @@ class MailStores {
   // ClientObject.OutlookItem2MAPIMessage(item, ""): the item's CDO message;
   // Nothing.
   virtual Variant CdoMessageOf(const Variant& item) = 0;
-  // ClientObject.FindMessageByKeyField(key, value, folder, True, True): the
-  // first client item of the folder whose key field holds the value.
-  virtual Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
-                                        const Variant& folder) = 0;
 };
 
 // The incoming-mail queue of the mail timer.
@@ -120,9 +115,17 @@ struct MailLinkingNeighbours {
   runtime::SessionState& state;
   MailLinkingParameters& parameters;
   MailContactLinks& links;
+  // A contact or user linked into a mail unless it is linked already
+  // (LinkExistsByID, AddLink: an Outlook link and, when no window has the
+  // mail open, the key fields; nothing is saved).
+  inspectors::ItemLinking& linking;
   MailStores& stores;
+  // The key-field search: a filed copy found by its search key.
+  stores::MessageSearch& search;
   // Safe items and search keys.
   runtime::ItemIdentity& identity;
+  // The mail's fields: its link list and the folder a sent mail is filed in.
+  runtime::ItemFields& fields;
   // The wrapper a mail is open in.
   runtime::OpenItems& openItems;
   // The owner names of other stores, by store ID.

@@ -44,7 +44,7 @@ void clsTimer::CreateContactFromCustomData() {
     if (!entryId.empty()) {
       std::string storeId;
       Try([&] { storeId = GetMember(GetMember(objects.General, "QuorvelFolder"), "StoreID").ToString(); });
-      Try([&] { contact = CallMember(objects.ClientObject, "GetItemFromID", {Variant(entryId), Variant(storeId)}); });
+      contact = neighbours_.items.GetItemFromID(entryId, storeId);
     } else {
       Variant folder;
       Try([&] { folder = CallMember(objects.ClientObject, "GetFolderByAlias", {Variant(kContactsAlias)}); });
@@ -94,10 +94,7 @@ void clsTimer::OpenDeferredItem() {
       openItem_ = Variant();
     } else {
       const auto parts = vb::Split(openItem_.AsString(), ";");
-      Try([&] {
-        item = CallMember(neighbours_.objects.ClientObject, "GetItemFromID",
-                          {Variant(PartAt(parts, 0)), Variant(PartAt(parts, 1))});
-      });
+      item = neighbours_.items.GetItemFromID(PartAt(parts, 0), PartAt(parts, 1));
     }
     Try([&] { CallMember(item, "Display"); });
     PumpWaitingMessages();

@@ -18,7 +18,6 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/runtime/translator.h"
 #include "addin/stores/folder_alias.h"
 #include "addin/stores/session_root.h"
 
@@ -26,13 +25,8 @@ namespace qv::session {
 
 class SessionAppointmentLinks : public items::AppointmentLinks {
  public:
-  SessionAppointmentLinks(links::ContactLinking& linking, links::UsersLinker& users, links::LinkListRebuild& rebuild,
-                          runtime::ItemIdentity& identity)
-      : linking_(linking), users_(users), rebuild_(rebuild), identity_(identity) {}
-  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { linking_.AddLink(itemTo, itemFrom); }
-  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override {
-    linking_.AddPrimaryLinks(itemTo, itemFrom);
-  }
+  SessionAppointmentLinks(links::UsersLinker& users, links::LinkListRebuild& rebuild, runtime::ItemIdentity& identity)
+      : users_(users), rebuild_(rebuild), identity_(identity) {}
   void LinkRecipients(const Variant& wrapper) override { users_.LinkRecipients(wrapper); }
   void LinkUsers(const Variant& wrapperOrItem, bool forceLink) override { users_.LinkUsers(wrapperOrItem, forceLink); }
   bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {
@@ -41,7 +35,6 @@ class SessionAppointmentLinks : public items::AppointmentLinks {
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
 
  private:
-  links::ContactLinking& linking_;
   links::UsersLinker& users_;
   links::LinkListRebuild& rebuild_;
   runtime::ItemIdentity& identity_;
@@ -81,17 +74,14 @@ class SessionAppointmentStores : public items::AppointmentStores {
 
 class SessionAppointmentSettings : public items::AppointmentSettings {
  public:
-  SessionAppointmentSettings(const parameters::LoadedParameters& loaded, modLanguage::LanguageSession& language,
-                             runtime::Translator& translator)
-      : loaded_(loaded), language_(language), translator_(translator) {}
+  SessionAppointmentSettings(const parameters::LoadedParameters& loaded, modLanguage::LanguageSession& language)
+      : loaded_(loaded), language_(language) {}
   bool SubjectDefaultAsName() override { return loaded_.Flag("Appointment Subject Default as Name"); }
   std::string CurrentLanguage() override { return language_.CurrentLanguage(); }
-  std::string Translate(const std::string& text) override { return translator_.Translate(text); }
 
  private:
   const parameters::LoadedParameters& loaded_;
   modLanguage::LanguageSession& language_;
-  runtime::Translator& translator_;
 };
 
 }  // namespace qv::session

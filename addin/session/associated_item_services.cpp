@@ -31,9 +31,4 @@ Variant SessionFieldListFolderClasses::FolderClassByItem(const Variant& item) {
   return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
 }
 
-Variant SessionFieldListFolderClasses::FolderClassByAlias(const std::string& alias) {
-  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias);
-  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
-}
-
 }  // namespace qv::session

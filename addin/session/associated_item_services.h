@@ -50,12 +50,11 @@ class SessionAssociationFolders : public inspectors::SystemFolderAliasMap,
 };
 
 // The folder model's classes as the links' field-list copying reads them:
-// the class of an item's folder and the class of an alias.
+// the class of an item's folder.
 class SessionFieldListFolderClasses : public links::FieldListFolderClasses {
  public:
   explicit SessionFieldListFolderClasses(folders::FolderModel& model) : model_(model) {}
   Variant FolderClassByItem(const Variant& item) override;
-  Variant FolderClassByAlias(const std::string& alias) override;
 
  private:
   folders::FolderModel& model_;

@@ -21,10 +21,6 @@ std::string SessionAssociationItemFolders::FolderAliasByItem(const Variant& item
   return model_.ByFolder().GetFolderAliasByItem(item);
 }
 
-Variant SessionAssociationItemFolders::FolderClassByAlias(const std::string& first, const std::string& second) {
-  return AssocItemsClass(model_.Directory().GetFolderClassByAlias(first, second));
-}
-
 Variant SessionAssociationItemFolders::FolderByAlias(const std::string& first, const std::string& second) {
   return model_.Directory().GetFolderByAlias(first, second);
 }
@@ -95,11 +91,12 @@ SessionAssociationItems::SessionAssociationItems(const AssociationItemSessionPar
       controls(p.boxes),
       settings(p.loaded, p.folderValues, p.objects),
       listFolders(folders, settings),
-      linkLists({p.records, p.fields, p.identity, p.entryIds, p.aliases, listFolders, listFolders, messages, p.pump,
-                 p.tracer}),
+      linkLists({p.records, p.lookup, p.fields, p.identity, p.entryIds, p.aliases, listFolders, listFolders, messages,
+                 p.pump, p.tracer}),
       linkListMembers(linkLists, p.records),
       linkFields({linkLists, p.fields, p.identity, messages, p.openItems, p.pump, p.save, p.prefix, p.tracer}),
-      creation({folders, stores, defaults, messages, controls, linkFields, p.attributes, settings, p.records, p.linking, p.entryIds, p.ancestry, p.fieldLists, p.history,
-                p.openItems, p.fields, p.identity, p.boxes, p.state, p.tracer}) {}
+      creation({folders, p.folderClasses, stores, defaults, messages, controls, linkFields, p.attributes, settings,
+                p.records, p.linking, p.entryIds, p.ancestry, p.fieldLists, p.history, p.openItems, p.fields,
+                p.identity, p.boxes, p.state, p.tracer}) {}
 
 }  // namespace qv::session

@@ -29,6 +29,7 @@
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
@@ -46,7 +47,6 @@ class SessionAssociationItemFolders : public links::AssociationFolders {
                                 stores::FolderHelpers& helpers)
       : model_(model), rights_(rights), helpers_(helpers) {}
   std::string FolderAliasByItem(const Variant& item) override;
-  Variant FolderClassByAlias(const std::string& first, const std::string& second) override;
   Variant FolderByAlias(const std::string& first, const std::string& second) override;
   Variant FolderClassByFolder(const Variant& folder) override;
   Variant FolderClassByItem(const Variant& item) override;
@@ -160,7 +160,7 @@ struct AssociationItemSessionParts {
   const stores::FolderSessionValues& folderValues;
   // What the association defaults are made with.
   runtime::FolderAliases& aliases;
-  inspectors::AssociationFolderClasses& folderClasses;
+  inspectors::FolderClassesByAlias& folderClasses;
   inspectors::AssociatedFieldCopying& fieldCopying;
   inspectors::MessagePump& pump;
   // The field lists the association folders copy, the field-change
@@ -170,8 +170,9 @@ struct AssociationItemSessionParts {
   inspectors::SaveHandler& save;
   // The client item of a CDO message.
   links::ItemCreation& itemCreation;
-  // The session's link records, contact linking and SafeEntryID.
+  // The session's link records, item lookup, contact linking and SafeEntryID.
   links::LinkRecords& records;
+  runtime::ItemLookup& lookup;
   links::ContactLinking& linking;
   links::EntryIds& entryIds;
   // The contact lookup's folder ancestry.

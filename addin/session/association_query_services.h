@@ -19,6 +19,7 @@
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/stores/message_search.h"
 
@@ -49,10 +50,12 @@ class SessionRelatedItemSources : public links::RelatedItemFolders, public links
 
 struct AssociationQuerySessionParts {
   links::AssociationFolders& folders;
+  inspectors::FolderClassesByAlias& folderClasses;
   links::AssociationStoreFolders& stores;
   folders::FolderModel& folderModel;
   stores::MessageSearch& search;
   links::LinkRecords& records;
+  runtime::ItemLookup& lookup;
   links::LinkLists& lists;
   links::ItemConversions& conversions;
   inspectors::MessagePump& pump;
@@ -67,8 +70,8 @@ struct AssociationQuerySessionParts {
 struct SessionAssociationQueries {
   explicit SessionAssociationQueries(const AssociationQuerySessionParts& p)
       : sources(p.folderModel, p.conversions),
-        queries({p.folders, p.stores, sources, p.search, p.records, p.lists, sources, p.pump, p.identity, p.fields,
-                 p.prefix, p.boxes, p.tracer}),
+        queries({p.folders, p.folderClasses, p.stores, sources, p.search, p.records, p.lookup, p.lists, sources, p.pump,
+                 p.identity, p.fields, p.prefix, p.boxes, p.tracer}),
         members(queries) {}
   SessionAssociationQueries(const SessionAssociationQueries&) = delete;
   SessionAssociationQueries& operator=(const SessionAssociationQueries&) = delete;

@@ -1,16 +1,10 @@
 #include "addin/session/association_services.h"
 
-#include "addin/folders/folder_directory.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 
 namespace qv::session {
-
-Variant SessionAssociationFolderClasses::FolderClassByAlias(const std::string& first, const std::string& second) {
-  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(first, second);
-  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
-}
 
 bool SessionFolderViewActivation::ActivateFromFolder() {
   auto general = shell::GeneralOf(objects_);
@@ -21,15 +15,16 @@ bool SessionFolderViewActivation::ActivateFromFolder() {
 void SessionMessagePump::DoEvents(const Variant& caller) { modQVL::DoEvents(tracer_, objects_, status_, caller); }
 
 SessionAssociations::SessionAssociations(const AssociationSessionParts& p)
-    : folderClasses(p.folderModel),
-      links(p.records, p.linking, p.ancestry),
+    : links(p.records, p.ancestry),
       associationItems(p.associationItems),
       formControls(p.viewControls),
       activation(p.objects),
       properties(p.fields),
       pump(p.tracer, p.objects, p.status),
-      creation({p.inspectors, p.identity, folderClasses, links, associationItems, p.save, p.boxes, p.tracer}),
-      helpers({creation, p.objects, p.identity, p.prefix, activation, p.systemAliases, folderClasses, links,
-               associationItems, formControls, p.fieldCopying, p.save, properties, pump, p.boxes, p.tracer}) {}
+      creation({p.inspectors, p.identity, p.folderClasses, links, p.lookup, associationItems, p.save, p.boxes,
+                p.tracer}),
+      helpers({creation, p.objects, p.identity, p.prefix, activation, p.systemAliases, p.folderClasses, links,
+               p.linking, associationItems, formControls, p.fieldCopying, p.save, properties, pump, p.boxes,
+               p.tracer}) {}
 
 }  // namespace qv::session

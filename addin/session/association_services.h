@@ -1,7 +1,7 @@
 #pragma once
 // What the session makes the association code of the item windows with
 // (AssociationCreation, AssociationHelpers): its answers to the association
-// neighbours - the folder model's classes, the links' records, clsGeneral's
+// neighbours - the links' records, clsGeneral's
 // ActivateFromFolder, item field access,
 // the guarded message pump, the form controls by name - the association
 // items (the links' CreateAssociationItem, association_item_services.h), and
@@ -9,34 +9,24 @@
 #include <string>
 
 #include "addin/controls/form_control_lookup.h"
-#include "addin/folders/folder_model.h"
 #include "addin/inspectors/association_creation.h"
 #include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/association_neighbours.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/association_link_services.h"
-#include "addin/links/contact_linking.h"
 #include "addin/links/link_records.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
 
 namespace qv::session {
-
-// ClientObject.GetFolderClassByAlias(first, second, Nothing, True) over the
-// session's folder model.
-class SessionAssociationFolderClasses : public inspectors::AssociationFolderClasses {
- public:
-  explicit SessionAssociationFolderClasses(folders::FolderModel& model) : model_(model) {}
-  Variant FolderClassByAlias(const std::string& first, const std::string& second) override;
-
- private:
-  folders::FolderModel& model_;
-};
 
 // clsGeneral's ActivateFromFolder; raises 91 while there is no clsGeneral.
 class SessionFolderViewActivation : public inspectors::FolderViewActivation {
@@ -71,15 +61,16 @@ struct AssociationSessionParts {
   runtime::ItemIdentity& identity;
   runtime::FieldPrefix& prefix;
   runtime::ItemFields& fields;
-  folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   // The loaded "System Folder Aliases".
   inspectors::SystemFolderAliasMap& systemAliases;
   // The common save handler and the field copying between associated items.
   inspectors::SaveHandler& save;
   inspectors::AssociatedFieldCopying& fieldCopying;
-  // The session's link records and contact linking.
+  // The session's link records, linking and item lookup.
   links::LinkRecords& records;
-  links::ContactLinking& linking;
+  inspectors::ItemLinking& linking;
+  runtime::ItemLookup& lookup;
   // The contact lookup's IsAncestorFolder.
   links::FolderAncestry& ancestry;
   // ClientObject.CreateAssociationItem.
@@ -93,7 +84,6 @@ struct AssociationSessionParts {
 struct SessionAssociations {
   explicit SessionAssociations(const AssociationSessionParts& parts);
 
-  SessionAssociationFolderClasses folderClasses;
   links::AssociationLinkServices links;
   inspectors::AssociationItems& associationItems;
   controls::FormControlLookup formControls;

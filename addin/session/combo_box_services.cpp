@@ -27,10 +27,6 @@ Variant SessionComboBoxNeighbours::AttributesFolder() {
   return folder.HoldsObject() ? folder : Variant::Nothing();
 }
 
-Variant SessionComboBoxNeighbours::FindMessageBySubject(const Variant& folder, const std::string& subject) {
-  return p_.search.FindMessageByKeyField(stores::kKeySubject, subject, folder, false, false);
-}
-
 std::string SessionComboBoxNeighbours::MessageField(const Variant& message, const std::string& field) {
   const Variant value = p_.fields.MAPIFieldValue(message, field);
   return value.IsNull() || value.IsEmpty() ? std::string() : value.ToString();
@@ -38,11 +34,6 @@ std::string SessionComboBoxNeighbours::MessageField(const Variant& message, cons
 
 void SessionComboBoxNeighbours::LoadPickList(const Variant& control, const std::string& name) {
   p_.lists.PickLists().LoadFromItem(control, name, true, Variant::Nothing(), std::string(), Variant::Nothing());
-}
-
-Variant SessionComboBoxNeighbours::ItemFromID(const std::string& entryId) {
-  return ValueOr([&] { return CallMember(p_.objects.ClientObject, "GetItemFromID", {Variant(entryId)}); },
-                 Variant::Nothing());
 }
 
 std::string SessionComboBoxNeighbours::OpenTarget(const Variant& item) {

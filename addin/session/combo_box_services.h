@@ -17,6 +17,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/folder_conversion.h"
@@ -37,6 +38,7 @@ struct ComboBoxSessionParts {
   runtime::ItemFields& fields;
   runtime::FieldPrefix& prefix;
   stores::MessageSearch& search;
+  runtime::ItemLookup& lookup;
   stores::FolderConversion& conversion;
   controls::ListLoaders& lists;
   controls::LinkedItems& linked;
@@ -59,13 +61,9 @@ class SessionComboBoxNeighbours : public controls::ComboBoxNeighbours {
   // The folder the system folder aliases give for "Attributes"; Nothing
   // when they give none or the set has no such folder.
   Variant AttributesFolder() override;
-  Variant FindMessageBySubject(const Variant& folder, const std::string& subject) override;
   // The message's named property of that name (a user property of the item).
   std::string MessageField(const Variant& message, const std::string& field) override;
   void LoadPickList(const Variant& control, const std::string& name) override;
-  // ClientObject.GetItemFromID with the EntryID alone; an EntryID that
-  // opens nothing (raising or not) is Nothing.
-  Variant ItemFromID(const std::string& entryId) override;
   void WriteOutlookField(const Variant& item, const std::string& field, const Variant& value) override {
     p_.fields.WriteOutlookField(item, field, value);
   }
@@ -81,7 +79,8 @@ class SessionComboBoxNeighbours : public controls::ComboBoxNeighbours {
 struct SessionComboBoxes {
   explicit SessionComboBoxes(const ComboBoxSessionParts& parts)
       : neighbours(parts),
-        services{scripts, neighbours, parts.tracer, parts.boxes, parts.timers, parts.deferredActions} {}
+        services{scripts, neighbours, parts.search, parts.lookup, parts.tracer, parts.boxes, parts.timers,
+                 parts.deferredActions} {}
   SessionComboBoxes(const SessionComboBoxes&) = delete;
   SessionComboBoxes& operator=(const SessionComboBoxes&) = delete;
 

@@ -13,7 +13,6 @@
 #include "addin/inspectors/send_event_handler.h"
 #include "addin/inspectors/user_name_stamp.h"
 #include "addin/inspectors/write_event_handler.h"
-#include "addin/links/contact_linking.h"
 #include "addin/links/field_attributes.h"
 #include "addin/links/user_links.h"
 #include "addin/runtime/execution_log.h"
@@ -35,20 +34,6 @@ class ClientObjectItemServices : public inspectors::RecipientLinking, public ins
  private:
   links::UsersLinker& users_;
   inspectors::CurrentUserNames& userNames_;
-};
-
-// Linking a contact into an item and an item to a contact's primary items
-// (the links' contact linking).
-class LinkRecordsItemLinking : public inspectors::ItemLinking {
- public:
-  explicit LinkRecordsItemLinking(links::ContactLinking& linking) : linking_(linking) {}
-  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { linking_.AddLink(itemTo, itemFrom); }
-  void AddPrimaryLinks(const Variant& itemTo, const Variant& itemFrom) override {
-    linking_.AddPrimaryLinks(itemTo, itemFrom);
-  }
-
- private:
-  links::ContactLinking& linking_;
 };
 
 // The history's folder as the session folder object's view of the folder

@@ -1,6 +1,5 @@
 #include "addin/session/contact_lookup_services.h"
 
-#include "addin/links/item_lookup.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/object.h"
 
@@ -8,10 +7,6 @@ namespace qv::session {
 
 bool SessionAddressCacheSources::CacheContactAddresses() {
   return loaded_.Flag("Cache Contact E-Mail Addresses");
-}
-
-Variant SessionAddressCacheSources::ItemFromID(const std::string& entryId) {
-  return links::GetItemFromID(tracer_, objects_, entryId);
 }
 
 void SessionContactLookupStores::SortFolderBy(const Variant& folder, const std::vector<std::string>& fields) {
@@ -25,8 +20,8 @@ bool SessionContactLookupStores::WorksOnline() {
 }
 
 SessionContactLookup::SessionContactLookup(const ContactLookupSessionParts& p)
-    : cacheSources(p.tracer, p.objects, p.loaded),
-      addressCache(cacheSources, p.identity, p.folderAliases),
+    : cacheSources(p.loaded),
+      addressCache(cacheSources, p.lookup, p.identity, p.folderAliases),
       user(p.userAddress),
       sortCancel(p.statusModule),
       sorting(p.tracer, p.objects, p.folders, p.folderValues, p.status, sortCancel, p.translator, p.boxes),

@@ -12,6 +12,7 @@
 #include "addin/mail/address_cache.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/translator.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/stores/folder_session_values.h"
@@ -20,18 +21,13 @@
 
 namespace qv::session {
 
-// The parameter "Cache Contact E-Mail Addresses", ClientObject's
-// GetItemFromID in the root folder's store and the alias of an item's folder.
+// The parameter "Cache Contact E-Mail Addresses".
 class SessionAddressCacheSources : public mail::AddressCacheSources {
  public:
-  SessionAddressCacheSources(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                             const parameters::LoadedParameters& loaded)
-      : tracer_(tracer), objects_(objects), loaded_(loaded) {}
+  explicit SessionAddressCacheSources(const parameters::LoadedParameters& loaded) : loaded_(loaded) {}
   bool CacheContactAddresses() override;
-  Variant ItemFromID(const std::string& entryId) override;
+
  private:
-  modQVL::ExecutionLog& tracer_;
-  const runtime::SessionObjects& objects_;
   const parameters::LoadedParameters& loaded_;
 };
 
@@ -92,6 +88,8 @@ struct ContactLookupSessionParts {
   stores::MessageSearch& keyFields;
   runtime::ItemIdentity& identity;
   UserSmtpAddress& userAddress;
+  // The address cache's items found again by EntryID.
+  runtime::ItemLookup& lookup;
 };
 
 // The contact lookup and everything it is made with, in the order made. The

@@ -52,7 +52,6 @@ class SessionControlBindingNeighbours : public controls::ControlBindingNeighbour
 
   bool TranslateForms() override { return p_.loaded.Flag("Translate Outlook Forms"); }
   bool PreloadPickLists() override { return p_.loaded.Flag("PreLoad PickLists"); }
-  std::string Translate(const std::string& text) override { return p_.translator.Translate(text); }
   void LoadListControl(const Variant& itemWrapper, const Variant& controlWrapper, const Variant& control) override;
   void LoadViewControl(const Variant& item, const Variant& control) override;
   // Empty while the session holds no clsGeneral.
@@ -72,7 +71,7 @@ struct SessionControlBinding {
                         modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes)
       : wrappers(comboBoxes, formWrappers, tabPages),
         neighbours(parts),
-        binding({wrappers, neighbours, tracer, boxes}) {}
+        binding({wrappers, neighbours, parts.translator, tracer, boxes}) {}
   SessionControlBinding(const SessionControlBinding&) = delete;
   SessionControlBinding& operator=(const SessionControlBinding&) = delete;
 

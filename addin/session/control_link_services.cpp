@@ -1,6 +1,5 @@
 #include "addin/session/control_link_services.h"
 
-#include "addin/links/item_lookup.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -26,12 +25,6 @@ std::optional<std::vector<std::string>> SessionLinkedItemSources::AssociationsOf
   return found->Associations;
 }
 
-std::optional<std::vector<std::string>> SessionLinkedItemSources::AssociationsOfAlias(const std::string& alias) {
-  const folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias);
-  if (!found) return std::nullopt;
-  return found->Associations;
-}
-
 Variant SessionLinkedItemSources::FolderByAlias(const std::string& alias) {
   return model_.Directory().GetFolderByAlias(alias);
 }
@@ -42,15 +35,6 @@ Variant SessionLinkedItemSources::ParentFolder(const Variant& folder) {
 
 std::string SessionLinkedItemSources::AliasByFolder(const Variant& folder) {
   return model_.ByFolder().GetAliasByFolder(folder);
-}
-
-Variant SessionLinkedItemSources::FindByKeyField(const std::string& keyField, const std::string& value,
-                                                 const Variant& folder) {
-  return search_.FindMessageByKeyField(keyField, value, folder, true, false);
-}
-
-Variant SessionLinkedItemSources::ItemFromID(const std::string& entryId, const std::string& storeId) {
-  return links::GetItemFromID(tracer_, objects_, entryId, storeId);
 }
 
 Variant SessionLinkedItemSources::QuorvelFolder() { return model_.Directory().QuorvelFolder(); }

@@ -13,73 +13,49 @@
 #include "addin/controls/search_return.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/association_neighbours.h"
-#include "addin/links/contact_linking.h"
-#include "addin/links/link_records.h"
+#include "addin/inspectors/item_linking.h"
+#include "addin/links/entry_ids.h"
 #include "addin/links/primary_links.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
-#include "addin/stores/folder_conversion.h"
 #include "addin/stores/message_search.h"
 
 namespace qv::session {
 
 class SessionSearchReturnSources : public controls::SearchReturnSources {
  public:
-  SessionSearchReturnSources(const runtime::SessionObjects& objects, links::LinkRecords& records,
-                             links::ContactLinking& linking, stores::FolderConversion& conversion)
-      : objects_(objects), records_(records), linking_(linking), conversion_(conversion) {}
+  explicit SessionSearchReturnSources(const runtime::SessionObjects& objects) : objects_(objects) {}
   // Nothing while there is no clsGeneral.
   Variant ActiveFormControl() override;
-  bool LinkExistsByID(const Variant& item, const Variant& linked) override {
-    return records_.LinkExistsByID(item, linked);
-  }
-  void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
-  std::string SafeEntryID(const Variant& item) override { return conversion_.SafeEntryID(item); }
 
  private:
   const runtime::SessionObjects& objects_;
-  links::LinkRecords& records_;
-  links::ContactLinking& linking_;
-  stores::FolderConversion& conversion_;
 };
 
 class SessionLinkedItemSources : public controls::LinkedItemSources {
  public:
-  SessionLinkedItemSources(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                           runtime::ItemFields& fields, folders::FolderModel& model, stores::MessageSearch& search,
-                           links::PrimaryLinks& primary, runtime::OpenItems& openItems)
-      : tracer_(tracer),
-        objects_(objects),
-        fields_(fields),
-        model_(model),
-        search_(search),
-        primary_(primary),
-        openItems_(openItems) {}
+  SessionLinkedItemSources(runtime::ItemFields& fields, folders::FolderModel& model, links::PrimaryLinks& primary,
+                           runtime::OpenItems& openItems)
+      : fields_(fields), model_(model), primary_(primary), openItems_(openItems) {}
   std::string FieldValue(const Variant& item, const std::string& field) override;
   Variant LinkItemByIndex(const Variant& item, std::int32_t index) override;
   std::optional<std::vector<std::string>> AssociationsOfFolder(const Variant& folder) override;
-  std::optional<std::vector<std::string>> AssociationsOfAlias(const std::string& alias) override;
   Variant FolderByAlias(const std::string& alias) override;
   Variant ParentFolder(const Variant& folder) override;
   std::string AliasByFolder(const Variant& folder) override;
-  // One Outlook item of the folder's normal contents.
-  Variant FindByKeyField(const std::string& keyField, const std::string& value, const Variant& folder) override;
-  Variant ItemFromID(const std::string& entryId, const std::string& storeId) override;
   Variant QuorvelFolder() override;
   std::vector<Variant> PrimaryItems(const Variant& item) override;
   std::string WrapperAlias(const Variant& item) override;
 
  private:
-  modQVL::ExecutionLog& tracer_;
-  const runtime::SessionObjects& objects_;
   runtime::ItemFields& fields_;
   folders::FolderModel& model_;
-  stores::MessageSearch& search_;
   links::PrimaryLinks& primary_;
   runtime::OpenItems& openItems_;
 };
@@ -93,10 +69,11 @@ struct ControlLinkSessionParts {
   runtime::FieldPrefix& prefix;
   runtime::OpenItems& openItems;
   folders::FolderModel& folderModel;
-  stores::FolderConversion& conversion;
+  inspectors::FolderClassesByAlias& folderClasses;
+  links::EntryIds& entryIds;
   stores::MessageSearch& search;
-  links::LinkRecords& records;
-  links::ContactLinking& linking;
+  inspectors::ItemLinking& linking;
+  runtime::ItemLookup& lookup;
   links::PrimaryLinks& primary;
 };
 
@@ -104,11 +81,11 @@ struct ControlLinkSessionParts {
 // session.
 struct SessionControlLinks {
   explicit SessionControlLinks(const ControlLinkSessionParts& p)
-      : returnSources(p.objects, p.records, p.linking, p.conversion),
+      : returnSources(p.objects),
         properties(p.fields),
-        searchReturn({returnSources, properties, p.boxes, p.tracer}),
-        linkedSources(p.tracer, p.objects, p.fields, p.folderModel, p.search, p.primary, p.openItems),
-        linkedItems({linkedSources, p.identity, p.prefix, p.boxes, p.tracer}) {}
+        searchReturn({returnSources, p.linking, p.entryIds, properties, p.boxes, p.tracer}),
+        linkedSources(p.fields, p.folderModel, p.primary, p.openItems),
+        linkedItems({linkedSources, p.folderClasses, p.search, p.lookup, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionControlLinks(const SessionControlLinks&) = delete;
   SessionControlLinks& operator=(const SessionControlLinks&) = delete;
 

@@ -4,14 +4,6 @@
 
 namespace qv::session {
 
-std::string SessionDocumentItems::SafeEntryID(const Variant& item) { return p_.links.entryIds.SafeEntryID(item); }
-
-void SessionDocumentItems::AddLink(const Variant& item, const Variant& linked) { p_.links.linking.AddLink(item, linked); }
-
-void SessionDocumentItems::AddPrimaryLinks(const Variant& item, const Variant& from) {
-  p_.links.linking.AddPrimaryLinks(item, from);
-}
-
 void SessionDocumentItems::ClearBody(const Variant& item) {
   bool save = false;
   const Variant safe = p_.identity.SafeItem(item, save);

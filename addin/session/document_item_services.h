@@ -1,7 +1,6 @@
 #pragma once
 // The session's answers to the document wrapper's own behaviour
-// (items::DocumentItemClass): the links' EntryIDs, contact linking and
-// primary links, the user links' recipients and current user, the
+// (items::DocumentItemClass): the user links' recipients and current user, the
 // link-field rebuild, ClientObject.CreateAssociationItem, the parameter
 // store for "Link Users to {<alias>}" and the safe item for a body.
 #include <string>
@@ -16,7 +15,6 @@
 namespace qv::session {
 
 struct DocumentItemSessionParts {
-  SessionLinks& links;
   // Made after the item wrappers: reached only once the session runs.
   SessionUserLinks& users;
   SessionLinkFieldsRebuild& linkFields;
@@ -29,9 +27,6 @@ class SessionDocumentItems : public items::DocumentItemLinks, public items::Docu
  public:
   explicit SessionDocumentItems(const DocumentItemSessionParts& parts) : p_(parts) {}
 
-  std::string SafeEntryID(const Variant& item) override;
-  void AddLink(const Variant& item, const Variant& linked) override;
-  void AddPrimaryLinks(const Variant& item, const Variant& from) override;
   void LinkRecipients(const Variant& wrapper) override { p_.users.LinkRecipients(wrapper); }
   void UpdateQvLinks(const Variant& wrapper, bool noSave, bool force) override {
     p_.linkFields.UpdateQvLinks(wrapper, noSave, force);

@@ -149,11 +149,6 @@ std::string SessionExplorerToolbarSources::StoreLocation() {
 
 Variant SessionExplorerToolbarSources::RootFolder() { return GetMember(objects_.General, "QuorvelFolder"); }
 
-Variant SessionExplorerToolbarSources::FolderClassByAlias(const std::string& alias) {
-  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
-  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
-}
-
 Variant SessionExplorerToolbarSources::FolderByAlias(const std::string& alias) {
   return model_.Directory().GetFolderByAlias(alias);
 }

@@ -122,7 +122,6 @@ class SessionExplorerToolbarSources : public ExplorerToolbarSources {
   std::string OutlookVersion() override;
   std::string StoreLocation() override;
   Variant RootFolder() override;
-  Variant FolderClassByAlias(const std::string& alias) override;
   Variant FolderByAlias(const std::string& alias) override;
   Variant DefaultFolder(std::int32_t which) override;
   bool IsWordInstalled() override { return word_.IsWordInstalled(); }

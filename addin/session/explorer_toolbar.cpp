@@ -236,7 +236,7 @@ void ExplorerToolbar::BuildToolbarHead(Build& b) {
       const std::string& alias = newEntry.first;
       const CommandBarControlRequest& entry = newEntry.second;
       Try([&] {
-        Variant folderClass = n_.sources.FolderClassByAlias(alias);
+        Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
         if (!folderClass.IsObject() || folderClass.IsNothing()) return;
         CommandBarControlRequest request = entry;
         request.bar = b.toolbar;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/session/explorer_bars_window.h"
 #include "platform/automation/variant.h"
 
@@ -80,9 +81,7 @@ class ExplorerToolbarSources {
   // folder (QuorvelFolder).
   virtual std::string StoreLocation() = 0;
   virtual Variant RootFolder() = 0;
-  // ClientObject's GetFolderClassByAlias(alias, "", Nothing, True) and
-  // GetFolderByAlias(alias); Nothing when there is none.
-  virtual Variant FolderClassByAlias(const std::string& alias) = 0;
+  // ClientObject's GetFolderByAlias(alias); Nothing when there is none.
   virtual Variant FolderByAlias(const std::string& alias) = 0;
   // The client's default folder of that number (olFolderInbox 6,
   // olFolderContacts 10); Nothing when there is none.
@@ -95,6 +94,8 @@ class ExplorerToolbarSources {
 struct ExplorerToolbarNeighbours {
   ExplorerBarBuilders& builders;
   ExplorerToolbarSources& sources;
+  // ClientObject's GetFolderClassByAlias(alias, "", Nothing, True).
+  inspectors::FolderClassesByAlias& folderClasses;
   runtime::Translator& translator;
   runtime::MessageBoxes& boxes;
   modQVL::LoggingSwitches& logging;

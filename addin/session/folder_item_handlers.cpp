@@ -60,22 +60,13 @@ void FolderItemHandlers::PersonalTaskChanged(const Variant& item) {
   if (error) runtime::ShowStandardError(n_.boxes, "oPersonalTaskItems_ItemChange", *error);
 }
 
-Variant FolderItemHandlers::ItemFromIds(const std::string& entryId, const std::string& storeId) {
-  return ValueOr(
-      [&] {
-        Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
-        return CallMember(ns, "GetItemFromID", {Variant(entryId), Variant(storeId)});
-      },
-      Variant::Nothing());
-}
-
 void FolderItemHandlers::PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) {
-  Variant item = ItemFromIds(entryId, storeId);
+  Variant item = n_.lookup.GetItemFromID(entryId, storeId);
   if (ItemEventsIsSet(item)) PersonalAppointmentChanged(item);
 }
 
 void FolderItemHandlers::PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) {
-  Variant item = ItemFromIds(entryId, storeId);
+  Variant item = n_.lookup.GetItemFromID(entryId, storeId);
   if (ItemEventsIsSet(item)) PersonalTaskChanged(item);
 }
 
@@ -103,7 +94,8 @@ void FolderItemHandlers::DeletedItemAdded(const Variant& item) {
 void FolderItemHandlers::DeletePublicCopy(const std::string& alias, const std::string& searchKey) {
   Try([&] {
     Variant copy =
-        n_.records.FindMessageByKeyField(Prefix() + "SearchKey", searchKey, n_.folders.GetFolderByAlias(alias));
+        n_.search.FindMessageByKeyField(Prefix() + "SearchKey", searchKey, n_.folders.GetFolderByAlias(alias),
+                                        false, false);
     if (ItemEventsIsSet(copy)) CallMember(copy, "Delete");
   });
 }
@@ -124,7 +116,7 @@ void FolderItemHandlers::ReportRemovedContact(const std::string& searchKey) {
   Try([&] {
     const std::string prefix = Prefix();
     Variant folder = n_.folders.GetFolderByAlias(n_.folders.SystemFolderAlias("Field Changes"));
-    Variant record = n_.records.FindMessageByKeyField(prefix + "SearchKey", searchKey, folder);
+    Variant record = n_.search.FindMessageByKeyField(prefix + "SearchKey", searchKey, folder, false, false);
     if (!ItemEventsIsSet(record)) return;
     const std::string rootText = n_.records.MAPIFieldValue(record, prefix + "RootFolder").ToString();
     const std::vector<std::string> parts = vb::Split(rootText, ";");

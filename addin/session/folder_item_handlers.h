@@ -14,12 +14,14 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/folder_item_neighbours.h"
 #include "addin/session/qv_folders_neighbours.h"
 #include "addin/session/sent_mail_queue.h"
+#include "addin/stores/message_search.h"
 
 namespace qv::session {
 
@@ -35,6 +37,11 @@ struct FolderItemHandlerNeighbours {
   // GetItemClassFromItem: the wrapper an item is open in.
   runtime::OpenItems& openItems;
   FolderItemRecords& records;
+  // The key-field search: a public copy or a field-change record found by
+  // the item's search key (CDO messages of the folder's items).
+  stores::MessageSearch& search;
+  // A changed personal appointment or task found again by its IDs.
+  runtime::ItemLookup& lookup;
   PublicCopies& publicCopies;
 };
 
@@ -65,8 +72,8 @@ class FolderItemHandlers : public FolderItemEvents {
   // oSentItems_ItemAdd.
   void SentItemAdded(const Variant& item) override { sentMail_.SentItemAdded(item); }
 
-  // The change handlers for the item NameSpace.GetItemFromID finds by these
-  // IDs; nothing when there is none. Errors are passed over.
+  // The change handlers for the item the lookup finds by these IDs; nothing
+  // when there is none. Errors are passed over.
   void PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) override;
   void PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) override;
 
@@ -75,7 +82,6 @@ class FolderItemHandlers : public FolderItemEvents {
   Variant CreateEngine();
   Variant CdoSession();
   std::string Prefix();
-  Variant ItemFromIds(const std::string& entryId, const std::string& storeId);
   // The removal of a deleted contact: the engine hears of it only for a
   // field-change item whose root IDs name this session's root folder.
   void ReportRemovedContact(const std::string& searchKey);

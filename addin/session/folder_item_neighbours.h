@@ -1,8 +1,7 @@
 #pragma once
 // What the handlers of the followed folders' Items events ask of the parts
 // around the session folder object: the store session and the links (an
-// item's CDO message, its search key, the key-field search, a named field of
-// a CDO message), the synchronisation's public copies of personal
+// item's CDO message, its search key, a named field of a CDO message), the synchronisation's public copies of personal
 // appointments and tasks, the mail linking (filing, linking and copying sent
 // mail, and the tests whether a mail concerns the system), and the product's
 // box with a title and button captions of the caller's choice. The add-in's
@@ -25,11 +24,6 @@ class FolderItemRecords {
   // ClientObject.GetSearchKey: upper-case hexadecimal text, empty when it
   // cannot be read.
   virtual std::string SearchKey(const Variant& item) = 0;
-  // ClientObject.FindMessageByKeyField(keyField, value, folder, False, True,
-  // False, "", False): the one CDO message of the folder whose key field
-  // holds the value, or Nothing.
-  virtual Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
-                                        const Variant& folder) = 0;
   // MAPIFieldValue: a named text property of a CDO message, Empty when it
   // is missing.
   virtual Variant MAPIFieldValue(const Variant& message, const std::string& name) = 0;

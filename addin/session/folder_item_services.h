@@ -30,14 +30,10 @@ namespace qv::session {
 class SessionFolderItemRecords : public FolderItemRecords {
  public:
   SessionFolderItemRecords(const runtime::SessionObjects& objects, runtime::ItemIdentity& identity,
-                           stores::MessageSearch& search, runtime::ItemFields& fields)
-      : objects_(objects), identity_(identity), search_(search), fields_(fields) {}
+                           runtime::ItemFields& fields)
+      : objects_(objects), identity_(identity), fields_(fields) {}
   Variant CdoMessageOf(const Variant& item) override;
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
-  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
-                                const Variant& folder) override {
-    return search_.FindMessageByKeyField(keyField, value, folder, false, false);
-  }
   Variant MAPIFieldValue(const Variant& message, const std::string& name) override {
     return fields_.MAPIFieldValue(message, name);
   }
@@ -45,7 +41,6 @@ class SessionFolderItemRecords : public FolderItemRecords {
  private:
   const runtime::SessionObjects& objects_;
   runtime::ItemIdentity& identity_;
-  stores::MessageSearch& search_;
   runtime::ItemFields& fields_;
 };
 

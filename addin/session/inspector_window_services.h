@@ -10,7 +10,6 @@
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/inspectors/new_contact_mail_link.h"
-#include "addin/links/contact_linking.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/registry_settings.h"
@@ -65,21 +64,14 @@ class SessionLinkMessagePump : public mod2007::LinkMessagePump {
   modQVL::ExecutionLog& tracer_;
 };
 
-// The e-mail link of a contact made from an e-mail: AddLink and
-// AddPrimaryLinks of the links' contact linking, and the user links'
+// The users of an e-mail linked to a contact made from it: the user links'
 // LinkUsers (ForceLink False).
 class SessionMailContactLinks : public mod2007::MailContactLinks {
  public:
-  SessionMailContactLinks(links::ContactLinking& linking, ClientObjectItemServices& clientObject)
-      : linking_(linking), clientObject_(clientObject) {}
-  void AddLink(const Variant& mail, const Variant& contact) override { linking_.AddLink(mail, contact); }
-  void AddPrimaryLinks(const Variant& mail, const Variant& contact) override {
-    linking_.AddPrimaryLinks(mail, contact);
-  }
+  explicit SessionMailContactLinks(ClientObjectItemServices& clientObject) : clientObject_(clientObject) {}
   void LinkUsers(const Variant& mail) override { clientObject_.LinkUsers(mail, false); }
 
  private:
-  links::ContactLinking& linking_;
   ClientObjectItemServices& clientObject_;
 };
 

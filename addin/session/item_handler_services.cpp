@@ -15,12 +15,6 @@
 
 namespace qv::session {
 
-Variant SessionItemEventFolders::FolderClassByAlias(const std::string& alias, const std::string& secondAlias) {
-  if (alias.empty()) return Variant::Nothing();
-  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias, secondAlias);
-  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
-}
-
 Variant SessionItemEventFolders::FolderClassByItem(const Variant& item) {
   folders::FolderClassPtr found = model_.ByFolder().GetFolderClassByItem(item);
   return found ? Variant(ObjectPtr(found)) : Variant::Nothing();

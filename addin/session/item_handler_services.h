@@ -8,11 +8,14 @@
 
 #include "addin/controls/view_controls.h"
 #include "addin/folders/folder_model.h"
+#include "addin/inspectors/folder_classes_by_alias.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_user_fields.h"
 #include "addin/links/item_event_links.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/inspectors/common_open_handler.h"
@@ -34,9 +37,6 @@ class SessionItemEventFolders : public inspectors::OpenFolderModel,
   SessionItemEventFolders(folders::FolderModel& model, folders::FolderRights& rights,
                           stores::StoreClassification& classes)
       : model_(model), rights_(rights), classes_(classes) {}
-  // Nothing for an empty alias or one without a class.
-  Variant FolderClassByAlias(const std::string& alias, const std::string& secondAlias) override;
-  Variant FolderClassByAlias(const std::string& alias) override { return FolderClassByAlias(alias, std::string()); }
   bool MessageCanCreate(const Variant& folder) override { return rights_.MessageCanCreate(folder); }
   bool IsPublicStore(const Variant& object) override { return classes_.IsPublicStore(object); }
   bool IsPSTstore(const Variant& object) override { return classes_.IsPSTstore(object); }
@@ -119,7 +119,9 @@ struct ItemHandlerServices {
                       const parameters::LoadedParameters& loaded, client_object::ClientSession& client,
                       stores::AddressBookAccess& addresses, runtime::ItemIdentity& identity,
                       inspectors::AssociationFieldWriters& fieldWriters, links::LinkRecords& linkRecords,
-                      links::ContactLinking& linking, runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
+                      links::ContactLinking& linking, inspectors::FolderClassesByAlias& classesByAlias,
+                      inspectors::ItemLinking& linkingRole, runtime::ItemLookup& itemLookup,
+                      runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
                       modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views,
                       inspectors::FieldAttributes& attributes, links::ItemLinkRepair& repair)
@@ -128,17 +130,22 @@ struct ItemHandlerServices {
         controls(client, views),
         links(identity, linkRecords, linking, fieldWriters, users, attributes, repair),
         fields(itemFields, log),
+        folderClasses(classesByAlias),
+        itemLinking(linkingRole),
+        lookup(itemLookup),
         prefix(fieldPrefix),
         objects(sessionObjects),
         boxes(messageBoxes),
         tracer(log),
-        open({folders, folders, links, settings, buttons, fields, prefix, objects, boxes, tracer}) {}
+        open({folderClasses, folders, folders, links, itemLinking, settings, buttons, fields, prefix, objects, boxes,
+              tracer}) {}
   ItemHandlerServices(const ItemHandlerServices&) = delete;
   ItemHandlerServices& operator=(const ItemHandlerServices&) = delete;
 
   inspectors::PropertyChangeNeighbours ChangeNeighbours(inspectors::PropertyChangeLog& changes,
                                                         runtime::FolderAliases& aliases) {
-    return {changes, folders, aliases, links, controls, settings, fields, prefix, boxes, tracer};
+    return {changes, folderClasses, folders, aliases, links, itemLinking, lookup, controls, settings, fields, prefix,
+            boxes, tracer};
   }
 
   SessionItemEventFolders folders;
@@ -147,6 +154,10 @@ struct ItemHandlerServices {
   SessionItemEventControls controls;
   links::ItemEventLinks links;
   inspectors::ItemUserFieldAccess fields;
+  // The roles the handlers share with every other part.
+  inspectors::FolderClassesByAlias& folderClasses;
+  inspectors::ItemLinking& itemLinking;
+  runtime::ItemLookup& lookup;
   runtime::FieldPrefix& prefix;
   runtime::SessionObjects& objects;
   runtime::MessageBoxes& boxes;

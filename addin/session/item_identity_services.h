@@ -11,13 +11,12 @@
 
 namespace qv::session {
 
-// SafeEntryID and the CDO message of an item from the store's conversions,
-// a folder's default form from the folder helpers.
+// The CDO message of an item from the store's conversions, a folder's
+// default form from the folder helpers.
 class SessionConversionStores : public links::ConversionStores {
  public:
   SessionConversionStores(stores::FolderConversion& conversion, stores::FolderHelpers& helpers)
       : conversion_(conversion), helpers_(helpers) {}
-  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
   Variant OutlookMessage2MapiMessage(const Variant& item, std::string& storeId) override {
     return conversion_.OutlookMessage2MapiMessage(item, storeId);
   }
@@ -28,14 +27,11 @@ class SessionConversionStores : public links::ConversionStores {
   stores::FolderHelpers& helpers_;
 };
 
-// The folder set, its lookup by alias and a folder's CDO form.
+// The folder set and a folder's CDO form.
 class SessionConversionFolders : public links::ConversionFolders {
  public:
   explicit SessionConversionFolders(folders::FolderModel& model) : model_(model) {}
   std::vector<stores::FolderClassPtr> FolderSet() override { return model_.Classes(); }
-  stores::FolderClassPtr FolderClassByAlias(const std::string& alias) override {
-    return model_.Directory().GetFolderClassByAlias(alias);
-  }
   Variant OutlookFolder2MapiFolder(const Variant& folder) override;
 
  private:

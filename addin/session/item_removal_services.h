@@ -63,7 +63,6 @@ class SessionDeletionStores : public links::DeletionStores, public links::Deleti
     std::string storeId;
     return conversion_.OutlookMessage2MapiMessage(item, storeId);
   }
-  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
   bool MayDelete(const Variant& itemOrMessage) override { return rights_.MessageCanDeleteItem(itemOrMessage); }
 
  private:
@@ -75,6 +74,7 @@ struct ItemRemovalSessionParts {
   links::AssociationQueries& queries;
   folders::FolderModel& folderModel;
   stores::FolderConversion& conversion;
+  links::EntryIds& entryIds;
   folders::FolderRights& rights;
   links::MessageItems& messageItems;
   runtime::ItemIdentity& identity;
@@ -91,7 +91,8 @@ struct SessionItemRemoval {
         folders(p.folderModel, p.objects),
         stores(p.conversion, p.rights),
         duplicates({p.objects, p.boxes, p.tracer}),
-        deletion({related, folders, stores, stores, p.messageItems, p.identity, p.status, p.translator, p.tracer}),
+        deletion({related, folders, stores, p.entryIds, stores, p.messageItems, p.identity, p.status, p.translator,
+                  p.tracer}),
         members(duplicates, deletion) {}
   SessionItemRemoval(const SessionItemRemoval&) = delete;
   SessionItemRemoval& operator=(const SessionItemRemoval&) = delete;

@@ -1,6 +1,5 @@
 #include "addin/session/item_routing_services.h"
 
-#include "addin/links/item_lookup.h"
 #include "addin/runtime/not_built.h"
 #include "addin/session/session_hub.h"
 #include "addin/stores/cls_cdo.h"
@@ -53,21 +52,8 @@ Variant SessionRoutingFolders::GetFolderClassByFolder(const Variant& folder) {
   return CallMember(objects_.ClientObject, "GetFolderClassByFolder", {folder, Variant(false)});
 }
 
-Variant SessionRoutingFolders::GetFolderClassByAlias(const std::string& alias) {
-  return CallMember(objects_.ClientObject, "GetFolderClassByAlias",
-                    {Variant(alias), Variant(std::string()), Variant::Nothing(), Variant(true)});
-}
-
 bool SessionRoutingFolders::FolderPropertyPage() {
   return CallMember(objects_.ClientObject, "FolderPropertyPage").ToBool();
-}
-
-Variant SessionRoutingLinks::GetItemFromID(const std::string& entryId, const std::string& storeId) {
-  return links::GetItemFromID(tracer_, objects_, entryId, storeId);
-}
-
-void SessionRoutingLinks::AddLink(const Variant& wrapper, const Variant& linkedItem) {
-  linking_.AddLink(wrapper, linkedItem);
 }
 
 bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
@@ -97,8 +83,8 @@ std::string SessionRoutingHub::FirstExplorerCaption() {
 SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)
     : registry_(n.registry),
       gates_({n.tracer, n.objects, n.state, n.timers, n.deferredActions, n.inspectors, n.registry, n.wrappers,
-              n.parameters, n.stores, n.links, n.mail}),
+              n.parameters, n.stores, n.links, n.lookup, n.mail}),
       routing_({n.tracer, n.objects, n.boxes, n.identity, n.inspectors, n.registry, gates_, n.wrappers, n.parameters,
-                n.stores, n.folders, n.links, n.mail, n.session, n.defaults, n.close}) {}
+                n.stores, n.folders, n.folderClasses, n.links, n.linking, n.mail, n.session, n.defaults, n.close}) {}
 
 }  // namespace qv::session

@@ -12,18 +12,19 @@
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/inspector_routing.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/item_wrapper_factory.h"
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/routing_neighbours.h"
 #include "addin/inspectors/wrapper_registry.h"
-#include "addin/links/contact_linking.h"
 #include "addin/links/system_links.h"
 #include "addin/mail/mail_linking.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/folder_aliases.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/hub_neighbours.h"
 #include "addin/session/hub_services.h"
@@ -101,7 +102,6 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
       : objects_(objects), model_(model), classes_(classes), helpers_(helpers) {}
   bool FolderSetLoaded() override { return model_.FolderSetObject() != nullptr; }
   Variant GetFolderClassByFolder(const Variant& folder) override;
-  Variant GetFolderClassByAlias(const std::string& alias) override;
   Variant GetFolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
   void AddToFolderCollection(const Variant& folder, const std::string& alias) override {
     helpers_.AddToFolderCollection(folder, alias);
@@ -116,24 +116,16 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
   stores::FolderHelpers& helpers_;
 };
 
-// The links: items by EntryID, the system-links test and adding a link
-// (the links' contact linking).
+// The links' system-links test.
 class SessionRoutingLinks : public inspectors::RoutingLinks {
  public:
-  SessionRoutingLinks(modQVL::ExecutionLog& tracer, const runtime::SessionObjects& objects,
-                      runtime::FolderAliases& aliases, links::ContactLinking& linking)
-      : tracer_(tracer), objects_(objects), aliases_(aliases), linking_(linking) {}
-  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
+  explicit SessionRoutingLinks(runtime::FolderAliases& aliases) : aliases_(aliases) {}
   bool HasSystemLinks(const Variant& item, bool includeUsers) override {
     return links::HasSystemLinks(aliases_, item, includeUsers);
   }
-  void AddLink(const Variant& wrapper, const Variant& linkedItem) override;
 
  private:
-  modQVL::ExecutionLog& tracer_;
-  const runtime::SessionObjects& objects_;
   runtime::FolderAliases& aliases_;
-  links::ContactLinking& linking_;
 };
 
 // The mail linking: a reply started from a folder view links the selected
@@ -205,7 +197,10 @@ struct ItemRoutingNeighbours {
   inspectors::RoutingParameters& parameters;
   inspectors::RoutingStores& stores;
   inspectors::RoutingFolders& folders;
+  inspectors::FolderClassesByAlias& folderClasses;
   inspectors::RoutingLinks& links;
+  inspectors::ItemLinking& linking;
+  runtime::ItemLookup& lookup;
   inspectors::RoutingMailLinking& mail;
   inspectors::RoutingSession& session;
   inspectors::ItemOpenDefaults& defaults;

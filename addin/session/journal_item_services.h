@@ -1,7 +1,6 @@
 #pragma once
 // The session's answers to what the journal entry's road asks
-// (items::JournalItemNeighbours): the links' AddLink and AddPrimaryLinks,
-// the user links, the link-field rebuild, item field access and the prefix,
+// (items::JournalItemNeighbours): the user links, the link-field rebuild, item field access and the prefix,
 // the folder model's default field and aliases, the command bars'
 // FormInDesignMode, "Journal Subject Default as Name" as loaded, and the
 // desktop's foreground window and keyboard.
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "addin/folders/folder_model.h"
-#include "addin/inspectors/new_item_contact_links.h"
 #include "addin/items/journal_item_behaviour.h"
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/user_links.h"
@@ -23,7 +21,6 @@
 namespace qv::session {
 
 struct JournalItemSessionParts {
-  inspectors::ItemLinking& linking;
   links::UsersLinker& users;
   links::LinkListRebuild& linkFields;
   runtime::ItemFields& fields;
@@ -38,10 +35,6 @@ struct JournalItemSessionParts {
 class SessionJournalItems : public items::JournalItemNeighbours {
  public:
   explicit SessionJournalItems(const JournalItemSessionParts& parts) : p_(parts) {}
-  void AddLink(const Variant& target, const Variant& source) override { p_.linking.AddLink(target, source); }
-  void AddPrimaryLinks(const Variant& target, const Variant& source) override {
-    p_.linking.AddPrimaryLinks(target, source);
-  }
   void LinkUsers(const Variant& wrapper) override { p_.users.LinkUsers(wrapper, false); }
   void UpdateQvLinks(const Variant& wrapper) override { p_.linkFields.UpdateQvLinks(wrapper, true, false); }
   std::int32_t CountOfQVLinks(const Variant& item) override { return p_.fields.CountOfQVLinks(item); }

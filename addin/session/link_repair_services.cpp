@@ -8,12 +8,6 @@
 
 namespace qv::session {
 
-Variant SessionRepairFolders::FolderClassByAlias(const std::string& alias) {
-  if (alias.empty()) return Variant::Nothing();
-  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias, std::string());
-  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
-}
-
 Variant SessionRepairFolders::FolderClassByItem(const Variant& item) {
   folders::FolderClassPtr found = model_.ByFolder().GetFolderClassByItem(item);
   return found ? Variant(ObjectPtr(found)) : Variant::Nothing();

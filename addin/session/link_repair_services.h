@@ -2,15 +2,14 @@
 // The link repair as the session makes it once: the folder model's classes,
 // folders and link folders, the search of a folder by search key (in the
 // folder the store session resolves, through the contact lookup's table
-// search, which tells a failed search from an empty answer), AddLink and the
-// link-list rebuild, and ClientObject's RepairLinks over it while the
+// search, which tells a failed search from an empty answer), the link-list
+// rebuild, and ClientObject's RepairLinks over it while the
 // session lives.
 #include <string>
 #include <vector>
 
 #include "addin/folders/folder_model.h"
 #include "addin/links/client_link_repair.h"
-#include "addin/links/contact_linking.h"
 #include "addin/links/contact_lookup.h"
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_repair.h"
@@ -30,7 +29,6 @@ namespace qv::session {
 class SessionRepairFolders : public links::RepairFolders {
  public:
   explicit SessionRepairFolders(folders::FolderModel& model) : model_(model) {}
-  Variant FolderClassByAlias(const std::string& alias) override;
   Variant FolderClassByItem(const Variant& item) override;
   Variant FolderByAlias(const std::string& alias) override { return model_.GetFolderByAlias(alias); }
   std::vector<std::string> LinkFolderAliases() override;
@@ -52,15 +50,12 @@ class SessionRepairSearch : public links::RepairSearch {
   links::ContactLookup& lookup_;
 };
 
-class SessionRepairLinking : public links::RepairLinking {
+class SessionRepairLinkFields : public links::RepairLinkFields {
  public:
-  SessionRepairLinking(links::ContactLinking& linking, links::LinkListRebuild& rebuild)
-      : linking_(linking), rebuild_(rebuild) {}
-  void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
+  explicit SessionRepairLinkFields(links::LinkListRebuild& rebuild) : rebuild_(rebuild) {}
   void RewriteLinkFields(const Variant& item) override { rebuild_.UpdateQvLinks(item, true, false); }
 
  private:
-  links::ContactLinking& linking_;
   links::LinkListRebuild& rebuild_;
 };
 
@@ -68,9 +63,10 @@ struct LinkRepairParts {
   modQVL::ExecutionLog& tracer;
   const runtime::SessionObjects& objects;
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   stores::FolderConversions& conversions;
   links::ContactLookup& lookup;
-  links::ContactLinking& linking;
+  inspectors::ItemLinking& linking;
   links::LinkListRebuild& rebuild;
   runtime::ItemFields& fields;
   runtime::ItemIdentity& identity;
@@ -85,17 +81,17 @@ struct SessionLinkRepair {
   explicit SessionLinkRepair(const LinkRepairParts& parts)
       : folders(parts.folderModel),
         search(parts.conversions, parts.lookup),
-        linking(parts.linking, parts.rebuild),
+        linkFields(parts.rebuild),
         pump(parts.tracer, parts.objects, parts.status),
-        repair({folders, search, linking, parts.fields, parts.identity, parts.entryIds, parts.prefix, parts.status,
-                parts.translator, parts.boxes, pump, parts.tracer}),
+        repair({folders, parts.folderClasses, search, parts.linking, linkFields, parts.fields, parts.identity,
+                parts.entryIds, parts.prefix, parts.status, parts.translator, parts.boxes, pump, parts.tracer}),
         members(repair) {}
   SessionLinkRepair(const SessionLinkRepair&) = delete;
   SessionLinkRepair& operator=(const SessionLinkRepair&) = delete;
 
   SessionRepairFolders folders;
   SessionRepairSearch search;
-  SessionRepairLinking linking;
+  SessionRepairLinkFields linkFields;
   SessionMessagePump pump;
   links::LinkRepair repair;
   // ClientObject.RepairLinks, while the session lives.

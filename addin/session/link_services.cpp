@@ -4,22 +4,18 @@
 
 namespace qv::session {
 
-Variant SessionKeyFieldFolders::FolderClassByAlias(const std::string& alias) {
-  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
-  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
-}
-
 SessionLinks::SessionLinks(const LinkSessionParts& p)
-    : folders(p.folderModel, p.folderHelpers),
+    : folders(p.folderHelpers),
       entryIds(p.conversion),
       pump(p.tracer, p.objects, p.status),
       records({p.fields, p.identity, p.objects, p.events, p.tracer, entryIds}),
-      keyFields({folders, p.folderAliases, p.itemAliases, entryIds, p.fieldWriters, p.fields, p.identity, p.boxes,
-                 p.tracer}),
+      keyFields({folders, p.folderClasses, p.folderAliases, p.itemAliases, entryIds, p.fieldWriters, p.fields,
+                 p.identity, p.boxes, p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),
+      itemLinking(linking, records),
       members(linking, records, p.state),
       primaryFolders(p.folderModel),
-      primary({p.fields, p.store, records, linking, p.state, primaryFolders, p.search, p.prefix, p.tracer}),
+      primary({p.fields, p.store, records, p.lookup, linking, p.state, primaryFolders, p.search, p.prefix, p.tracer}),
       primaryMembers(primary) {}
 
 }  // namespace qv::session

@@ -14,6 +14,7 @@
 #include "addin/links/key_fields.h"
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_records.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/stores/message_search.h"
 #include "addin/links/primary_links.h"
 #include "addin/runtime/event_log.h"
@@ -28,33 +29,20 @@
 #include "addin/runtime/status_window.h"
 #include "addin/session/association_services.h"
 #include "addin/session/primary_link_services.h"
+#include "addin/session/role_adapters.h"
 #include "addin/stores/folder_alias.h"
 #include "addin/stores/folder_conversion.h"
 
 namespace qv::session {
 
-// The folder model's aliases and classes, and the store session's default
-// form of a folder.
+// The store session's default form of a folder.
 class SessionKeyFieldFolders : public links::KeyFieldFolders {
  public:
-  SessionKeyFieldFolders(folders::FolderModel& model, stores::FolderHelpers& helpers)
-      : model_(model), helpers_(helpers) {}
-  Variant FolderClassByAlias(const std::string& alias) override;
+  explicit SessionKeyFieldFolders(stores::FolderHelpers& helpers) : helpers_(helpers) {}
   std::string GetFolderMessageClass(const Variant& folder) override { return helpers_.GetFolderMessageClass(folder); }
 
  private:
-  folders::FolderModel& model_;
   stores::FolderHelpers& helpers_;
-};
-
-// The store session's SafeEntryID.
-class SessionEntryIds : public links::EntryIds {
- public:
-  explicit SessionEntryIds(stores::FolderConversion& conversion) : conversion_(conversion) {}
-  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
-
- private:
-  stores::FolderConversion& conversion_;
 };
 
 // UpdateQvLinks, the links' rebuild of an item's link fields (the one the
@@ -82,6 +70,7 @@ struct LinkSessionParts {
   runtime::ItemIdentity& identity;
   runtime::OpenItems& openItems;
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   runtime::FolderAliases& folderAliases;
   runtime::ItemFolderAliases& itemAliases;
   stores::FolderHelpers& folderHelpers;
@@ -93,6 +82,8 @@ struct LinkSessionParts {
   runtime::FieldPrefix& prefix;
   // The session's key-field search, for the primary links.
   stores::MessageSearch& search;
+  // Items found again by EntryID, for the primary links.
+  runtime::ItemLookup& lookup;
 };
 
 // The links' parts, in the order they are made.
@@ -107,6 +98,8 @@ struct SessionLinks {
   links::LinkRecords records;
   links::KeyFields keyFields;
   links::ContactLinking linking;
+  // The linking role every part above the links is handed.
+  SessionItemLinking itemLinking;
   // ClientObject's AddLink, while the session lives.
   links::ClientContactLinking members;
   // The primary links (the contact linking's AddPrimaryLinks) and

@@ -15,7 +15,6 @@
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
-#include "addin/stores/folder_conversion.h"
 
 namespace qv::session {
 
@@ -32,23 +31,10 @@ class SessionMailItemLinking : public items::MailItemLinking {
 };
 
 // The links' contact linking.
-class SessionMailItemLinks : public items::MailItemLinks {
- public:
-  explicit SessionMailItemLinks(links::ContactLinking& linking) : linking_(linking) {}
-  void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
-  void AddPrimaryLinks(const Variant& target, const Variant& source) override {
-    linking_.AddPrimaryLinks(target, source);
-  }
-
- private:
-  links::ContactLinking& linking_;
-};
-
 struct SessionMailItemParts {
   const parameters::LoadedParameters& loaded;
   runtime::FolderAliases& aliases;
   runtime::ItemIdentity& identity;
-  stores::FolderConversion& conversion;
   inspectors::ActiveWindowRecord& activeWindow;
   runtime::ItemFields& fields;
 };
@@ -62,7 +48,6 @@ class SessionMailItem : public items::MailItemSession {
   std::string SystemFolderAlias(const std::string& key) override;
   std::string GetAliasByFolder(const Variant& folder) override { return p_.aliases.GetAliasByFolder(folder); }
   Variant SafeItem(const Variant& item) override;
-  std::string SafeEntryID(const Variant& item) override { return p_.conversion.SafeEntryID(item); }
   Variant ActiveInspector() override { return p_.activeWindow.ActiveInspector(); }
   void WriteUserProperty(const Variant& item, const std::string& name, const std::string& value) override {
     p_.fields.WriteUserProperty(item, name, Variant(value));

@@ -11,11 +11,10 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_rights.h"
-#include "addin/links/contact_linking.h"
+#include "addin/inspectors/item_linking.h"
 #include "addin/links/contact_lookup.h"
 #include "addin/links/item_conversions.h"
 #include "addin/links/link_list_rebuild.h"
-#include "addin/links/link_records.h"
 #include "addin/mail/mail_filing.h"
 #include "addin/mail/mail_linking.h"
 #include "addin/mail/mail_stand_ins.h"
@@ -47,15 +46,13 @@ class SessionMailLinkingParameters : public mail::MailLinkingParameters {
 
 class SessionMailRecipientLinks : public mail::MailContactLinks {
  public:
-  SessionMailRecipientLinks(links::ContactLookup& lookup, links::LinkRecords& records, links::ContactLinking& linking,
-                          links::LinkListRebuild& rebuild, runtime::FolderAliases& aliases)
-      : lookup_(lookup), records_(records), linking_(linking), rebuild_(rebuild), aliases_(aliases) {}
+  SessionMailRecipientLinks(links::ContactLookup& lookup, links::LinkListRebuild& rebuild,
+                            runtime::FolderAliases& aliases)
+      : lookup_(lookup), rebuild_(rebuild), aliases_(aliases) {}
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
     return lookup_.FindContactByEMailAddress(address, alias);
   }
   bool HasSystemLinks(const Variant& item, bool skipUsers) override;
-  bool LinkExists(const Variant& item, const Variant& linked) override { return records_.LinkExistsByID(item, linked); }
-  void AddLink(const Variant& item, const Variant& contact) override { linking_.AddLink(item, contact); }
   // Neither flag: the link fields are written, and the item saved, only when
   // the links changed them.
   void WriteQuorvelLinks(const Variant& item) override { rebuild_.UpdateQvLinks(item, false, false); }
@@ -65,8 +62,6 @@ class SessionMailRecipientLinks : public mail::MailContactLinks {
 
  private:
   links::ContactLookup& lookup_;
-  links::LinkRecords& records_;
-  links::ContactLinking& linking_;
   links::LinkListRebuild& rebuild_;
   runtime::FolderAliases& aliases_;
 };
@@ -75,10 +70,10 @@ class SessionMailStores : public mail::MailStores {
  public:
   SessionMailStores(const runtime::SessionObjects& objects, stores::StoreClassification& classes,
                     stores::StoreFolders& folders, stores::FolderSet& folderSet,
-                    runtime::ItemFolderAliases& itemAliases, stores::MessageSearch& search,
-                    folders::FolderRights& rights, links::ItemConversions& conversions)
+                    runtime::ItemFolderAliases& itemAliases, folders::FolderRights& rights,
+                    links::ItemConversions& conversions)
       : objects_(objects), classes_(classes), folders_(folders), folderSet_(folderSet), itemAliases_(itemAliases),
-        search_(search), rights_(rights), conversions_(conversions) {}
+        rights_(rights), conversions_(conversions) {}
   bool IsPersonalFolder(const Variant& item, std::int32_t folderType) override {
     return classes_.IsPersonalFolder(item, folderType);
   }
@@ -91,10 +86,6 @@ class SessionMailStores : public mail::MailStores {
   Variant GetPublicFolder(const Variant& folder) override { return folders_.cached.GetPublicFolder(folder); }
   bool CanCreateItemsIn(const Variant& folder) override { return rights_.MessageCanCreate(folder); }
   Variant CdoMessageOf(const Variant& item) override;
-  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
-                                const Variant& folder) override {
-    return search_.FindMessageByKeyField(keyField, value, folder, true, false);
-  }
 
  private:
   const runtime::SessionObjects& objects_;
@@ -102,7 +93,6 @@ class SessionMailStores : public mail::MailStores {
   stores::StoreFolders& folders_;
   stores::FolderSet& folderSet_;
   runtime::ItemFolderAliases& itemAliases_;
-  stores::MessageSearch& search_;
   folders::FolderRights& rights_;
   links::ItemConversions& conversions_;
 };
@@ -117,8 +107,7 @@ struct SessionMailLinking {
     parameters::ParameterSession& parameters;
     const parameters::LoadedParameters& loaded;
     links::ContactLookup& lookup;
-    links::LinkRecords& records;
-    links::ContactLinking& linking;
+    inspectors::ItemLinking& linking;
     links::LinkListRebuild& rebuild;
     runtime::FolderAliases& aliases;
     runtime::ItemFolderAliases& itemAliases;
@@ -128,6 +117,7 @@ struct SessionMailLinking {
     stores::MessageSearch& search;
     folders::FolderRights& rights;
     runtime::ItemIdentity& identity;
+    runtime::ItemFields& fields;
     runtime::OpenItems& openItems;
     stores::SessionValueCache& values;
     runtime::StatusWindow& status;

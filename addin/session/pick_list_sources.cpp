@@ -18,12 +18,6 @@ std::string SessionListNeighbours::PickListFolderAlias() {
   return alias;
 }
 
-std::optional<std::size_t> SessionListNeighbours::AssociationCount(const std::string& alias) {
-  const folders::FolderClassPtr folderClass = folders_.Directory().GetFolderClassByAlias(alias);
-  if (!folderClass) return std::nullopt;
-  return folderClass->Associations.size();
-}
-
 void SessionListNeighbours::Pump() { modQVL::DoEvents(tracer_); }
 
 void SessionPickListSources::LoadFromFolder(Variant& control, const std::string& alias, const std::string& boundColumn,

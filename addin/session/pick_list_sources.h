@@ -14,7 +14,6 @@
 #include "addin/runtime/item_identity.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/cached_folders.h"
-#include "addin/stores/folder_conversion.h"
 
 namespace qv::session {
 
@@ -22,15 +21,13 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
  public:
   SessionListNeighbours(modQVL::ExecutionLog& tracer, runtime::SessionObjects& objects,
                         parameters::LoadedParameters& loaded, folders::FolderModel& folders,
-                        stores::CachedFolders& cached, stores::FolderConversion& conversion,
-                        modLanguage::LanguageSession& language, runtime::ItemIdentity& identity,
-                        runtime::ItemFields& fields)
+                        stores::CachedFolders& cached, modLanguage::LanguageSession& language,
+                        runtime::ItemIdentity& identity, runtime::ItemFields& fields)
       : tracer_(tracer),
         objects_(objects),
         loaded_(loaded),
         folders_(folders),
         cached_(cached),
-        conversion_(conversion),
         language_(language),
         identity_(identity),
         fields_(fields) {}
@@ -39,9 +36,7 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
   std::string PickListFolderAlias() override;
   Variant FolderByAlias(const std::string& alias) override { return folders_.GetFolderByAlias(alias); }
   Variant FolderToWorkIn(const Variant& folder) override { return cached_.ResolveFolder(folder); }
-  std::optional<std::size_t> AssociationCount(const std::string& alias) override;
   std::string Language() override { return language_.CurrentLanguage(); }
-  std::string SafeEntryID(const Variant& item) override { return conversion_.SafeEntryID(item); }
   std::string SearchKey(const Variant& item) override { return identity_.SearchKey(item); }
   Variant FieldValue(const Variant& item, const std::string& name) override { return fields_.FormFieldValue(item, name); }
   void Pump() override;
@@ -52,7 +47,6 @@ class SessionListNeighbours : public controls::ListLoaderNeighbours {
   parameters::LoadedParameters& loaded_;
   folders::FolderModel& folders_;
   stores::CachedFolders& cached_;
-  stores::FolderConversion& conversion_;
   modLanguage::LanguageSession& language_;
   runtime::ItemIdentity& identity_;
   runtime::ItemFields& fields_;

@@ -19,12 +19,6 @@ std::string PrimaryServicesAssociation(const folders::FolderClassPtr& cls, std::
 
 }  // namespace
 
-Variant SessionPrimaryContactFolders::FolderClassByAlias(const std::string& alias) {
-  if (alias.empty()) return Variant::Nothing();
-  folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias, std::string());
-  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
-}
-
 Variant SessionPrimaryContactFolders::PairClass(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return Variant::Nothing();
   folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(first, second);

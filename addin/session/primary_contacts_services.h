@@ -14,6 +14,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
@@ -27,7 +28,6 @@ class SessionPrimaryContactFolders : public links::PrimaryContactFolders {
   SessionPrimaryContactFolders(folders::FolderModel& model, const stores::FolderSessionValues& values)
       : model_(model), values_(values) {}
   std::string AliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
-  Variant FolderClassByAlias(const std::string& alias) override;
   // Both aliases must be the class's associations (in either order).
   Variant PairClass(const std::string& first, const std::string& second) override;
   std::string CompaniesAlias() override { return values_.AccountsAlias.empty() ? "Companies" : values_.AccountsAlias; }
@@ -41,8 +41,10 @@ struct PrimaryContactParts {
   modQVL::ExecutionLog& tracer;
   const runtime::SessionObjects& objects;
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   const stores::FolderSessionValues& folderValues;
   links::LinkRecords& records;
+  runtime::ItemLookup& lookup;
   links::ContactLinking& linking;
   runtime::ItemFields& fields;
   runtime::ItemIdentity& identity;
@@ -55,8 +57,8 @@ struct SessionPrimaryContacts {
   explicit SessionPrimaryContacts(const PrimaryContactParts& parts)
       : folders(parts.folderModel, parts.folderValues),
         pump(parts.tracer, parts.objects, parts.status),
-        contacts({folders, parts.records, parts.linking, parts.fields, parts.identity, parts.entryIds, pump,
-                  parts.tracer}),
+        contacts({folders, parts.folderClasses, parts.records, parts.lookup, parts.linking, parts.fields,
+                  parts.identity, parts.entryIds, pump, parts.tracer}),
         members(contacts, parts.boxes) {}
   SessionPrimaryContacts(const SessionPrimaryContacts&) = delete;
   SessionPrimaryContacts& operator=(const SessionPrimaryContacts&) = delete;

@@ -9,14 +9,14 @@
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
-#include "addin/links/link_records.h"
+#include "addin/links/entry_ids.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/session/hub_neighbours.h"
 #include "addin/shell/shell_session.h"
-#include "addin/stores/folder_conversion.h"
 #include "addin/stores/message_search.h"
 #include "addin/stores/personal_store.h"
 #include "addin/stores/session_root.h"
@@ -27,8 +27,8 @@ struct RecentItemsSessionParts {
   const parameters::LoadedParameters& loaded;
   folders::FolderModel& model;
   runtime::ItemFields& fields;
-  stores::FolderConversion& conversion;
-  links::LinkRecords& records;
+  links::EntryIds& entryIds;
+  runtime::ItemLookup& lookup;
   stores::MessageSearch& search;
   stores::SessionRoot& root;
   const runtime::SessionObjects& objects;
@@ -42,9 +42,7 @@ class SessionRecentItemsSources : public modQVL::RecentItemsSources {
   std::string AccountsAlias() override;
   std::string DisplayField(const std::string& alias) override;
   std::string FieldText(const Variant& item, const std::string& field) override;
-  std::string EntryID(const Variant& item) override { return p_.conversion.SafeEntryID(item); }
   std::string MessageSubject(const Variant& item) override;
-  Variant ItemFromID(const std::string& entryId) override { return p_.records.GetItemFromID(entryId); }
   std::string AliasOfFolder(const Variant& folder) override { return p_.model.GetAliasByFolder(folder); }
   std::string UsersAlias() override;
   Date Now() override;
@@ -74,7 +72,9 @@ class SessionRecentItemsStorage : public modQVL::RecentItemsStorage {
 class SessionRecentItems {
  public:
   explicit SessionRecentItems(const RecentItemsSessionParts& parts, runtime::MessageBoxes& boxes)
-      : sources(parts), storage(parts), list({sources, storage, parts.objects, boxes, parts.tracer}) {}
+      : sources(parts),
+        storage(parts),
+        list({sources, storage, parts.entryIds, parts.lookup, parts.objects, boxes, parts.tracer}) {}
   SessionRecentItemsSources sources;
   SessionRecentItemsStorage storage;
   modQVL::RecentItems list;

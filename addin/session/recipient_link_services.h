@@ -60,6 +60,7 @@ struct RecipientLinkSessionParts {
   stores::MessageSearch& search;
   stores::FolderConversion& conversion;
   inspectors::AssociationItems& associations;
+  inspectors::ItemLinking& linking;
   runtime::ItemIdentity& identity;
   const runtime::SessionObjects& objects;
   modQVL::ExecutionLog& tracer;
@@ -75,7 +76,7 @@ struct SessionRecipientLinks {
         stores(p.conversion),
         mailItems({incomingMailLinks, p.messageItems, p.objects, p.tracer}),
         users({p.recipients, p.userLinks.folders, p.userLinks.lookup, p.search, stores, p.messageItems,
-               p.associations, p.userLinks.links, p.objects, p.tracer}),
+               p.associations, p.linking, p.objects, p.tracer}),
         members(mailItems, users) {}
   SessionRecipientLinks(const SessionRecipientLinks&) = delete;
   SessionRecipientLinks& operator=(const SessionRecipientLinks&) = delete;

@@ -131,7 +131,7 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
   Try([&] { n_.bars.SetupDefaultLinksCommandBar(itemBars, links, mail, explorer); });
   Try([&] { n_.bars.SetupEmailCommandBar(itemBars, links, mail); });
   Try([&] {
-    const Variant folderClass = n_.folders.GetFolderClassByAlias(GetMember(parentItem, "Alias").ToString());
+    const Variant folderClass = n_.folderClasses.FolderClassByAlias(GetMember(parentItem, "Alias").ToString());
     const Variant bar =
         CallMember(itemBars, "SetupRegardingCommandBar", Args{parentItem, Variant::Nothing(), folderClass});
     LetMember(bar, "Visible", Variant(true));

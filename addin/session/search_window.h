@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -54,8 +55,6 @@ class SearchWindowFolders {
   virtual Variant ResolveFolder(const Variant& folder) = 0;
   // colFolders(alias).Folder.
   virtual Variant ClassFolder(const std::string& alias) = 0;
-  // ClientObject.GetFolderClassByAlias(alias): the clsFolder, or Nothing.
-  virtual Variant GetFolderClassByAlias(const std::string& alias) = 0;
   // The parameter "Search Personal Items" (not created when missing).
   virtual bool SearchPersonalItems(bool fallback) = 0;
 };
@@ -106,6 +105,8 @@ struct SearchWindowNeighbours {
   runtime::StatusWindow& status;
   runtime::Translator& translator;
   SearchWindowFolders& folders;
+  // ClientObject.GetFolderClassByAlias(alias): the clsFolder, or Nothing.
+  inspectors::FolderClassesByAlias& folderClasses;
   SearchExplorerList& explorers;
   SearchWindowBars& bars;
 };

@@ -25,11 +25,6 @@ Variant SessionSearchWindowFolders::ClassFolder(const std::string& alias) {
   return folderClass->Folder();
 }
 
-Variant SessionSearchWindowFolders::GetFolderClassByAlias(const std::string& alias) {
-  folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
-  return folderClass ? Variant(ObjectPtr(folderClass)) : Variant::Nothing();
-}
-
 bool SessionSearchWindowFolders::SearchPersonalItems(bool fallback) {
   const Variant value = parameters_.GetParameter(kSearchPersonalItems, Variant(fallback), false);
   return value.IsEmpty() || value.IsNull() ? fallback : value.ToBool();

@@ -29,7 +29,6 @@ class SessionSearchWindowFolders : public SearchWindowFolders {
   Variant ResolveFolder(const Variant& folder) override { return folders_.ResolveFolder(folder); }
   // Raises 5 when the set has no class of that alias.
   Variant ClassFolder(const std::string& alias) override;
-  Variant GetFolderClassByAlias(const std::string& alias) override;
   bool SearchPersonalItems(bool fallback) override;
 
  private:

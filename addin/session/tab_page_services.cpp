@@ -8,18 +8,6 @@
 
 namespace qv::session {
 
-std::optional<modCommandBar::TabPageFolderClass> SessionTabPageNeighbours::FolderClass(const std::string& alias1,
-                                                                                      const std::string& alias2) {
-  const folders::FolderClassPtr found = p_.folderModel.Directory().GetFolderClassByAlias(alias1, alias2);
-  if (!found) return std::nullopt;
-  modCommandBar::TabPageFolderClass folderClass;
-  folderClass.alias = found->FolderAlias();
-  folderClass.folder = found->Folder();
-  if (!folderClass.folder.HoldsObject()) folderClass.folder = Variant::Nothing();
-  folderClass.associations = found->Associations;
-  return folderClass;
-}
-
 Variant SessionTabPageNeighbours::FolderByAlias(const std::string& alias) {
   return p_.folderModel.Directory().GetFolderByAlias(alias);
 }

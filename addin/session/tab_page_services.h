@@ -13,6 +13,7 @@
 #include "addin/controls/view_controls.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_rights.h"
+#include "addin/links/entry_ids.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -22,7 +23,6 @@
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/translator.h"
-#include "addin/stores/folder_conversion.h"
 #include "addin/stores/folder_conversions.h"
 #include "addin/stores/sort_index.h"
 #include "addin/stores/value_cache.h"
@@ -34,10 +34,11 @@ struct TabPageSessionParts {
   runtime::Translator& translator;
   runtime::FieldPrefix& prefix;
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   folders::FolderRights& rights;
   runtime::OpenItems& openItems;
   stores::FolderConversions& folders;
-  stores::FolderConversion& conversion;
+  links::EntryIds& entryIds;
   stores::FolderSorting& sorting;
   stores::SessionValueCache& values;
   runtime::ItemIdentity& identity;
@@ -50,10 +51,7 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
   explicit SessionTabPageNeighbours(const TabPageSessionParts& parts) : p_(parts) {}
 
   bool Flag(const std::string& parameter) override { return p_.loaded.Flag(parameter); }
-  std::string Translate(const std::string& text) override { return p_.translator.Translate(text); }
   std::string Prefix() override { return p_.prefix.Prefix(); }
-  std::optional<modCommandBar::TabPageFolderClass> FolderClass(const std::string& alias1,
-                                                               const std::string& alias2) override;
   Variant FolderByAlias(const std::string& alias) override;
   // colFolders(alias): raises 5 for an alias the set has no class under.
   void SetFolderPath(const std::string& alias, const std::string& path) override;
@@ -69,7 +67,6 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
   Variant CachedValue(const std::string& key, const Variant& fallback) override { return p_.values.Get(key, fallback); }
   void SetCachedValue(const std::string& key, const Variant& value) override { p_.values.Set(key, value); }
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
-  std::string SafeEntryID(const Variant& item) override { return p_.conversion.SafeEntryID(item); }
   void LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) override;
   // The item window's Views combo box is made by its command bar, which
   // the add-in does not build: raises 91 saying so.
@@ -86,7 +83,9 @@ class SessionTabPages {
  public:
   SessionTabPages(const TabPageSessionParts& parts, const runtime::SessionObjects& objects,
                   runtime::SessionState& state, runtime::MessageBoxes& boxes)
-      : neighbours_(parts), services_{neighbours_, objects, state, parts.tracer, boxes} {}
+      : neighbours_(parts),
+        services_{neighbours_, parts.translator, parts.entryIds, parts.folderClasses, objects, state, parts.tracer,
+                  boxes} {}
   SessionTabPages(const SessionTabPages&) = delete;
   SessionTabPages& operator=(const SessionTabPages&) = delete;
 

@@ -57,19 +57,13 @@ class SessionTaskItems : public items::TaskItemNeighbours {
 
 class SessionPublicTasks : public items::PublicTaskNeighbours {
  public:
-  SessionPublicTasks(const runtime::SessionObjects& objects, stores::FolderHelpers& folderHelpers,
-                     links::ContactLinking& linking)
-      : objects_(objects), folderHelpers_(folderHelpers), linking_(linking) {}
+  SessionPublicTasks(const runtime::SessionObjects& objects, stores::FolderHelpers& folderHelpers)
+      : objects_(objects), folderHelpers_(folderHelpers) {}
   Variant NewPersonalTask() override;
-  void AddLink(const Variant& target, const Variant& source) override { linking_.AddLink(target, source); }
-  void AddPrimaryLinks(const Variant& target, const Variant& source) override {
-    linking_.AddPrimaryLinks(target, source);
-  }
 
  private:
   const runtime::SessionObjects& objects_;
   stores::FolderHelpers& folderHelpers_;
-  links::ContactLinking& linking_;
 };
 
 }  // namespace qv::session

@@ -78,32 +78,15 @@ class SessionUserLinkSwitches : public links::UserLinkSwitches {
   runtime::Translator& translator_;
 };
 
-// AddLink (publishing the item it adds) and LinkExistsByID as the
-// item-event handlers' links answer them.
-class SessionUserItemLinks : public links::UserItemLinks {
- public:
-  explicit SessionUserItemLinks(links::ItemEventLinks& links) : links_(links) {}
-  bool LinkExistsByID(const Variant& item, const Variant& linked) override {
-    return links_.LinkExistsByID(item, linked);
-  }
-  void AddLink(const Variant& itemTo, const Variant& itemFrom) override { links_.AddLink(itemTo, itemFrom); }
-
- private:
-  links::ItemEventLinks& links_;
-};
-
-// The store session's information stores, owners and EntryIDs.
+// The store session's information stores and owners.
 class SessionUserStores : public links::UserStores {
  public:
-  SessionUserStores(stores::StoreClassification& classes, stores::FolderConversion& conversion)
-      : classes_(classes), conversion_(conversion) {}
+  explicit SessionUserStores(stores::StoreClassification& classes) : classes_(classes) {}
   Variant InfoStoreOf(const Variant& object) override { return classes_.GetInfoStoreFromObject(object); }
   std::string StoreOwnerName(const std::string& storeId) override;
-  std::string SafeEntryID(const Variant& object) override { return conversion_.SafeEntryID(object); }
 
  private:
   stores::StoreClassification& classes_;
-  stores::FolderConversion& conversion_;
 };
 
 // A new Redemption.SafeCurrentUser.
@@ -118,11 +101,11 @@ struct UserLinkSessionParts {
   const parameters::LoadedParameters& loaded;
   parameters::ParameterSession& parameters;
   runtime::Translator& translator;
-  links::ItemEventLinks& itemLinks;
+  inspectors::ItemLinking& linking;
   inspectors::AssociationItems& associations;
   links::ContactLookup& contactLookup;
   stores::StoreClassification& storeClasses;
-  stores::FolderConversion& conversion;
+  links::EntryIds& entryIds;
   parameters::UserAddress& smtp;
   runtime::ItemIdentity& identity;
   runtime::ItemFields& fields;
@@ -139,9 +122,9 @@ struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
       : folders(parts.folderSet),
         lookup(parts.contactLookup, parts.objects),
         switches(parts.loaded, parts.parameters, parts.translator),
-        links(parts.itemLinks),
-        stores(parts.storeClasses, parts.conversion),
-        users({folders, parts.folderAliases, lookup, lookup, parts.associations, switches, links, stores, currentUser,
+        stores(parts.storeClasses),
+        users({folders, parts.folderAliases, lookup, lookup, parts.associations, switches, parts.linking, stores,
+               parts.entryIds, currentUser,
                parts.smtp, parts.identity, parts.fields, parts.objects, parts.boxes, parts.tracer}),
         members(users) {}
   SessionUserLinks(const SessionUserLinks&) = delete;
@@ -154,7 +137,6 @@ struct SessionUserLinks : links::UsersLinker, inspectors::CurrentUserNames {
   SessionUserFolders folders;
   SessionUserLookup lookup;
   SessionUserLinkSwitches switches;
-  SessionUserItemLinks links;
   SessionUserStores stores;
   SessionCurrentUser currentUser;
   links::UserLinks users;

@@ -7,12 +7,9 @@
 
 namespace qv::session {
 
-std::optional<controls::ViewFolderClass> SessionViewControlSources::FolderClassByAlias(const std::string& alias) {
-  const folders::FolderClassPtr found = model_.Directory().GetFolderClassByAlias(alias);
-  if (!found) return std::nullopt;
+std::string SessionViewControlSources::FolderPathByAlias(const std::string& alias) {
   // A class of a freshly loaded set has its path worked out once, here.
-  const std::string path = model_.Directory().GetFolderPathByAlias(alias);
-  return controls::ViewFolderClass{path, static_cast<std::int32_t>(found->Associations.size())};
+  return model_.Directory().GetFolderPathByAlias(alias);
 }
 
 std::string SessionViewControlSources::QuorvelLinks(const Variant& item, const std::string& alias) {

@@ -1,9 +1,8 @@
 #pragma once
 // The view controls of the item windows' forms (controls::ViewControls) as
-// the session makes them: the folder model's classes by alias, the item's
+// the session makes them: the folder model's paths by alias, the item's
 // link list and the tab-control wrapper among the Controls of the item's
 // open wrapper.
-#include <optional>
 #include <string>
 
 #include "addin/controls/view_controls.h"
@@ -23,7 +22,7 @@ class SessionViewControlSources : public controls::ViewControlSources {
   SessionViewControlSources(folders::FolderModel& model, links::LinkLists& lists, runtime::OpenItems& openItems,
                             runtime::MessageBoxes& boxes)
       : model_(model), lists_(lists), openItems_(openItems), boxes_(boxes) {}
-  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string& alias) override;
+  std::string FolderPathByAlias(const std::string& alias) override;
   std::string QuorvelLinks(const Variant& item, const std::string& alias) override;
   // GetControlsClassByType(item, "clsMultiPage", 1)'s member; Nothing when
   // the item is not open or its wrapper keeps none.
@@ -38,6 +37,7 @@ class SessionViewControlSources : public controls::ViewControlSources {
 
 struct ViewControlSessionParts {
   folders::FolderModel& folderModel;
+  inspectors::FolderClassesByAlias& folderClasses;
   links::LinkLists& lists;
   runtime::ItemIdentity& identity;
   runtime::OpenItems& openItems;
@@ -49,7 +49,7 @@ struct ViewControlSessionParts {
 struct SessionViewControls {
   explicit SessionViewControls(const ViewControlSessionParts& p)
       : sources(p.folderModel, p.lists, p.openItems, p.boxes),
-        views({sources, p.identity, p.prefix, p.boxes, p.tracer}) {}
+        views({sources, p.folderClasses, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionViewControls(const SessionViewControls&) = delete;
   SessionViewControls& operator=(const SessionViewControls&) = delete;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::stores {
@@ -38,6 +39,13 @@ class FolderClass {
   virtual void SetMAPIFolder(const Variant& cdoFolder) = 0;
 };
 using FolderClassPtr = std::shared_ptr<FolderClass>;
+
+// The typed view of a folder class handed out as its automation object (as
+// the folder classes by alias give it); nullptr for Nothing and for any
+// other object.
+inline FolderClassPtr FolderClassOf(const Variant& folderClass) {
+  return folderClass.HoldsObject() ? std::dynamic_pointer_cast<FolderClass>(folderClass.AsObject()) : nullptr;
+}
 
 // The session's folder set and its lookups.
 class FolderSet {

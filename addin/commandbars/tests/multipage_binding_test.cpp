@@ -24,13 +24,21 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class BindingTabNeighbours : public TabPageNeighbours {
+class BindingTabNeighbours : public TabPageNeighbours,
+                             public runtime::Translator,
+                             public links::EntryIds,
+                             public inspectors::FolderClassesByAlias {
  public:
   bool Flag(const std::string&) override { return false; }
   std::string Translate(const std::string& text) override { return text; }
   std::string Prefix() override { return "qv"; }
-  std::optional<TabPageFolderClass> FolderClass(const std::string& alias, const std::string&) override {
-    return TabPageFolderClass{alias, Variant::Nothing(), {}};
+  // Every alias has a class without folder or associations.
+  Variant FolderClassByAlias(const std::string& alias, const std::string&) override {
+    auto folderClass = FakeObject::Make("clsFolder");
+    folderClass->With("FolderAlias", Variant(alias))
+        .With("Folder", Variant::Nothing())
+        .With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", {}))));
+    return Variant(ObjectPtr(folderClass));
   }
   Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
   void SetFolderPath(const std::string&, const std::string&) override {}
@@ -63,7 +71,7 @@ class TabFactory : public controls::ControlWrapperFactory {
   const TabPageServices& services_;
 };
 
-class QuietBindingNeighbours : public controls::ControlBindingNeighbours {
+class QuietBindingNeighbours : public controls::ControlBindingNeighbours, public runtime::Translator {
  public:
   bool TranslateForms() override { return false; }
   bool PreloadPickLists() override { return false; }
@@ -81,10 +89,10 @@ class MultiPageBindingTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes};
   TabFactory factory{services};
   QuietBindingNeighbours bindingNeighbours;
-  controls::ControlBinding binding{{factory, bindingNeighbours, tracer, boxes}};
+  controls::ControlBinding binding{{factory, bindingNeighbours, bindingNeighbours, tracer, boxes}};
 };
 
 TEST_F(MultiPageBindingTest, TheTabPagesTabControlGetsItsWrapperSetUpAsBindingSetsUpEveryWrapper) {

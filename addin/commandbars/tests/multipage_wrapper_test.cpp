@@ -31,15 +31,24 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class FakeTabNeighbours : public TabPageNeighbours {
+class FakeTabNeighbours : public TabPageNeighbours,
+                          public runtime::Translator,
+                          public links::EntryIds,
+                          public inspectors::FolderClassesByAlias {
  public:
   bool Flag(const std::string& parameter) override { return flags.count(parameter) != 0; }
   std::string Translate(const std::string& text) override { return text.empty() ? text : "<" + text + ">"; }
   std::string Prefix() override { return "qv"; }
-  std::optional<TabPageFolderClass> FolderClass(const std::string& alias1, const std::string& alias2) override {
+  // A clsFolder with the class's FolderAlias, Folder and Associations.
+  Variant FolderClassByAlias(const std::string& alias1, const std::string& alias2) override {
     const auto found = classes.find(alias2.empty() ? alias1 : alias1 + "|" + alias2);
-    if (found == classes.end()) return std::nullopt;
-    return found->second;
+    if (found == classes.end()) return Variant::Nothing();
+    std::vector<Variant> joined(found->second.associations.begin(), found->second.associations.end());
+    auto folderClass = FakeObject::Make("clsFolder");
+    folderClass->With("FolderAlias", Variant(found->second.alias))
+        .With("Folder", found->second.folder)
+        .With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
+    return Variant(ObjectPtr(folderClass));
   }
   Variant FolderByAlias(const std::string& alias) override {
     const auto found = classes.find(alias);
@@ -161,7 +170,7 @@ class MultiPageTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes};
   std::shared_ptr<Collection> controls;
   std::shared_ptr<FakeObject> itemWrapper;
   Variant item;

@@ -23,7 +23,7 @@ using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
-struct RecentFakeSources : RecentItemsSources {
+struct RecentFakeSources : RecentItemsSources, links::EntryIds, runtime::ItemLookup {
   std::int32_t capacity = 10;
   std::string accounts = "Companies";
   std::map<std::string, std::string> displayFields;  // by alias
@@ -35,9 +35,12 @@ struct RecentFakeSources : RecentItemsSources {
   std::string FieldText(const Variant& item, const std::string& field) override {
     return GetMember(item, field).ToString();
   }
-  std::string EntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
+  std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
   std::string MessageSubject(const Variant& item) override { return GetMember(item, "MessageSubject").ToString(); }
-  Variant ItemFromID(const std::string& entryId) override {
+  // A lookup that fails raises: the list passes over such an entry as it
+  // passes over one that is gone.
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
+    EXPECT_EQ(storeId, "") << "in the root folder's store";
     auto it = items.find(entryId);
     if (it == items.end()) Raise(-2147221233, "NameSpace", "The item could not be found");
     return it->second;
@@ -128,7 +131,7 @@ class RecentItemsTest : public runtime::test::RuntimeTest {
   RecentFakeSources sources;
   RecentFakeStorage storage;
   RecentBoxes shownBoxes;
-  RecentItems recent{{sources, storage, objects, shownBoxes, tracer}};
+  RecentItems recent{{sources, storage, sources, sources, objects, shownBoxes, tracer}};
   const std::vector<std::string>& shown() const { return shownBoxes.prompts; }
 };
 
@@ -343,7 +346,7 @@ TEST_F(RecentItemsTest, EachFolderSetStoresAndReadsItsOwnList) {
 
   // Back to the first, in a new session.
   storage.root = "ROOT1";
-  RecentItems again{{sources, storage, objects, shownBoxes, tracer}};
+  RecentItems again{{sources, storage, sources, sources, objects, shownBoxes, tracer}};
   again.LoadRecentFiles();
   auto list = again.List();
   ASSERT_TRUE(list);
@@ -375,7 +378,7 @@ TEST_F(RecentItemsTest, WhatALoadFindsDecidesTheList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RecentItems list{{sources, storage, objects, shownBoxes, tracer}};
+    RecentItems list{{sources, storage, sources, sources, objects, shownBoxes, tracer}};
     if (c.listedBefore) {
       list.SetupRecentRS();
       list.AddItemToRecentList("Contacts", Variant(std::static_pointer_cast<Object>(Item("P1", "Contacts", "Ann"))));

@@ -115,7 +115,7 @@ class LinkCommandsRebuildTest : public links::test::LinkPartsTest {
   CommandsSaves saves;
   CommandsListFolders listFolders;
   links::LinkLists lists{
-      {records, fields, identity, entryIds, keyFolders, keyFolders, listFolders, messages, pump, tracer}};
+      {records, lookup, fields, identity, entryIds, keyFolders, keyFolders, listFolders, messages, pump, tracer}};
   links::LinkListRebuild linkFields{{lists, fields, identity, messages, openItems, pump, saves, prefix, tracer}};
   struct Rebuild : LinkFieldsRebuild {
     explicit Rebuild(links::LinkListRebuild& r) : rebuild(r) {}

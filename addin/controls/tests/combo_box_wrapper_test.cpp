@@ -35,7 +35,7 @@ class RecordingBridge : public WrapperEventBridge {
   std::vector<std::string> events;
 };
 
-class FakeComboNeighbours : public ComboBoxNeighbours {
+class FakeComboNeighbours : public ComboBoxNeighbours, public stores::MessageSearch, public runtime::ItemLookup {
  public:
   void LoadListControl(const Variant& itemWrapper, const Variant& comboWrapper, const Variant& control) override {
     EXPECT_EQ(TypeNameOf(itemWrapper), "clsContactItem");
@@ -56,7 +56,12 @@ class FakeComboNeighbours : public ComboBoxNeighbours {
     return name == "cboPickList" ? pickListControl : Variant::Nothing();
   }
   Variant AttributesFolder() override { return attributesFolder; }
-  Variant FindMessageBySubject(const Variant&, const std::string& subject) override {
+  // The attribute by its subject: one normal CDO message of the folder.
+  Variant FindMessageByKeyField(const std::string& keyField, const std::string& subject, const Variant&,
+                                bool asOutlookItem, bool hidden) override {
+    EXPECT_EQ(keyField, stores::kKeySubject);
+    EXPECT_FALSE(asOutlookItem);
+    EXPECT_FALSE(hidden);
     const auto it = attributes.find(subject);
     return it == attributes.end() ? Variant::Nothing() : it->second;
   }
@@ -67,7 +72,8 @@ class FakeComboNeighbours : public ComboBoxNeighbours {
     pickListsLoaded.push_back(name);
     CallMember(control, "AddItem", {Variant(name + " entry")});
   }
-  Variant ItemFromID(const std::string& entryId) override {
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
+    EXPECT_EQ(storeId, "") << "in the root folder's store";
     return openable.count(entryId) ? Variant(FakeObject::Make("ContactItem")) : Variant::Nothing();
   }
   void WriteOutlookField(const Variant&, const std::string& field, const Variant& value) override {
@@ -137,7 +143,7 @@ class ComboBoxWrapperTest : public runtime::test::TimerTest {
   RecordingBridge bridge;
   FakeComboNeighbours fake;
   RecordingMessageBoxes shown;
-  ComboBoxServices services{bridge, fake, tracer, shown, timers, neighbours};
+  ComboBoxServices services{bridge, fake, fake, fake, tracer, shown, timers, neighbours};
   std::shared_ptr<ComboBoxWrapper> wrapper = ComboBoxWrapper::Create(services);
   std::shared_ptr<forms::ComboBox> combo = std::make_shared<forms::ComboBox>("cboCompany");
   FakePtr item = FakeObject::Make("ContactItem");
@@ -388,7 +394,7 @@ TEST_F(ComboBoxWrapperTest, TheControlEventObjectsItemChangeReachesTheWrapper) {
 
 TEST_F(ComboBoxWrapperTest, EventsReachTheFormScriptOfTheItemWrapper) {
   FormScriptEvents scripts;
-  ComboBoxServices live{scripts, fake, tracer, shown, timers, neighbours};
+  ComboBoxServices live{scripts, fake, fake, fake, tracer, shown, timers, neighbours};
   wrapper = ComboBoxWrapper::Create(live);
   std::vector<std::string> triggers;
   auto target = FakeObject::Make("ScriptTarget");
@@ -451,14 +457,14 @@ class ComboBoxOpenTest : public ComboBoxWrapperTest {
  protected:
   void SetUp() override {
     ComboBoxWrapperTest::SetUp();
-    client->WithGetter("GetItemFromID", [this](Args& a) {
-      opened.push_back(a.at(0).ToString() + ";" + a.at(1).ToString());
+    above.itemFromId = [this](const std::string& entryId, const std::string& storeId) {
+      opened.push_back(entryId + ";" + storeId);
       auto found = FakeObject::Make("ContactItem");
       auto inspector = FakeObject::Make("Inspector");
       inspector->With("Activate", Variant());
       found->With("Display", Variant()).With("GetInspector", Variant(inspector));
       return Variant(found);
-    });
+    };
     objects.ClientObject = Variant(client);
   }
   Variant Linked(const std::string& entryId) {

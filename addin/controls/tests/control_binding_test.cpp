@@ -64,7 +64,7 @@ struct BindingFactory : ControlWrapperFactory {
   }
 };
 
-struct BindingNeighbours : ControlBindingNeighbours {
+struct BindingNeighbours : ControlBindingNeighbours, runtime::Translator {
   bool translateForms = true;
   bool preload = false;
   bool listsFail = false;
@@ -144,7 +144,7 @@ class ControlBindingTest : public outlook::testing::ClientTest {
   BindingNeighbours neighbours;
   modQVL::ExecutionLog tracer;
   BindingBoxes boxes;
-  ControlBinding binding{{factory, neighbours, tracer, boxes}};
+  ControlBinding binding{{factory, neighbours, neighbours, tracer, boxes}};
 };
 
 struct BindingKindCase {

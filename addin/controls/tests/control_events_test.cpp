@@ -36,7 +36,7 @@ struct EventsAliases : runtime::FolderAliases {
 };
 
 // Folder classes by "first|second".
-struct EventsFolderClasses : inspectors::AssociationFolderClasses {
+struct EventsFolderClasses : inspectors::FolderClassesByAlias {
   std::vector<std::pair<std::string, Variant>> classes;
   std::vector<std::string> asked;
   Variant FolderClassByAlias(const std::string& first, const std::string& second) override {

@@ -37,7 +37,10 @@ std::ostream& operator<<(std::ostream& out, const KeySearch& s) {
   return out << "{" << s.keyField << ", " << s.value << ", " << s.folder << "}";
 }
 
-class FakeLinkedSources : public LinkedItemSources {
+class FakeLinkedSources : public LinkedItemSources,
+                          public inspectors::FolderClassesByAlias,
+                          public stores::MessageSearch,
+                          public runtime::ItemLookup {
  public:
   std::string FieldValue(const Variant&, const std::string& field) override {
     auto it = fields.find(field);
@@ -48,10 +51,15 @@ class FakeLinkedSources : public LinkedItemSources {
     return GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(index)}), "Item");
   }
   std::optional<std::vector<std::string>> AssociationsOfFolder(const Variant&) override { return ownFolder; }
-  std::optional<std::vector<std::string>> AssociationsOfAlias(const std::string& alias) override {
+  // A clsFolder with the Associations the test gives the alias.
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = classes.find(alias);
-    if (it == classes.end()) return std::nullopt;
-    return it->second;
+    if (it == classes.end()) return Variant::Nothing();
+    auto folderClass = FakeObject::Make("clsFolder");
+    folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList(
+                                          "Collection", std::vector<Variant>(it->second.begin(), it->second.end())))));
+    return Variant(ObjectPtr(folderClass));
   }
   // Aliases in any case, as the folder directory finds them.
   Variant FolderByAlias(const std::string& alias) override {
@@ -64,12 +72,16 @@ class FakeLinkedSources : public LinkedItemSources {
   std::string AliasByFolder(const Variant& folder) override {
     return folder.HoldsObject() ? GetMember(folder, "Name").Text() : std::string();
   }
-  Variant FindByKeyField(const std::string& keyField, const std::string& value, const Variant& folder) override {
+  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value, const Variant& folder,
+                                bool asOutlookItem, bool hidden) override {
+    // One Outlook item of the folder's normal contents.
+    EXPECT_TRUE(asOutlookItem);
+    EXPECT_FALSE(hidden);
     searches.push_back({keyField, value, GetMember(folder, "Name").Text()});
     auto it = found.find(keyField + "|" + value);
     return it == found.end() ? Variant::Nothing() : it->second;
   }
-  Variant ItemFromID(const std::string& entryId, const std::string& storeId) override {
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
     byId.push_back(entryId + "@" + storeId);
     return byIdResult;
   }
@@ -156,7 +168,7 @@ class LinkedItemTest : public outlook::testing::ClientTest {
   FixedLinkedPrefix prefix;
   SilentBoxes boxes;
   modQVL::ExecutionLog tracer;
-  LinkedItems linked{{sources, identity, prefix, boxes, tracer}};
+  LinkedItems linked{{sources, sources, sources, sources, identity, prefix, boxes, tracer}};
   Variant acme;
   Variant bob;
   Variant form;

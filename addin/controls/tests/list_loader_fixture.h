@@ -83,7 +83,9 @@ class SubjectSearch : public stores::MessageSearch {
   bool fails = false;
 };
 
-class FakeListNeighbours : public ListLoaderNeighbours {
+class FakeListNeighbours : public ListLoaderNeighbours,
+                           public links::EntryIds,
+                           public inspectors::FolderClassesByAlias {
  public:
   bool ExplorerShown() override { return explorer; }
   std::string PickListFolderAlias() override {
@@ -95,10 +97,16 @@ class FakeListNeighbours : public ListLoaderNeighbours {
     return it == folders.end() ? Variant::Nothing() : it->second;
   }
   Variant FolderToWorkIn(const Variant& folder) override { return folder; }
-  std::optional<std::size_t> AssociationCount(const std::string& alias) override {
+  // A clsFolder with as many Associations as the test gives the alias.
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     const auto it = associations.find(vb::LCase(alias));
-    if (it == associations.end()) return std::nullopt;
-    return it->second;
+    if (it == associations.end()) return Variant::Nothing();
+    std::vector<Variant> joined;
+    for (std::size_t i = 0; i < it->second; ++i) joined.emplace_back("Alias" + std::to_string(i + 1));
+    auto folderClass = runtime::test::FakeObject::Make("clsFolder");
+    folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
+    return Variant(ObjectPtr(folderClass));
   }
   std::string Language() override { return language; }
   std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
@@ -193,7 +201,7 @@ class ListLoaderTest : public outlook::testing::ClientTest {
   runtime::test::FakeTranslator translator;
   SubjectSearch search;
   FakeListNeighbours neighbours;
-  ListLoaders loaders{{tracer, boxes, prefix, translator, search, neighbours}};
+  ListLoaders loaders{{tracer, boxes, prefix, translator, search, neighbours, neighbours, neighbours}};
 
   Variant mailbox;
   Variant pickFolder;

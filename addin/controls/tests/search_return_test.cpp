@@ -21,7 +21,7 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class FakeReturnSources : public SearchReturnSources {
+class FakeReturnSources : public SearchReturnSources, public inspectors::ItemLinking, public links::EntryIds {
  public:
   Variant ActiveFormControl() override { return control; }
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
@@ -34,6 +34,7 @@ class FakeReturnSources : public SearchReturnSources {
     if (failLink) Raise(err::ObjectNotSet, "AddLink", "The link cannot be made");
     links.emplace_back(target.AsObject(), source.AsObject());
   }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "no primary links here"; }
   std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").Text(); }
 
   Variant control = Variant::Nothing();
@@ -87,7 +88,7 @@ class SearchReturnTest : public outlook::testing::ClientTest {
   RecordedProperties properties;
   RecordedReturnBoxes boxes;
   modQVL::ExecutionLog tracer;
-  SearchReturn searchReturn{{sources, properties, boxes, tracer}};
+  SearchReturn searchReturn{{sources, sources, sources, properties, boxes, tracer}};
   Variant contact;
   Variant task;
   Variant form;

@@ -93,7 +93,7 @@ class TagTableWrappers : public ControlWrapperFactory {
   std::shared_ptr<ControlWrapper> NewWrapper(ControlKind) override { return nullptr; }
 };
 
-class TagTableBinding : public ControlBindingNeighbours {
+class TagTableBinding : public ControlBindingNeighbours, public runtime::Translator {
  public:
   bool TranslateForms() override { return false; }
   bool PreloadPickLists() override { return false; }
@@ -235,7 +235,7 @@ class TagTableTest : public runtime::test::RuntimeTest {
 
   TagTableWrappers wrappers;
   TagTableBinding bindingNeighbours;
-  ControlBinding binding{{wrappers, bindingNeighbours, tracer, boxes}};
+  ControlBinding binding{{wrappers, bindingNeighbours, bindingNeighbours, tracer, boxes}};
 };
 
 struct TagCase {

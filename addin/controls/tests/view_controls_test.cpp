@@ -32,12 +32,29 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
-class FakeViewSources : public ViewControlSources {
+// A folder class as the tests give it: its path and how many aliases it
+// joins.
+struct ViewFolderClass {
+  std::string folderPath;
+  std::int32_t associations = 0;
+};
+
+class FakeViewSources : public ViewControlSources, public inspectors::FolderClassesByAlias {
  public:
-  std::optional<ViewFolderClass> FolderClassByAlias(const std::string& alias) override {
+  // A clsFolder with as many Associations as the class joins.
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = classes.find(alias);
-    if (it == classes.end()) return std::nullopt;
-    return it->second;
+    if (it == classes.end()) return Variant::Nothing();
+    std::vector<Variant> joined;
+    for (std::int32_t i = 0; i < it->second.associations; ++i) joined.emplace_back("Alias" + std::to_string(i));
+    FakePtr folderClass = FakeObject::Make("clsFolder");
+    folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
+    return Variant(ObjectPtr(folderClass));
+  }
+  std::string FolderPathByAlias(const std::string& alias) override {
+    auto it = classes.find(alias);
+    return it == classes.end() ? std::string() : it->second.folderPath;
   }
   std::string QuorvelLinks(const Variant&, const std::string& alias) override {
     linkAliases.push_back(alias);
@@ -102,7 +119,7 @@ class ViewControlsTest : public outlook::testing::ClientTest {
   FixedPrefix prefix;
   runtime::test::RecordingBoxes boxes;
   modQVL::ExecutionLog tracer;
-  ViewControls views{{sources, identity, prefix, boxes, tracer}};
+  ViewControls views{{sources, sources, identity, prefix, boxes, tracer}};
   Variant contact;
   Variant task;
   std::string returnedAlias;

@@ -31,7 +31,7 @@ struct CopyBoxes : runtime::MessageBoxes {
 };
 
 // Folder classes by alias or pair ("first|second"); Nothing for others.
-struct CopyFolderClasses : AssociationFolderClasses {
+struct CopyFolderClasses : FolderClassesByAlias {
   std::map<std::string, Variant> classes;
   Variant FolderClassByAlias(const std::string& first, const std::string& second) override {
     auto it = classes.find(second.empty() ? first : first + "|" + second);

@@ -50,7 +50,7 @@ inline FakePtr FolderClass(std::vector<std::string> associations, const std::str
 
 // GetFolderClassByAlias over a table keyed "first|second"; `failing` makes
 // every lookup raise.
-struct FakeFolderClasses : AssociationFolderClasses {
+struct FakeFolderClasses : FolderClassesByAlias {
   std::map<std::string, FakePtr> classes;
   bool failing = false;
   void Set(const std::string& first, const std::string& second, FakePtr folderClass) {
@@ -65,7 +65,7 @@ struct FakeFolderClasses : AssociationFolderClasses {
 
 // The links: recordset rows per item EntryID, the links added (target,
 // source), the primary links taken over; items are found in the client.
-struct FakeLinks : AssociationLinks {
+struct FakeLinks : AssociationLinks, ItemLinking, runtime::ItemLookup {
   std::shared_ptr<outlook::Session> session;
   std::map<std::string, std::vector<std::string>> rows;
   std::vector<std::pair<Variant, Variant>> added;
@@ -77,7 +77,8 @@ struct FakeLinks : AssociationLinks {
     auto it = rows.find(EntryIdOf(item));
     return it == rows.end() ? std::vector<std::string>{} : it->second;
   }
-  Variant ItemFromID(const std::string& entryId) override {
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
+    EXPECT_EQ(storeId, "") << "in the root folder's store";
     Variant found = Variant::Nothing();
     Try([&] {
       found = CallMember(Variant(ObjectPtr(session->App())), "GetNamespace", {Variant("MAPI")});
@@ -266,9 +267,10 @@ class AssociationTest : public outlook::testing::ClientTest {
   FakePropertyWriter properties;
   FakePump pump;
   FakeBoxes boxes;
-  AssociationCreation creation{{inspectors, identity, folderClasses, links, associationItems, saves, boxes, tracer}};
+  AssociationCreation creation{
+      {inspectors, identity, folderClasses, links, links, associationItems, saves, boxes, tracer}};
   AssociationHelpers helpers{{creation, objects, identity, prefix, activation, systemAliases, folderClasses, links,
-                              associationItems, controls, copying, saves, properties, pump, boxes, tracer}};
+                              links, associationItems, controls, copying, saves, properties, pump, boxes, tracer}};
 };
 
 }  // namespace qv::inspectors::association_test

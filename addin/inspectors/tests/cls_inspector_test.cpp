@@ -78,7 +78,7 @@ class InspectorWrapperTest : public ItemWindowTest {
   ExplorerListFake explorers;
   MessagePumpFake pump;
   MailLinksFake links;
-  mod2007::NewContactMailLink mailLink{{objects, explorers, pump, links}};
+  mod2007::NewContactMailLink mailLink{{objects, explorers, pump, links, links}};
   std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
   InspectorWrapperNeighbours neighbours{tracer,  objects,    record, record,  aliases,      parser,
                                         recent,  inspectors, keys,   closing, publicCopies, mailLink, alive};

@@ -34,7 +34,7 @@ struct OpenTestBoxes : runtime::MessageBoxes {
   }
 };
 
-struct OpenTestFolders : OpenFolderModel {
+struct OpenTestFolders : OpenFolderModel, FolderClassesByAlias {
   std::map<std::string, Variant> classes;  // "alias|second"
   std::map<const Object*, bool> canCreate;
   bool rightsRaise = false;
@@ -56,7 +56,7 @@ struct OpenTestStores : OpenStoreTests {
   bool IsPSTstore(const Variant&) override { return pst; }
 };
 
-struct OpenTestLinks : OpenLinks {
+struct OpenTestLinks : OpenLinks, ItemLinking {
   struct Associating {
     Variant folderClass, associated, item;
     bool writeIfEmpty, checkEntryId, overWrite;
@@ -73,6 +73,11 @@ struct OpenTestLinks : OpenLinks {
   void AddLink(const Variant& target, const Variant& from) override {
     added.emplace_back(target, from);
     openEventWhileAdding.push_back(GetMember(target, "OpenEvent").ToBool());
+  }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "no primary links at the open"; }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the open asks no link";
+    return false;
   }
 };
 
@@ -169,7 +174,8 @@ class CommonOpenHandlerTest : public outlook::testing::ClientTest {
   OpenTestButtons buttons;
   OpenTestFields fields;
   OpenTestPrefix prefix;
-  CommonOpenHandler handler{{folders, stores, links, settings, buttons, fields, prefix, objects, boxes, tracer}};
+  CommonOpenHandler handler{
+      {folders, folders, stores, links, links, settings, buttons, fields, prefix, objects, boxes, tracer}};
 };
 
 TEST(OpenButtonIds, TheFirstRowThatFitsChoosesTheButtons) {

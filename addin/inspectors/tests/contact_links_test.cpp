@@ -51,6 +51,10 @@ struct LinksLinking : ItemLinking {
   std::vector<std::string> calls;
   void AddLink(const Variant& to, const Variant& from) override { Note("AddLink", to, from); }
   void AddPrimaryLinks(const Variant& to, const Variant& from) override { Note("AddPrimaryLinks", to, from); }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "a new item asks no link";
+    return false;
+  }
   void Note(const char* what, const Variant& to, const Variant& from) {
     (void)to;
     calls.push_back(std::string(what) + "(" + GetMember(from, "FullName").ToString() + ")");

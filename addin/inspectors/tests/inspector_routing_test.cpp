@@ -388,13 +388,11 @@ TEST_F(RouteStepsTest, AMailOpenAlreadyIsShownAgainAfterTheEventAndItsWrapperSta
     raw->With("Displays", Variant(raw->Value("Displays").ToLong() + 1));
     return Variant();
   });
-  auto clientObject = FakeObject::Make("ClientObject");
   std::vector<std::string> lookedUp;
-  clientObject->WithGetter("GetItemFromID", [&lookedUp, mailItem](Args& a) {
-    lookedUp.push_back(a.at(0).ToString() + ";" + a.at(1).ToString());
+  above.itemFromId = [&lookedUp, mailItem](const std::string& entryId, const std::string& storeId) {
+    lookedUp.push_back(entryId + ";" + storeId);
     return RoutedObject(mailItem);
-  });
-  objects.ClientObject = RoutedObject(clientObject);
+  };
 
   Open(Window(mailItem));
   const FakePtr closing = LastWrapper();
@@ -414,7 +412,6 @@ TEST_F(RouteStepsTest, AMailOpenAlreadyIsShownAgainAfterTheEventAndItsWrapperSta
   env.Loop().Advance(1);
   EXPECT_EQ(lookedUp, std::vector<std::string>{"E-Ann;S-MB"});
   EXPECT_EQ(mailItem->Value("Displays").ToLong(), 1);
-  objects.ClientObject = Variant::Nothing();
 }
 
 TEST_F(RouteStepsTest, AMailWithAKeyLeavesTheIncomingQueue) {

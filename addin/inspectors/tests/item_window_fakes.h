@@ -71,7 +71,7 @@ struct PublicCopiesFake : PublicCopySync {
   }
 };
 
-struct MailLinksFake : mod2007::MailContactLinks {
+struct MailLinksFake : mod2007::MailContactLinks, inspectors::ItemLinking {
   std::vector<std::string> calls;
   bool addLinkFails = false;
   // Whether AddLink changes the mail (as a link in its Outlook links does).
@@ -83,6 +83,10 @@ struct MailLinksFake : mod2007::MailContactLinks {
   }
   void AddPrimaryLinks(const Variant& mail, const Variant& contact) override {
     calls.push_back("AddPrimaryLinks(" + Subject(mail) + ", " + Subject(contact) + ")");
+  }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the mail link asks no link";
+    return false;
   }
   void LinkUsers(const Variant& mail) override { calls.push_back("LinkUsers(" + Subject(mail) + ")"); }
   // A mail by its subject, a contact by its full name.

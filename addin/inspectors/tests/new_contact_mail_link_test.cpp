@@ -50,7 +50,7 @@ class MailToContactTest : public ItemWindowTest {
   ExplorerListFake explorers;
   MessagePumpFake pump;
   MailLinksFake links;
-  mod2007::NewContactMailLink linker{{objects, explorers, pump, links}};
+  mod2007::NewContactMailLink linker{{objects, explorers, pump, links, links}};
 };
 
 TEST_F(MailToContactTest, TheMailIsLinkedAndUser1EmptiedInTheStore) {

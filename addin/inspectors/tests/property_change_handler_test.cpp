@@ -37,15 +37,16 @@ struct ChangeTestLog : PropertyChangeLog {
 
 // Folders are fakes that carry their alias ("TestAlias") and the alias of the
 // top-level folder above them ("TopAlias").
-struct ChangeTestFolders : PropertyChangeFolders, runtime::FolderAliases {
+struct ChangeTestFolders : PropertyChangeFolders, FolderClassesByAlias, runtime::FolderAliases {
   std::map<std::string, Variant> classes;
   std::map<std::string, Variant> folders;
-  Variant FolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = classes.find(alias);
     return it == classes.end() ? Variant::Nothing() : it->second;
   }
   Variant FolderClassByItem(const Variant& item) override {
-    return FolderClassByAlias(GetAliasByFolder(GetMember(item, "Parent")));
+    return FolderClassByAlias(GetAliasByFolder(GetMember(item, "Parent")), "");
   }
   Variant FolderByAlias(const std::string& alias) override {
     auto it = folders.find(alias);
@@ -57,7 +58,7 @@ struct ChangeTestFolders : PropertyChangeFolders, runtime::FolderAliases {
   }
 };
 
-struct ChangeTestLinks : PropertyChangeLinks {
+struct ChangeTestLinks : PropertyChangeLinks, ItemLinking, runtime::ItemLookup {
   struct Associating {
     Variant associated, item;
   };
@@ -90,7 +91,8 @@ struct ChangeTestLinks : PropertyChangeLinks {
   }
   void SetFieldAttributes(const Variant&, const std::string& property) override { attributes.push_back(property); }
   std::string SearchKey(const Variant& item) override { return "SK-" + GetMember(item, "EntryID").ToString(); }
-  Variant ItemFromID(const std::string& id) override {
+  Variant GetItemFromID(const std::string& id, const std::string& storeId) override {
+    EXPECT_EQ(storeId, "") << "in the root folder's store";
     auto it = byId.find(id);
     return it == byId.end() ? Variant::Nothing() : it->second;
   }
@@ -100,6 +102,8 @@ struct ChangeTestLinks : PropertyChangeLinks {
   }
   Variant LinksRecordset(const Variant&) override { return recordset; }
   Variant LinkBeingAdded() override { return adding; }
+  void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "a change adds no link"; }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "a change adds no link"; }
 };
 
 struct ChangeTestControls : PropertyChangeControls {
@@ -259,7 +263,8 @@ class PropertyChangeHandlerTest : public runtime::test::RuntimeTest {
   ChangeTestSettings settings;
   ChangeTestFields fields;
   ChangeTestPrefix prefix;
-  PropertyChangeHandler handler{{log, folders, folders, links, controls, settings, fields, prefix, shown, tracer}};
+  PropertyChangeHandler handler{
+      {log, folders, folders, folders, links, links, links, controls, settings, fields, prefix, shown, tracer}};
 };
 
 TEST_F(PropertyChangeHandlerTest, TheAliasAndTheWrappersModeDecideHowFarTheHandlerGoes) {

@@ -130,7 +130,7 @@ class FakeRoutingStores : public RoutingStores {
 
 // The folder set: folder classes by the EntryID of their folder and by
 // alias.
-class FakeRoutingFolders : public RoutingFolders {
+class FakeRoutingFolders : public RoutingFolders, public FolderClassesByAlias {
  public:
   bool loaded = true;
   std::map<std::string, FakePtr> classesByFolder;
@@ -144,7 +144,8 @@ class FakeRoutingFolders : public RoutingFolders {
     auto it = classesByFolder.find(RoutedText(folder, "EntryID"));
     return it == classesByFolder.end() ? Variant::Nothing() : RoutedObject(it->second);
   }
-  Variant GetFolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = classesByAlias.find(alias);
     return it == classesByAlias.end() ? Variant::Nothing() : RoutedObject(it->second);
   }
@@ -159,7 +160,7 @@ class FakeRoutingFolders : public RoutingFolders {
   bool FolderPropertyPage() override { return propertyPage; }
 };
 
-class FakeRoutingLinks : public RoutingLinks {
+class FakeRoutingLinks : public RoutingLinks, public ItemLinking, public runtime::ItemLookup {
  public:
   std::map<std::string, FakePtr> itemsById;
   bool systemLinks = false;
@@ -172,6 +173,11 @@ class FakeRoutingLinks : public RoutingLinks {
   bool HasSystemLinks(const Variant&, bool) override { return systemLinks; }
   void AddLink(const Variant& wrapper, const Variant& linkedItem) override {
     linked.push_back(wrapper.AsObject()->TypeName() + "->" + RoutedText(linkedItem, "FullName"));
+  }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "the routing links no primaries"; }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the routing asks no link";
+    return false;
   }
 };
 
@@ -334,9 +340,9 @@ class RoutingTest : public runtime::test::TimerTest {
   InspectorSession inspectors;
   OpenWrapperRegistry registry{inspectors, keys, objects, boxes, tracer};
   ItemWindowGates gates{{tracer, objects, session, timers, neighbours, inspectors, registry, wrappers, parameters,
-                         stores, links, mail}};
+                         stores, links, links, mail}};
   InspectorRouting routing{{tracer, objects, boxes, keys, inspectors, registry, gates, wrappers, parameters, stores,
-                            folders, links, mail, hub, defaults, close}};
+                            folders, folders, links, links, mail, hub, defaults, close}};
 };
 
 }  // namespace qv::inspectors::routing_test

@@ -53,7 +53,13 @@ struct ApptRoadHandlers : test::RoadHandlers {
 };
 
 // The links, fields, stores and settings, writing down what is asked.
-struct ApptFakeNeighbours : AppointmentLinks, AppointmentFields, AppointmentStores, AppointmentSettings, FormDesignMode {
+struct ApptFakeNeighbours : AppointmentLinks,
+                            inspectors::ItemLinking,
+                            AppointmentFields,
+                            AppointmentStores,
+                            AppointmentSettings,
+                            runtime::Translator,
+                            FormDesignMode {
   std::vector<std::string> calls;
   std::map<std::string, Variant> tagged;
   std::map<std::string, std::string> defaultNames;
@@ -62,6 +68,10 @@ struct ApptFakeNeighbours : AppointmentLinks, AppointmentFields, AppointmentStor
   std::string language = "English";
   bool designing = false;
 
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the links are not asked";
+    return false;
+  }
   void AddLink(const Variant&, const Variant& from) override {
     calls.push_back("AddLink:" + GetMember(from, "FullName").ToString());
   }
@@ -163,10 +173,10 @@ class AppointmentWrapperTest : public outlook::testing::ClientTest {
   runtime::SessionObjects objects{Variant::Nothing()};
   runtime::SessionState state;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerActions{objects, state, above, above, above, above};
+  runtime::DeferredActionNeighbours timerActions{objects, state, above, above, above, above, above};
   modTimer::TimerModule timers;
-  AppointmentItemClass appointment{{fakes, fakes, fakes, fakes, fakes, timers, timerActions}};
-  PublicAppointmentClass publicAppointment{fakes, fakes};
+  AppointmentItemClass appointment{{fakes, fakes, fakes, fakes, fakes, fakes, fakes, timers, timerActions}};
+  PublicAppointmentClass publicAppointment{fakes, fakes, fakes};
   ItemClassBehaviours classes{{"clsAppointmentItem", &appointment}, {"clsPublicAppointments", &publicAppointment}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};
   ItemWrappers factory{neighbours};

@@ -19,7 +19,7 @@ using runtime::test::FakePtr;
 
 // Every neighbour writes down what it was asked, in one list.
 struct AssocDefaultsCalls : runtime::FolderAliases,
-                            inspectors::AssociationFolderClasses,
+                            inspectors::FolderClassesByAlias,
                             inspectors::AssociatedFieldCopying,
                             inspectors::MessagePump,
                             runtime::MessageBoxes {

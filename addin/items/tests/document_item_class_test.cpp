@@ -32,7 +32,8 @@ using test::PostRoadHandlers;
 
 // The session's answers to the document's behaviour; each call is noted in
 // the handlers' list, so that the order against the common road shows.
-struct DocumentNeighboursFake : DocumentItemLinks, DocumentItemUsers, FormDesignMode {
+struct DocumentNeighboursFake : DocumentItemLinks, inspectors::ItemLinking, links::EntryIds, DocumentItemUsers,
+                                FormDesignMode {
   explicit DocumentNeighboursFake(std::vector<std::string>& calls) : calls_(calls) {}
   bool linkUsers = false;
   bool designing = false;
@@ -42,6 +43,10 @@ struct DocumentNeighboursFake : DocumentItemLinks, DocumentItemUsers, FormDesign
   Variant wrapper = Variant::Nothing();
 
   std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the links are not asked";
+    return false;
+  }
   void AddLink(const Variant&, const Variant& linked) override {
     calls_.push_back("AddLink " + GetMember(linked, "FullName").ToString());
     modesWhileLinking.push_back(GetMember(wrapper, "EventManager").ToString());
@@ -103,7 +108,7 @@ class DocumentItemClassTest : public outlook::testing::ClientTest {
   PostRoadHandlers handlers;
   DocumentNeighboursFake fake{handlers.calls};
   modQVL::ExecutionLog tracer;
-  DocumentItemClass document{{fake, fake, fake}};
+  DocumentItemClass document{{fake, fake, fake, fake, fake}};
   ItemClassBehaviours classes{{"clsDocumentItem", &document}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};
   ItemWrappers factory{neighbours};

@@ -30,7 +30,7 @@ using JournalTexts = std::vector<std::string>;
 
 // The road's neighbours, writing down what they are asked ("AddLink[mode]"
 // with the wrapper's mode word at the time).
-struct JournalNeighboursFake : JournalItemNeighbours {
+struct JournalNeighboursFake : JournalItemNeighbours, inspectors::ItemLinking {
   JournalTexts calls;
   std::function<std::string()> modeNow = [] { return std::string(); };
   bool subjectDefault = false;
@@ -40,6 +40,10 @@ struct JournalNeighboursFake : JournalItemNeighbours {
   std::string userName = "Ann Example";
   JournalTexts keys;
 
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the links are not asked";
+    return false;
+  }
   void AddLink(const Variant&, const Variant&) override { calls.push_back("AddLink[" + modeNow() + "]"); }
   void AddPrimaryLinks(const Variant&, const Variant&) override {
     calls.push_back("AddPrimaryLinks[" + modeNow() + "]");
@@ -100,7 +104,7 @@ class JournalBehaviourTest : public outlook::testing::ClientTest {
   test::ClassBehaviourHandlers handlers;
   modQVL::ExecutionLog tracer;
   JournalNeighboursFake journal;
-  JournalItemBehaviour behaviour{journal};
+  JournalItemBehaviour behaviour{journal, journal};
   ItemClassBehaviours classes{{"clsJournalItem", &behaviour}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};
   ItemWrappers factory{neighbours};

@@ -58,7 +58,7 @@ struct MailRoadHandlers : test::RoadHandlers {
 };
 
 // The mail wrapper's neighbours, writing down what they are asked.
-struct MailNeighbourFakes : MailItemLinking, MailItemLinks, MailItemSession {
+struct MailNeighbourFakes : MailItemLinking, inspectors::ItemLinking, MailItemSession, links::EntryIds {
   std::vector<std::string> calls;
   std::string incoming = "on receipt";
   std::string outgoing = "on send";
@@ -77,6 +77,10 @@ struct MailNeighbourFakes : MailItemLinking, MailItemLinks, MailItemSession {
   void CopyEmailToPublicFolder(const Variant&) override {
     calls.push_back("CopyEmailToPublicFolder");
     if (copyFails) Raise(5, "CopyEmailToPublicFolder", "the filing failed");
+  }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the links are not asked";
+    return false;
   }
   void AddLink(const Variant& target, const Variant& source) override {
     calls.push_back("AddLink:" + GetMember(source, "FullName").ToString());
@@ -160,7 +164,7 @@ class MailItemBehaviourTest : public outlook::testing::ClientTest {
 
   MailRoadHandlers handlers;
   MailNeighbourFakes fakes;
-  MailItemBehaviour behaviour{{fakes, fakes, fakes}};
+  MailItemBehaviour behaviour{{fakes, fakes, fakes, fakes}};
   modQVL::ExecutionLog tracer;
   ItemClassBehaviours classes{{"clsMailItem", &behaviour}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};

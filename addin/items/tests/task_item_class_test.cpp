@@ -42,7 +42,7 @@ struct TaskRecordedHandlers : test::RoadHandlers {
 
 // The task wrappers' neighbours, answering as each test sets them and
 // writing down what they were asked to do.
-struct TaskFakeNeighbours : TaskItemNeighbours, PublicTaskNeighbours {
+struct TaskFakeNeighbours : TaskItemNeighbours, PublicTaskNeighbours, inspectors::ItemLinking {
   bool mailbox = true;
   bool design = false;
   bool subjectFromName = true;
@@ -82,6 +82,10 @@ struct TaskFakeNeighbours : TaskItemNeighbours, PublicTaskNeighbours {
   Variant NewPersonalTask() override {
     done.push_back("NewPersonalTask");
     return newTask ? newTask() : Variant::Nothing();
+  }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the links are not asked";
+    return false;
   }
   void AddLink(const Variant&, const Variant&) override { done.push_back("AddLink"); }
   void AddPrimaryLinks(const Variant&, const Variant&) override { done.push_back("AddPrimaryLinks"); }
@@ -137,7 +141,7 @@ class TaskItemClassTest : public outlook::testing::ClientTest {
   TaskRecordedHandlers handlers;
   TaskFakeNeighbours fakes;
   TaskItemClass taskClass{fakes, handlers};
-  PublicTaskItemClass publicClass{fakes, handlers};
+  PublicTaskItemClass publicClass{fakes, fakes, handlers};
   modQVL::ExecutionLog tracer;
   ItemClassBehaviours classes{{"clsTaskItem", &taskClass}, {"clsPublicTaskItem", &publicClass}};
   ItemWrapperNeighbours neighbours{handlers, handlers, handlers, handlers, handlers, handlers, tracer, classes};

@@ -69,8 +69,8 @@ std::string KeyFieldFoldersFake::GetAliasByFolder(const Variant& folder) {
   return FixtureLookup(aliasByFolderId, FixtureEntryIdOf(folder));
 }
 
-Variant KeyFieldFoldersFake::FolderClassByAlias(const std::string& alias) {
-  auto it = classByAlias.find(alias);
+Variant KeyFieldFoldersFake::FolderClassByAlias(const std::string& alias, const std::string& second) {
+  auto it = classByAlias.find(second.empty() ? alias : alias + "|" + second);
   return it == classByAlias.end() ? Variant::Nothing() : it->second;
 }
 

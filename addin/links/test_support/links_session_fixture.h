@@ -17,6 +17,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/open_wrappers.h"
 #include "addin/links/contact_linking.h"
+#include "addin/links/item_lookup.h"
 #include "addin/links/key_fields.h"
 #include "addin/links/link_records.h"
 #include "addin/links/item_identity.h"
@@ -114,6 +115,7 @@ class LinksSessionTest : public ::testing::Test {
 // by EntryID and default forms by EntryID, as the test sets them; classes by
 // alias.
 class KeyFieldFoldersFake : public KeyFieldFolders,
+                            public inspectors::FolderClassesByAlias,
                             public runtime::FolderAliases,
                             public runtime::ItemFolderAliases {
  public:
@@ -122,7 +124,7 @@ class KeyFieldFoldersFake : public KeyFieldFolders,
   std::map<std::string, Variant> classByAlias;
   std::string GetFolderAliasByItem(const Variant& item) override;
   std::string GetAliasByFolder(const Variant& folder) override;
-  Variant FolderClassByAlias(const std::string& alias) override;
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override;
   std::string GetFolderMessageClass(const Variant& folder) override;
 };
 
@@ -182,7 +184,9 @@ class LinkPartsTest : public LinksSessionTest {
   CountedPump pump;
   NotedFieldWriters writers;
   LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
-  KeyFields keys{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  ItemLookupService lookup{tracer, objects};
+  KeyFields keys{
+      {keyFolders, keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keys, entryIds, openItems, pump, tracer}};
 };
 

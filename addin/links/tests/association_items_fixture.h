@@ -37,7 +37,7 @@ inline std::string AssocTestEntryId(const Variant& object) {
 
 // The folder model: aliases by folder EntryID, classes by alias and by
 // pair (either order), the association folder of a pair from its class.
-struct FakeAssociationFolders : AssociationFolders {
+struct FakeAssociationFolders : AssociationFolders, inspectors::FolderClassesByAlias {
   std::map<std::string, std::string> aliasById;
   std::map<std::string, Variant> classes;
   std::map<std::pair<std::string, std::string>, Variant> pairClasses;
@@ -91,10 +91,11 @@ struct AssociationTestEntryIds : EntryIds {
 
 // The folder model as the key fields of a linked item ask it: no alias, no
 // class, no form.
-struct AssociationTestKeyFolders : KeyFieldFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
+struct AssociationTestKeyFolders : KeyFieldFolders, inspectors::FolderClassesByAlias, runtime::FolderAliases,
+                                   runtime::ItemFolderAliases {
   std::string GetFolderAliasByItem(const Variant&) override { return {}; }
   std::string GetAliasByFolder(const Variant&) override { return {}; }
-  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
   std::string GetFolderMessageClass(const Variant&) override { return {}; }
 };
 
@@ -281,16 +282,17 @@ class AssociationItemsTest : public LinksSessionTest {
   AssociationTestAncestry ancestry;
   LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
   KeyFields keyFields{
-      {keyFolders, keyFolders, keyFolders, entryIds, fieldLists, fields, identity, parts.boxes, tracer}};
+      {keyFolders, keyFolders, keyFolders, keyFolders, entryIds, fieldLists, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   AssociationTestListFolders listFolders{folderModel, settings};
-  LinkLists lists{{records, fields, identity, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
+  ItemLookupService lookup{tracer, objects};
+  LinkLists lists{
+      {records, lookup, fields, identity, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
   LinkListRebuild rebuild{{lists, fields, identity, messages, wrappers, pump, saves, prefix, tracer}};
   FakeFieldAttributes attributes;
-  AssociationItemCreation creation{{folderModel, storeFolders, defaults, messages, controls, rebuild, attributes,
-                                    settings, records,
-                                    linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
-                                    parts.boxes, state, tracer}};
+  AssociationItemCreation creation{{folderModel, folderModel, storeFolders, defaults, messages, controls, rebuild,
+                                    attributes, settings, records, linking, entryIds, ancestry, fieldLists, history,
+                                    wrappers, fields, identity, parts.boxes, state, tracer}};
   inspectors::AssociationItemRequest request;
 
   Variant contacts;

@@ -62,9 +62,9 @@ TEST_F(AssociationItemsCreateTest, TheMarkerHoldsFastLinkMeanwhileAndWhatItHeldB
   } spy;
   spy.state = &state;
   spy.seen = &seen;
-  AssociationItemCreation spied{{folderModel, storeFolders, spy, messages, controls, rebuild, attributes, settings, records,
-                                 linking, entryIds, ancestry, fieldLists, history, wrappers, fields, identity,
-                                 parts.boxes, state, tracer}};
+  AssociationItemCreation spied{{folderModel, folderModel, storeFolders, spy, messages, controls, rebuild, attributes,
+                                 settings, records, linking, entryIds, ancestry, fieldLists, history, wrappers, fields,
+                                 identity, parts.boxes, state, tracer}};
   for (const char* before : {"ImportMDB", ""}) {
     state.ActivityState = Variant(before);
     request.associating = contact;

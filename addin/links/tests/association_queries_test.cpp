@@ -84,8 +84,8 @@ class RelatedItemsTest : public AssociationItemsTest {
   // The queries' own pumping (the link lists pump with the fixture's).
   AssociationTestPump queryPump;
   int pumps = 0;
-  AssociationQueries queries{{folderModel, storeFolders, sources, search, records, lists, sources, queryPump, identity,
-                              fields, prefix, parts.boxes, tracer}};
+  AssociationQueries queries{{folderModel, folderModel, storeFolders, sources, search, records, lookup, lists, sources,
+                              queryPump, identity, fields, prefix, parts.boxes, tracer}};
   Variant deals;
   Variant ann;
   Variant acme;

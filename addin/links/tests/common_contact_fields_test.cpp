@@ -27,7 +27,6 @@ struct ContactFieldClasses : FieldListFolderClasses {
     folderClass->With("FolderAlias", Variant("Contacts")).With("DefaultField", Variant(defaultField));
     return Variant(folderClass);
   }
-  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
 };
 
 // Addresses resolve as the test lists them: to an entry's address and type.

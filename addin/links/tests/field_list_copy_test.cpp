@@ -31,11 +31,12 @@ struct FieldListBoxes : runtime::MessageBoxes {
 };
 
 // Every item lies in the folder class `itemClass`; classes by alias from `byAlias`.
-struct FieldListClasses : FieldListFolderClasses {
+struct FieldListClasses : FieldListFolderClasses, inspectors::FolderClassesByAlias {
   Variant itemClass = Variant::Nothing();
   std::map<std::string, Variant> byAlias;
   Variant FolderClassByItem(const Variant&) override { return itemClass; }
-  Variant FolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = byAlias.find(alias);
     return it == byAlias.end() ? Variant::Nothing() : it->second;
   }
@@ -87,7 +88,7 @@ class FieldListCopyTest : public runtime::test::StoreFacesTest {
   FieldListBoxes shown;
   FieldListClasses classes;
   FieldListAddresses addresses;
-  FieldListCopy copy{{classes, fields, fieldServices, addresses, shown, tracer}};
+  FieldListCopy copy{{classes, classes, fields, fieldServices, addresses, shown, tracer}};
 };
 
 TEST_F(FieldListCopyTest, AssociatedFieldsFillANewItemFromItsAssociatedItemAndASavedOneGivesBack) {

@@ -53,7 +53,7 @@ struct DelTestFolders : DeletionFolders {
   }
 };
 
-struct DelTestServices : RelatedItemSearch, DeletionStores, DeletionRights, MessageItems {
+struct DelTestServices : RelatedItemSearch, DeletionStores, EntryIds, DeletionRights, MessageItems {
   DelTestServices(stores::FolderConversion& conversion, const runtime::SessionObjects& objects)
       : conversion_(conversion), objects_(objects) {}
   std::vector<Variant> related;
@@ -155,7 +155,8 @@ class ItemDeletionTest : public test::LinkPartsTest {
   DelTestServices services{conversion, objects};
   DelTestStatus status;
   runtime::test::FakeTranslator translator;
-  ItemDeletion deletion{{services, folderSet, services, services, services, identity, status, translator, tracer}};
+  ItemDeletion deletion{
+      {services, folderSet, services, services, services, services, identity, status, translator, tracer}};
 };
 
 enum class Fate { Deleted, Unlinked, Kept, Refused };

@@ -74,12 +74,14 @@ TEST_F(ItemEventLinksTest, AddLinkMakesTheItemItAddsTheLinkSourceWhileTheTargetH
   Connection hook = task->Events().On("PropertyChange", [&](Args& a) {
     if (a.at(0).ToString() == "Links") heard = links.LinkBeingAdded();
   });
-  links.AddLink(Of(task), Of(company));
+  // The linking the handlers are handed (inspectors::ItemLinking) is the
+  // session's one contact linking.
+  linking.AddLink(Of(task), Of(company));
   ASSERT_TRUE(heard.IsObject()) << heard.Text();
   EXPECT_EQ(heard.AsObject(), ObjectPtr(company));
   EXPECT_TRUE(links.LinkBeingAdded().IsNothing()) << "cleared once the link is added";
-  EXPECT_TRUE(links.LinkExistsByID(Of(task), Of(company)));
-  EXPECT_FALSE(links.LinkExistsByID(Of(task), Of(SavedContact("Bob Ray"))));
+  EXPECT_TRUE(records.LinkExistsByID(Of(task), Of(company)));
+  EXPECT_FALSE(records.LinkExistsByID(Of(task), Of(SavedContact("Bob Ray"))));
 }
 
 TEST_F(ItemEventLinksTest, TheUsersAreLinkedByTheUserLinks) {
@@ -102,20 +104,21 @@ TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) 
   auto ann = SavedContact("Ann Lee");
   const Variant root = objects.General;
   objects.General = Variant::Nothing();
-  EXPECT_TRUE(links.ItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
+  // The handlers find items through the one item lookup (runtime::ItemLookup).
+  EXPECT_TRUE(lookup.GetItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
   objects.General = root;
-  Variant found = links.ItemFromID(ann->EntryId());
+  Variant found = lookup.GetItemFromID(ann->EntryId());
   ASSERT_TRUE(found.IsObject());
   EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");
-  EXPECT_TRUE(links.ItemFromID("00000000DEADBEEF").IsNothing());
-  EXPECT_TRUE(links.ItemFromID("").IsNothing());
+  EXPECT_TRUE(lookup.GetItemFromID("00000000DEADBEEF").IsNothing());
+  EXPECT_TRUE(lookup.GetItemFromID("").IsNothing());
 }
 
 TEST_F(ItemEventLinksTest, AContactsLinkRecordsetHoldsItsLinkedEntryIds) {
   auto company = SavedContact("Acme Ltd");
   auto contact = SavedContact("Ann Lee");
   EXPECT_EQ(GetMember(links.LinksRecordset(Of(contact)), "RecordCount").ToLong(), 0);
-  links.AddLink(Of(contact), Of(company));
+  linking.AddLink(Of(contact), Of(company));
   Variant recordset = links.LinksRecordset(Of(contact));
   ASSERT_EQ(GetMember(recordset, "RecordCount").ToLong(), 1);
   CallMember(recordset, "MoveFirst");

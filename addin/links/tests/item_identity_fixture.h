@@ -19,7 +19,7 @@ namespace qv::links::test {
 
 // The store session's conversions; a folder's default form is the one the
 // test names for the folder, else its DefaultMessageClass.
-class IdentityTestStores : public ConversionStores {
+class IdentityTestStores : public ConversionStores, public EntryIds {
  public:
   explicit IdentityTestStores(stores::FolderConversion& conversion) : conversion_(conversion) {}
   std::map<std::string, std::string> formByFolderName;
@@ -42,7 +42,7 @@ class IdentityTestStores : public ConversionStores {
 };
 
 // The test's folder set; `broken` makes every lookup fail.
-class IdentityTestFolders : public ConversionFolders {
+class IdentityTestFolders : public ConversionFolders, public inspectors::FolderClassesByAlias {
  public:
   IdentityTestFolders(stores::test::FakeFolderSet& set, stores::FolderConversion& conversion)
       : set_(set), conversion_(conversion) {}
@@ -51,9 +51,11 @@ class IdentityTestFolders : public ConversionFolders {
     Fail();
     return set_.Classes();
   }
-  stores::FolderClassPtr FolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     Fail();
-    return set_.Find(alias);
+    const stores::FolderClassPtr found = set_.Find(alias);
+    return found ? Variant(std::dynamic_pointer_cast<Object>(found)) : Variant::Nothing();
   }
   Variant OutlookFolder2MapiFolder(const Variant& folder) override {
     Variant session = Variant::Nothing();
@@ -103,9 +105,10 @@ class ItemIdentityPartsTest : public LinkPartsTest {
   IdentityTestStores conversionStores{conversion};
   IdentityTestFolders conversionFolders{folderSet, conversion};
   IdentityTestItemClasses itemClasses;
-  ItemConversions conversions{{conversionStores, conversionFolders, keyFields, objects, boxes, tracer}};
+  ItemConversions conversions{
+      {conversionStores, conversionStores, conversionFolders, conversionFolders, keyFields, objects, boxes, tracer}};
   FieldValues values{{fields, openItems, objects, tracer}};
-  MessageFormRemoval forms{{conversionStores, itemClasses, objects, tracer}};
+  MessageFormRemoval forms{{conversionStores, conversionStores, itemClasses, objects, tracer}};
 };
 
 }  // namespace qv::links::test

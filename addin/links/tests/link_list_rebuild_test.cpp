@@ -176,7 +176,7 @@ TEST_F(LinkListRebuildTest, ACdoMessageIsRebuiltAsItsClientItem) {
   EXPECT_TRUE(rebuild.UpdateQvLinks(CdoMessage(AssocTestEntryId(contact)), false, true));
 
   EXPECT_EQ(messages.calls, 1);
-  const Variant again = records.GetItemFromID(AssocTestEntryId(contact));
+  const Variant again = lookup.GetItemFromID(AssocTestEntryId(contact));
   EXPECT_EQ(Text(again, kLinkListField), identity.SearchKey(contact) + ";");
 }
 

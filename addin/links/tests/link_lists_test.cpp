@@ -55,7 +55,8 @@ class LinkListsTest : public AssociationItemsTest {
 
   Variant users;
   ListsTestIdentity keys{identity};
-  LinkLists under{{records, fields, keys, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
+  LinkLists under{
+      {records, lookup, fields, keys, entryIds, listFolders, listFolders, listFolders, messages, pump, tracer}};
 };
 
 TEST_F(LinkListsTest, TheListIsTheOwnKeyThenEachLinkedKeyOrOnlyThoseOfTheAliasAsked) {

@@ -29,7 +29,6 @@ struct RepairTestFolders : RepairFolders {
   explicit RepairTestFolders(FakeAssociationFolders& m) : model(m) {}
   FakeAssociationFolders& model;
   std::vector<std::string> linkAliases;
-  Variant FolderClassByAlias(const std::string& alias) override { return model.FolderClassByAlias(alias, ""); }
   Variant FolderClassByItem(const Variant& item) override { return model.FolderClassByItem(item); }
   Variant FolderByAlias(const std::string& alias) override {
     const Variant cls = model.FolderClassByAlias(alias, "");
@@ -60,12 +59,17 @@ struct RepairTestSearch : RepairSearch {
   }
 };
 
-struct RepairTestLinking : RepairLinking {
+struct RepairTestLinking : RepairLinkFields, inspectors::ItemLinking {
   RepairTestLinking(ContactLinking& l, LinkListRebuild& r) : linking(l), rebuild(r) {}
   ContactLinking& linking;
   LinkListRebuild& rebuild;
   int rewrites = 0;
   void AddLink(const Variant& target, const Variant& source) override { linking.AddLink(target, source); }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "the repair links no primaries"; }
+  bool LinkExistsByID(const Variant&, const Variant&) override {
+    ADD_FAILURE() << "the repair compares the links itself";
+    return false;
+  }
   void RewriteLinkFields(const Variant& item) override {
     ++rewrites;
     rebuild.UpdateQvLinks(item, true, false);
@@ -112,7 +116,7 @@ class LinkRepairTest : public AssociationItemsTest {
     return list;
   }
   // The item opened again by its EntryID.
-  Variant Reopened(const Variant& item) { return records.GetItemFromID(AssocTestEntryId(item)); }
+  Variant Reopened(const Variant& item) { return lookup.GetItemFromID(AssocTestEntryId(item)); }
   // A field as the store holds it (not as the item object holds it).
   std::string Stored(const Variant& item, const std::string& field) {
     return fields.MAPIFieldValue(item, field).Text();
@@ -142,8 +146,8 @@ class LinkRepairTest : public AssociationItemsTest {
   runtime::test::FakeStatusWindow status;
   runtime::test::FakeTranslator translator;
   RepairTestBoxes boxes;
-  LinkRepair repair{{repairFolders, search, repairLinking, fields, identity, entryIds, prefix, status, translator,
-                     boxes, pump, tracer}};
+  LinkRepair repair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, identity, entryIds,
+                     prefix, status, translator, boxes, pump, tracer}};
 };
 
 TEST_F(LinkRepairTest, KeyFieldsNameTheFolderTheirItemLivesIn) {
@@ -535,8 +539,8 @@ TEST_F(LinkRepairTest, ARemovalThatFailsMovesNoOtherLinksTurn) {
   keyed.keys[item.get()] = "OWN";
   auto wrapper = Wrapper(Variant(ObjectPtr(item)), "Tasks", "clsTaskItem");
   repairFolders.linkAliases = {};
-  LinkRepair keyedRepair{{repairFolders, search, repairLinking, fields, keyed, entryIds, prefix, status, translator,
-                          boxes, pump, tracer}};
+  LinkRepair keyedRepair{{repairFolders, folderModel, search, repairLinking, repairLinking, fields, keyed, entryIds,
+                          prefix, status, translator, boxes, pump, tracer}};
 
   RepairRequest request = Request(Variant(ObjectPtr(wrapper)), true, false, true);
   keyedRepair.RepairLinks(request);

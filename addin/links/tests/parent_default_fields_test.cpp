@@ -18,7 +18,7 @@ namespace qv::links::test {
 namespace {
 
 // What the associated-field copy asks, unused by the display value.
-struct DisplayTestCopyParts : inspectors::AssociationFolderClasses,
+struct DisplayTestCopyParts : inspectors::FolderClassesByAlias,
                               inspectors::CopiedFieldAccess,
                               inspectors::CompanyFolderAlias {
   explicit DisplayTestCopyParts(FakeAssociationFolders& f) : folders(f) {}
@@ -50,7 +50,8 @@ class DisplayValueTest : public AssociationItemsTest {
   inspectors::AssociatedFieldCopy associatedText{
       {inspectorSession, identity, copyParts, fieldLists, copyParts, prefix, copyParts, parts.boxes, tracer}};
   FieldValues values{{fields, wrappers, objects, tracer}};
-  ParentDefaultFields display{{folderModel, settings, wrappers, associatedText, values, fields, parts.boxes, tracer}};
+  ParentDefaultFields display{
+      {folderModel, folderModel, settings, wrappers, associatedText, values, fields, parts.boxes, tracer}};
 };
 
 TEST_F(DisplayValueTest, AClassWithoutDisplayFieldReadsTheNameFieldOfItsKindOfFolder) {

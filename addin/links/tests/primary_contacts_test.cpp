@@ -25,7 +25,6 @@ struct PrimaryTestFolders : PrimaryContactFolders {
   explicit PrimaryTestFolders(FakeAssociationFolders& m) : model(m) {}
   FakeAssociationFolders& model;
   std::string AliasByFolder(const Variant& folder) override { return model.AliasOf(folder); }
-  Variant FolderClassByAlias(const std::string& alias) override { return model.FolderClassByAlias(alias, ""); }
   Variant PairClass(const std::string& first, const std::string& second) override {
     return model.PairClass(first, second);
   }
@@ -105,7 +104,8 @@ class PrimaryContactsTest : public AssociationItemsTest {
   }
 
   PrimaryTestFolders primaryFolders{folderModel};
-  PrimaryContacts primary{{primaryFolders, records, linking, fields, identity, entryIds, pump, tracer}};
+  PrimaryContacts primary{
+      {primaryFolders, folderModel, records, lookup, linking, fields, identity, entryIds, pump, tracer}};
 };
 
 TEST_F(PrimaryContactsTest, AnItemLinkedToSeveralCompaniesListsTheirContactsWithTheirNames) {

@@ -68,7 +68,7 @@ class PrimaryLinksTest : public test::LinkPartsTest {
 
   runtime::SessionState state;
   PrimaryFoldersFake folders{keyFolders};
-  PrimaryLinks primary{{fields, storeServices, records, linking, state, folders, keyFields, prefix, tracer}};
+  PrimaryLinks primary{{fields, storeServices, records, lookup, linking, state, folders, keyFields, prefix, tracer}};
 };
 
 TEST_F(PrimaryLinksTest, AddPrimaryLinksLinksTheSourcesPrimaryItemsOnce) {

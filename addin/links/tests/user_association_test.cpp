@@ -91,7 +91,7 @@ struct AssocTestStores : UserAssociationStores, MessageItems {
 
 enum class AssocOutcome { Made, Refused, LinkedDirectly };
 
-struct AssocTestAssociations : inspectors::AssociationItems, UserItemLinks {
+struct AssocTestAssociations : inspectors::AssociationItems, inspectors::ItemLinking {
   explicit AssocTestAssociations(LinkRecords& records) : records_(records) {}
   AssocOutcome outcome = AssocOutcome::Made;
   std::vector<std::string> made;
@@ -113,6 +113,7 @@ struct AssocTestAssociations : inspectors::AssociationItems, UserItemLinks {
     return records_.LinkExistsByID(item, linked);
   }
   void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is linked here"; }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is linked here"; }
 
  private:
   LinkRecords& records_;

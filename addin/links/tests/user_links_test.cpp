@@ -129,7 +129,7 @@ struct UsersTestSwitches : UserLinkSwitches {
 };
 
 // The link records and contact linking of the links, over the store.
-struct UsersTestLinks : UserItemLinks {
+struct UsersTestLinks : inspectors::ItemLinking {
   UsersTestLinks(LinkRecords& records, ContactLinking& linking) : records_(records), linking_(linking) {}
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
     return records_.LinkExistsByID(item, linked);
@@ -138,6 +138,7 @@ struct UsersTestLinks : UserItemLinks {
     ++added;
     linking_.AddLink(itemTo, itemFrom);
   }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "users take no primary links"; }
   int added = 0;
 
  private:
@@ -145,7 +146,7 @@ struct UsersTestLinks : UserItemLinks {
   ContactLinking& linking_;
 };
 
-struct UsersTestStores : UserStores {
+struct UsersTestStores : UserStores, EntryIds {
   Variant infoStore = Variant::Nothing();
   std::string ownerName;
   Variant InfoStoreOf(const Variant&) override { return infoStore; }
@@ -240,14 +241,15 @@ class UserLinksTest : public test::LinksSessionTest {
   test::CountedPump pump;
   test::NotedFieldWriters writers;
   LinkRecords records{{fields, identity, objects, events, tracer, entryIds}};
-  KeyFields keyFields{{keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
+  KeyFields keyFields{
+      {keyFolders, keyFolders, keyFolders, keyFolders, entryIds, writers, fields, identity, parts.boxes, tracer}};
   ContactLinking linking{{records, keyFields, entryIds, openItems, pump, tracer}};
   UsersTestLinks links{records, linking};
   UsersTestStores stores;
   UsersTestCurrentUser me;
   stores::test::RecordingBoxes boxes;
-  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, me, me, identity, fields,
-                   objects, boxes, tracer}};
+  UserLinks users{{folderSet, folderSet, lookup, lookup, associations, switches, links, stores, stores, me, me,
+                   identity, fields, objects, boxes, tracer}};
   Variant ann, pat;
 };
 

@@ -20,13 +20,16 @@ using runtime::test::FakePtr;
 
 // The parameter, the items that can be opened by EntryID, and the folder
 // aliases, as a test sets them.
-class CacheSourcesFake : public AddressCacheSources {
+class CacheSourcesFake : public AddressCacheSources, public runtime::ItemLookup {
  public:
   bool on = true;
   std::map<std::string, Variant> byId;
   std::map<std::string, int> opened;
   bool CacheContactAddresses() override { return on; }
-  Variant ItemFromID(const std::string& entryId) override {
+  // A lookup that fails raises: the cache passes over the row as it passes
+  // over an item that is gone.
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
+    EXPECT_EQ(storeId, "") << "in the root folder's store";
     ++opened[entryId];
     auto it = byId.find(entryId);
     if (it == byId.end()) Raise(err::ObjectNotSet, "test", "no item " + entryId);
@@ -66,7 +69,7 @@ class AddressCacheTest : public ::testing::Test {
   CacheSourcesFake sources;
   CacheIdentityFake identity;
   CacheFolderAliasesFake aliases;
-  AddressCache cache{sources, identity, aliases};
+  AddressCache cache{sources, sources, identity, aliases};
 };
 
 TEST_F(AddressCacheTest, AnItemAddedIsFoundAgainByItsAddressOrSearchKey) {
@@ -105,7 +108,7 @@ TEST_F(AddressCacheTest, RowsAreKeptAsTheAddressAfterItsTypeAndOncePerAddress) {
       {"ann@example.test", "", ""},  // an item without its own address keeps none
   };
   for (const Case& c : cases) {
-    AddressCache fresh{sources, identity, aliases};
+    AddressCache fresh{sources, sources, identity, aliases};
     std::string address = c.given;
     fresh.AddCachedFile(Item("01", c.ownAddress), address);
     ASSERT_EQ(fresh.Rows().size(), 1u) << c.given;

@@ -32,22 +32,23 @@ struct LinkingFakeParameters : MailLinkingParameters {
 };
 
 // Records the lookups; finds nothing, so no link is made.
-struct LinkingFakeLinks : MailContactLinks {
+struct LinkingFakeLinks : MailContactLinks, inspectors::ItemLinking {
   std::vector<std::string> lookedUp;
   Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
     lookedUp.push_back(alias + ":" + address);
     return Variant::Nothing();
   }
   bool HasSystemLinks(const Variant&, bool) override { return false; }
-  bool LinkExists(const Variant&, const Variant&) override { return false; }
+  bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is found to link"; }
+  void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is found to link"; }
   void WriteQuorvelLinks(const Variant&) override {}
   std::vector<Variant> FindItemsByProperty(std::int32_t, const Variant&, const Variant&) override { return {}; }
 };
 
 // The mail's store by ID; the user's Inbox cannot be read here (no client),
 // so every store counts as another user's.
-struct LinkingFakeStores : MailStores {
+struct LinkingFakeStores : MailStores, stores::MessageSearch {
   std::map<std::string, Variant> stores;
   bool IsPersonalFolder(const Variant&, std::int32_t folderType) override { return folderType == 6; }
   Variant InfoStoreFromID(const std::string& storeId) override {
@@ -62,7 +63,7 @@ struct LinkingFakeStores : MailStores {
   Variant GetPublicFolder(const Variant& folder) override { return folder; }
   bool CanCreateItemsIn(const Variant&) override { return true; }
   Variant CdoMessageOf(const Variant&) override { return Variant::Nothing(); }
-  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&) override {
+  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&, bool, bool) override {
     return Variant::Nothing();
   }
 };
@@ -74,6 +75,14 @@ struct LinkingFakeIdentity : runtime::ItemIdentity {
     return it == safeItems.end() ? Variant::Nothing() : it->second;
   }
   std::string SearchKey(const Variant&) override { return {}; }
+};
+
+// The mail's fields are read without the store session: no MAPIUtils, no
+// CDO message, the default prefix.
+struct LinkingFakeStoreAccess : runtime::StoreAccess, runtime::FieldPrefix {
+  Variant MAPIUtils() override { return Variant::Nothing(); }
+  Variant CdoMessageOf(const Variant&, std::string&) override { return Variant::Nothing(); }
+  std::string Prefix() override { return "qv"; }
 };
 
 struct LinkingFakeOpenItems : runtime::OpenItems {
@@ -147,12 +156,14 @@ class MailLinkingTest : public runtime::test::RuntimeTest {
   LinkingFakeStores stores;
   LinkingFakeIdentity identity;
   LinkingFakeOpenItems openItems;
+  LinkingFakeStoreAccess storeAccess;
+  runtime::ItemFields fields{storeAccess, identity, openItems, storeAccess, boxes, tracer};
   stores::SessionValueCache values;
   LinkingFakeQueue queue;
   LinkingFakeAttachments attachments;
   LinkingFakeCancel cancel;
-  MailLinking linking{{tracer, objects, session, parameters, links, stores, identity, openItems, values, queue,
-                       attachments, status, cancel, translator, boxes}};
+  MailLinking linking{{tracer, objects, session, parameters, links, links, stores, stores, identity, fields, openItems,
+                       values, queue, attachments, status, cancel, translator, boxes}};
   int saves = 0;
   int userNameReads = 0;
 };

@@ -30,6 +30,11 @@ bool FakeDeferredActionNeighbours::SetSystemDefaultPrinter(const std::string& pr
   return answer ? answer(printer) : false;
 }
 
+Variant FakeDeferredActionNeighbours::GetItemFromID(const std::string& entryId, const std::string& storeId) {
+  auto& answer = Expected(itemFromId, "GetItemFromID");
+  return answer ? answer(entryId, storeId) : Variant::Nothing();
+}
+
 void TimerTest::TearDown() {
   sinks.clear();
   timers.DeferredActionTimer().reset();

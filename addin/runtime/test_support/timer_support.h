@@ -17,23 +17,29 @@ namespace qv::runtime::test {
 
 // The deferred actions' neighbours above the runtime: each answer is a
 // function the test sets; one the test did not expect fails it.
-class FakeDeferredActionNeighbours : public Recipients, public ItemChanges, public Keystrokes, public DefaultPrinter {
+class FakeDeferredActionNeighbours : public Recipients,
+                                     public ItemChanges,
+                                     public Keystrokes,
+                                     public DefaultPrinter,
+                                     public ItemLookup {
  public:
   std::function<Variant(const std::string& nameOrAddress, bool resolve)> resolveRecipient;
   std::function<void(const Variant& itemOrWrapper)> clearItemChanged;
   std::function<void(const std::string& keys, bool useShift, bool useCtrl)> sendKeys;
   std::function<bool(const std::string& printer)> setSystemDefaultPrinter;
+  std::function<Variant(const std::string& entryId, const std::string& storeId)> itemFromId;
 
   Variant ResolveRecipient(const std::string& nameOrAddress, bool resolve) override;
   void ClearItemChanged(const Variant& itemOrWrapper) override;
   void SendKeys(const std::string& keys, bool useShift, bool useCtrl) override;
   bool SetSystemDefaultPrinter(const std::string& printer) override;
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override;
 };
 
 class TimerTest : public RuntimeTest {
  protected:
   FakeDeferredActionNeighbours above;
-  DeferredActionNeighbours neighbours{objects, session, above, above, above, above};
+  DeferredActionNeighbours neighbours{objects, session, above, above, above, above, above};
   modTimer::TimerModule timers;
   std::vector<std::string> fired;
   std::vector<Connection> sinks;

@@ -41,10 +41,10 @@ class DeferredActionTest : public TimerTest {
       calls.push_back("GetFolderByAlias " + a.at(0).ToString());
       return Variant(contacts);
     });
-    client->WithGetter("GetItemFromID", [this](Args& a) {
-      calls.push_back("GetItemFromID " + a.at(0).ToString() + " " + a.at(1).ToString());
+    above.itemFromId = [this](const std::string& entryId, const std::string& storeId) {
+      calls.push_back("GetItemFromID " + entryId + " " + storeId);
       return Variant(contact);
-    });
+    };
     objects.ClientObject = Variant(client);
     objects.General = Variant(general);
     above.clearItemChanged = [this](const Variant& item) { clearedFor = item; };
@@ -182,7 +182,7 @@ TEST_F(DeferredActionTest, OpenItemObjectIsDisplayedAndForgotten) {
 }
 
 TEST_F(DeferredActionTest, AnItemThatCannotBeFoundIsNotOpenedAndNothingIsReported) {
-  client->WithGetter("GetItemFromID", [](Args&) -> Variant { Raise(err::MAPI_E_NOT_FOUND, "ClientObject"); });
+  above.itemFromId = [](const std::string&, const std::string&) { return Variant::Nothing(); };
   Run(Variant(), Variant("GONE;STORE"));
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(Deferred().Enabled());

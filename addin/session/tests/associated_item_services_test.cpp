@@ -14,8 +14,10 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/store_access.h"
 #include "addin/session/association_services.h"
+#include "addin/session/role_adapters.h"
 #include "addin/stores/folder_session_values.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/stores/folder_set_view.h"
 #include "platform/automation/object.h"
 #include "platform/mapi/entryid.h"
 
@@ -83,6 +85,45 @@ TEST_F(AssociatedItemServicesTest, TheCompaniesAliasIsTheDiscoverysAndCompaniesB
   EXPECT_EQ(company.CompanyAlias(), "Accounts");
 }
 
+// The folder classes every part is handed: the class of an alias, or the
+// association class of a pair in either order, as the folder model's own
+// object, which stores::FolderClassOf types again; Nothing for an alias of
+// no class, and no typed class for Nothing or another object.
+TEST_F(AssociatedItemServicesTest, TheFolderClassesByAliasHandOutTheModelsOwnClassObjects) {
+  folders::FolderClassPtr contacts = model.NewFolderClass();
+  contacts->SetFolderAlias("Contacts");
+  model.Folders().add(contacts, "Contacts");
+  folders::FolderClassPtr pair = model.NewFolderClass();
+  pair->SetFolderAlias("Associations Companies to Contacts");
+  pair->Associations = {"Companies", "Contacts"};
+  model.Folders().add(pair, "Associations Companies to Contacts");
+  SessionFolderClassesByAlias classes{model};
+  const struct {
+    const char* alias;
+    const char* second;
+    folders::FolderClassPtr expected;
+  } rows[] = {
+      {"Contacts", "", contacts},
+      {"Companies", "Contacts", pair},
+      {"Contacts", "Companies", pair},
+      {"Tasks", "", nullptr},
+      {"", "", nullptr},
+  };
+  for (const auto& row : rows) {
+    const Variant found = classes.FolderClassByAlias(row.alias, row.second);
+    if (row.expected) {
+      ASSERT_TRUE(found.HoldsObject()) << row.alias << "|" << row.second;
+      EXPECT_EQ(found.AsObject(), ObjectPtr(row.expected)) << row.alias << "|" << row.second;
+      EXPECT_EQ(stores::FolderClassOf(found).get(), row.expected.get()) << row.alias << "|" << row.second;
+    } else {
+      EXPECT_TRUE(found.IsNothing()) << row.alias << "|" << row.second;
+      EXPECT_EQ(stores::FolderClassOf(found), nullptr) << row.alias << "|" << row.second;
+    }
+  }
+  EXPECT_EQ(stores::FolderClassOf(Variant(runtime::test::FakeObject::Make("MAPIFolder"))), nullptr);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Item field access without the MAPI faces: the tests read built-in fields.
 struct AssociatedServicesNoMapi : runtime::StoreAccess {
   Variant MAPIUtils() override { return Variant::Nothing(); }
@@ -99,9 +140,9 @@ TEST_F(AssociatedItemServicesTest, ANewItemOfAPairTakesTheAssociatedFieldsTheFol
   AssociatedServicesNoMapi noMapi;
   runtime::ItemFields fields{noMapi, stores::test::StoreSessionTest::neighbours, wrappers, prefix, boxes, tracer};
   SessionFieldListFolderClasses listClasses{model};
-  links::FieldListCopy writers{{listClasses, fields, stores::test::StoreSessionTest::neighbours,
+  SessionFolderClassesByAlias classes{model};
+  links::FieldListCopy writers{{listClasses, classes, fields, stores::test::StoreSessionTest::neighbours,
                                 stores::test::StoreSessionTest::neighbours, boxes, tracer}};
-  SessionAssociationFolderClasses classes{model};
   inspectors::ItemFieldCopyAccess access{fields, tracer};
   stores::FolderSessionValues values;
   SessionCompanyFolderAlias company{values};

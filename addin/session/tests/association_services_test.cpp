@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "addin/folders/test_support/folder_model_fixture.h"
+#include "addin/links/item_lookup.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/role_adapters.h"
 #include "addin/stores/store_services.h"
 #include "platform/automation/collection.h"
 #include "platform/outlook/application.h"
@@ -61,10 +63,11 @@ struct AssociationServicesKeys : runtime::ItemIdentity {
 };
 
 // The folder model as the key fields ask it: no alias, no class, no form.
-struct AssociationServicesKeyFolders : links::KeyFieldFolders, runtime::FolderAliases, runtime::ItemFolderAliases {
+struct AssociationServicesKeyFolders : links::KeyFieldFolders, inspectors::FolderClassesByAlias, runtime::FolderAliases,
+                                       runtime::ItemFolderAliases {
   std::string GetFolderAliasByItem(const Variant&) override { return {}; }
   std::string GetAliasByFolder(const Variant&) override { return {}; }
-  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
   std::string GetFolderMessageClass(const Variant&) override { return {}; }
 };
 
@@ -90,8 +93,9 @@ struct AssociationServicesItems : inspectors::AssociationItems {
   }
 };
 
-struct AssociationServicesViewSources : controls::ViewControlSources {
-  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string&) override { return std::nullopt; }
+struct AssociationServicesViewSources : controls::ViewControlSources, inspectors::FolderClassesByAlias {
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
+  std::string FolderPathByAlias(const std::string&) override { return {}; }
   std::string QuorvelLinks(const Variant&, const std::string&) override { return {}; }
   Variant MultiPageOf(const Variant&) override { return Variant::Nothing(); }
 };
@@ -145,12 +149,16 @@ class AssociationServicesTest : public folders::test::FolderModelTest {
   AssociationServicesAncestry ancestry;
   links::LinkRecords records{{fields, keys, objects, events, tracer, entryIds}};
   links::KeyFields keyFields{
-      {keyFolders, keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
+      {keyFolders, keyFolders, keyFolders, keyFolders, entryIds, copying.writers, fields, keys, boxes, tracer}};
   links::ContactLinking linking{{records, keyFields, entryIds, wrappers, pump, tracer}};
   AssociationServicesViewSources viewSources;
-  controls::ViewControls viewControls{{viewSources, keys, prefix, boxes, tracer}};
-  SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, model, aliases,
-                                    saves, copying, records, linking, ancestry, items, viewControls}};
+  controls::ViewControls viewControls{{viewSources, viewSources, keys, prefix, boxes, tracer}};
+  SessionFolderClassesByAlias folderClasses{model};
+  SessionItemLinking itemLinking{linking, records};
+  links::ItemLookupService lookup{tracer, objects};
+  SessionAssociations associations{{tracer, objects, boxes, status, inspectors, keys, prefix, fields, folderClasses,
+                                    aliases, saves, copying, records, itemLinking, lookup, ancestry, items,
+                                    viewControls}};
   Variant associating;
   Variant associated;
 };

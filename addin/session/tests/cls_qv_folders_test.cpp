@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/links/item_lookup.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/timer_support.h"
 #include "addin/session/cls_qv_folders.h"
@@ -394,11 +395,12 @@ class QvSentMailHeard : public SentMailLinking {
   }
 };
 
-class QvRecordsUnused : public FolderItemRecords, public PublicCopies, public CaptionedPrompt {
+class QvRecordsUnused : public FolderItemRecords, public stores::MessageSearch, public PublicCopies,
+                        public CaptionedPrompt {
  public:
   Variant CdoMessageOf(const Variant&) override { Raise(91, "CdoMessageOf"); }
   std::string SearchKey(const Variant&) override { Raise(91, "SearchKey"); }
-  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&) override {
+  Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&, bool, bool) override {
     Raise(91, "FindMessageByKeyField");
   }
   Variant MAPIFieldValue(const Variant&, const std::string&) override { Raise(91, "MAPIFieldValue"); }
@@ -429,7 +431,7 @@ class QvFoldersWithHandlersTest : public QvFoldersTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
   modTimer::TimerModule timers;
   QvSentMailHeard linking;
   QvRecordsUnused unused;
@@ -437,7 +439,9 @@ class QvFoldersWithHandlersTest : public QvFoldersTest {
   QvOpenNone openNone;
   SentMailQueue sentMail{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours,
                           linking, unused}};
-  FolderItemHandlers handlers{{tracer, objects, boxes, fieldPrefix, folderSet, openNone, unused, unused}, sentMail};
+  links::ItemLookupService lookup{tracer, objects};
+  FolderItemHandlers handlers{
+      {tracer, objects, boxes, fieldPrefix, folderSet, openNone, unused, unused, lookup, unused}, sentMail};
   QvFoldersNeighbours handlerNeighbours{tracer,    objects,    boxes,     status,       cancel, translator,
                                         discovery, parameters, folderSet, storeAnswers, hub,    handlers};
   std::shared_ptr<clsQvFolders> withHandlers = std::make_shared<clsQvFolders>(handlerNeighbours);

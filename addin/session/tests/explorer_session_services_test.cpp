@@ -49,14 +49,14 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   mExtendedMsgBox::CaptionList captions;
   modLanguage::ProductMessageBox boxes{translator, status, objects, state, captions};
   // The recent-items list fills the lists; no item is opened here.
-  struct BuildersRecentSources : modQVL::RecentItemsSources {
+  struct BuildersRecentSources : modQVL::RecentItemsSources, links::EntryIds, runtime::ItemLookup {
     std::int32_t Capacity() override { return 10; }
     std::string AccountsAlias() override { return "Companies"; }
     std::string DisplayField(const std::string&) override { return {}; }
     std::string FieldText(const Variant&, const std::string&) override { return {}; }
-    std::string EntryID(const Variant&) override { return {}; }
+    std::string SafeEntryID(const Variant&) override { return {}; }
     std::string MessageSubject(const Variant&) override { return {}; }
-    Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+    Variant GetItemFromID(const std::string&, const std::string&) override { return Variant::Nothing(); }
     std::string AliasOfFolder(const Variant&) override { return {}; }
     std::string UsersAlias() override { return "Users"; }
     Date Now() override { return Date{45000.0}; }
@@ -67,7 +67,8 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
     void StoreList(const std::string&) override {}
   } recentStorage;
   modQVL::ExecutionLog recentTracer;
-  modQVL::RecentItems recent{{recentSources, recentStorage, objects, boxes, recentTracer}};
+  modQVL::RecentItems recent{
+      {recentSources, recentStorage, recentSources, recentSources, objects, boxes, recentTracer}};
   SessionExplorerBarBuilders builders{translator, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;

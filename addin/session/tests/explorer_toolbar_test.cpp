@@ -33,7 +33,7 @@ using testing::CountingBoxes;
 using testing::MarkingTranslator;
 
 // The session's values as a test sets them.
-class ToolbarSourcesFake : public ExplorerToolbarSources {
+class ToolbarSourcesFake : public ExplorerToolbarSources, public inspectors::FolderClassesByAlias {
  public:
   explicit ToolbarSourcesFake(Variant application) : application_(std::move(application)) {}
 
@@ -63,7 +63,8 @@ class ToolbarSourcesFake : public ExplorerToolbarSources {
   std::string OutlookVersion() override { return version; }
   std::string StoreLocation() override { return storeLocation; }
   Variant RootFolder() override { return root; }
-  Variant FolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     auto it = folderClasses.find(alias);
     return it == folderClasses.end() ? Variant::Nothing() : it->second;
   }
@@ -109,7 +110,7 @@ class ExplorerToolbarTest : public outlook::testing::ClientTest {
     sources->folders["System Log"] = sources->DefaultFolder(outlook::olFolderDrafts);
     builders = std::make_unique<BarBuildersFake>(translator, env.ProgramFolder());
     toolbar = std::make_unique<ExplorerToolbar>(
-        ExplorerToolbarNeighbours{*builders, *sources, translator, boxes, *logging, tracer, syncMenuBuilt});
+        ExplorerToolbarNeighbours{*builders, *sources, *sources, translator, boxes, *logging, tracer, syncMenuBuilt});
   }
 
   std::unique_ptr<BarsWindowFake> Window(std::int32_t folder, bool isDefault) {

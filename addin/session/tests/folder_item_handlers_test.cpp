@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/links/item_lookup.h"
 #include "addin/links/test_support/key_search_support.h"
 #include "addin/parameters/language_session.h"
 #include "addin/runtime/test_support/timer_support.h"
@@ -30,13 +31,11 @@ namespace qv::session {
 namespace {
 
 // The store session's own answers (the CDO message, the search key through
-// MAPIUtils, the links' key-field search, a CDO field by name), each of
-// which a test may make fail.
+// MAPIUtils, a CDO field by name), each of which a test may make fail.
 class ItemRecordsOverStore : public FolderItemRecords {
  public:
-  ItemRecordsOverStore(const runtime::SessionObjects& objects, runtime::ItemIdentity& identity,
-                       stores::MessageSearch& finder)
-      : objects_(objects), identity_(identity), finder_(finder) {}
+  ItemRecordsOverStore(const runtime::SessionObjects& objects, runtime::ItemIdentity& identity)
+      : objects_(objects), identity_(identity) {}
   std::function<void()> messageFails;
 
   Variant CdoMessageOf(const Variant& item) override {
@@ -47,10 +46,6 @@ class ItemRecordsOverStore : public FolderItemRecords {
   std::string SearchKey(const Variant& item) override {
     return identity_.SearchKey(item);
   }
-  Variant FindMessageByKeyField(const std::string& keyField, const std::string& value,
-                                const Variant& folder) override {
-    return finder_.FindMessageByKeyField(keyField, value, folder, false, false);
-  }
   Variant MAPIFieldValue(const Variant& message, const std::string& name) override {
     return ValueOr([&] { return GetMember(GetMember(message, "Fields", {Variant(name)}), "Value"); }, Variant());
   }
@@ -58,7 +53,6 @@ class ItemRecordsOverStore : public FolderItemRecords {
  private:
   const runtime::SessionObjects& objects_;
   runtime::ItemIdentity& identity_;
-  stores::MessageSearch& finder_;
 };
 
 class PublicCopiesFake : public PublicCopies {
@@ -168,7 +162,7 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
   modLanguage::UserLocale locale{"en_US"};
   modLanguage::LanguageSession language{locale, tracer};
   links::test::KeySearchParts keySearch{context, classes, language};
-  ItemRecordsOverStore records{objects, neighbours, keySearch.search};
+  ItemRecordsOverStore records{objects, neighbours};
   PublicCopiesFake copies;
   OpenItemsFake openItems;
   HandlerPrefix prefix;
@@ -180,13 +174,15 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
   modTimer::TimerModule timers;
   SentMailLinkingNone linking;
   PromptNever prompt;
   SentMailQueue sentMail{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours,
                           linking, prompt}};
-  FolderItemHandlers handlers{{tracer, objects, boxes, prefix, folderSet, openItems, records, copies}, sentMail};
+  links::ItemLookupService lookup{tracer, objects};
+  FolderItemHandlers handlers{
+      {tracer, objects, boxes, prefix, folderSet, openItems, records, keySearch.search, lookup, copies}, sentMail};
 };
 
 TEST_F(FolderItemHandlersTest, ANewFieldChangeItemGoesToTheEngineWithTheCdoSession) {

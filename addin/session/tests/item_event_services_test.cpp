@@ -111,12 +111,12 @@ struct ItemEventsHistoryFolders : inspectors::HistoryFolders {
 
 // The common handlers' neighbours where no folder set is loaded: no folder
 // class, no store, no setting, no control, no user property.
-struct ItemEventsNoFolders : inspectors::OpenFolderModel,
+struct ItemEventsNoFolders : inspectors::FolderClassesByAlias,
+                             inspectors::OpenFolderModel,
                              inspectors::OpenStoreTests,
                              inspectors::PropertyChangeFolders,
                              runtime::FolderAliases {
   Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
-  Variant FolderClassByAlias(const std::string&) override { return Variant::Nothing(); }
   bool MessageCanCreate(const Variant&) override { return false; }
   bool IsPublicStore(const Variant&) override { return false; }
   bool IsPSTstore(const Variant&) override { return false; }
@@ -152,17 +152,21 @@ struct ItemEventsUserFields : inspectors::ItemUserFields {
   void WriteUserProperty(const Variant&, const std::string&, const Variant&) override {}
 };
 
-struct ItemEventsLinks : inspectors::OpenLinks, inspectors::PropertyChangeLinks {
+struct ItemEventsLinks : inspectors::OpenLinks,
+                         inspectors::PropertyChangeLinks,
+                         inspectors::ItemLinking,
+                         runtime::ItemLookup {
   void RepairLinks(const Variant&) override {}
   void WriteAssociatingFields(const Variant&, const Variant&, const Variant&, bool, bool, bool) override {}
   void GiveAssociatingFields(const Variant&, const Variant&, const Variant&) override {}
   void AddLink(const Variant&, const Variant&) override {}
+  void AddPrimaryLinks(const Variant&, const Variant&) override {}
   void LinkRecipients(const Variant&) override {}
   void LinkUsers(const Variant&, bool) override {}
   bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void SetFieldAttributes(const Variant&, const std::string&) override {}
   std::string SearchKey(const Variant&) override { return {}; }
-  Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+  Variant GetItemFromID(const std::string&, const std::string&) override { return Variant::Nothing(); }
   Variant SafeItem(const Variant& item, bool) override { return item; }
   Variant LinksRecordset(const Variant&) override { return Variant::Nothing(); }
   Variant LinkBeingAdded() override { return Variant::Nothing(); }
@@ -181,8 +185,10 @@ struct ItemEventsUserProperties : inspectors::UserPropertyWriter {
 
 // The association helpers' neighbours: no folder classes, links, association
 // items or field copying; the form controls are the window's own.
-struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
+struct ItemEventsAssociations : inspectors::FolderClassesByAlias,
                                 inspectors::AssociationLinks,
+                                inspectors::ItemLinking,
+                                runtime::ItemLookup,
                                 inspectors::AssociationItems,
                                 inspectors::AssociatedFieldCopying,
                                 inspectors::FolderViewActivation,
@@ -191,7 +197,7 @@ struct ItemEventsAssociations : inspectors::AssociationFolderClasses,
                                 runtime::FieldPrefix {
   Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
   std::vector<std::string> LinkedEntryIDs(const Variant&) override { return {}; }
-  Variant ItemFromID(const std::string&) override { return Variant::Nothing(); }
+  Variant GetItemFromID(const std::string&, const std::string&) override { return Variant::Nothing(); }
   bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void AddLink(const Variant&, const Variant&) override {}
   void AddPrimaryLinks(const Variant&, const Variant&) override {}
@@ -215,7 +221,8 @@ struct ItemEventsWindowParts : inspectors::FolderViewFlag,
                                inspectors::PublicCopySync,
                                mod2007::ExplorerWrappers,
                                mod2007::LinkMessagePump,
-                               mod2007::MailContactLinks {
+                               mod2007::MailContactLinks,
+                               inspectors::ItemLinking {
   std::vector<std::string> calls;
   void SetActivateFromFolder(bool) override { calls.push_back("SetActivateFromFolder"); }
   std::string GetAliasByFolder(const Variant&) override { return "Tasks"; }
@@ -226,6 +233,7 @@ struct ItemEventsWindowParts : inspectors::FolderViewFlag,
   void DoEvents() override {}
   void AddLink(const Variant&, const Variant&) override { calls.push_back("AddLink"); }
   void AddPrimaryLinks(const Variant&, const Variant&) override {}
+  bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void LinkUsers(const Variant&) override {}
 };
 
@@ -246,8 +254,9 @@ struct ItemEventsUsers : links::UsersLinker, inspectors::CurrentUserNames {
 // The user may change every item; the opening window's parts answer as the
 // session's do until the form controls and command bars are built.
 // The form's view controls name no folder class: a refresh leaves them be.
-struct ItemEventsViewSources : controls::ViewControlSources {
-  std::optional<controls::ViewFolderClass> FolderClassByAlias(const std::string&) override { return std::nullopt; }
+struct ItemEventsViewSources : controls::ViewControlSources, inspectors::FolderClassesByAlias {
+  Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
+  std::string FolderPathByAlias(const std::string&) override { return {}; }
   std::string QuorvelLinks(const Variant&, const std::string&) override { return {}; }
   Variant MultiPageOf(const Variant&) override { return Variant::Nothing(); }
 };
@@ -289,20 +298,22 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
         inspectors::UserNameStampNeighbours{*links, userProperties, prefix, tracer});
     associationSave = std::make_unique<SessionAssociationSave>(*save);
     creation = std::make_unique<inspectors::AssociationCreation>(inspectors::AssociationCreationNeighbours{
-        inspectors, keys, fakes, fakes, fakes, *associationSave, boxes, tracer});
+        inspectors, keys, fakes, fakes, fakes, fakes, *associationSave, boxes, tracer});
     associations = std::make_unique<inspectors::AssociationHelpers>(inspectors::AssociationHelperNeighbours{
-        *creation, *objects, keys, fakes, fakes, opening, fakes, fakes, fakes, formControls, fakes, *associationSave,
-        fakes, fakes, boxes, tracer});
+        *creation, *objects, keys, fakes, fakes, opening, fakes, fakes, fakes, fakes, formControls, fakes,
+        *associationSave, fakes, fakes, boxes, tracer});
     mailLink = std::make_unique<mod2007::NewContactMailLink>(
-        mod2007::NewContactMailLinkNeighbours{*objects, windowParts, windowParts, windowParts});
+        mod2007::NewContactMailLinkNeighbours{*objects, windowParts, windowParts, windowParts, windowParts});
     windowClosing = std::make_unique<inspectors::ItemCloseClosing>(*close);
     windows = std::make_unique<inspectors::InspectorWrapperNeighbours>(inspectors::InspectorWrapperNeighbours{
         tracer, *objects, *activeWindow, windowParts, windowParts, windowParts, windowParts, inspectors, keys,
         *windowClosing, windowParts, *mailLink, windowsAlive});
     open = std::make_unique<inspectors::CommonOpenHandler>(inspectors::CommonOpenNeighbours{
-        noFolders, noFolders, itemLinks, settings, buttons, userFields, prefix, *objects, boxes, tracer});
+        noFolders, noFolders, noFolders, itemLinks, itemLinks, settings, buttons, userFields, prefix, *objects, boxes,
+        tracer});
     propertyChange = std::make_unique<inspectors::PropertyChangeHandler>(inspectors::PropertyChangeNeighbours{
-        changeLog, noFolders, noFolders, itemLinks, eventControls, settings, userFields, prefix, boxes, tracer});
+        changeLog, noFolders, noFolders, noFolders, itemLinks, itemLinks, itemLinks, eventControls, settings,
+        userFields, prefix, boxes, tracer});
     events = std::make_unique<SessionItemEvents>(ItemEventParts{
         inspectors, recorder, *close,        *associated, *save,   *objects, *write, *send, *closing, *userName,
         *associations, *windows, tracer, *open, *propertyChange, rights});
@@ -351,7 +362,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   struct : controls::ControlWrapperFactory {
     std::shared_ptr<controls::ControlWrapper> NewWrapper(controls::ControlKind) override { return nullptr; }
   } noWrappers;
-  struct : controls::ControlBindingNeighbours {
+  struct : controls::ControlBindingNeighbours, runtime::Translator {
     bool TranslateForms() override { return false; }
     bool PreloadPickLists() override { return false; }
     std::string Translate(const std::string& text) override { return text; }
@@ -360,7 +371,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     std::string MessageAuthor(const Variant&) override { return {}; }
     Variant FormFieldValue(const Variant&, const std::string&) override { return {}; }
   } bindingNeighbours;
-  controls::ControlBinding binding{{noWrappers, bindingNeighbours, tracer, boxes}};
+  controls::ControlBinding binding{{noWrappers, bindingNeighbours, bindingNeighbours, tracer, boxes}};
   SessionItemWindowParts windowPartsOfItems{itemPump, binding, tracer, boxes};
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
   ItemEventsSaveWrites saveWrites;
@@ -383,7 +394,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   std::unique_ptr<inspectors::UserNameStamp> userName;
   ItemEventsAssociations fakes;
   ItemEventsViewSources viewSources;
-  controls::ViewControls viewControls{{viewSources, keys, prefix, boxes, tracer}};
+  controls::ViewControls viewControls{{viewSources, viewSources, keys, prefix, boxes, tracer}};
   controls::FormControlLookup formControls{viewControls};
   std::unique_ptr<SessionAssociationSave> associationSave;
   std::unique_ptr<inspectors::AssociationCreation> creation;

@@ -49,8 +49,8 @@ TEST_F(ItemHandlerServicesTest, BeforeTheFirstLoadTheSettingsAreTheDefaults) {
   EXPECT_EQ(settings.CompanyFolderAlias(), "Accounts");
   EXPECT_FALSE(settings.LoadRegardingByType());
   EXPECT_THROW(settings.SystemFolderAlias("Users"), AutomationError) << "no alias map is loaded";
-  EXPECT_TRUE(Services().folders.FolderClassByAlias("", "").IsNothing());
-  EXPECT_TRUE(Services().folders.FolderClassByAlias("Contacts").IsNothing()) << "no folder set is loaded";
+  EXPECT_TRUE(Services().folderClasses.FolderClassByAlias("", "").IsNothing());
+  EXPECT_TRUE(Services().folderClasses.FolderClassByAlias("Contacts").IsNothing()) << "no folder set is loaded";
 }
 
 TEST_F(ItemHandlerServicesTest, AButtonWrapperJoinsTheControlsOfItsOwner) {
@@ -116,13 +116,13 @@ TEST_F(ItemHandlerServicesTest, TheLinksFindAnItemByItsEntryId) {
   auto contact = client->App()->CreateItem(outlook::olContactItem);
   contact->SetField("FullName", Variant("Ann Lee"));
   contact->Save();
-  EXPECT_TRUE(Services().links.ItemFromID(contact->EntryId()).IsNothing()) << "no root folder yet";
+  EXPECT_TRUE(Services().lookup.GetItemFromID(contact->EntryId()).IsNothing()) << "no root folder yet";
   auto general = FakeObject::Make("clsGeneral");
   const Variant application(ObjectPtr(client->App()));
   general->With("QuorvelFolder", CallMember(GetMember(application, "Session"), "GetDefaultFolder",
                                             {Variant::Long(outlook::olFolderContacts)}));
   addin->Objects().General = Variant(ObjectPtr(general));
-  Variant found = Services().links.ItemFromID(contact->EntryId());
+  Variant found = Services().lookup.GetItemFromID(contact->EntryId());
   addin->Objects().General = Variant::Nothing();
   ASSERT_TRUE(found.IsObject());
   EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");

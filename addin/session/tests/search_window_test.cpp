@@ -29,7 +29,7 @@ using runtime::test::FakePtr;
 
 // The folder set's answers: folders by alias, the resolution of a folder
 // (which the test can tell by the marker it returns) and the parameter.
-class SearchFoldersFake : public SearchWindowFolders {
+class SearchFoldersFake : public SearchWindowFolders, public inspectors::FolderClassesByAlias {
  public:
   std::map<std::string, Variant> byAlias;
   std::map<std::string, Variant> classFolders;
@@ -50,7 +50,8 @@ class SearchFoldersFake : public SearchWindowFolders {
     if (it == classFolders.end()) Raise(5, "colFolders", "No class");
     return it->second;
   }
-  Variant GetFolderClassByAlias(const std::string& alias) override {
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    EXPECT_EQ(second, "");
     classQueries.push_back(alias);
     return Variant(ObjectPtr(FakeObject::Make("clsFolder")));
   }
@@ -178,7 +179,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   SearchFoldersFake folderSet;
   SearchExplorersFake explorers{shell};
   SearchBarsFake bars;
-  SearchWindow window{{tracer, objects, state, shell, boxes, status, translator, folderSet, explorers, bars}};
+  SearchWindow window{{tracer, objects, state, shell, boxes, status, translator, folderSet, folderSet, explorers, bars}};
   shell::FolderSetItemFolders itemFolders{StoreSessionTest::folderSet};
   shell::GeneralNeighbours generalNeighbours{tracer, objects, boxes,  status, shell,
                                              generalStores, loaded, window, itemFolders};

@@ -80,7 +80,7 @@ class SentMailQueueTest : public stores::test::StoreSessionTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
   modTimer::TimerModule timers;
   mExtendedMsgBox::CaptionList captions;
   modLanguage::ProductMessageBox productBox{translator, status, objects, state, captions};

@@ -80,24 +80,26 @@ struct AssociationsWiring {
   SessionAssociationItems associationItems{
       {core.tracer, core.objects, core.state, core.boxes, runtime.fields, links.identity, inspectors.openItems,
        folders.folderModel, folders.folderRights, stores.storeFolders, stores.saveFolderHelpers, parameters.loaded,
-       stores.folderValues, folders.folderAliases, inspectors.fieldCopyFolderClasses, inspectors.associatedFieldCopy,
+       stores.folderValues, folders.folderAliases, folders.folderClasses, inspectors.associatedFieldCopy,
        associationItemPump, links.fieldListWriters, links.fieldChangeHistory, inspectors.associationSave,
-       links.itemCreation, links.sessionLinks.records, links.sessionLinks.linking, links.sessionLinks.entryIds,
+       links.itemCreation, links.sessionLinks.records, links.itemLookup, links.sessionLinks.linking,
+       links.sessionLinks.entryIds,
        links.contactLookup, shell.prefix, fieldAttributes.attributes}};
   // The association and related-item queries (GetAssociationItem,
   // GetItemAssociations, FindRelatedItems).
   SessionAssociationQueries associationQueries{
-      {associationItems.folders, associationItems.stores, folders.folderModel, links.keyFields,
-       links.sessionLinks.records, associationItems.linkLists, links.itemConversions, associationItemPump,
+      {associationItems.folders, folders.folderClasses, associationItems.stores, folders.folderModel, links.keyFields,
+       links.sessionLinks.records, links.itemLookup, associationItems.linkLists, links.itemConversions, associationItemPump,
        links.identity, runtime.fields, shell.prefix, core.boxes, core.tracer}};
   // The display values of items and ParentAndDefault, the one method the
   // field attributes may name.
-  SessionParentDefaults parentDefaults{{associationItems.folders, associationItems.settings, inspectors.openItems,
+  SessionParentDefaults parentDefaults{{associationItems.folders, folders.folderClasses, associationItems.settings,
+                                        inspectors.openItems,
                                         inspectors.associatedFieldCopy, links.fieldValues, runtime.fields, core.boxes,
                                         core.tracer}};
   // The view controls of the item windows' forms, over the association
   // items' link lists.
-  SessionViewControls viewControls{{folders.folderModel, associationItems.linkLists, links.identity,
+  SessionViewControls viewControls{{folders.folderModel, folders.folderClasses, associationItems.linkLists, links.identity,
                                     inspectors.openItems, shell.prefix, core.boxes, core.tracer}};
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
@@ -106,31 +108,33 @@ struct AssociationsWiring {
   // The association code of the item windows (clsGeneral's association
   // helpers, CreateAssociation).
   SessionAssociations associations{{core.tracer, core.objects, core.boxes, core.statusWindow, inspectors.inspectors,
-                                    links.identity, shell.prefix, runtime.fields, folders.folderModel,
+                                    links.identity, shell.prefix, runtime.fields, folders.folderClasses,
                                     inspectors.associationFolders, inspectors.associationSave,
                                     inspectors.associatedFieldCopy, links.sessionLinks.records,
-                                    links.sessionLinks.linking, links.contactLookup, associationItems.creation,
+                                    links.sessionLinks.itemLinking, links.itemLookup, links.contactLookup,
+                                    associationItems.creation,
                                     viewControls.views}};
   // The recent-items list, stored per folder set in the personal folder.
-  SessionRecentItems recentItems{{parameters.loaded, folders.folderModel, runtime.fields, stores.storeFolders.conversion,
-                                  links.sessionLinks.records, links.keyFields, shell.generalRoot, core.objects,
-                                  core.tracer},
+  SessionRecentItems recentItems{{parameters.loaded, folders.folderModel, runtime.fields, links.sessionLinks.entryIds,
+                                  links.itemLookup, links.keyFields, shell.generalRoot, core.objects, core.tracer},
                                  core.boxes};
   // The removal of items (RemoveDuplicates, DeleteItems), with
   // ClientObject's members.
   SessionItemRemoval itemRemoval{{associationQueries.queries, folders.folderModel, stores.storeFolders.conversion,
-                                  folders.folderRights, associationItems.messages, links.identity, core.statusWindow,
-                                  core.translator, core.objects, core.boxes, core.tracer}};
+                                  links.sessionLinks.entryIds, folders.folderRights, associationItems.messages,
+                                  links.identity, core.statusWindow, core.translator, core.objects, core.boxes,
+                                  core.tracer}};
   // The link repair of opened items and ClientObject's RepairLinks.
-  SessionLinkRepair linkRepair{{core.tracer, core.objects, folders.folderModel, stores.storeFolders,
-                                links.contactLookup.lookup, links.sessionLinks.linking, associationItems.linkFields,
+  SessionLinkRepair linkRepair{{core.tracer, core.objects, folders.folderModel, folders.folderClasses, stores.storeFolders,
+                                links.contactLookup.lookup, links.sessionLinks.itemLinking, associationItems.linkFields,
                                 runtime.fields, links.identity, links.sessionLinks.entryIds, shell.prefix,
                                 core.statusWindow, core.translator, core.boxes}};
   // The primary contacts of an item and ClientObject's
   // GetPrimaryContactsFromItem.
-  SessionPrimaryContacts primaryContacts{{core.tracer, core.objects, folders.folderModel, stores.folderValues,
-                                          links.sessionLinks.records, links.sessionLinks.linking, runtime.fields,
-                                          links.identity, links.sessionLinks.entryIds, core.statusWindow, core.boxes}};
+  SessionPrimaryContacts primaryContacts{{core.tracer, core.objects, folders.folderModel, folders.folderClasses,
+                                          stores.folderValues, links.sessionLinks.records, links.itemLookup,
+                                          links.sessionLinks.linking, runtime.fields, links.identity,
+                                          links.sessionLinks.entryIds, core.statusWindow, core.boxes}};
   // ClientObject.CreateCompanyFromContact: a contact's company found or made
   // in the company folder, and associated with the contact when asked.
   SessionCompanies companies{{folders.folderModel, inspectors.companyAlias, links.fieldListWriters, associationItemPump,

@@ -64,25 +64,24 @@ struct ControlsWiring {
   // they reach; ClientObject's pick-list members reach them too.
   SessionListNeighbours listNeighbours{core.tracer,          core.objects,
                                        parameters.loaded,    folders.folderModel,
-                                       stores.storeFolders.cached, stores.storeFolders.conversion,
-                                       core.language,        links.identity,
-                                       runtime.fields};
-  ::qv::controls::ListLoaders listLoaders{
-      {core.tracer, core.boxes, shell.prefix, core.translator, links.keyFields, listNeighbours}};
+                                       stores.storeFolders.cached, core.language,
+                                       links.identity,       runtime.fields};
+  ::qv::controls::ListLoaders listLoaders{{core.tracer, core.boxes, shell.prefix, core.translator, links.keyFields,
+                                           links.sessionLinks.entryIds, folders.folderClasses, listNeighbours}};
   SessionPickListSources pickLists{shell.shell, parameters.loaded, listLoaders};
   // The form controls' events: a written item tells the window of the item
   // it is associated with.
-  SessionAssociationFolderClasses controlEventFolderClasses{folders.folderModel};
-  ::qv::controls::ItemChangeEvents controlEvents{{inspectors.openItems, folders.folderAliases, controlEventFolderClasses}};
+  ::qv::controls::ItemChangeEvents controlEvents{{inspectors.openItems, folders.folderAliases, folders.folderClasses}};
   // What the form controls that stand for another item reach: the search
   // window's return and a control's linked item.
   SessionControlLinks controlLinks{{core.tracer, core.objects, core.boxes, runtime.fields, links.identity, shell.prefix,
-                                    inspectors.openItems, folders.folderModel, stores.storeFolders.conversion,
-                                    links.keyFields, links.sessionLinks.records, links.sessionLinks.linking,
-                                    links.sessionLinks.primary}};
+                                    inspectors.openItems, folders.folderModel, folders.folderClasses,
+                                    links.sessionLinks.entryIds, links.keyFields, links.sessionLinks.itemLinking,
+                                    links.itemLookup, links.sessionLinks.primary}};
   // The combo boxes of the item windows' forms (clsComboBox).
   SessionComboBoxes comboBoxes{{core.tracer, core.boxes, core.objects, parameters.loaded, folders.folderModel,
-                                runtime.fields, shell.prefix, links.keyFields, stores.storeFolders.conversion,
+                                runtime.fields, shell.prefix, links.keyFields, links.itemLookup,
+                                stores.storeFolders.conversion,
                                 listLoaders, controlLinks.linkedItems, runtime.timers, inspectors.deferredActions}};
   // The list boxes, check boxes, text boxes and command buttons of the item
   // windows' forms, and the command buttons' Tag commands.
@@ -91,9 +90,9 @@ struct ControlsWiring {
                                     shell.generalItemFolders, controlLinks.linkedItems}};
   // The tab pages of the item windows' forms (clsMultiPage), which sort a
   // page's folder with the contact lookup's folder sorting.
-  SessionTabPages tabPages{{parameters.loaded, core.translator, shell.prefix, folders.folderModel, folders.folderRights,
-                            inspectors.openItems, stores.storeFolders, stores.storeFolders.conversion,
-                            links.contactLookup.sorting, stores.valueCache, links.identity,
+  SessionTabPages tabPages{{parameters.loaded, core.translator, shell.prefix, folders.folderModel,
+                            folders.folderClasses, folders.folderRights, inspectors.openItems, stores.storeFolders,
+                            links.sessionLinks.entryIds, links.contactLookup.sorting, stores.valueCache, links.identity,
                             associations.viewControls.views, core.tracer},
                            core.objects,
                            core.state,

@@ -38,8 +38,8 @@ struct ExplorersWiring {
                                                core.language,  m.runtime.word,         m.folders.propertyPage,
                                                m.associations.recentItems.list};
   modQVL::LoggingSwitches explorerLogging{core.objects, core.boxes, core.translator, core.tracer};
-  ExplorerToolbar explorerToolbar{{bars.barBuilders, toolbarSources, core.translator, core.boxes, explorerLogging,
-                                   core.tracer, m.shell.shell.SyncMenuBuilt}};
+  ExplorerToolbar explorerToolbar{{bars.barBuilders, toolbarSources, m.folders.folderClasses, core.translator,
+                                   core.boxes, explorerLogging, core.tracer, m.shell.shell.SyncMenuBuilt}};
   ExplorerContextMenu explorerContextMenu{core.objects, bars.barBuilders, core.translator};
   SessionExplorerWindowBars explorerBars{explorerToolbar, explorerContextMenu, bars.barBuilders};
   // The running hub's steps a folder switch and the default window's close

@@ -5,7 +5,7 @@
 // against their forms.
 //
 // Takes: the core and the modules of the runtime, the parameters and the
-// store session. Gives: `folderModel`, `folderAliases`, `folderSet`,
+// store session. Gives: `folderModel`, `folderAliases`, `folderClasses`, `folderSet`,
 // `folderRights`, `customFieldPosts`, `fieldVerification`,
 // `workstationNotes`.
 #include "addin/parameters/client_object_members.h"
@@ -22,6 +22,7 @@
 #include "addin/session/folder_alias_services.h"
 #include "addin/session/folder_table_neighbours.h"
 #include "addin/session/property_page_note.h"
+#include "addin/session/role_adapters.h"
 #include "addin/session/wiring/stores_wiring.h"
 
 namespace qv::session::wiring {
@@ -53,6 +54,8 @@ struct FoldersWiring {
   SessionFolderAliases folderAliases{folderModel};
   // ClientObject's folder directory and lookups by folder and item.
   folders::ClientFolderMembers folderMembers{folderModel};
+  // A folder class by alias, for every part above the model.
+  SessionFolderClassesByAlias folderClasses{folderModel};
   // The folder set as the parameter loader, the parameter store and the
   // language chooser see it.
   SessionParameterFolders parameterFolders{stores.storeFolders};

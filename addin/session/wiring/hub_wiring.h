@@ -63,9 +63,10 @@ struct HubWiring {
   // tasks, the sent-mail queue with its mail timer).
   SessionParameterLoad qvParameterLoad{m.parameters.loader};
   SessionQvFolderStores qvFolderStores{core.objects, m.stores.storeFolders, m.stores.storeClasses};
-  SessionFolderItemRecords folderItemRecords{core.objects, m.links.identity, m.links.keyFields, m.runtime.fields};
+  SessionFolderItemRecords folderItemRecords{core.objects, m.links.identity, m.runtime.fields};
   FolderItemHandlers folderItemEvents{{core.tracer, core.objects, core.boxes, m.shell.prefix, m.shell.qvFolderSet,
-                                       m.inspectors.openItems, folderItemRecords, m.sync.publicCopies},
+                                       m.inspectors.openItems, folderItemRecords, m.links.keyFields,
+                                       m.links.itemLookup, m.sync.publicCopies},
                                       m.mail.sentMail};
   // The folder-set setup wizard over the session's answers, as the root
   // discovery and the commands show it: `setupWizard.dialog` is the stores'

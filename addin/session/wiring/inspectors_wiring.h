@@ -65,8 +65,9 @@ struct InspectorsWiring {
   ::qv::inspectors::OpenItemLookup openItems{inspectors, runtime.identity};
   ::qv::inspectors::OpenWrapperRegistry wrappers{inspectors, runtime.identity, core.objects, core.boxes, core.tracer};
   // What the timers' deferred actions reach.
-  runtime::DeferredActionNeighbours deferredActions{core.objects, core.state, recipients, wrappers, *dialogs.keyboard,
-                                                    dialogs.commonDialog};
+  runtime::DeferredActionNeighbours deferredActions{core.objects, core.state,          recipients,
+                                                    wrappers,     *dialogs.keyboard, dialogs.commonDialog,
+                                                    runtime.itemLookup};
   // The item windows' associated item and alias defaults: clsGeneral's
   // record of the window a new item is opened from, the folder model's
   // aliases, the loaded system folder aliases and the info stores.
@@ -92,10 +93,9 @@ struct InspectorsWiring {
   // The field copying between an item and the item it was made from: the
   // folder model's classes, the links' copying of the classes' field lists,
   // item field access, the prefix and the companies alias.
-  SessionAssociationFolderClasses fieldCopyFolderClasses{folders.folderModel};
   ::qv::inspectors::ItemFieldCopyAccess fieldCopyAccess{runtime.fields, core.tracer};
   SessionCompanyFolderAlias companyAlias{stores.folderValues};
-  ::qv::inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, runtime.identity, fieldCopyFolderClasses,
+  ::qv::inspectors::AssociatedFieldCopy associatedFieldCopy{{inspectors, runtime.identity, folders.folderClasses,
                                                              fieldWriters, fieldCopyAccess, shell.prefix, companyAlias,
                                                              core.boxes, core.tracer}};
   // Contacts as recipients of new items, and the contact names' parser the

@@ -64,7 +64,7 @@ struct ItemEventsWiring {
   ::qv::inspectors::ItemFieldWrites userPropertyWriter{runtime.fields};
   ::qv::inspectors::UserNameStamp userNameStamp{
       {users.itemLinkServices, userPropertyWriter, shell.prefix, core.tracer}};
-  ::qv::inspectors::NewItemContactLinks newItemContactLinks{{core.objects, links.identity, links.contactLinking,
+  ::qv::inspectors::NewItemContactLinks newItemContactLinks{{core.objects, links.identity, links.sessionLinks.itemLinking,
                                                              inspectors.contactRecipients, windows.itemMessagePump,
                                                              core.tracer}};
   // The property changes, recorded with the field changes.

@@ -59,7 +59,7 @@ struct ItemWindowsWiring {
   SessionExplorerWrappers inspectorExplorers{shell.shell};
   SessionLinkMessagePump inspectorPump{core.tracer};
   mod2007::NewContactMailLink newContactMailLink{
-      {core.objects, inspectorExplorers, inspectorPump, mail.mailContactLinks}};
+      {core.objects, inspectorExplorers, inspectorPump, mail.mailContactLinks, links.sessionLinks.itemLinking}};
   // Goes before the neighbours above: a window's wrapper released later
   // leaves them alone.
   std::shared_ptr<const bool> inspectorWindowsAlive = std::make_shared<const bool>(true);

@@ -66,10 +66,10 @@ struct ItemsWiring {
   PublicCopySyncPort publicCopies{core.ports};
 
   // The mail wrapper's own behaviour and what it reaches.
-  SessionMailItemLinks mailItemLinks{links.sessionLinks.linking};
-  SessionMailItem mailItemSession{{parameters.loaded, folders.folderAliases, links.identity,
-                                   stores.storeFolders.conversion, inspectors.activeWindow, runtime.fields}};
-  ::qv::items::MailItemBehaviour mailItemClass{{mailLinking, mailItemLinks, mailItemSession}};
+  SessionMailItem mailItemSession{
+      {parameters.loaded, folders.folderAliases, links.identity, inspectors.activeWindow, runtime.fields}};
+  ::qv::items::MailItemBehaviour mailItemClass{
+      {mailLinking, links.sessionLinks.itemLinking, mailItemSession, links.sessionLinks.entryIds}};
   // The post wrapper's own behaviour: the system's own posts (parameters,
   // pick lists, field mappings, field-change history items).
   SessionPostItems postItems{{folders.folderModel, parameters.loaded, parameters.parameters, parameters.loader,
@@ -86,28 +86,29 @@ struct ItemsWiring {
   ::qv::items::AssociationWrapperBehaviour associationClass{{associationWrapperLinks, formDesignMode, associationSides}};
   // The document wrapper's own behaviour: document posts linked and
   // associated with the current user.
-  SessionDocumentItems documentItems{{links.sessionLinks, users.userLinks, associations.linkFieldsRebuild,
+  SessionDocumentItems documentItems{{users.userLinks, associations.linkFieldsRebuild,
                                       associations.associationItems.creation, parameters.parameters, links.identity}};
-  ::qv::items::DocumentItemClass documentItemClass{{documentItems, documentItems, formDesignMode}};
+  ::qv::items::DocumentItemClass documentItemClass{{documentItems, links.sessionLinks.itemLinking,
+                                                    links.sessionLinks.entryIds, documentItems, formDesignMode}};
   // The appointment wrappers' own behaviour and what it asks of the session.
-  SessionAppointmentLinks appointmentLinks{links.sessionLinks.linking, users.userLinks,
-                                           associations.associationItems.linkFields, links.identity};
+  SessionAppointmentLinks appointmentLinks{users.userLinks, associations.associationItems.linkFields, links.identity};
   SessionAppointmentFields appointmentFields{runtime.fields, associations.parentDefaults.fields};
   SessionAppointmentStores appointmentStores{core.objects, shell.generalRoot, folders.folderRights,
                                              stores.routingFolderHelpers};
-  SessionAppointmentSettings appointmentSettings{parameters.loaded, core.language, core.translator};
-  ::qv::items::AppointmentItemClass appointmentItemClass{{appointmentLinks, appointmentFields, appointmentStores,
-                                                          appointmentSettings, formDesignMode, runtime.timers,
-                                                          inspectors.deferredActions}};
-  ::qv::items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, appointmentStores};
+  SessionAppointmentSettings appointmentSettings{parameters.loaded, core.language};
+  ::qv::items::AppointmentItemClass appointmentItemClass{
+      {appointmentLinks, links.sessionLinks.itemLinking, appointmentFields, appointmentStores, appointmentSettings,
+       core.translator, formDesignMode, runtime.timers, inspectors.deferredActions}};
+  ::qv::items::PublicAppointmentClass publicAppointmentClass{appointmentLinks, links.sessionLinks.itemLinking,
+                                                             appointmentStores};
   // The task wrappers' own: the user's own tasks, and the public copies
   // that lead to them.
   SessionTaskItems taskItems{{stores.storeClasses, runtime.fields, users.userLinks,
                               associations.associationItems.linkFields, parameters.loaded,
                               associations.parentDefaults.fields, core.objects}};
   ::qv::items::TaskItemClass taskItemClass{taskItems, core.boxes};
-  SessionPublicTasks publicTasks{core.objects, stores.routingFolderHelpers, links.sessionLinks.linking};
-  ::qv::items::PublicTaskItemClass publicTaskItemClass{publicTasks, core.boxes};
+  SessionPublicTasks publicTasks{core.objects, stores.routingFolderHelpers};
+  ::qv::items::PublicTaskItemClass publicTaskItemClass{publicTasks, links.sessionLinks.itemLinking, core.boxes};
   // The contact's, the meeting request's and the journal entry's own roads.
   SessionContactItems contactItems{{folders.folderModel, parameters.loaded, parameters.parameters,
                                     inspectors.contactNameParser, core.objects, users.userLinks,
@@ -115,10 +116,10 @@ struct ItemsWiring {
                                     runtime.fields, shell.prefix, core.boxes}};
   SessionMeetingItems meetingItems{stores.storeClasses, links.identity, publicCopies};
   ::qv::items::MeetingItemBehaviour meetingItemClass{meetingItems};
-  SessionJournalItems journalItems{{links.contactLinking, users.userLinks, associations.associationItems.linkFields,
+  SessionJournalItems journalItems{{users.userLinks, associations.associationItems.linkFields,
                                     runtime.fields, shell.prefix, associations.parentDefaults.fields,
                                     folders.folderAliases, parameters.loaded, core.objects}};
-  ::qv::items::JournalItemBehaviour journalItemClass{journalItems};
+  ::qv::items::JournalItemBehaviour journalItemClass{journalItems, links.sessionLinks.itemLinking};
   // What each item class adds to the wrappers' common road, one entry a
   // class; a class left out keeps the common road.
   ::qv::items::ItemClassBehaviours itemClasses{

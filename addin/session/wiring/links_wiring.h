@@ -4,12 +4,12 @@
 // the field-change history, item creation and the copying of folder
 // classes' field lists.
 //
-// Takes: the core and the modules of the runtime, the store session, the
-// folder model, the shell and the item windows. Gives: `identity`,
-// `keyFields`, `sessionLinks`, `fieldMapping`, `fieldChangeMaker`,
+// Takes: the core and the modules of the runtime, the parameters, the store
+// session, the folder model, the shell and the item windows. Gives: `identity`,
+// `itemLookup`, `keyFields`, `sessionLinks`, `fieldMapping`, `fieldChangeMaker`,
 // `fieldChangeHistory`, `itemConversions`, `fieldValues`, `messageForms`,
-// `contactLinking`, `saveStores`, `itemCreation`,
-// `fieldListWriters`, `definitionFields`, `contactLookup`.
+// `saveStores`, `itemCreation`, `fieldListWriters`, `definitionFields`,
+// `contactLookup`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/links/client_change_keys.h"
 #include "addin/links/client_field_copy.h"
@@ -20,6 +20,7 @@
 #include "addin/links/field_list_copy.h"
 #include "addin/links/item_creation.h"
 #include "addin/links/item_identity.h"
+#include "addin/links/item_lookup.h"
 #include "addin/links/key_field_search.h"
 #include "addin/links/key_search_session.h"
 #include "addin/links/message_forms.h"
@@ -77,6 +78,8 @@ struct LinksWiring {
   KeySearchShellPort keySearchShell{core.ports};
 
   ::qv::links::IdentityServices identity{core.tracer, core.objects};
+  // The one way to find an item again by its EntryID.
+  ::qv::links::ItemLookupService itemLookup{core.tracer, core.objects};
   // The key-field search over the store session, and ClientObject's
   // FindMessageByKeyField over it.
   ::qv::links::SessionKeySearchNeighbours keySearchNeighbours{
@@ -90,7 +93,8 @@ struct LinksWiring {
   SessionContactLookup contactLookup{{core.tracer, core.objects, core.boxes, core.statusWindow, core.statusModule,
                                       core.translator, parameters.loaded, folders.folderModel, folders.folderAliases,
                                       stores.storeFolders, stores.storeClasses, stores.folderValues, stores.valueCache,
-                                      stores.addressBook, keyFields, identity, parameters.userAddress}};
+                                      stores.addressBook, keyFields, identity, parameters.userAddress,
+                                      itemLookup}};
   SessionKeySearchShell keySearchShellServer{shell.shell, contactLookup};
   // The copying of the folder classes' field lists (over item field access,
   // the safe items and the address book), and ClientObject's
@@ -98,17 +102,17 @@ struct LinksWiring {
   // WriteCommonContactFields over it.
   SessionFieldListFolderClasses fieldListClasses{folders.folderModel};
   ::qv::links::FieldListCopy fieldListWriters{
-      {fieldListClasses, runtime.fields, identity, stores.addressBook, core.boxes, core.tracer}};
+      {fieldListClasses, folders.folderClasses, runtime.fields, identity, stores.addressBook, core.boxes, core.tracer}};
   ::qv::links::ClientFieldCopy fieldListMembers{fieldListWriters};
   // The links' records, key fields and contact linking, one of each for the
   // session.
   SessionLinks sessionLinks{{core.tracer,           core.objects,          core.state,
                              runtime.events,        core.boxes,            core.statusWindow,
                              runtime.fields,        identity,              inspectors.openItems,
-                             folders.folderModel,   folders.folderAliases, folders.folderAliases,
-                             stores.routingFolderHelpers, stores.storeFolders.conversion, fieldListWriters,
-                             stores.store,          shell.prefix,          keyFields}};
-  LinkRecordsItemLinking contactLinking{sessionLinks.linking};
+                             folders.folderModel,   folders.folderClasses, folders.folderAliases,
+                             folders.folderAliases, stores.routingFolderHelpers, stores.storeFolders.conversion,
+                             fieldListWriters,      stores.store,          shell.prefix,
+                             keyFields,             itemLookup}};
   // The field mappings the parameter loader builds from the posts of
   // "Field Mappings".
   ::qv::links::ItemFieldMappingPosts fieldMappingPosts{runtime.fields, shell.prefix, stores.storeFolders};
@@ -127,10 +131,11 @@ struct LinksWiring {
   SessionConversionStores conversionStores{stores.storeFolders.conversion, stores.saveFolderHelpers};
   SessionConversionFolders conversionFolders{folders.folderModel};
   ::qv::links::ItemConversions itemConversions{
-      {conversionStores, conversionFolders, keyFields, core.objects, core.boxes, core.tracer}};
+      {conversionStores, sessionLinks.entryIds, conversionFolders, folders.folderClasses, keyFields, core.objects,
+       core.boxes, core.tracer}};
   ::qv::links::FieldValues fieldValues{{runtime.fields, inspectors.openItems, core.objects, core.tracer}};
   ::qv::links::MessageFormRemoval messageForms{
-      {conversionStores, inspectors.itemFolderClasses, core.objects, core.tracer}};
+      {conversionStores, sessionLinks.entryIds, inspectors.itemFolderClasses, core.objects, core.tracer}};
   ::qv::links::ClientItemIdentity itemIdentityMembers{itemConversions, fieldValues, messageForms};
   // What the common save asks of the store session: an item's CDO message
   // and a folder's default form.

@@ -70,8 +70,7 @@ struct MailWiring {
                                   parameters.parameters,
                                   parameters.loaded,
                                   links.contactLookup.lookup,
-                                  links.sessionLinks.records,
-                                  links.sessionLinks.linking,
+                                  links.sessionLinks.itemLinking,
                                   associations.associationItems.linkFields,
                                   folders.folderAliases,
                                   folders.folderAliases,
@@ -81,6 +80,7 @@ struct MailWiring {
                                   links.keyFields,
                                   folders.folderRights,
                                   links.identity,
+                                  runtime.fields,
                                   inspectors.openItems,
                                   stores.valueCache,
                                   core.statusWindow,
@@ -94,8 +94,8 @@ struct MailWiring {
   // CreateUserAssociation), with ClientObject's members for them.
   SessionRecipientLinks recipientLinks{{mailLinking, users.userLinks, associations.associationItems.messages,
                                         mailAddresses, links.keyFields, stores.storeFolders.conversion,
-                                        associations.associations.associationItems, links.identity, core.objects,
-                                        core.tracer}};
+                                        associations.associations.associationItems, links.sessionLinks.itemLinking,
+                                        links.identity, core.objects, core.tracer}};
   // The sent-mail queue with its mail timer.
   SessionSentMailLinking sentMailLinking{links.identity, folders.folderAliases, mailLinking.linking, mailLinking.filing};
   SessionMailPrompt mailPrompt{core.boxes};
@@ -103,7 +103,7 @@ struct MailWiring {
                           runtime.userActivity, runtime.timers, inspectors.deferredActions, sentMailLinking,
                           mailPrompt}};
   // A new contact's mail: the contact linked to it, with the users.
-  SessionMailContactLinks mailContactLinks{links.sessionLinks.linking, users.itemLinkServices};
+  SessionMailContactLinks mailContactLinks{users.itemLinkServices};
 };
 
 }  // namespace qv::session::wiring

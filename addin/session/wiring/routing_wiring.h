@@ -38,14 +38,15 @@ struct RoutingWiring {
                                      hub.hub};
   SessionRoutingFolders routingFolders{core.objects, m.folders.folderModel, m.stores.storeClasses,
                                        m.stores.routingFolderHelpers};
-  SessionRoutingLinks routingLinks{core.tracer, core.objects, m.folders.folderAliases, m.links.sessionLinks.linking};
+  SessionRoutingLinks routingLinks{m.folders.folderAliases};
   SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue};
   SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars};
   SessionOpenDefaults openDefaults{m.inspectors.associatedDefaults, events.newItemContactLinks};
   SessionItemWindowRouting itemRouting{{core.tracer, core.objects, core.state, core.boxes, m.links.identity,
                                         m.runtime.timers, m.inspectors.deferredActions, m.inspectors.inspectors,
                                         m.inspectors.wrappers, events.itemWrappers, m.stores.routingParameters,
-                                        routingStores, routingFolders, routingLinks, routingMail, routingHub,
+                                        routingStores, routingFolders, m.folders.folderClasses, routingLinks,
+                                        m.links.sessionLinks.itemLinking, m.links.itemLookup, routingMail, routingHub,
                                         openDefaults, windows.itemClose}};
 };
 

@@ -7,6 +7,7 @@
 
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
+#include "addin/runtime/item_lookup.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/store_access.h"
 #include "addin/session/wiring/port.h"
@@ -45,6 +46,18 @@ class StoreAccessPort final : public runtime::StoreAccess {
   Variant CdoMessageOf(const Variant& item, std::string& storeId) override { return port->CdoMessageOf(item, storeId); }
 
   Port<runtime::StoreAccess> port;
+};
+
+
+
+class ItemLookupPort final : public runtime::ItemLookup {
+ public:
+  explicit ItemLookupPort(PortList& ports) : port(ports, "ItemLookup") {}
+  Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
+    return port->GetItemFromID(entryId, storeId);
+  }
+
+  Port<runtime::ItemLookup> port;
 };
 
 }  // namespace qv::session::wiring

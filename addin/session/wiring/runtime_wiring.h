@@ -6,9 +6,9 @@
 // Takes: the core. Gives: `fields` (runtime::ItemFields, which every part
 // reads and writes items' fields through) and the ports of the roles item
 // field access needs of later modules (`identity`, `openItems`, `prefix`,
-// `store`), which lower modules use in their place too. The connection
-// phase joins those ports to the links, the inspectors, the shell and the
-// store session.
+// `store`) and the item lookup's (`itemLookup`), which lower modules use in
+// their place too. The connection phase joins those ports to the links, the
+// inspectors, the shell and the store session.
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/folder_picker.h"
 #include "addin/runtime/folder_user_fields.h"
@@ -47,6 +47,8 @@ struct RuntimeWiring {
   FieldPrefixPort prefix{core.ports};
   StoreAccessPort store{core.ports};
   runtime::ItemFields fields{store, identity, openItems, prefix, core.boxes, core.tracer};
+  // The one way to find an item again by its EntryID (the links').
+  ItemLookupPort itemLookup{core.ports};
   // The folders' field lists moved through the custom fields posts.
   modQVL::FolderUserFields userFieldLists{core.objects, core.translator, core.tracer};
 };

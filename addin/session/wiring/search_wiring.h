@@ -48,7 +48,7 @@ struct SearchWiring {
   SearchWindowLinks searchLinks{{core.tracer, core.objects, shell.shell, core.boxes, searchLinkServices}};
   BuilderSearchWindowBars searchBars{commandBars.barBuilders, searchLinks};
   SearchWindow searchWindow{{core.tracer, core.objects, core.state, shell.shell, core.boxes, core.statusWindow,
-                             core.translator, searchFolders, searchExplorers, searchBars}};
+                             core.translator, searchFolders, folders.folderClasses, searchExplorers, searchBars}};
 };
 
 }  // namespace qv::session::wiring

@@ -13,6 +13,7 @@ void SessionWiring::Connect() {
   runtime.openItems.port.Connect(inspectors.openItems);
   runtime.prefix.port.Connect(shell.prefix);
   runtime.store.port.Connect(stores.store);
+  runtime.itemLookup.port.Connect(links.itemLookup);
   // The parameters.
   parameters.parameterFolders.port.Connect(folders.folderSet);
   parameters.folderSetView.port.Connect(folders.folderSet);
@@ -40,7 +41,6 @@ void SessionWiring::Connect() {
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
-  users.users.port.Connect(users.userLinks);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);

@@ -12,7 +12,6 @@
 #include "addin/session/item_handler_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/wiring/associations_wiring.h"
-#include "addin/session/wiring/user_links_ports.h"
 
 namespace qv::session::wiring {
 
@@ -45,9 +44,13 @@ struct UserLinksWiring {
   LinksWiring& links;
   AssociationsWiring& associations;
 
-  // The users' links are made with the handlers' links below them: the
-  // connection phase joins the two.
-  UsersLinkerPort users{core.ports};
+  // The links to the users' entries over the contact lookup, and
+  // ClientObject's members for them.
+  SessionUserLinks userLinks{{shell.qvFolderSet, folders.folderAliases, parameters.loaded, parameters.parameters,
+                              core.translator, links.sessionLinks.itemLinking, associations.associations.associationItems,
+                              links.contactLookup.lookup, stores.storeClasses, links.sessionLinks.entryIds,
+                              parameters.userAddress, links.identity, runtime.fields, core.objects, core.boxes,
+                              core.tracer}};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler.
   ItemHandlerServices itemHandlers{folders.folderModel,         folders.folderRights,
@@ -55,18 +58,13 @@ struct UserLinksWiring {
                                    parameters.client,           stores.addressBook,
                                    links.identity,              links.fieldListWriters,
                                    links.sessionLinks.records,  links.sessionLinks.linking,
-                                   core.objects,                runtime.fields,
+                                   folders.folderClasses,       links.sessionLinks.itemLinking,
+                                   links.itemLookup,            core.objects,
+                                   runtime.fields,
                                    shell.prefix,                core.boxes,
-                                   core.tracer,                 users,
+                                   core.tracer,                 userLinks,
                                    associations.viewControls.views, associations.fieldAttributes.attributes,
                                    associations.linkRepair.repair};
-  // The links to the users' entries over the contact lookup, and
-  // ClientObject's members for them.
-  SessionUserLinks userLinks{{shell.qvFolderSet, folders.folderAliases, parameters.loaded, parameters.parameters,
-                              core.translator, itemHandlers.links, associations.associations.associationItems,
-                              links.contactLookup.lookup, stores.storeClasses, stores.storeFolders.conversion,
-                              parameters.userAddress, links.identity, runtime.fields, core.objects, core.boxes,
-                              core.tracer}};
   // The journal's user stamp, the send handler's recipients and the mail
   // window's contacts, through the users' links.
   ClientObjectItemServices itemLinkServices{userLinks, userLinks};

@@ -1,18 +1,22 @@
 #pragma once
 // A folder set for tests: folder classes that keep what they are given, in
 // the order added; folders are matched by their EntryID (a CDO folder's ID).
+// A class is an automation object too, as the folder model's are (it answers
+// no member by name).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "addin/stores/folder_set_view.h"
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::stores::test {
 
-class FakeFolderClass : public FolderClass {
+class FakeFolderClass : public Object, public FolderClass {
  public:
   explicit FakeFolderClass(std::string alias) : alias(std::move(alias)) {}
+  std::string TypeName() const override { return "clsFolder"; }
   std::string alias;
   Variant folder = Variant::Nothing();
   std::string path;
