@@ -39,7 +39,7 @@ struct SaveCompanions {
 
   Connection Hook(Item& item) {
     return item.Events().On("Write", [this, &item](Args&) {
-      const std::string name = item.GetField("FullName").ToString();
+      const std::string name = item.GetField("Subject").ToString();
       auto h = history->CreateMessage(true);
       h->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String("IPM.Quorvel.History"));
       h->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String(name));
@@ -71,9 +71,10 @@ TEST_F(SaveUnit, WhatTheWriteHandlersStoreLandsWithTheItemOrNotAtAll) {
     const std::string who = std::string("Contact ") + (c.fault ? "failed" : "saved");
     auto item = NewItem(olContactItem);
     item->SetField("FullName", who);
+    item->SetField("Subject", who);
     auto hook = with.Hook(*item);
     if (c.fault) session->InjectSaveFault(SaveFault::UnableToSave);
-    const bool saved = !Try([&] { item->Save(); });
+    const bool saved = Try([&] { item->Save(); });
     EXPECT_EQ(saved, !c.fault);
     const auto stored = SubjectsOf(Folder(olFolderContacts)->Messages(false));
     const auto history = SubjectsOf(with.history->Messages(true));
@@ -90,6 +91,7 @@ TEST_F(SaveUnit, AfterAFailedSaveTheItemSavesAgainWithOneHistoryItem) {
   SaveCompanions with = companions();
   auto item = NewItem(olContactItem);
   item->SetField("FullName", "Twice Tried");
+  item->SetField("Subject", "Twice Tried");
   auto hook = with.Hook(*item);
   session->InjectSaveFault(SaveFault::UnableToSave);
   EXPECT_THROW(item->Save(), AutomationError);
@@ -123,6 +125,7 @@ TEST_F(SaveUnit, AKillAtAnyMomentLeavesEachSaveWholeOrAbsent) {
         auto item = client->App()->CreateItem(olContactItem);
         const std::string name = "round " + std::to_string(round) + " contact " + std::to_string(i);
         item->SetField("FullName", name);
+        item->SetField("Subject", name);
         auto hook = with.Hook(*item);
         item->Save();
         send("saved " + name);
