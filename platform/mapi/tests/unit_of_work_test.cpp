@@ -197,7 +197,11 @@ TEST(UnitOfWork, AKillAtAnyMomentLeavesNoPartOfAUnit) {
       return 0;
     });
     ASSERT_EQ(writer.ReadFor(std::chrono::seconds(60), 1), std::vector<std::string>{"ready"});
-    auto lines = writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)));
+    // Every other round counts the moment from the first unit made, so that
+    // kills come between units on however slow a machine; the others from
+    // the start, so that they come in the first one too.
+    auto lines = round % 2 == 1 ? writer.ReadFor(std::chrono::seconds(60), 1) : std::vector<std::string>{};
+    for (auto& l : writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)))) lines.push_back(std::move(l));
     for (auto& l : writer.Kill()) lines.push_back(std::move(l));
     for (const auto& l : lines) {
       ASSERT_EQ(l.rfind("made ", 0), 0u) << "the writer failed: " << l;

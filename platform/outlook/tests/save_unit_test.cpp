@@ -20,6 +20,7 @@
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/child_process.h"
+#include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/errors.h"
 #include "platform/outlook/folder.h"
@@ -134,7 +135,10 @@ TEST_F(SaveUnit, AKillAtAnyMomentLeavesEachSaveWholeOrAbsent) {
     });
     auto lines = writer.ReadFor(std::chrono::seconds(60), 1);
     ASSERT_EQ(lines, std::vector<std::string>{"ready"});
-    lines = writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)));
+    // Every other round counts the moment from the first save told, so that
+    // kills come between saves on however slow a machine.
+    lines = round % 2 == 1 ? writer.ReadFor(std::chrono::seconds(60), 1) : std::vector<std::string>{};
+    for (auto& l : writer.ReadFor(std::chrono::milliseconds(killAfterMs(random)))) lines.push_back(std::move(l));
     for (auto& l : writer.Kill()) lines.push_back(std::move(l));
     for (const auto& l : lines) {
       ASSERT_EQ(l.rfind("saved ", 0), 0u) << "the writer failed: " << l;

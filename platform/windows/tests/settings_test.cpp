@@ -183,7 +183,9 @@ TEST(SettingsUnreadable, AreReportedAndNeverWrittenOver) {
     EXPECT_THROW(settings.SaveSetting("Quorvel", "Startup", "Run", "1"), AutomationError);
     EXPECT_THROW(settings.GetSetting("Quorvel", "Startup", "Run"), AutomationError);
     EXPECT_EQ(fs::symlink_status(file).type(), before) << "the file is left as it was";
-    if (fs::is_regular_file(fs::symlink_status(file))) EXPECT_EQ(fs::file_size(file), sizeBefore);
+    if (fs::is_regular_file(fs::symlink_status(file))) {
+      EXPECT_EQ(fs::file_size(file), sizeBefore);
+    }
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
       EXPECT_EQ(entry.path().filename(), Settings::kFileName) << "nothing left beside it";
     }
