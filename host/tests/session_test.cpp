@@ -16,6 +16,12 @@
 #include "host/session_driver.h"
 #include "host/session_host.h"
 #include "platform/automation/events.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/forms_registry.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
@@ -342,14 +348,10 @@ TEST_F(SessionProgram, ADamagedListedStoreIsPassedOverAndNamed) {
 // CDO face) whose controls nest 14,000 deep is no form: each new item of
 // its class there gets the standard form. Every `new` used to crash.
 TEST_F(SessionProgram, ADeepFormStoredByAScriptLeavesNewItemsWhole) {
+  // (The field is added through a variable: the interpreter reads "Add &H..." as a concatenation.)
   const std::string store =
-      "eval Execute(\"Set s = CreateObject(\"\"MAPI.Session\"\"): s.Logon: Set f = s.GetDefaultFolder(5): "
-      "Set m = f.HiddenMessages.Add: m.Type = \"\"IPM.Microsoft.FolderDesign.FormsDescription\"\": "
-      "m.Fields.Add &H6800001E, \"\"IPM.Contact.Deep\"\": "
-      "q = Chr(34): m.Text = \"\"<form messageClass=\"\" & q & \"\"IPM.Contact.Deep\"\" & q & \"\" name=\"\" & q & "
-      "\"\"Deep\"\" & q & \"\"><page name=\"\" & q & \"\"P\"\" & q & \"\">\"\" & "
-      "Replace(Space(14000), \"\" \"\", \"\"<control kind=\"\" & q & \"\"Frame\"\" & q & \"\" name=\"\" & q & \"\"f\"\" & q & \"\">\"\") & "
-      "Replace(Space(14000), \"\" \"\", \"\"</control>\"\") & \"\"</page></form>\"\": m.Update\")\n";
+      R"(eval Execute("Set s = CreateObject(""MAPI.Session""): s.Logon: Set f = s.GetDefaultFolder(5): Set m = f.HiddenMessages.Add: t = &H6800001E: m.Fields.Add t, ""IPM.Contact.Deep"": m.Type = ""IPM.Microsoft.FolderDesign.FormsDescription"": q = Chr(34): m.Text = ""<form messageClass="" & q & ""IPM.Contact.Deep"" & q & "" name="" & q & ""Deep"" & q & ""><page name="" & q & ""P"" & q & "">"" & Replace(Space(14000), "" "", ""<control kind="" & q & ""Frame"" & q & "" name="" & q & ""f"" & q & "">"") & Replace(Space(14000), "" "", ""</control>"") & ""</page></form>"": m.Update"))"
+      "\n";
   auto r = RunScript(store +
                      "folder Contacts\n"
                      "new IPM.Contact.Deep\n"
@@ -360,6 +362,15 @@ TEST_F(SessionProgram, ADeepFormStoredByAScriptLeavesNewItemsWhole) {
                      "quit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "MessageClass = IPM.Contact.Deep")) << r.out;
+  // The script did store the description where the client looks for it.
+  auto stored = mapi::Profile::OpenDirectory(profile().string());
+  bool found = false;
+  for (const auto& m : stored->DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Contacts)->Messages(true)) {
+    found = found || (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == outlook::kFormsDescriptionClass &&
+                      m->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS) == "IPM.Contact.Deep" &&
+                      m->GetString(mapi::tags::PR_BODY).size() > 14000 * 20);
+  }
+  EXPECT_TRUE(found) << "no deep form description in Contacts";
 }
 
 // Records what the host tells it, and what the client raises meanwhile.
