@@ -9,6 +9,7 @@
 // linear in n, about 4 for quadratic. The goal is at most 2.5.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -45,6 +46,15 @@ double LinearCpuSeconds() {
 using Work = std::function<std::function<void()>(int n)>;
 
 void TimeAtTwoSizes(benchmark::State& state, const Work& work) {
+  // Memory freed stays with the program, so neither size pays the system's
+  // page faults for memory the other one gave back: the ratio compares the
+  // work, not the order the two sizes ran in.
+  static const bool keepMemory = [] {
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return true;
+  }();
+  (void)keepMemory;
   const int n = static_cast<int>(state.range(0));
   double full = std::numeric_limits<double>::max(), half = full;
   auto once = [&](int size) {
@@ -53,6 +63,7 @@ void TimeAtTwoSizes(benchmark::State& state, const Work& work) {
     timed();
     return LinearCpuSeconds() - start;
   };
+  once(n);  // once untimed, so that both sizes run on memory the program holds
   for (auto _ : state) {
     half = std::min(half, once(n / 2));
     full = std::min(full, once(n));
@@ -86,7 +97,7 @@ void BM_FolderTreeSiblings(benchmark::State& state) {
     };
   });
 }
-BENCHMARK(BM_FolderTreeSiblings)->Arg(2000)->Arg(4000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderTreeSiblings)->Arg(2000)->Arg(4000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One new contact given n user properties, each set, found by name and read.
 void BM_UserPropertiesOnOneItem(benchmark::State& state) {
@@ -105,7 +116,7 @@ void BM_UserPropertiesOnOneItem(benchmark::State& state) {
     };
   });
 }
-BENCHMARK(BM_UserPropertiesOnOneItem)->Arg(1500)->Arg(3000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserPropertiesOnOneItem)->Arg(1500)->Arg(3000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A text of n characters filled into a text box, key by key as `page ...
 // fill` does it, with a sink on Change as a bound control has.
@@ -123,7 +134,7 @@ void BM_PageFillLongText(benchmark::State& state) {
     };
   });
 }
-BENCHMARK(BM_PageFillLongText)->Arg(50000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageFillLongText)->Arg(100000)->Arg(200000)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // A form definition with n controls, each bound to a field of its own.
 void BM_FormDefinitionWide(benchmark::State& state) {
@@ -136,6 +147,6 @@ void BM_FormDefinitionWide(benchmark::State& state) {
     return [text] { benchmark::DoNotOptimize(outlook::ParseFormDefinition(text)); };
   });
 }
-BENCHMARK(BM_FormDefinitionWide)->Arg(5000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormDefinitionWide)->Arg(5000)->Arg(10000)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
