@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/automation/error.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/text.h"
 #include "platform/outlook/folder_tree_file.h"
 #include "platform/outlook/session.h"
 
@@ -43,9 +45,16 @@ bool TreeNamesForms(const qv::outlook::TreeFolder& folder) {
   return false;
 }
 
+// The made folder's subfolders are listed once, not looked up one by one:
+// a tree with thousands of siblings is checked in linear time.
 void CheckTreeMade(const qv::outlook::TreeFolder& spec, const qv::mapi::FolderPtr& made) {
   if (!made) std::abort();
-  for (const auto& sub : spec.folders) CheckTreeMade(sub, made->FindSubfolder(sub.name));
+  std::unordered_map<std::string, qv::mapi::FolderPtr> byName;
+  for (const auto& sub : made->Subfolders()) byName.emplace(qv::mapi::FoldCase(sub->Name()), sub);
+  for (const auto& sub : spec.folders) {
+    auto it = byName.find(qv::mapi::FoldCase(sub.name));
+    CheckTreeMade(sub, it == byName.end() ? nullptr : it->second);
+  }
 }
 
 }  // namespace
@@ -60,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzTreeTarget& target = TreeTarget();
     auto parent = target.store->Root()->CreateSubfolder("run " + std::to_string(++target.runs));
     qv::outlook::CreateFolderTree(*target.session, tree, parent);
-    for (const auto& f : tree.folders) CheckTreeMade(f, parent->FindSubfolder(f.name));
+    qv::outlook::TreeFolder top;
+    top.folders = tree.folders;
+    CheckTreeMade(top, parent);
     parent->Delete();
   } catch (const qv::AutomationError&) {
     // A text that is no folder tree is refused with a clear error: the expected outcome.

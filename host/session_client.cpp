@@ -70,6 +70,7 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     mailbox.userName = alias;
     mailbox.alias = alias;
     profile = mapi::Profile::OpenDirectory(dir, mailbox, true);
+    for (const auto& problem : profile->OpeningProblems()) err << "quorvel: " << problem << "\n";
     profile->SetCurrentUser(mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
     // The first window shows the Inbox: looked up here, a damaged or
     // incomplete mailbox is reported with what is wrong with it.
@@ -106,6 +107,15 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   // The profile's settings: the folder set it was set up with is its own.
   win::Settings profileSettings{std::filesystem::path(dir)};
   win::ScopedCurrent<win::Settings> installSettings(profileSettings);
+  // Settings that are there but cannot be read stop the start: taken for
+  // none, the setup would begin again and write over them.
+  try {
+    profileSettings.Load();
+  } catch (const AutomationError& e) {
+    err << "quorvel: cannot start on " << dir << ": " << e.Description() << "\n"
+        << "quorvel: the settings file was left as it is\n";
+    return 2;
+  }
 
   win::EventLoop loop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);

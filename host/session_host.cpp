@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "platform/redemption/redemption.h"
 #include "platform/script/run_command.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/regular_file.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/service.h"
 #include "platform/windows/settings.h"
@@ -172,23 +174,23 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   // A directory would read as an empty script and a device without end: a
   // script is a regular file, as large as a script file run on its own may be.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto status = fs::status(settings.scriptFile, ec);
+  win::RegularFileRead read = win::ReadRegularFile(settings.scriptFile, script::kMaxScriptFileBytes);
+  using F = win::RegularFileRead::Failure;
   std::string why;
-  if (!fs::exists(status)) why = "there is no such file";
-  else if (fs::is_directory(status)) why = "is a directory, not a script file";
-  else if (!fs::is_regular_file(status)) why = "is not a regular file (commands can come through standard input)";
-  else if (fs::file_size(settings.scriptFile, ec) > script::kMaxScriptFileBytes) why = "is larger than 256 MiB";
-  std::ifstream commands;
-  if (why.empty()) {
-    commands.open(settings.scriptFile, std::ios::binary);
-    if (!commands) why = "cannot be read";
+  switch (read.failure) {
+    case F::None: break;
+    case F::Missing: why = "there is no such file"; break;
+    case F::Directory: why = "is a directory, not a script file"; break;
+    case F::NotRegular: why = "is not a regular file (commands can come through standard input)"; break;
+    case F::TooLarge: why = "is larger than 256 MiB"; break;
+    case F::CannotOpen:
+    case F::CannotRead: why = "cannot be read"; break;
   }
   if (!why.empty()) {
     err << "quorvel: cannot read the script " << settings.scriptFile << ": " << why << "\n";
     return 2;
   }
+  std::istringstream commands(std::move(read.bytes));
   return RunSession(settings, commands, out, err);
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ with clang and libFuzzer (into BUILD_DIR,
 # default build-fuzz) and runs each for FUZZ_SECONDS seconds (default 60), one
-# after another. Arguments name the targets to run (default: all of them:
-# script regexp_pattern rowset_xml filter folder_tree session). New inputs go to BUILD_DIR/corpus/NAME
+# after another. Arguments name the targets to run (default: every target,
+# one for each fuzz/NAME_fuzzer.cpp). New inputs go to BUILD_DIR/corpus/NAME
 # (the seeds in fuzz/corpus/NAME are read, never written); a crash leaves its
 # input in BUILD_DIR/artifacts/NAME/ and ends the script with status 1.
 # Replay one with: BUILD_DIR/fuzz/NAME_fuzzer BUILD_DIR/artifacts/NAME/crash-...
@@ -13,7 +13,13 @@ build=${BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script regexp_pattern rowset_xml filter folder_tree session)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every entry point in fuzz/, so a new target is fuzzed without a change here.
+  for source in "$root"/fuzz/*_fuzzer.cpp; do
+    name=$(basename "$source" _fuzzer.cpp)
+    targets+=("$name")
+  done
+fi
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 2; }
 "$root/tools/deps.sh"

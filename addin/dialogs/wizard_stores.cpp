@@ -10,6 +10,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/propvalue.h"
+#include "platform/outlook/unit_of_work.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/file_system.h"
 
@@ -211,7 +212,10 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
   log = ctx_.translator.Translate("Importing {" + pstPath + "}...") + "\r\n";
 
   // Attach the file and find its store by the file's path. A file that was
-  // attached before stays attached afterwards.
+  // attached before stays attached afterwards. The attachment is for this
+  // import only: a program killed before the file is closed again does not
+  // keep it in the profile.
+  const auto attachedForNow = outlook::TemporaryAttachmentsFor(ctx_.objects.Application);
   const auto known = WizardTopFolders(ctx_.objects);
   const bool added = Try([&] { CallMember(WizardNameSpace(ctx_.objects), "AddStore", {Variant(pstPath)}); });
   std::optional<WizardPstFiles::TopFolder> fileTop;
@@ -253,7 +257,14 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
     // the client may name it after the source with a suffix of its own.
     const auto beforeIds = WizardSubfolderIds(parent);
     AutomationError failure(0, "", "");
-    const bool copied = Try([&] { copy = CallMember(source, "CopyTo", {parent}); }, &failure);
+    // The copy, its name and its views are one unit of work in the parent's
+    // store: a kill or a failure on the way leaves no set there, never part
+    // of one that a later import would collide with. It ends before any box.
+    std::unique_ptr<mapi::UnitOfWork> build;
+    const bool copied = Try([&] {
+      build = outlook::UnitOfWorkFor(parent);
+      copy = CallMember(source, "CopyTo", {parent});
+    }, &failure);
     std::vector<Variant> fresh;
     Try([&] {
       Variant folders = GetMember(parent, "Folders");
@@ -266,6 +277,7 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
     if (!copied) {
       // A copy that failed half-way is removed again.
       for (const auto& partial : fresh) Try([&] { CallMember(partial, "Delete"); });
+      build.reset();
       copy = Variant::Nothing();
       runtime::ShowMessage(ctx_.boxes, failure.Description(), kWizardOkExclamation);
     } else {
@@ -275,10 +287,15 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
         if (Try([&] { LetMember(copy, "Name", Variant(rootName)); }, &renameFailure)) {
           Log(log, "Setting Default Views...");
           Try([&] { ctx_.services.SetupDefaultViews(copy); });
-          result = true;
+          result = !build || Try([&] { build->Commit(); }, &renameFailure);
+          if (!result) {
+            copy = Variant::Nothing();
+            runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), kWizardOkExclamation);
+          }
         } else {
           // A set that cannot carry the chosen name is no set of ours.
           Try([&] { CallMember(copy, "Delete"); });
+          build.reset();
           copy = Variant::Nothing();
           runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), kWizardOkExclamation);
         }

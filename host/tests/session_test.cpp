@@ -3,6 +3,8 @@
 // told about the session's life.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -14,6 +16,12 @@
 #include "host/session_driver.h"
 #include "host/session_host.h"
 #include "platform/automation/events.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/forms_registry.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
@@ -292,6 +300,77 @@ TEST_F(SessionProgram, AScriptIsARegularFile) {
     EXPECT_EQ(out.str(), "") << "no session starts";
   }
   EXPECT_FALSE(std::filesystem::exists(profile())) << "no profile is made for a script that cannot run";
+}
+
+// Settings that are there but cannot be read stop the start with a clear
+// error and are left as they are: taken for none, the setup wizard would
+// come back and write over the folder set chosen and the user's settings.
+TEST_F(SessionProgram, SettingsThatCannotBeReadStopTheStartAndAreKept) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(profile());
+    fs::create_directories(profile());
+    const fs::path settingsFile = profile() / win::Settings::kFileName;
+    c.make(settingsFile);
+    const auto type = fs::symlink_status(settingsFile).type();
+    std::ostringstream out, err;
+    const auto script = folder.Write("run.txt", "folders\nquit\n");
+    EXPECT_EQ(Main({"--profile", profile().string(), "--script", script.string()}, out, err), 2) << out.str();
+    EXPECT_TRUE(Has(err.str(), "cannot start on " + profile().string())) << err.str();
+    EXPECT_TRUE(Has(err.str(), settingsFile.string())) << err.str();
+    EXPECT_TRUE(Has(err.str(), "the settings file was left as it is")) << err.str();
+    EXPECT_EQ(fs::symlink_status(settingsFile).type(), type);
+  }
+}
+
+// A store file listed in the profile that is damaged is passed over with a
+// message naming it, as one that has gone is: the profile opens.
+TEST_F(SessionProgram, ADamagedListedStoreIsPassedOverAndNamed) {
+  const std::string damaged = folder.Write("damaged.pst", std::string(8192, '\xA5')).string();
+  std::filesystem::create_directories(profile());
+  std::ofstream(profile() / "stores.list") << damaged << "\n" << (folder.Path() / "gone.pst").string() << "\n";
+  auto r = RunScript("folders\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.err, "The store file " + damaged + " was passed over")) << r.err;
+  EXPECT_TRUE(Has(r.out, "Inbox")) << r.out;
+}
+
+// A form description stored in a folder by a script (through the store's
+// CDO face) whose controls nest 14,000 deep is no form: each new item of
+// its class there gets the standard form. Every `new` used to crash.
+TEST_F(SessionProgram, ADeepFormStoredByAScriptLeavesNewItemsWhole) {
+  // (The field is added through a variable: the interpreter reads "Add &H..." as a concatenation.)
+  const std::string store =
+      R"(eval Execute("Set s = CreateObject(""MAPI.Session""): s.Logon: Set f = s.GetDefaultFolder(5): Set m = f.HiddenMessages.Add: t = &H6800001E: m.Fields.Add t, ""IPM.Contact.Deep"": m.Type = ""IPM.Microsoft.FolderDesign.FormsDescription"": q = Chr(34): m.Text = ""<form messageClass="" & q & ""IPM.Contact.Deep"" & q & "" name="" & q & ""Deep"" & q & ""><page name="" & q & ""P"" & q & "">"" & Replace(Space(14000), "" "", ""<control kind="" & q & ""Frame"" & q & "" name="" & q & ""f"" & q & "">"") & Replace(Space(14000), "" "", ""</control>"") & ""</page></form>"": m.Update"))"
+      "\n";
+  auto r = RunScript(store +
+                     "folder Contacts\n"
+                     "new IPM.Contact.Deep\n"
+                     "get MessageClass\n"
+                     "close discard\n"
+                     "new IPM.Contact.Deep\n"
+                     "close discard\n"
+                     "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "MessageClass = IPM.Contact.Deep")) << r.out;
+  // The script did store the description where the client looks for it.
+  auto stored = mapi::Profile::OpenDirectory(profile().string());
+  bool found = false;
+  for (const auto& m : stored->DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Contacts)->Messages(true)) {
+    found = found || (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == outlook::kFormsDescriptionClass &&
+                      m->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS) == "IPM.Contact.Deep" &&
+                      m->GetString(mapi::tags::PR_BODY).size() > 14000 * 20);
+  }
+  EXPECT_TRUE(found) << "no deep form description in Contacts";
 }
 
 // Records what the host tells it, and what the client raises meanwhile.

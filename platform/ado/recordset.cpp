@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "platform/ado/connection.h"
 #include "platform/ado/errors.h"
@@ -12,6 +11,7 @@
 #include "platform/ado/rowset_xml.h"
 #include "platform/ado/stream.h"
 #include "platform/automation/undo_on_throw.h"
+#include "platform/windows/regular_file.h"
 
 namespace qv::ado {
 
@@ -32,30 +32,25 @@ bool SameStored(const Variant& a, const Variant& b) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " does not exist)");
+  win::RegularFileRead read = win::ReadRegularFile(path, kMaxRowsetXmlBytes);
+  using F = win::RegularFileRead::Failure;
+  switch (read.failure) {
+    case F::None: break;
+    case F::Missing:
+      RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " does not exist)");
+    case F::Directory:
+    case F::NotRegular:
+      RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " is no file)");
+    case F::TooLarge:
+      RaiseAdo(err::Fail, "Microsoft Cursor Engine",
+               "Recordset cannot be created. Source XML is incomplete or invalid. (" + path + ": the file has " +
+                   std::to_string(read.size) + " bytes, more than the 256 MiB a recordset may be read from)");
+    case F::CannotOpen:
+      RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
+    case F::CannotRead:
+      RaiseAdo(err::ReadFile, kRecordsetSource, AdoDescription(err::ReadFile) + " (" + path + ")");
   }
-  if (!S_ISREG(st.st_mode)) RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + " is no file)");
-  if (static_cast<unsigned long long>(st.st_size) > kMaxRowsetXmlBytes) {
-    RaiseAdo(err::Fail, "Microsoft Cursor Engine",
-             "Recordset cannot be created. Source XML is incomplete or invalid. (" + path + ": the file has " +
-                 std::to_string(st.st_size) + " bytes, more than the 256 MiB a recordset may be read from)");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseAdo(err::OpeningFile, kRecordsetSource, AdoDescription(err::OpeningFile) + " (" + path + ")");
-  // Read whole, in blocks: the size found above first, then whatever the
-  // file gained since.
-  std::string data(static_cast<std::size_t>(st.st_size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  char more[65536];
-  while (in && !in.eof()) {
-    in.read(more, sizeof more);
-    data.append(more, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) RaiseAdo(err::ReadFile, kRecordsetSource, AdoDescription(err::ReadFile) + " (" + path + ")");
-  return data;
+  return std::move(read.bytes);
 }
 
 }  // namespace

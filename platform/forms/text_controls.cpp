@@ -5,22 +5,12 @@
 
 namespace qv::forms {
 
-namespace {
-
-// Removes the last UTF-8 character.
-void DropLastCharacter(std::string& s) {
-  if (s.empty()) return;
-  std::size_t cut = s.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  s.erase(cut);
-}
-}  // namespace
-
 // ----- TextBox ---------------------------------------------------------------------
 
 void TextBox::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  length_ = vb::Len(text_);
   Raise("Change");
 }
 
@@ -29,22 +19,34 @@ void TextBox::SetMaxLength(long n) {
   maxLength_ = n;
 }
 
+// A key changes the text where it stands, and the length is kept as it
+// goes: typing a long text costs each key the same, however long the text
+// has become.
 void TextBox::OnCharacter(int code) {
   if (locked_) return;
-  std::string t = text_;
   if (code == key::Back) {
-    if (t.empty()) return;
-    DropLastCharacter(t);
-    return SetText(std::move(t));
+    if (text_.empty()) return;
+    // The last UTF-8 character goes.
+    std::size_t cut = text_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+    length_ -= vb::Len(std::string_view(text_).substr(cut));
+    text_.erase(cut);
+    Raise("Change");
+    return;
   }
   if (code == key::Return) {
     if (!multiLine_) return;
-    t += "\r\n";
-    return SetText(std::move(t));
+    text_ += "\r\n";
+    length_ += 2;
+    Raise("Change");
+    return;
   }
   if (code < 32) return;
-  if (maxLength_ > 0 && vb::Len(t) >= maxLength_) return;
-  SetText(t + vb::ChrW(code));
+  if (maxLength_ > 0 && length_ >= maxLength_) return;
+  const std::string typed = vb::ChrW(code);
+  text_ += typed;
+  length_ += vb::Len(typed);
+  Raise("Change");
 }
 
 void TextBox::OnKeyCode(int keyCode, int) {

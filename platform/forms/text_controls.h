@@ -46,6 +46,7 @@ class TextBox : public Control {
 
  private:
   std::string text_;
+  long length_ = 0;  // vb::Len(text_), kept as the text changes
   bool locked_ = false;
   bool multiLine_ = false;
   long maxLength_ = 0;

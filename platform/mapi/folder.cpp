@@ -192,6 +192,12 @@ FolderPtr Folder::CreateSubfolder(const std::string& name, const std::string& co
     if (openIfExists) return existing;
     Fail(err::COLLISION, "a folder \"" + name + "\" already exists");
   }
+  return CreateSubfolderWithFreeName(name, containerClass);
+}
+
+FolderPtr Folder::CreateSubfolderWithFreeName(const std::string& name, const std::string& containerClass) {
+  RequireLive();
+  if (name.empty()) Fail(err::INVALID_PARAMETER, "a folder needs a name");
   auto& db = store_->Db();
   sql::Transaction tx(db);
   sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(1, ?, ?)");

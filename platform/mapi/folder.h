@@ -47,6 +47,11 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // MAPI_E_COLLISION when the name exists, unless `openIfExists`.
   FolderPtr CreateSubfolder(const std::string& name, const std::string& containerClass = "IPF.Note",
                             bool openIfExists = false);
+  // The same without the look at the siblings' names, which reads every
+  // sibling: for a caller that knows the name is free, having checked the
+  // names once itself inside the unit of work it works in (a tree being
+  // made). A name taken twice this way is a fault of the caller.
+  FolderPtr CreateSubfolderWithFreeName(const std::string& name, const std::string& containerClass = "IPF.Note");
   // Public stores only: the cached copy number `copyNumber` (0-9) of this
   // folder, in the same store, with the same parent, name and search key. Its
   // PR_ONLINE_ENTRYID holds this folder's id; its creation and modification

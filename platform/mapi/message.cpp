@@ -498,6 +498,20 @@ void Message::SaveChanges(bool force) {
   }
   store_->Fault("message.commit");
   tx.Commit();
+  // Inside a unit of work the save is the store's only when the unit
+  // commits: undone, the message is again what it was before it.
+  if (store_->InUnitOfWork()) {
+    store_->OnUndo([weak = weak_from_this(), props = props_, oldId = id_, oldEntryId = entryId_,
+                    oldChangeKey = loadedChangeKey_, wasDirty = dirty_] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->props_ = props;
+      self->id_ = oldId;
+      self->entryId_ = oldEntryId;
+      self->loadedChangeKey_ = oldChangeKey;
+      self->dirty_ = wasDirty || oldId == 0;
+    });
+  }
   // Only now does this object take on the saved state.
   props_ = std::move(staged);
   id_ = id;

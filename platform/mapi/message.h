@@ -80,6 +80,9 @@ class Message : public std::enable_shared_from_this<Message> {
   void Set(PropTag tag, PropValue value);
   bool DeleteProp(PropTag tag);
   std::vector<PropTag> PropTags() const;
+  // The tag a property of that id is held under (whatever its type), or 0;
+  // a look-up, not a walk over the properties.
+  PropTag StoredTag(std::uint16_t id) const { return props_.Find(id); }
   // The tag of a named property in this message's store.
   PropTag NamedTag(const NamedProp& name, PropType type, bool create);
 

@@ -1,8 +1,10 @@
 #include "platform/mapi/profile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/automation/try.h"
 #include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
@@ -25,6 +27,31 @@ void RemoveUnfinishedCreations(const std::filesystem::path& directory, const std
   }
 }
 
+std::string TemporaryListPath(const std::string& directory) {
+  return (std::filesystem::path(directory) / "stores.temporary").string();
+}
+
+std::vector<std::string> ReadPathList(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+void WritePathList(const std::string& path, const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return;
+  }
+  std::string text;
+  for (const auto& p : paths) text += p + "\n";
+  durable::WriteFile(path, text);
+}
+
 }  // namespace
 
 std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, StoreOptions mailbox, bool withPublic) {
@@ -45,16 +72,31 @@ std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, St
   };
   openOrCreate("mailbox.qvstore", StoreKind::Mailbox, mailbox);
   if (withPublic) openOrCreate("public.qvstore", StoreKind::Public, {});
+  // Files attached for one task only (TemporaryAttachments) that a killed
+  // program never detached: they are the profile's no longer.
+  const std::vector<std::string> temporary = ReadPathList(TemporaryListPath(directory));
   std::ifstream list(std::filesystem::path(directory) / "stores.list");
   std::string line;
   while (std::getline(list, line)) {
     if (line.empty()) continue;
+    if (std::find(temporary.begin(), temporary.end(), line) != temporary.end()) continue;
     // A listed file that has gone is dropped from the list rather than failing the profile.
     if (!std::filesystem::exists(line)) continue;
-    p->stores_.push_back(Store::Open(line));
+    // So is one that cannot be opened (damaged, someone else's, refused by
+    // the system) for this opening: the others open, and it stays listed,
+    // to open again once it is mended.
+    AutomationError why(0);
+    StorePtr opened;
+    if (!Try([&] { opened = Store::Open(line); }, &why)) {
+      p->passedOver_.push_back(line);
+      p->problems_.push_back("The store file " + line + " was passed over: " + why.Description());
+      continue;
+    }
+    p->stores_.push_back(opened);
     p->attachedFiles_.push_back(line);
   }
   p->SaveStoreList();
+  if (!temporary.empty()) std::filesystem::remove(TemporaryListPath(directory), ec);
   return p;
 }
 
@@ -63,6 +105,7 @@ void Profile::SaveStoreList() const {
   const std::string path = (std::filesystem::path(directory_) / "stores.list").string();
   std::string text;
   for (const auto& f : attachedFiles_) text += f + "\n";
+  for (const auto& f : passedOver_) text += f + "\n";
   std::string current;
   if (std::ifstream in{path, std::ios::binary}) current.assign(std::istreambuf_iterator<char>(in), {});
   // Written only when it changes, so a profile on a read-only medium opens.
@@ -96,9 +139,28 @@ StorePtr Profile::AttachStoreFile(const std::string& path) {
     if (s->Path() == path || (!ec && std::filesystem::weakly_canonical(s->Path(), ec).string() == canon)) return s;
   }
   StorePtr s = AddStore(Store::Open(path));
+  if (temporaryDepth_ > 0 && !directory_.empty()) {
+    // Known as temporary before it is listed: a kill in between leaves a
+    // name in the temporary list only, which the next opening forgets.
+    temporary_.push_back(path);
+    WritePathList(TemporaryListPath(directory_), temporary_);
+  }
   attachedFiles_.push_back(path);
   SaveStoreList();
   return s;
+}
+
+Profile::TemporaryAttachments::TemporaryAttachments(Profile& profile) : profile_(profile.shared_from_this()) {
+  ++profile_->temporaryDepth_;
+}
+
+Profile::TemporaryAttachments::~TemporaryAttachments() {
+  if (--profile_->temporaryDepth_ > 0 || profile_->temporary_.empty()) return;
+  // The files still attached at the end are the profile's from now on. (A
+  // kill before the temporary list is gone detaches them at the next
+  // opening, as if the task had not ended.)
+  profile_->temporary_.clear();
+  Try([&] { WritePathList(TemporaryListPath(profile_->directory_), {}); });
 }
 
 StorePtr Profile::CreateStoreFile(const std::string& path, StoreOptions options) {
@@ -109,9 +171,11 @@ StorePtr Profile::CreateStoreFile(const std::string& path, StoreOptions options)
 void Profile::DetachStore(const Store& store) {
   for (auto it = stores_.begin(); it != stores_.end(); ++it) {
     if (it->get() == &store) {
-      std::erase(attachedFiles_, store.Path());
+      const std::string path = store.Path();
+      std::erase(attachedFiles_, path);
       stores_.erase(it);
       SaveStoreList();
+      if (std::erase(temporary_, path) > 0) WritePathList(TemporaryListPath(directory_), temporary_);
       return;
     }
   }

@@ -33,8 +33,30 @@ class Profile : public std::enable_shared_from_this<Profile> {
   // A profile kept in `directory`: "mailbox.qvstore" and, with `withPublic`,
   // "public.qvstore" are created on first use; "stores.list" names the store
   // files attached to it, one path a line.
+  // A listed file that has gone is dropped from the list; one that cannot
+  // be opened (damaged, someone else's, refused by the system) is passed
+  // over - the profile opens without it, it stays listed, and
+  // OpeningProblems() names it and says why.
   static std::shared_ptr<Profile> OpenDirectory(const std::string& directory, StoreOptions mailbox = {},
                                                 bool withPublic = true);
+  // What OpenDirectory passed over, one sentence each naming the file.
+  const std::vector<std::string>& OpeningProblems() const { return problems_; }
+
+  // While one lives, store files attached to the profile are attached for
+  // the task at hand only: should the program end before it does (a kill,
+  // a crash), the next opening of the profile no longer lists them. Those
+  // still attached when the last one ends stay, as any attachment does.
+  // (Their names are kept in "stores.temporary" until then.)
+  class TemporaryAttachments {
+   public:
+    explicit TemporaryAttachments(Profile& profile);
+    ~TemporaryAttachments();
+    TemporaryAttachments(const TemporaryAttachments&) = delete;
+    TemporaryAttachments& operator=(const TemporaryAttachments&) = delete;
+
+   private:
+    std::shared_ptr<Profile> profile_;
+  };
 
   const std::string& Directory() const { return directory_; }
 
@@ -82,6 +104,10 @@ class Profile : public std::enable_shared_from_this<Profile> {
   std::string directory_;
   std::vector<StorePtr> stores_;
   std::vector<std::string> attachedFiles_;
+  std::vector<std::string> passedOver_;  // listed, not opened this time
+  std::vector<std::string> problems_;
+  std::vector<std::string> temporary_;   // attached under TemporaryAttachments
+  int temporaryDepth_ = 0;
   bool offline_ = false;
   int connectionMode_ = olOnline;
   AddressBook book_;

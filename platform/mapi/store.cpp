@@ -193,6 +193,30 @@ std::string DefaultKey(DefaultFolder which) { return "default." + std::to_string
 
 Store::~Store() = default;
 
+void Store::OnUndo(std::function<void()> undo) {
+  if (units_ > 0) undos_.push_back(std::move(undo));
+}
+
+std::size_t Store::OpenUnit() {
+  ++units_;
+  return undos_.size();
+}
+
+void Store::CloseUnit(std::size_t mark, bool kept) {
+  if (units_ > 0) --units_;
+  if (kept) {
+    // Held for the level outside, which may still be undone; once the
+    // outermost unit has committed they are the store's.
+    if (units_ == 0) undos_.clear();
+    return;
+  }
+  while (undos_.size() > mark) {
+    auto undo = std::move(undos_.back());
+    undos_.pop_back();
+    undo();
+  }
+}
+
 void Store::Build(StoreKind kind, StoreOptions o) {
   kind_ = kind;
   sql::Transaction tx(*db_);

@@ -134,6 +134,18 @@ class Store : public std::enable_shared_from_this<Store> {
   // "message.children", "folder.props" ...). Throwing from it aborts the save.
   void SetFaultHook(std::function<void(std::string_view stage)> hook) { faultHook_ = std::move(hook); }
 
+  // ----- units of work (unit_of_work.h) -----
+  // Whether a unit of work is open on this store.
+  bool InUnitOfWork() const { return units_ > 0; }
+  // While a unit of work is open: `undo` puts an object back as it was
+  // before a write the unit holds, should the unit be undone. Does nothing
+  // outside a unit (a write there is the store's at once).
+  void OnUndo(std::function<void()> undo);
+  // For UnitOfWork: opens a level and returns its mark; closes it, running
+  // (undone) or keeping for the outer level (kept) the undos made since.
+  std::size_t OpenUnit();
+  void CloseUnit(std::size_t mark, bool kept);
+
   // ----- for the classes of the store (Folder, Message, Table) -----
   sql::Db& Db() { return *db_; }
   void Fault(std::string_view stage) const {
@@ -203,6 +215,8 @@ class Store : public std::enable_shared_from_this<Store> {
   std::string sessionUserName_;
   std::uint64_t changes_ = 0;
   std::function<void(std::string_view)> faultHook_;
+  int units_ = 0;
+  std::vector<std::function<void()>> undos_;
 };
 
 // The default folders a new mailbox or store file gets, with their names and

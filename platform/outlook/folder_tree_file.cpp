@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -13,9 +12,12 @@
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
+#include "platform/mapi/text.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/forms_registry.h"
+#include "platform/windows/regular_file.h"
 
 namespace qv::outlook {
 
@@ -121,12 +123,15 @@ TreeMessage ReadTreeMessage(const pugi::xml_node& n, const std::string& where) {
     if (!TreeParseBool(hidden.as_string(), m.hidden)) TreeFail(where + ": hidden must be true or false.");
   }
   std::string at = where + ", message \"" + m.subject + "\"";
+  // Names compare without regard to case, through a set of their lower-case
+  // forms: a message with many fields is read in linear time.
+  std::unordered_set<std::string> names;
   for (auto child : n.children()) {
     TreeNoStrayText(child, at);
     if (!TreeIsElement(child)) continue;
     if (std::string_view(child.name()) != "field") TreeFail(at + ": unexpected <" + child.name() + ">.");
     TreeField f = ReadTreeField(child, at);
-    if (m.Field(f.name)) TreeFail(at + ": two fields are named \"" + f.name + "\".");
+    if (!names.insert(LowerAscii(f.name)).second) TreeFail(at + ": two fields are named \"" + f.name + "\".");
     m.fields.push_back(std::move(f));
   }
   return m;
@@ -156,6 +161,9 @@ TreeFolder ReadTreeFolder(const pugi::xml_node& n, const std::string& parentPlac
   if (auto cls = n.attribute("class")) f.containerClass = cls.as_string();
   if (f.containerClass.rfind("IPF.", 0) != 0) TreeFail(where + ": a folder's class must begin with \"IPF.\".");
   f.description = n.attribute("description").as_string();
+  // Folded as the store folds folder names: siblings are told apart in
+  // linear time, and as the store would tell them apart.
+  std::unordered_set<std::string> subfolderNames;
   for (auto child : n.children()) {
     TreeNoStrayText(child, where);
     if (!TreeIsElement(child)) continue;
@@ -174,7 +182,8 @@ TreeFolder ReadTreeFolder(const pugi::xml_node& n, const std::string& parentPlac
       f.forms.push_back(std::move(form));
     } else if (kind == "folder") {
       TreeFolder sub = ReadTreeFolder(child, where, depth + 1);
-      if (f.Subfolder(sub.name)) TreeFail(where + ": two folders are named \"" + sub.name + "\".");
+      if (!subfolderNames.insert(mapi::FoldCase(sub.name)).second)
+        TreeFail(where + ": two folders are named \"" + sub.name + "\".");
       f.folders.push_back(std::move(sub));
     } else {
       TreeFail(where + ": unexpected <" + std::string(kind) + ">.");
@@ -252,11 +261,16 @@ struct TreeMadeFolder {
 };
 
 // The folder's description, messages and subfolders; the folder itself is made by the caller.
+// The names of a folder made here are the tree's, which were told apart when
+// it was read: no look at the siblings is needed, which would read them all
+// for every one made.
 void MakeTreeContents(const TreeFolder& spec, const mapi::FolderPtr& folder, std::vector<TreeMadeFolder>& made) {
   made.push_back({&spec, folder});
   if (!spec.description.empty()) folder->Set(mapi::tags::PR_COMMENT, mapi::PropValue::String(spec.description));
   MakeTreeMessages(spec, *folder);
-  for (const auto& sub : spec.folders) MakeTreeContents(sub, folder->CreateSubfolder(sub.name, sub.containerClass), made);
+  for (const auto& sub : spec.folders) {
+    MakeTreeContents(sub, folder->CreateSubfolderWithFreeName(sub.name, sub.containerClass), made);
+  }
 }
 
 void PublishTreeForms(Session& session, const TreeMadeFolder& made) {
@@ -295,14 +309,13 @@ FolderTree ParseFolderTree(const std::string& xmlText) {
   if (std::string_view(root.name()) != "folderTree") TreeFail("Not a folder tree: the document is no <folderTree>.");
   TreeOnlyAttributes(root, {}, "<folderTree>");
   FolderTree tree;
+  std::unordered_set<std::string> topNames;
   for (auto child : root.children()) {
     TreeNoStrayText(child, "<folderTree>");
     if (!TreeIsElement(child)) continue;
     if (std::string_view(child.name()) != "folder") TreeFail("<folderTree>: unexpected <" + std::string(child.name()) + ">.");
     TreeFolder f = ReadTreeFolder(child, "", 1);
-    for (const auto& other : tree.folders) {
-      if (EqualsNoCase(other.name, f.name)) TreeFail("<folderTree>: two folders are named \"" + f.name + "\".");
-    }
+    if (!topNames.insert(mapi::FoldCase(f.name)).second) TreeFail("<folderTree>: two folders are named \"" + f.name + "\".");
     tree.folders.push_back(std::move(f));
   }
   if (tree.folders.empty()) TreeFail("<folderTree>: the tree holds no folder.");
@@ -310,13 +323,14 @@ FolderTree ParseFolderTree(const std::string& xmlText) {
 }
 
 FolderTree LoadFolderTree(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AutomationError(qv::err::FileNotFound, kFolderTreeSource, "File not found: " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+  win::RegularFileRead read = win::ReadRegularFile(path, kMaxFolderTreeFileBytes);
+  if (read.failure == win::RegularFileRead::Failure::Missing) {
+    throw AutomationError(qv::err::FileNotFound, kFolderTreeSource, "File not found: " + path);
+  }
+  if (!read.Ok()) TreeFail("The folder-tree file " + path + " " + read.Why() + ".");
   FolderTree tree;
   try {
-    tree = ParseFolderTree(text.str());
+    tree = ParseFolderTree(read.bytes);
   } catch (const AutomationError& e) {
     throw AutomationError(e.Number(), kFolderTreeSource, path + ": " + e.Description());
   }
@@ -327,29 +341,26 @@ FolderTree LoadFolderTree(const std::string& path) {
 
 std::vector<mapi::FolderPtr> CreateFolderTree(Session& session, const FolderTree& tree, const mapi::FolderPtr& parent) {
   if (!parent) TreeFail("A folder tree needs a folder to be made in.");
+  for (const auto& f : tree.folders) CheckTreeForms(f, "");
+  // One unit of work: the tree is made whole or, after a failure or a kill
+  // on the way, not at all; and no other session makes a folder of the
+  // same name between the look below and the making.
+  mapi::UnitOfWork unit(parent->GetStore());
+  std::unordered_set<std::string> taken;
+  for (const auto& existing : parent->Subfolders()) taken.insert(mapi::FoldCase(existing->Name()));
   for (const auto& f : tree.folders) {
-    if (parent->FindSubfolder(f.name)) TreeFail("The folder \"" + f.name + "\" exists already in \"" + parent->Name() + "\".");
-    CheckTreeForms(f, "");
+    if (taken.count(mapi::FoldCase(f.name))) {
+      TreeFail("The folder \"" + f.name + "\" exists already in \"" + parent->Name() + "\".");
+    }
   }
   std::vector<mapi::FolderPtr> tops;
   std::vector<TreeMadeFolder> made;
-  try {
-    for (const auto& f : tree.folders) {
-      tops.push_back(parent->CreateSubfolder(f.name, f.containerClass));
-      MakeTreeContents(f, tops.back(), made);
-    }
-    for (const auto& m : made) PublishTreeForms(session, m);
-  } catch (const AutomationError&) {
-    // Half a folder set is worse than none: the caller can try again.
-    for (const auto& top : tops) {
-      try {
-        top->Delete();
-      } catch (const AutomationError&) {
-        // The store failed already; the first failure is the one to report.
-      }
-    }
-    throw;
+  for (const auto& f : tree.folders) {
+    tops.push_back(parent->CreateSubfolderWithFreeName(f.name, f.containerClass));
+    MakeTreeContents(f, tops.back(), made);
   }
+  for (const auto& m : made) PublishTreeForms(session, m);
+  unit.Commit();
   return tops;
 }
 

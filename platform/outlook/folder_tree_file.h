@@ -21,6 +21,7 @@
 //       <folder name="Contacts" class="IPF.Contact"> ... </folder>
 //     </folder>
 //   </folderTree>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,9 +88,14 @@ inline constexpr int kFolderTreeMaxDepth = 32;
 // is no valid tree; nothing is kept from a bad text.
 FolderTree ParseFolderTree(const std::string& xmlText);
 
+// A folder-tree file is read when it is a regular file of at most this many
+// bytes; so is each form file it names (kMaxFormFileBytes).
+inline constexpr std::size_t kMaxFolderTreeFileBytes = std::size_t{16} * 1024 * 1024;
+
 // Reads a folder-tree file and the form files it names (relative to the
 // tree file's folder; a name leading out of that folder is refused). Raises
-// 53 for a missing file, 5 for a bad one.
+// 53 for a missing file, 5 for a bad one and for one that is no regular
+// file (a pipe, a device, a link to one) or is larger than the bound.
 FolderTree LoadFolderTree(const std::string& path);
 
 // Makes the tree below `parent`: its folders (none of the tree's top

@@ -1,7 +1,7 @@
 #include "platform/outlook/form_definition.h"
 
-#include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -10,6 +10,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/item.h"
+#include "platform/windows/regular_file.h"
 
 namespace qv::outlook {
 
@@ -27,11 +28,18 @@ TabDef ReadTab(const pugi::xml_node& n) {
   return t;
 }
 
-ControlDef ReadControl(const pugi::xml_node& n) {
+// `depth` counts the controls this one sits in: 0 for a control on a page.
+ControlDef ReadControl(const pugi::xml_node& n, int depth) {
   ControlDef c;
   c.kind = n.attribute("kind").as_string();
   c.name = n.attribute("name").as_string();
   if (c.kind.empty() || c.name.empty()) Bad("A control needs a kind and a name.");
+  // Refused before anything inside is read: reading, building and freeing a
+  // form all descend through its controls, and no real form nests this deep.
+  if (depth >= kFormMaxNesting) {
+    Bad("Control " + c.name + " sits inside " + std::to_string(depth) + " other controls; a form's controls nest at most " +
+        std::to_string(kFormMaxNesting) + " deep.");
+  }
   c.tag = n.attribute("tag").as_string();
   c.caption = n.attribute("caption").as_string();
   c.field = n.attribute("field").as_string();
@@ -48,7 +56,7 @@ ControlDef ReadControl(const pugi::xml_node& n) {
       if (vb::Trim(name).empty()) Bad("A property of control " + c.name + " needs a name.");
       c.properties.emplace_back(name, child.attribute("value").as_string());
     }
-    else if (tag == "control") c.children.push_back(ReadControl(child));
+    else if (tag == "control") c.children.push_back(ReadControl(child, depth + 1));
     else if (tag == "tab") c.tabs.push_back(ReadTab(child));
   }
   return c;
@@ -126,35 +134,31 @@ FormDefinition ParseFormDefinition(const std::string& xmlText) {
     if (p.name.empty()) Bad("A page needs a name.");
     p.caption = page.attribute("caption").as_string(p.name.c_str());
     p.visible = page.attribute("visible").as_bool(true);
-    for (auto c : page.children("control")) p.controls.push_back(ReadControl(c));
+    for (auto c : page.children("control")) p.controls.push_back(ReadControl(c, 0));
     d.pages.push_back(std::move(p));
   }
-  std::vector<std::string> names;
+  // Names are compared without regard to case, through sets of their lower-
+  // case forms: a form with many controls or fields is read in time linear
+  // in its size.
+  std::unordered_set<std::string> names;
   for (const auto* c : d.AllControls()) {
-    for (const auto& n : names) {
-      if (EqualsNoCase(n, c->name)) Bad("Two controls are named " + c->name + ".");
-    }
-    names.push_back(c->name);
+    if (!names.insert(LowerAscii(c->name)).second) Bad("Two controls are named " + c->name + ".");
   }
-  auto listed = [&d](const std::string& name) {
-    for (const auto& u : d.userProperties) {
-      if (EqualsNoCase(u.name, name)) return true;
-    }
-    return false;
-  };
+  std::unordered_set<std::string> listed;
   for (auto u : form.children("userProperty")) {
     FormUserProperty f{u.attribute("name").as_string(), u.attribute("type").as_int(1)};
     if (vb::Trim(f.name).empty() || f.name.find_first_of("[]") != std::string::npos) {
       Bad("A user property needs a name without \"[\" or \"]\".");
     }
-    if (listed(f.name)) Bad("Two user properties are named " + f.name + ".");
+    if (!listed.insert(LowerAscii(f.name)).second) Bad("Two user properties are named " + f.name + ".");
     d.userProperties.push_back(std::move(f));
   }
   if (!form.child("userProperty")) {
     const ItemKind kind = KindFromMessageClass(d.messageClass);
     for (const auto* c : d.AllControls()) {
-      if (c->field.empty() || listed(c->field) || FindProperty(c->field, kind, 12)) continue;
+      if (c->field.empty() || listed.count(LowerAscii(c->field)) || FindProperty(c->field, kind, 12)) continue;
       const bool yesNo = EqualsNoCase(c->kind, "CheckBox") || EqualsNoCase(c->kind, "Forms.CheckBox.1");
+      listed.insert(LowerAscii(c->field));
       d.userProperties.push_back({c->field, yesNo ? 6 : 1});
     }
   }
@@ -162,11 +166,12 @@ FormDefinition ParseFormDefinition(const std::string& xmlText) {
 }
 
 FormDefinition LoadFormDefinition(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AutomationError(qv::err::FileNotFound, "Forms", "File not found: " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return ParseFormDefinition(s.str());
+  win::RegularFileRead read = win::ReadRegularFile(path, kMaxFormFileBytes);
+  if (read.failure == win::RegularFileRead::Failure::Missing) {
+    throw AutomationError(qv::err::FileNotFound, "Forms", "File not found: " + path);
+  }
+  if (!read.Ok()) Bad("The form file " + path + " " + read.Why() + ".");
+  return ParseFormDefinition(read.bytes);
 }
 
 std::string WriteFormDefinition(const FormDefinition& d) {

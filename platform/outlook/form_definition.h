@@ -46,6 +46,8 @@
 // (MultiPage) are its pages, in order (attributes name, caption, tag, tip,
 // visible, all optional): a tab control with any gets exactly those pages,
 // one without keeps the pages a new tab control has.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,8 +112,20 @@ struct FormDefinition {
   std::optional<std::string> BoundField(const std::string& controlName) const;
 };
 
+// Controls nest (a frame in a frame ...) at most this deep: 32 levels of
+// controls, a control on a page being the first. Real forms use a handful;
+// a deeper definition is refused as a bad one, before its controls are read,
+// so reading, building and freeing a form never descend further.
+inline constexpr int kFormMaxNesting = 32;
+
+// A form-definition file is read when it is a regular file of at most this
+// many bytes (a device or a pipe is refused, never waited on or read).
+inline constexpr std::size_t kMaxFormFileBytes = std::size_t{16} * 1024 * 1024;
+
 // Reads a definition; raises 5 (with the parser's message and the offset)
-// for text that is no form definition. Nothing is kept from a bad file.
+// for text that is no form definition, and for one whose controls nest
+// deeper than kFormMaxNesting or repeat a name. Time and memory are linear
+// in the text's size. Nothing is kept from a bad file.
 FormDefinition ParseFormDefinition(const std::string& xmlText);
 FormDefinition LoadFormDefinition(const std::string& path);
 std::string WriteFormDefinition(const FormDefinition& def);

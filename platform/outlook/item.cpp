@@ -2,12 +2,15 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 
+#include "platform/automation/undo_on_throw.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/windows/message_box.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/attachments.h"
@@ -377,9 +380,23 @@ void Item::ApplyContactRules() {
 void Item::Save() {
   RequireLive();
   Session& s = S();
+  // One unit of work on the item's store from the Write event to the
+  // folder's ItemAdd or ItemChange: what the event handlers write with the
+  // item in the same store (a history item, link updates) lands with the
+  // item's own save or, after a failure or a kill on the way, not at all.
+  std::optional<mapi::UnitOfWork> unit;
+  try {
+    unit.emplace(message_->GetStore());
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
   Args a{Variant(false)};
   events_.Raise("Write", a);
-  if (a[0].ToBool()) return;
+  if (a[0].ToBool()) {
+    // A cancelled write keeps what the handlers wrote, as it always has.
+    unit->Commit();
+    return;
+  }
   RequireLive();
   if (kind_ == ItemKind::Contact) ApplyContactRules();
   s.CheckSaveFault(*this);
@@ -390,6 +407,8 @@ void Item::Save() {
     RethrowAsClientError(e);
   }
   changed_ = false;
+  // A commit that fails leaves the item unsaved, as the store has it.
+  UndoOnThrow stillChanged([this] { changed_ = true; });
   auto self = Self<Item>();
   if (wasNew) s.RememberItem(self);
   if (auto f = ParentFolder()) {
@@ -398,6 +417,11 @@ void Item::Save() {
     } else {
       s.RaiseItemChange(*f, self);
     }
+  }
+  try {
+    unit->Commit();
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
   }
   if (auto insp = inspector_.lock()) insp->RefreshCaption();
 }

@@ -59,14 +59,16 @@ std::int32_t UserProperties::OlTypeOf(mapi::PropType t) {
 }
 
 mapi::PropTag UserProperties::TagOf(const ItemObj& item, const std::string& name) {
+  // The name's id from the store's map (names compare without regard to
+  // case there too), then the item's property of that id: two look-ups
+  // whatever the number of properties, so that an item with many costs
+  // each access no more than one with few.
+  if (name.empty() || EqualsNoCase(name, "Keywords")) return 0;
   const auto& m = *item.Message();
-  const auto& store = m.GetStore();
-  for (auto tag : m.PropTags()) {
-    if (!mapi::IsNamedId(mapi::IdOf(tag))) continue;
-    auto np = store->NameFromTag(tag);
-    if (np && IsUserName(*np) && EqualsNoCase(np->Text(), name)) return tag;
-  }
-  return 0;
+  const mapi::PropTag mapped =
+      m.GetStore()->TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, name), mapi::PT_UNSPECIFIED, false);
+  if (mapped == 0) return 0;
+  return m.StoredTag(mapi::IdOf(mapped));
 }
 
 std::shared_ptr<Item> UserProperties::Owner() const {
@@ -91,11 +93,11 @@ std::vector<std::string> UserProperties::Names() const {
 
 std::shared_ptr<UserProperty> UserProperties::Find(const std::string& name) const {
   auto item = Owner();
-  if (TagOf(*item, name) == 0) return nullptr;
-  for (const auto& n : Names()) {
-    if (EqualsNoCase(n, name)) return std::make_shared<UserProperty>(item, n);
-  }
-  return nullptr;
+  const mapi::PropTag tag = TagOf(*item, name);
+  if (tag == 0) return nullptr;
+  // Named as the store keeps the name.
+  auto np = item->Message()->GetStore()->NameFromTag(tag);
+  return std::make_shared<UserProperty>(item, np && !np->IsId() ? np->Text() : name);
 }
 
 std::shared_ptr<UserProperty> UserProperties::Item(const Variant& indexOrName) const {

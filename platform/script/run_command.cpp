@@ -1,15 +1,10 @@
 #include "platform/script/run_command.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/automation/vbruntime.h"
 #include "platform/script/interpreter.h"
+#include "platform/windows/regular_file.h"
 
 namespace qv::script {
 
@@ -32,53 +27,18 @@ std::ostream& Report(std::ostream& err, const std::string& file) {
 // The file's bytes: a regular file of at most kMaxScriptFileBytes. A device
 // would be read without end and a directory has no text, so neither is read.
 std::optional<std::string> ReadScriptFile(const std::string& file, std::ostream& err) {
-  // Not blocking, so that a named pipe is refused rather than waited on.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
-    Report(err, file) << (e == ENOENT ? std::string("there is no such file") : "cannot be opened: " + std::string(std::strerror(e)))
-                      << "\n";
-    return std::nullopt;
+  win::RegularFileRead read = win::ReadRegularFile(file, kMaxScriptFileBytes);
+  using F = win::RegularFileRead::Failure;
+  switch (read.failure) {
+    case F::None: return std::move(read.bytes);
+    case F::Directory: Report(err, file) << "is a directory, not a script file\n"; break;
+    case F::TooLarge:
+      Report(err, file) << "the file has " << read.size << " bytes, more than the " << (kMaxScriptFileBytes >> 20)
+                        << " MiB a script may have\n";
+      break;
+    default: Report(err, file) << read.Why() << "\n"; break;
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    Report(err, file) << "cannot be read: " << std::strerror(errno) << "\n";
-    return std::nullopt;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    Report(err, file) << "is a directory, not a script file\n";
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    Report(err, file) << "is not a regular file (a device, a pipe or a socket is not read)\n";
-    return std::nullopt;
-  }
-  auto tooLarge = [&](unsigned long long size) {
-    Report(err, file) << "the file has " << size << " bytes, more than the " << (kMaxScriptFileBytes >> 20)
-                      << " MiB a script may have\n";
-    return std::nullopt;
-  };
-  if (static_cast<unsigned long long>(st.st_size) > kMaxScriptFileBytes) return tooLarge(st.st_size);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Report(err, file) << "cannot be read: " << std::strerror(errno) << "\n";
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    // The file may grow while it is read.
-    if (bytes.size() + static_cast<std::size_t>(n) > kMaxScriptFileBytes) return tooLarge(bytes.size() + static_cast<std::size_t>(n));
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 }  // namespace

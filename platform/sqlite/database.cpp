@@ -26,6 +26,15 @@ Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failu
     RaiseFor(rc, systemError, "Could not open '" + path + "'", std::move(reason));
   }
   sqlite3_extended_result_codes(db_, 1);
+  // A second session on the same profile takes turns with this one: a
+  // statement that meets its lock waits for it a while instead of failing at
+  // once ("database is locked").
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
+void Db::SetBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
 Db::~Db() {
@@ -72,6 +81,12 @@ void Db::RaiseFor(int rc, int systemError, std::string_view what, std::string re
                              primary == SQLITE_FULL || primary == SQLITE_PERM;
   if (fileOperation && systemError != 0) {
     reason += " (" + std::generic_category().message(systemError) + ")";
+  }
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    const std::string waited = busyTimeoutMs_ % 1000 == 0 ? std::to_string(busyTimeoutMs_ / 1000) + " seconds"
+                                                          : std::to_string(busyTimeoutMs_) + " milliseconds";
+    reason += " (the file '" + path_ + "' is in use by another session, which kept it locked for more than " +
+              waited + ")";
   }
   std::string description = std::string(what) + ": " + reason;
   std::int32_t number = failure_.number;

@@ -53,6 +53,12 @@ class Db {
   static bool UndoInterruptedWrite(const std::string& path, const Failure& failure);
 
   const std::string& Path() const { return path_; }
+  // How long a statement waits for a lock another connection (another
+  // session on the same file) holds before it fails: kBusyTimeoutMs unless
+  // set. The failure then says the file is in use.
+  static constexpr int kBusyTimeoutMs = 10000;
+  void SetBusyTimeout(int milliseconds);
+  int BusyTimeout() const { return busyTimeoutMs_; }
   // Later failures are reported this way.
   void ReportFailuresAs(Failure failure) { failure_ = std::move(failure); }
 
@@ -94,6 +100,7 @@ class Db {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  int busyTimeoutMs_ = kBusyTimeoutMs;
   Failure failure_;
   // Node-based, so a slot's address stays put while statements hold it.
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;

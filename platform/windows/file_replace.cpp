@@ -68,6 +68,37 @@ int WriteTemporary(const fs::path& temp, std::string_view bytes) {
 
 }  // namespace
 
+int ReplaceFileBytes(const std::filesystem::path& target, std::string_view bytes) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  fs::path temp;
+  int failure = EEXIST;
+  for (int attempt = 0; attempt < 8 && failure == EEXIST; ++attempt) {
+    temp = folder / (".~" + target.filename().string() + "." + ReplaceSuffix() + ".tmp");
+    failure = WriteTemporary(temp, bytes);
+  }
+  std::error_code ec;
+  if (failure != 0) {
+    // A name still taken after the last attempt is another writer's file.
+    if (failure != EEXIST) fs::remove(temp, ec);
+    return failure;
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return ec.value();
+  }
+  // The rename itself reaches the disk with the folder's entries; a file
+  // system that cannot sync a folder (EINVAL) does what it can.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    const int synced = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(dir);
+    if (synced != 0) return synced;
+  }
+  return 0;
+}
+
 void ReplaceFileText(std::string_view path, std::string_view text, TextEncoding encoding) {
   const fs::path target = FileSystem::NativePath(path);
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -78,24 +109,7 @@ void ReplaceFileText(std::string_view path, std::string_view text, TextEncoding 
     auto st = fs::status(target, ec);
     if (!ec && (st.permissions() & fs::perms::owner_write) == fs::perms::none) ReplaceFail(err::PermissionDenied);
   }
-  const std::string bytes = EncodeText(text, encoding);
-  fs::path temp;
-  int failure = EEXIST;
-  for (int attempt = 0; attempt < 8 && failure == EEXIST; ++attempt) {
-    temp = folder / (".~" + target.filename().string() + "." + ReplaceSuffix() + ".tmp");
-    failure = WriteTemporary(temp, bytes);
-  }
-  if (failure != 0) {
-    // A name still taken after the last attempt is another writer's file.
-    if (failure != EEXIST) fs::remove(temp, ec);
-    ReplaceFailFrom(failure);
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    ReplaceFailFrom(ec.value());
-  }
+  if (const int failure = ReplaceFileBytes(target, EncodeText(text, encoding)); failure != 0) ReplaceFailFrom(failure);
 }
 
 }  // namespace qv::win

@@ -4,6 +4,7 @@
 // file's name in one step. A reader sees the old file or the whole new one,
 // never a part; a write that fails leaves the old file as it was and no
 // temporary file behind.
+#include <filesystem>
 #include <string_view>
 
 #include "platform/windows/text_codec.h"
@@ -17,5 +18,12 @@ namespace qv::win {
 // temporary file's name starts with ".~" and ends in ".tmp", so that
 // listings by the file's own extension never take it for one of theirs.
 void ReplaceFileText(std::string_view path, std::string_view text, TextEncoding encoding = TextEncoding::Ansi);
+
+// The same for bytes, without the checks and error numbers of the
+// FileSystemObject: the bytes go to a temporary file beside `target`, synced
+// to the disk, which is renamed onto `target`, and the folder is synced so
+// the rename survives a power cut. Returns 0, or the system's error number
+// (errno) of the step that failed, leaving the old file as it was.
+int ReplaceFileBytes(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace qv::win

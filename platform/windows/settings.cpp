@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/automation/error.h"
+#include "platform/windows/file_replace.h"
+#include "platform/windows/regular_file.h"
 #include "platform/windows/registry_file.h"
 
 namespace qv::win {
@@ -50,16 +51,20 @@ fs::path Settings::DefaultDirectory() {
 
 void Settings::EnsureLoaded() const {
   if (loaded_) return;
-  std::ifstream in(FilePath(), std::ios::binary);
+  // Never taken for empty when it is there but cannot be read: the next
+  // write would replace the user's settings with almost nothing.
+  RegularFileRead read = ReadRegularFile(FilePath().string(), kMaxFileBytes);
   RegistryTree tree;
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    ReadRegistryText(text.str(), FilePath().string(), tree);
+  if (read.Ok()) {
+    ReadRegistryText(read.bytes, FilePath().string(), tree);
+  } else if (read.failure != RegularFileRead::Failure::Missing) {
+    Raise(err::PermissionDenied, "Settings", "Cannot read the settings " + FilePath().string() + ": it " + read.Why());
   }
   tree_ = std::move(tree);
   loaded_ = true;
 }
+
+void Settings::Load() { EnsureLoaded(); }
 
 void Settings::Reload() {
   loaded_ = false;
@@ -67,29 +72,18 @@ void Settings::Reload() {
 }
 
 void Settings::WriteOut(const RegistryTree& tree) const {
-  static std::atomic<unsigned> counter{0};
   const fs::path target = FilePath();
-  std::string temp_name = ".";
-  temp_name.append(kFileName).append(".tmp-").append(std::to_string(::getpid())).append("-");
-  temp_name.append(std::to_string(counter++));
-  const fs::path temp = directory_ / temp_name;
-  auto fail = [&](const std::string& why) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    Raise(err::PermissionDenied, "Settings", "Cannot write " + target.string() + ": " + why);
-  };
   std::error_code ec;
   fs::create_directories(directory_, ec);
+  auto fail = [&](const std::string& why) {
+    Raise(err::PermissionDenied, "Settings", "Cannot write " + target.string() + ": " + why);
+  };
   if (ec) fail(ec.message());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) fail("cannot create a temporary file");
-    out << WriteRegistryText(tree);
-    out.flush();
-    if (!out) fail("write failed");
+  // Beside the old file, synced, and renamed over it: a kill or a full disk
+  // leaves the old settings or the new ones, never a part.
+  if (const int failure = ReplaceFileBytes(target, WriteRegistryText(tree)); failure != 0) {
+    fail(std::generic_category().message(failure));
   }
-  fs::rename(temp, target, ec);
-  if (ec) fail(ec.message());
 }
 
 template <class F>

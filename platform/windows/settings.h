@@ -6,6 +6,7 @@
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>,
 // so the application/section/key structure and the mail client's own keys
 // (…\Outlook\Contact "NameParserStyle") live side by side in the same file.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,6 +63,14 @@ class Settings {
 
   // Reads the file again (changes made by another program become visible).
   void Reload();
+  // Reads the file now. A missing file is an empty store; one that is there
+  // but cannot be read (refused by the system, no regular file, larger than
+  // kMaxFileBytes) raises 70 with the reason and is never written over:
+  // every call that needs the settings raises the same until it can be
+  // read. Writes go to a temporary file beside it, synced, then renamed
+  // over it.
+  void Load();
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
  private:
   void EnsureLoaded() const;

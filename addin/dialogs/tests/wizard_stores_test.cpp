@@ -147,6 +147,31 @@ TEST_F(WizardNewSetTest, AFileWithoutMarkerIsCopiedWholeRenamedAndDetached) {
   EXPECT_EQ(StoreNames(), names) << "the file is detached again";
 }
 
+// The copy, its name and its views are one unit of work in the parent's
+// store, ended before the call returns: a kill anywhere in it leaves no
+// part of a set (the store's kill tests show what a unit does with a kill).
+// A failure in the views step keeps the set, as a step whose errors are
+// ignored does.
+TEST_F(WizardNewSetTest, TheCopyItsNameAndItsViewsAreOneUnitOfWork) {
+  const std::string path = MakeFile(env.Root().string(), "Set.pst", "File Set", {"X", "Y"});
+  bool insideAUnit = false;
+  std::string nameThen;
+  services.whileSettingViews = [&](const Variant& root) {
+    insideAUnit = store.publicStore->InUnitOfWork();
+    nameThen = GetMember(root, "Name").ToString();
+    throw AutomationError(5, "Views", "no views today");
+  };
+  std::string log;
+  Variant copy;
+  ASSERT_TRUE(WizardNewPublicSet(Context()).CreateFolderSetFromPST(path, Location("Sales"), log, copy));
+  EXPECT_TRUE(insideAUnit) << "the views are set inside the unit";
+  EXPECT_EQ(nameThen, "Sales") << "the copy has its name inside the unit";
+  EXPECT_FALSE(store.publicStore->InUnitOfWork()) << "the unit has ended";
+  auto made = PublicParent()->FindSubfolder("Sales");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Subfolders().size(), 2u);
+}
+
 TEST_F(WizardNewSetTest, AMarkerInASubfolderCopiesOnlyThatSubfolder) {
   const std::string path = MakeFile(env.Root().string(), "Set.pst", "File Set", {"Other", "Set"}, "Set");
   std::string log;

@@ -36,6 +36,8 @@ class WizardServicesFake : public WizardStoreServices {
   int renewed = 0;
   int dropped = 0;
   std::vector<std::string> viewsOn;
+  // Called while the views are set up, after the copy has its name.
+  std::function<void(const Variant& root)> whileSettingViews;
 
   Variant GetFolderByPath(const std::string& path) override {
     Variant folder = Variant::Nothing();
@@ -64,7 +66,10 @@ class WizardServicesFake : public WizardStoreServices {
   }
   void RenewCdoSession() override { ++renewed; }
   void DropCdoFolders() override { ++dropped; }
-  void SetupDefaultViews(const Variant& root) override { viewsOn.push_back(GetMember(root, "Name").ToString()); }
+  void SetupDefaultViews(const Variant& root) override {
+    viewsOn.push_back(GetMember(root, "Name").ToString());
+    if (whileSettingViews) whileSettingViews(root);
+  }
 
  private:
   static mapi::FolderPtr Marked(const mapi::FolderPtr& folder) {

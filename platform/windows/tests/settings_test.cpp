@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "platform/automation/error.h"
 #include "platform/windows/registry_file.h"
 #include "platform/windows/test_support/temp_dir.h"
@@ -129,6 +136,71 @@ TEST_F(SettingsTest, UnwritableStoreRaises70AndKeepsItsValues) {
   Settings blocked(other.Path() / "blocker");
   EXPECT_EQ(ErrorNumberOf([&] { blocked.SaveSetting("Quorvel", "Startup", "Run", "2"); }), 70);
   EXPECT_EQ(blocked.GetSetting("Quorvel", "Startup", "Run", "none"), "none");
+}
+
+// Settings that are there but cannot be read are never taken for none: a
+// write would replace the user's folder set and choices with almost nothing.
+// Each way a file cannot be read, for root too where it can be made so.
+TEST(SettingsUnreadable, AreReportedAndNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* why;
+  };
+  const std::string kept = std::string(kSettingsHeader) + "\n[HKEY_CURRENT_USER\\Software\\Kept]\n\"x\"=\"1\"\n";
+  const Case cases[] = {
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"},
+      {"larger than the bound",
+       [&](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << kept;
+         fs::resize_file(f, Settings::kMaxFileBytes + 1);
+       },
+       "more than the"},
+      {"refused by the system",
+       [&](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << kept;
+         fs::permissions(f, fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const fs::path file = dir.Path() / Settings::kFileName;
+    c.make(file);
+    if (std::string(c.name) == "refused by the system" && ::access(file.c_str(), R_OK) == 0) continue;  // root
+    const auto before = fs::symlink_status(file).type();
+    const auto sizeBefore = fs::is_regular_file(fs::symlink_status(file)) ? fs::file_size(file) : 0;
+    Settings settings(dir.Path());
+    AutomationError caught(0);
+    EXPECT_FALSE(Try([&] { settings.Load(); }, &caught));
+    EXPECT_EQ(caught.Number(), err::PermissionDenied);
+    EXPECT_NE(caught.Description().find(file.string()), std::string::npos) << caught.Description();
+    EXPECT_NE(caught.Description().find(c.why), std::string::npos) << caught.Description();
+    EXPECT_THROW(settings.SaveSetting("Quorvel", "Startup", "Run", "1"), AutomationError);
+    EXPECT_THROW(settings.GetSetting("Quorvel", "Startup", "Run"), AutomationError);
+    EXPECT_EQ(fs::symlink_status(file).type(), before) << "the file is left as it was";
+    if (fs::is_regular_file(fs::symlink_status(file))) {
+      EXPECT_EQ(fs::file_size(file), sizeBefore);
+    }
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      EXPECT_EQ(entry.path().filename(), Settings::kFileName) << "nothing left beside it";
+    }
+  }
+}
+
+TEST_F(SettingsTest, AWriteReplacesTheFileWholeAndLeavesNothingBesideIt) {
+  settings.SaveSetting("Quorvel", "Startup", "Run", "1");
+  settings.SaveSetting("Quorvel", "Startup", "RootFolder", "CRM");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{Settings::kFileName});
+  Settings again(dir.Path());
+  again.Load();
+  EXPECT_EQ(again.GetSetting("Quorvel", "Startup", "RootFolder"), "CRM");
 }
 
 struct RoundTripCase {
