@@ -5,12 +5,16 @@
 # runtime.md, "The add-in's own objects"); by-name calls stay for what is
 # really late-bound: the mail client's items, a form's controls, a script.
 #
-# A by-name call is GetMember/CallMember/LetMember/SetMember/HasMember (or a
-# helper of the add-in that passes its name argument on to one of them) with
+# A by-name call is GetMember/CallMember/LetMember/SetMember/HasMember, an
+# object's own Get/Let/Set/Call (Target(x).Set("Name", ...)), or a
+# helper of the add-in that passes its name argument on to one of them, with
 # a literal member name, or a named constant holding one, in add-in code
 # outside tests. A name is the add-in's own when an add-in member table
 # declares it and no platform member table does (names compare without case,
-# as by-name calls do).
+# as by-name calls do). A site that must stay late-bound although its name
+# is the add-in's (the other side is an object a caller or a script hands
+# in) says so on its line with a "// late-bound: <why>" comment; it is listed
+# apart and not counted.
 #
 #   tools/addin_only_calls.sh           every site, then the total
 #   tools/addin_only_calls.sh --count   the total only
@@ -40,12 +44,14 @@ my $brace;
 $brace = qr/\{(?:[^{}"]|"(?:[^"\\]|\\.)*"|(??{$brace}))*\}/;
 my $arg = qr/(?:[^(),"]|"(?:[^"\\]|\\.)*"|$paren)+/;
 
+my %raw;
 sub slurp {
   my ($f) = @_;
   open my $h, "<", $f or return "";
   local $/;
   my $s = <$h>;
   close $h;
+  $raw{$f} = [split /\n/, $s, -1];
   # Comments become blanks; line breaks stay so line numbers hold.
   $s =~ s{("(?:[^"\\\n]|\\.)*")|(//[^\n]*)|(/\*.*?\*/)}{
     defined $1 ? $1 : do { my $c = $&; $c =~ s/[^\n]/ /g; $c }
@@ -121,12 +127,23 @@ for my $f (@addin) {
   while ($s =~ /\b(\w+)\s*\(\s*const\s+Variant\s*&\s*(\w+)\s*,\s*(?:std::string_view|const\s+char\s*\*|const\s+std::string\s*&)\s*(\w+)[^)]*\)\s*(?:const\s*)?($brace)/g) {
     my ($fn, $target, $name, $body) = ($1, $2, $3, $4);
     next if $fn =~ /^$byName$/;
-    $helpers{$fn} = 1 if $body =~ /\b$byName\s*\(\s*[^,]*\b\Q$target\E\b[^,]*,\s*\Q$name\E\s*[,)]/;
+    $helpers{$fn} = 1 if $body =~ /\b$byName\s*\(\s*[^,]*\b\Q$target\E\b[^,]*,\s*\Q$name\E\s*[,)]/
+                         || $body =~ /\bTarget\s*\(\s*\Q$target\E\s*\)\s*\.\s*(?:Get|Let|Set|Call)\s*\(\s*\Q$name\E\s*[,)]/;
   }
 }
 my $callee = join "|", sort(keys %helpers), map { "${_}Member" } qw(Get Call Let Set Has);
 
-my @sites;
+my (@sites, @kept);
+# A site marked late-bound on its line goes to the kept list.
+sub site {
+  my ($f, $line, $what) = @_;
+  my $text = $raw{$f}[$line - 1] // "";
+  if ($text =~ m{//\s*late-bound:\s*(.*)$}) {
+    push @kept, "$f:$line: $what -- $1";
+    return ();
+  }
+  return "$f:$line: $what";
+}
 for my $f (@addin) {
   my $s = $text{$f};
   while ($s =~ /(?<![\w.>:])(?:qv::)?($callee)\s*\(\s*($arg),\s*((?:\w+::)*k[A-Z]\w*\b|$str)/g) {
@@ -137,11 +154,25 @@ for my $f (@addin) {
     my $line = 1 + (substr($s, 0, $at) =~ tr/\n//);
     $target =~ s/\s+/ /g;
     $target =~ s/^ | $//g;
-    push @sites, "$f:$line: $fn($target, \"$name\")";
+    push @sites, site($f, $line, "$fn($target, \"$name\")");
+  }
+  # By-name accessors of an object called directly: Target(x).Set("Name", ...), p->Call("Name").
+  while ($s =~ /((?:\bTarget\s*$paren|\b\w+)\s*(?:\.|->)\s*(Get|Let|Set|Call))\s*\(\s*((?:\w+::)*k[A-Z]\w*\b|$str)/g) {
+    my ($call, $a) = ($1, $3);
+    my $at = $-[0];
+    my $name = literal_or_const($a);
+    next unless defined $name && exists $own{lc $name};
+    my $line = 1 + (substr($s, 0, $at) =~ tr/\n//);
+    $call =~ s/\s+/ /g;
+    push @sites, site($f, $line, "$call(\"$name\")");
   }
 }
 
-print "$_\n" for ($ENV{MODE} eq "--count" ? () : @sites);
+if ($ENV{MODE} ne "--count") {
+  print "$_\n" for @sites;
+  print "kept late-bound on purpose:\n" if @kept;
+  print "  $_\n" for @kept;
+}
 print scalar(@sites), " by-name calls to members only the add-in declares\n";
 exit(($ENV{MODE} eq "--check" && @sites) ? 1 : 0);
 '
