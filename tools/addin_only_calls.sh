@@ -149,6 +149,8 @@ for my $f (@addin) {
   while ($s =~ /(?<![\w.>:])(?:qv::)?($callee)\s*\(\s*($arg),\s*((?:\w+::)*k[A-Z]\w*\b|$str)/g) {
     my ($fn, $target, $a) = ($1, $2, $3);
     my $at = $-[0];
+    # Calls nested in the target are sites of their own: look inside it next.
+    pos($s) = $-[2];
     my $name = literal_or_const($a);
     next unless defined $name && exists $own{lc $name};
     my $line = 1 + (substr($s, 0, $at) =~ tr/\n//);
@@ -160,6 +162,7 @@ for my $f (@addin) {
   while ($s =~ /((?:\bTarget\s*$paren|\b\w+)\s*(?:\.|->)\s*(Get|Let|Set|Call))\s*\(\s*((?:\w+::)*k[A-Z]\w*\b|$str)/g) {
     my ($call, $a) = ($1, $3);
     my $at = $-[0];
+    pos($s) = $-[1] + 1;
     my $name = literal_or_const($a);
     next unless defined $name && exists $own{lc $name};
     my $line = 1 + (substr($s, 0, $at) =~ tr/\n//);
