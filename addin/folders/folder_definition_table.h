@@ -40,8 +40,8 @@ struct FolderDefinitionColumn {
   std::string_view name;
   DefinitionKind kind;
   bool written = true;
-  bool clsFolder::*flag = nullptr;
-  FolderTextList clsFolder::*list = nullptr;
+  bool FolderClassSettings::*flag = nullptr;
+  FolderTextList FolderClassSettings::*list = nullptr;
   std::string (*getText)(clsFolder&) = nullptr;
   void (*setText)(clsFolder&, const std::string&) = nullptr;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // What the deferred actions of clsTimer need of the parts of the add-in above
 // the runtime: recipient resolution of the mail linking, the changed flag of
-// the item-window routing, typed keystrokes (clsKeyBoard) and the default
-// printer (the common dialog). Each part implements its interface; the
+// the item-window routing, typed keystrokes (clsKeyBoard), the default
+// printer (the common dialog) and the folder directory (the Contacts folder). Each part implements its interface; the
 // add-in's session joins them for the timers.
 #include <string>
 
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "platform/automation/variant.h"
@@ -52,6 +53,7 @@ struct DeferredActionNeighbours {
   ItemChanges& itemChanges;
   Keystrokes& keystrokes;
   DefaultPrinter& printer;
+  ClientFolders& folders;
 };
 
 }  // namespace qv::runtime

@@ -30,6 +30,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 Variant WrapperTestObject(const std::shared_ptr<Object>& object) { return Variant(ObjectPtr(object)); }
@@ -114,7 +115,7 @@ class FormWrappersTest : public runtime::test::RuntimeTest {
     RuntimeTest::SetUp();
     item = FakeObject::Make("ContactItem");
     item->With("FullName", Variant("Ann Lee")).With("Subject", Variant("Acme deal")).With("Categories", Variant("Key"));
-    itemWrapper = FakeObject::Make("clsContactItem");
+    itemWrapper = FakeWrapper::Make("clsContactItem");
     itemWrapper->With("Alias", Variant("Contacts")).With("GetClassItem", WrapperTestObject(item));
     itemWrapper->WithGetter("Controls", [this](Args&) { return WrapperTestObject(controls); });
   }

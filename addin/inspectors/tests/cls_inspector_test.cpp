@@ -18,6 +18,7 @@ namespace qv::inspectors::test {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class InspectorWrapperTest : public ItemWindowTest {
@@ -42,7 +43,7 @@ class InspectorWrapperTest : public ItemWindowTest {
   // An item wrapper registered in the open-wrapper collection, counting its
   // ShutDown.
   FakePtr Registered(const std::shared_ptr<outlook::Item>& item, const std::string& key) {
-    auto wrapper = FakeObject::Make("clsMailItem");
+    auto wrapper = FakeWrapper::Make("clsMailItem");
     wrapper->With("GetClassItem", V(item)).With("ShutDowns", Variant(0));
     auto* raw = wrapper.get();
     wrapper->WithGetter("ShutDown", [raw](Args&) {

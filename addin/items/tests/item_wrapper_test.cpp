@@ -28,6 +28,7 @@ namespace qv::items {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 // Every handler the wrappers call, writing down "Handler" in call order
 // (the shared write with its events switch); the answers and extra effects
@@ -388,7 +389,7 @@ TEST_F(ItemWrapperTest, TheWindowWrapperGetsTheWindowAndTheAliasOrTheMailsItemID
   } cases[] = {{"clsContactItem", "Alias", "Contacts", false}, {"clsMailItem", "ItemID", "ID1", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.className);
-    handlers.windowWrapper = FakeObject::Make("clsInspector");
+    handlers.windowWrapper = FakeWrapper::Make("clsInspector");
     handlers.windowWrapper->With("ActiveInspector", Variant::Nothing())
         .With("Alias", Variant(std::string()))
         .With("ItemID", Variant(std::string()))
@@ -546,7 +547,7 @@ TEST_F(ItemWrapperTest, TheSystemsOwnChangesWhileTheWindowOpensAreNoUserEdits) {
 }
 
 TEST_F(ItemWrapperTest, TheWrapperPumpsMessagesBeforeItsWindowWrapperHasTheWindowWhileItsOpenIsUnfinished) {
-  handlers.windowWrapper = FakeObject::Make("clsInspector");
+  handlers.windowWrapper = FakeWrapper::Make("clsInspector");
   handlers.windowWrapper->With("ActiveInspector", Variant::Nothing()).With("Alias", Variant(std::string()));
   std::vector<std::string> seen;
   handlers.effects["DoEvents"] = [&](const Variant& w) {
@@ -680,9 +681,9 @@ TEST_F(ItemWrapperTest, AWrapperOutsideTheSystemFoldersBindsNoControlsBuildsNoTa
 }
 
 TEST_F(ItemWrapperTest, TheCommandBarBuilderKnowsItsWrapperAndItemAndPropertyChangesHandItOnAndBack) {
-  auto bar = FakeObject::Make("clsCommandBar");
+  auto bar = FakeWrapper::Make("clsCommandBar");
   bar->With("ParentItemClass", Variant::Nothing()).With("SetObject", Variant::Nothing());
-  auto handedBack = FakeObject::Make("clsCommandBar");
+  auto handedBack = FakeWrapper::Make("clsCommandBar");
   handlers.commandBar = Variant(ObjectPtr(bar));
   auto item = NewItem(outlook::olContactItem);
   ASSERT_TRUE(Open(item, "clsContactItem"));

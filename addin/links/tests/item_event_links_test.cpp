@@ -56,7 +56,7 @@ class ItemEventLinksTest : public test::LinkPartsTest {
 // Opening an item repairs its links with the status window up, asking the
 // user before anything is saved.
 TEST_F(ItemEventLinksTest, AnOpenedItemIsRepairedWithTheStatusShownAndNothingSavedUnasked) {
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   links.RepairLinks(Variant(ObjectPtr(wrapper)));
   ASSERT_EQ(repair.asked.size(), 1u);
   const RepairRequest& asked = repair.asked.front();

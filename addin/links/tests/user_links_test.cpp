@@ -33,6 +33,7 @@ namespace qv::links {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 std::string UsersTestText(const Variant& object, const char* member) {
@@ -220,7 +221,7 @@ class UserLinksTest : public test::LinksSessionTest {
     return c;
   }
   Variant Wrapper(const std::string& alias, const Variant& item, const std::string& mode = "") {
-    auto w = FakeObject::Make("clsTaskItem");
+    auto w = FakeWrapper::Make("clsTaskItem");
     w->With("Alias", Variant(alias)).With("GetClassItem", item).With("EventManager", Variant(mode));
     associations.wrapper = Variant(w);
     return Variant(w);

@@ -19,6 +19,22 @@ void FakeObject::Let(std::string_view name, Args&, const Variant& value) {
   values_[key] = value;
 }
 
+Variant FakeClientFolders::FolderByAlias(const std::string& alias) {
+  if (!folderByAlias) {
+    ADD_FAILURE() << "unexpected FolderByAlias " << alias;
+    return Variant::Nothing();
+  }
+  return folderByAlias(alias);
+}
+
+Variant FakeClientFolders::CdoFolderOf(const Variant& folder) {
+  if (!cdoFolderOf) {
+    ADD_FAILURE() << "unexpected CdoFolderOf";
+    return Variant::Nothing();
+  }
+  return cdoFolderOf(folder);
+}
+
 void FakeStatusWindow::Hide() {
   calls.push_back("hide");
   visible = false;

@@ -19,6 +19,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 TEST(ExplorerFaces, EachKindOfItemHasTheFaceOfItsNewCommand) {
   const std::vector<std::pair<std::string, std::int32_t>> cases = {
@@ -111,7 +112,7 @@ TEST_F(ExplorerBarBuildersTest, AddedControlsAreMadeAsAskedAndWrappedForTheirOwn
 
 TEST_F(ExplorerBarBuildersTest, AControlMadeForAComboBoxBelongsToTheComboBoxsOwner) {
   auto controls = Collection::Create();
-  auto comboWrapper = FakeObject::Make("clsCommandBarComboBox");
+  auto comboWrapper = FakeWrapper::Make("clsCommandBarComboBox");
   comboWrapper->With("ParentItemClass", Variant(ObjectPtr(owner)));
   CommandBarControlRequest button;
   button.bar = bar;

@@ -79,7 +79,7 @@ class OpenItemsFake : public runtime::OpenItems {
     EXPECT_FALSE(entryIdOnly) << "looked up by search key as well";
     const std::string subject = GetMember(item, "Subject").ToString();
     for (const auto& s : open) {
-      if (s == subject) return Variant(runtime::test::FakeObject::Make("clsAppointmentItem"));
+      if (s == subject) return Variant(runtime::test::FakeWrapper::Make("clsAppointmentItem"));
     }
     return Variant::Nothing();
   }

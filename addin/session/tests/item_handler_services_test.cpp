@@ -26,6 +26,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class ItemHandlerServicesTest : public test::AddinSessionTest {
@@ -35,7 +36,7 @@ class ItemHandlerServicesTest : public test::AddinSessionTest {
   static Variant TaggedWrapper(const std::string& tag) {
     auto control = FakeObject::Make("CommandBarComboBox");
     control->With("Tag", Variant(tag));
-    auto wrapper = FakeObject::Make("clsCommandBarComboBox");
+    auto wrapper = FakeWrapper::Make("clsCommandBarComboBox");
     wrapper->With("GetClassItem", Variant(ObjectPtr(control)));
     return Variant(ObjectPtr(wrapper));
   }
@@ -56,7 +57,7 @@ TEST_F(ItemHandlerServicesTest, BeforeTheFirstLoadTheSettingsAreTheDefaults) {
 TEST_F(ItemHandlerServicesTest, AButtonWrapperJoinsTheControlsOfItsOwner) {
   Variant button = Services().buttons.NewButtonWrapper();
   EXPECT_EQ(Target(button).TypeName(), "clsCommandBarButton");
-  auto owner = FakeObject::Make("clsContactItem");
+  auto owner = FakeWrapper::Make("clsContactItem");
   auto controls = Collection::Create();
   owner->With("Controls", Variant(ObjectPtr(controls)));
   Args none;
@@ -136,7 +137,7 @@ TEST_F(ItemHandlerServicesTest, TheHandlersMadeFromTheSessionRunOnTheClientsItem
   inspectors::PropertyChangeHandler change{Services().ChangeNeighbours(log, addin->FolderAliases())};
   auto contact = client->App()->CreateItem(outlook::olContactItem);
   contact->SetField("BusinessAddressCity", Variant("Boston, MA"));
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", Variant("Contacts")).With("OpenEvent", Variant(false)).With("EventManager", Variant(""));
   wrapper->With("GetClassItem", Variant(ObjectPtr(contact))).With("NewItem", Variant(false));
   wrapper->With("Associated", Variant::Nothing()).With("ItemID", Variant(""));

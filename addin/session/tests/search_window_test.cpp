@@ -25,6 +25,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // The folder set's answers: folders by alias, the resolution of a folder
@@ -188,7 +189,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   bool registers = true;
   std::vector<FakePtr> wrappers;
   std::vector<std::string> seen;
-  FakePtr asker = FakeObject::Make("clsContactItem");
+  FakePtr asker = FakeWrapper::Make("clsContactItem");
   Variant control = Variant(ObjectPtr(FakeObject::Make("CommandBarButton")));
 };
 
@@ -287,7 +288,7 @@ TEST_F(SearchWindowTest, AppointmentsWithoutTheParameterDifferByKind) {
 }
 
 TEST_F(SearchWindowTest, AMailWindowsWrapperTakesTheControlsTag) {
-  auto mail = FakeObject::Make("clsMailItem");
+  auto mail = FakeWrapper::Make("clsMailItem");
   mail->With("EventManager", Variant(""));
   std::static_pointer_cast<FakeObject>(control.AsObject())->With("Tag", Variant("SEARCH=Contacts"));
   folderSet.byAlias["Contacts"] = DefaultFolder(10);
@@ -344,13 +345,13 @@ TEST_F(SearchWindowTest, TheWordMailKindCarriesTheItemWindowsBars) {
   auto regarding = FakeObject::Make("CommandBar");
   regarding->With("Visible", Variant(false));
   std::vector<Args> regardingCalls;
-  auto itemBars = FakeObject::Make("clsCommandBar");
+  auto itemBars = FakeWrapper::Make("clsCommandBar");
   itemBars->WithGetter("SetupRegardingCommandBar", [&](Args& a) {
     regardingCalls.push_back(a);
     return Variant(ObjectPtr(regarding));
   });
   auto mailItem = FakeObject::Make("MailItem");
-  auto mail = FakeObject::Make("clsMailItem");
+  auto mail = FakeWrapper::Make("clsMailItem");
   mail->With("QVCommandBar", Variant(ObjectPtr(itemBars)))
       .With("Alias", Variant("E-mail"))
       .With("GetClassItem", Variant(ObjectPtr(mailItem)))
