@@ -69,7 +69,7 @@ void MultiPageWrapper::OnChange() {
   Variant viewButton = Variant::Nothing();
   auto findViewButton = [&] {
     viewButton =
-        CallMember(GetMember(wrapper, "QVCommandBar"), "FindControl", {Variant(std::string(kChangeViewButton))});
+        CallMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).QVCommandBar(), "FindControl", {Variant(std::string(kChangeViewButton))});
   };
   try {
     n = GetMember(tab, "Value").ToLong();
@@ -108,7 +108,7 @@ void MultiPageWrapper::OnChange() {
   std::string alias;
   if (!pageClass) {
     Try([&] {
-      const Variant bar = GetMember(GetMember(wrapper, "QVCommandBar"), "CommandBar");
+      const Variant bar = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).QVCommandBar(), "CommandBar");
       const Variant barControls = GetMember(bar, "Controls");
       const std::int32_t count = GetMember(barControls, "Count").ToLong();
       for (std::int32_t i = 1; i <= count; ++i) {
@@ -220,7 +220,7 @@ void MultiPageWrapper::OnChange() {
   // The window gets the focus back after the pumps above; while it is still
   // being opened (its wrapper's Open handler runs) it is not shown yet, and
   // activating it would open it a second time from within the first.
-  const bool opened = ValueOr([&] { return GetMember(wrapper, "OpenEvent").ToBool(); }, false);
+  const bool opened = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).OpenEvent(); }, false);
   if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
 }
 

@@ -196,7 +196,7 @@ void MultiPageWrapper::HidePage(const Variant& pages, std::int32_t index) {
 void MultiPageWrapper::SetParentItemClass(const Variant& itemWrapper) {
   controls::ControlWrapper::SetParentItemClass(itemWrapper);
   Variant window;
-  Try([&] { window = GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"); });
+  Try([&] { window = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"); });
   Try([&] { height_ = GetMember(window, "Height").ToLong(); });
   Try([&] { width_ = GetMember(window, "Width").ToLong(); });
 }
@@ -228,7 +228,7 @@ std::string MultiPageWrapper::ViewControl() {
     if (name.empty()) {
       name = kTabViewControlName;
       const bool onGeneral = Try([&] {
-        const Variant pages = GetMember(GetMember(GetMember(ParentItemClass(), "GetClassItem"), "GetInspector"),
+        const Variant pages = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem(), "GetInspector"),
                                         "ModifiedFormPages");
         const Variant general = CallMember(pages, "Item", {Variant(std::string(kTabGeneralPage))});
         TabText(CallMember(GetMember(general, "Controls"), "Item", {Variant(name)}), "Tag");
@@ -256,7 +256,7 @@ std::optional<TabPageFolderClass> MultiPageWrapper::GetPageFolderClass(const std
 }
 
 bool MultiPageWrapper::DesignedNow() {
-  return ValueOr([&] { return FormInDesignMode(s_.objects, GetMember(ParentItemClass(), "GetClassItem")); }, false);
+  return ValueOr([&] { return FormInDesignMode(s_.objects, runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem()); }, false);
 }
 
 void MultiPageWrapper::InitMultiPage() {
@@ -288,7 +288,7 @@ void MultiPageWrapper::OnLayout() {
     top = GetMember(tab, "Top").ToDouble();
   });
   failed = failed || !measured;
-  if (ValueOr([&] { return GetMember(ParentItemClass(), "OpenEvent").ToBool(); }, false)) {
+  if (ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).OpenEvent(); }, false)) {
     if (!failed && referenceHeight_ == 0) {
       if (!firstLayoutDone_) {
         std::string firstTag;

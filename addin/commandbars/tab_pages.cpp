@@ -25,7 +25,7 @@ Variant TabPagesWrapperOfType(const Variant& controls, const std::string& typeNa
 void TabPagesHelpOnly(const Variant& itemWrapper) {
   Variant bar;
   if (!Try([&] {
-        const Variant bars = GetMember(GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"), "CommandBars");
+        const Variant bars = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"), "CommandBars");
         bar = CallMember(bars, "Item", {Variant(std::string(kItemBarName))});
       })) {
     return;

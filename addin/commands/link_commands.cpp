@@ -17,7 +17,7 @@ bool LinkCommandsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() !
 // A wrapper of the program ("cls...") stands for its item.
 Variant LinkCommandsItemOf(const Variant& itemOrWrapper) {
   if (LinkCommandsIsSet(itemOrWrapper) && vb::Like(LowerAscii(itemOrWrapper.AsObject()->TypeName()), "cls*")) {
-    return GetMember(itemOrWrapper, "GetClassItem");
+    return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
   }
   return itemOrWrapper;
 }

@@ -179,7 +179,7 @@ bool GetCustomActionByTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   auto failed = CaughtError([&] {
     const std::string shown = GetMember(control, "Text").Text();
     if (shown.empty()) return;
-    const Variant links = GetMember(GetMember(GetMember(controlWrapper, "ParentItemClass"), "GetClassItem"), "Links");
+    const Variant links = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ParentItemClass()).ClassItem(), "Links");
     const std::int32_t count = GetMember(links, "Count").ToLong();
     for (std::int32_t i = 1; i <= count; ++i) {
       const Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");

@@ -166,7 +166,7 @@ void ControlBinding::BindControl(const Variant& control, const Variant& item, co
   if (wrapper) {
     DefaultControlValue(control, newItem);
     Try([&] { wrapper->SetParent(item); });
-    Try([&] { wrapper->SetItemID(GetMember(itemWrapper, "ItemID").ToString()); });
+    Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ItemID()); });
     Try([&] { wrapper->SetObject(control); });
     Try([&] { wrapper->SetParentItemClass(itemWrapper); });
     Try([&] { CallMember(controls, "Add", {wrapperObject}); });

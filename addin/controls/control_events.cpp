@@ -16,7 +16,7 @@ bool EventsIsWrapper(const Variant& object) { return vb::Like(TypeNameOf(object)
 Variant EventsItemOf(const Variant& itemOrWrapper) {
   if (!EventsIsWrapper(itemOrWrapper)) return itemOrWrapper;
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(itemOrWrapper, "GetClassItem"); });
+  Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem(); });
   return item.HoldsObject() ? item : Variant::Nothing();
 }
 
@@ -82,8 +82,8 @@ void RaiseControlEvent(const Variant& controlWrapper, const std::string& event, 
   Variant bridge = Variant::Nothing();
   Variant control = Variant::Nothing();
   const bool ready = Try([&] {
-    bridge = GetMember(GetMember(controlWrapper, "ParentItemClass"), "ScriptControl");
-    if (bridge.HoldsObject()) control = GetMember(controlWrapper, "GetClassItem");
+    bridge = runtime::RequireAddinObject<runtime::WrapperFace>(runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ParentItemClass()).ScriptControl();
+    if (bridge.HoldsObject()) control = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ClassItem();
   });
   if (!ready || !bridge.HoldsObject()) return;
   const Variant details = detail.IsMissing() || detail.IsEmpty() ? Variant(std::string()) : detail;
@@ -104,11 +104,11 @@ void ItemChangeEvents::ControlEvents(const Variant& written, const Variant& asso
   if (!window.HoldsObject()) return;
 
   std::string alias;
-  if (EventsIsWrapper(written)) Try([&] { alias = GetMember(written, "Alias").ToString(); });
+  if (EventsIsWrapper(written)) Try([&] { alias = runtime::RequireAddinObject<runtime::WrapperFace>(written).Alias(); });
   if (alias.empty()) Try([&] { alias = n_.aliases.GetAliasByFolder(GetMember(writtenItem, "Parent")); });
 
   Variant folderClass = Variant::Nothing();
-  Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(GetMember(window, "Alias").ToString(), alias); });
+  Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(runtime::RequireAddinObject<runtime::WrapperFace>(window).Alias(), alias); });
   if (!folderClass.HoldsObject()) Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(alias, ""); });
   if (!folderClass.HoldsObject() || !HasMember(window, "ControlEvents")) return;
 
@@ -117,7 +117,7 @@ void ItemChangeEvents::ControlEvents(const Variant& written, const Variant& asso
   std::int32_t count = 0;
   if (!Try([&] {
         folder = GetMember(folderClass, "Folder");
-        members = GetMember(window, "ControlEvents");
+        members = runtime::RequireAddinObject<runtime::WrapperFace>(window).ControlEvents();
         count = GetMember(members, "Count").ToLong();
       })) {
     return;

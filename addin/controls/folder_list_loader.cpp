@@ -63,7 +63,7 @@ void FolderListLoader::Load(const Variant& itemWrapper, const Variant& control, 
   // associations yet.
   bool load = true;
   Try([&] {
-    const Variant item = GetMember(itemWrapper, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem();
     if (s_.neighbours.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
   });
   if (!load) return;
@@ -89,12 +89,12 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
   } else {
     if (vb::LCase(restrict) == "currentview") {
       Try([&] {
-        const Variant item = GetMember(itemWrapper, "GetClassItem");
+        const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem();
         const std::string key = s_.neighbours.SearchKey(item);
         restrict = CurrentViewFilter(prefix, boundColumn, key);
         if (!itemWrapper.HoldsObject() || s_.neighbours.SafeEntryID(item).empty()) return;
         if (!HasMember(itemWrapper, "Alias")) return;
-        if (!s_.neighbours.AssociationCount(GetMember(itemWrapper, "Alias").ToString()).has_value()) return;
+        if (!s_.neighbours.AssociationCount(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias()).has_value()) return;
         if (!associations.has_value() || *associations != 2) return;
         const std::string keyField =
             prefix + (vb::Like(vb::LCase(boundColumn), "*associating*") ? "AssociatedSearchKey" : "AssociatingSearchKey");

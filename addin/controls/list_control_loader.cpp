@@ -13,7 +13,7 @@ void ListLoaders::LoadListControl(const Variant& itemWrapper, const Variant& con
   if (!control.HoldsObject()) {
     if (!controlWrapper.HoldsObject()) return;
     try {
-      control = GetMember(controlWrapper, "GetClassItem");
+      control = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ClassItem();
     } catch (const AutomationError& e) {
       runtime::ShowStandardError(s_.boxes, "LoadListControl", e);
       return;
@@ -21,7 +21,7 @@ void ListLoaders::LoadListControl(const Variant& itemWrapper, const Variant& con
     if (!control.HoldsObject()) return;
   }
   Variant item;
-  Try([&] { item = GetMember(itemWrapper, "GetClassItem"); });
+  Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(); });
   std::string text;
   Try([&] { text = GetMember(control, "Tag").ToString(); });
   if (text.empty()) return;

@@ -94,7 +94,7 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
   std::string pickListAlias;
   try {
     if (!s_.neighbours.ExplorerShown()) return;
-    if (itemWrapper.HoldsObject()) wrapperAlias = PickListText(GetMember(itemWrapper, "Alias"));
+    if (itemWrapper.HoldsObject()) wrapperAlias = PickListText(Variant(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias()));
     if (item.HoldsObject()) {
       source = item;
       entryField = pickList;

@@ -214,9 +214,9 @@ void ItemWrapper::MakeWindowWrapper() {
   Try([&] {
     Target(wrapper).Set("ActiveInspector", GetMember(item_, "GetInspector"));
     if (kind_.mail) {
-      LetMember(wrapper, "ItemID", Variant(itemId));
+      runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetItemID(itemId);
     } else {
-      LetMember(wrapper, "Alias", Variant(alias));
+      runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAlias(alias);
     }
   });
 }
@@ -369,7 +369,7 @@ bool ItemWrapper::OnWrite() {
 
 void ItemWrapper::TellWindowOfClose() {
   if (kind_.mail && windowWrapper_.HoldsObject()) {
-    Try([&] { LetMember(windowWrapper_, "ItemCloseEvent", Variant(true)); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(windowWrapper_).SetItemCloseEvent(true); });
   }
 }
 

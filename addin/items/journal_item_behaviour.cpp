@@ -139,7 +139,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
     if (!windowWrapper.HoldsObject()) return;
     wrapper.SetWindowWrapper(windowWrapper);
     Target(windowWrapper).Set("ActiveInspector", GetMember(item, "GetInspector"));
-    LetMember(windowWrapper, "Alias", Variant(wrapper.alias));
+    runtime::RequireAddinObject<runtime::WrapperFace>(windowWrapper).SetAlias(wrapper.alias);
   });
   if (!windowMade) return false;
   wrapper.eventManager = kJournalNoPropertyChange;

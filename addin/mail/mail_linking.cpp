@@ -34,7 +34,7 @@ std::string MailLinkingLower(std::string text) {
 Variant MailLinkingItemOf(const Variant& item) {
   if (!MailLinkingIsSet(item)) return item;
   if (!vb::Like(MailLinkingLower(item.AsObject()->TypeName()), "cls*")) return item;
-  return ValueOr([&] { return GetMember(item, "GetClassItem"); }, Variant::Nothing());
+  return ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(item).ClassItem(); }, Variant::Nothing());
 }
 
 std::int32_t MailLinkingCount(const Variant& collection) {

@@ -32,6 +32,7 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::ItemCloseEvent: return "ItemCloseEvent";
     case WrapperMember::PersonalItem: return "PersonalItem";
     case WrapperMember::Controls: return "Controls";
+    case WrapperMember::ListLoaded: return "ListLoaded";
   }
   return {};
 }
@@ -85,5 +86,6 @@ void WrapperFace::SetSearchForm(const Variant&) { Lacks(WrapperMember::SearchFor
 void WrapperFace::SetItemCloseEvent(bool) { Lacks(WrapperMember::ItemCloseEvent); }
 void WrapperFace::SetPersonalItem(const Variant&) { Lacks(WrapperMember::PersonalItem); }
 Variant WrapperFace::Controls() const { Lacks(WrapperMember::Controls); }
+void WrapperFace::SetListLoaded(bool) { Lacks(WrapperMember::ListLoaded); }
 
 }  // namespace qv::runtime

@@ -86,6 +86,7 @@ enum class WrapperMember : std::uint8_t {
   ItemCloseEvent,   // the item-window wrapper hears the item's Close ran
   PersonalItem,     // a public copy's mailbox item (PersonalCalendarItem, PersonalTaskItem)
   Controls,         // an item wrapper's bound control wrappers
+  ListLoaded,       // a list control wrapper has filled its list
 };
 
 // The member's name as scripts call it ("GetClassItem", "ItemID" ...).
@@ -142,6 +143,7 @@ class WrapperFace {
   virtual void SetItemCloseEvent(bool ran);
   virtual void SetPersonalItem(const Variant& mailboxItem);
   virtual Variant Controls() const;
+  virtual void SetListLoaded(bool loaded);
 
  protected:
   // Raises 438 naming the member: the class has no such member.

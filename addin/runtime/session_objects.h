@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "addin/runtime/addin_objects.h"
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 
 namespace qv::runtime {
@@ -37,5 +38,16 @@ struct SessionObjects {
   // start-up makes it.
   std::shared_ptr<CdoState> CDO;
 };
+
+// clsGeneral and clsCDO for a caller whose step fails while they are not
+// made yet: raise 91, as a by-name call on Nothing does.
+inline GeneralState& RequireGeneral(const SessionObjects& objects) {
+  if (!objects.General) Raise(err::ObjectNotSet, "clsGeneral", "The session state object is not made");
+  return *objects.General;
+}
+inline CdoState& RequireCdo(const SessionObjects& objects) {
+  if (!objects.CDO) Raise(err::ObjectNotSet, "clsCDO", "The CDO session wrapper is not made");
+  return *objects.CDO;
+}
 
 }  // namespace qv::runtime

@@ -64,7 +64,7 @@ std::vector<Variant> SessionLinkedItemSources::PrimaryItems(const Variant& item)
 std::string SessionLinkedItemSources::WrapperAlias(const Variant& item) {
   bool entryIdOnly = false;
   const Variant wrapper = openItems_.WrapperOf(item, entryIdOnly);
-  return wrapper.HoldsObject() ? GetMember(wrapper, "Alias").Text() : std::string();
+  return wrapper.HoldsObject() ? runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias() : std::string();
 }
 
 }  // namespace qv::session

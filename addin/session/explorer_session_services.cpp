@@ -106,7 +106,7 @@ Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, 
   // belongs to the combo box's window.
   Variant owner = parent;
   Try([&] {
-    if (parent.HoldsObject() && HasMember(parent, "ParentItemClass")) owner = GetMember(parent, "ParentItemClass");
+    if (parent.HoldsObject() && HasMember(parent, "ParentItemClass")) owner = runtime::RequireAddinObject<runtime::WrapperFace>(parent).ParentItemClass();
   });
   wrapper->KeepParent(owner);
   CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});

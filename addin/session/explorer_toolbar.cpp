@@ -118,7 +118,7 @@ void ExplorerToolbar::GiveRecentParent(Build& b) {
 }
 
 std::string ExplorerToolbar::SingularItemLabel(const Variant& folderClass) {
-  return modQVL::Singular(n_.tracer, n_.boxes, GetMember(folderClass, "FolderItem").ToString());
+  return modQVL::Singular(n_.tracer, n_.boxes, runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).FolderItem());
 }
 
 void ExplorerToolbar::SetupQuorvelCommandBar(ExplorerBarsWindow& window) {

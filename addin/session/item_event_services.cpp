@@ -89,7 +89,7 @@ bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool rai
 }
 
 void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
-  const Variant item = GetMember(wrapper, "GetClassItem");
+  const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
   // The wrapper's control wrappers, whose view controls are refreshed.
   Variant controls = Variant::Nothing();
   Try([&] { controls = GetMember(wrapper, "Controls"); });
@@ -97,7 +97,7 @@ void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
 }
 
 void SessionItemEvents::WriteItem(const Variant& wrapper) {
-  p_.associations.WriteItem(wrapper, GetMember(wrapper, "GetClassItem"), GetMember(wrapper, "Associated"));
+  p_.associations.WriteItem(wrapper, runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(), runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Associated());
 }
 
 void SessionItemEvents::AssociationRelationship(const Variant& item) { p_.associations.AssociationRelationship(item); }
@@ -129,7 +129,7 @@ void SessionItemEvents::CloseItem(const Variant& wrapper) {
 void SessionItemEvents::DropUnopenedWrapper(const Variant& wrapper) {
   p_.inspectors.RemoveEntryOf(wrapper);
   // A class without ShutDown lets go of its item itself.
-  if (HasMember(wrapper, "ShutDown")) CallMember(wrapper, "ShutDown");
+  if (HasMember(wrapper, "ShutDown")) runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ShutDown();
 }
 
 }  // namespace qv::session

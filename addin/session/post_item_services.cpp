@@ -64,7 +64,7 @@ void SessionPostItems::ClearBody(const Variant& item) {
 }
 
 std::optional<std::vector<std::string>> SessionPostItems::PickValueEntries(const Variant& wrapper) {
-  return items::PickValueListEntries(GetMember(GetMember(wrapper, "GetClassItem"), "GetInspector"));
+  return items::PickValueListEntries(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(), "GetInspector"));
 }
 
 void SessionPostItems::ShowNewMail() {

@@ -61,7 +61,7 @@ bool SearchWindow::LoadVBForm(const Variant&, const Variant& parentItem, const s
 void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string& alias, const Variant& control) {
   auto general = shell::GeneralOf(n_.objects);
   if (ValueOr([&] { return Target(parentItem).TypeName(); }, std::string()) == "clsMailItem") {
-    Try([&] { LetMember(parentItem, "EventManager", GetMember(control, "Tag")); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).SetEventManager(GetMember(control, "Tag").ToString()); });
   }
   if (general) general->ActiveFormControl = control;
   n_.shell.SearchWindow = Variant::Nothing();
@@ -124,14 +124,14 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
   Try([&] { SearchSetMember(n_.shell.SearchWindow, "SetExplorerObject", explorer); });
   Try([&] { LetMember(n_.shell.SearchWindow, "IsSearchForm", Variant(true)); });
   Try([&] { SearchSetMember(parentItem, "SearchForm", explorer); });
-  Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", GetMember(parentItem, "GetClassItem")); });
+  Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).ClassItem()); });
   AddLinkBar(explorer);
 
-  const Variant itemBars = ValueOr([&] { return GetMember(parentItem, "QVCommandBar"); }, Variant::Nothing());
+  const Variant itemBars = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).QVCommandBar(); }, Variant::Nothing());
   Try([&] { n_.bars.SetupDefaultLinksCommandBar(itemBars, links, mail, explorer); });
   Try([&] { n_.bars.SetupEmailCommandBar(itemBars, links, mail); });
   Try([&] {
-    const Variant folderClass = n_.folders.GetFolderClassByAlias(GetMember(parentItem, "Alias").ToString());
+    const Variant folderClass = n_.folders.GetFolderClassByAlias(runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).Alias());
     const Variant bar =
         CallMember(itemBars, "SetupRegardingCommandBar", Args{parentItem, Variant::Nothing(), folderClass});
     LetMember(bar, "Visible", Variant(true));

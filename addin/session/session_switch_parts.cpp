@@ -52,15 +52,15 @@ void SessionSwitchParts::DropClosedWindows() { s_.parts.itemRouting.UpdateVisibl
 
 void SessionSwitchParts::KillLastWrapper() {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
-  LetMember(wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count()))), "KillItem", Variant(true));
+  runtime::RequireAddinObject<runtime::WrapperFace>(wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count())))).SetKillItem(true);
 }
 
 void SessionSwitchParts::SetSingleWrapperAlias(const Variant& item) {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
   if (wrappers.Count() != 1) return;
   Variant wrapper = wrappers.Item(Variant::Long(1));
-  if (!GetMember(wrapper, "Alias").ToString().empty()) return;
-  LetMember(wrapper, "Alias", CallMember(s_.parts.objects.ClientObject, "GetFolderAliasByItem", {item}));
+  if (!runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias().empty()) return;
+  runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAlias(CallMember(s_.parts.objects.ClientObject, "GetFolderAliasByItem", {item}).ToString());
 }
 
 // The folder the user works in: the active explorer's while the user last

@@ -33,7 +33,7 @@ std::optional<std::string> SessionTabPageNeighbours::OpenItemAlias(const Variant
   bool entryIdOnly = false;
   const Variant wrapper = p_.openItems.WrapperOf(item, entryIdOnly);
   if (!wrapper.HoldsObject()) return std::nullopt;
-  return GetMember(wrapper, "Alias").Text();
+  return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias();
 }
 
 Variant SessionTabPageNeighbours::ControlByType(const Variant& controls, const std::string& type) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -50,7 +51,7 @@ struct EventsFolderClasses : inspectors::AssociationFolderClasses {
 };
 
 Variant FolderClassWith(const Variant& folder) {
-  auto folderClass = FakeObject::Make("clsFolder");
+  auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("Folder", folder);
   return Variant(ObjectPtr(folderClass));
 }

@@ -100,8 +100,8 @@ TEST_F(ItemEventLinksTest, AChangedPropertyGoesToTheFieldAttributes) {
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {
   auto ann = SavedContact("Ann Lee");
-  const Variant root = objects.General;
-  objects.General = Variant::Nothing();
+  const auto root = objects.General;
+  objects.General = nullptr;
   EXPECT_TRUE(links.ItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
   objects.General = root;
   Variant found = links.ItemFromID(ann->EntryId());

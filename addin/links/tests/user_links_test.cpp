@@ -182,12 +182,12 @@ class UserLinksTest : public test::LinksSessionTest {
       folderSet.folderByAlias[alias] = folder;
     }
     general->With("QuorvelFolder", FolderOf("")).With("SetupAs", Variant("Exch-Online"));
-    objects.General = Variant(ObjectPtr(general));
+    objects.General = general;
     ann = Entry("Ann Lee", "ann@quorvel.test");
     pat = Entry("Pat O'Brien", "pat@quorvel.test");
   }
   void TearDown() override {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     test::LinksSessionTest::TearDown();
   }
 
@@ -229,7 +229,7 @@ class UserLinksTest : public test::LinksSessionTest {
   std::string EntryIdOf(const Variant& v) { return UsersTestText(v, "EntryID"); }
 
   folders::test::MadeFolderSet set;
-  FakePtr general = FakeObject::Make("clsGeneral");
+  std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
   UsersTestFolders folderSet;
   UsersTestLookup lookup;
   UsersTestAssociations associations;

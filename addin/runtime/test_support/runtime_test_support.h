@@ -37,9 +37,11 @@ class FakeObject : public Object {
   using Getter = std::function<Variant(Args&)>;
 
   explicit FakeObject(std::string typeName) : typeName_(std::move(typeName)) {}
+  ~FakeObject() override = default;
   static std::shared_ptr<FakeObject> Make(std::string typeName) { return std::make_shared<FakeObject>(std::move(typeName)); }
 
-  FakeObject& With(const std::string& name, Variant value) {
+  // Virtual: a typed stand-in may keep some members as its own fields.
+  virtual FakeObject& With(const std::string& name, Variant value) {
     values_[name] = std::move(value);
     return *this;
   }
@@ -132,6 +134,7 @@ class FakeWrapper : public FakeObject, public WrapperFace {
   void SetItemCloseEvent(bool ran) override { Write(WrapperMember::ItemCloseEvent, Variant(ran)); }
   void SetPersonalItem(const Variant& mailboxItem) override { Write(WrapperMember::PersonalItem, mailboxItem); }
   Variant Controls() const override { return Read(WrapperMember::Controls); }
+  void SetListLoaded(bool loaded) override { Write(WrapperMember::ListLoaded, Variant(loaded)); }
 
  private:
   Variant Read(WrapperMember member) const {

@@ -49,11 +49,11 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   }
   void Prepare() {
     objects.Application = Variant(ObjectPtr(session->App()));
-    general = FakeObject::Make("clsGeneral");
+    general = FakeGeneral::Make();
     general->With("ActivateFromFolder", Variant(false))
         .With("CommandBarCtrl", Variant::Nothing())
         .With("ActiveFormControl", Variant::Nothing());
-    objects.General = Variant(ObjectPtr(general));
+    objects.General = general;
     shell.CreateExplorerList();
   }
   // A new client for the next case of a table.

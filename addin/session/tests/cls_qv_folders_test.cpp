@@ -112,7 +112,7 @@ class QvFoldersTest : public stores::test::StoreSessionTest {
  protected:
   void SetUp() override {
     StoreSessionTest::SetUp();
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
   }

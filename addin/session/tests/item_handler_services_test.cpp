@@ -118,13 +118,13 @@ TEST_F(ItemHandlerServicesTest, TheLinksFindAnItemByItsEntryId) {
   contact->SetField("FullName", Variant("Ann Lee"));
   contact->Save();
   EXPECT_TRUE(Services().links.ItemFromID(contact->EntryId()).IsNothing()) << "no root folder yet";
-  auto general = FakeObject::Make("clsGeneral");
+  auto general = FakeGeneral::Make();
   const Variant application(ObjectPtr(client->App()));
   general->With("QuorvelFolder", CallMember(GetMember(application, "Session"), "GetDefaultFolder",
                                             {Variant::Long(outlook::olFolderContacts)}));
-  addin->Objects().General = Variant(ObjectPtr(general));
+  addin->Objects().General = general;
   Variant found = Services().links.ItemFromID(contact->EntryId());
-  addin->Objects().General = Variant::Nothing();
+  addin->Objects().General = nullptr;
   ASSERT_TRUE(found.IsObject());
   EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");
 }

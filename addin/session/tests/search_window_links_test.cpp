@@ -117,7 +117,7 @@ class SearchWindowLinksTest : public stores::test::StoreSessionTest {
 
   void SetUp() override {
     StoreSessionTest::SetUp();
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
     // The client as the click sees it: its item window and its explorers.

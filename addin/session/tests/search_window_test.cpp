@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/shell/general_item_folders.h"
 #include "addin/shell/cls_general.h"
@@ -53,7 +54,7 @@ class SearchFoldersFake : public SearchWindowFolders {
   }
   Variant GetFolderClassByAlias(const std::string& alias) override {
     classQueries.push_back(alias);
-    return Variant(ObjectPtr(FakeObject::Make("clsFolder")));
+    return Variant(ObjectPtr(runtime::test::FakeFolderClass::Make()));
   }
   bool SearchPersonalItems(bool fallback) override { return searchPersonal.value_or(fallback); }
 };
@@ -132,7 +133,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   // The session around a started client: clsGeneral, the explorer list and
   // the windows' registration.
   void Prepare() {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
     shell.CreateExplorerList();
