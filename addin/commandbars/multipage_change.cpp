@@ -4,6 +4,7 @@
 // sizes of the tab control and the view control.
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/commandbars/tab_page_filters.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"

@@ -1,6 +1,7 @@
 #include "addin/commandbars/multipage_wrapper.h"
 
 #include "addin/commandbars/form_design_mode.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

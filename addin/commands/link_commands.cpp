@@ -1,5 +1,6 @@
 #include "addin/commands/link_commands.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

@@ -4,6 +4,7 @@
 
 #include "addin/controls/control_tags.h"
 #include "addin/controls/tag_prefix_keys.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
@@ -166,7 +167,7 @@ bool GetCustomActionByTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   Variant control;
   std::string text;
   const bool read = Try([&] {
-    control = CallMember(controlWrapper, "GetClassItem");
+    control = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ClassItem();
     text = GetMember(control, "Tag").Text();
   });
   // Splitting a non-empty Tag at any separator gives at least the Tag

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/controls/control_tags.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"

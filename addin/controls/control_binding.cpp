@@ -6,6 +6,7 @@
 #include "addin/controls/control_wrapper.h"
 #include "addin/controls/tag_prefix_keys.h"
 #include "addin/controls/view_controls.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"

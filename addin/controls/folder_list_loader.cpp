@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/controls/list_control_members.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -93,8 +94,9 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
         const std::string key = s_.neighbours.SearchKey(item);
         restrict = CurrentViewFilter(prefix, boundColumn, key);
         if (!itemWrapper.HoldsObject() || s_.neighbours.SafeEntryID(item).empty()) return;
-        if (!HasMember(itemWrapper, "Alias")) return;
-        if (!s_.neighbours.AssociationCount(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias()).has_value()) return;
+        auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(itemWrapper);
+        if (!wrapper || !wrapper->Answers(runtime::WrapperMember::Alias)) return;
+        if (!s_.neighbours.AssociationCount(wrapper->Alias()).has_value()) return;
         if (!associations.has_value() || *associations != 2) return;
         const std::string keyField =
             prefix + (vb::Like(vb::LCase(boundColumn), "*associating*") ? "AssociatedSearchKey" : "AssociatingSearchKey");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"

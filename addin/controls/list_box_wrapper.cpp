@@ -1,5 +1,6 @@
 #include "addin/controls/list_box_wrapper.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 

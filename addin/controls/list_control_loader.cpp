@@ -1,6 +1,7 @@
 #include "addin/controls/list_control_loader.h"
 
 #include "addin/controls/list_control_tag.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

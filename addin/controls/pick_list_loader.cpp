@@ -5,6 +5,7 @@
 
 #include "addin/controls/list_control_members.h"
 #include "addin/controls/pick_list_entries.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/arrays.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/dao.h"

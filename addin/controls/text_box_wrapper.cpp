@@ -1,6 +1,7 @@
 #include "addin/controls/text_box_wrapper.h"
 
 #include "addin/controls/control_tags.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

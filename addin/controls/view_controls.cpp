@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/controls/view_control_filters.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/folders/folder_class.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/runtime/folder_class_face.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/object.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/folders/folder_class.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 

@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -215,7 +216,7 @@ void clsInspector::OnClose() {
 
 bool clsInspector::Answers(runtime::WrapperMember member) const {
   using M = runtime::WrapperMember;
-  return member == M::ItemID || member == M::Alias || member == M::ItemCloseEvent;
+  return member == M::ItemID || member == M::Alias || member == M::ItemCloseEvent || member == M::ActiveInspector;
 }
 
 const MemberTable& clsInspector::Members() const {

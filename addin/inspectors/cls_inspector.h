@@ -56,7 +56,7 @@ class clsInspector : public Object, public runtime::WrapperFace {
   // Binds the window: its events are heard (and keep this object alive
   // until its close), it becomes clsGeneral's active item window and its
   // current item is kept as the window's item. Nothing only unbinds.
-  void SetActiveInspector(const Variant& window);
+  void SetActiveInspector(const Variant& window) override;
 
   // The window's events (the bound window raises them; tests and hosts
   // without the client's windows may call them directly).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"

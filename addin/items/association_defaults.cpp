@@ -1,6 +1,8 @@
 #include "addin/items/association_defaults.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"

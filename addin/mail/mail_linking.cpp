@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/mail/mail_filing_texts.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"

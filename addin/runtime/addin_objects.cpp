@@ -33,6 +33,7 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::PersonalItem: return "PersonalItem";
     case WrapperMember::Controls: return "Controls";
     case WrapperMember::ListLoaded: return "ListLoaded";
+    case WrapperMember::ActiveInspector: return "ActiveInspector";
   }
   return {};
 }
@@ -87,5 +88,6 @@ void WrapperFace::SetItemCloseEvent(bool) { Lacks(WrapperMember::ItemCloseEvent)
 void WrapperFace::SetPersonalItem(const Variant&) { Lacks(WrapperMember::PersonalItem); }
 Variant WrapperFace::Controls() const { Lacks(WrapperMember::Controls); }
 void WrapperFace::SetListLoaded(bool) { Lacks(WrapperMember::ListLoaded); }
+void WrapperFace::SetActiveInspector(const Variant&) { Lacks(WrapperMember::ActiveInspector); }
 
 }  // namespace qv::runtime

@@ -87,6 +87,7 @@ enum class WrapperMember : std::uint8_t {
   PersonalItem,     // a public copy's mailbox item (PersonalCalendarItem, PersonalTaskItem)
   Controls,         // an item wrapper's bound control wrappers
   ListLoaded,       // a list control wrapper has filled its list
+  ActiveInspector,  // the item window an item-window wrapper is bound to
 };
 
 // The member's name as scripts call it ("GetClassItem", "ItemID" ...).
@@ -144,6 +145,7 @@ class WrapperFace {
   virtual void SetPersonalItem(const Variant& mailboxItem);
   virtual Variant Controls() const;
   virtual void SetListLoaded(bool loaded);
+  virtual void SetActiveInspector(const Variant& window);
 
  protected:
   // Raises 438 naming the member: the class has no such member.

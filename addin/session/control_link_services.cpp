@@ -1,6 +1,7 @@
 #include "addin/session/control_link_services.h"
 
 #include "addin/links/item_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

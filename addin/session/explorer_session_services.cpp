@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/word_forms.h"
 #include "addin/shell/cls_general.h"
+#include "addin/shell/user_settings.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/collection.h"
-#include "platform/outlook/application.h"
-#include "platform/outlook/inspector.h"
-#include "addin/shell/user_settings.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/inspector.h"
 
 namespace qv::session {
 

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"

@@ -4,6 +4,7 @@
 
 #include "addin/inspectors/cls_inspector.h"
 #include "addin/inspectors/unchanged_item_close.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

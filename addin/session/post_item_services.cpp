@@ -1,6 +1,7 @@
 #include "addin/session/post_item_services.h"
 
 #include "addin/items/pick_value_list.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"

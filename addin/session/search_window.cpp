@@ -1,5 +1,6 @@
 #include "addin/session/search_window.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/win_api.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/show_message.h"
 #include "addin/session/cls_qv_folders.h"

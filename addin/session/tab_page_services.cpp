@@ -1,6 +1,7 @@
 #include "addin/session/tab_page_services.h"
 
 #include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"

@@ -27,7 +27,7 @@ using runtime::test::FakePtr;
 
 // A wrapper of the class given around the control.
 Variant Wrap(const std::string& className, const Variant& control) {
-  auto wrapper = FakeObject::Make(className);
+  auto wrapper = FakeWrapper::Make(className);
   wrapper->With("GetClassItem", control);
   return Variant(ObjectPtr(wrapper));
 }

@@ -135,6 +135,10 @@ class FakeWrapper : public FakeObject, public WrapperFace {
   void SetPersonalItem(const Variant& mailboxItem) override { Write(WrapperMember::PersonalItem, mailboxItem); }
   Variant Controls() const override { return Read(WrapperMember::Controls); }
   void SetListLoaded(bool loaded) override { Write(WrapperMember::ListLoaded, Variant(loaded)); }
+  void SetActiveInspector(const Variant& window) override {
+    Args none;
+    FakeObject::Set(WrapperMemberName(WrapperMember::ActiveInspector), none, window);
+  }
 
  private:
   Variant Read(WrapperMember member) const {

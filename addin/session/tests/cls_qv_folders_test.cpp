@@ -429,7 +429,8 @@ class QvFoldersWithHandlersTest : public QvFoldersTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   QvSentMailHeard linking;
   QvRecordsUnused unused;

@@ -180,7 +180,8 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   SentMailLinkingNone linking;
   PromptNever prompt;
