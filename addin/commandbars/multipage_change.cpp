@@ -230,7 +230,7 @@ void MultiPageWrapper::OnChange() {
 // Tag stays as binding kept it.
 void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string& alias) {
   Try([&] {
-    const std::string itemAlias = ChangeText(ParentItemClass(), "Alias");
+    const std::string itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
     const bool offersAssociations =
         ChangeText(viewButton, "Caption") == s_.neighbours.Translate(kChangeViewAssociations);
     const std::vector<std::string> associations = current_->associations;
@@ -259,7 +259,7 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
     TabPageFilterInput in;
     in.prefix = s_.neighbours.Prefix();
     in.pageAlias = alias;
-    in.itemAlias = ChangeText(ParentItemClass(), "Alias");
+    in.itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
     if (current_) {
       in.associations = current_->associations;
       folderAlias = current_->alias;

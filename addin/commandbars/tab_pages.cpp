@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/commandbars/multipage_wrapper.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -57,7 +58,7 @@ void InitializeMultiPage(ExecutionLog& tracer, runtime::MessageBoxes& boxes, con
   try {
     tabs = TabPagesWrapperOfType(controls, "clsMultiPage");
     if (tabs.HoldsObject()) {
-      CallMember(tabs, "InitMultiPage");
+      runtime::RequireAddinObject<modCommandBar::MultiPageWrapper>(tabs).InitMultiPage();
       return;
     }
   } catch (const AutomationError& e) {

@@ -44,7 +44,11 @@ std::uint64_t FaceBits(const ItemWrapperKind& kind, M m) {
     case M::SetObject:
     case M::ItemCloseEvent:
     case M::ListLoaded:
-    case M::ActiveInspector: return ~std::uint64_t{0};
+    case M::ActiveInspector:
+    case M::ExplorerObject:
+    case M::SetExplorerObject:
+    case M::IsSearchForm:
+    case M::SetupQuorvelCommandBar: return ~std::uint64_t{0};
   }
   return ~std::uint64_t{0};
 }

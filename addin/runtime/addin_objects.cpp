@@ -34,6 +34,10 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::Controls: return "Controls";
     case WrapperMember::ListLoaded: return "ListLoaded";
     case WrapperMember::ActiveInspector: return "ActiveInspector";
+    case WrapperMember::ExplorerObject: return "GetExplorerObject";
+    case WrapperMember::SetExplorerObject: return "SetExplorerObject";
+    case WrapperMember::IsSearchForm: return "IsSearchForm";
+    case WrapperMember::SetupQuorvelCommandBar: return "SetupQuorvelCommandBar";
   }
   return {};
 }
@@ -89,5 +93,9 @@ void WrapperFace::SetPersonalItem(const Variant&) { Lacks(WrapperMember::Persona
 Variant WrapperFace::Controls() const { Lacks(WrapperMember::Controls); }
 void WrapperFace::SetListLoaded(bool) { Lacks(WrapperMember::ListLoaded); }
 void WrapperFace::SetActiveInspector(const Variant&) { Lacks(WrapperMember::ActiveInspector); }
+Variant WrapperFace::GetExplorerObject() { Lacks(WrapperMember::ExplorerObject); }
+void WrapperFace::SetExplorerObject(const Variant&) { Lacks(WrapperMember::SetExplorerObject); }
+void WrapperFace::SetIsSearchForm(bool) { Lacks(WrapperMember::IsSearchForm); }
+void WrapperFace::SetupQuorvelCommandBar() { Lacks(WrapperMember::SetupQuorvelCommandBar); }
 
 }  // namespace qv::runtime

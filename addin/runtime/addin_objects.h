@@ -8,8 +8,8 @@
 //
 // WrapperFace is what the item wrappers (clsContactItem ...), the control
 // wrappers (clsComboBox ..., the explorer bars' clsCommandBarButton), the
-// form-script bridge, the item-window wrapper (clsInspector) and the item
-// window's command bar offer each other: their class item, alias, item id,
+// form-script bridge, the item-window wrapper (clsInspector), the explorer
+// wrapper (clsExplorer) and the item window's command bar offer each other: their class item, alias, item id,
 // event manager and the rest. Each class answers only the members it has,
 // as its member table does: a member it lacks raises 438 like a by-name
 // call of it would, so a caller that passed over a failing by-name call
@@ -88,6 +88,10 @@ enum class WrapperMember : std::uint8_t {
   Controls,         // an item wrapper's bound control wrappers
   ListLoaded,       // a list control wrapper has filled its list
   ActiveInspector,  // the item window an item-window wrapper is bound to
+  ExplorerObject,   // GetExplorerObject: an explorer wrapper's window
+  SetExplorerObject,
+  IsSearchForm,     // an explorer wrapper serves a search window
+  SetupQuorvelCommandBar,
 };
 
 // The member's name as scripts call it ("GetClassItem", "ItemID" ...).
@@ -146,6 +150,10 @@ class WrapperFace {
   virtual Variant Controls() const;
   virtual void SetListLoaded(bool loaded);
   virtual void SetActiveInspector(const Variant& window);
+  virtual Variant GetExplorerObject();
+  virtual void SetExplorerObject(const Variant& explorer);
+  virtual void SetIsSearchForm(bool on);
+  virtual void SetupQuorvelCommandBar();
 
  protected:
   // Raises 438 naming the member: the class has no such member.

@@ -270,7 +270,6 @@ struct AddinSession::Wiring {
   std::shared_ptr<dialogs::KeyBoard> keyboard = std::make_shared<dialogs::KeyBoard>(tracer, objects, statusWindow);
   dialogs::DialogHookModule dialogHooks;
   dialogs::gCommonDialog commonDialog{dialogHooks};
-  runtime::DeferredActionNeighbours deferredActions{objects, state, mailAddresses, wrappers, *keyboard, commonDialog};
 
   // The folder model: the session's folder set and its folder classes.
   SessionFolderAccess folderSource{storeFolders};
@@ -279,6 +278,8 @@ struct AddinSession::Wiring {
   // the session runs.
   folders::FolderLookupNeighbours folderNeighbours{storeClasses, loaded, openItems};
   folders::FolderModel folderModel{tracer, objects, boxes, prefix, folderSource, folderNeighbours};
+  runtime::DeferredActionNeighbours deferredActions{objects,        state,        mailAddresses,           wrappers,
+                                                   *keyboard,      commonDialog, folderModel.Directory()};
   // A folder's alias in the folder set, for every part above the model.
   SessionFolderAliases folderAliases{folderModel};
   // ClientObject's folder directory and lookups by folder and item, while
@@ -338,7 +339,7 @@ struct AddinSession::Wiring {
   folders::ClientFolderRights folderRightsMembers{folderRights};
   // The folders' field lists moved through the custom fields posts, and
   // ClientObject's members for them, while the session lives.
-  modQVL::FolderUserFields userFieldLists{objects, translator, tracer};
+  modQVL::FolderUserFields userFieldLists{objects, folderModel.Directory(), translator, tracer};
   folders::CustomFieldNeighbours customFieldNeighbours{userFieldLists, keyFields};
   folders::CustomFieldPosts customFieldPosts{folderModel, customFieldNeighbours};
   folders::ClientCustomFields customFieldMembers{customFieldPosts};
@@ -418,7 +419,7 @@ struct AddinSession::Wiring {
 
   // Each user's language per folder set and the language chooser, and what
   // they reach.
-  SessionRootMarker rootMarker{objects, fields};
+  SessionRootMarker rootMarker{objects, fields, keyFields};
   // GetUserSMTPAddress: its ladder of sources, read afresh at each call.
   SessionUserAddressSources userAddressSources{objects, parameters};
   UserSmtpAddress userAddress{userAddressSources, tracer};
@@ -723,7 +724,7 @@ struct AddinSession::Wiring {
       storeClasses,     storeFolders,    rootSearch,      keyFields,       folderModel,    folderSetLoading,
       setupWizard.dialog, qvParameterLoad, qvFolderSet,     qvFolderStores,  folderItemEvents, propertyPage,
       explorerToolbars, itemRouting,      inboxMail,       rootLists,       contactSync,
-      rootLists}};
+      rootLists,        folderAliases}};
   // The common save handler: its retry runs the wrappers' write as the item
   // events answer it; an item's CDO message and a folder's default form come
   // from the store session. The association code asks it as `SaveHandler`.
@@ -764,7 +765,7 @@ struct AddinSession::Wiring {
   stores::FolderHelpers routingFolderHelpers{tracer,          folderModel, storeFolders,    keyFields,
                                              routingParameters, generalRoot, hub.folderValues};
   SessionRoutingStores routingStores{objects, storeClasses, storeFolders, routingMailboxItems, routingFolderHelpers, hub};
-  SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers};
+  SessionRoutingFolders routingFolders{objects, folderModel, storeClasses, routingFolderHelpers, customFieldPosts};
   // New items in the folder set's folders and the client items of CDO
   // messages, and ClientObject's CreateNewItem and MapiMessage2OutlookItem
   // while the session lives.

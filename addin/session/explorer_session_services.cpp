@@ -107,7 +107,10 @@ Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, 
   // belongs to the combo box's window.
   Variant owner = parent;
   Try([&] {
-    if (parent.HoldsObject() && HasMember(parent, "ParentItemClass")) owner = runtime::RequireAddinObject<runtime::WrapperFace>(parent).ParentItemClass();
+    auto* parentWrapper = runtime::AsAddinObject<runtime::WrapperFace>(parent);
+    if (parentWrapper && parentWrapper->Answers(runtime::WrapperMember::ParentItemClass)) {
+      owner = parentWrapper->ParentItemClass();
+    }
   });
   wrapper->KeepParent(owner);
   CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});
@@ -149,10 +152,10 @@ std::string SessionExplorerToolbarSources::OutlookVersion() {
 }
 
 std::string SessionExplorerToolbarSources::StoreLocation() {
-  return GetMember(objects_.General, "SetupAs").ToString();
+  return runtime::RequireGeneral(objects_).SetupAs();
 }
 
-Variant SessionExplorerToolbarSources::RootFolder() { return GetMember(objects_.General, "QuorvelFolder"); }
+Variant SessionExplorerToolbarSources::RootFolder() { return runtime::RequireGeneral(objects_).QuorvelFolder(); }
 
 Variant SessionExplorerToolbarSources::FolderClassByAlias(const std::string& alias) {
   folders::FolderClassPtr folderClass = model_.Directory().GetFolderClassByAlias(alias);
@@ -171,8 +174,8 @@ Variant SessionExplorerToolbarSources::DefaultFolder(std::int32_t which) {
 // ----- the folder questions ---------------------------------------------------------
 
 bool SessionExplorerFolders::IsSessionRoot(const Variant& root) {
-  if (!objects_.General.HoldsObject()) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
-  return folders_.conversion.IsSameFolderOrItem(root, GetMember(objects_.General, "QuorvelFolder"));
+  if (!objects_.General) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
+  return folders_.conversion.IsSameFolderOrItem(root, objects_.General->QuorvelFolder());
 }
 
 std::optional<ExplorerFolderDescription> SessionExplorerFolders::FolderClassByFolder(const Variant& folder) {
@@ -228,7 +231,7 @@ void SessionDefaultExplorerClose::DropOpenWrappers() {
 
 void SessionDefaultExplorerClose::LogOffCdo() {
   auto cdo = stores::CdoOf(p_.objects);
-  p_.objects.CDO = Variant::Nothing();
+  p_.objects.CDO = nullptr;
   if (!cdo) Raise(err::ObjectNotSet, "clsExplorer", "No CDO session");
   cdo->Logoff();
 }

@@ -115,7 +115,7 @@ void ExplorerToolbar::GiveRecentParent(Build& b) {
     Variant controls = b.window.Controls();
     Variant count = GetMember(controls, "Count");
     Variant last = CallMember(controls, "Item", {count});
-    Target(last).Set("ParentItemClass", b.recent);
+    runtime::RequireAddinObject<runtime::WrapperFace>(last).SetParentItemClass(b.recent);
   });
 }
 

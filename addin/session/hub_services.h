@@ -12,6 +12,7 @@
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/mapi_cleanup.h"
@@ -87,6 +88,8 @@ struct HubSessionParts {
   StartupContactSync& contactSync;
   // The recent-items list the personal store saves into its folder.
   stores::RecentItemsList& recentFiles;
+  // The alias of the folder of the set that holds an item.
+  runtime::ItemFolderAliases& itemAliases;
 };
 
 struct HubServices {

@@ -17,8 +17,7 @@ bool SessionFieldChangeSwitch::LogFieldChanges() { return loaded_.Flag("Log Fiel
 namespace {
 
 clsGeneral* ItemEventsGeneral(runtime::SessionObjects& objects) {
-  if (!objects.General.IsObject() || objects.General.IsNothing()) return nullptr;
-  return dynamic_cast<clsGeneral*>(objects.General.AsObject().get());
+  return dynamic_cast<clsGeneral*>(objects.General.get());
 }
 
 }  // namespace
@@ -61,8 +60,8 @@ bool SessionItemEvents::AssociationItemOpen(const Variant& wrapper, const Varian
 bool SessionItemEvents::SearchFormItemOpen(const Variant& wrapper) {
   // clsGeneral's hook, which lets every opening go on; before the start-up
   // has made clsGeneral there is nothing to ask.
-  if (!ItemEventsGeneral(p_.objects)) return false;
-  return CallMember(p_.objects.General, "SearchFormItemOpen", {wrapper}).ToBool();
+  clsGeneral* general = ItemEventsGeneral(p_.objects);
+  return general && general->SearchFormItemOpen(wrapper);
 }
 
 bool SessionItemEvents::ItemWasSaved(const Variant& item) { return p_.save.ItemWasSaved(item); }
@@ -130,7 +129,8 @@ void SessionItemEvents::CloseItem(const Variant& wrapper) {
 void SessionItemEvents::DropUnopenedWrapper(const Variant& wrapper) {
   p_.inspectors.RemoveEntryOf(wrapper);
   // A class without ShutDown lets go of its item itself.
-  if (HasMember(wrapper, "ShutDown")) runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ShutDown();
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (face && face->Answers(runtime::WrapperMember::ShutDown)) face->ShutDown();
 }
 
 }  // namespace qv::session

@@ -93,7 +93,7 @@ void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string
       if (!general) Raise(91, "clsGeneral", "The session state object is not made yet");
       general->SetActiveInspector(inspector);
     });
-    Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", GetMember(inspector, "CurrentItem")); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(GetMember(inspector, "CurrentItem")); });
   }
 
   if (!SearchIsObject(target)) {
@@ -122,10 +122,10 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
   const Variant target = WordMailTarget(alias);
   if (SearchIsObject(target)) Try([&] { SearchSetMember(explorer, "CurrentFolder", target); });
 
-  Try([&] { SearchSetMember(n_.shell.SearchWindow, "SetExplorerObject", explorer); });
-  Try([&] { LetMember(n_.shell.SearchWindow, "IsSearchForm", Variant(true)); });
-  Try([&] { SearchSetMember(parentItem, "SearchForm", explorer); });
-  Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).ClassItem()); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetExplorerObject(explorer); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetIsSearchForm(true); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).SetSearchForm(explorer); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).ClassItem()); });
   AddLinkBar(explorer);
 
   const Variant itemBars = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).QVCommandBar(); }, Variant::Nothing());
@@ -187,7 +187,7 @@ Variant SearchWindow::AddExplorer(const Variant& folder) {
 
 void SearchWindow::TakeLastWrapper() {
   n_.shell.SearchWindow = ValueOr([&] { return n_.explorers.LastExplorerWrapper(); }, Variant::Nothing());
-  Try([&] { LetMember(n_.shell.SearchWindow, "IsSearchForm", Variant(true)); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetIsSearchForm(true); });
 }
 
 void SearchWindow::HidePanes(const Variant& explorer) {
@@ -221,7 +221,7 @@ void SearchWindow::AddLinkBar(const Variant& explorer) {
 void SearchWindow::ClientPump() { modQVL::DoEvents(n_.tracer); }
 
 void SearchWindow::GuardedPump() {
-  modQVL::DoEvents(n_.tracer, n_.objects, n_.status, n_.objects.General);
+  modQVL::DoEvents(n_.tracer, n_.objects, n_.status, runtime::ObjectOf(n_.objects.General));
 }
 
 }  // namespace qv::session

@@ -53,15 +53,19 @@ void SessionSwitchParts::DropClosedWindows() { s_.parts.itemRouting.UpdateVisibl
 
 void SessionSwitchParts::KillLastWrapper() {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
-  runtime::RequireAddinObject<runtime::WrapperFace>(wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count())))).SetKillItem(true);
+  const Variant last = wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count())));
+  runtime::RequireAddinObject<runtime::WrapperFace>(last).SetKillItem(true);
 }
 
 void SessionSwitchParts::SetSingleWrapperAlias(const Variant& item) {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
   if (wrappers.Count() != 1) return;
-  Variant wrapper = wrappers.Item(Variant::Long(1));
-  if (!runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias().empty()) return;
-  runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAlias(CallMember(s_.parts.objects.ClientObject, "GetFolderAliasByItem", {item}).ToString());
+  const Variant wrapper = wrappers.Item(Variant::Long(1));
+  runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+  if (!face.Alias().empty()) return;
+  // ClientObject's GetFolderAliasByItem, which answers while it exists.
+  if (!s_.parts.objects.ClientObject.HoldsObject()) Raise(err::ObjectNotSet, kSwitchPartsSource, "The session does not run");
+  face.SetAlias(s_.parts.itemAliases.GetFolderAliasByItem(item));
 }
 
 // The folder the user works in: the active explorer's while the user last

@@ -54,7 +54,7 @@ class FakeObject : public Object {
     readOnly_.push_back(name);
     return *this;
   }
-  Variant Value(const std::string& name) const {
+  virtual Variant Value(const std::string& name) const {
     auto it = values_.find(name);
     return it == values_.end() ? Variant() : it->second;
   }
@@ -139,6 +139,13 @@ class FakeWrapper : public FakeObject, public WrapperFace {
     Args none;
     FakeObject::Set(WrapperMemberName(WrapperMember::ActiveInspector), none, window);
   }
+  Variant GetExplorerObject() override { return Read(WrapperMember::ExplorerObject); }
+  void SetExplorerObject(const Variant& explorer) override {
+    Args none;
+    FakeObject::Set(WrapperMemberName(WrapperMember::SetExplorerObject), none, explorer);
+  }
+  void SetIsSearchForm(bool on) override { Write(WrapperMember::IsSearchForm, Variant(on)); }
+  void SetupQuorvelCommandBar() override { Run(WrapperMember::SetupQuorvelCommandBar); }
 
  private:
   Variant Read(WrapperMember member) const {
@@ -157,11 +164,18 @@ using FakeWrapperPtr = std::shared_ptr<FakeWrapper>;
 // A stand-in for clsGeneral: its root folder, store location, active window
 // and SearchFormItemOpen answer as the members the test gives it by name
 // (With "QuorvelFolder" ...), raising 438 for the others; the shared
-// holders are the state's own fields.
+// holders are the state's own fields, which With, Value and the by-name
+// accessors reach under their names as well.
 class FakeGeneral : public FakeObject, public GeneralState {
  public:
   FakeGeneral() : FakeObject("clsGeneral") {}
   static std::shared_ptr<FakeGeneral> Make() { return std::make_shared<FakeGeneral>(); }
+
+  FakeObject& With(const std::string& name, Variant value) override;
+  Variant Value(const std::string& name) const override;
+  Variant Get(std::string_view name, Args& args) override;
+  void Let(std::string_view name, Args& args, const Variant& value) override;
+  const Member* FindMember(std::string_view name) const override;
 
   Variant QuorvelFolder() override { return Read("QuorvelFolder"); }
   std::string SetupAs() const override { return Read("SetupAs").ToString(); }

@@ -49,7 +49,7 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   }
   void Prepare() {
     objects.Application = Variant(ObjectPtr(session->App()));
-    general = FakeGeneral::Make();
+    general = runtime::test::FakeGeneral::Make();
     general->With("ActivateFromFolder", Variant(false))
         .With("CommandBarCtrl", Variant::Nothing())
         .With("ActiveFormControl", Variant::Nothing());
@@ -111,7 +111,7 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   runtime::test::FakeStatusWindow status;
   shell::ShellSession shell;
   runtime::test::FakeTranslator translator;
-  FakePtr general;
+  std::shared_ptr<runtime::test::FakeGeneral> general;
   WindowBarsFake bars{translator};
   ExplorerFoldersFake folders;
   ExplorerParametersFake parameters;

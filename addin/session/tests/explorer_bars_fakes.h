@@ -46,7 +46,7 @@ class BarsWindowFake : public ExplorerBarsWindow {
 
   Variant explorer;
   bool isDefault;
-  std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
+  std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");
   std::shared_ptr<Collection> controls = Collection::Create();
   int resets = 0;
   bool toolbarBuilt = false;

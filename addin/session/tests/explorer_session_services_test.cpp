@@ -72,7 +72,7 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   SessionExplorerBarBuilders builders{translator, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
-  std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
+  std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");
   std::shared_ptr<Collection> ownerControls = Collection::Create();
 };
 

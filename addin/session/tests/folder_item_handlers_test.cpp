@@ -198,7 +198,7 @@ TEST_F(FolderItemHandlersTest, ANewFieldChangeItemGoesToTheEngineWithTheCdoSessi
   ASSERT_EQ(engineCalls[0].size(), 2u);
   EXPECT_EQ(GetMember(engineCalls[0][0], "Subject").ToString(), "a change");
   EXPECT_EQ(TypeNameOf(engineCalls[0][0]), "Message");
-  EXPECT_EQ(engineCalls[0][1].AsObject(), GetMember(objects.CDO, "Session").AsObject());
+  EXPECT_EQ(engineCalls[0][1].AsObject(), GetMember(runtime::ObjectOf(objects.CDO), "Session").AsObject());
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -261,7 +261,7 @@ TEST_F(FolderItemHandlersTest, ADeletedContactIsReportedForRemovalOnlyWithASound
     ASSERT_EQ(a.size(), 5u);
     const auto parts = vb::Split(c.rootText(), ";");
     EXPECT_EQ(a[0].ToString(), key);
-    EXPECT_EQ(a[1].AsObject(), GetMember(objects.CDO, "Session").AsObject());
+    EXPECT_EQ(a[1].AsObject(), GetMember(runtime::ObjectOf(objects.CDO), "Session").AsObject());
     EXPECT_EQ(a[2].ToString(), kEngineRemoveAction);
     EXPECT_EQ(a[3].ToString(), parts[0]);
     EXPECT_EQ(a[4].ToString(), parts[1]);

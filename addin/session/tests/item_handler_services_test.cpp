@@ -118,7 +118,7 @@ TEST_F(ItemHandlerServicesTest, TheLinksFindAnItemByItsEntryId) {
   contact->SetField("FullName", Variant("Ann Lee"));
   contact->Save();
   EXPECT_TRUE(Services().links.ItemFromID(contact->EntryId()).IsNothing()) << "no root folder yet";
-  auto general = FakeGeneral::Make();
+  auto general = runtime::test::FakeGeneral::Make();
   const Variant application(ObjectPtr(client->App()));
   general->With("QuorvelFolder", CallMember(GetMember(application, "Session"), "GetDefaultFolder",
                                             {Variant::Long(outlook::olFolderContacts)}));

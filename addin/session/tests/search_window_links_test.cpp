@@ -188,7 +188,7 @@ class SearchWindowLinksTest : public stores::test::StoreSessionTest {
 
   FakePtr application = FakeObject::Make("Application");
   FakePtr explorer = FakeObject::Make("Explorer");
-  FakePtr owner = FakeObject::Make("clsExplorer");
+  FakePtr owner = runtime::test::FakeWrapper::Make("clsExplorer");
   FakePtr inspector = FakeObject::Make("Inspector");
   FakePtr form = FakeObject::Make("ContactItem");
   Variant activeInspector = Variant::Nothing();

@@ -143,7 +143,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
       seen.push_back(GetMember(GetMember(explorer, "CurrentFolder"), "Name").ToString() + "|" +
                      state.ActivityState.ToString() + "|" + (explorers.hooked ? "hooked" : "unhooked"));
       if (!registers) return;
-      auto wrapper = FakeObject::Make("clsExplorer");
+      auto wrapper = runtime::test::FakeWrapper::Make("clsExplorer");
       wrapper->With("IsSearchForm", Variant(false))
           .With("Associated", Variant::Nothing())
           .With("SetExplorerObject", Variant::Nothing());
@@ -390,7 +390,7 @@ TEST_F(SearchWindowTest, ScriptsAndFormsReachItThroughClsGeneral) {
   folderSet.byAlias["Contacts"] = DefaultFolder(10);
   const long before = ExplorerCount();
   Args args{Variant::Nothing(), Variant(ObjectPtr(asker)), Variant("frmSearch"), Variant("Contacts"), control};
-  EXPECT_FALSE(Target(objects.General).Call("LoadVBForm", args).ToBool());
+  EXPECT_FALSE(Target(runtime::ObjectOf(objects.General)).Call("LoadVBForm", args).ToBool());
   EXPECT_EQ(ExplorerCount(), before + 1);
   EXPECT_EQ(CurrentFolderName(LastExplorer()), "Contacts");
   EXPECT_TRUE(general->SearchFormActive);
@@ -402,8 +402,8 @@ TEST(SessionSearchExplorerListTest, TheLastWrapperOfTheList) {
   EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 91);
   shell.CreateExplorerList();
   EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 9);
-  auto first = FakeObject::Make("clsExplorer");
-  auto second = FakeObject::Make("clsExplorer");
+  auto first = runtime::test::FakeWrapper::Make("clsExplorer");
+  auto second = runtime::test::FakeWrapper::Make("clsExplorer");
   CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(first))});
   CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(second))});
   EXPECT_EQ(list.LastExplorerWrapper().AsObject(), ObjectPtr(second));
@@ -441,7 +441,7 @@ TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearch
   SearchBuildersFake builders;
   SearchClicksFake clicks;
   BuilderSearchWindowBars searchBars{builders, clicks};
-  auto owner = FakeObject::Make("clsExplorer");
+  auto owner = runtime::test::FakeWrapper::Make("clsExplorer");
   const Variant controls = Variant(ObjectPtr(Collection::Create()));
   owner->With("Controls", controls);
   const Variant bar = Variant(ObjectPtr(FakeObject::Make("CommandBar")));
