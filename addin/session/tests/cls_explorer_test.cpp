@@ -143,6 +143,25 @@ TEST_F(ExplorerWrapperTest, MembersByName) {
   EXPECT_TRUE(CallMember(wrapper, "GetExplorerObject").IsNothing());
 }
 
+TEST_F(ExplorerWrapperTest, ItsFaceAnswersTheMembersOfItsTable) {
+  using M = runtime::WrapperMember;
+  auto explorer = StartupWindow(outlook::olFolderInbox, true);
+  Variant wrapper = CallMember(shell.ExplorerList, "Item", {Variant::Long(1)});
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  ASSERT_NE(face, nullptr);
+  for (M m : {M::ExplorerObject, M::SetExplorerObject, M::Associated, M::IsSearchForm, M::SetupQuorvelCommandBar,
+              M::ClassItem, M::Alias}) {
+    const std::string name(runtime::WrapperMemberName(m));
+    EXPECT_EQ(face->Answers(m), HasMember(wrapper, name)) << name;
+  }
+  EXPECT_EQ(face->GetExplorerObject().AsObject(), ObjectPtr(explorer));
+  face->SetIsSearchForm(true);
+  EXPECT_TRUE(GetMember(wrapper, "IsSearchForm").ToBool());
+  auto item = SavedContact("Ann Able");
+  face->SetAssociated(Variant(ObjectPtr(item)));
+  EXPECT_EQ(GetMember(wrapper, "Associated").AsObject(), ObjectPtr(item));
+}
+
 TEST_F(ExplorerWrapperTest, SwitchingTwiceToOneFolderDoesTheToolbarWorkOnce) {
   folders.mailboxIds = {IdOf(outlook::olFolderInbox), IdOf(outlook::olFolderCalendar)};
   auto explorer = StartupWindow(outlook::olFolderDrafts, true);

@@ -107,7 +107,7 @@ class BarBuildersFake : public ExplorerBarBuilders {
   std::vector<Variant> filled;  // the sources FillList was given
 
   static std::shared_ptr<FakeObject> Wrapper(const std::string& type, const Variant& control, const Variant& parent) {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("Control", control).With("ParentItemClass", parent);
     return wrapper;
   }
