@@ -522,11 +522,15 @@ TEST_F(ItemWrapperTest, TheFaceOfEachClassAnswersTheMembersOfItsRowAndRaisesForT
     }
     for (M m : never) EXPECT_FALSE(face->Answers(m)) << runtime::WrapperMemberName(m);
     EXPECT_EQ(face->Answers(M::PersonalItem), kind.personalMember != nullptr);
-    if (kind.personalMember) EXPECT_TRUE(HasMember(w, kind.personalMember));
+    if (kind.personalMember) {
+      EXPECT_TRUE(HasMember(w, kind.personalMember));
+    }
     if (!face->Answers(M::EventManager)) {
       EXPECT_EQ(ErrorNumberOf([&] { face->SetEventManager("Close"); }), err::NoSuchMember);
     }
-    if (!face->Answers(M::ShutDown)) EXPECT_EQ(ErrorNumberOf([&] { face->ShutDown(); }), err::NoSuchMember);
+    if (!face->Answers(M::ShutDown)) {
+      EXPECT_EQ(ErrorNumberOf([&] { face->ShutDown(); }), err::NoSuchMember);
+    }
     EXPECT_EQ(ErrorNumberOf([&] { face->SetObject(Variant::Nothing()); }), err::NoSuchMember);
   }
 }
