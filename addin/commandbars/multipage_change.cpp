@@ -4,6 +4,7 @@
 // sizes of the tab control and the view control.
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/commandbars/tab_page_filters.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -69,7 +70,7 @@ void MultiPageWrapper::OnChange() {
   Variant viewButton = Variant::Nothing();
   auto findViewButton = [&] {
     viewButton =
-        CallMember(GetMember(wrapper, "QVCommandBar"), "FindControl", {Variant(std::string(kChangeViewButton))});
+        CallMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).QVCommandBar(), "FindControl", {Variant(std::string(kChangeViewButton))});
   };
   try {
     n = GetMember(tab, "Value").ToLong();
@@ -108,7 +109,7 @@ void MultiPageWrapper::OnChange() {
   std::string alias;
   if (!pageClass) {
     Try([&] {
-      const Variant bar = GetMember(GetMember(wrapper, "QVCommandBar"), "CommandBar");
+      const Variant bar = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).QVCommandBar(), "CommandBar");
       const Variant barControls = GetMember(bar, "Controls");
       const std::int32_t count = GetMember(barControls, "Count").ToLong();
       for (std::int32_t i = 1; i <= count; ++i) {
@@ -220,7 +221,7 @@ void MultiPageWrapper::OnChange() {
   // The window gets the focus back after the pumps above; while it is still
   // being opened (its wrapper's Open handler runs) it is not shown yet, and
   // activating it would open it a second time from within the first.
-  const bool opened = ValueOr([&] { return GetMember(wrapper, "OpenEvent").ToBool(); }, false);
+  const bool opened = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).OpenEvent(); }, false);
   if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
 }
 
@@ -229,7 +230,7 @@ void MultiPageWrapper::OnChange() {
 // Tag stays as binding kept it.
 void MultiPageWrapper::ToggleFolderClass(const Variant& viewButton, std::string& alias) {
   Try([&] {
-    const std::string itemAlias = ChangeText(ParentItemClass(), "Alias");
+    const std::string itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
     const bool offersAssociations =
         ChangeText(viewButton, "Caption") == s_.translator.Translate(kChangeViewAssociations);
     const std::vector<std::string> associations = current_->associations;
@@ -258,7 +259,7 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
     TabPageFilterInput in;
     in.prefix = s_.neighbours.Prefix();
     in.pageAlias = alias;
-    in.itemAlias = ChangeText(ParentItemClass(), "Alias");
+    in.itemAlias = runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias();
     if (current_) {
       in.associations = current_->associations;
       folderAlias = current_->alias;

@@ -1,6 +1,8 @@
 #include "addin/commandbars/multipage_wrapper.h"
 
 #include "addin/commandbars/form_design_mode.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -196,7 +198,7 @@ void MultiPageWrapper::HidePage(const Variant& pages, std::int32_t index) {
 void MultiPageWrapper::SetParentItemClass(const Variant& itemWrapper) {
   controls::ControlWrapper::SetParentItemClass(itemWrapper);
   Variant window;
-  Try([&] { window = GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"); });
+  Try([&] { window = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"); });
   Try([&] { height_ = GetMember(window, "Height").ToLong(); });
   Try([&] { width_ = GetMember(window, "Width").ToLong(); });
 }
@@ -228,7 +230,7 @@ std::string MultiPageWrapper::ViewControl() {
     if (name.empty()) {
       name = kTabViewControlName;
       const bool onGeneral = Try([&] {
-        const Variant pages = GetMember(GetMember(GetMember(ParentItemClass(), "GetClassItem"), "GetInspector"),
+        const Variant pages = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem(), "GetInspector"),
                                         "ModifiedFormPages");
         const Variant general = CallMember(pages, "Item", {Variant(std::string(kTabGeneralPage))});
         TabText(CallMember(GetMember(general, "Controls"), "Item", {Variant(name)}), "Tag");
@@ -253,8 +255,9 @@ std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::strin
   const Variant found = s_.folderClasses.FolderClassByAlias(alias1, alias2);
   if (!found.HoldsObject()) return std::nullopt;
   TabPageFolderClass folderClass;
-  folderClass.alias = GetMember(found, "FolderAlias").Text();
-  folderClass.folder = GetMember(found, "Folder");
+  auto& face = runtime::RequireAddinObject<runtime::FolderClassFace>(found);
+  folderClass.alias = face.FolderAlias();
+  folderClass.folder = face.Folder();
   if (!folderClass.folder.HoldsObject()) folderClass.folder = Variant::Nothing();
   const std::int32_t count = inspectors::AssociationCount(found);
   for (std::int32_t i = 1; i <= count; ++i) folderClass.associations.push_back(inspectors::AssociationAlias(found, i));
@@ -268,7 +271,7 @@ std::optional<TabPageFolderClass> MultiPageWrapper::GetPageFolderClass(const std
 }
 
 bool MultiPageWrapper::DesignedNow() {
-  return ValueOr([&] { return FormInDesignMode(s_.objects, GetMember(ParentItemClass(), "GetClassItem")); }, false);
+  return ValueOr([&] { return FormInDesignMode(s_.objects, runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem()); }, false);
 }
 
 void MultiPageWrapper::InitMultiPage() {
@@ -300,7 +303,7 @@ void MultiPageWrapper::OnLayout() {
     top = GetMember(tab, "Top").ToDouble();
   });
   failed = failed || !measured;
-  if (ValueOr([&] { return GetMember(ParentItemClass(), "OpenEvent").ToBool(); }, false)) {
+  if (ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).OpenEvent(); }, false)) {
     if (!failed && referenceHeight_ == 0) {
       if (!firstLayoutDone_) {
         std::string firstTag;

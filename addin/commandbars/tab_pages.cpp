@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/commandbars/multipage_wrapper.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -25,7 +27,7 @@ Variant TabPagesWrapperOfType(const Variant& controls, const std::string& typeNa
 void TabPagesHelpOnly(const Variant& itemWrapper) {
   Variant bar;
   if (!Try([&] {
-        const Variant bars = GetMember(GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"), "CommandBars");
+        const Variant bars = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"), "CommandBars");
         bar = CallMember(bars, "Item", {Variant(std::string(kItemBarName))});
       })) {
     return;
@@ -56,7 +58,7 @@ void InitializeMultiPage(ExecutionLog& tracer, runtime::MessageBoxes& boxes, con
   try {
     tabs = TabPagesWrapperOfType(controls, "clsMultiPage");
     if (tabs.HoldsObject()) {
-      CallMember(tabs, "InitMultiPage");
+      runtime::RequireAddinObject<modCommandBar::MultiPageWrapper>(tabs).InitMultiPage();
       return;
     }
   } catch (const AutomationError& e) {

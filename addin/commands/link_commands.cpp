@@ -1,5 +1,6 @@
 #include "addin/commands/link_commands.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -17,7 +18,7 @@ bool LinkCommandsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() !
 // A wrapper of the program ("cls...") stands for its item.
 Variant LinkCommandsItemOf(const Variant& itemOrWrapper) {
   if (LinkCommandsIsSet(itemOrWrapper) && vb::Like(LowerAscii(itemOrWrapper.AsObject()->TypeName()), "cls*")) {
-    return GetMember(itemOrWrapper, "GetClassItem");
+    return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
   }
   return itemOrWrapper;
 }

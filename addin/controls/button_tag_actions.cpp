@@ -4,6 +4,7 @@
 
 #include "addin/controls/control_tags.h"
 #include "addin/controls/tag_prefix_keys.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
@@ -166,7 +167,7 @@ bool GetCustomActionByTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   Variant control;
   std::string text;
   const bool read = Try([&] {
-    control = CallMember(controlWrapper, "GetClassItem");
+    control = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ClassItem();
     text = GetMember(control, "Tag").Text();
   });
   // Splitting a non-empty Tag at any separator gives at least the Tag
@@ -179,7 +180,7 @@ bool GetCustomActionByTag(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& b
   auto failed = CaughtError([&] {
     const std::string shown = GetMember(control, "Text").Text();
     if (shown.empty()) return;
-    const Variant links = GetMember(GetMember(GetMember(controlWrapper, "ParentItemClass"), "GetClassItem"), "Links");
+    const Variant links = GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ParentItemClass()).ClassItem(), "Links");
     const std::int32_t count = GetMember(links, "Count").ToLong();
     for (std::int32_t i = 1; i <= count; ++i) {
       const Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/controls/control_tags.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
@@ -108,7 +109,7 @@ void ComboBoxWrapper::oComboBox_Change() {
       typed_ = false;
       return;
     }
-    if (s_.neighbours.PropertyExists(itemWrapper, "OpenEvent") && !GetMember(itemWrapper, "OpenEvent").ToBool()) {
+    if (s_.neighbours.PropertyExists(itemWrapper, "OpenEvent") && !runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).OpenEvent()) {
       return;  // the item's open handling has not finished
     }
     if (Item().HoldsObject()) {
@@ -125,7 +126,7 @@ void ComboBoxWrapper::oComboBox_Change() {
 void ComboBoxWrapper::FillAttributePickList() {
   if (!vb::Like(GetMember(Item(), "MessageClass").ToString(), "*Attribute*")) return;
   const std::string field = s_.neighbours.Prefix() + "PickList";
-  if (!s_.neighbours.EnsureTextField(GetMember(ParentItemClass(), "GetClassItem"), field)) return;
+  if (!s_.neighbours.EnsureTextField(runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem(), field)) return;
   const Variant pickList = s_.neighbours.PageControlByName(ParentItemClass(), "cboPickList");
   if (!pickList.HoldsObject()) return;
   const std::string text = GetMember(GetClassItem(), "Text").ToString();

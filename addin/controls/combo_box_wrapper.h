@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "addin/controls/control_wrapper.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_lookup.h"
@@ -98,7 +99,11 @@ class ComboBoxWrapper : public ControlWrapper {
 
   // The list was loaded by the wrapper's own drop-down.
   bool ListLoaded() const { return listLoaded_; }
-  void SetListLoaded(bool on) { listLoaded_ = on; }
+  void SetListLoaded(bool on) override { listLoaded_ = on; }
+  // The shared members and ListLoaded.
+  bool Answers(runtime::WrapperMember member) const override {
+    return member == runtime::WrapperMember::ListLoaded || ControlWrapper::Answers(member);
+  }
 
   // A different item cancels the item this wrapper asked the
   // deferred-action timer to open and that has not opened yet.

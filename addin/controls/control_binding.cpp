@@ -6,6 +6,7 @@
 #include "addin/controls/control_wrapper.h"
 #include "addin/controls/tag_prefix_keys.h"
 #include "addin/controls/view_controls.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -166,7 +167,7 @@ void ControlBinding::BindControl(const Variant& control, const Variant& item, co
   if (wrapper) {
     DefaultControlValue(control, newItem);
     Try([&] { wrapper->SetParent(item); });
-    Try([&] { wrapper->SetItemID(GetMember(itemWrapper, "ItemID").ToString()); });
+    Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ItemID()); });
     Try([&] { wrapper->SetObject(control); });
     Try([&] { wrapper->SetParentItemClass(itemWrapper); });
     Try([&] { CallMember(controls, "Add", {wrapperObject}); });

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
@@ -16,7 +18,7 @@ bool EventsIsWrapper(const Variant& object) { return vb::Like(TypeNameOf(object)
 Variant EventsItemOf(const Variant& itemOrWrapper) {
   if (!EventsIsWrapper(itemOrWrapper)) return itemOrWrapper;
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(itemOrWrapper, "GetClassItem"); });
+  Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem(); });
   return item.HoldsObject() ? item : Variant::Nothing();
 }
 
@@ -82,12 +84,16 @@ void RaiseControlEvent(const Variant& controlWrapper, const std::string& event, 
   Variant bridge = Variant::Nothing();
   Variant control = Variant::Nothing();
   const bool ready = Try([&] {
-    bridge = GetMember(GetMember(controlWrapper, "ParentItemClass"), "ScriptControl");
-    if (bridge.HoldsObject()) control = GetMember(controlWrapper, "GetClassItem");
+    runtime::WrapperFace& wrapper = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper);
+    bridge = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper.ParentItemClass()).ScriptControl();
+    if (bridge.HoldsObject()) control = wrapper.ClassItem();
   });
   if (!ready || !bridge.HoldsObject()) return;
   const Variant details = detail.IsMissing() || detail.IsEmpty() ? Variant(std::string()) : detail;
-  Try([&] { CallMember(bridge, "RaiseScriptEvent", {GetMember(control, "Name"), Variant(event), details}); });
+  Try([&] {
+    runtime::RequireAddinObject<ScriptEventBridge>(bridge).RaiseScriptEvent(GetMember(control, "Name").ToString(), event,
+                                                                           details);
+  });
 }
 
 void ItemChangeEvents::ControlEvents(const Variant& written, const Variant& associated) {
@@ -104,26 +110,32 @@ void ItemChangeEvents::ControlEvents(const Variant& written, const Variant& asso
   if (!window.HoldsObject()) return;
 
   std::string alias;
-  if (EventsIsWrapper(written)) Try([&] { alias = GetMember(written, "Alias").ToString(); });
+  if (EventsIsWrapper(written)) Try([&] { alias = runtime::RequireAddinObject<runtime::WrapperFace>(written).Alias(); });
   if (alias.empty()) Try([&] { alias = n_.aliases.GetAliasByFolder(GetMember(writtenItem, "Parent")); });
 
+  auto* windowWrapper = runtime::AsAddinObject<runtime::WrapperFace>(window);
   Variant folderClass = Variant::Nothing();
-  Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(GetMember(window, "Alias").ToString(), alias); });
+  if (windowWrapper) Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(windowWrapper->Alias(), alias); });
   if (!folderClass.HoldsObject()) Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(alias, ""); });
-  if (!folderClass.HoldsObject() || !HasMember(window, "ControlEvents")) return;
+  if (!folderClass.HoldsObject() || !windowWrapper || !windowWrapper->Answers(runtime::WrapperMember::ControlEvents)) {
+    return;
+  }
 
   Variant folder = Variant::Nothing();
   Variant members = Variant::Nothing();
   std::int32_t count = 0;
   if (!Try([&] {
-        folder = GetMember(folderClass, "Folder");
-        members = GetMember(window, "ControlEvents");
+        folder = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder();
+        members = windowWrapper->ControlEvents();
         count = GetMember(members, "Count").ToLong();
       })) {
     return;
   }
   for (std::int32_t i = 1; i <= count; ++i) {
-    Try([&] { CallMember(CallMember(members, "Item", {Variant::Long(i)}), "ItemChange", {folder, folder}); });
+    Try([&] {
+      runtime::RequireAddinObject<ControlEventObject>(CallMember(members, "Item", {Variant::Long(i)}))
+          .ItemChange(folder, folder);
+    });
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/write_event_handler.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/open_items.h"
 #include "platform/automation/events.h"
@@ -38,10 +39,21 @@ class ControlEventObject : public Object {
 // RaiseScriptEvent(ControlName, ControlEvent, EventDetails) calls the
 // target's RaiseTrigger with the three, in that order; a failure there goes
 // back to the caller.
-class ScriptEventBridge : public Object {
+class ScriptEventBridge : public Object, public runtime::WrapperFace {
  public:
   std::string TypeName() const override { return "clsScriptEvents"; }
   const MemberTable& Members() const override;
+
+  // runtime::WrapperFace: its target (GetClassItem, SetObject) and
+  // ParentItemClass.
+  bool Answers(runtime::WrapperMember member) const override {
+    using M = runtime::WrapperMember;
+    return member == M::ClassItem || member == M::SetObject || member == M::ParentItemClass;
+  }
+  Variant ClassItem() const override { return target; }
+  void SetObject(const Variant& object) override { target = object; }
+  Variant ParentItemClass() const override { return parentItemClass; }
+  void SetParentItemClass(const Variant& itemWrapper) override { parentItemClass = itemWrapper; }
 
   void RaiseScriptEvent(const std::string& controlName, const std::string& controlEvent, const Variant& details);
 

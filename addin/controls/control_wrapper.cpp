@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "addin/controls/control_events.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/forms/control.h"
 
 namespace qv::controls {
@@ -44,6 +45,11 @@ void ControlWrapper::SetObject(const Variant& control) {
     // Held for the handler's length: a handler may let the window go.
     if (auto wrapper = std::static_pointer_cast<ControlWrapper>(self.lock())) wrapper->OnControlEvent(event, args);
   });
+}
+
+bool ControlWrapper::Answers(runtime::WrapperMember member) const {
+  using M = runtime::WrapperMember;
+  return member == M::ClassItem || member == M::ItemID || member == M::ParentItemClass || member == M::SetObject;
 }
 
 void ControlWrapper::SetParent(const Variant& item) { item_ = WrapperObjectOrNothing(item); }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 #include "platform/automation/variant.h"
@@ -37,30 +38,35 @@ class FormScriptEvents : public WrapperEventBridge {
   void RaiseControlEvent(const Variant& wrapper, const std::string& event, const Variant& detail) override;
 };
 
-class ControlWrapper : public Object {
+class ControlWrapper : public Object, public runtime::WrapperFace {
  public:
   explicit ControlWrapper(WrapperEventBridge& bridge) : bridge_(bridge) {}
   ControlWrapper(const ControlWrapper&) = delete;
   ControlWrapper& operator=(const ControlWrapper&) = delete;
 
+  // runtime::WrapperFace: GetClassItem, ItemID, ParentItemClass and
+  // SetObject (a class may answer more).
+  bool Answers(runtime::WrapperMember member) const override;
+
   // The control (GetClassItem).
   const Variant& GetClassItem() const { return control_; }
+  Variant ClassItem() const override { return control_; }
   // Keeps the control and follows its events from now on (those of an
   // earlier control no longer arrive). Nothing or a value keeps Nothing.
-  virtual void SetObject(const Variant& control);
+  void SetObject(const Variant& control) override;
 
   // The Outlook item of the window (SetParent); its fields are written here.
   const Variant& Item() const { return item_; }
   virtual void SetParent(const Variant& item);
 
-  const std::string& ItemID() const { return itemId_; }
-  void SetItemID(std::string id) { itemId_ = std::move(id); }
+  std::string ItemID() const override { return itemId_; }
+  void SetItemID(const std::string& id) override { itemId_ = id; }
 
   // The item wrapper of the window; Nothing once it is gone. Held weakly:
   // the item wrapper owns its Controls, and a strong hold back would keep
   // a window left open at the end of the session alive for good.
-  Variant ParentItemClass() const;
-  virtual void SetParentItemClass(const Variant& itemWrapper);
+  Variant ParentItemClass() const override;
+  void SetParentItemClass(const Variant& itemWrapper) override;
 
   // The control-event object (clsControlEvents); its ItemChangeEvent
   // reaches OnItemChangeEvent from now on.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/controls/list_control_members.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -69,7 +70,7 @@ void FolderListLoader::Load(const Variant& itemWrapper, const Variant& control, 
   // associations yet.
   bool load = true;
   Try([&] {
-    const Variant item = GetMember(itemWrapper, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem();
     if (s_.entryIds.SafeEntryID(item).empty()) load = associations.has_value() && *associations != 2;
   });
   if (!load) return;
@@ -95,12 +96,13 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
   } else {
     if (vb::LCase(restrict) == "currentview") {
       Try([&] {
-        const Variant item = GetMember(itemWrapper, "GetClassItem");
+        const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem();
         const std::string key = s_.neighbours.SearchKey(item);
         restrict = CurrentViewFilter(prefix, boundColumn, key);
         if (!itemWrapper.HoldsObject() || s_.entryIds.SafeEntryID(item).empty()) return;
-        if (!HasMember(itemWrapper, "Alias")) return;
-        if (!AssociationCount(GetMember(itemWrapper, "Alias").ToString()).has_value()) return;
+        auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(itemWrapper);
+        if (!wrapper || !wrapper->Answers(runtime::WrapperMember::Alias)) return;
+        if (!AssociationCount(wrapper->Alias()).has_value()) return;
         if (!associations.has_value() || *associations != 2) return;
         const std::string keyField =
             prefix + (vb::Like(vb::LCase(boundColumn), "*associating*") ? "AssociatedSearchKey" : "AssociatingSearchKey");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -31,7 +32,7 @@ bool HolderTypeMatches(const Variant& object, const std::string& type) {
   return vb::Like(vb::LCase(TypeNameOf(object)), "*" + vb::LCase(type) + "*");
 }
 
-std::string HolderControlTag(const Variant& member) { return GetMember(GetMember(member, "GetClassItem"), "Tag").ToString(); }
+std::string HolderControlTag(const Variant& member) { return GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(), "Tag").ToString(); }
 
 }  // namespace
 
@@ -47,7 +48,7 @@ Variant GetControlByType(const Variant& controls, const std::string& type) {
                          Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True;
     if (matches) {
       Variant wrapped = Variant::Nothing();
-      Try([&] { wrapped = GetMember(member, "GetClassItem"); });
+      Try([&] { wrapped = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(); });
       return wrapped.HoldsObject() ? wrapped : member;
     }
     count = HolderCount(controls);
@@ -66,7 +67,7 @@ Variant GetControlByTypeAndTag(const Variant& controls, const std::string& type,
       const Variant member = HolderMember(controls, i);
       if (!HolderTypeMatches(member, type)) return;
       const std::string controlTag = vb::LCase(HolderControlTag(member));
-      if (controlTag == wanted || controlTag == bare) found = GetMember(member, "GetClassItem");
+      if (controlTag == wanted || controlTag == bare) found = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem();
     });
     if (found.HoldsObject()) return found;
   }
@@ -90,7 +91,7 @@ Variant GetControlClassByTagAndType(const Variant& controls, const std::string& 
 Variant GetPageControlByName(const Variant& itemWrapper, const std::string& name) {
   Variant found = Variant::Nothing();
   Try([&] {
-    const Variant pages = GetMember(GetMember(GetMember(itemWrapper, "GetClassItem"), "GetInspector"), "ModifiedFormPages");
+    const Variant pages = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(), "GetInspector"), "ModifiedFormPages");
     const std::int32_t count = GetMember(pages, "Count").ToLong();
     for (std::int32_t i = 1; i <= count && !found.HoldsObject(); ++i) {
       Try([&] { found = CallMember(GetMember(HolderMember(pages, i), "Controls"), "Item", {Variant(name)}); });
@@ -109,7 +110,7 @@ Variant GetControlByName(const Variant& owner, const std::string& name) {
   for (std::int32_t i = 1; i <= *count; ++i) {
     Variant found = Variant::Nothing();
     Try([&] {
-      const Variant control = GetMember(HolderMember(controls, i), "GetClassItem");
+      const Variant control = runtime::RequireAddinObject<runtime::WrapperFace>(HolderMember(controls, i)).ClassItem();
       if (GetMember(control, "Name").ToString() == name) found = control;
     });
     if (found.HoldsObject()) return found;

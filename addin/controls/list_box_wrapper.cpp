@@ -1,5 +1,6 @@
 #include "addin/controls/list_box_wrapper.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
@@ -28,12 +29,12 @@ void ListBoxWrapper::oListBox_DblClick() {
   try {
     PassOn("DblClick");
     const Variant itemWrapper = ParentItemClass();
-    const std::string alias = GetMember(itemWrapper, "Alias").Text();
+    const std::string alias = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias();
     const std::string pickLists = s_.neighbours.SystemFolderAlias("PickLists");
     if (alias != "Field Mappings" && (pickLists.empty() || alias != pickLists)) return;
     const std::string prefix = s_.neighbours.Prefix();
     const std::string element = prefix + "Element";
-    const Variant item = GetMember(itemWrapper, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem();
     const Variant list =
         s_.neighbours.ControlByTypeAndTag(GetMember(itemWrapper, "Controls"), "clsListBox", "Field=" + prefix + "PickValues");
     std::string taken;

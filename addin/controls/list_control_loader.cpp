@@ -1,6 +1,7 @@
 #include "addin/controls/list_control_loader.h"
 
 #include "addin/controls/list_control_tag.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -13,7 +14,7 @@ void ListLoaders::LoadListControl(const Variant& itemWrapper, const Variant& con
   if (!control.HoldsObject()) {
     if (!controlWrapper.HoldsObject()) return;
     try {
-      control = GetMember(controlWrapper, "GetClassItem");
+      control = runtime::RequireAddinObject<runtime::WrapperFace>(controlWrapper).ClassItem();
     } catch (const AutomationError& e) {
       runtime::ShowStandardError(s_.boxes, "LoadListControl", e);
       return;
@@ -21,7 +22,7 @@ void ListLoaders::LoadListControl(const Variant& itemWrapper, const Variant& con
     if (!control.HoldsObject()) return;
   }
   Variant item;
-  Try([&] { item = GetMember(itemWrapper, "GetClassItem"); });
+  Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(); });
   std::string text;
   Try([&] { text = GetMember(control, "Tag").ToString(); });
   if (text.empty()) return;

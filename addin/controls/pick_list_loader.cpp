@@ -5,6 +5,7 @@
 
 #include "addin/controls/list_control_members.h"
 #include "addin/controls/pick_list_entries.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/arrays.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/dao.h"
@@ -94,7 +95,7 @@ void PickListLoader::LoadFromItem(const Variant& control, const std::string& pic
   std::string pickListAlias;
   try {
     if (!s_.neighbours.ExplorerShown()) return;
-    if (itemWrapper.HoldsObject()) wrapperAlias = PickListText(GetMember(itemWrapper, "Alias"));
+    if (itemWrapper.HoldsObject()) wrapperAlias = PickListText(Variant(runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).Alias()));
     if (item.HoldsObject()) {
       source = item;
       entryField = pickList;

@@ -1,6 +1,7 @@
 #include "addin/controls/text_box_wrapper.h"
 
 #include "addin/controls/control_tags.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -80,7 +81,7 @@ void TextBoxWrapper::oTextBox_Change() {
   const Variant control = GetClassItem();
   const std::string text = GetMember(control, "Text").Text();
   const std::string users = s_.neighbours.SystemFolderAlias("Users");
-  if (!users.empty() && GetMember(ParentItemClass(), "Alias").Text() == users && CopiesIntoFullName(Tag())) {
+  if (!users.empty() && runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).Alias() == users && CopiesIntoFullName(Tag())) {
     LetMember(Item(), "FullName", Variant(text));
   }
   if (GetMember(control, "Name").Text() == "FullName" && text.empty()) {

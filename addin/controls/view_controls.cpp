@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/controls/view_control_filters.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -82,7 +83,7 @@ std::string ViewControls::ItemFilter(const Variant& item, const Variant& control
   if (alias.empty()) {
     const Variant multiPage = n_.sources.MultiPageOf(item);
     if (multiPage.HoldsObject()) {
-      const Variant tabs = GetMember(multiPage, "GetClassItem");
+      const Variant tabs = runtime::RequireAddinObject<runtime::WrapperFace>(multiPage).ClassItem();
       const Variant page = CallMember(GetMember(tabs, "Pages"), "Item", {GetMember(tabs, "Value")});
       alias = modQVL::GetValueFromDelim(n_.tracer, n_.boxes, GetMember(page, "Tag").Text(), "Alias").Text();
     }

@@ -1,6 +1,7 @@
 #include "addin/dialogs/common_dialog.h"
 
 #include "addin/dialogs/dialog_hook.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -56,32 +57,35 @@ gCommonDialog::SinkHold::SinkHold(gCommonDialog& owner, bool hook, const Variant
 
 gCommonDialog::SinkHold::~SinkHold() { owner_.eventSink_ = Variant::Nothing(); }
 
-Variant gCommonDialog::NotifySink(const Variant& sink, const win::HookMessage& m) {
-  const Variant hDlg(m.hDlg);
+Variant gCommonDialog::NotifySink(DialogHookSink& sink, const win::HookMessage& m) {
   switch (m.notifyCode) {
-    case win::cdn::TypeChange: return CallMember(sink, "TypeChange", {hDlg});
+    case win::cdn::TypeChange: return Variant(sink.TypeChange(m.hDlg));
     case win::cdn::FileOk:
       // Refused: DWL_MSGRESULT 1 keeps the dialog open.
-      return CallMember(sink, "ConfirmOK", {}).ToBool() ? Variant() : Variant(1);
-    case win::cdn::FolderChange: return CallMember(sink, "FolderChange", {hDlg});
-    case win::cdn::SelChange: return CallMember(sink, "FileChange", {hDlg});
+      return sink.ConfirmOK() ? Variant() : Variant(1);
+    case win::cdn::FolderChange: return Variant(sink.FolderChange(m.hDlg));
+    case win::cdn::SelChange: return Variant(sink.FileChange(m.hDlg));
     default: return Variant();
   }
 }
 
 Variant gCommonDialog::DialogHook(const win::HookMessage& m) {
-  const Variant sink = eventSink_;
-  if (!sink.IsObject() || sink.IsNothing()) return Variant();
-  const Variant hDlg(m.hDlg);
+  // Held for the call: the sink may end the dialog that holds it.
+  const Variant held = eventSink_;
+  auto* sink = runtime::AsAddinObject<DialogHookSink>(held);
+  if (!sink) return Variant();
   switch (m.msg) {
     case win::wm::Destroy:
-      CallMember(sink, "DialogClose", {});
+      sink->DialogClose();
       return Variant();
-    case win::wm::Notify: return NotifySink(sink, m);
-    case win::wm::InitDialog: return CallMember(sink, "InitDialog", {hDlg});
-    case win::wm::Command:
-      CallMember(sink, "WMCommand", {hDlg, Variant(m.wParam), Variant(m.lParam)});
+    case win::wm::Notify: return NotifySink(*sink, m);
+    case win::wm::InitDialog: return Variant(sink->InitDialog(m.hDlg));
+    case win::wm::Command: {
+      std::int32_t wParam = m.wParam;
+      std::int32_t lParam = m.lParam;
+      sink->WMCommand(m.hDlg, wParam, lParam);
       return Variant();
+    }
     default: return Variant();
   }
 }

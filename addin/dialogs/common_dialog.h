@@ -184,6 +184,21 @@ struct PageSetupMargins {
   std::int32_t left = 0, minLeft = 0, right = 0, minRight = 0, top = 0, minTop = 0, bottom = 0, minBottom = 0;
 };
 
+// The hook procedures of a hooked dialog's event sink (cCommonDialog): the
+// layer's hook hands each message to the one that answers it.
+class DialogHookSink {
+ public:
+  virtual ~DialogHookSink() = default;
+  virtual void WMCommand(std::int32_t hDlg, std::int32_t& wParam, std::int32_t& lParam) = 0;
+  virtual void DialogClose() = 0;
+  virtual std::int32_t TypeChange(std::int32_t hDlg) = 0;
+  virtual std::int32_t InitDialog(std::int32_t hDlg) = 0;
+  virtual std::int32_t FileChange(std::int32_t hDlg) = 0;
+  virtual std::int32_t FolderChange(std::int32_t hDlg) = 0;
+  // False refuses the name chosen: the dialog stays open.
+  virtual bool ConfirmOK() = 0;
+};
+
 class gCommonDialog : public runtime::DefaultPrinter {
  public:
   explicit gCommonDialog(DialogHookModule& hooks);
@@ -202,7 +217,7 @@ class gCommonDialog : public runtime::DefaultPrinter {
   bool SetSystemDefaultPrinter(const std::string& printer) override;
 
   // What a hook procedure hands Windows for the message: the sink's answer,
-  // or Empty (0).
+  // or Empty (0). A sink that is no DialogHookSink hears nothing.
   Variant DialogHook(const win::HookMessage& message);
 
   std::int32_t APIReturn() const { return apiReturn_; }
@@ -252,7 +267,7 @@ class gCommonDialog : public runtime::DefaultPrinter {
     gCommonDialog& owner_;
   };
 
-  Variant NotifySink(const Variant& sink, const win::HookMessage& message);
+  Variant NotifySink(DialogHookSink& sink, const win::HookMessage& message);
   void EnsureCustomColors();
   void HoldDC(std::int32_t hdc);
   bool ShowFileDialog(FileDialogArgs& args, bool save);

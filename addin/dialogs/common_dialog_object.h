@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/dialogs/common_dialog.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
@@ -36,7 +37,7 @@ inline constexpr std::int32_t kHelpMultiKey = 513;
 inline constexpr std::int32_t kHelpSetWinPos = 515;
 inline constexpr std::int32_t kInvalidHelpCommand = 13705;
 
-class cCommonDialog : public Object {
+class cCommonDialog : public Object, public DialogHookSink {
   struct Key {};
 
  public:
@@ -97,14 +98,14 @@ class cCommonDialog : public Object {
   std::int32_t CustomColor(std::int32_t i);
   void SetCustomColor(std::int32_t i, std::int32_t color);
 
-  // ----- hook methods (called by the layer, by name) -----
-  void WMCommand(std::int32_t hDlg, std::int32_t& wParam, std::int32_t& lParam);
-  void DialogClose();
-  std::int32_t TypeChange(std::int32_t hDlg);
-  std::int32_t InitDialog(std::int32_t hDlg);
-  std::int32_t FileChange(std::int32_t hDlg);
-  std::int32_t FolderChange(std::int32_t hDlg);
-  bool ConfirmOK();
+  // ----- hook methods (called by the layer; forms may call them by name) -----
+  void WMCommand(std::int32_t hDlg, std::int32_t& wParam, std::int32_t& lParam) override;
+  void DialogClose() override;
+  std::int32_t TypeChange(std::int32_t hDlg) override;
+  std::int32_t InitDialog(std::int32_t hDlg) override;
+  std::int32_t FileChange(std::int32_t hDlg) override;
+  std::int32_t FolderChange(std::int32_t hDlg) override;
+  bool ConfirmOK() override;
 
   // Splits a multiple selection in FileName: the folder into sDir (while it
   // is empty), each name into sFiles, counting on from iFileCount.

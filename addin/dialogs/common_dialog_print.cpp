@@ -56,7 +56,7 @@ std::int32_t PageNumber16(std::int32_t page) {
 
 void SetPrinterProperties(const Variant& printer, std::int32_t copies, const win::DevModeFields& settings) {
   if (!printer.IsObject() || printer.IsNothing()) return;
-  Try([&] { LetMember(printer, "Copies", Variant(copies)); });
+  Try([&] { LetMember(printer, "Copies", Variant(copies)); });  // late-bound: the form's printer object
   Try([&] { LetMember(printer, "Orientation", Variant(static_cast<std::int32_t>(settings.orientation))); });
   Try([&] { LetMember(printer, "PaperSize", Variant(static_cast<std::int32_t>(settings.paperSize))); });
   Try([&] { LetMember(printer, "PrintQuality", Variant(static_cast<std::int32_t>(settings.printQuality))); });

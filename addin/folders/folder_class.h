@@ -13,6 +13,7 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/stores/folder_set_view.h"
@@ -20,6 +21,9 @@
 #include "platform/automation/variant.h"
 
 namespace qv::folders {
+
+using runtime::FolderClassSettings;
+using runtime::FolderTextList;
 
 // The current user's rights on one folder: all False until the rights
 // questions (folder_rights.h) read the folder's access list into them.
@@ -35,9 +39,6 @@ struct clsPermissions {
   bool CreateSubFolders = false;
   bool CreateItems = false;
 };
-
-// A list member of a folder class: an ordered list of texts.
-using FolderTextList = std::vector<std::string>;
 
 // What a folder class asks of the folder directory to find its parent.
 class FolderLookups {
@@ -90,7 +91,7 @@ struct FolderClassServices {
 // (folder_class_members.cpp): its lists as live collections of texts, its
 // rights as a clsPermissions object. A class reaches the session's services
 // and serves while the session lives.
-class clsFolder : public stores::FolderClass, public Object {
+class clsFolder : public stores::FolderClass, public Object, public runtime::FolderClassFace {
  public:
   explicit clsFolder(FolderClassServices& services);
   // A class of a session's folder model: once `session` has gone (and the
@@ -109,57 +110,29 @@ class clsFolder : public stores::FolderClass, public Object {
   // stores what it returns, so a written label never comes back.
   std::string FolderItems();
   void SetFolderItems(const std::string& label) { folderItems_ = label; }
-  std::string FolderItem();
+  std::string FolderItem() override;
   void SetFolderItem(const std::string& label) { folderItem_ = label; }
 
   clsPermissions& Permissions() { return permissions_; }
   void SetPermissions(const clsPermissions& rights) { permissions_ = rights; }
 
-  bool AssociatingKeyIsPrimary = false;
-  bool AssociatedKeyIsPrimary = false;
-  bool IncludeInLinks = false;
-  bool AddSaveAndCloseButton = false;
-  bool WriteFieldChangesUsingCDO = false;
-  bool EmailToolBar = false;
-  bool LinksToolBar = false;
-  std::int32_t FormHeight = 0;
-  std::int32_t FormWidth = 0;
-  FolderTextList FieldAttributes;
-  bool ActivateInspectorOnOpen = false;
-  FolderTextList RegardingToolBarItems;
-  bool RegardingToolBar = false;
-  std::string DefaultTabFolderAlias;
-  FolderTextList DefaultToolBarItems;
-  FolderTextList AssociatingFields;
-  FolderTextList AssociatedFields;
-  bool GetAssociatingFields = false;
-  bool GetAssociatedFields = false;
-  bool DefaultToolBar = false;
-  std::string ConnectKeyField;
-  bool Required = false;
-  bool ReturnDefaultField = false;
-  bool Enabled = false;
-  bool AllowLinks = false;
-  bool ReturnCustomFields = false;
-  bool GeneralDetails = false;
-  // The aliases the folder associates: an association folder holds two, the
-  // associating folder's first.
-  FolderTextList Associations;
+  // The settings (FolderClassSettings) are its fields; scripts reach them by
+  // name.
 
   // The user property holding the associating (associated) item's key. An
   // empty one whose flag is set takes the default prefix + "Primary" +
   // Singular(first (second) association) + "EntryID", stored; without that
   // association it stays empty.
-  std::string AssociatingKeyField();
+  std::string AssociatingKeyField() override;
   void SetAssociatingKeyField(const std::string& name) { associatingKeyField_ = name; }
-  std::string AssociatedKeyField();
+  std::string AssociatedKeyField() override;
   void SetAssociatedKeyField(const std::string& name) { associatedKeyField_ = name; }
 
   // The display field of the items. Empty while the class holds no client
   // folder; then, when empty, "CompanyName" for the alias "Companies",
   // "FullName" for a contacts folder (or one whose class cannot be read),
   // else "Subject", stored.
-  std::string DefaultField();
+  std::string DefaultField() override;
   void SetDefaultField(const std::string& name) { defaultField_ = name; }
 
   std::string FolderAlias() override { return folderAlias_; }
@@ -190,7 +163,7 @@ class clsFolder : public stores::FolderClass, public Object {
   void SetParentFolder(const Variant& folder) override;
   // The parent's alias; read while the session runs it is resolved first.
   // Writing resolves with what is held, then stores the alias given.
-  std::string ParentFolderAlias();
+  std::string ParentFolderAlias() override;
   void SetParentFolderAlias(const std::string& alias) override;
 
   // Opens the client folder and looks its parent's alias up; the labels it

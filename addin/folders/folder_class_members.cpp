@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/folders/folder_class.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
@@ -19,7 +20,7 @@ namespace {
 // is not kept: the lists hold plain texts).
 class FolderListCollection : public Object {
  public:
-  FolderListCollection(std::shared_ptr<clsFolder> owner, FolderTextList clsFolder::*list)
+  FolderListCollection(std::shared_ptr<clsFolder> owner, FolderTextList FolderClassSettings::*list)
       : owner_(std::move(owner)), list_(list) {}
 
   std::string TypeName() const override { return "Collection"; }
@@ -40,7 +41,7 @@ class FolderListCollection : public Object {
 
  private:
   std::shared_ptr<clsFolder> owner_;
-  FolderTextList clsFolder::*list_;
+  FolderTextList FolderClassSettings::*list_;
 };
 
 const MemberTable& FolderListCollection::Members() const {
@@ -131,27 +132,27 @@ FolderTextList FolderTextsOf(const Variant& value) {
   return texts;
 }
 
-template <bool clsFolder::*Flag>
+template <bool FolderClassSettings::*Flag>
 void AddFolderFlag(MemberTable& t, const char* name) {
   t.Property<clsFolder>(
       name, [](clsFolder& c) { return Variant(c.*Flag); }, [](clsFolder& c, const Variant& v) { c.*Flag = v.ToBool(); });
 }
 
-template <std::int32_t clsFolder::*Number>
+template <std::int32_t FolderClassSettings::*Number>
 void AddFolderNumber(MemberTable& t, const char* name) {
   t.Property<clsFolder>(
       name, [](clsFolder& c) { return Variant::Long(c.*Number); },
       [](clsFolder& c, const Variant& v) { c.*Number = v.ToLong(); });
 }
 
-template <std::string clsFolder::*Text>
+template <std::string FolderClassSettings::*Text>
 void AddFolderText(MemberTable& t, const char* name) {
   t.Property<clsFolder>(
       name, [](clsFolder& c) { return Variant(c.*Text); },
       [](clsFolder& c, const Variant& v) { c.*Text = v.ToString(); });
 }
 
-template <FolderTextList clsFolder::*List>
+template <FolderTextList FolderClassSettings::*List>
 void AddFolderList(MemberTable& t, const char* name) {
   t.ObjectProperty<clsFolder>(
       name, [](clsFolder& c) { return Variant(ObjectPtr(std::make_shared<FolderListCollection>(FolderSelf(c), List))); },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/runtime/folder_class_face.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/object.h"
@@ -14,11 +15,11 @@ namespace {
 
 using DefinitionColumns = std::array<FolderDefinitionColumn, kDefinitionColumnCount>;
 
-FolderDefinitionColumn TableColumnOfFlag(std::string_view name, bool clsFolder::*flag) {
+FolderDefinitionColumn TableColumnOfFlag(std::string_view name, bool FolderClassSettings::*flag) {
   return {name, DefinitionKind::Boolean, true, flag, nullptr, nullptr, nullptr};
 }
 
-FolderDefinitionColumn TableColumnOfList(std::string_view name, FolderTextList clsFolder::*list) {
+FolderDefinitionColumn TableColumnOfList(std::string_view name, FolderTextList FolderClassSettings::*list) {
   return {name, DefinitionKind::List, true, nullptr, list, nullptr, nullptr};
 }
 

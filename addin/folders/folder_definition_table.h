@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/folders/folder_class.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 
@@ -40,8 +41,8 @@ struct FolderDefinitionColumn {
   std::string_view name;
   DefinitionKind kind;
   bool written = true;
-  bool clsFolder::*flag = nullptr;
-  FolderTextList clsFolder::*list = nullptr;
+  bool FolderClassSettings::*flag = nullptr;
+  FolderTextList FolderClassSettings::*list = nullptr;
   std::string (*getText)(clsFolder&) = nullptr;
   void (*setText)(clsFolder&, const std::string&) = nullptr;
 };

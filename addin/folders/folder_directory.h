@@ -10,6 +10,7 @@
 
 #include "addin/folders/folder_class.h"
 #include "addin/folders/folder_collection.h"
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -19,9 +20,17 @@ namespace qv::folders {
 
 class FolderModel;
 
-class FolderDirectory {
+class FolderDirectory : public runtime::ClientFolders {
  public:
   explicit FolderDirectory(FolderModel& model);
+
+  // runtime::ClientFolders: GetFolderByAlias of one alias, and
+  // OutlookFolder2MapiFolder in the add-in's CDO session.
+  Variant FolderByAlias(const std::string& alias) override { return GetFolderByAlias(alias); }
+  Variant CdoFolderOf(const Variant& folder) override {
+    Variant session = Variant::Nothing();
+    return OutlookFolder2MapiFolder(folder, session);
+  }
 
   // The class of an alias or of an association pair, in this order: none
   // for an empty first alias; the class under the first alias (any case)

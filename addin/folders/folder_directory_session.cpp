@@ -7,6 +7,7 @@
 #include "addin/folders/folder_directory.h"
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/collection.h"
@@ -42,7 +43,9 @@ Variant FolderDirectory::GetFolders(bool foldersOnly) {
 }
 
 Variant FolderDirectory::QuorvelFolder() {
-  return GetMember(model_.Services().objects.General, "QuorvelFolder");
+  const auto& general = model_.Services().objects.General;
+  if (!general) Raise(err::ObjectNotSet, kSessionDirectoryModule, "The session state object is not made");
+  return general->QuorvelFolder();
 }
 
 Variant FolderDirectory::OutlookFolder2MapiFolder(const Variant& folder, Variant& session) {

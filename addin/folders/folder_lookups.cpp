@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "addin/folders/folder_model.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
@@ -207,7 +208,7 @@ FolderClassPtr FolderLookupsByFolder::GetFolderClassByItem(const Variant& item) 
     Try([&] {
       bool entryIdOnly = false;
       Variant wrapper = neighbours_.openItems.WrapperOf(item, entryIdOnly);
-      if (LookupsHolds(wrapper)) alias = GetMember(wrapper, "Alias").ToString();
+      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) alias = face->Alias();
     });
   }
   if (alias.empty()) return nullptr;

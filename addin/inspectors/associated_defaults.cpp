@@ -1,6 +1,7 @@
 #include "addin/inspectors/associated_defaults.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/error_report.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -20,6 +21,9 @@ constexpr std::int32_t kDefaultsCalendar = 9;
 
 bool DefaultsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
+using DefaultsMember = runtime::WrapperMember;
+
+
 bool DefaultsIsContact(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
 
 std::string DefaultsMessageClass(const Variant& item, bool& read) {
@@ -31,18 +35,18 @@ std::string DefaultsMessageClass(const Variant& item, bool& read) {
 // The wrapper's `Associated` item, Nothing when it has none or cannot say.
 Variant DefaultsAssociatedOf(const Variant& wrapper) {
   Variant associated = Variant::Nothing();
-  Try([&] { associated = GetMember(wrapper, "Associated"); });
+  Try([&] { associated = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Associated(); });
   return DefaultsIsSet(associated) ? associated : Variant::Nothing();
 }
 
 void DefaultsSetAssociated(const Variant& wrapper, const Variant& item) {
-  Target(wrapper).Set("Associated", DefaultsIsSet(item) ? item : Variant::Nothing());
+  runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociated(DefaultsIsSet(item) ? item : Variant::Nothing());
 }
 
 long DefaultsPendingChanges(const Variant& wrapper) {
   long count = 0;
   Try([&] {
-    Variant changes = GetMember(wrapper, "FieldChanges");
+    Variant changes = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).FieldChanges();
     if (DefaultsIsSet(changes)) count = GetMember(changes, "Count").ToLong();
   });
   return count;
@@ -80,8 +84,9 @@ void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
   if (!DefaultsIsSet(wrapper)) return;
 
   auto failed = CaughtError([&] {
-    if (!GetMember(wrapper, "Alias").ToString().empty()) return;
-    Variant item = GetMember(wrapper, "GetClassItem");
+    runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    if (!face.Alias().empty()) return;
+    Variant item = face.ClassItem();
     if (!DefaultsIsSet(item)) return;
     Variant folder = GetMember(item, "Parent");
     std::string alias;
@@ -97,7 +102,7 @@ void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
     if (alias.empty() && InDefaultFolder(folder, {kDefaultsOutbox, kDefaultsInbox})) {
       alias = n_.systemAliases.SystemFolderAlias(kMailAliasKey);
     }
-    if (!alias.empty()) LetMember(wrapper, "Alias", Variant(alias));
+    if (!alias.empty()) face.SetAlias(alias);
   });
   if (failed) {
     runtime::ShowStandardError(n_.boxes, "SetItemClassDefaults", *failed);
@@ -107,7 +112,7 @@ void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
     if (!DefaultsIsSet(associated)) return;
-    LetMember(wrapper, "AssociatedAlias", Variant(n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"))));
+    runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociatedAlias(n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")));
   });
 }
 
@@ -124,14 +129,15 @@ void AssociatedDefaults::WriteDiagnostics(const Variant& item) {
 }
 
 bool AssociatedDefaults::SaveOpeningItem(const Variant& openingWrapper) {
-  Variant openingItem = GetMember(openingWrapper, "GetClassItem");
+  runtime::WrapperFace& opening = runtime::RequireAddinObject<runtime::WrapperFace>(openingWrapper);
+  Variant openingItem = opening.ClassItem();
   if (StoredEntryID(openingItem).empty()) {
     // An unsaved contact is saved so that the new item can refer to it.
     bool read = false;
     if (DefaultsIsContact(DefaultsMessageClass(openingItem, read))) Try([&] { CallMember(openingItem, "Save"); });
     return true;
   }
-  if (!HasMember(openingWrapper, "FieldChanges") || DefaultsPendingChanges(openingWrapper) < 1) return true;
+  if (!opening.Answers(DefaultsMember::FieldChanges) || DefaultsPendingChanges(openingWrapper) < 1) return true;
 
   std::string name;
   Try([&] { name = openingItem.ToString(); });
@@ -163,7 +169,7 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
   Variant opening = Variant::Nothing();
   Try([&] { opening = GetMember(n_.opening.ActiveInspector(), "CurrentItem"); });
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(); });
 
   // Only an item opened from or as a contact takes an associated item.
   bool openingRead = false;
@@ -175,7 +181,8 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
   bool fromFolder = false;
   Try([&] { fromFolder = n_.opening.ActivateFromFolder(); });
   if (!fromFolder) {
-    if (!HasMember(wrapper, "GetClassItem")) {
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    if (!face || !face->Answers(DefaultsMember::ClassItem)) {
       Try([&] { DefaultsSetAssociated(wrapper, opening); });
     } else {
       if (n_.tracer.LoggingOn) WriteDiagnostics(item);
@@ -209,9 +216,11 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
 
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
-    if (!DefaultsIsSet(associated) || !GetMember(wrapper, "AssociatedAlias").ToString().empty()) return;
+    if (!DefaultsIsSet(associated)) return;
+    runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    if (!face.AssociatedAlias().empty()) return;
     if (InDefaultFolder(GetMember(associated, "Parent"), {kDefaultsInbox, kDefaultsOutbox})) {
-      LetMember(wrapper, "AssociatedAlias", Variant(n_.systemAliases.SystemFolderAlias(kMailAliasKey)));
+      face.SetAssociatedAlias(n_.systemAliases.SystemFolderAlias(kMailAliasKey));
     }
   });
   return true;
@@ -224,10 +233,10 @@ Variant AssociatedDefaults::CommonAssociatedProperty(const Variant& wrapper, con
     if (DefaultsIsSet(associated)) {
       bool anyKey = false;
       Variant associatedWrapper = n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity);
-      alias = DefaultsIsSet(associatedWrapper) ? GetMember(associatedWrapper, "Alias").ToString()
+      alias = DefaultsIsSet(associatedWrapper) ? runtime::RequireAddinObject<runtime::WrapperFace>(associatedWrapper).Alias()
                                                : n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"));
     }
-    LetMember(wrapper, "AssociatedAlias", Variant(alias));
+    runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociatedAlias(alias);
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "CommonAssociatedProperty", *failed);
   return associated;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -30,11 +32,12 @@ bool CopyIsZero(const Variant& value) {
 // The number of aliases a folder class joins; 0 for Nothing.
 long CopyAssociationCount(const Variant& folderClass) {
   if (!CopyIsSet(folderClass)) return 0;
-  return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
+  return static_cast<long>(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations.size());
 }
 
 std::string CopyAssociation(const Variant& folderClass, long index) {
-  return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant::Long(index)}).ToString();
+  return runtime::FolderListItem(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations,
+                                 static_cast<std::int32_t>(index));
 }
 
 }  // namespace
@@ -136,13 +139,16 @@ std::string AssociatedFieldCopy::AssociatedFieldAndItemField(const Variant& item
       wrapper = n_.inspectors.GetItemClassFromItem(itemOrWrapper, anyKey, n_.identity);
     }
     if (!CopyIsSet(wrapper)) return;
-    if (!HasMember(wrapper, "Associated") && !HasMember(wrapper, associatedField) && !HasMember(wrapper, itemField)) {
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    if (!(face && face->Answers(runtime::WrapperMember::Associated)) && !HasMember(wrapper, associatedField) &&
+        !HasMember(wrapper, itemField)) {
       return;
     }
-    const Variant associated = GetMember(wrapper, "Associated");
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    const Variant associated = w.Associated();
     if (!CopyIsSet(associated)) return;
     result = n_.fields.FormFieldValue(associated, associatedField).Text();
-    const std::string own = n_.fields.FormFieldValue(GetMember(wrapper, "GetClassItem"), itemField).Text();
+    const std::string own = n_.fields.FormFieldValue(w.ClassItem(), itemField).Text();
     if (!own.empty()) result += ", " + own;
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "AssociatedFieldAndItemField", *failed);

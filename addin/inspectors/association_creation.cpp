@@ -1,6 +1,8 @@
 #include "addin/inspectors/association_creation.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -23,7 +25,8 @@ void AssociationCreation::Save(const Variant& item) {
 void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& existing) {
   modQVL::TraceScope trace(n_.tracer, "modQVL", "CreateAssociation");
   auto failed = CaughtError([&] {
-    const std::string alias = GetMember(wrapper, "Alias").ToString();
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    const std::string alias = w.Alias();
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
     if (!CreationIsSet(folderClass)) return;
 
@@ -32,18 +35,18 @@ void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& exi
     if (AssociationCount(folderClass) >= 2) {
       // The wrapper's item is itself an association item: its two entities
       // are the first two rows of its link recordset.
-      const auto ids = n_.links.LinkedEntryIDs(GetMember(wrapper, "GetClassItem"));
+      const auto ids = n_.links.LinkedEntryIDs(w.ClassItem());
       if (ids.empty()) Raise(3021, "CreateAssociation", "The association item has no link to its associating item");
       associating = n_.lookup.GetItemFromID(ids[0]);
       if (ids.size() < 2) Raise(3021, "CreateAssociation", "The association item has no link to its associated item");
       associated = n_.lookup.GetItemFromID(ids[1]);
     } else {
-      const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
+      const std::string associatedAlias = w.AssociatedAlias();
       if (associatedAlias.empty()) return;
       const Variant pairClass = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
       if (CreationIsSet(pairClass) && AssociationCount(pairClass) == 0) return;
-      associating = GetMember(wrapper, "Associated");
-      associated = GetMember(wrapper, "GetClassItem");
+      associating = w.Associated();
+      associated = w.ClassItem();
       existing = Variant::Nothing();
     }
     if (CreationIsSet(associating) && CreationIsSet(associated)) Join(wrapper, associating, associated, existing);
@@ -73,7 +76,7 @@ void AssociationCreation::Join(const Variant& wrapper, const Variant& associatin
   // wrapper item's EntryID. A blank value of a new item is no EntryID: the
   // wrapper's item still unsaved is in its own first write, and saving it
   // again from here would write it inside that write.
-  const std::string wrapperItemId = StoredEntryID(GetMember(wrapper, "GetClassItem"));
+  const std::string wrapperItemId = StoredEntryID(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem());
   const Variant associatedValue = GetMember(associated, "");
   if (wrapperItemId.empty() || associatedValue.Text() != wrapperItemId) {
     Save(associating);

@@ -1,6 +1,8 @@
 #include "addin/inspectors/association_helpers.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -86,13 +88,15 @@ bool AssociationHelpers::AssociationItemOpen(const Variant& wrapper, const Varia
 
     // The side of the opening item: the associating one when it comes from
     // the folder of the first alias of the association.
-    const Variant folderClass = n_.folderClasses.FolderClassByAlias(GetMember(wrapper, "Alias").ToString(), "");
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    const Variant folderClass = n_.folderClasses.FolderClassByAlias(w.Alias(), "");
     const std::string associatingAlias = AssociationAlias(folderClass, 1);
-    const bool associatingSide = associatingAlias == GetMember(wrapper, "AssociatedAlias").ToString();
+    const bool associatingSide = associatingAlias == w.AssociatedAlias();
     const std::string sideAlias = associatingSide ? associatingAlias : AssociationAlias(folderClass, 2);
     const std::string side = associatingSide ? "Associating" : "Associated";
     const Variant sideClass = n_.folderClasses.FolderClassByAlias(sideAlias, "");
-    const Variant entity = ItemOpenFieldValue(associated, GetMember(sideClass, "DefaultField").ToString());
+    const Variant entity = ItemOpenFieldValue(
+        associated, runtime::RequireAddinObject<runtime::FolderClassFace>(sideClass).DefaultField());
     const std::string prefix = Prefix();
     LetMember(ItemOpenUserProperty(associationItem, prefix + side + "Entity"), "Value", entity);
     LetMember(ItemOpenUserProperty(associationItem, prefix + side + "EntryID"), "Value", Variant(associatedId));

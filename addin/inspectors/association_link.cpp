@@ -1,6 +1,8 @@
 #include "addin/inspectors/association_helpers.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -34,7 +36,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
       } else {
         std::string nameField;
         const Variant itemClass = n_.folderClasses.FolderClassByAlias(alias, "");
-        if (LinkIsSet(itemClass)) nameField = GetMember(itemClass, "DefaultField").ToString();
+        if (LinkIsSet(itemClass)) nameField = runtime::RequireAddinObject<runtime::FolderClassFace>(itemClass).DefaultField();
         if (nameField.empty()) nameField = kLinkDefaultNameField;
         const Variant pairClass = n_.folderClasses.FolderClassByAlias(associatedAlias, "");
         if (AssociationCount(pairClass) == 2) {

@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -25,7 +26,8 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
                                         const Variant& controls) {
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "WriteNewItemID");
   Try([&] {
-    const std::string itemId = GetMember(wrapper, "ItemID").ToString();
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    const std::string itemId = w.ItemID();
     const std::string trimmed = vb::Trim(itemId);
     if (!trimmed.empty() && !modQVL::IsItemIDNew(n_.tracer, trimmed)) return;
     const std::string entryId = StoredEntryID(item);
@@ -35,7 +37,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
       // The wrapper's own entry; another entry only by a temporary ID that is
       // not empty (every unsaved wrapper may have an empty one).
       std::string entryItemId;
-      Try([&] { entryItemId = GetMember(entry, "ItemID").ToString(); });
+      Try([&] { entryItemId = runtime::RequireAddinObject<runtime::WrapperFace>(entry).ItemID(); });
       if (!NewItemsSameObject(entry, wrapper) && (itemId.empty() || entryItemId != itemId)) continue;
 
       Variant existing = Variant::Nothing();
@@ -47,16 +49,14 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
       // the wrapper keeps its temporary ID (an empty one would pass for any
       // other new item's) until a write after the save.
       if (!entryId.empty()) {
-        LetMember(entry, "ItemID", Variant(entryId));
-        LetMember(wrapper, "ItemID", Variant(entryId));
+        runtime::RequireAddinObject<runtime::WrapperFace>(entry).SetItemID(entryId);
+        w.SetItemID(entryId);
       }
       if (!NewItemsIsSet(controls)) return;
       // A closing action pending: the window goes, its view controls need no
       // refresh.
       bool closing = false;
-      if (HasMember(wrapper, "EventManager")) {
-        closing = EventManagerIsClosing(GetMember(wrapper, "EventManager").ToString());
-      }
+      if (w.Answers(runtime::WrapperMember::EventManager)) closing = EventManagerIsClosing(w.EventManager());
       if (!closing) n_.controls.RefreshViewControls(item, controls);
       return;
     }
@@ -66,7 +66,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
 void AssociationHelpers::WriteItem(const Variant& wrapper, const Variant& /*item*/, const Variant& associated) {
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "WriteItem");
   const auto failed = CaughtError([&] {
-    const std::string itemId = GetMember(wrapper, "ItemID").ToString();
+    const std::string itemId = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ItemID();
     if (!itemId.empty() && !modQVL::IsItemIDNew(n_.tracer, itemId)) return;
     if (!NewItemsIsSet(associated)) return;
     Variant existing = Variant::Nothing();

@@ -1,6 +1,8 @@
 #include "addin/inspectors/association_helpers.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -80,8 +82,9 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
   OpenEventSteps steps;
   bool result = true;
   const auto failed = CaughtError([&] {
-    std::string alias = GetMember(wrapper, "Alias").ToString();
-    const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    std::string alias = w.Alias();
+    const std::string associatedAlias = w.AssociatedAlias();
     if (alias.empty()) alias = AliasOfDefaultFolder(item);
 
     if (!OpenEventIsSet(associated) || n_.activation.ActivateFromFolder()) return;
@@ -100,7 +103,9 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
     // The fields the folder classes define for the two items.
     steps.Run([&] {
       const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
-      if (steps.Holds([&] { return OpenEventIsSet(folderClass) && GetMember(folderClass, "ReturnCustomFields").ToBool(); })) {
+      if (steps.Holds([&] { return OpenEventIsSet(folderClass) &&
+                                       runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields;
+                              })) {
         n_.fieldCopying.ReturnCustomFields(item, associated);
       }
     });
@@ -115,7 +120,7 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
     steps.Run([&] {
       const Variant pairClass = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
       if (!OpenEventIsSet(pairClass)) return;
-      const std::string keyField = GetMember(pairClass, "AssociatedKeyField").ToString();
+      const std::string keyField = runtime::RequireAddinObject<runtime::FolderClassFace>(pairClass).AssociatedKeyField();
       if (steps.Holds([&] { return !keyField.empty() && AssociationCount(pairClass) == 0; })) {
         n_.properties.WriteUserProperty(item, keyField, Variant(StoredEntryID(associated)));
       }

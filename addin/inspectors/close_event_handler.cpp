@@ -1,6 +1,7 @@
 #include "addin/inspectors/close_event_handler.h"
 
 #include "addin/inspectors/explorer_windows.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -11,8 +12,11 @@ void CloseEventHandler::CommonCloseEventHandler(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, "modQVL", "CommonCloseEventHandler");
   auto failed = CaughtError([&] {
     if (!AnyExplorerOpen(n_.objects)) return;
-    if (HasMember(wrapper, "Alias")) GetMember(wrapper, "Alias");
-    GetMember(wrapper, "GetClassItem");
+    // The wrapper is read as the original reads it: a wrapper without its
+    // item is reported.
+    runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    if (w.Answers(runtime::WrapperMember::Alias)) w.Alias();
+    w.ClassItem();
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "CommonCloseEventHandler", *failed);
 }

@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -138,7 +139,7 @@ Variant clsInspector::ItemWrapperOf(const Variant& item) {
   Try([&] {
     for (const Variant& entry : n_.inspectors.OpenWrappers().Items()) {
       Variant held = Variant::Nothing();
-      Try([&] { held = GetMember(entry, "GetClassItem"); });
+      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(entry)) Try([&] { held = face->ClassItem(); });
       if (InspectorSame(held, item)) {
         wrapper = entry;
         return;
@@ -189,7 +190,7 @@ void clsInspector::OnClose() {
     if (!itemId_.empty() && InspectorIsSet(wrapper)) {
       // The entry is the one that holds this wrapper, whatever its key: a
       // new item's wrapper stays under its search key after the first save.
-      Try([&] { CallMember(wrapper, "ShutDown"); });
+      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) Try([&] { face->ShutDown(); });
       ended = n_.inspectors.RemoveEntryOf(wrapper);
     }
     // A wrapper that ended in its item's own Close has nothing left to close.
@@ -211,6 +212,11 @@ void clsInspector::OnClose() {
   } else if (InspectorItemIs(item, "ContactItem")) {
     n_.mailLink.LinkMailToNewContact(item);
   }
+}
+
+bool clsInspector::Answers(runtime::WrapperMember member) const {
+  using M = runtime::WrapperMember;
+  return member == M::ItemID || member == M::Alias || member == M::ItemCloseEvent || member == M::ActiveInspector;
 }
 
 const MemberTable& clsInspector::Members() const {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
@@ -26,7 +27,7 @@ namespace qv {
 
 inline constexpr const char* kInspectorModule = "clsInspector";
 
-class clsInspector : public Object {
+class clsInspector : public Object, public runtime::WrapperFace {
  public:
   // A new wrapper: ActivateFromFolder is lowered at once.
   static std::shared_ptr<clsInspector> Create(const inspectors::InspectorWrapperNeighbours& neighbours);
@@ -41,19 +42,21 @@ class clsInspector : public Object {
   std::string TypeName() const override { return "clsInspector"; }
   const MemberTable& Members() const override;
 
-  const std::string& ItemID() const { return itemId_; }
-  void SetItemID(std::string id) { itemId_ = std::move(id); }
+  // runtime::WrapperFace: ItemID, Alias and ItemCloseEvent.
+  bool Answers(runtime::WrapperMember member) const override;
+  std::string ItemID() const override { return itemId_; }
+  void SetItemID(const std::string& id) override { itemId_ = id; }
   bool ItemCloseEvent() const { return itemCloseEvent_; }
-  void SetItemCloseEvent(bool ran) { itemCloseEvent_ = ran; }
-  const std::string& Alias() const { return alias_; }
-  void SetAlias(std::string alias) { alias_ = std::move(alias); }
+  void SetItemCloseEvent(bool ran) override { itemCloseEvent_ = ran; }
+  std::string Alias() const override { return alias_; }
+  void SetAlias(const std::string& alias) override { alias_ = alias; }
 
   // The bound window; Nothing before binding and after its close.
   Variant ActiveInspector() const;
   // Binds the window: its events are heard (and keep this object alive
   // until its close), it becomes clsGeneral's active item window and its
   // current item is kept as the window's item. Nothing only unbinds.
-  void SetActiveInspector(const Variant& window);
+  void SetActiveInspector(const Variant& window) override;
 
   // The window's events (the bound window raises them; tests and hosts
   // without the client's windows may call them directly).

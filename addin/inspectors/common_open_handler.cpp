@@ -2,6 +2,8 @@
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -9,6 +11,10 @@
 #include "platform/automation/vbruntime.h"
 
 namespace qv::inspectors {
+
+using runtime::FolderClassFace;
+using runtime::WrapperFace;
+using runtime::WrapperMember;
 
 namespace {
 
@@ -18,11 +24,6 @@ constexpr const char* kOpenCancelDefault = "CancelDefault=False";
 constexpr std::int32_t kOpenSaveAndNewId = 1665;
 
 bool OpenIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-void OpenSetObject(const Variant& target, std::string_view name, const Variant& value) {
-  Args none;
-  Target(target).Set(name, none, value);
-}
 
 bool OpenLike(const std::string& text, const char* pattern) { return vb::Like(text, pattern); }
 
@@ -59,12 +60,13 @@ void CommonOpenHandler::CommonOpenEventHandler(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, kOpenModule, kOpenProcedure);
 
   std::string alias;
-  if (!Try([&] { alias = GetMember(wrapper, "Alias").ToString(); })) return;
+  auto* w = runtime::AsAddinObject<WrapperFace>(wrapper);
+  if (!w || !Try([&] { alias = w->Alias(); })) return;
 
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  Try([&] { item = w->ClassItem(); });
   const bool isNew = StoredEntryID(item).empty();
-  if (HasMember(wrapper, "NewItem")) Try([&] { LetMember(wrapper, "NewItem", Variant(isNew)); });
+  if (w->Answers(WrapperMember::NewItem)) Try([&] { w->SetNewItem(isNew); });
 
   if (!alias.empty()) {
     Variant folderClass = Variant::Nothing();
@@ -86,8 +88,9 @@ void CommonOpenHandler::CommonOpenEventHandler(const Variant& wrapper) {
 void CommonOpenHandler::RepairIfCandidate(const Variant& wrapper, const Variant& item, const Variant& folderClass) {
   bool candidate = false;
   Try([&] {
-    Variant folder = GetMember(folderClass, "Folder");
-    if (GetMember(folderClass, "LinksToolBar").ToBool()) {
+    FolderClassFace& cls = runtime::RequireAddinObject<FolderClassFace>(folderClass);
+    Variant folder = cls.Folder();
+    if (cls.LinksToolBar) {
       candidate = !OpenLike(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*");
     } else if (OpenIsSet(folder)) {
       const std::string folderClassName = GetMember(folder, "DefaultMessageClass").ToString();
@@ -110,22 +113,24 @@ void CommonOpenHandler::ApplyFolderClass(const Variant& wrapper, const Variant& 
   // from, unless the folder class joins two folders (an association item
   // takes them over itself) or the item was opened from a user entry.
   Try([&] {
-    Variant associated = GetMember(wrapper, "Associated");
+    WrapperFace& w = runtime::RequireAddinObject<WrapperFace>(wrapper);
+    Variant associated = w.Associated();
     if (!OpenIsSet(associated) || !isNew) return;
-    if (GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() != 0) return;
-    if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
-    if (HasMember(wrapper, "AssociatedAlias")) {
+    FolderClassFace& cls = runtime::RequireAddinObject<FolderClassFace>(folderClass);
+    if (!cls.Associations.empty()) return;
+    if (!cls.GetAssociatingFields) return;
+    if (w.Answers(WrapperMember::AssociatedAlias)) {
       std::string usersAlias;
       const bool known = Try([&] { usersAlias = n_.settings.SystemFolderAlias("Users"); });
-      if (known && GetMember(wrapper, "AssociatedAlias").ToString() == usersAlias) return;
+      if (known && w.AssociatedAlias() == usersAlias) return;
     }
     n_.links.WriteAssociatingFields(folderClass, item, associated, false, true, false);
   });
 
   bool activates = true;
   Try([&] {
-    activates = GetMember(folderClass, "ActivateInspectorOnOpen").ToBool() ||
-                GetMember(folderClass, "FolderAlias").ToString() == "Journals";
+    FolderClassFace& cls = runtime::RequireAddinObject<FolderClassFace>(folderClass);
+    activates = cls.ActivateInspectorOnOpen || cls.FolderAlias() == "Journals";
   });
   if (activates) {
     Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
@@ -169,14 +174,15 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
     return;
   }
 
-  Variant opened = Variant(false);
-  const bool hadOpenEvent = Try([&] { opened = GetMember(wrapper, "OpenEvent"); });
-  Try([&] { LetMember(wrapper, "OpenEvent", Variant(true)); });
+  auto* w = runtime::AsAddinObject<WrapperFace>(wrapper);
+  bool opened = false;
+  const bool hadOpenEvent = w && Try([&] { opened = w->OpenEvent(); });
+  if (w) Try([&] { w->SetOpenEvent(true); });
   Try([&] {
     Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(count)}), "Item");
     n_.linking.AddLink(wrapper, linked);
   });
-  if (hadOpenEvent) Try([&] { LetMember(wrapper, "OpenEvent", opened); });
+  if (hadOpenEvent) Try([&] { w->SetOpenEvent(opened); });
 }
 
 void CommonOpenHandler::ClearCopiedKeys(const Variant& item) {
@@ -210,10 +216,11 @@ void CommonOpenHandler::WrapButtons(const Variant& wrapper, const Variant& item,
     if (!OpenIsSet(control)) continue;
     Try([&] {
       if (!OpenLike(control.AsObject()->TypeName(), "CommandBarButton*")) return;
-      Variant button = n_.buttons.NewButtonWrapper();
-      OpenSetObject(button, "SetObject", control);
-      OpenSetObject(button, "ParentItemClass", wrapper);
-      LetMember(button, "ItemID", GetMember(wrapper, "ItemID"));
+      const Variant button = n_.buttons.NewButtonWrapper();
+      WrapperFace& b = runtime::RequireAddinObject<WrapperFace>(button);
+      b.SetObject(control);
+      b.SetParentItemClass(wrapper);
+      b.SetItemID(runtime::RequireAddinObject<WrapperFace>(wrapper).ItemID());
     });
     if (alias != "E-Mail") continue;
     // Only the E-Mail buttons that save let the client run its own action.
@@ -233,10 +240,10 @@ void CommonOpenHandler::ApplyCreateRight(const Variant& item, const std::string&
   if (!OpenIsSet(control) || alias.empty()) return;
   Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
   if (!OpenIsSet(folderClass)) return;
-  bool canCreate = n_.folders.MessageCanCreate(GetMember(folderClass, "Folder"));
+  bool canCreate = n_.folders.MessageCanCreate(runtime::RequireAddinObject<FolderClassFace>(folderClass).Folder());
   if (canCreate) {
     Variant pair = n_.folderClasses.FolderClassByAlias(alias, alias);
-    if (OpenIsSet(pair)) canCreate = n_.folders.MessageCanCreate(GetMember(pair, "Folder"));
+    if (OpenIsSet(pair)) canCreate = n_.folders.MessageCanCreate(runtime::RequireAddinObject<FolderClassFace>(pair).Folder());
   }
   Try([&] { LetMember(control, "Enabled", Variant(canCreate)); });
 }

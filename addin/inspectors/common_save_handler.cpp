@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -44,7 +45,7 @@ void CommonSaveHandler::Resolve(const Variant& itemClass, SaveCall& call) {
   const std::string type = SaveIsSet(itemClass) ? vb::LCase(itemClass.AsObject()->TypeName()) : std::string();
   if (vb::Like(type, "cls*")) {
     call.wrapper = itemClass;
-    call.item = GetMember(itemClass, "GetClassItem");
+    call.item = runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).ClassItem();
   } else {
     call.item = itemClass;
     bool anyKey = false;
@@ -52,8 +53,9 @@ void CommonSaveHandler::Resolve(const Variant& itemClass, SaveCall& call) {
   }
   // Used only by the retry after a conflict, which hands them to the write.
   call.changes = Variant(ObjectPtr(Collection::Create()));
-  if (HasMember(call.wrapper, "FieldChanges")) {
-    Variant pending = GetMember(call.wrapper, "FieldChanges");
+  auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(call.wrapper);
+  if (wrapper && wrapper->Answers(runtime::WrapperMember::FieldChanges)) {
+    Variant pending = wrapper->FieldChanges();
     if (SaveIsSet(pending)) call.changes = pending;
   }
 }
@@ -72,7 +74,8 @@ bool CommonSaveHandler::CommonSaveEventHandler(const Variant& itemClass, bool& r
     }
     Resolve(itemClass, call);
     // A wrapper with an empty alias: an item outside the system folders.
-    outside = HasMember(call.wrapper, "Alias") && GetMember(call.wrapper, "Alias").ToString().empty();
+    auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(call.wrapper);
+    outside = wrapper && wrapper->Answers(runtime::WrapperMember::Alias) && wrapper->Alias().empty();
     if (outside) CallMember(call.item, "Save");
   });
   if (noExplorer) return false;

@@ -1,5 +1,6 @@
 #include "addin/inspectors/event_manager_modes.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -19,10 +20,11 @@ bool EventManagerIsClosing(std::string_view mode) {
 }
 
 EventManagerScope::EventManagerScope(const Variant& wrapper, const std::string& mode) : wrapper_(wrapper) {
-  if (!wrapper_.IsObject() || wrapper_.IsNothing() || !HasMember(wrapper_, "EventManager")) return;
-  if (!Try([&] { earlier_ = GetMember(wrapper_, "EventManager").ToString(); })) return;
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper_);
+  if (!face || !face->Answers(runtime::WrapperMember::EventManager)) return;
+  if (!Try([&] { earlier_ = face->EventManager(); })) return;
   set_ = true;
-  Try([&] { LetMember(wrapper_, "EventManager", Variant(mode)); });
+  Try([&] { face->SetEventManager(mode); });
 }
 
 EventManagerScope::~EventManagerScope() { Restore(); }
@@ -30,7 +32,8 @@ EventManagerScope::~EventManagerScope() { Restore(); }
 void EventManagerScope::Restore() {
   if (!set_) return;
   set_ = false;
-  Try([&] { LetMember(wrapper_, "EventManager", Variant(earlier_)); });
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper_);
+  if (face) Try([&] { face->SetEventManager(earlier_); });
 }
 
 }  // namespace qv::inspectors

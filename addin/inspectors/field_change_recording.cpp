@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -53,8 +54,9 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
 
   Variant change = Variant::Nothing();
   Try([&] { change = changes_.NewFieldChange(); });
+  auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  if (w) Try([&] { item = w->ClassItem(); });
   Variant value = ReadValue(item, field);
   std::int32_t type = 0;
   if (FieldChangeValueIsBlank(value)) {
@@ -66,11 +68,10 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
 
   // The wrapper starts without a collection; the first change makes it.
   Variant pending = Variant::Nothing();
-  Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
+  if (w) Try([&] { pending = w->FieldChanges(); });
   if (!FieldChangeIsSet(pending)) {
     pending = Variant(std::static_pointer_cast<Object>(Collection::Create()));
-    Args none;
-    Target(wrapper).Set("FieldChanges", none, pending);
+    runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetFieldChanges(pending);
   }
   auto* collection = dynamic_cast<Collection*>(pending.AsObject().get());
   if (!collection) Raise(err::TypeMismatch, "LogFieldChanges", "FieldChanges holds no collection");
@@ -85,15 +86,17 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
     if (!newItem) {
       Variant before;
       Try([&] { before = values_.StoredValue(item, field); });
-      LetMember(change, "OldValue", FieldChangeValueIsBlank(before) ? Variant(std::string()) : before);
+      runtime::RequireAddinObject<FieldChangeRecord>(change).OldValue =
+          FieldChangeValueIsBlank(before) ? Variant(std::string()) : before;
     }
     collection->Add(change, field);
   }
-  LetMember(target, "FieldName", Variant(field));
-  LetMember(target, "NewValue", value);
-  LetMember(target, "ModifyDate", Variant::Date(vb::Now()));
-  LetMember(target, "NewItem", Variant(newItem));
-  LetMember(target, "ItemType", Variant(type));
+  FieldChangeRecord& noted = runtime::RequireAddinObject<FieldChangeRecord>(target);
+  noted.FieldName = Variant(field);
+  noted.SetNewValue(value);
+  noted.ModifyDate = Variant::Date(vb::Now());
+  noted.NewItem = Variant(newItem);
+  noted.SetItemType(Variant(type));
 }
 
 }  // namespace qv::inspectors

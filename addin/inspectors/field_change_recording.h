@@ -3,11 +3,14 @@
 // change per field (the wrapper's FieldChanges, keyed by field name), which
 // the field-change history turns into a history item when the item is saved
 // or closed. The wrappers note each PropertyChange here.
+#include <cstdint>
 #include <string>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
+#include "platform/automation/object.h"
 #include "platform/automation/variant.h"
 
 namespace qv::inspectors {
@@ -19,8 +22,34 @@ class FieldChangeSwitch {
   virtual bool LogFieldChanges() = 0;
 };
 
-// A new, blank pending field change of the links (clsFieldChanges: FieldName,
-// NewValue, OldValue, ModifyDate, NewItem, ItemType, Status, CustomField).
+// One pending field change (clsFieldChanges of the links) as the add-in's C++
+// fills and reads it: the field, its new and old value, when it changed,
+// whether the item was new, the value's variant type, and the history's own
+// Status and CustomField. Reached with runtime::AsAddinObject; scripts reach
+// the same values by name.
+class FieldChangeRecord {
+ public:
+  virtual ~FieldChangeRecord() = default;
+
+  // The client's Links collection is no value a history row can hold: it is
+  // noted as the empty text.
+  void SetNewValue(const Variant& value) {
+    NewValue = value.IsObject() && TypeNameOf(value) == "Links" ? Variant(std::string()) : value;
+  }
+  // Kept as an Integer whatever is assigned.
+  void SetItemType(const Variant& value) { ItemType = Variant::Integer(value.ToInteger()); }
+
+  Variant Status{std::string()};
+  Variant NewItem{false};
+  Variant CustomField{false};
+  Variant ModifyDate;
+  Variant OldValue;
+  Variant NewValue;
+  Variant FieldName{std::string()};
+  Variant ItemType{std::int16_t{0}};
+};
+
+// A new, blank pending field change of the links (a FieldChangeRecord).
 class PendingChangeMaker {
  public:
   virtual ~PendingChangeMaker() = default;

@@ -1,5 +1,7 @@
 #include "addin/inspectors/inspector_routing.h"
 
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/not_built.h"
 #include "addin/runtime/trace_execution.h"
@@ -62,13 +64,7 @@ void InspectorRouting::NewInspector(const Variant& inspector) {
 
 void InspectorRouting::ExitSteps() {
   runtime::TryTraced(n_.tracer, kRoutingModule, "ReleaseHeldRecentItem", [&] { n_.session.ReleaseHeldRecentItem(); });
-  const Variant general = n_.objects.General;
-  if (RoutingIsSet(general)) {
-    Try([&] {
-      Args none;
-      Target(general).Set("CommandBarCtrl", none, Variant::Nothing());
-    });
-  }
+  if (n_.objects.General) n_.objects.General->CommandBarCtrl = Variant::Nothing();
   modQVL::TraceExecution(n_.tracer, kRoutingModule, kRoutingProcedure, modQVL::kTerminate);
   n_.gates.EndEvent();
 }
@@ -76,7 +72,7 @@ void InspectorRouting::ExitSteps() {
 void InspectorRouting::Route(Event& e) {
   n_.gates.BeginEvent();
   // The read refreshes the CDO session's online state.
-  Try([&] { GetMember(n_.objects.CDO, "OnLine"); });
+  if (n_.objects.CDO) Try([&] { n_.objects.CDO->OnLine(); });
   e.item = RoutingObject(e.inspector, "CurrentItem");
   e.messageClass = RoutingText(e.item, "MessageClass");
   Try([&] { e.itemClass = GetMember(e.item, "Class").ToLong(); });
@@ -91,7 +87,9 @@ void InspectorRouting::Route(Event& e) {
   if (n_.gates.AlreadyVisibleWindow(e.inspector) == GateOutcome::End) return;
 
   e.keep = true;
-  if (!RoutingIsSet(RoutingObject(n_.objects.CDO, "Session"))) {
+  Variant cdoSession = Variant::Nothing();
+  if (n_.objects.CDO) Try([&] { cdoSession = n_.objects.CDO->Session(); });
+  if (!RoutingIsSet(cdoSession)) {
     runtime::ShowMessage(n_.boxes, kNoMapiSessionText, kRoutingCritical);
     return;
   }
@@ -127,8 +125,9 @@ void InspectorRouting::Route(Event& e) {
   if (RoutingIsSet(e.wrapper) && !e.closeFlag && e.rowDefaults) {
     Try([&] { n_.defaults.SetItemClassDefaults(e.wrapper); });
   }
-  if (e.closeFlag && HasMember(e.wrapper, "KillItem")) {
-    Try([&] { LetMember(e.wrapper, "KillItem", Variant(true)); });
+  auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(e.wrapper);
+  if (e.closeFlag && wrapper && wrapper->Answers(runtime::WrapperMember::KillItem)) {
+    Try([&] { wrapper->SetKillItem(true); });
   }
 }
 
@@ -142,7 +141,7 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
   if (!RoutingIsSet(e.folderClass)) {
     bool document = false;
     Try([&] {
-      document = RoutingIsSet(GetMember(n_.objects.General, "ActiveInspector")) && !e.key.empty() &&
+      document = n_.objects.General && RoutingIsSet(n_.objects.General->ActiveInspector()) && !e.key.empty() &&
                  TypeNameOf(e.item) == "PostItem" && n_.links.HasSystemLinks(e.item, false);
     });
     // The post counts as a document of its own folder for this window only:
@@ -153,11 +152,14 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
     }
   }
   if (!RoutingIsSet(e.folderClass)) return StoreCheck(e);
-  const std::string folderAlias = RoutingText(e.folderClass, "FolderAlias");
+  auto* folderClass = runtime::AsAddinObject<runtime::FolderClassFace>(e.folderClass);
+  std::string folderAlias;
+  if (folderClass) Try([&] { folderAlias = folderClass->FolderAlias(); });
   if (folderAlias.substr(0, 1) == "[") return StoreCheck(e);
 
   e.alias = folderAlias;
-  const Variant classFolder = RoutingIsSet(documentFolder) ? documentFolder : RoutingObject(e.folderClass, "Folder");
+  Variant classFolder = documentFolder;
+  if (!RoutingIsSet(classFolder) && folderClass) Try([&] { classFolder = folderClass->Folder(); });
   if (!RoutingIsSet(classFolder)) return Step::Continue;
   std::string formClass;
   Try([&] { formClass = n_.stores.GetFolderMessageClass(classFolder); });
@@ -252,7 +254,8 @@ InspectorRouting::Step InspectorRouting::ReportStoreProblem(Event& e) {
 void InspectorRouting::FolderNotSetUp(Event& e) {
   bool underRoot = false;
   Try([&] {
-    const Variant root = GetMember(n_.objects.General, "QuorvelFolder");
+    if (!n_.objects.General) return;
+    const Variant root = n_.objects.General->QuorvelFolder();
     if (!RoutingIsSet(root) || !RoutingIsSet(e.parentFolder)) return;
     if (RoutingText(e.parentFolder, "StoreID") != RoutingText(root, "StoreID")) return;
     if (RoutingText(e.parentFolder, "EntryID") == RoutingText(root, "EntryID")) return;

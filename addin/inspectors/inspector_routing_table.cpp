@@ -2,6 +2,8 @@
 // item, with the public-copy test of appointments and tasks, the customer
 // form update of contacts and the steps of a mail window.
 #include "addin/inspectors/inspector_routing.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_kinds.h"
@@ -38,15 +40,27 @@ Variant TableObject(const Variant& object, const char* member) {
   return value;
 }
 
-void TableLet(const Variant& wrapper, const char* member, const Variant& value) {
-  Try([&] { LetMember(wrapper, member, value); });
-}
-
-void TableSetObject(const Variant& wrapper, const char* member, const Variant& value) {
+// Binds the routed wrapper through its class's binding member, by the name
+// the class's row gives it; a failure is passed over.
+void TableBind(const Variant& wrapper, const char* binder, const Variant& inspector) {
   Try([&] {
     Args none;
-    Target(wrapper).Set(member, none, value);
+    Target(wrapper).Set(binder, none, inspector);
   });
+}
+
+// Sets one member of the routed wrapper; a wrapper without it is passed over.
+template <class Set>
+void TableSet(const Variant& wrapper, Set set) {
+  if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) Try([&] { set(*face); });
+}
+
+void TableItemID(const Variant& wrapper, const std::string& id) {
+  TableSet(wrapper, [&](runtime::WrapperFace& w) { w.SetItemID(id); });
+}
+
+void TableAlias(const Variant& wrapper, const std::string& alias) {
+  TableSet(wrapper, [&](runtime::WrapperFace& w) { w.SetAlias(alias); });
 }
 
 std::int32_t TableCount(const Variant& collection) {
@@ -69,7 +83,7 @@ bool InspectorRouting::NewWrapper(Event& e, const char* className) {
   if (e.closeFlag && !key.empty() && open.Contains(key)) key.clear();
   if (n_.registry.AddItemToInspectorCollection(open, wrapper, key).empty()) return false;
   e.wrapper = wrapper;
-  TableSetObject(wrapper, kind->binder, e.inspector);
+  TableBind(wrapper, kind->binder, e.inspector);
   return true;
 }
 
@@ -81,29 +95,32 @@ void InspectorRouting::Validate(Event& e) {
 }
 
 void InspectorRouting::RouteByTable(Event& e) {
-  const std::int32_t associations = TableIsSet(e.folderClass) ? TableCount(TableObject(e.folderClass, "Associations")) : 0;
-  const Variant key(e.key);
-  const Variant alias(e.alias);
+  std::int32_t associations = 0;
+  if (auto* folderClass = runtime::AsAddinObject<runtime::FolderClassFace>(e.folderClass)) {
+    associations = static_cast<std::int32_t>(folderClass->Associations.size());
+  }
+  const std::string& key = e.key;
+  const std::string& alias = e.alias;
   e.rowDefaults = true;
 
   if (e.itemClass == kTableContact && associations == 0) {
     if (!NewWrapper(e, "clsContactItem")) return;
-    TableLet(e.wrapper, "ItemID", key);
-    TableLet(e.wrapper, "Alias", alias);
+    TableItemID(e.wrapper, key);
+    TableAlias(e.wrapper, alias);
     ZorvintaFormUpdate(e);
     Validate(e);
     return;
   }
   if (vb::Like(e.messageClass, "IPM.Post*") && e.alias == "Documents") {
     if (!NewWrapper(e, "clsDocumentItem")) return;
-    TableLet(e.wrapper, "ItemID", key);
-    TableLet(e.wrapper, "Alias", alias);
+    TableItemID(e.wrapper, key);
+    TableAlias(e.wrapper, alias);
     Validate(e);
     return;
   }
   if (TypeNameOf(e.item) == "MeetingItem") {
     if (!NewWrapper(e, "clsMeetingItem")) return;
-    TableLet(e.wrapper, "ItemID", key);
+    TableItemID(e.wrapper, key);
     return;
   }
   if (e.itemClass == kTableAppointment || e.itemClass == kTableTask) {
@@ -114,15 +131,15 @@ void InspectorRouting::RouteByTable(Event& e) {
   }
   if (e.itemClass == kTableJournal && (!e.alias.empty() || e.closeFlag)) {
     if (!NewWrapper(e, "clsJournalItem")) return;
-    TableLet(e.wrapper, "Alias", alias);
-    TableLet(e.wrapper, "ItemID", key);
+    TableAlias(e.wrapper, alias);
+    TableItemID(e.wrapper, key);
     Validate(e);
     return;
   }
   if (e.itemClass == kTableContact && associations == 2) {
     if (!NewWrapper(e, "clsAssociations")) return;
-    TableLet(e.wrapper, "Alias", alias);
-    TableLet(e.wrapper, "ItemID", key);
+    TableAlias(e.wrapper, alias);
+    TableItemID(e.wrapper, key);
     Validate(e);
     return;
   }
@@ -135,14 +152,14 @@ void InspectorRouting::RouteByTable(Event& e) {
   if ((!e.alias.empty() && e.alias == mailAlias && e.key.empty()) ||
       (!e.alias.empty() && (e.alias == pickListAlias || e.alias == "Field Mappings"))) {
     if (!NewWrapper(e, "clsPostItem")) return;
-    TableLet(e.wrapper, "Alias", alias);
+    TableAlias(e.wrapper, alias);
     Validate(e);
     return;
   }
   if (vb::Like(e.messageClass, "IPM.Post*")) {
     e.rowDefaults = false;
     if (!NewWrapper(e, "clsPostItem")) return;
-    TableLet(e.wrapper, "Alias", Variant(e.alias == "Email" ? std::string() : e.alias));
+    TableAlias(e.wrapper, e.alias == "Email" ? std::string() : e.alias);
     Validate(e);
     if (!e.closeFlag) e.wrapper = Variant::Nothing();
     return;
@@ -185,19 +202,17 @@ void InspectorRouting::PublicCopyTest(Event& e, const char* copyAlias, std::int3
     }
   }
 
-  const Variant key(e.key);
+  const std::string& key = e.key;
   if (e.publicCopy) {
     if (!NewWrapper(e, appointment ? "clsPublicAppointments" : "clsPublicTaskItem")) return;
-    TableLet(e.wrapper, "ItemID", key);
-    if (TableIsSet(mailboxItem)) {
-      TableSetObject(e.wrapper, appointment ? "PersonalCalendarItem" : "PersonalTaskItem", mailboxItem);
-    }
+    TableItemID(e.wrapper, key);
+    if (TableIsSet(mailboxItem)) TableSet(e.wrapper, [&](runtime::WrapperFace& w) { w.SetPersonalItem(mailboxItem); });
     return;
   }
   Try([&] { n_.defaults.LinkNewItemFromContacts(e.item); });
   if (!NewWrapper(e, appointment ? "clsAppointmentItem" : "clsTaskItem")) return;
-  TableLet(e.wrapper, "ItemID", key);
-  TableLet(e.wrapper, "Alias", Variant(e.alias));
+  TableItemID(e.wrapper, key);
+  TableAlias(e.wrapper, e.alias);
   Validate(e);
 }
 
@@ -228,7 +243,8 @@ InspectorRouting::Step InspectorRouting::MailSteps(Event& e) {
     live = n_.registry.GetItemClassFromItem(e.item, entryIdOnly);
   });
   if (TableIsSet(live)) {
-    const Variant liveItem = TableObject(live, "GetClassItem");
+    Variant liveItem = Variant::Nothing();
+    TableSet(live, [&](runtime::WrapperFace& w) { liveItem = w.ClassItem(); });
     if (TableIsSet(liveItem)) {
       e.closeFlag = true;
       n_.gates.AskDeferredOpen(liveItem);
@@ -240,16 +256,16 @@ InspectorRouting::Step InspectorRouting::MailSteps(Event& e) {
   std::string mailAlias;
   Try([&] { mailAlias = n_.parameters.SystemFolderAlias("E-mail"); });
   if (!NewWrapper(e, "clsMailItem")) return Step::End;
-  TableLet(e.wrapper, "ItemID", Variant(e.key));
-  TableLet(e.wrapper, "Alias", Variant(mailAlias));
+  TableItemID(e.wrapper, e.key);
+  TableAlias(e.wrapper, mailAlias);
   LinkReply(e);
   return Step::Continue;
 }
 
 void InspectorRouting::LinkReply(Event& e) {
-  const Variant general = n_.objects.General;
+  const auto& general = n_.objects.General;
   bool linkReply = true;
-  const Variant control = TableObject(general, "CommandBarCtrl");
+  const Variant control = general ? general->CommandBarCtrl : Variant::Nothing();
   if (TableIsSet(control)) {
     const std::string tag = TableText(control, "Tag");
     if (vb::Like(tag, "Reply*") || vb::Like(tag, "Forward*")) linkReply = false;
@@ -259,8 +275,8 @@ void InspectorRouting::LinkReply(Event& e) {
   const std::string topic = TableText(e.item, "ConversationTopic");
   if (!linkReply || e.key.size() > kTableNewItemKeyLength || topic.empty()) return;
 
-  TableLet(e.wrapper, "ReplyMail", Variant(true));
-  const Variant replied = TableObject(TableObject(general, "ActiveInspector"), "CurrentItem");
+  TableSet(e.wrapper, [](runtime::WrapperFace& w) { w.SetReplyMail(true); });
+  const Variant replied = TableObject(general ? general->ActiveInspector() : Variant::Nothing(), "CurrentItem");
   const bool sameConversation = TableIsSet(replied) && TableText(replied, "ConversationTopic") == topic;
   if (sameConversation) {
     // A customer's replies do not take over the links of a mail without any.
@@ -299,7 +315,7 @@ void InspectorRouting::LinkReply(Event& e) {
   }
 
   // A reply started from a folder view: the links of the selected mail.
-  TableLet(general, "ActivateFromFolder", Variant(true));
+  if (general) general->ActivateFromFolder = true;
   Variant selected = Variant::Nothing();
   Try([&] {
     selected = CallMember(GetMember(GetMember(n_.objects.Application, "ActiveExplorer"), "Selection"), "Item",

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -20,10 +22,26 @@ bool CloseSameObject(const Variant& a, const Variant& b) {
   return CloseIsSet(a) && CloseIsSet(b) && a.AsObject() == b.AsObject();
 }
 
+runtime::WrapperFace* CloseWrapperOf(const Variant& argument) {
+  return runtime::AsAddinObject<runtime::WrapperFace>(argument);
+}
+
+// Whether the argument is a wrapper of the add-in that has the member.
+bool CloseAnswers(const Variant& argument, runtime::WrapperMember member) {
+  auto* wrapper = CloseWrapperOf(argument);
+  return wrapper && wrapper->Answers(member);
+}
+
 std::string CloseItemIdOf(const Variant& argument) {
   std::string id;
-  Try([&] { id = GetMember(argument, "ItemID").ToString(); });
+  if (auto* wrapper = CloseWrapperOf(argument)) Try([&] { id = wrapper->ItemID(); });
   return id;
+}
+
+Variant CloseClassItemOf(const Variant& wrapper) {
+  Variant item = Variant::Nothing();
+  if (auto* face = CloseWrapperOf(wrapper)) Try([&] { item = face->ClassItem(); });
+  return item;
 }
 
 // A standard message class such as "IPM.Contact" (two parts), not a mail:
@@ -38,14 +56,15 @@ bool CloseStripsForm(const std::string& messageClass) {
 void ItemClose::WritePendingChanges(const Variant& argument, const Variant& item) {
   Try([&] {
     if (!n_.logSwitch.LogFieldChanges()) return;
-    Variant changes = GetMember(argument, "FieldChanges");
+    Variant changes = runtime::RequireAddinObject<runtime::WrapperFace>(argument).FieldChanges();
     if (!CloseIsSet(changes) || GetMember(changes, "Count").ToLong() < 1) return;
     if (StoredEntryID(item).empty()) return;
     Variant folderClass = n_.folderClasses.FolderClassByItem(item);
     if (!CloseIsSet(folderClass)) return;
     // The pending changes stay on the wrapper: a history that could not be
     // written loses nothing.
-    n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), item, changes, argument);
+    n_.history.WriteFieldChanges(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder(), item,
+                                 changes, argument);
   });
 }
 
@@ -56,11 +75,13 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
   if (CloseIsSet(active)) Try([&] { current = GetMember(active, "CurrentItem"); });
   if (!CloseIsSet(current)) return false;
   // An Outlook item as argument has no ItemID: its window counts as the one.
-  if (HasMember(argument, "ItemID") && StoredEntryID(current) != CloseItemIdOf(argument)) return false;
+  if (CloseAnswers(argument, runtime::WrapperMember::ItemID) && StoredEntryID(current) != CloseItemIdOf(argument)) {
+    return false;
+  }
 
   n_.activeWindow.SetActiveInspector(Variant::Nothing());
   Try([&] {
-    Variant associated = GetMember(argument, "Associated");
+    Variant associated = runtime::RequireAddinObject<runtime::WrapperFace>(argument).Associated();
     if (!CloseIsSet(associated)) return;
     const std::string associatedId = StoredEntryID(associated);
     Variant windows = GetMember(n_.objects.Application, "Inspectors");
@@ -97,9 +118,7 @@ bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
     Try([&] { entry = open.Item(Variant(i)); });
     if (CloseSameObject(entry, argument)) return false;
     if (!anItem) continue;
-    Variant held = Variant::Nothing();
-    Try([&] { held = GetMember(entry, "GetClassItem"); });
-    if (CloseSameObject(held, argument)) return false;
+    if (CloseSameObject(CloseClassItemOf(entry), argument)) return false;
   }
   return true;
 }
@@ -118,8 +137,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
   Variant item = argument;
   std::string key;
   if (vb::Like(type, "cls*")) {
-    item = Variant::Nothing();
-    Try([&] { item = GetMember(argument, "GetClassItem"); });
+    item = CloseClassItemOf(argument);
   } else if (!vb::Like(type, "*item") && !HasMember(argument, "Subject")) {
     key = CloseItemIdOf(argument);
   }
@@ -150,12 +168,12 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
       }
     }
   }
-  if (!CloseIsSet(found) && HasMember(argument, "GetClassItem")) {
+  if (!CloseIsSet(found) && CloseAnswers(argument, runtime::WrapperMember::ClassItem)) {
     const std::string entryId = StoredEntryID(item);
     for (std::int32_t i = 1; i <= open.Count(); ++i) {
       Variant entry = open.Item(Variant(i));
       std::string entryItemId;
-      Try([&] { entryItemId = StoredEntryID(GetMember(entry, "GetClassItem")); });
+      if (auto* face = CloseWrapperOf(entry)) Try([&] { entryItemId = StoredEntryID(face->ClassItem()); });
       if (CloseSameObject(entry, argument) || (!entryId.empty() && entryItemId == entryId)) {
         found = entry;
         position = i;
@@ -178,8 +196,8 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     }
     // A wrapper class without ShutDown takes no part in it: it lets go of
     // its item itself.
-    if (!keepInspectorOpen && CloseIsSet(wrapper) && HasMember(wrapper, "ShutDown")) {
-      auto ended = CaughtError([&] { CallMember(wrapper, "ShutDown"); });
+    if (!keepInspectorOpen && CloseAnswers(wrapper, runtime::WrapperMember::ShutDown)) {
+      auto ended = CaughtError([&] { CloseWrapperOf(wrapper)->ShutDown(); });
       if (ended && forgotten && !failed) failed = ended;
     }
     if (failed) runtime::ShowStandardError(n_.boxes, "CloseItem", *failed);

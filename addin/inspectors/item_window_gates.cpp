@@ -1,6 +1,7 @@
 #include "addin/inspectors/item_window_gates.h"
 
 #include "addin/inspectors/wrapper_kinds.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
@@ -49,7 +50,7 @@ void GateSetObject(const Variant& target, const char* member, const Variant& val
 
 }  // namespace
 
-Variant ItemWindowGates::General() const { return n_.objects.General; }
+runtime::GeneralState* ItemWindowGates::General() const { return n_.objects.General.get(); }
 
 std::string ItemWindowGates::Mode() const {
   const Variant& mode = n_.state.ActivityState;
@@ -95,8 +96,9 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
   Try([&] { shown = GateWindowShown(caption); });
   if (!shown) return GateOutcome::Continue;
 
-  const Variant general = General();
-  const std::string activeId = GateText(general, "ActiveInspectorID");
+  runtime::GeneralState* general = General();
+  std::string activeId;
+  if (general) Try([&] { activeId = general->ActiveInspectorID(); });
   Variant live = Variant::Nothing();
   // An empty id is no item's: a window of a new item never stands for it.
   if (!activeId.empty()) {
@@ -105,7 +107,9 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
       for (std::int32_t i = 1; i <= open.Count(); ++i) {
         Variant wrapper = open.Item(Variant(i));
         std::string id;
-        Try([&] { id = StoredEntryID(GetMember(wrapper, "GetClassItem")); });
+        if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) {
+          Try([&] { id = StoredEntryID(face->ClassItem()); });
+        }
         if (id == activeId) {
           live = wrapper;
           break;
@@ -113,14 +117,14 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
       }
     });
   }
-  Try([&] { GateSetObject(general, "ActiveInspector", inspector); });
+  if (general) Try([&] { general->SetActiveInspector(inspector); });
   if (!GateIsSet(live)) {
     modQVL::DoEvents(n_.tracer);
     return GateOutcome::End;
   }
-  Try([&] { CallMember(live, "OpenMail", {GetMember(inspector, "CurrentItem")}); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(live).OpenMail(GetMember(inspector, "CurrentItem")); });
   modQVL::DoEvents(n_.tracer);
-  Try([&] { GateSetObject(general, "ActiveInspector", inspector); });
+  if (general) Try([&] { general->SetActiveInspector(inspector); });
   modQVL::DoEvents(n_.tracer);
   return GateOutcome::End;
 }
@@ -145,25 +149,20 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
     if (mailbox) return GateOutcome::End;
   }
 
-  const Variant general = General();
+  runtime::GeneralState* general = General();
   // The selection reader: the forwarded item is collected and its window
   // closed once it is wrapped.
-  bool fromViewControl = false;
-  Try([&] { fromViewControl = GetMember(general, "GetItemFromViewControl").ToBool(); });
+  const bool fromViewControl = general && general->GetItemFromViewControl;
   if (fromViewControl) {
     closeFlag = true;
     Try([&] {
-      Variant items = GetMember(general, "Items");
-      if (!GateIsSet(items)) {
-        items = Variant(std::static_pointer_cast<Object>(Collection::Create()));
-        GateSetObject(general, "Items", items);
-      }
-      CallMember(items, "Add", {item});
+      if (!GateIsSet(general->Items)) general->Items = Variant(std::static_pointer_cast<Object>(Collection::Create()));
+      CallMember(general->Items, "Add", {item});
     });
   }
 
   // A command opening an item of a view control captures it.
-  const std::string openAssociated = GateText(general, "CommandBarOpenAssociated");
+  const std::string openAssociated = general ? general->CommandBarOpenAssociated : std::string();
   openAssociatedWasEmpty = openAssociated.empty();
   if (openAssociatedWasEmpty) return GateOutcome::Continue;
   Variant opened = Variant::Nothing();
@@ -173,11 +172,11 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
   });
   // "VC Open": the item is shown as usual; the command clears its request.
   if (Mode() == kModeViewControlOpen) return GateOutcome::Continue;
-  Try([&] { LetMember(general, "CommandBarOpenAssociated", Variant(std::string())); });
-  Try([&] { LetMember(general, "CommandBarOpenItem", Variant(StoredEntryID(opened))); });
+  general->CommandBarOpenAssociated.clear();
+  general->CommandBarOpenItem = StoredEntryID(opened);
   closeFlag = true;
   Try([&] {
-    Variant control = GetMember(general, "CommandBarCtrl");
+    Variant control = general->CommandBarCtrl;
     if (GateIsSet(control) && HasMember(control, "Tag") && GetMember(control, "Tag").ToString() == kGateRemoveLinkTag) {
       n_.state.ActivityState = Variant(std::string(kModeKillNext));
     }
@@ -201,12 +200,14 @@ void ItemWindowGates::CloseWithClosingWrapper(const Variant& inspector) {
     if (key.empty()) continue;
     if (!Try([&] { GateSetObject(wrapper, kind->binder, inspector); })) {
       n_.inspectors.RemoveEntryOf(wrapper);
-      Try([&] { CallMember(wrapper, "ShutDown"); });
+      Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ShutDown(); });
       continue;
     }
-    Try([&] { LetMember(wrapper, "ItemID", Variant(std::string())); });
-    Try([&] { LetMember(wrapper, "Alias", Variant(std::string(kGateClosingAlias))); });
-    Try([&] { LetMember(wrapper, "KillItem", Variant(true)); });
+    auto* made = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    if (!made) return;
+    Try([&] { made->SetItemID(std::string()); });
+    Try([&] { made->SetAlias(kGateClosingAlias); });
+    Try([&] { made->SetKillItem(true); });
     return;
   }
 }

@@ -108,7 +108,8 @@ class ItemWindowGates {
   void EndEvent();
 
  private:
-  Variant General() const;
+  // clsGeneral; null before the start-up makes it.
+  runtime::GeneralState* General() const;
   std::string Mode() const;
 
   ItemWindowGateNeighbours n_;

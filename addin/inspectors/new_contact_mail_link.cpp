@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -39,7 +40,7 @@ void NewContactMailLink::CloseExplorerOpenedMeanwhile(const std::vector<Variant>
   if (now.size() < 2) return;
   const Variant& last = now.back();
   if (std::any_of(before.begin(), before.end(), [&](const Variant& w) { return LinkSameObject(w, last); })) return;
-  Try([&] { CallMember(CallMember(last, "GetExplorerObject"), "Close"); });
+  Try([&] { CallMember(runtime::RequireAddinObject<runtime::WrapperFace>(last).GetExplorerObject(), "Close"); });
 }
 
 void NewContactMailLink::LinkMailToNewContact(const Variant& contact) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -14,7 +15,7 @@ bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 // The wrapper's item, or Nothing when the wrapper no longer answers.
 Variant ClassItemOf(const Variant& wrapper) {
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) Try([&] { item = face->ClassItem(); });
   return item;
 }
 

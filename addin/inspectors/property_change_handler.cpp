@@ -6,6 +6,8 @@
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/collection.h"
@@ -15,6 +17,10 @@
 #include "platform/automation/vbruntime.h"
 
 namespace qv::inspectors {
+
+using runtime::FolderClassFace;
+using runtime::WrapperFace;
+using runtime::WrapperMember;
 
 namespace {
 
@@ -26,6 +32,12 @@ bool ChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != null
 void ChangeSetObject(const Variant& target, std::string_view name, const Variant& value) {
   Args none;
   Target(target).Set(name, none, value);
+}
+
+WrapperFace& ChangeWrapper(const Variant& wrapper) { return runtime::RequireAddinObject<WrapperFace>(wrapper); }
+
+FolderClassFace& ChangeFolderClass(const Variant& folderClass) {
+  return runtime::RequireAddinObject<FolderClassFace>(folderClass);
 }
 
 bool ChangeLikeAny(const std::string& text, std::initializer_list<const char*> patterns) {
@@ -69,10 +81,11 @@ void PropertyChangeHandler::CommonPropertyChangeEventHandler(const std::string& 
   modQVL::TraceScope trace(n_.tracer, kChangeModule, kChangeProcedure);
   const std::string lower = vb::LCase(property);
 
+  auto* w = runtime::AsAddinObject<WrapperFace>(wrapper);
   bool openedBefore = false;
-  if (HasMember(wrapper, "OpenEvent")) Try([&] { openedBefore = GetMember(wrapper, "OpenEvent").ToBool(); });
+  if (w && w->Answers(WrapperMember::OpenEvent)) Try([&] { openedBefore = w->OpenEvent(); });
 
-  if (HasMember(wrapper, "Alias") && Holds([&] { return GetMember(wrapper, "Alias").ToString().empty(); })) return;
+  if (w && w->Answers(WrapperMember::Alias) && Holds([&] { return w->Alias().empty(); })) return;
 
   if (vb::Like(lower, "email*address")) {
     Try([&] {
@@ -81,18 +94,17 @@ void PropertyChangeHandler::CommonPropertyChangeEventHandler(const std::string& 
     });
   }
 
-  if (HasMember(wrapper, "EventManager")) {
-    const bool skipped =
-        Holds([&] { return EventManagerStandsBack(GetMember(wrapper, "EventManager").ToString(), lower); });
+  if (w && w->Answers(WrapperMember::EventManager)) {
+    const bool skipped = Holds([&] { return EventManagerStandsBack(w->EventManager(), lower); });
     if (skipped) return;
   }
 
   // From here a failing reaction ends the handler without a word.
   Try([&] {
-    Variant item = GetMember(wrapper, "GetClassItem");
+    Variant item = ChangeWrapper(wrapper).ClassItem();
     if (lower == "requiredattendees" || lower == "statusoncompletionrecipients") {
       n_.links.LinkRecipients(wrapper);
-      if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0 && GetMember(wrapper, "OpenEvent").ToBool()) {
+      if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0 && ChangeWrapper(wrapper).OpenEvent()) {
         LinksReactions(wrapper, item, commandBar, openedBefore);
       }
     } else if (lower == "links") {
@@ -106,19 +118,20 @@ void PropertyChangeHandler::CommonPropertyChangeEventHandler(const std::string& 
 
 void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant& item, const Variant& commandBar,
                                            bool openedBefore) {
-  const std::string alias = GetMember(wrapper, "Alias").ToString();
+  WrapperFace& w = ChangeWrapper(wrapper);
+  const std::string alias = w.Alias();
   const std::string messageClass = GetMember(item, "MessageClass").ToString();
-  if (alias == "Tasks" || alias == "Appointments") CallMember(wrapper, "SetSubject");
+  if (alias == "Tasks" || alias == "Appointments") w.SetSubject();
 
   // A stored item whose window is still opening has its user links already.
   if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
-    const bool opening = HasMember(wrapper, "OpenEvent") && ChangeIsSet(commandBar) &&
-                         !GetMember(wrapper, "OpenEvent").ToBool() && !StoredEntryID(item).empty();
+    const bool opening = w.Answers(WrapperMember::OpenEvent) && ChangeIsSet(commandBar) && !w.OpenEvent() &&
+                         !StoredEntryID(item).empty();
     if (!opening) n_.links.LinkUsers(wrapper, true);
   }
 
-  Variant controls = GetMember(wrapper, "Controls");
-  if (ChangeIsSet(controls) && ChangeIsActivityClass(messageClass) && GetMember(wrapper, "OpenEvent").ToBool()) {
+  Variant controls = w.Controls();
+  if (ChangeIsSet(controls) && ChangeIsActivityClass(messageClass) && w.OpenEvent()) {
     Variant viewControls = n_.controls.ControlsByType(item, "IOVCtl", 1);
     if (GetMember(viewControls, "Count").ToLong() > 0) {
       n_.controls.LoadViewControl(item, CallMember(viewControls, "Item", {Variant::Long(1)}));
@@ -133,7 +146,7 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 
   Try([&] {
     if (topAlias.empty()) return;
-    Variant associated = GetMember(wrapper, "Associated");
+    Variant associated = w.Associated();
     if (!ChangeIsSet(associated)) return;
     if (!n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) return;
     n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(n_.links.SearchKey(associated)));
@@ -141,9 +154,9 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 
   if (openedBefore) {
     Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
-    if (ChangeIsSet(folderClass) && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
+    if (ChangeIsSet(folderClass) && ChangeFolderClass(folderClass).Associations.empty()) {
       Variant before = Variant::Nothing();
-      Try([&] { before = GetMember(wrapper, "Associated"); });
+      Try([&] { before = w.Associated(); });
       FindAssociated(wrapper, item, topAlias);
       WriteAssociatingFields(wrapper, item, folderClass, messageClass, before);
     }
@@ -155,11 +168,11 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant& item, const std::string& messageClass,
                                            const std::string& alias) {
   Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
-  if (!ChangeIsSet(folderClass) || !GetMember(folderClass, "LinksToolBar").ToBool()) return;
-  Variant combo = n_.controls.ControlClassByTag(GetMember(wrapper, "Controls"), "Links");
+  if (!ChangeIsSet(folderClass) || !ChangeFolderClass(folderClass).LinksToolBar) return;
+  Variant combo = n_.controls.ControlClassByTag(ChangeWrapper(wrapper).Controls(), "Links");
   if (!ChangeIsSet(combo)) return;
 
-  Variant box = GetMember(combo, "GetClassItem");
+  Variant box = ChangeWrapper(combo).ClassItem();
   const std::string earlierText = GetMember(box, "Text").ToString();
   CallMember(box, "Clear");
   auto entries = Collection::Create();
@@ -226,13 +239,14 @@ std::string PropertyChangeHandler::TopLevelAlias(const Variant& item, const std:
 }
 
 void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant& item, const std::string& topAlias) {
+  WrapperFace& w = ChangeWrapper(wrapper);
   Variant links = GetMember(item, "Links");
   if (topAlias.empty()) {
     const std::int32_t count = GetMember(links, "Count").ToLong();
     if (count == 0) {
-      ChangeSetObject(wrapper, "Associated", Variant::Nothing());
-    } else if (!ChangeIsSet(GetMember(wrapper, "Associated"))) {
-      ChangeSetObject(wrapper, "Associated", GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"));
+      w.SetAssociated(Variant::Nothing());
+    } else if (!ChangeIsSet(w.Associated())) {
+      w.SetAssociated(GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"));
     }
     return;
   }
@@ -240,15 +254,15 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
   // The associated item stays while the item still links it and it lies
   // under the same top-level folder.
   Try([&] {
-    Variant associated = GetMember(wrapper, "Associated");
+    Variant associated = w.Associated();
     if (!ChangeIsSet(associated)) return;
     const bool stays = n_.linking.LinkExistsByID(item, associated) &&
                        n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")) == topAlias;
-    if (!stays) ChangeSetObject(wrapper, "Associated", Variant::Nothing());
+    if (!stays) w.SetAssociated(Variant::Nothing());
   });
 
   Try([&] {
-    if (ChangeIsSet(GetMember(wrapper, "Associated"))) return;
+    if (ChangeIsSet(w.Associated())) return;
     std::int32_t i = 1;
     while (i <= GetMember(links, "Count").ToLong()) {
       Variant linked = Variant::Nothing();
@@ -266,8 +280,8 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
         std::string linkedAlias;
         Try([&] { linkedAlias = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); });
         if (linkedAlias == topAlias) {
-          ChangeSetObject(wrapper, "Associated", linked);
-          LetMember(wrapper, "AssociatedAlias", Variant(topAlias));
+          w.SetAssociated(linked);
+          w.SetAssociatedAlias(topAlias);
           return;
         }
       }
@@ -281,7 +295,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
 // as still linked.
 bool PropertyChangeHandler::AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before) {
   if (!ChangeIsSet(before)) return false;
-  if (ValueOr([&] { return ChangeIsSet(GetMember(wrapper, "Associated")); }, true)) return false;
+  if (ValueOr([&] { return ChangeIsSet(ChangeWrapper(wrapper).Associated()); }, true)) return false;
   return !ValueOr([&] { return n_.linking.LinkExistsByID(item, before); }, true);
 }
 
@@ -289,7 +303,7 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
                                                    const Variant& folderClass, const std::string& messageClass,
                                                    const Variant& before) {
   const bool contact = vb::Like(messageClass, "IPM.Contact*");
-  Variant source = GetMember(wrapper, "Associated");
+  Variant source = ChangeWrapper(wrapper).Associated();
   if (!ChangeIsSet(source)) {
     if (n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) {
       n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(std::string()));
@@ -298,8 +312,8 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
     // associating fields it would have given are emptied; it is never saved.
     Variant folder = Variant::Nothing();
     if (contact) {
-      const std::string associatedAlias = GetMember(wrapper, "AssociatedAlias").ToString();
-      folder = associatedAlias.empty() ? GetMember(folderClass, "Folder") : n_.folders.FolderByAlias(associatedAlias);
+      const std::string associatedAlias = ChangeWrapper(wrapper).AssociatedAlias();
+      folder = associatedAlias.empty() ? ChangeFolderClass(folderClass).Folder() : n_.folders.FolderByAlias(associatedAlias);
     } else {
       folder = n_.folders.FolderByAlias(n_.settings.CompanyFolderAlias());
     }
@@ -347,7 +361,7 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
     });
     if (ChangeIsSet(linkedClass) && ChangeIsSet(ownClass)) {
       const std::string singular =
-          modQVL::Singular(n_.tracer, n_.boxes, GetMember(linkedClass, "FolderAlias").ToString());
+          modQVL::Singular(n_.tracer, n_.boxes, ChangeFolderClass(linkedClass).FolderAlias());
       const std::string searchKeyName = prefix + "Primary" + singular + "SearchKey";
       if (n_.fields.FieldValue(item, searchKeyName).Text().empty() &&
           (n_.fields.HasUserProperty(item, searchKeyName) || !vb::Like(messageClass, "*.Contact*"))) {
@@ -365,12 +379,12 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
 void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Variant& item) {
   if (!vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Activity*")) return;
   if (!n_.settings.LoadRegardingByType()) return;
-  Variant controls = GetMember(wrapper, "Controls");
+  Variant controls = ChangeWrapper(wrapper).Controls();
   if (!ChangeIsSet(controls)) return;
   Variant regarding = n_.controls.ControlClassByTag(controls, "QV Regarding");
   if (!ChangeIsSet(regarding)) return;
   const std::string byType = vb::Trim(GetMember(item, "Type").ToString()) + " Regarding";
-  Variant list = GetMember(regarding, "GetClassItem");
+  Variant list = ChangeWrapper(regarding).ClassItem();
   if (n_.controls.PickListExists(byType)) {
     n_.controls.LoadPickList(list, byType);
   } else {
@@ -379,7 +393,7 @@ void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Vari
 }
 
 void PropertyChangeHandler::Tail(const std::string& property, const Variant& wrapper, const Variant& item) {
-  if (GetMember(wrapper, "EventManager").ToString() != event_manager::kNoAttributes) {
+  if (ChangeWrapper(wrapper).EventManager() != event_manager::kNoAttributes) {
     n_.links.SetFieldAttributes(wrapper, property);
   }
 
@@ -394,7 +408,7 @@ void PropertyChangeHandler::Tail(const std::string& property, const Variant& wra
     }
   }
 
-  if (property == "Email1Address" && GetMember(wrapper, "Alias").ToString() == n_.settings.SystemFolderAlias("Users") &&
+  if (property == "Email1Address" && ChangeWrapper(wrapper).Alias() == n_.settings.SystemFolderAlias("Users") &&
       GetMember(item, "FullName").ToString().empty()) {
     const std::string address = GetMember(n_.links.SafeItem(item, true), "Email1Address").ToString();
     if (!address.empty()) {

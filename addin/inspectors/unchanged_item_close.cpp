@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -21,14 +22,15 @@ void UnchangedCleanAndClose(modQVL::ExecutionLog& tracer, const Variant& item) {
 }  // namespace
 
 void SaveAndCloseInspector(modQVL::ExecutionLog& tracer, const Variant& wrapper) {
-  if (Test([&] { return GetMember(wrapper, "ItemChanged").ToBool(); }) != Tri::False) return;
+  auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (!w || Test([&] { return w->ItemChanged(); }) != Tri::False) return;
   Variant item = Variant::Nothing();
-  if (!Try([&] { item = GetMember(wrapper, "GetClassItem"); }) || !item.IsObject() || !item.AsObject()) return;
+  if (!Try([&] { item = w->ClassItem(); }) || !item.IsObject() || !item.AsObject()) return;
 
   // A Saved that cannot be read counts as unsaved: the save then decides.
   if (Test([&] { return GetMember(item, "Saved").ToBool(); }) != Tri::True) {
     if (inspectors::StoredEntryID(item).empty()) return;
-    Try([&] { LetMember(wrapper, "OpenEvent", Variant(false)); });
+    Try([&] { w->SetOpenEvent(false); });
     if (!Try([&] { CallMember(item, "Save"); })) return;
   }
   UnchangedCleanAndClose(tracer, item);

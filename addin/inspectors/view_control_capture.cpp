@@ -1,8 +1,10 @@
 #include "addin/inspectors/view_control_capture.h"
 
 #include <optional>
+#include <utility>
 
 #include "addin/inspectors/item_window_gates.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -14,7 +16,7 @@ std::string ViewControlCapture::OpenAndCapture(const Variant& viewControl, const
                                                bool showItem) {
   modQVL::TraceScope trace(n_.tracer, "clsCommandBarButton", "GetAssociatedItemFromViewControl");
   n_.state.ActivityState = Variant(std::string(showItem ? kModeViewControlOpen : ""));
-  Try([&] { LetMember(n_.objects.General, "CommandBarOpenAssociated", Variant(folderAlias)); });
+  if (n_.objects.General) n_.objects.General->CommandBarOpenAssociated = folderAlias;
   std::optional<AutomationError> failed = CaughtError([&] { CallMember(viewControl, "Open"); });
   std::string captured = Finish();
   if (failed) throw *failed;
@@ -22,17 +24,16 @@ std::string ViewControlCapture::OpenAndCapture(const Variant& viewControl, const
 }
 
 std::string ViewControlCapture::Finish() {
-  const Variant general = n_.objects.General;
+  runtime::GeneralState* general = n_.objects.General.get();
   const Variant& mode = n_.state.ActivityState;
   if (mode.IsString() && vb::LCase(mode.AsString()) == "kill next2") {
     runtime::ShowMessage(n_.boxes, kOneItemAtATimeText);
-    Try([&] { LetMember(general, "CommandBarOpenItem", Variant(std::string())); });
+    if (general) general->CommandBarOpenItem.clear();
   }
   n_.state.ActivityState = Variant(std::string());
-  std::string captured;
-  Try([&] { captured = GetMember(general, "CommandBarOpenItem").ToString(); });
-  Try([&] { LetMember(general, "CommandBarOpenItem", Variant(std::string())); });
-  Try([&] { LetMember(general, "CommandBarOpenAssociated", Variant(std::string())); });
+  if (!general) return {};
+  std::string captured = std::exchange(general->CommandBarOpenItem, std::string());
+  general->CommandBarOpenAssociated.clear();
   return captured;
 }
 

@@ -1,5 +1,6 @@
 #include "addin/inspectors/wrapper_registry.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -51,7 +52,7 @@ std::string OpenWrapperRegistry::AddItemToInspectorCollection(Collection& open, 
     if (key.empty()) {
       const std::string type = RegistryTypeName(entry);
       if (vb::Like(type, "cls*")) {
-        Variant item = GetMember(entry, "GetClassItem");
+        Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(entry).ClassItem();
         if (RegistryIsSet(item)) key = StoredEntryID(item);
         if (key.empty()) key = GeneratedKey(open);
       } else if (vb::Like(type, "Appointment*") || vb::Like(type, "Task*")) {
@@ -68,7 +69,7 @@ std::string OpenWrapperRegistry::AddItemToInspectorCollection(Collection& open, 
       open.Remove(Variant(key));
       // The earlier wrapper would otherwise keep its hooks on an item whose
       // window the new one now runs.
-      if (IsProgramWrapper(earlier)) Try([&] { CallMember(earlier, "ShutDown"); });
+      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(earlier)) Try([&] { face->ShutDown(); });
       if (position >= 1 && position <= open.Count()) {
         open.Add(entry, key, Variant(position));
         return;
@@ -90,7 +91,8 @@ void OpenWrapperRegistry::ClearItemChanged(const Variant& itemOrWrapper) {
       bool entryIdOnly = false;
       wrapper = GetItemClassFromItem(itemOrWrapper, entryIdOnly);
     }
-    if (HasMember(wrapper, "ItemChanged")) LetMember(wrapper, "ItemChanged", Variant(false));
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    if (face && face->Answers(runtime::WrapperMember::ItemChanged)) face->SetItemChanged(false);
   });
 }
 
@@ -98,16 +100,17 @@ std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const 
   if (!RegistryIsSet(item)) return {};
   bool entryIdOnly = false;
   Variant wrapper = GetItemClassFromItem(item, entryIdOnly);
-  if (!HasMember(wrapper, "EventManager")) return {};
-  std::string previous = GetMember(wrapper, "EventManager").ToString();
-  if (force || previous.empty()) LetMember(wrapper, "EventManager", Variant(mode));
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (!face || !face->Answers(runtime::WrapperMember::EventManager)) return {};
+  std::string previous = face->EventManager();
+  if (force || previous.empty()) face->SetEventManager(mode);
   return previous;
 }
 
 bool OpenWrapperRegistry::WindowIsGone(const Variant& entry) {
   if (!RegistryIsSet(entry)) return true;
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(entry, "GetClassItem"); });
+  if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(entry)) Try([&] { item = face->ClassItem(); });
   if (!RegistryIsSet(item)) return true;
   Variant inspector = Variant::Nothing();
   auto failed = CaughtError([&] { inspector = GetMember(item, "GetInspector"); });

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -39,9 +40,10 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   modQVL::TraceScope trace(n_.tracer, "modQVL", "CommonWriteEventHandler");
 
   // A bare item, or a wrapper not bound to an item, has nothing to write.
-  if (!HasMember(wrapper, "GetClassItem")) return true;
+  auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (!w || !w->Answers(runtime::WrapperMember::ClassItem)) return true;
   Variant item = Variant::Nothing();
-  Try([&] { item = GetMember(wrapper, "GetClassItem"); });
+  Try([&] { item = w->ClassItem(); });
   if (!WriteIsSet(item)) return true;
 
   // Writing the history may raise this wrapper's own Write again; that inner
@@ -60,7 +62,7 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
 
   if (raiseEvents) {
     Try([&] {
-      Variant associated = GetMember(wrapper, "Associated");
+      Variant associated = w->Associated();
       n_.controlEvents.ControlEvents(wrapper, associated);
     });
   }
@@ -68,8 +70,9 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
 }
 
 void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item, Variant& changes) {
+  auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
   Variant pending = Variant::Nothing();
-  Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
+  if (w) Try([&] { pending = w->FieldChanges(); });
   if (!WriteIsSet(pending)) return;
   changes = pending;
   if (ValueOr([&] { return GetMember(pending, "Count").ToLong(); }, 0) < 1) return;
@@ -82,7 +85,7 @@ void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item
 
   Variant folder = Variant::Nothing();
   Try([&] {
-    const std::string alias = GetMember(wrapper, "Alias").ToString();
+    const std::string alias = w->Alias();
     if (n_.folders.HasFolderClass(alias)) folder = n_.folders.ClassFolder(alias);
   });
 
@@ -94,10 +97,7 @@ void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item
   std::optional<AutomationError> failed =
       CaughtError([&] { written = n_.history.WriteFieldChanges(folder, item, changes, wrapper); });
   if (written) {
-    Try([&] {
-      Args none;
-      Target(wrapper).Set("FieldChanges", none, WriteNewCollection());
-    });
+    Try([&] { w->SetFieldChanges(WriteNewCollection()); });
     return;
   }
   // The changes stay on the wrapper, so the next write (or the close) writes

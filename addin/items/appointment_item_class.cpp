@@ -274,15 +274,15 @@ void AppointmentItemClass::Send(ItemWrapper& wrapper) const {
 void AppointmentItemClass::SetSubject(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
   if (!Holds([&] { return ApptEntryID(item).empty() && GetMember(item, "Subject").ToString().empty(); })) return;
-  if (!Holds([&] { return wrapper.Associated().HoldsObject() || ApptLinkCount(item) > 0; })) return;
+  if (!Holds([&] { return wrapper.AssociatedItem().HoldsObject() || ApptLinkCount(item) > 0; })) return;
   if (!Holds([&] { return n_.settings.SubjectDefaultAsName(); })) return;
-  if (!wrapper.Associated().HoldsObject()) {
+  if (!wrapper.AssociatedItem().HoldsObject()) {
     Try([&] {
       wrapper.SetAssociated(GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(1)}), "Item"));
     });
   }
   Try([&] {
-    const Variant& associated = wrapper.Associated();
+    const Variant& associated = wrapper.AssociatedItem();
     if (!vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) return;
     const std::string name = n_.fields.DefaultFieldValue(associated, wrapper.associatedAlias);
     if (!name.empty()) LetMember(item, "Subject", Variant(name + ": "));

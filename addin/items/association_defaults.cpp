@@ -1,6 +1,8 @@
 #include "addin/items/association_defaults.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -29,7 +31,7 @@ bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associatio
     if (!ownId.empty() && ownId == inspectors::StoredEntryID(parent)) return;
 
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(associationAlias, "");
-    if (folderClass.IsObject() && folderClass.AsObject() && GetMember(folderClass, "ReturnCustomFields").ToBool()) {
+    if (folderClass.IsObject() && folderClass.AsObject() && runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields) {
       n_.copying.ReturnCustomFields(associationItem, parent);
     }
     n_.pump.DoEvents(parent);

@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrapper.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -60,14 +61,14 @@ bool AssociationWrapperBehaviour::VerifyAssociation(ItemWrapper& wrapper, const 
   modQVL::TraceScope trace(wrapper.Neighbours().tracer, wrapper.Kind().className, "xVerifyAssociation");
   bool verdict = false;
   const auto failed = CaughtError([&] {
-    const Variant item = GetMember(other, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(other).ClassItem();
     if (!AssociationItemStored(item)) {
       verdict = true;
       return;
     }
     const std::string list = n_.links.LinkList(item);
     if (list.empty()) return;
-    const auto sides = n_.sides.SidesOf(GetMember(other, "Alias").ToString());
+    const auto sides = n_.sides.SidesOf(runtime::RequireAddinObject<runtime::WrapperFace>(other).Alias());
     if (sides.size() < 2) return;
     std::string others = list;
     const std::string own = n_.links.SearchKey(wrapper.Item());

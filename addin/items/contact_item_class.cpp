@@ -52,7 +52,7 @@ void ContactItemClass::PrepareOpen(ItemWrapper& wrapper) const {
 void ContactItemClass::FinishOpen(ItemWrapper& wrapper) const {
   // A new contact made from another record of the contacts folder starts
   // without that record's name.
-  if (wrapper.alias != kContactsAlias || !wrapper.Associated().HoldsObject()) return;
+  if (wrapper.alias != kContactsAlias || !wrapper.AssociatedItem().HoldsObject()) return;
   const Variant& item = wrapper.Item();
   if (ContactHasNoEntryId(item)) LetMember(item, "FullName", Variant(std::string()));
 }

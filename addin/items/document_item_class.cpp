@@ -27,11 +27,11 @@ void DocumentItemClass::PrepareOpen(ItemWrapper& wrapper) const {
 }
 
 void DocumentItemClass::AfterSetAssociated(ItemWrapper& wrapper) const {
-  if (!wrapper.Associated().HoldsObject()) return;
+  if (!wrapper.AssociatedItem().HoldsObject()) return;
   if (!ValueOr([&] { return n_.entryIds.SafeEntryID(wrapper.Item()).empty(); }, false)) return;
   wrapper.eventManager = kDocumentLinkingMode;
-  Try([&] { n_.linking.AddLink(wrapper.Item(), wrapper.Associated()); });
-  Try([&] { n_.linking.AddPrimaryLinks(wrapper.Item(), wrapper.Associated()); });
+  Try([&] { n_.linking.AddLink(wrapper.Item(), wrapper.AssociatedItem()); });
+  Try([&] { n_.linking.AddPrimaryLinks(wrapper.Item(), wrapper.AssociatedItem()); });
   wrapper.eventManager = kDocumentOpenedMode;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -78,6 +79,7 @@ void ItemWrapper::Bind(const Variant& inspector) {
 }
 
 void ItemWrapper::OpenMail(const Variant& item) {
+  Require(member::MailMembers, runtime::WrapperMember::OpenMail);
   modQVL::TraceScope trace(n_.tracer, kind_.className, "OpenMail");
   // Held for the call: the window asked for below is announced to the
   // routing, which may register another wrapper in this one's place.
@@ -102,7 +104,7 @@ void ItemWrapper::Hook(const Variant& item) {
   });
 }
 
-void ItemWrapper::ShutDown() {
+void ItemWrapper::ShutDownWrapper() {
   modQVL::TraceScope trace(n_.tracer, kind_.className, "ShutDown");
   windowWrapper_ = Variant::Nothing();
   commandBar_ = Variant::Nothing();
@@ -118,6 +120,7 @@ void ItemWrapper::ShutDown() {
 }
 
 void ItemWrapper::SetAssociated(const Variant& associated) {
+  Require(member::Associated, runtime::WrapperMember::Associated);
   if (!associated.HoldsObject()) {
     associated_ = Variant::Nothing();
     return;
@@ -168,7 +171,7 @@ void ItemWrapper::Dispatch(std::string_view event, Args& args) {
 // ----- Open --------------------------------------------------------------------------
 
 void ItemWrapper::ReleaseUnlessShutDownByName() {
-  if (!kind_.Has(member::ShutDown)) ShutDown();
+  if (!kind_.Has(member::ShutDown)) ShutDownWrapper();
 }
 
 bool ItemWrapper::CancelOpening() {
@@ -197,8 +200,9 @@ void ItemWrapper::MakeCommandBar() {
     Variant bar = n_.window.NewCommandBar();
     if (!bar.HoldsObject()) return;
     commandBar_ = bar;
-    Target(bar).Set("ParentItemClass", Me());
-    Target(bar).Set("SetObject", item_);
+    runtime::WrapperFace& builder = runtime::RequireAddinObject<runtime::WrapperFace>(bar);
+    builder.SetParentItemClass(Me());
+    builder.SetObject(item_);
   });
   if (!alias.empty() && Holds([&] { return Behaviour().BuildsTabPages(*this); })) {
     Try([&] { n_.window.InitializeMultiPage(Me(), controls); });
@@ -212,11 +216,12 @@ void ItemWrapper::MakeWindowWrapper() {
   windowWrapper_ = wrapper;
   Try([&] { n_.window.DoEvents(Me()); });
   Try([&] {
-    Target(wrapper).Set("ActiveInspector", GetMember(item_, "GetInspector"));
+    runtime::WrapperFace& window = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+    window.SetActiveInspector(GetMember(item_, "GetInspector"));
     if (kind_.mail) {
-      LetMember(wrapper, "ItemID", Variant(itemId));
+      window.SetItemID(itemId);
     } else {
-      LetMember(wrapper, "Alias", Variant(alias));
+      window.SetAlias(alias);
     }
   });
 }
@@ -369,7 +374,7 @@ bool ItemWrapper::OnWrite() {
 
 void ItemWrapper::TellWindowOfClose() {
   if (kind_.mail && windowWrapper_.HoldsObject()) {
-    Try([&] { LetMember(windowWrapper_, "ItemCloseEvent", Variant(true)); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(windowWrapper_).SetItemCloseEvent(true); });
   }
 }
 

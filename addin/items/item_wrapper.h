@@ -16,8 +16,10 @@
 // Each event handler and method traces its entry and exit under the class's
 // name ("oContactItem_Open", "ShutDown").
 //
-// Everything else is reached by name; the members are the contract other
-// subsystems rely on (docs/addin/items.md lists them per class).
+// Scripts and forms reach the members by name; the add-in's own C++ reaches
+// the same members through runtime::WrapperFace, which answers only the
+// members of the class's row, as its member table does (docs/addin/items.md
+// lists them per class).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@
 
 #include "addin/items/item_event_handlers.h"
 #include "addin/items/item_wrapper_kinds.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
 
@@ -34,7 +37,7 @@ class clsTimer;
 
 namespace qv::items {
 
-class ItemWrapper : public Object {
+class ItemWrapper : public Object, public runtime::WrapperFace {
  public:
   // The wrapper of that class, bound to nothing yet.
   static std::shared_ptr<ItemWrapper> Create(const ItemWrapperKind& kind, const ItemWrapperNeighbours& neighbours);
@@ -59,10 +62,46 @@ class ItemWrapper : public Object {
   // builder, the control wrappers (Controls is left empty), the associated
   // item and the item (whose events are no longer heard). The text and flag
   // members stay. Failures are passed over.
-  void ShutDown();
+  void ShutDownWrapper();
   // The mail wrapper takes the item shown in its window (a new ItemID) and
   // opens it again.
-  void OpenMail(const Variant& item);
+  void OpenMail(const Variant& item) override;
+
+  // runtime::WrapperFace (item_wrapper_face.cpp): the members of the
+  // class's row; one it lacks raises 438.
+  bool Answers(runtime::WrapperMember member) const override;
+  Variant ClassItem() const override { return item_; }
+  std::string ItemID() const override { return itemId; }
+  void SetItemID(const std::string& id) override { itemId = id; }
+  std::string Alias() const override { return alias; }
+  void SetAlias(const std::string& text) override;
+  std::string EventManager() const override;
+  void SetEventManager(const std::string& mode) override;
+  Variant Associated() const override;
+  std::string AssociatedAlias() const override;
+  void SetAssociatedAlias(const std::string& text) override;
+  bool OpenEvent() const override;
+  void SetOpenEvent(bool ran) override;
+  bool NewItem() const override;
+  void SetNewItem(bool on) override;
+  bool ItemChanged() const override;
+  void SetItemChanged(bool on) override;
+  bool KillItem() const override;
+  void SetKillItem(bool on) override;
+  void SetUpdateLinks(bool on) override;
+  Variant FieldChanges() const override;
+  void SetFieldChanges(const Variant& changes) override;
+  void ShutDown() override;
+  Variant ScriptControl() const override;
+  Variant ScriptGlobals() const override;
+  void SetScriptGlobals(const Variant& globals) override;
+  Variant ControlEvents() const override;
+  Variant QVCommandBar() const override;
+  void SetSubject() override;
+  void SetReplyMail(bool on) override;
+  void SetSearchForm(const Variant& explorer) override;
+  void SetPersonalItem(const Variant& mailboxItem) override;
+  Variant Controls() const override;
 
   // The events, as the item raises them. Each answers whether the event is
   // to be cancelled.
@@ -134,11 +173,11 @@ class ItemWrapper : public Object {
 
   const Variant& Item() const { return item_; }
   const Variant& Window() const { return window_; }
-  const Variant& Associated() const { return associated_; }
+  const Variant& AssociatedItem() const { return associated_; }
   // An item runs CommonAssociatedProperty and keeps what it answers (which
   // sets AssociatedAlias); Nothing is kept as it is and leaves
   // AssociatedAlias alone. Errors are passed over.
-  void SetAssociated(const Variant& associated);
+  void SetAssociated(const Variant& associated) override;
   const Variant& WindowWrapper() const { return windowWrapper_; }
   // Whether the Open ran to its end (the window opened with the wrapper's
   // work done), and whether a property-change handler of the wrapper runs
@@ -168,6 +207,8 @@ class ItemWrapper : public Object {
   // A class that has no ShutDown by name still lets go of its item once it
   // is closed, so that it hears nothing more.
   void ReleaseUnlessShutDownByName();
+  // Raises 438 naming the member unless the class's row has the bits.
+  void Require(std::uint64_t bits, runtime::WrapperMember member) const;
   void MakeFormControls();
   void MakeCommandBar();
   void MakeWindowWrapper();

@@ -58,7 +58,7 @@ void AddEditingMembers(MemberTable& t, const ItemWrapperKind& kind) {
   if (kind.Has(member::ShutDown)) {
     t.Method<IW>("ShutDown", [](IW& w, Args& a) {
       ArgCount(a, 0, 0, "ShutDown");
-      w.ShutDown();
+      w.ShutDownWrapper();
       return Variant();
     });
   }
@@ -105,7 +105,7 @@ void AddEditingMembers(MemberTable& t, const ItemWrapperKind& kind) {
   }
   if (kind.Has(member::Associated)) {
     t.ObjectProperty<IW>(
-        "Associated", [](IW& w) { return w.Associated(); }, [](IW& w, const Variant& v) { w.SetAssociated(v); });
+        "Associated", [](IW& w) { return w.AssociatedItem(); }, [](IW& w, const Variant& v) { w.SetAssociated(v); });
   }
 }
 
@@ -149,10 +149,7 @@ MemberTable BuildWrapperMembers(const ItemWrapperKind& kind) {
   // The class hears of a new alias (the contact's name parser follows it).
   t.Property<IW>(
       "Alias", [](IW& w) { return Variant(w.alias); },
-      [](IW& w, const Variant& v) {
-        w.alias = v.ToString();
-        Try([&] { w.Behaviour().AliasAssigned(w); });
-      });
+      [](IW& w, const Variant& v) { w.SetAlias(v.ToString()); });
   t.Method<IW>("GetClassItem", [](IW& w, Args& a) {
     ArgCount(a, 0, 0, "GetClassItem");
     return w.Item();

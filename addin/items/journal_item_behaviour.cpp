@@ -4,6 +4,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/items/wrapper_busy_scope.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
@@ -60,7 +61,7 @@ bool JournalItemBehaviour::RefuseOpen(ItemWrapper& wrapper) const {
   // The window does not show, so no Close follows: the wrapper's own entry
   // leaves the open-wrapper collection now and the wrapper lets go.
   Try([&] { wrapper.Neighbours().close.DropUnopenedWrapper(JournalSelf(wrapper)); });
-  wrapper.ShutDown();
+  wrapper.ShutDownWrapper();
   return true;
 }
 
@@ -95,7 +96,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
     wrapper.killItem = true;
     return RefuseOpen(wrapper);
   }
-  const Variant associated = wrapper.Associated();
+  const Variant associated = wrapper.AssociatedItem();
   if (associated.HoldsObject()) {
     // Only a contact may be the item an entry is opened from; it goes into
     // the entry's links at once, with its primary items.
@@ -117,8 +118,9 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
     Variant bar = n.window.NewCommandBar();
     if (!bar.HoldsObject()) return;
     wrapper.SetCommandBar(bar);
-    Target(bar).Set("ParentItemClass", me);
-    Target(bar).Set("SetObject", item);
+    runtime::WrapperFace& builder = runtime::RequireAddinObject<runtime::WrapperFace>(bar);
+    builder.SetParentItemClass(me);
+    builder.SetObject(item);
   });
   if (const auto failed = CaughtError([&] { n.open.CommonOpenEventHandler(me); })) {
     runtime::ShowStandardError(n.boxes, "oJournalItem_Open", *failed);
@@ -139,7 +141,7 @@ bool JournalItemBehaviour::SetUpWindow(ItemWrapper& wrapper) const {
     if (!windowWrapper.HoldsObject()) return;
     wrapper.SetWindowWrapper(windowWrapper);
     Target(windowWrapper).Set("ActiveInspector", GetMember(item, "GetInspector"));
-    LetMember(windowWrapper, "Alias", Variant(wrapper.alias));
+    runtime::RequireAddinObject<runtime::WrapperFace>(windowWrapper).SetAlias(wrapper.alias);
   });
   if (!windowMade) return false;
   wrapper.eventManager = kJournalNoPropertyChange;
@@ -166,12 +168,12 @@ void JournalItemBehaviour::DefaultSubjectAtOpen(ItemWrapper& wrapper) const {
   Try([&] {
     if (!GetMember(item, "EntryID").ToString().empty()) return;
     if (!GetMember(item, "Subject").ToString().empty()) return;
-    if (!wrapper.Associated().HoldsObject() && JournalLinkCount(item) < 1) return;
+    if (!wrapper.AssociatedItem().HoldsObject() && JournalLinkCount(item) < 1) return;
     if (!n_.SubjectDefaultAsName()) return;
-    if (!wrapper.Associated().HoldsObject()) {
+    if (!wrapper.AssociatedItem().HoldsObject()) {
       wrapper.SetAssociated(GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant(1)}), "Item"));
     }
-    const Variant associated = wrapper.Associated();
+    const Variant associated = wrapper.AssociatedItem();
     if (!vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) return;
     LetMember(item, "Subject", Variant(n_.DefaultFieldValue(associated, wrapper.associatedAlias) + ": "));
     SendKeysToEntry(wrapper, "{END}");

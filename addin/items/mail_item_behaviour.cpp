@@ -97,7 +97,7 @@ void MailItemBehaviour::AfterSetAssociated(ItemWrapper& wrapper) const {
 }
 
 void MailItemBehaviour::AfterAssociatedOpen(ItemWrapper& wrapper) const {
-  const Variant associated = wrapper.Associated();
+  const Variant associated = wrapper.AssociatedItem();
   if (!associated.HoldsObject()) return;
   // Opened from a folder view (no item window in front, or one without an
   // item), the mail takes the primary links of the item it came from.

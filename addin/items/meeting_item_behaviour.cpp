@@ -82,14 +82,14 @@ void MeetingItemBehaviour::CloseRequest(ItemWrapper& wrapper) const {
   const Variant me(wrapper.shared_from_this());
   const std::optional<AutomationError> failed = CaughtError([&] {
     n.close.CloseItem(me);
-    wrapper.ShutDown();
+    wrapper.ShutDownWrapper();
   });
   if (!failed) return;
   runtime::ShowMessage(n.boxes, MeetingErrorText(*failed));
   // The request's own window, which the close was about; another item's
   // window, and what the user typed, are left alone.
   inspectors::CloseOwnWindow(n.tracer, window);
-  wrapper.ShutDown();
+  wrapper.ShutDownWrapper();
 }
 
 }  // namespace qv::items

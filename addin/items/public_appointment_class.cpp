@@ -17,7 +17,7 @@ bool PublicAppointmentClass::OpensElsewhere(ItemWrapper& wrapper) const {
     // Made before anything else: when it cannot be made the public window
     // opens as it is.
     Variant personal = stores_.NewPersonalAppointment();
-    const Variant& associated = wrapper.Associated();
+    const Variant& associated = wrapper.AssociatedItem();
     if (associated.HoldsObject() &&
         ValueOr([&] { return vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*"); }, false)) {
       Try([&] { linking_.AddLink(personal, associated); });

@@ -17,7 +17,7 @@ namespace {
 void LetPublicWrapperGo(ItemWrapper& wrapper) {
   const Variant me(wrapper.shared_from_this());
   Try([&] { wrapper.Neighbours().close.DropUnopenedWrapper(me); });
-  wrapper.ShutDown();
+  wrapper.ShutDownWrapper();
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ bool PublicTaskItemClass::OpensElsewhere(ItemWrapper& wrapper) const {
 }
 
 void PublicTaskItemClass::StartPersonalTask(ItemWrapper& wrapper) const {
-  const Variant contact = wrapper.Associated();
+  const Variant contact = wrapper.AssociatedItem();
   const bool fromContact =
       ValueOr([&] { return vb::Like(GetMember(contact, "MessageClass").ToString(), "IPM.Contact*"); }, false);
   // A contact that could not be stored has ended the opening before this

@@ -116,15 +116,15 @@ void TaskItemClass::SetSubject(ItemWrapper& wrapper) const {
         GetMember(item, "EntryID").ToString().empty() && GetMember(item, "Subject").ToString().empty();
   });
   if (!untitledNewTask) return;
-  if (!wrapper.Associated().HoldsObject() && TaskLinkCount(item) < 1) return;
+  if (!wrapper.AssociatedItem().HoldsObject() && TaskLinkCount(item) < 1) return;
   if (!ValueOr([&] { return n_.SubjectDefaultAsName(); }, false)) return;
-  if (!wrapper.Associated().HoldsObject()) {
+  if (!wrapper.AssociatedItem().HoldsObject()) {
     Try([&] {
       const Variant first = CallMember(GetMember(item, "Links"), "Item", {Variant::Long(1)});
       wrapper.SetAssociated(GetMember(first, "Item"));
     });
   }
-  const Variant contact = wrapper.Associated();
+  const Variant contact = wrapper.AssociatedItem();
   if (!ValueOr([&] { return vb::Like(GetMember(contact, "MessageClass").ToString(), "IPM.Contact*"); }, false)) {
     return;
   }

@@ -5,6 +5,8 @@
 
 #include "addin/links/association_items.h"
 #include "addin/links/cls_field_changes.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -31,19 +33,19 @@ void AssociationFieldChanges::WriteAssociationFieldChanges(const Variant& associ
   auto changes = Collection::Create();
   for (const char* name : kJoiningFieldsRecorded) {
     Try([&] {
-      Variant change(std::static_pointer_cast<Object>(std::make_shared<clsFieldChanges>()));
-      LetMember(change, "FieldName", Variant(std::string(name)));
+      auto change = std::make_shared<clsFieldChanges>();
+      change->FieldName = Variant(std::string(name));
       Variant value = Variant(std::string());
       Try([&] { value = n_.fields.FormFieldValue(associationItem, name, true); });
-      LetMember(change, "NewValue", value);
-      LetMember(change, "ModifyDate", Variant(vb::Now()));
-      LetMember(change, "NewItem", Variant(true));
-      LetMember(change, "ItemType", Variant(kJoiningFieldType));
-      changes->Add(change);
+      change->SetNewValue(value);
+      change->ModifyDate = Variant(vb::Now());
+      change->NewItem = Variant(true);
+      change->SetItemType(Variant(kJoiningFieldType));
+      changes->Add(Variant(std::static_pointer_cast<Object>(change)));
     });
   }
   Try([&] {
-    n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), associationItem,
+    n_.history.WriteFieldChanges(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder(), associationItem,
                                  Variant(std::static_pointer_cast<Object>(changes)), associationItem);
   });
 }

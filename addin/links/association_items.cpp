@@ -6,6 +6,8 @@
 
 #include "addin/inspectors/association_creation.h"
 #include "addin/links/filter_fields.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
@@ -99,7 +101,7 @@ void AssociationItemCreation::Join(Call& c) {
 
   const Variant pairClass =
       AssocIsSet(c.request.wrapper)
-          ? n_.folderClasses.FolderClassByAlias(GetMember(c.request.wrapper, "Alias").ToString(), "")
+          ? n_.folderClasses.FolderClassByAlias(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).Alias(), "")
           : n_.folderClasses.FolderClassByAlias(c.aliasA, c.aliasB);
   if (!AssocIsSet(pairClass)) {
     direct_.LinkWithoutPairClass({c.a, c.b, c.aliasA, c.aliasB, c.save});
@@ -131,7 +133,7 @@ void AssociationItemCreation::Join(Call& c) {
   // The association window's own item is the association.
   Variant existing = c.request.existing;
   if (AssocIsSet(c.request.wrapper)) {
-    const Variant windowItem = GetMember(c.request.wrapper, "GetClassItem");
+    const Variant windowItem = runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).ClassItem();
     if (AssocIsSet(windowItem) &&
         inspectors::AssociationCount(n_.folders.FolderClassByFolder(GetMember(windowItem, "Parent"))) == 2) {
       existing = windowItem;
@@ -180,7 +182,7 @@ Variant AssociationItemCreation::ObtainAssociation(Call& c) {
   for (const Variant* side : {&c.a, &c.b}) {
     const Variant sideClass = n_.folders.FolderClassByItem(*side);
     if (!AssocIsSet(sideClass)) continue;
-    const std::string key = GetMember(sideClass, "ConnectKeyField").ToString();
+    const std::string key = runtime::RequireAddinObject<runtime::FolderClassFace>(sideClass).ConnectKeyField;
     if (!HasField(*side, key) || !HasField(c.result, key)) continue;
     const Variant value = n_.fields.FormFieldValue(*side, key, true);
     if (!value.Text().empty()) n_.fields.WriteUserProperty(c.result, key, value, modQVL::olText);
@@ -194,8 +196,8 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   // The names of the two entities.
   std::string fieldA;
   std::string fieldB;
-  Try([&] { fieldA = GetMember(n_.folderClasses.FolderClassByAlias(c.aliasA, ""), "DefaultField").ToString(); });
-  Try([&] { fieldB = GetMember(n_.folderClasses.FolderClassByAlias(c.aliasB, ""), "DefaultField").ToString(); });
+  Try([&] { fieldA = runtime::RequireAddinObject<runtime::FolderClassFace>(n_.folderClasses.FolderClassByAlias(c.aliasA, "")).DefaultField(); });
+  Try([&] { fieldB = runtime::RequireAddinObject<runtime::FolderClassFace>(n_.folderClasses.FolderClassByAlias(c.aliasB, "")).DefaultField(); });
   if (fieldA.empty()) fieldA = kAssocDefaultNameField;
   if (fieldB.empty()) fieldB = kAssocDefaultNameField;
   std::optional<Variant> entityA;
@@ -234,10 +236,10 @@ void AssociationItemCreation::FillAssociation(Call& c) {
 
   // The fields the association folder copies, into an association made here.
   if (AssocIsSet(c.folderClass) && c.madeHere) {
-    if (Holds([&] { return GetMember(c.folderClass, "GetAssociatingFields").ToBool(); })) {
+    if (Holds([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).GetAssociatingFields; })) {
       Try([&] { n_.fieldLists.WriteAssociatingFields(c.folderClass, c.a, r, false, true, false); });
     }
-    if (Holds([&] { return GetMember(c.folderClass, "GetAssociatedFields").ToBool(); }) && AssocIsSet(c.b)) {
+    if (Holds([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).GetAssociatedFields; }) && AssocIsSet(c.b)) {
       Try([&] { n_.fieldLists.WriteAssociatedFields(c.folderClass, c.b, r); });
     }
     Try([&] { n_.attributes.SetFieldAttributes(r, ""); });
@@ -250,7 +252,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
       for (const char* button : kAssocEntityButtons) {
         Try([&] {
           const Variant control =
-              n_.controls.GetControlByName(GetMember(c.request.wrapper, "GetClassItem"), button);
+              n_.controls.GetControlByName(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).ClassItem(), button);
           if (AssocIsSet(control)) LetMember(control, "Enabled", Variant(false));
         });
       }
@@ -258,7 +260,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   }
   if (AssocIsSet(c.request.wrapper) && !c.save) {
     Try([&] {
-      c.save = vb::Like(vb::LCase(GetMember(c.request.wrapper, "EventManager").ToString()), "save and close*");
+      c.save = vb::Like(vb::LCase(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).EventManager()), "save and close*");
     });
   }
 
@@ -298,8 +300,8 @@ void AssociationItemCreation::FillAssociation(Call& c) {
 void AssociationItemCreation::WritePrimaryKey(Call& c) {
   bool associatingPrimary = false;
   bool associatedPrimary = false;
-  Try([&] { associatingPrimary = GetMember(c.folderClass, "AssociatingKeyIsPrimary").ToBool(); });
-  Try([&] { associatedPrimary = GetMember(c.folderClass, "AssociatedKeyIsPrimary").ToBool(); });
+  Try([&] { associatingPrimary = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatingKeyIsPrimary; });
+  Try([&] { associatedPrimary = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatedKeyIsPrimary; });
   if (!associatingPrimary && !associatedPrimary) return;
 
   std::string keyField;
@@ -308,7 +310,7 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
   Variant target = Variant::Nothing();
   Variant source = Variant::Nothing();
   Try([&] {
-    const std::string associatingKey = GetMember(c.folderClass, "AssociatingKeyField").ToString();
+    const std::string associatingKey = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatingKeyField();
     if (associatingPrimary && !associatingKey.empty()) {
       keyField = associatingKey;
       keyValue = n_.entryIds.SafeEntryID(c.a);
@@ -317,7 +319,7 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
       source = c.a;
       return;
     }
-    const std::string associatedKey = GetMember(c.folderClass, "AssociatedKeyField").ToString();
+    const std::string associatedKey = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).AssociatedKeyField();
     if (associatedPrimary && !associatedKey.empty()) {
       keyField = associatedKey;
       keyValue = n_.entryIds.SafeEntryID(c.b);
@@ -334,13 +336,12 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
   Try([&] {
     const Variant window = WrapperOf(target);
     if (!AssocIsSet(window)) return;
-    list = n_.controls.GetControlByTag(target, vb::LCase(GetMember(c.folderClass, "FolderAlias").ToString()), true);
+    list = n_.controls.GetControlByTag(target, vb::LCase(runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).FolderAlias()), true);
     if (!AssocIsSet(list)) return;
-    const Variant listClass =
-        n_.controls.GetControlClassByTagAndType(GetMember(window, "Controls"), GetMember(list, "Tag").ToString(), "");
-    if (AssocIsSet(listClass) && n_.fields.PropertyExists(listClass, "ListLoaded")) {
-      LetMember(listClass, "ListLoaded", Variant(false));
-    }
+    const Variant listClass = n_.controls.GetControlClassByTagAndType(
+        runtime::RequireAddinObject<runtime::WrapperFace>(window).Controls(), GetMember(list, "Tag").ToString(), "");
+    auto* listWrapper = runtime::AsAddinObject<runtime::WrapperFace>(listClass);
+    if (listWrapper && listWrapper->Answers(runtime::WrapperMember::ListLoaded)) listWrapper->SetListLoaded(false);
   });
 
   const std::string searchKeyField = vb::Replace(keyField, "EntryID", "SearchKey");

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "addin/links/filter_fields.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -18,12 +20,16 @@ bool QueryIsSet(const Variant& v) { return v.HoldsObject(); }
 
 constexpr const char* kQueryWrittenPrefix = "qv";
 
+runtime::FolderClassFace& QueryClass(const Variant& folderClass) {
+  return runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass);
+}
+
 long QueryAssociationCount(const Variant& folderClass) {
-  return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
+  return static_cast<long>(QueryClass(folderClass).Associations.size());
 }
 
 std::string QueryAssociation(const Variant& folderClass, long index) {
-  return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant::Long(index)}).ToString();
+  return runtime::FolderListItem(QueryClass(folderClass).Associations, static_cast<std::int32_t>(index));
 }
 
 // Whether the class is an association folder's: exactly two aliases.
@@ -35,7 +41,7 @@ bool QueryIsContactClass(const std::string& messageClass) { return vb::Like(mess
 
 // The default message class of the class's folder; empty when unreadable.
 std::string QueryFolderMessageClass(const Variant& folderClass) {
-  return ValueOr([&] { return GetMember(GetMember(folderClass, "Folder"), "DefaultMessageClass").ToString(); },
+  return ValueOr([&] { return GetMember(QueryClass(folderClass).Folder(), "DefaultMessageClass").ToString(); },
                  std::string());
 }
 
@@ -131,7 +137,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
     }
     const Variant pair = n_.folderClasses.FolderClassByAlias(other, own);
     if (!QueryIsSet(pair)) return;
-    const Variant folder = GetMember(pair, "Folder");
+    const Variant folder = QueryClass(pair).Folder();
     const std::string key = n_.identity.SearchKey(item);
     if (key.empty()) return;
     auto found = Collection::Create();

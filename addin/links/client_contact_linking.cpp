@@ -4,6 +4,7 @@
 
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -25,7 +26,7 @@ void ClientAddLink(ContactLinking& linking, LinkRecords& records, const runtime:
   if (activity != kImportActivity) return;
   Variant item = itemTo;
   Try([&] {
-    if (vb::Like(LowerAscii(itemTo.AsObject()->TypeName()), "cls*")) item = GetMember(itemTo, "GetClassItem");
+    if (vb::Like(LowerAscii(itemTo.AsObject()->TypeName()), "cls*")) item = runtime::RequireAddinObject<runtime::WrapperFace>(itemTo).ClassItem();
   });
   records.AppendLinkedKey(item, itemFrom);
 }

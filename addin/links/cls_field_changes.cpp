@@ -20,13 +20,11 @@ const MemberTable& clsFieldChanges::Members() const {
     plain("OldValue", &clsFieldChanges::OldValue);
     t.Property<clsFieldChanges>(
         "NewValue", [](clsFieldChanges& c) { return c.NewValue; },
-        [](clsFieldChanges& c, const Variant& v) {
-          c.NewValue = v.IsObject() && TypeNameOf(v) == "Links" ? Variant(std::string()) : v;
-        });
+        [](clsFieldChanges& c, const Variant& v) { c.SetNewValue(v); });
     plain("FieldName", &clsFieldChanges::FieldName);
     t.Property<clsFieldChanges>(
         "ItemType", [](clsFieldChanges& c) { return c.ItemType; },
-        [](clsFieldChanges& c, const Variant& v) { c.ItemType = Variant::Integer(v.ToInteger()); });
+        [](clsFieldChanges& c, const Variant& v) { c.SetItemType(v); });
     return t;
   }();
   return table;

@@ -12,23 +12,12 @@
 
 namespace qv {
 
-class clsFieldChanges : public Object {
+// Its values are those of inspectors::FieldChangeRecord, which the add-in's
+// C++ fills and reads.
+class clsFieldChanges : public Object, public inspectors::FieldChangeRecord {
  public:
   std::string TypeName() const override { return "clsFieldChanges"; }
   const MemberTable& Members() const override;
-
-  Variant Status{std::string()};
-  Variant NewItem{false};
-  Variant CustomField{false};
-  Variant ModifyDate;
-  Variant OldValue;
-  // The client's Links collection is no value a history row can hold: it
-  // is noted as the empty text.
-  Variant NewValue;
-  Variant FieldName{std::string()};
-  // The variant type code of the new value, kept as an Integer whatever
-  // was assigned.
-  Variant ItemType{std::int16_t{0}};
 };
 
 // A change record of the same family that nothing fills any more; kept so

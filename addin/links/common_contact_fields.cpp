@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -101,7 +103,7 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
   Try([&] {
     const Variant toClass = n_.classes.FolderClassByItem(to);
     fullNameDisplay =
-        toClass.HoldsObject() && EqualsNoCase(GetMember(toClass, "DefaultField").ToString(), "FULLNAME");
+        toClass.HoldsObject() && EqualsNoCase(runtime::RequireAddinObject<runtime::FolderClassFace>(toClass).DefaultField(), "FULLNAME");
   });
   const bool toSaved = !inspectors::StoredEntryID(to).empty();
   // Guarded fields go through the safe items, made once, when the first of

@@ -1,5 +1,6 @@
 #include "addin/links/contact_linking.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -24,7 +25,7 @@ std::string LinkingEntryIdOf(const Variant& object) {
 
 // A wrapper of the program ("cls...") stands for its item.
 Variant LinkingItemOf(const Variant& itemOrWrapper) {
-  if (vb::Like(LowerAscii(LinkingTypeName(itemOrWrapper)), "cls*")) return GetMember(itemOrWrapper, "GetClassItem");
+  if (vb::Like(LowerAscii(LinkingTypeName(itemOrWrapper)), "cls*")) return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
   return itemOrWrapper;
 }
 
@@ -53,11 +54,11 @@ class LinkingWrapperStandsBack {
  public:
   explicit LinkingWrapperStandsBack(const Variant& wrapper) : wrapper_(wrapper) {
     if (!LinkingIsSet(wrapper_)) return;
-    held_ = Try([&] { before_ = GetMember(wrapper_, "EventManager"); });
-    if (held_) Try([&] { LetMember(wrapper_, "EventManager", Variant(std::string(kNoPropertyChange))); });
+    held_ = Try([&] { before_ = Variant(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper_).EventManager()); });
+    if (held_) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper_).SetEventManager(std::string(kNoPropertyChange)); });
   }
   ~LinkingWrapperStandsBack() {
-    if (held_) Try([&] { LetMember(wrapper_, "EventManager", before_); });
+    if (held_) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper_).SetEventManager(before_.ToString()); });
   }
   LinkingWrapperStandsBack(const LinkingWrapperStandsBack&) = delete;
   LinkingWrapperStandsBack& operator=(const LinkingWrapperStandsBack&) = delete;

@@ -1,5 +1,7 @@
 #include "addin/links/direct_item_links.h"
 
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 
@@ -84,7 +86,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
     Variant aClass = n_.folderClasses.FolderClassByAlias(p.associatingAlias, "");
     if (DirectIsSet(aClass)) {
       if (!n_.folders.IsChildOfSystemRoot(GetMember(aClass, "Folder"))) {
-        if (GetMember(aClass, "AllowLinks").ToBool()) aClass = Variant::Nothing();
+        if (runtime::RequireAddinObject<runtime::FolderClassFace>(aClass).AllowLinks) aClass = Variant::Nothing();
       } else if (n_.folders.IsChildOfSystemRoot(a) && n_.folders.IsChildOfSystemRoot(b) && IsContactItem(a)) {
         n_.linking.AddLink(b, a);
         if (p.save) Rebuild(b);
@@ -100,7 +102,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
     return;
   }
   Variant bClass = n_.folderClasses.FolderClassByAlias(p.associatedAlias, "");
-  if (DirectIsSet(bClass) && GetMember(bClass, "AllowLinks").ToBool()) bClass = Variant::Nothing();
+  if (DirectIsSet(bClass) && runtime::RequireAddinObject<runtime::FolderClassFace>(bClass).AllowLinks) bClass = Variant::Nothing();
   if (!DirectIsSet(bClass)) {
     n_.linking.AddLink(b, a);
     if (p.save) Rebuild(b);

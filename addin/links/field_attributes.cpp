@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -34,8 +35,8 @@ void FolderFieldAttributes::SetFieldAttributes(const Variant& itemClass, const s
   const bool found = Try(
       [&] {
         if (IsItemWrapper(itemClass)) {
-          item = GetMember(itemClass, "GetClassItem");
-          entries = n_.folders.AttributesOfAlias(GetMember(itemClass, "Alias").ToString());
+          item = runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).ClassItem();
+          entries = n_.folders.AttributesOfAlias(runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).Alias());
         } else if (itemClass.HoldsObject()) {
           item = itemClass;
           entries = n_.folders.AttributesOfItem(item);
@@ -76,7 +77,7 @@ void FolderFieldAttributes::ApplyValue(const Variant& itemClass, const Variant& 
       break;
     case FieldAttributeKind::AssociatedField: {
       // An Outlook item has no Associated: the read raises, as it should.
-      const Variant associated = GetMember(itemClass, "Associated");
+      const Variant associated = runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).Associated();
       if (associated.HoldsObject()) value = n_.fields.FormFieldValue(associated, entry.source, true);
       break;
     }

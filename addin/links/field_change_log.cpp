@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "addin/inspectors/field_change_recording.h"
 #include "addin/links/field_change_rows.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -51,7 +53,7 @@ std::string HistoryTextOf(const Variant& value) {
 bool HistoryHasAddedChange(const Variant& changes) {
   bool added = false;
   for (const Variant& change : Target(changes).Enumerate()) {
-    Try([&] { added = added || GetMember(change, "NewItem").ToBool(); });
+    Try([&] { added = added || runtime::RequireAddinObject<inspectors::FieldChangeRecord>(change).NewItem.ToBool(); });
   }
   return added;
 }
@@ -59,11 +61,10 @@ bool HistoryHasAddedChange(const Variant& changes) {
 // An unassigned OldValue or NewValue is noted as the empty text, on the
 // change itself, as the readers of the change expect.
 void HistoryNormalise(const Variant& change) {
-  for (const char* member : {"OldValue", "NewValue"}) {
-    Try([&] {
-      Variant value = GetMember(change, member);
-      if (value.IsEmpty()) LetMember(change, member, Variant(std::string()));
-    });
+  auto* record = runtime::AsAddinObject<inspectors::FieldChangeRecord>(change);
+  if (!record) return;
+  for (Variant* value : {&record->OldValue, &record->NewValue}) {
+    if (value->IsEmpty()) *value = Variant(std::string());
   }
 }
 
@@ -99,9 +100,8 @@ std::string FieldChangeLog::FolderURL(const Variant& folder) {
 
 std::string FieldChangeLog::WrapperAlias(const Variant& wrapper) {
   std::string alias;
-  if (wrapper.HoldsObject() && HasMember(wrapper, "Alias")) {
-    Try([&] { alias = GetMember(wrapper, "Alias").ToString(); });
-  }
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (face && face->Answers(runtime::WrapperMember::Alias)) Try([&] { alias = face->Alias(); });
   return alias;
 }
 
@@ -182,13 +182,13 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
       rows->AddNew();
       HistorySetText(*rows, "MessageID", columns[0].definedSize, entryId);
       HistorySetText(*rows, "StoreID", columns[1].definedSize, storeId);
-      HistorySetText(*rows, "OutlookFieldName", columns[2].definedSize,
-                     HistoryTextOf(GetMember(change, "FieldName")));
-      HistorySetText(*rows, "OldValue", columns[3].definedSize, HistoryTextOf(GetMember(change, "OldValue")));
-      HistorySetText(*rows, "NewValue", columns[4].definedSize, HistoryTextOf(GetMember(change, "NewValue")));
+      const auto& record = runtime::RequireAddinObject<inspectors::FieldChangeRecord>(change);
+      HistorySetText(*rows, "OutlookFieldName", columns[2].definedSize, HistoryTextOf(record.FieldName));
+      HistorySetText(*rows, "OldValue", columns[3].definedSize, HistoryTextOf(record.OldValue));
+      HistorySetText(*rows, "NewValue", columns[4].definedSize, HistoryTextOf(record.NewValue));
       HistorySetText(*rows, "Action", columns[5].definedSize, changeType);
-      rows->Field(Variant("ItemType")).SetValue(Variant(GetMember(change, "ItemType").ToLong()));
-      rows->Field(Variant("NewItem")).SetValue(Variant(GetMember(change, "NewItem").ToBool()));
+      rows->Field(Variant("ItemType")).SetValue(Variant(record.ItemType.ToLong()));
+      rows->Field(Variant("NewItem")).SetValue(Variant(record.NewItem.ToBool()));
       rows->Update();
     }
     WriteHistoryProperty(history, prefix + "XML", text(rows->SaveToString()), kHistoryTextProperty);

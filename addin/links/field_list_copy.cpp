@@ -1,6 +1,8 @@
 #include "addin/links/field_list_copy.h"
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/error.h"
@@ -14,11 +16,13 @@ namespace {
 
 constexpr const char* kFieldListModule = "ClientObject";
 
-long FieldListCount(const Variant& list) { return GetMember(list, "Count").ToLong(); }
+runtime::FolderClassFace& FieldListClassOf(const Variant& folderClass) {
+  return runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass);
+}
 
 long FieldListAssociations(const Variant& folderClass) {
   if (!folderClass.HoldsObject()) return 0;
-  return FieldListCount(GetMember(folderClass, "Associations"));
+  return static_cast<long>(FieldListClassOf(folderClass).Associations.size());
 }
 
 bool FieldListIsEmpty(const Variant& value) {
@@ -34,7 +38,7 @@ bool FieldListIsZero(const Variant& value) {
 // "<class alias> <list>", naming the list of a bad entry.
 std::string FieldListWhere(const Variant& folderClass, const char* list) {
   std::string alias;
-  Try([&] { alias = GetMember(folderClass, "FolderAlias").ToString(); });
+  Try([&] { alias = FieldListClassOf(folderClass).FolderAlias(); });
   return alias.empty() ? std::string(list) : alias + " " + list;
 }
 
@@ -62,15 +66,9 @@ void FieldListCopy::ShowBadEntry(const std::string& procedure, const std::string
       AutomationError(err::InvalidCall, where, "The entry \"" + text + "\" " + problem + "; it is passed over."));
 }
 
-bool FieldListCopy::ReadEntry(const Variant& list, long index, FieldListKind kind, const std::string& procedure,
-                              const std::string& where, FieldListEntry& entry) {
-  std::string text;
-  AutomationError unreadable(0);
-  if (!Try([&] { text = CallMember(list, "Item", {Variant::Long(index)}).ToString(); }, &unreadable)) {
-    ShowBadEntry(procedure, where, "#" + std::to_string(index),
-                 "cannot be read (" + std::to_string(unreadable.Number()) + " " + unreadable.Description() + ")");
-    return false;
-  }
+bool FieldListCopy::ReadEntry(const runtime::FolderTextList& list, long index, FieldListKind kind,
+                              const std::string& procedure, const std::string& where, FieldListEntry& entry) {
+  const std::string text = runtime::FolderListItem(list, static_cast<std::int32_t>(index));
   ParsedFieldListEntry parsed = ParseFieldListEntry(text, kind);
   if (!parsed.ok) {
     ShowBadEntry(procedure, where, text, parsed.problem);
@@ -91,9 +89,10 @@ bool FieldListCopy::SetByName(const Variant& item, const std::string& field, con
 void FieldListCopy::WriteAssociatedFields(const Variant& folderClass, const Variant& associated, const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatedFields");
   auto failed = CaughtError([&] {
-    if (!GetMember(folderClass, "GetAssociatedFields").ToBool()) return;
-    const Variant list = GetMember(folderClass, "AssociatedFields");
-    const long count = FieldListCount(list);
+    runtime::FolderClassFace& cls = FieldListClassOf(folderClass);
+    if (!cls.GetAssociatedFields) return;
+    const runtime::FolderTextList list = cls.AssociatedFields;
+    const long count = static_cast<long>(list.size());
     if (count == 0) {
       contactFields_.WriteCommonContactFields(associated, item, false);
       return;
@@ -101,9 +100,9 @@ void FieldListCopy::WriteAssociatedFields(const Variant& folderClass, const Vari
     std::string itemAlias;
     const Variant itemClass = n_.classes.FolderClassByItem(item);
     if (itemClass.HoldsObject()) {
-      itemAlias = GetMember(itemClass, "FolderAlias").ToString();
+      itemAlias = FieldListClassOf(itemClass).FolderAlias();
     } else if (FieldListAssociations(folderClass) == 2) {
-      itemAlias = GetMember(folderClass, "FolderAlias").ToString();
+      itemAlias = cls.FolderAlias();
     } else {
       return;
     }
@@ -137,14 +136,15 @@ void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Var
                                            bool writeIfEmpty, bool checkEntryId, bool overWrite) {
   modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatingFields");
   auto failed = CaughtError([&] {
-    if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
-    if (FieldListCount(GetMember(folderClass, "AssociatingFields")) == 0) {
+    runtime::FolderClassFace& cls = FieldListClassOf(folderClass);
+    if (!cls.GetAssociatingFields) return;
+    if (cls.AssociatingFields.empty()) {
       contactFields_.WriteCommonContactFields(associated, item, false);
       return;
     }
     const Variant itemClass = n_.classes.FolderClassByItem(item);
     if (!itemClass.HoldsObject()) return;
-    const std::string itemAlias = GetMember(itemClass, "FolderAlias").ToString();
+    const std::string itemAlias = FieldListClassOf(itemClass).FolderAlias();
     // A saved contact gives its values; any other associated item takes them.
     bool fromAssociated = false;
     Try([&] {
@@ -163,14 +163,15 @@ void FieldListCopy::GiveAssociatingFields(const Variant& folderClass, const Vari
                                           bool writeIfEmpty, bool overWrite) {
   modQVL::TraceScope trace(n_.tracer, kFieldListModule, "WriteAssociatingFields");
   auto failed = CaughtError([&] {
-    if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
-    if (FieldListCount(GetMember(folderClass, "AssociatingFields")) == 0) {
+    runtime::FolderClassFace& cls = FieldListClassOf(folderClass);
+    if (!cls.GetAssociatingFields) return;
+    if (cls.AssociatingFields.empty()) {
       contactFields_.WriteCommonContactFields(giver, taker, false);
       return;
     }
     const Variant giverClass = n_.classes.FolderClassByItem(giver);
     if (!giverClass.HoldsObject()) return;
-    CopyAssociatingEntries(folderClass, GetMember(giverClass, "FolderAlias").ToString(), giver, taker, writeIfEmpty,
+    CopyAssociatingEntries(folderClass, FieldListClassOf(giverClass).FolderAlias(), giver, taker, writeIfEmpty,
                            overWrite, true);
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "WriteAssociatingFields", *failed);
@@ -179,8 +180,8 @@ void FieldListCopy::GiveAssociatingFields(const Variant& folderClass, const Vari
 void FieldListCopy::CopyAssociatingEntries(const Variant& folderClass, const std::string& itemAlias,
                                            const Variant& from, const Variant& into, bool writeIfEmpty,
                                            bool overwrites, bool zeroReplaced) {
-  const Variant list = GetMember(folderClass, "AssociatingFields");
-  const long count = FieldListCount(list);
+  const runtime::FolderTextList list = FieldListClassOf(folderClass).AssociatingFields;
+  const long count = static_cast<long>(list.size());
   const std::string where = FieldListWhere(folderClass, "AssociatingFields");
   for (long i = 1; i <= count; ++i) {
     FieldListEntry entry;

@@ -11,6 +11,7 @@
 #include "addin/links/common_contact_fields.h"
 #include "addin/links/field_list_entry.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
@@ -99,8 +100,9 @@ class FieldListCopy : public inspectors::AssociationFieldWriters {
   // and it reads as 0.
   void CopyAssociatingEntries(const Variant& folderClass, const std::string& itemAlias, const Variant& from,
                               const Variant& into, bool writeIfEmpty, bool overwrites, bool zeroReplaced);
-  // The entry `index` of the list, or nothing (shown once) when it is none.
-  bool ReadEntry(const Variant& list, long index, FieldListKind kind, const std::string& procedure,
+  // The entry `index` of the list, or nothing (shown once) when it cannot be
+  // used.
+  bool ReadEntry(const runtime::FolderTextList& list, long index, FieldListKind kind, const std::string& procedure,
                  const std::string& where, FieldListEntry& entry);
   void ShowBadEntry(const std::string& procedure, const std::string& where, const std::string& text,
                     const std::string& problem);

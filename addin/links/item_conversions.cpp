@@ -56,11 +56,11 @@ Variant ItemConversions::GetMAPIMessageFromItem(const Variant& item) {
   if (message.HoldsObject()) return message;
   // An item whose folder lies in another store than its EntryID expects is
   // still found in the store of the folder set.
-  return open([&] { return GetMember(GetMember(n_.objects.General, "QuorvelFolder"), "StoreID").ToString(); });
+  return open([&] { return GetMember(runtime::RequireGeneral(n_.objects).QuorvelFolder(), "StoreID").ToString(); });
 }
 
 std::string ItemConversions::StoreLocation() {
-  return ValueOr([&] { return GetMember(n_.objects.General, "SetupAs").ToString(); }, std::string());
+  return ValueOr([&] { return runtime::RequireGeneral(n_.objects).SetupAs(); }, std::string());
 }
 
 std::string ItemConversions::ItemMessageClass(const Variant& item) {

@@ -17,7 +17,7 @@ Variant GetItemFromID(modQVL::ExecutionLog& tracer, const runtime::SessionObject
   std::string store = storeId;
   if (store.empty()) {
     AutomationError failure(0, "");
-    const bool read = Try([&] { store = GetMember(GetMember(objects.General, "QuorvelFolder"), "StoreID").ToString(); },
+    const bool read = Try([&] { store = GetMember(runtime::RequireGeneral(objects).QuorvelFolder(), "StoreID").ToString(); },
                           &failure);
     if (!read) {
       if (report) runtime::ShowStandardError(*report, "GetItemFromID", failure);

@@ -1,6 +1,8 @@
 #include "addin/links/key_fields.h"
 
 #include "addin/links/link_properties.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/object.h"
@@ -74,7 +76,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
     Try([&] {
       const Variant folderClass = n_.folderClasses.FolderClassByAlias(itemAlias);
       if (!KeyFieldsIsSet(folderClass)) return;
-      if (GetMember(GetMember(folderClass, "AssociatingFields"), "Count").ToLong() < 1) return;
+      if (runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).AssociatingFields.empty()) return;
       n_.writers.WriteAssociatingFields(folderClass, parent, item, true, true, false);
     });
     Try([&] {

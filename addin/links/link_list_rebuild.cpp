@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -18,7 +19,7 @@ std::string RebuildEntryId(const Variant& item) {
 }
 
 void RebuildClearUpdateLinks(const Variant& wrapper) {
-  if (wrapper.HoldsObject()) Try([&] { LetMember(wrapper, "UpdateLinks", Variant(false)); });
+  if (wrapper.HoldsObject()) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetUpdateLinks(false); });
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool 
         const std::string typeName = RebuildTypeName(itemGiven);
         if (vb::Like(LowerAscii(typeName), "cls*")) {
           wrapper = itemGiven;
-          item = GetMember(wrapper, "GetClassItem");
+          item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
         } else if (typeName == "Message") {
           item = n_.messages.MapiMessage2OutlookItem(itemGiven);
         }

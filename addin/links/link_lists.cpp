@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "addin/links/link_properties.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -160,7 +162,7 @@ Variant LinkLists::GetItemFromLinks(const Variant& itemGiven, const std::string&
         Try([&] {
           const Variant folderClass = n_.folders.FolderClassByFolder(GetMember(linked, "Parent"));
           matches = folderClass.HoldsObject() &&
-                    vb::LCase(GetMember(folderClass, "FolderAlias").ToString()) == vb::LCase(keyValue);
+                    vb::LCase(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).FolderAlias()) == vb::LCase(keyValue);
         });
         if (matches) return linked;
         continue;

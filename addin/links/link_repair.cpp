@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "addin/links/primary_links.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/text_utils.h"
 #include "addin/runtime/trace_execution.h"
@@ -54,11 +56,14 @@ std::optional<std::string> LinkRepair::KeyFieldAlias(const std::string& name, co
   const std::string end = kRepairPrimaryKeyEnd;
   auto association = [&](std::int32_t index) {
     return ValueOr(
-        [&] { return CallMember(GetMember(folderClass, "Associations"), "Item", {Variant::Long(index)}).ToString(); },
+        [&] {
+          return runtime::FolderListItem(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations,
+                                         index);
+        },
         std::string());
   };
   if (lower == "qvparentsearchkey") {
-    return ValueOr([&] { return GetMember(folderClass, "ParentFolderAlias").ToString(); }, std::string());
+    return ValueOr([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ParentFolderAlias(); }, std::string());
   }
   if (lower == "qvassociatingsearchkey") return association(1);
   if (lower == "qvassociatedsearchkey") return association(2);
@@ -118,20 +123,20 @@ class LinkRepair::Run {
   std::optional<bool> Prepare() {
     item_ = r_.itemClass;
     wrapper_ = n_.fields.PropertyExists(r_.itemClass, "GetClassItem");
-    if (wrapper_) item_ = GetMember(r_.itemClass, "GetClassItem");
+    if (wrapper_) item_ = runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).ClassItem();
     if (!item_.HoldsObject()) return false;
     // A new item has nothing stored to repair.
     if (n_.entryIds.SafeEntryID(item_).empty()) return true;
     bool fallback = true;
     list_ = n_.fields.FormFieldValue(item_, LinkListName(), fallback).Text();
     if (wrapper_) {
-      alias_ = GetMember(r_.itemClass, "Alias").ToString();
+      alias_ = runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).Alias();
       folderClass_ = n_.folderClasses.FolderClassByAlias(alias_);
     } else {
       folderClass_ = n_.folders.FolderClassByItem(item_);
     }
     if (!folderClass_.HoldsObject()) return false;
-    if (alias_.empty()) alias_ = GetMember(folderClass_, "FolderAlias").ToString();
+    if (alias_.empty()) alias_ = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass_).FolderAlias();
     // Mail is filed, not linked: its links are never repaired.
     if (alias_ == "E-Mail") return false;
     ownKey_ = n_.identity.SearchKey(item_);
@@ -270,7 +275,7 @@ class LinkRepair::Run {
   }
 
   void SetEventManager(const std::string& word) {
-    if (wrapper_) Try([&] { LetMember(r_.itemClass, "EventManager", Variant(word)); });
+    if (wrapper_) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).SetEventManager(word); });
   }
 
   // The searches, row by row. True when a folder could not be searched.
@@ -340,9 +345,9 @@ class LinkRepair::Run {
           !n_.fields.PropertyExists(r_.itemClass, "EventManager")) {
         return;
       }
-      if (GetMember(r_.itemClass, "EventManager").ToString() == "Write") return;
-      LetMember(r_.itemClass, "ItemChanged", Variant(false));
-      LetMember(r_.itemClass, "OpenEvent", Variant(false));
+      if (runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).EventManager() == "Write") return;
+      runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).SetItemChanged(false);
+      runtime::RequireAddinObject<runtime::WrapperFace>(r_.itemClass).SetOpenEvent(false);
     });
   }
 

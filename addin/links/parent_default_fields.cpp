@@ -2,6 +2,8 @@
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/links/field_attribute_entry.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -26,12 +28,12 @@ Variant ParentDefaultFields::GetDefaultFieldValue(const Variant& item, const std
     const Variant folderClass =
         alias.empty() ? n_.folders.FolderClassByItem(item) : n_.folderClasses.FolderClassByAlias(alias, "");
     if (!folderClass.HoldsObject()) return;
-    std::string field = GetMember(folderClass, "DefaultField").ToString();
+    std::string field = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).DefaultField();
     if (field.empty()) {
       const std::string messageClass = ValueOr(
           [&] { return GetMember(GetMember(folderClass, "Folder"), "DefaultMessageClass").ToString(); }, std::string());
       if (vb::Like(messageClass, "IPM.Contact*")) {
-        field = GetMember(folderClass, "FolderAlias").ToString() == n_.settings.AccountsAlias() ? "CompanyName"
+        field = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).FolderAlias() == n_.settings.AccountsAlias() ? "CompanyName"
                                                                                                : kParentDefaultNameField;
       } else {
         field = "Subject";
@@ -43,10 +45,10 @@ Variant ParentDefaultFields::GetDefaultFieldValue(const Variant& item, const std
 }
 
 std::string ParentDefaultFields::ParentField(const Variant& wrapper) {
-  const std::string alias = GetMember(wrapper, "AssociatedAlias").ToString();
+  const std::string alias = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).AssociatedAlias();
   const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
   std::string field;
-  if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").ToString();
+  if (folderClass.HoldsObject()) field = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).DefaultField();
   return field.empty() ? std::string(kParentDefaultNameField) : field;
 }
 
@@ -65,20 +67,20 @@ void ParentDefaultFields::ParentAndDefault(const Variant& itemOrWrapper, const s
     }
     if (!wrapper.HoldsObject()) return;
     const std::string parentField = ParentField(wrapper);
-    const Variant item = GetMember(wrapper, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
     const bool contact = item.HoldsObject() && item.AsObject()->TypeName() == "ContactItem";
     const std::string itemField = contact ? kParentDefaultNameField : "Subject";
     const std::string changed = vb::UCase(property);
     if (!changed.empty() && changed != vb::UCase(parentField) && changed != vb::UCase(itemField)) return;
     const std::string text = n_.associatedText.AssociatedFieldAndItemField(wrapper, parentField, itemField);
     if (text.empty()) return;
-    keptMode = GetMember(wrapper, "EventManager");
-    LetMember(wrapper, "EventManager", Variant(std::string(inspectors::event_manager::kNoAttributes)));
+    keptMode = Variant(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).EventManager());
+    runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetEventManager(std::string(inspectors::event_manager::kNoAttributes));
     modeChanged = true;
     if (n_.fields.PropertyExists(item, "FileAs")) LetMember(item, "FileAs", Variant(text));
     LetMember(item, "Subject", Variant(text));
   });
-  if (modeChanged) Try([&] { LetMember(wrapper, "EventManager", keptMode); });
+  if (modeChanged) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetEventManager(keptMode.ToString()); });
   if (failed) runtime::ShowStandardError(n_.boxes, "ParentAndDefault", *failed);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "addin/links/link_properties.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
@@ -36,15 +38,28 @@ std::string PrimaryMemberText(const Variant& object, const char* member) {
 std::string PrimaryAssociation(const Variant& folderClass, std::int32_t index) {
   return ValueOr(
       [&] {
-        const Variant associations = GetMember(folderClass, "Associations");
-        if (GetMember(associations, "Count").ToLong() < index) return std::string();
-        return CallMember(associations, "Item", {Variant::Long(index)}).ToString();
+        const auto& associations = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations;
+        if (static_cast<std::int32_t>(associations.size()) < index) return std::string();
+        return runtime::FolderListItem(associations, index);
       },
       std::string());
 }
 
-bool PrimaryFlag(const Variant& folderClass, const char* member) {
-  return ValueOr([&] { return GetMember(folderClass, member).ToBool(); }, false);
+// Which key of an association is the primary one.
+enum class PrimarySide { Associating, Associated };
+
+bool PrimaryFlag(const Variant& folderClass, PrimarySide side) {
+  return ValueOr(
+      [&] {
+        const auto& cls = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass);
+        return side == PrimarySide::Associating ? cls.AssociatingKeyIsPrimary : cls.AssociatedKeyIsPrimary;
+      },
+      false);
+}
+
+std::string PrimaryKeyField(const Variant& folderClass, PrimarySide side) {
+  auto& cls = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass);
+  return side == PrimarySide::Associating ? cls.AssociatingKeyField() : cls.AssociatedKeyField();
 }
 
 }  // namespace
@@ -76,8 +91,8 @@ class PrimaryContacts::Run {
     if (!pair.HoldsObject()) return;
     // Contacts that are not the dependent side of their companies have no
     // primary items to belong to.
-    if ((PrimaryAssociation(pair, 1) == kPrimaryContactsAlias && !PrimaryFlag(pair, "AssociatedKeyIsPrimary")) ||
-        (PrimaryAssociation(pair, 2) == kPrimaryContactsAlias && !PrimaryFlag(pair, "AssociatingKeyIsPrimary"))) {
+    if ((PrimaryAssociation(pair, 1) == kPrimaryContactsAlias && !PrimaryFlag(pair, PrimarySide::Associated)) ||
+        (PrimaryAssociation(pair, 2) == kPrimaryContactsAlias && !PrimaryFlag(pair, PrimarySide::Associating))) {
       listClosed_ = true;
       return;
     }
@@ -91,7 +106,7 @@ class PrimaryContacts::Run {
     wrapper_ = r_.controlClass.HoldsObject() && vb::Like(vb::FoldCase(TypeNameOf(r_.controlClass)), "cls*");
     control_ = r_.controlClass;
     if (wrapper_) {
-      control_ = GetMember(r_.controlClass, "GetClassItem");
+      control_ = runtime::RequireAddinObject<runtime::WrapperFace>(r_.controlClass).ClassItem();
       keys_ = Variant(ObjectPtr(Collection::Create()));
       Target(r_.controlClass).Set("Tag", keys_);
     }
@@ -130,8 +145,8 @@ class PrimaryContacts::Run {
       if (recipients_) ListRecipient(link, linked, storeId);
       const Variant withContacts = n_.folders.PairClass(alias, kPrimaryContactsAlias);
       if (withContacts.HoldsObject() &&
-          ((PrimaryAssociation(withContacts, 1) == alias && PrimaryFlag(withContacts, "AssociatingKeyIsPrimary")) ||
-           (PrimaryAssociation(withContacts, 2) == alias && PrimaryFlag(withContacts, "AssociatedKeyIsPrimary")))) {
+          ((PrimaryAssociation(withContacts, 1) == alias && PrimaryFlag(withContacts, PrimarySide::Associating)) ||
+           (PrimaryAssociation(withContacts, 2) == alias && PrimaryFlag(withContacts, PrimarySide::Associated)))) {
         primaries_.push_back(linked);
       }
       const std::string keyField = CompanyKeyField(alias);
@@ -157,12 +172,14 @@ class PrimaryContacts::Run {
   // company is the primary side of their association.
   std::string CompanyKeyField(const std::string& alias) {
     const Variant pair = n_.folders.PairClass(alias, companies_);
-    if (!pair.HoldsObject() || GetMember(GetMember(pair, "Associations"), "Count").ToLong() == 0) return {};
-    if (PrimaryAssociation(pair, 1) == companies_ && PrimaryFlag(pair, "AssociatingKeyIsPrimary")) {
-      return PrimaryMemberText(pair, "AssociatingKeyField");
+    if (!pair.HoldsObject() || runtime::RequireAddinObject<runtime::FolderClassFace>(pair).Associations.empty()) {
+      return {};
     }
-    if (PrimaryAssociation(pair, 2) == companies_ && PrimaryFlag(pair, "AssociatedKeyIsPrimary")) {
-      return PrimaryMemberText(pair, "AssociatedKeyField");
+    if (PrimaryAssociation(pair, 1) == companies_ && PrimaryFlag(pair, PrimarySide::Associating)) {
+      return PrimaryKeyField(pair, PrimarySide::Associating);
+    }
+    if (PrimaryAssociation(pair, 2) == companies_ && PrimaryFlag(pair, PrimarySide::Associated)) {
+      return PrimaryKeyField(pair, PrimarySide::Associated);
     }
     return {};
   }

@@ -3,6 +3,7 @@
 #include "addin/links/link_properties.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/collection.h"
@@ -223,13 +224,13 @@ void PrimaryLinks::AddPrimaryLinks(const Variant& target, const Variant& source)
   if (primaries.empty()) return;
   const bool wrapper = vb::Like(LowerAscii(target.AsObject()->TypeName()), "cls*");
   Variant item = target;
-  if (wrapper && !Try([&] { item = GetMember(target, "GetClassItem"); })) return;
+  if (wrapper && !Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(target).ClassItem(); })) return;
   if (!PrimaryIsSet(item)) return;
   for (const auto& primary : primaries) {
     Try([&] {
       if (n_.records.LinkExistsByID(item, primary.item)) return;
       ClientAddLink(n_.linking, n_.records, n_.state, item, primary.item);
-      if (wrapper) LetMember(target, "ItemChanged", Variant(true));
+      if (wrapper) runtime::RequireAddinObject<runtime::WrapperFace>(target).SetItemChanged(true);
     });
   }
 }

@@ -7,6 +7,7 @@
 #include "addin/links/client_user_links.h"
 #include "addin/links/item_lookup.h"
 #include "addin/parameters/client_object.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/session_reads.h"
@@ -98,10 +99,10 @@ Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::o
   };
 
   Variant rootFolder = Variant::Nothing();
-  step([&] { rootFolder = GetMember(n_.objects.General, "QuorvelFolder"); });
+  step([&] { rootFolder = runtime::RequireGeneral(n_.objects).QuorvelFolder(); });
   const std::string rootEntryId = UserLinksText(rootFolder, "EntryID");
   std::string location;
-  step([&] { location = GetMember(n_.objects.General, "SetupAs").ToString(); });
+  step([&] { location = runtime::RequireGeneral(n_.objects).SetupAs(); });
 
   if (cache.rootEntryId.empty()) cache.rootEntryId = rootEntryId;
   // The root folder is not noted again: once it has changed, the cache stays
@@ -179,9 +180,9 @@ bool UserLinks::LinksUsersOf(const std::string& alias, const Variant& item) {
 }
 
 void UserLinks::LinkWrapperItem(const Variant& wrapper, bool forceLink) {
-  const std::string alias = GetMember(wrapper, "Alias").ToString();
+  const std::string alias = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias();
   if (alias.empty()) return;
-  const Variant item = GetMember(wrapper, "GetClassItem");
+  const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
   const std::int32_t linkCount = GetMember(GetMember(item, "Links"), "Count").ToLong();
   if (linkCount == 0 && !forceLink) return;
   if (!LinksUsersOf(alias, item)) return;
@@ -309,11 +310,11 @@ void UserLinks::LinkRecipients(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "LinkRecipients");
   const std::optional<AutomationError> error = CaughtError([&] {
     if (!UserLinksIsSet(wrapper)) return;
-    const Variant item = GetMember(wrapper, "GetClassItem");
+    const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
     if (!UserLinksIsSet(item)) return;
     if (GetMember(GetMember(item, "Links"), "Count").ToLong() == 0) return;
     if (!n_.fields.PropertyExists(wrapper, "Alias")) return;
-    if (!LinksRecipientsOf(GetMember(wrapper, "Alias").ToString())) return;
+    if (!LinksRecipientsOf(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias())) return;
     if (!n_.fields.PropertyExists(item, "Recipients")) return;
 
     const std::string usersAlias = n_.folders.UsersAlias();

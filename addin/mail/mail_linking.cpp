@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/mail/mail_filing_texts.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"
@@ -34,7 +35,7 @@ std::string MailLinkingLower(std::string text) {
 Variant MailLinkingItemOf(const Variant& item) {
   if (!MailLinkingIsSet(item)) return item;
   if (!vb::Like(MailLinkingLower(item.AsObject()->TypeName()), "cls*")) return item;
-  return ValueOr([&] { return GetMember(item, "GetClassItem"); }, Variant::Nothing());
+  return ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(item).ClassItem(); }, Variant::Nothing());
 }
 
 std::int32_t MailLinkingCount(const Variant& collection) {

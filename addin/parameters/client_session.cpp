@@ -25,9 +25,8 @@ bool ClientSession::ExplorerListExists() const {
 Variant ClientSession::CdoSession() const { return client_object::CdoSession(Objects()); }
 
 Variant CdoSession(const runtime::SessionObjects& objects) {
-  const Variant& cdo = objects.CDO;
-  if (!cdo.IsObject() || !cdo.AsObject()) return Variant::Nothing();
-  return ValueOr([&] { return GetMember(cdo, "Session"); }, Variant::Nothing());
+  if (!objects.CDO) return Variant::Nothing();
+  return ValueOr([&] { return objects.CDO->Session(); }, Variant::Nothing());
 }
 
 }  // namespace qv::client_object

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -12,8 +13,6 @@ namespace qv::scripts {
 
 namespace {
 
-constexpr const char* kGlobalsProperty = "ScriptGlobals";
-
 // The wrapper's collection of script globals, given to it when it has none;
 // null when the item has no wrapper or its wrapper keeps none.
 std::shared_ptr<Collection> GlobalsOf(runtime::OpenItems& open, const Variant& item) {
@@ -21,12 +20,12 @@ std::shared_ptr<Collection> GlobalsOf(runtime::OpenItems& open, const Variant& i
   Try([&] {
     bool entryIdOnly = false;
     const Variant wrapper = open.WrapperOf(item, entryIdOnly);
-    if (!wrapper.IsObject() || wrapper.IsNothing() || !HasMember(wrapper, kGlobalsProperty)) return;
-    Variant current = GetMember(wrapper, kGlobalsProperty);
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    if (!face || !face->Answers(runtime::WrapperMember::ScriptGlobals)) return;
+    Variant current = face->ScriptGlobals();
     if (!current.IsObject() || current.IsNothing()) {
       current = Variant(ObjectPtr(Collection::Create()));
-      Args none;
-      wrapper.ToObject()->Set(kGlobalsProperty, none, current);
+      face->SetScriptGlobals(current);
     }
     globals = std::dynamic_pointer_cast<Collection>(current.ToObject());
   });

@@ -2,10 +2,11 @@
 // What the deferred actions of clsTimer need of the parts of the add-in above
 // the runtime: recipient resolution of the mail linking, the changed flag of
 // the item-window routing, typed keystrokes (clsKeyBoard), the default
-// printer (the common dialog) and an item found by its EntryID (the links). Each part implements its interface; the
-// add-in's session joins them for the timers.
+// printer (the common dialog), an item found by its EntryID (the links) and the folder directory (the Contacts
+// folder). Each part implements its interface; the add-in's session joins them for the timers.
 #include <string>
 
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/item_lookup.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
@@ -55,6 +56,7 @@ struct DeferredActionNeighbours {
   DefaultPrinter& printer;
   // The contact and the item a deferred action opens, by EntryID.
   ItemLookup& items;
+  ClientFolders& folders;
 };
 
 }  // namespace qv::runtime

@@ -43,11 +43,13 @@ void clsTimer::CreateContactFromCustomData() {
     Variant contact = Variant::Nothing();
     if (!entryId.empty()) {
       std::string storeId;
-      Try([&] { storeId = GetMember(GetMember(objects.General, "QuorvelFolder"), "StoreID").ToString(); });
+      Try([&] {
+        if (objects.General) storeId = GetMember(objects.General->QuorvelFolder(), "StoreID").ToString();
+      });
       contact = neighbours_.items.GetItemFromID(entryId, storeId);
     } else {
       Variant folder;
-      Try([&] { folder = CallMember(objects.ClientObject, "GetFolderByAlias", {Variant(kContactsAlias)}); });
+      Try([&] { folder = neighbours_.folders.FolderByAlias(kContactsAlias); });
       Try([&] { contact = CallMember(GetMember(folder, "Items"), "Add"); });
       Try([&] { LetMember(contact, "FullName", Variant(fullName)); });
       if (vb::Like(vb::LCase(address), "*/cn*")) {  // an Exchange address
@@ -64,7 +66,8 @@ void clsTimer::CreateContactFromCustomData() {
 
     neighbours_.state.ActivityState = Variant(kNewContact);
     Try([&] {
-      Variant inspector = GetMember(objects.General, "ActiveInspector");
+      if (!objects.General) return;
+      Variant inspector = objects.General->ActiveInspector();
       if (inspector.IsNothing()) return;
       Variant item = GetMember(inspector, "CurrentItem");
       const std::string link =

@@ -79,10 +79,10 @@ mapi::MessagePtr FolderUserFields::FindDefinitions(const Variant& cdoFolder) {
   return nullptr;
 }
 
-// The session's CDO session: clsCDO's Session (an object of the add-in's
-// stores, hence by name). Raises 91 before the logon.
+// The session's CDO session: clsCDO's Session. Raises 91 before the logon.
 std::shared_ptr<cdo::Session> FolderUserFields::CdoSession() {
-  const Variant session = GetMember(objects_.CDO, "Session");
+  if (!objects_.CDO) Raise(err::ObjectNotSet, "clsCDO");
+  const Variant session = objects_.CDO->Session();
   auto typed = session.IsObject() ? std::dynamic_pointer_cast<cdo::Session>(session.AsObject()) : nullptr;
   if (!typed) Raise(err::ObjectNotSet, "clsCDO");
   return typed;
@@ -129,10 +129,7 @@ bool FolderUserFields::FolderFieldExists(const Variant& folder, const std::strin
     Variant cdoFolder = folder;
     const bool isCdoFolder = folder.IsObject() && dynamic_cast<const cdo::Folder*>(folder.AsObject().get());
     if (!isCdoFolder) {
-      Try([&] {
-        Variant session;
-        cdoFolder = CallMember(objects_.ClientObject, "OutlookFolder2MapiFolder", {folder, session});
-      });
+      Try([&] { cdoFolder = folders_.CdoFolderOf(folder); });
     }
     const std::string wanted = vb::LCase(fieldName);
     for (const auto& field : ReadUserDefinedFields(cdoFolder)) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/translator.h"
@@ -44,14 +45,14 @@ struct UserFieldDefinition {
 // guarded message pump runs once after each record.
 std::vector<UserFieldDefinition> ParseUserFields(modQVL::ExecutionLog& tracer, const std::string& hex);
 
-// The reader of a folder's definitions, over the session's objects (clsCDO,
-// the global ClientObject), the translation of the message class and the
-// session's tracer.
+// The reader of a folder's definitions, over the session's objects (clsCDO),
+// the folder directory (a client folder's CDO folder), the translation of
+// the message class and the session's tracer.
 class FolderUserFields {
  public:
-  FolderUserFields(const runtime::SessionObjects& objects, runtime::Translator& translator,
-                   modQVL::ExecutionLog& tracer)
-      : objects_(objects), translator_(translator), tracer_(tracer) {}
+  FolderUserFields(const runtime::SessionObjects& objects, runtime::ClientFolders& folders,
+                   runtime::Translator& translator, modQVL::ExecutionLog& tracer)
+      : objects_(objects), folders_(folders), translator_(translator), tracer_(tracer) {}
 
   // The records of the folder's definitions message: the folder (a CDO
   // folder) is bound to a safe-item MAPIFolder, its hidden item of the class
@@ -66,7 +67,7 @@ class FolderUserFields {
   std::string GetUserDefinedFields(const Variant& cdoFolder, bool& withTypes, const std::string& prefix);
 
   // Whether the folder (a CDO folder, or a mail-client folder, which is first
-  // turned into its CDO folder through ClientObject) defines a field of that
+  // turned into its CDO folder by the folder directory) defines a field of that
   // name. Whole names are compared, without regard to case.
   bool FolderFieldExists(const Variant& folder, const std::string& fieldName);
 
@@ -75,6 +76,7 @@ class FolderUserFields {
   std::shared_ptr<cdo::Session> CdoSession();
 
   const runtime::SessionObjects& objects_;
+  runtime::ClientFolders& folders_;
   runtime::Translator& translator_;
   modQVL::ExecutionLog& tracer_;
 };

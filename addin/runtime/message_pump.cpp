@@ -1,5 +1,6 @@
 #include "addin/runtime/message_pump.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
@@ -19,7 +20,8 @@ bool CallerDefersPump(const Variant& caller) {
            const std::string type = vb::LCase(TypeNameOf(caller));
            if (type == "combobox") return vb::Like(vb::LCase(GetMember(caller, "Tag").ToString()), "picklist*");
            if (vb::Like(type, "cls*item")) {
-             return HasMember(caller, "OpenEvent") && !GetMember(caller, "OpenEvent").ToBool();
+             auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(caller);
+             return wrapper && wrapper->Answers(runtime::WrapperMember::OpenEvent) && !wrapper->OpenEvent();
            }
            return false;
          }) == Tri::True;

@@ -1,5 +1,6 @@
 #include "addin/runtime/object_description.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -20,25 +21,28 @@ std::string InspectorCaption(const Variant& application) {
 }
 
 // A class of the program ("cls*"): the company, person or subject of its item.
-std::string DescribeProgramClass(const Variant& wrapper) {
-  if (HasMember(wrapper, "Alias")) {
-    std::string alias = TextOf(wrapper, "Alias");
-    Variant item = GetMember(wrapper, "GetClassItem");
+// Only the members the class has are read.
+std::string DescribeProgramClass(const Variant& object) {
+  auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(object);
+  if (!wrapper) return {};
+  if (wrapper->Answers(runtime::WrapperMember::Alias)) {
+    std::string alias = wrapper->Alias();
+    Variant item = wrapper->ClassItem();
     if (vb::LCase(alias) == "companies") return TextOf(item, "CompanyName");
     if (IsLike(TextOf(item, "MessageClass"), "IPM.Contact*")) return TextOf(item, "FullName");
     return TextOf(item, "Subject");
   }
-  if (HasMember(wrapper, "GetClassItem")) return TextOf(GetMember(wrapper, "GetClassItem"), "Subject");
+  if (wrapper->Answers(runtime::WrapperMember::ClassItem)) return TextOf(wrapper->ClassItem(), "Subject");
   return {};
 }
 
 // An activity without a subject: the person or company it is associated with,
 // else the name of its first Outlook link.
-std::string DescribeActivity(const Variant& wrapper, const Variant& item) {
+std::string DescribeActivity(runtime::WrapperFace& wrapper, const Variant& item) {
   std::string text = TextOf(item, "Subject");
   if (!text.empty()) return text;
-  if (HasMember(wrapper, "Associated")) {
-    Variant associated = GetMember(wrapper, "Associated");
+  if (wrapper.Answers(runtime::WrapperMember::Associated)) {
+    Variant associated = wrapper.Associated();
     if (associated.IsObject() && !associated.IsNothing()) {
       text = TextOf(associated, "FullName");
       if (text.empty()) text = TextOf(associated, "CompanyName");
@@ -51,15 +55,17 @@ std::string DescribeActivity(const Variant& wrapper, const Variant& item) {
   return text;
 }
 
-// Any other object: one that wraps an item (GetClassItem), or whose parent
-// wrapper does (ParentItemClass).
+// Any other object: a wrapper of the program that wraps an item
+// (GetClassItem), or whose parent wrapper does (ParentItemClass).
 std::string DescribeOther(const Variant& object) {
-  Variant item;
-  try {
-    item = GetMember(object, "GetClassItem");
-  } catch (const AutomationError&) {
-    return TextOf(GetMember(GetMember(object, "ParentItemClass"), "GetClassItem"), "FullName");
+  auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(object);
+  if (!wrapper) return {};
+  if (!wrapper->Answers(runtime::WrapperMember::ClassItem)) {
+    auto* parent = runtime::AsAddinObject<runtime::WrapperFace>(wrapper->ParentItemClass());
+    if (!parent) return {};
+    return TextOf(parent->ClassItem(), "FullName");
   }
+  Variant item = wrapper->ClassItem();
   if (!item.IsObject() || item.IsNothing() || !IsLike(TypeNameOf(item), "*Item")) return {};
   std::string messageClass = TextOf(item, "MessageClass");
   if (IsLike(messageClass, "IPM.Contact*")) {
@@ -67,7 +73,7 @@ std::string DescribeOther(const Variant& object) {
     return name.empty() ? TextOf(item, "CompanyName") : name;
   }
   if (IsLike(messageClass, "IPM.Appointment*") || IsLike(messageClass, "IPM.Activity*")) {
-    return DescribeActivity(object, item);
+    return DescribeActivity(*wrapper, item);
   }
   return TextOf(item, "Subject");
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/session/session_shutdown.h"
@@ -23,19 +24,14 @@ bool ExplorerIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 std::string ExplorerEntryID(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
 
-// clsGeneral's switches and holders, by name.
-void ExplorerRaiseFlag(const Variant& general, const char* name) {
-  Try([&] {
-    if (!GetMember(general, name).ToBool()) LetMember(general, name, Variant(true));
-  });
+// The user works in a folder view from now on (clsGeneral's switch).
+void ExplorerActivateFromFolder(const runtime::SessionObjects& objects) {
+  if (objects.General) objects.General->ActivateFromFolder = true;
 }
 
-void ExplorerClearHolder(const Variant& general, const char* name) {
-  Try([&] {
-    if (!ExplorerIsSet(GetMember(general, name))) return;
-    Args none;
-    Target(general).Set(name, none, Variant::Nothing());
-  });
+// One of clsGeneral's holders let go of.
+void ExplorerClearHolder(const runtime::SessionObjects& objects, Variant runtime::GeneralState::*holder) {
+  if (objects.General) (*objects.General).*holder = Variant::Nothing();
 }
 
 // The wrapper a handler runs for stays alive while it runs, even when the
@@ -129,7 +125,7 @@ void clsExplorer::SetupQuorvelCommandBar() { n_.bars.SetupQuorvelCommandBar(*thi
 
 void clsExplorer::OnActivate() {
   modQVL::TraceScope trace(n_.tracer, session::kExplorerModule, "oExplorer_Activate");
-  ExplorerRaiseFlag(n_.objects.General, "ActivateFromFolder");
+  ExplorerActivateFromFolder(n_.objects);
   Try([&] { n_.bars.TakeOverLetterCommand(*this); });
 }
 
@@ -289,8 +285,8 @@ void clsExplorer::SetupSyncMenuCaptions(const Variant& folder) {
 
 void clsExplorer::OnFolderSwitch() {
   modQVL::TraceScope trace(n_.tracer, session::kExplorerModule, "oExplorer_FolderSwitch");
-  if (isDefault_) ExplorerRaiseFlag(n_.objects.General, "ActivateFromFolder");
-  ExplorerClearHolder(n_.objects.General, "CommandBarCtrl");
+  if (isDefault_) ExplorerActivateFromFolder(n_.objects);
+  ExplorerClearHolder(n_.objects, &runtime::GeneralState::CommandBarCtrl);
   if (Holds([&] { return n_.parameters.ImportContactItems(); })) {
     Try([&] { LetMember(exportButton_, "Enabled", Variant(false)); });
   }
@@ -300,13 +296,13 @@ void clsExplorer::OnFolderSwitch() {
 void clsExplorer::OnSelectionChange() {
   modQVL::TraceScope trace(n_.tracer, session::kExplorerModule, "oExplorer_SelectionChange");
   if (!isDefault_) return;
-  ExplorerClearHolder(n_.objects.General, "CommandBarCtrl");
+  ExplorerClearHolder(n_.objects, &runtime::GeneralState::CommandBarCtrl);
   Variant current = Variant::Nothing();
   Try([&] { current = GetMember(explorer_, "CurrentFolder"); });
   const std::string messageClass =
       ValueOr([&] { return GetMember(current, "DefaultMessageClass").ToString(); }, std::string());
   Try([&] { n_.bars.SetupContextMenuWhenReady(*this); });
-  ExplorerRaiseFlag(n_.objects.General, "ActivateFromFolder");
+  ExplorerActivateFromFolder(n_.objects);
   if (ExplorerIsSet(publishMenu_)) {
     Try([&] {
       const bool forms = LowerAscii(n_.aliases.GetAliasByFolder(current)) == "forms";
@@ -334,17 +330,16 @@ void clsExplorer::OnClose() {
     CloseDefault();
     return;
   }
-  ExplorerClearHolder(n_.objects.General, "ActiveFormControl");
+  ExplorerClearHolder(n_.objects, &runtime::GeneralState::ActiveFormControl);
   if (ExplorerIsSet(n_.shell.SearchWindow)) {
     const bool readable = Try([&] {
-      GetMember(GetMember(CallMember(n_.shell.SearchWindow, "GetExplorerObject"), "CurrentFolder"), "Name");
+      GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).GetExplorerObject(),
+                          "CurrentFolder"),
+                "Name");
     });
     if (!readable) {
       // The search window is gone: its item goes with it.
-      Try([&] {
-        Args none;
-        Target(n_.shell.SearchWindow).Set("Associated", none, Variant::Nothing());
-      });
+      Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(Variant::Nothing()); });
       n_.shell.SearchWindow = Variant::Nothing();
     }
   }
@@ -393,6 +388,12 @@ void clsExplorer::CloseDefault() {
 }
 
 // ----- by name -----------------------------------------------------------------
+
+bool clsExplorer::Answers(runtime::WrapperMember member) const {
+  using M = runtime::WrapperMember;
+  return member == M::ExplorerObject || member == M::SetExplorerObject || member == M::Associated ||
+         member == M::IsSearchForm || member == M::SetupQuorvelCommandBar;
+}
 
 const MemberTable& clsExplorer::Members() const {
   static const MemberTable table = [] {

@@ -80,7 +80,7 @@ inline constexpr SyncMenuCaption kSyncMenuCaptions[] = {
 
 }  // namespace session
 
-class clsExplorer : public Object, public session::ExplorerBarsWindow {
+class clsExplorer : public Object, public session::ExplorerBarsWindow, public runtime::WrapperFace {
  public:
   static std::shared_ptr<clsExplorer> Create(const session::ExplorerNeighbours& neighbours);
   explicit clsExplorer(const session::ExplorerNeighbours& neighbours);
@@ -93,18 +93,23 @@ class clsExplorer : public Object, public session::ExplorerBarsWindow {
   std::string TypeName() const override { return "clsExplorer"; }
   const MemberTable& Members() const override;
 
+  // runtime::WrapperFace: GetExplorerObject, SetExplorerObject, Associated,
+  // IsSearchForm and SetupQuorvelCommandBar.
+  bool Answers(runtime::WrapperMember member) const override;
+  using runtime::WrapperFace::Controls;
+
   // SetExplorerObject: hooks the window's events (Nothing unhooks).
-  void SetExplorerObject(const Variant& explorer);
+  void SetExplorerObject(const Variant& explorer) override;
 
   bool Activated() const { return activated_; }
   void SetActivated(bool on) { activated_ = on; }
-  const Variant& Associated() const { return associated_; }
-  void SetAssociated(const Variant& item) { associated_ = item; }
+  Variant Associated() const override { return associated_; }
+  void SetAssociated(const Variant& item) override { associated_ = item; }
   const Variant& RootQuorvelFolder() const { return rootQuorvelFolder_; }
   void SetRootQuorvelFolder(const Variant& root) { rootQuorvelFolder_ = root; }
   void SetControls(const Variant& controls) { controls_ = controls; }
   bool IsSearchForm() const { return isSearchForm_; }
-  void SetIsSearchForm(bool on) { isSearchForm_ = on; }
+  void SetIsSearchForm(bool on) override { isSearchForm_ = on; }
   void SetIsDefault(bool on) { isDefault_ = on; }
   const std::string& StoreID() const { return storeId_; }
   void SetStoreID(std::string id) { storeId_ = std::move(id); }
@@ -118,7 +123,7 @@ class clsExplorer : public Object, public session::ExplorerBarsWindow {
 
   // ContextMenuSetup and SetupQuorvelCommandBar (the bars' own work).
   void ContextMenuSetup();
-  void SetupQuorvelCommandBar();
+  void SetupQuorvelCommandBar() override;
 
   // The handlers of the window's events.
   void OnActivate();

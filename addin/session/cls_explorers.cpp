@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/explorer.h"
@@ -31,7 +32,7 @@ Variant ExplorerWindowList::WrapperShowing(const Variant& explorer) {
   if (!n_.shell.ExplorerListExists()) return Variant::Nothing();
   for (const Variant& wrapper : Target(n_.shell.ExplorerList).Enumerate()) {
     const bool same = Test([&] {
-      return ExplorersFolderID(CallMember(wrapper, "GetExplorerObject")) == ExplorersFolderID(explorer);
+      return ExplorersFolderID(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).GetExplorerObject()) == ExplorersFolderID(explorer);
     }) == Tri::True;
     if (same) return wrapper;
   }
@@ -53,7 +54,7 @@ void ExplorerWindowList::SetupMainMenuBar(const Variant& explorer, bool isDefaul
   if (!ExplorersIsSet(wrapper)) {
     Try([&] { wrapper = Variant(ObjectPtr(MakeWrapper(explorer, isDefault))); });
   }
-  Try([&] { CallMember(wrapper, "SetupQuorvelCommandBar"); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetupQuorvelCommandBar(); });
 }
 
 void ExplorerWindowList::RegisterNewWindow(const Variant& explorer) {

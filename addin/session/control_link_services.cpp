@@ -1,5 +1,7 @@
 #include "addin/session/control_link_services.h"
 
+#include "addin/links/item_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -48,7 +50,7 @@ std::vector<Variant> SessionLinkedItemSources::PrimaryItems(const Variant& item)
 std::string SessionLinkedItemSources::WrapperAlias(const Variant& item) {
   bool entryIdOnly = false;
   const Variant wrapper = openItems_.WrapperOf(item, entryIdOnly);
-  return wrapper.HoldsObject() ? GetMember(wrapper, "Alias").Text() : std::string();
+  return wrapper.HoldsObject() ? runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias() : std::string();
 }
 
 }  // namespace qv::session

@@ -2,18 +2,19 @@
 
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/not_built.h"
 #include "addin/runtime/word_forms.h"
 #include "addin/shell/cls_general.h"
+#include "addin/shell/user_settings.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/collection.h"
-#include "platform/outlook/application.h"
-#include "platform/outlook/inspector.h"
-#include "addin/shell/user_settings.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/inspector.h"
 
 namespace qv::session {
 
@@ -102,7 +103,10 @@ Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, 
   // belongs to the combo box's window.
   Variant owner = parent;
   Try([&] {
-    if (parent.HoldsObject() && HasMember(parent, "ParentItemClass")) owner = GetMember(parent, "ParentItemClass");
+    auto* parentWrapper = runtime::AsAddinObject<runtime::WrapperFace>(parent);
+    if (parentWrapper && parentWrapper->Answers(runtime::WrapperMember::ParentItemClass)) {
+      owner = parentWrapper->ParentItemClass();
+    }
   });
   wrapper->KeepParent(owner);
   CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});
@@ -144,10 +148,10 @@ std::string SessionExplorerToolbarSources::OutlookVersion() {
 }
 
 std::string SessionExplorerToolbarSources::StoreLocation() {
-  return GetMember(objects_.General, "SetupAs").ToString();
+  return runtime::RequireGeneral(objects_).SetupAs();
 }
 
-Variant SessionExplorerToolbarSources::RootFolder() { return GetMember(objects_.General, "QuorvelFolder"); }
+Variant SessionExplorerToolbarSources::RootFolder() { return runtime::RequireGeneral(objects_).QuorvelFolder(); }
 
 Variant SessionExplorerToolbarSources::FolderByAlias(const std::string& alias) {
   return model_.Directory().GetFolderByAlias(alias);
@@ -161,8 +165,8 @@ Variant SessionExplorerToolbarSources::DefaultFolder(std::int32_t which) {
 // ----- the folder questions ---------------------------------------------------------
 
 bool SessionExplorerFolders::IsSessionRoot(const Variant& root) {
-  if (!objects_.General.HoldsObject()) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
-  return folders_.conversion.IsSameFolderOrItem(root, GetMember(objects_.General, "QuorvelFolder"));
+  if (!objects_.General) Raise(err::ObjectNotSet, "clsExplorer", "The session state object is not made");
+  return folders_.conversion.IsSameFolderOrItem(root, objects_.General->QuorvelFolder());
 }
 
 std::optional<ExplorerFolderDescription> SessionExplorerFolders::FolderClassByFolder(const Variant& folder) {
@@ -222,7 +226,7 @@ void SessionDefaultExplorerClose::DropOpenWrappers() {
 
 void SessionDefaultExplorerClose::LogOffCdo() {
   auto cdo = stores::CdoOf(p_.objects);
-  p_.objects.CDO = Variant::Nothing();
+  p_.objects.CDO = nullptr;
   if (!cdo) Raise(err::ObjectNotSet, "clsExplorer", "No CDO session");
   cdo->Logoff();
 }

@@ -56,11 +56,23 @@ std::int32_t FaceIdForMessageClass(const std::string& messageClass);
 // Controls, and the wrapper refers to it without keeping it alive), the
 // owning item's ItemID and, for a combo box, a Tag object.
 // Clicks reach no command yet.
-class ExplorerControlWrapper : public Object {
+class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
  public:
   explicit ExplorerControlWrapper(std::string typeName) : typeName_(std::move(typeName)) {}
   std::string TypeName() const override { return typeName_; }
   const MemberTable& Members() const override;
+
+  // runtime::WrapperFace: GetClassItem, SetObject, ParentItemClass, ItemID.
+  bool Answers(runtime::WrapperMember member) const override {
+    using M = runtime::WrapperMember;
+    return member == M::ClassItem || member == M::SetObject || member == M::ParentItemClass || member == M::ItemID;
+  }
+  Variant ClassItem() const override { return control; }
+  void SetObject(const Variant& object) override { control = object; }
+  Variant ParentItemClass() const override { return Parent(); }
+  void SetParentItemClass(const Variant& owner) override { SetParent(owner); }
+  std::string ItemID() const override { return itemId; }
+  void SetItemID(const std::string& id) override { itemId = id; }
 
   Variant control = Variant::Nothing();
   std::string itemId;

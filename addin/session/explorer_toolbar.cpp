@@ -4,7 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/not_built.h"
@@ -114,12 +116,12 @@ void ExplorerToolbar::GiveRecentParent(Build& b) {
     Variant controls = b.window.Controls();
     Variant count = GetMember(controls, "Count");
     Variant last = CallMember(controls, "Item", {count});
-    Target(last).Set("ParentItemClass", b.recent);
+    runtime::RequireAddinObject<runtime::WrapperFace>(last).SetParentItemClass(b.recent);
   });
 }
 
 std::string ExplorerToolbar::SingularItemLabel(const Variant& folderClass) {
-  return modQVL::Singular(n_.tracer, n_.boxes, GetMember(folderClass, "FolderItem").ToString());
+  return modQVL::Singular(n_.tracer, n_.boxes, runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).FolderItem());
 }
 
 void ExplorerToolbar::SetupQuorvelCommandBar(ExplorerBarsWindow& window) {

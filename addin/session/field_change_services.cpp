@@ -13,8 +13,7 @@ Variant SessionFieldChangeFolders::HistoryFolder() {
 std::string SessionFieldChangeFolders::HistoryAlias() { return folders_.SystemFolderAlias(links::kFieldChangesKey); }
 
 Variant SessionFieldChangeFolders::RootFolder() {
-  if (!objects_.General.IsObject() || objects_.General.IsNothing()) return Variant::Nothing();
-  auto* general = dynamic_cast<clsGeneral*>(objects_.General.AsObject().get());
+  auto* general = dynamic_cast<clsGeneral*>(objects_.General.get());
   return general ? general->QuorvelFolder() : Variant::Nothing();
 }
 

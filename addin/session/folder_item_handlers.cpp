@@ -23,7 +23,7 @@ std::string FolderItemHandlers::Prefix() {
   return ValueOr([&] { return n_.prefix.Prefix(); }, std::string(runtime::kDefaultFieldPrefix));
 }
 
-Variant FolderItemHandlers::CdoSession() { return GetMember(n_.objects.CDO, "Session"); }
+Variant FolderItemHandlers::CdoSession() { return runtime::RequireCdo(n_.objects).Session(); }
 
 Variant FolderItemHandlers::CreateEngine() {
   return ValueOr([&] { return CallMember(n_.objects.Application, "CreateObject", {Variant(kFieldChangeEngineProgId)}); },
@@ -103,7 +103,7 @@ void FolderItemHandlers::DeletePublicCopy(const std::string& alias, const std::s
 bool FolderItemHandlers::NamesSessionRoot(const std::string& rootEntryId, const std::string& rootStoreId) {
   return ValueOr(
       [&] {
-        Variant root = GetMember(n_.objects.General, "QuorvelFolder");
+        Variant root = runtime::RequireGeneral(n_.objects).QuorvelFolder();
         if (!ItemEventsIsSet(root)) return false;
         // Hexadecimal IDs: their letters may come in either case.
         return vb::UCase(GetMember(root, "EntryID").ToString()) == vb::UCase(rootEntryId) &&

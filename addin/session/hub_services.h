@@ -12,6 +12,7 @@
 #include "addin/parameters/language_session.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/mapi_cleanup.h"
@@ -90,6 +91,8 @@ struct HubSessionParts {
   stores::RecentItemsList& recentFiles;
   // The accounts alias the discovery sets, and the sort switch.
   stores::FolderSessionValues& folderValues;
+  // The alias of the folder of the set that holds an item.
+  runtime::ItemFolderAliases& itemAliases;
 };
 
 struct HubServices {

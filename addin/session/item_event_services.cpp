@@ -4,6 +4,7 @@
 
 #include "addin/inspectors/cls_inspector.h"
 #include "addin/inspectors/unchanged_item_close.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/shell/cls_general.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -16,8 +17,7 @@ bool SessionFieldChangeSwitch::LogFieldChanges() { return loaded_.Flag("Log Fiel
 namespace {
 
 clsGeneral* ItemEventsGeneral(runtime::SessionObjects& objects) {
-  if (!objects.General.IsObject() || objects.General.IsNothing()) return nullptr;
-  return dynamic_cast<clsGeneral*>(objects.General.AsObject().get());
+  return dynamic_cast<clsGeneral*>(objects.General.get());
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ bool SessionItemEvents::AssociationItemOpen(const Variant& wrapper, const Varian
 bool SessionItemEvents::SearchFormItemOpen(const Variant& wrapper) {
   // clsGeneral's hook, which lets every opening go on; before the start-up
   // has made clsGeneral there is nothing to ask.
-  if (!ItemEventsGeneral(p_.objects)) return false;
-  return CallMember(p_.objects.General, "SearchFormItemOpen", {wrapper}).ToBool();
+  clsGeneral* general = ItemEventsGeneral(p_.objects);
+  return general && general->SearchFormItemOpen(wrapper);
 }
 
 bool SessionItemEvents::ItemWasSaved(const Variant& item) { return p_.save.ItemWasSaved(item); }
@@ -89,7 +89,7 @@ bool SessionItemEvents::CommonWriteEventHandler(const Variant& wrapper, bool rai
 }
 
 void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
-  const Variant item = GetMember(wrapper, "GetClassItem");
+  const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
   // The wrapper's control wrappers, whose view controls are refreshed.
   Variant controls = Variant::Nothing();
   Try([&] { controls = GetMember(wrapper, "Controls"); });
@@ -97,7 +97,7 @@ void SessionItemEvents::WriteNewItemID(const Variant& wrapper) {
 }
 
 void SessionItemEvents::WriteItem(const Variant& wrapper) {
-  p_.associations.WriteItem(wrapper, GetMember(wrapper, "GetClassItem"), GetMember(wrapper, "Associated"));
+  p_.associations.WriteItem(wrapper, runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(), runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Associated());
 }
 
 void SessionItemEvents::AssociationRelationship(const Variant& item) { p_.associations.AssociationRelationship(item); }
@@ -129,7 +129,8 @@ void SessionItemEvents::CloseItem(const Variant& wrapper) {
 void SessionItemEvents::DropUnopenedWrapper(const Variant& wrapper) {
   p_.inspectors.RemoveEntryOf(wrapper);
   // A class without ShutDown lets go of its item itself.
-  if (HasMember(wrapper, "ShutDown")) CallMember(wrapper, "ShutDown");
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  if (face && face->Answers(runtime::WrapperMember::ShutDown)) face->ShutDown();
 }
 
 }  // namespace qv::session

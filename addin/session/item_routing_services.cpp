@@ -1,6 +1,8 @@
 #include "addin/session/item_routing_services.h"
 
 #include "addin/runtime/not_built.h"
+#include "addin/links/item_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/session/session_hub.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/error.h"
@@ -48,12 +50,21 @@ std::string SessionRoutingStores::PublicFoldersStoreName() {
   return cdo->PublicStoreName();
 }
 
+// ClientObject's folder services answer while the session's ClientObject
+// exists; before that the routing's question fails as a call of it did.
+void SessionRoutingFolders::RequireClientObject() const {
+  if (!objects_.ClientObject.HoldsObject()) Raise(err::ObjectNotSet, "ClientObject", "The session does not run");
+}
+
 Variant SessionRoutingFolders::GetFolderClassByFolder(const Variant& folder) {
-  return CallMember(objects_.ClientObject, "GetFolderClassByFolder", {folder, Variant(false)});
+  RequireClientObject();
+  folders::FolderClassPtr found = model_.ByFolder().GetFolderClassByFolder(folder, false);
+  return found ? Variant(ObjectPtr(found)) : Variant::Nothing();
 }
 
 bool SessionRoutingFolders::FolderPropertyPage() {
-  return CallMember(objects_.ClientObject, "FolderPropertyPage").ToBool();
+  RequireClientObject();
+  return posts_.FolderPropertyPage();
 }
 
 bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
@@ -77,7 +88,7 @@ bool SessionRoutingHub::ValidQuorvelSession(const Variant& item, bool& keep) {
 
 std::string SessionRoutingHub::FirstExplorerCaption() {
   const Variant first = CallMember(shell_.ExplorerList, "Item", {Variant::Long(1)});
-  return GetMember(CallMember(first, "GetExplorerObject"), "Caption").ToString();
+  return GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(first).GetExplorerObject(), "Caption").ToString();
 }
 
 SessionItemWindowRouting::SessionItemWindowRouting(const ItemRoutingNeighbours& n)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
 #include "addin/inspectors/inspector_routing.h"
@@ -98,8 +99,9 @@ class SessionRoutingStores : public inspectors::RoutingStores {
 class SessionRoutingFolders : public inspectors::RoutingFolders {
  public:
   SessionRoutingFolders(const runtime::SessionObjects& objects, folders::FolderModel& model,
-                        stores::StoreClassification& classes, stores::FolderHelpers& helpers)
-      : objects_(objects), model_(model), classes_(classes), helpers_(helpers) {}
+                        stores::StoreClassification& classes, stores::FolderHelpers& helpers,
+                        folders::CustomFieldPosts& posts)
+      : objects_(objects), model_(model), classes_(classes), helpers_(helpers), posts_(posts) {}
   bool FolderSetLoaded() override { return model_.FolderSetObject() != nullptr; }
   Variant GetFolderClassByFolder(const Variant& folder) override;
   Variant GetFolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
@@ -110,10 +112,13 @@ class SessionRoutingFolders : public inspectors::RoutingFolders {
   bool FolderPropertyPage() override;
 
  private:
+  void RequireClientObject() const;
+
   const runtime::SessionObjects& objects_;
   folders::FolderModel& model_;
   stores::StoreClassification& classes_;
   stores::FolderHelpers& helpers_;
+  folders::CustomFieldPosts& posts_;
 };
 
 // The links' system-links test.

@@ -1,5 +1,7 @@
 #include "addin/session/language_neighbours.h"
 
+#include "addin/runtime/not_built.h"
+#include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
 namespace qv::session {
@@ -13,10 +15,11 @@ constexpr const char* kRootMarkerSubject = "IPM.Note.Quorvel";
 }  // namespace
 
 Variant SessionRootMarker::FindRootMarker() {
-  const Variant root = GetMember(objects_.General, "QuorvelFolder");
-  return CallMember(objects_.ClientObject, "FindMessageByKeyField",
-                    {Variant(kSubjectTag), Variant(kRootMarkerSubject), root, Variant(false), Variant(true),
-                     Variant(true), Variant(""), Variant(false)});
+  const Variant root = runtime::RequireGeneral(objects_).QuorvelFolder();
+  // ClientObject's FindMessageByKeyField, which answers only while the
+  // session runs: a single hidden message, as a CDO message.
+  if (!objects_.ClientObject.HoldsObject()) Raise(err::ObjectNotSet, "ClientObject", "The session does not run");
+  return search_.FindMessageByKeyField(kSubjectTag, kRootMarkerSubject, root, false, true);
 }
 
 Variant SessionRootMarker::FieldOf(const Variant& message, const std::string& name) {
@@ -24,18 +27,22 @@ Variant SessionRootMarker::FieldOf(const Variant& message, const std::string& na
 }
 
 std::string SessionRootMarker::RootFolderName() {
-  return GetMember(GetMember(objects_.General, "QuorvelFolder"), "Name").ToString();
+  return GetMember(runtime::RequireGeneral(objects_).QuorvelFolder(), "Name").ToString();
 }
 
 void SessionLanguageBars::SetupOutlookBar(const std::string& rootFolderName, bool remove) {
-  CallMember(objects_.ClientObject, "SetupQuorvelBar",
-             {Variant(rootFolderName), Variant::Nothing(), Variant::Nothing(), Variant(remove)});
+  // The Outlook Bar group belongs to the command bars, not built yet: the
+  // same error ClientObject.SetupQuorvelBar raises for a script.
+  (void)rootFolderName;
+  (void)remove;
+  runtime::NotBuiltYet("The Outlook Bar group (SetupQuorvelBar)");
 }
 
 bool SessionLanguageBars::RebuildFirstExplorerBars() {
   if (!shell_.ExplorerListExists()) return false;
   if (GetMember(shell_.ExplorerList, "Count").ToLong() < 1) return false;
-  CallMember(CallMember(shell_.ExplorerList, "Item", {Variant(std::int32_t{1})}), "SetupQuorvelCommandBar");
+  runtime::RequireAddinObject<runtime::WrapperFace>(CallMember(shell_.ExplorerList, "Item", {Variant(std::int32_t{1})}))
+      .SetupQuorvelCommandBar();
   return true;
 }
 

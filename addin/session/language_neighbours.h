@@ -10,13 +10,14 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_session.h"
+#include "addin/stores/message_search.h"
 
 namespace qv::session {
 
 class SessionRootMarker : public parameters::RootMarkerSource {
  public:
-  SessionRootMarker(runtime::SessionObjects& objects, runtime::ItemFields& fields)
-      : objects_(objects), fields_(fields) {}
+  SessionRootMarker(runtime::SessionObjects& objects, runtime::ItemFields& fields, stores::MessageSearch& search)
+      : objects_(objects), fields_(fields), search_(search) {}
   // ClientObject.FindMessageByKeyField with PR_SUBJECT "IPM.Note.Quorvel"
   // among the hidden messages of the root folder, as a CDO message.
   Variant FindRootMarker() override;
@@ -28,6 +29,7 @@ class SessionRootMarker : public parameters::RootMarkerSource {
  private:
   runtime::SessionObjects& objects_;
   runtime::ItemFields& fields_;
+  stores::MessageSearch& search_;
 };
 
 class SessionLanguageBars : public parameters::LanguageBars {

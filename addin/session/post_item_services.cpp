@@ -1,6 +1,7 @@
 #include "addin/session/post_item_services.h"
 
 #include "addin/items/pick_value_list.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -64,7 +65,7 @@ void SessionPostItems::ClearBody(const Variant& item) {
 }
 
 std::optional<std::vector<std::string>> SessionPostItems::PickValueEntries(const Variant& wrapper) {
-  return items::PickValueListEntries(GetMember(GetMember(wrapper, "GetClassItem"), "GetInspector"));
+  return items::PickValueListEntries(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem(), "GetInspector"));
 }
 
 void SessionPostItems::ShowNewMail() {

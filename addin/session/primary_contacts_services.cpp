@@ -1,5 +1,6 @@
 #include "addin/session/primary_contacts_services.h"
 
+#include "addin/runtime/folder_class_face.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -8,13 +9,8 @@ namespace qv::session {
 namespace {
 
 std::string PrimaryServicesAssociation(const folders::FolderClassPtr& cls, std::int32_t index) {
-  return ValueOr(
-      [&] {
-        const Variant associations = GetMember(Variant(ObjectPtr(cls)), "Associations");
-        if (GetMember(associations, "Count").ToLong() < index) return std::string();
-        return CallMember(associations, "Item", {Variant::Long(index)}).ToString();
-      },
-      std::string());
+  if (!cls || static_cast<std::int32_t>(cls->Associations.size()) < index) return std::string();
+  return ValueOr([&] { return runtime::FolderListItem(cls->Associations, index); }, std::string());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "addin/session/search_window.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/win_api.h"
@@ -61,7 +62,7 @@ bool SearchWindow::LoadVBForm(const Variant&, const Variant& parentItem, const s
 void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string& alias, const Variant& control) {
   auto general = shell::GeneralOf(n_.objects);
   if (ValueOr([&] { return Target(parentItem).TypeName(); }, std::string()) == "clsMailItem") {
-    Try([&] { LetMember(parentItem, "EventManager", GetMember(control, "Tag")); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).SetEventManager(GetMember(control, "Tag").ToString()); });
   }
   if (general) general->ActiveFormControl = control;
   n_.shell.SearchWindow = Variant::Nothing();
@@ -92,7 +93,7 @@ void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string
       if (!general) Raise(91, "clsGeneral", "The session state object is not made yet");
       general->SetActiveInspector(inspector);
     });
-    Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", GetMember(inspector, "CurrentItem")); });
+    Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(GetMember(inspector, "CurrentItem")); });
   }
 
   if (!SearchIsObject(target)) {
@@ -121,17 +122,18 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
   const Variant target = WordMailTarget(alias);
   if (SearchIsObject(target)) Try([&] { SearchSetMember(explorer, "CurrentFolder", target); });
 
-  Try([&] { SearchSetMember(n_.shell.SearchWindow, "SetExplorerObject", explorer); });
-  Try([&] { LetMember(n_.shell.SearchWindow, "IsSearchForm", Variant(true)); });
-  Try([&] { SearchSetMember(parentItem, "SearchForm", explorer); });
-  Try([&] { SearchSetMember(n_.shell.SearchWindow, "Associated", GetMember(parentItem, "GetClassItem")); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetExplorerObject(explorer); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetIsSearchForm(true); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).SetSearchForm(explorer); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).ClassItem()); });
   AddLinkBar(explorer);
 
-  const Variant itemBars = ValueOr([&] { return GetMember(parentItem, "QVCommandBar"); }, Variant::Nothing());
+  const Variant itemBars = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).QVCommandBar(); }, Variant::Nothing());
   Try([&] { n_.bars.SetupDefaultLinksCommandBar(itemBars, links, mail, explorer); });
   Try([&] { n_.bars.SetupEmailCommandBar(itemBars, links, mail); });
   Try([&] {
-    const Variant folderClass = n_.folderClasses.FolderClassByAlias(GetMember(parentItem, "Alias").ToString());
+    const Variant folderClass =
+        n_.folderClasses.FolderClassByAlias(runtime::RequireAddinObject<runtime::WrapperFace>(parentItem).Alias());
     const Variant bar =
         CallMember(itemBars, "SetupRegardingCommandBar", Args{parentItem, Variant::Nothing(), folderClass});
     LetMember(bar, "Visible", Variant(true));
@@ -186,7 +188,7 @@ Variant SearchWindow::AddExplorer(const Variant& folder) {
 
 void SearchWindow::TakeLastWrapper() {
   n_.shell.SearchWindow = ValueOr([&] { return n_.explorers.LastExplorerWrapper(); }, Variant::Nothing());
-  Try([&] { LetMember(n_.shell.SearchWindow, "IsSearchForm", Variant(true)); });
+  Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetIsSearchForm(true); });
 }
 
 void SearchWindow::HidePanes(const Variant& explorer) {
@@ -220,7 +222,7 @@ void SearchWindow::AddLinkBar(const Variant& explorer) {
 void SearchWindow::ClientPump() { modQVL::DoEvents(n_.tracer); }
 
 void SearchWindow::GuardedPump() {
-  modQVL::DoEvents(n_.tracer, n_.objects, n_.status, n_.objects.General);
+  modQVL::DoEvents(n_.tracer, n_.objects, n_.status, runtime::ObjectOf(n_.objects.General));
 }
 
 }  // namespace qv::session

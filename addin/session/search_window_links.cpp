@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
@@ -91,7 +92,7 @@ void SearchWindowLinks::LinkButtonClick(const Variant& owner, const std::string&
   modQVL::TraceScope trace(n_.tracer, "clsCommandBarButton", "oCommandBarButton_Click");
   auto general = shell::GeneralOf(n_.objects);
   const Variant control = general ? general->ActiveFormControl : Variant::Nothing();
-  const Variant explorer = ValueOr([&] { return CallMember(owner, "GetExplorerObject"); }, Variant::Nothing());
+  const Variant explorer = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(owner).GetExplorerObject(); }, Variant::Nothing());
   const Variant selection = ValueOr([&] { return GetMember(explorer, "Selection"); }, Variant::Nothing());
   if (control.HoldsObject() && SearchLinkPathOf(control) == SearchLinkPath::ReturnItem &&
       !ReturnSelectedItem(control, selection)) {

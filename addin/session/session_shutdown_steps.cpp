@@ -69,7 +69,7 @@ void SessionShutdownSteps::DropOpenWrappers() {
 
 void SessionShutdownSteps::LogOffCdo() {
   auto cdo = stores::CdoOf(s_.parts.objects);
-  s_.parts.objects.CDO = Variant::Nothing();
+  s_.parts.objects.CDO = nullptr;
   if (!cdo) Raise(err::ObjectNotSet, kShutdownSource, "No CDO session");
   cdo->Logoff();
 }

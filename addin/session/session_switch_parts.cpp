@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/show_message.h"
 #include "addin/session/cls_qv_folders.h"
@@ -52,15 +53,19 @@ void SessionSwitchParts::DropClosedWindows() { s_.parts.itemRouting.UpdateVisibl
 
 void SessionSwitchParts::KillLastWrapper() {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
-  LetMember(wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count()))), "KillItem", Variant(true));
+  const Variant last = wrappers.Item(Variant::Long(static_cast<std::int32_t>(wrappers.Count())));
+  runtime::RequireAddinObject<runtime::WrapperFace>(last).SetKillItem(true);
 }
 
 void SessionSwitchParts::SetSingleWrapperAlias(const Variant& item) {
   Collection& wrappers = s_.parts.inspectors.OpenWrappers();
   if (wrappers.Count() != 1) return;
-  Variant wrapper = wrappers.Item(Variant::Long(1));
-  if (!GetMember(wrapper, "Alias").ToString().empty()) return;
-  LetMember(wrapper, "Alias", CallMember(s_.parts.objects.ClientObject, "GetFolderAliasByItem", {item}));
+  const Variant wrapper = wrappers.Item(Variant::Long(1));
+  runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+  if (!face.Alias().empty()) return;
+  // ClientObject's GetFolderAliasByItem, which answers while it exists.
+  if (!s_.parts.objects.ClientObject.HoldsObject()) Raise(err::ObjectNotSet, kSwitchPartsSource, "The session does not run");
+  face.SetAlias(s_.parts.itemAliases.GetFolderAliasByItem(item));
 }
 
 // The folder the user works in: the active explorer's while the user last

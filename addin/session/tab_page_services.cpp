@@ -1,6 +1,7 @@
 #include "addin/session/tab_page_services.h"
 
 #include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/not_built.h"
 #include "platform/automation/error.h"
@@ -22,7 +23,7 @@ std::optional<std::string> SessionTabPageNeighbours::OpenItemAlias(const Variant
   bool entryIdOnly = false;
   const Variant wrapper = p_.openItems.WrapperOf(item, entryIdOnly);
   if (!wrapper.HoldsObject()) return std::nullopt;
-  return GetMember(wrapper, "Alias").Text();
+  return runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias();
 }
 
 Variant SessionTabPageNeighbours::ControlByType(const Variant& controls, const std::string& type) {

@@ -303,20 +303,23 @@ const MemberTable& clsGeneral::Members() const {
   return table;
 }
 
+bool clsGeneral::SearchFormItemOpen(const Variant& itemWrapper) {
+  return itemHelpers_.SearchFormItemOpen(itemWrapper, Variant::Nothing(), Variant::Nothing(), {}, {});
+}
+
 namespace shell {
 
 std::shared_ptr<clsGeneral> CreateGeneral(const GeneralNeighbours& neighbours, runtime::SessionObjects& objects) {
   auto general = std::make_shared<clsGeneral>(neighbours);
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
   return general;
 }
 
 std::shared_ptr<clsGeneral> GeneralOf(const runtime::SessionObjects& objects) {
-  if (!objects.General.IsObject()) return nullptr;
-  return std::dynamic_pointer_cast<clsGeneral>(objects.General.AsObject());
+  return std::dynamic_pointer_cast<clsGeneral>(objects.General);
 }
 
-void ReleaseGeneral(runtime::SessionObjects& objects) { objects.General = Variant::Nothing(); }
+void ReleaseGeneral(runtime::SessionObjects& objects) { objects.General = nullptr; }
 
 }  // namespace shell
 

@@ -52,7 +52,7 @@ inline constexpr const char* kUnsynchronisedOfflineRoot =
 
 }  // namespace shell
 
-class clsGeneral : public Object, public stores::SessionRoot {
+class clsGeneral : public Object, public stores::SessionRoot, public runtime::GeneralState {
  public:
   // Reads the settings and reopens the remembered root (see the class
   // comment); never raises: a fault reading the settings is shown in the
@@ -71,8 +71,8 @@ class clsGeneral : public Object, public stores::SessionRoot {
   void SetQuorvelFolder(const Variant& folder) override;
   // The store location: "", "Mailbox-Online", "Mailbox-Offline",
   // "Exch-Online", "Exch-Offline", "PST-Online" or "PST-Offline".
-  const std::string& SetupAs() const { return setupAs_; }
-  void SetSetupAs(std::string text) { setupAs_ = std::move(text); }
+  std::string SetupAs() const override { return setupAs_; }
+  void SetSetupAs(const std::string& text) override { setupAs_ = text; }
   // The StoreID of the root's store as last read from the settings or taken
   // from a picked folder.
   const std::string& StoreID() const { return storeId_; }
@@ -80,10 +80,10 @@ class clsGeneral : public Object, public stores::SessionRoot {
 
   // The item window last activated, its current item and that item's
   // EntryID; they change together through SetActiveInspector only.
-  const Variant& ActiveInspector() const { return activeInspector_; }
-  void SetActiveInspector(const Variant& inspector);
+  Variant ActiveInspector() const override { return activeInspector_; }
+  void SetActiveInspector(const Variant& inspector) override;
   const Variant& AssociatedItem() const { return associatedItem_; }
-  const std::string& ActiveInspectorID() const { return activeInspectorId_; }
+  std::string ActiveInspectorID() const override { return activeInspectorId_; }
 
   // Outlook's folder picker: the folder becomes the root (Nothing when the
   // picker was cancelled) and its StoreID the StoreID; a fault is shown in
@@ -102,23 +102,17 @@ class clsGeneral : public Object, public stores::SessionRoot {
   // The item procedures (ItemExists, DisplayItem, MessageAuthor ...), which
   // the by-name members of the same names call.
   shell::GeneralItemHelpers& ItemHelpers() { return itemHelpers_; }
+  bool SearchFormItemOpen(const Variant& itemWrapper) override;
 
-  bool ActivateFromFolder = false;
-  bool GetItemFromViewControl = false;
-  bool SearchFormActive = false;
+  // Beside the shared holders of runtime::GeneralState.
   bool RemoveActiveLink = false;
   bool QuorvelCalendar = false;
-  std::string CommandBarOpenItem;
-  std::string CommandBarOpenAssociated;
   // Plain object holders, Nothing until set.
-  Variant CommandBarCtrl = Variant::Nothing();
-  Variant Items = Variant::Nothing();
   Variant SharedRecipient = Variant::Nothing();
   Variant SharedCalendar = Variant::Nothing();
   Variant SharedTasks = Variant::Nothing();
   Variant LastItemModified = Variant::Nothing();
   Variant FavoritesFolder = Variant::Nothing();
-  Variant ActiveFormControl = Variant::Nothing();
   Variant ActiveExplorerClass = Variant::Nothing();
 
  private:

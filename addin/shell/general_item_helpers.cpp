@@ -69,7 +69,8 @@ std::string GeneralItemHelpers::StoredMessageField(const Variant& item, std::int
     const std::string entryId = ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
     if (entryId.empty()) return;
     const std::string storeId = GetMember(GetMember(item, "Parent"), "StoreID").ToString();
-    Variant session = GetMember(n_.objects.CDO, "Session");
+    if (!n_.objects.CDO) Raise(err::ObjectNotSet, kGeneralItemModule, "The CDO session wrapper is not made");
+    Variant session = n_.objects.CDO->Session();
     Variant message = CallMember(session, "GetMessage", {Variant(entryId), Variant(storeId)});
     text = GetMember(GetMember(message, "Fields", {Variant::Long(tag)}), "Value").Text();
   });

@@ -274,19 +274,16 @@ namespace stores {
 
 std::shared_ptr<clsCDO> CreateCDO(StoreContext& context, StoreClassification& classes) {
   auto cdo = std::make_shared<clsCDO>(context, classes);
-  context.objects.CDO = Variant(ObjectPtr(cdo));
+  context.objects.CDO = cdo;
   return cdo;
 }
 
 std::shared_ptr<clsCDO> CdoOf(const runtime::SessionObjects& objects) {
-  const Variant& held = objects.CDO;
-  if (!held.IsObject()) return nullptr;
-  return std::dynamic_pointer_cast<clsCDO>(held.AsObject());
+  return std::dynamic_pointer_cast<clsCDO>(objects.CDO);
 }
 
 Variant CdoSession(const runtime::SessionObjects& objects) {
-  auto cdo = CdoOf(objects);
-  return cdo ? cdo->Session() : Variant::Nothing();
+  return objects.CDO ? objects.CDO->Session() : Variant::Nothing();
 }
 
 Variant MAPIUtils(const runtime::SessionObjects& objects) {

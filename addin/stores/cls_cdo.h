@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/stores/store_neighbours.h"
 #include "platform/automation/object.h"
 
@@ -18,7 +19,7 @@ namespace stores {
 class StoreClassification;
 }
 
-class clsCDO : public Object {
+class clsCDO : public Object, public runtime::CdoState {
  public:
   clsCDO(stores::StoreContext& context, stores::StoreClassification& classes);
   // Class_Terminate: logs off, errors passed over.
@@ -43,13 +44,13 @@ class clsCDO : public Object {
   // ExchangeConnectionMode) and rewrites clsGeneral's store location
   // ("Exch-Online" / "Exch-Offline"); with the root in a personal folders
   // file, or before clsGeneral exists, the flag is returned unchanged.
-  bool OnLine();
+  bool OnLine() override;
   // Reads the three public-store names again, walking the profile's stores;
   // a store after the public store that cannot be read is reported while
   // online.
   void InitialiseMAPIStores();
 
-  const Variant& Session() const { return session_; }
+  Variant Session() const override { return session_; }
   bool Active() const { return IsSetObject(session_); }
   // The program-wide MAPIUtils, Nothing before the first logon.
   const Variant& MAPIUtils() const { return mapiUtils_; }

@@ -1,6 +1,7 @@
 #include "addin/stores/session_reads.h"
 
 #include "addin/stores/cls_cdo.h"
+#include "platform/automation/error.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 
@@ -11,19 +12,20 @@ Variant NameSpaceOf(const runtime::SessionObjects& objects) {
 }
 
 Variant QuorvelFolderOf(const runtime::SessionObjects& objects) {
-  if (!IsSet(objects.General)) return Variant::Nothing();
-  return ValueOr([&] { return GetMember(objects.General, "QuorvelFolder"); }, Variant::Nothing());
+  if (!objects.General) return Variant::Nothing();
+  return ValueOr([&] { return objects.General->QuorvelFolder(); }, Variant::Nothing());
 }
 
-bool GeneralExists(const runtime::SessionObjects& objects) { return IsSet(objects.General); }
+bool GeneralExists(const runtime::SessionObjects& objects) { return objects.General != nullptr; }
 
 std::string SetupAsOf(const runtime::SessionObjects& objects) {
-  if (!IsSet(objects.General)) return {};
-  return ValueOr([&] { return GetMember(objects.General, "SetupAs").ToString(); }, std::string());
+  if (!objects.General) return {};
+  return ValueOr([&] { return objects.General->SetupAs(); }, std::string());
 }
 
 void SetSetupAs(const runtime::SessionObjects& objects, const std::string& text) {
-  LetMember(objects.General, "SetupAs", Variant(text));
+  if (!objects.General) Raise(err::ObjectNotSet, "clsGeneral", "The session state object is not made");
+  objects.General->SetSetupAs(text);
 }
 
 Variant FieldValue(const Variant& object, std::int32_t tag) {

@@ -23,6 +23,7 @@ namespace qv::modCommandBar {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 class BindingTabNeighbours : public TabPageNeighbours,
                              public runtime::Translator,
@@ -99,7 +100,7 @@ TEST_F(MultiPageBindingTest, TheTabPagesTabControlGetsItsWrapperSetUpAsBindingSe
   outlook::RegisterViewControlKind(session);
   const Variant item{ObjectPtr(NewItem(outlook::olTaskItem))};
   auto controls = Collection::Create();
-  auto itemWrapper = FakeObject::Make("clsContactItem");
+  auto itemWrapper = FakeWrapper::Make("clsContactItem");
   itemWrapper->With("ItemID", Variant("42")).With("GetClassItem", item);
   const Variant page =
       CallMember(GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages"), "Add", {Variant("Linked")});

@@ -30,6 +30,7 @@ namespace qv::modCommandBar {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 class FakeTabNeighbours : public TabPageNeighbours,
                           public runtime::Translator,
@@ -118,7 +119,7 @@ class MultiPageTest : public outlook::testing::ClientTest {
     neighbours.classes["Tasks|Contacts"] = {"Tasks to Contacts", FolderOf(outlook::olFolderNotes), {"Tasks", "Contacts"}};
     neighbours.defaults["Calendar"] = FolderOf(outlook::olFolderCalendar);
     controls = Collection::Create();
-    itemWrapper = FakeObject::Make("clsContactItem");
+    itemWrapper = FakeWrapper::Make("clsContactItem");
     itemWrapper->With("Alias", Variant("Contacts")).With("OpenEvent", Variant(true));
     itemWrapper->WithGetter("Controls", [this](Args&) { return Variant(ObjectPtr(controls)); });
     itemWrapper->WithGetter("QVCommandBar", [](Args&) { return Variant::Nothing(); });
@@ -340,7 +341,7 @@ TEST_F(MultiPageTest, AViewToggleSwitchesBetweenTheLinkedItemsAndTheAssociationI
   neighbours.flags.insert("View Associations on MultiPage Control");
   neighbours.classes["Tasks to Contacts"] = neighbours.classes["Tasks|Contacts"];
   auto viewButton = FakeObject::Make("CommandBarButton");
-  auto bar = FakeObject::Make("clsCommandBar");
+  auto bar = FakeWrapper::Make("clsCommandBar");
   bar->WithGetter("FindControl", [viewButton](Args& a) {
     EXPECT_EQ(a.at(0).Text(), "Quorvel Direct*");
     return Variant(ObjectPtr(viewButton));

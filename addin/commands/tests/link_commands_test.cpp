@@ -49,7 +49,7 @@ TEST_F(LinkCommandsTest, TheChosenLinkLeavesTheRecordsetAndTheLinkFieldsAreRebui
   const Variant acme = Of(SavedContact("Acme"));
   const Variant bolt = Of(SavedContact("Bolt Ltd"));
   const Variant contact = Of(SavedContact("Ann Lee"));
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact);
 
   EXPECT_EQ(commands.AddLinks(Variant(ObjectPtr(wrapper)), {acme, bolt, acme, Of(NewItem(outlook::olContactItem))}), 2);

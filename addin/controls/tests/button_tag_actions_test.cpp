@@ -22,6 +22,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 Variant AsVariant(const FakePtr& fake) { return Variant(ObjectPtr(fake)); }
@@ -124,7 +125,7 @@ class ButtonTagActionsTest : public runtime::test::RuntimeTest {
   ButtonTagActions actions{{tracer, prompts, prefix, neighbours}};
   Variant item = AsVariant(FakeObject::Make("ContactItem"));
   FakePtr wrapper = [] {
-    auto w = FakeObject::Make("clsContactItem");
+    auto w = FakeWrapper::Make("clsContactItem");
     w->With("Controls", AsVariant(FakeObject::Make("Collection")));
     return w;
   }();
@@ -330,7 +331,7 @@ class HyperlinkTest : public runtime::test::RuntimeTest {
     links = runtime::test::MakeList("Links", {contact("Ann Lee"), contact("Bob Ray"), contact("Bob Ray")});
     auto item = FakeObject::Make("ContactItem");
     item->With("Links", AsVariant(links));
-    auto parent = FakeObject::Make("clsContactItem");
+    auto parent = FakeWrapper::Make("clsContactItem");
     parent->With("GetClassItem", AsVariant(item));
     wrapper->With("GetClassItem", AsVariant(textBox)).With("ParentItemClass", AsVariant(parent));
   }
@@ -342,7 +343,7 @@ class HyperlinkTest : public runtime::test::RuntimeTest {
 
   runtime::test::RecordingBoxes prompts;
   FakePtr textBox = FakeObject::Make("TextBox");
-  FakePtr wrapper = FakeObject::Make("clsTextBox");
+  FakePtr wrapper = FakeWrapper::Make("clsTextBox");
   FakePtr links;
   std::vector<std::string> shown;
 };
@@ -370,7 +371,7 @@ TEST_F(HyperlinkTest, OtherActionsAndMissingControlsAnswerFalse) {
   EXPECT_FALSE(Ask("", "Bob Ray"));
   wrapper->With("GetClassItem", Variant::Nothing());
   EXPECT_FALSE(GetCustomActionByTag(tracer, prompts, AsVariant(wrapper), "MouseUp"));
-  EXPECT_FALSE(GetCustomActionByTag(tracer, prompts, AsVariant(FakeObject::Make("clsTextBox")), "KeyPress"));
+  EXPECT_FALSE(GetCustomActionByTag(tracer, prompts, AsVariant(FakeWrapper::Make("clsTextBox")), "KeyPress"));
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(prompts.prompts.empty());
 }
@@ -382,7 +383,7 @@ TEST_F(HyperlinkTest, AContactThatCannotBeOpenedIsReportedAndAnsweredFalse) {
   auto failing = runtime::test::MakeList("Links", {FakeWith("Link", {{"Item", AsVariant(linked)}})});
   auto item = FakeObject::Make("ContactItem");
   item->With("Links", AsVariant(failing));
-  auto parent = FakeObject::Make("clsContactItem");
+  auto parent = FakeWrapper::Make("clsContactItem");
   parent->With("GetClassItem", AsVariant(item));
   wrapper->With("ParentItemClass", AsVariant(parent));
   EXPECT_FALSE(Ask("Action=HYPERLINK", "Dee Fox", "MouseUp"));

@@ -24,6 +24,7 @@ namespace qv::controls::test {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class RecordingBridge : public WrapperEventBridge {
@@ -147,7 +148,7 @@ class ComboBoxWrapperTest : public runtime::test::TimerTest {
   std::shared_ptr<ComboBoxWrapper> wrapper = ComboBoxWrapper::Create(services);
   std::shared_ptr<forms::ComboBox> combo = std::make_shared<forms::ComboBox>("cboCompany");
   FakePtr item = FakeObject::Make("ContactItem");
-  FakePtr itemWrapper = FakeObject::Make("clsContactItem");
+  FakePtr itemWrapper = FakeWrapper::Make("clsContactItem");
 };
 
 TEST_F(ComboBoxWrapperTest, MembersComeInTheClassOrderAndKeepWhatTheyAreGiven) {
@@ -272,7 +273,7 @@ TEST_F(ComboBoxWrapperTest, ChangesWhileTheItemIsStillOpeningDoNothing) {
   EXPECT_EQ(bridge.events, (std::vector<std::string>{"DropButtonClick", "Click"}));
   EXPECT_TRUE(fake.writes.empty());
   // An item wrapper without an open flag does not hold changes back.
-  auto plain = FakeObject::Make("clsContactItem");
+  auto plain = FakeWrapper::Make("clsContactItem");
   plain->With("GetClassItem", Variant(item));
   Args none;
   Target(Wrapper()).Set("ParentItemClass", none, Variant(plain));

@@ -24,6 +24,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 struct BindingBridge : WrapperEventBridge {
   void RaiseControlEvent(const Variant&, const std::string&, const Variant&) override {}
@@ -138,7 +139,7 @@ class ControlBindingTest : public outlook::testing::ClientTest {
   }
 
   Variant item;
-  std::shared_ptr<FakeObject> itemWrapper = FakeObject::Make("clsContactItem");
+  std::shared_ptr<FakeObject> itemWrapper = FakeWrapper::Make("clsContactItem");
   Variant controls = Variant(ObjectPtr(Collection::Create()));
   BindingFactory factory;
   BindingNeighbours neighbours;
@@ -474,7 +475,7 @@ namespace {
 
 TEST_F(ControlBindingTest, AnItemWrapperThatKeepsItsBoundControlsIsStillFreedWhenLetGo) {
   Add(Page("General"), "Forms.ComboBox.1", "cboStatus");
-  auto holder = FakeObject::Make("clsContactItem");
+  auto holder = FakeWrapper::Make("clsContactItem");
   holder->With("ItemID", Variant("wrapper-8")).With("Controls", controls);
   binding.MapItemControls(item, controls, Variant(ObjectPtr(holder)));
   ASSERT_EQ(BindingCountOf(controls), 1);

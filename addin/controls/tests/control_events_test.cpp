@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -17,6 +18,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct EventsOpenItems : runtime::OpenItems {
@@ -49,7 +51,7 @@ struct EventsFolderClasses : inspectors::FolderClassesByAlias {
 };
 
 Variant FolderClassWith(const Variant& folder) {
-  auto folderClass = FakeObject::Make("clsFolder");
+  auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("Folder", folder);
   return Variant(ObjectPtr(folderClass));
 }
@@ -79,9 +81,9 @@ class ItemChangeEventsTest : public ::testing::Test {
 
   FakePtr writtenFolder = FakeObject::Make("MAPIFolder");
   FakePtr writtenItem = FakeObject::Make("PostItem");
-  FakePtr written = FakeObject::Make("clsAssociations");
+  FakePtr written = FakeWrapper::Make("clsAssociations");
   FakePtr company = FakeObject::Make("ContactItem");
-  FakePtr window = FakeObject::Make("clsContactItem");
+  FakePtr window = FakeWrapper::Make("clsContactItem");
   FakePtr associationFolder = FakeObject::Make("AssociationFolder");
   FakePtr companiesFolder = FakeObject::Make("CompaniesFolder");
   std::shared_ptr<Collection> held = Collection::Create();
@@ -123,7 +125,7 @@ TEST_F(ItemChangeEventsTest, NothingIsToldWhenAPartIsMissing) {
   const Variant companyItem{ObjectPtr(company)};
   events.ControlEvents(Variant::Nothing(), companyItem);
   events.ControlEvents(writtenWrapper, Variant::Nothing());
-  events.ControlEvents(Variant(ObjectPtr(FakeObject::Make("clsAssociations"))), companyItem) /* no item */;
+  events.ControlEvents(Variant(ObjectPtr(FakeWrapper::Make("clsAssociations"))), companyItem) /* no item */;
   events.ControlEvents(writtenWrapper, Variant(ObjectPtr(FakeObject::Make("ContactItem")))) /* not open */;
   EXPECT_TRUE(heard.empty());
 
@@ -132,7 +134,7 @@ TEST_F(ItemChangeEventsTest, NothingIsToldWhenAPartIsMissing) {
   EXPECT_TRUE(heard.empty());
 
   folderClasses.classes = {{"Contacts to Companies|", FolderClassWith(Variant(ObjectPtr(associationFolder)))}};
-  auto mailWindow = FakeObject::Make("clsMailItem");  // keeps no control-event objects
+  auto mailWindow = FakeWrapper::Make("clsMailItem");  // keeps no control-event objects
   mailWindow->With("Alias", Variant("E-Mail"));
   open.wrapper = Variant(ObjectPtr(mailWindow));
   events.ControlEvents(writtenWrapper, companyItem);
@@ -148,7 +150,7 @@ TEST(ControlEventObjectTest, ItemChangeRaisesItsEventWithTheSameTwoObjectsAndKee
   EXPECT_EQ(GetMember(object, "Control").AsObject(), control.AsObject());
   std::vector<Variant> heard;
   Connection sink = events->Events().On("ItemChangeEvent", [&](Args& a) { heard = {a[0], a[1]}; });
-  const Variant wrapper{ObjectPtr(FakeObject::Make("clsContactItem"))};
+  const Variant wrapper{ObjectPtr(FakeWrapper::Make("clsContactItem"))};
   const Variant folder{ObjectPtr(FakeObject::Make("MAPIFolder"))};
   CallMember(object, "ItemChange", {wrapper, folder});
   ASSERT_EQ(heard.size(), 2U);
@@ -175,8 +177,8 @@ class RaiseControlEventTest : public ::testing::Test {
 
   FakePtr combo = FakeObject::Make("ComboBox");
   FakePtr target = FakeObject::Make("FormScript");
-  FakePtr itemWrapper = FakeObject::Make("clsContactItem");
-  FakePtr controlWrapper = FakeObject::Make("clsComboBox");
+  FakePtr itemWrapper = FakeWrapper::Make("clsContactItem");
+  FakePtr controlWrapper = FakeWrapper::Make("clsComboBox");
   std::shared_ptr<ScriptEventBridge> bridge = std::make_shared<ScriptEventBridge>();
   Variant bridgeObject{ObjectPtr(bridge)};
   std::vector<std::string> triggers;
@@ -199,7 +201,7 @@ TEST_F(RaiseControlEventTest, AnEventReachesTheScriptsTargetThroughTheItemWrappe
 TEST_F(RaiseControlEventTest, WithoutABridgeOrAnItemWrapperAnEventReachesNoScript) {
   itemWrapper->With("ScriptControl", Variant::Nothing());
   RaiseControlEvent(Variant(ObjectPtr(controlWrapper)), "Change", Variant());
-  auto orphan = FakeObject::Make("clsTextBox");
+  auto orphan = FakeWrapper::Make("clsTextBox");
   orphan->With("GetClassItem", Variant(ObjectPtr(combo))).With("ParentItemClass", Variant::Nothing());
   RaiseControlEvent(Variant(ObjectPtr(orphan)), "Change", Variant());
   RaiseControlEvent(Variant::Nothing(), "Change", Variant());

@@ -47,7 +47,7 @@ class FolderListLoaderTest : public ListLoaderTest {
 
   Variant company;
   Variant associations;
-  runtime::test::FakePtr companyWrapper = runtime::test::FakeObject::Make("clsCompanyItem");
+  runtime::test::FakePtr companyWrapper = runtime::test::FakeWrapper::Make("clsCompanyItem");
   std::string lastRestrict;
 };
 
@@ -104,7 +104,7 @@ TEST_F(FolderListLoaderTest, CurrentViewListsTheAssociatedEntitiesWithKeyAndEntr
 TEST_F(FolderListLoaderTest, CurrentViewWithoutTheAssociationSearchFiltersTheFolderWithTheQuotedKey) {
   MakeAssociations();
   // The wrapper has no Alias member: the folder's items are filtered instead.
-  auto plain = runtime::test::FakeObject::Make("clsCompanyItem");
+  auto plain = runtime::test::FakeWrapper::Make("clsCompanyItem");
   plain->With("GetClassItem", company);
   Load(list, "Company Contacts", "qvAssociatedEntity", false, "currentview", Variant(ObjectPtr(plain)));
   EXPECT_TRUE(search.searches.empty());
@@ -122,7 +122,7 @@ TEST_F(FolderListLoaderTest, AnUnsavedItemListsNoAssociationsAndLeavesTheControl
   MakeAssociations();
   LetMember(list, "Tag", Variant("kept"));
   CallMember(list, "AddItem", {Variant("earlier")});
-  auto unsaved = runtime::test::FakeObject::Make("clsCompanyItem");
+  auto unsaved = runtime::test::FakeWrapper::Make("clsCompanyItem");
   unsaved->With("GetClassItem", Variant(ObjectPtr(NewItem(outlook::olContactItem)))).With("Alias", Variant("Companies"));
   EXPECT_EQ(Load(list, "Company Contacts", "qvAssociatedEntity", false, "CurrentView", Variant(ObjectPtr(unsaved))),
             "unchanged");

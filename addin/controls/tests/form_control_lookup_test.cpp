@@ -22,11 +22,12 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // A wrapper of the class given around the control.
 Variant Wrap(const std::string& className, const Variant& control) {
-  auto wrapper = FakeObject::Make(className);
+  auto wrapper = FakeWrapper::Make(className);
   wrapper->With("GetClassItem", control);
   return Variant(ObjectPtr(wrapper));
 }
@@ -57,7 +58,7 @@ class FormControlLookupTest : public outlook::testing::ClientTest {
   Variant tabs;
   Variant list;
   std::shared_ptr<Collection> controls = Collection::Create();
-  FakePtr holder = FakeObject::Make("clsContactItem");
+  FakePtr holder = FakeWrapper::Make("clsContactItem");
 };
 
 TEST_F(FormControlLookupTest, ByTypeFindsAWrapperOrAPlainControlThroughTheObjectItHosts) {
@@ -74,7 +75,7 @@ TEST_F(FormControlLookupTest, ByTypeFindsAWrapperOrAPlainControlThroughTheObject
 }
 
 TEST_F(FormControlLookupTest, ByTypeEndsWhenTheCollectionCannotBeCountedAnyMore) {
-  auto broken = FakeObject::Make("clsTextBox");  // neither GetClassItem nor Object
+  auto broken = FakeWrapper::Make("clsTextBox");  // neither GetClassItem nor Object
   int reads = 0;
   auto shrinking = FakeObject::Make("Collection");
   shrinking->WithGetter("Count", [&](Args&) {
@@ -98,7 +99,7 @@ TEST_F(FormControlLookupTest, ByTypeAndTagTakesTheTagInAnyCaseWithOrWithoutTheFi
                                         button("Switch Quorvel Folders"), button("LinkMail"), list};
   LetMember(list, "Tag", Variant("field=PICKVALUES"));
   controls->Add(Wrap("clsCommandBarComboBox", wrapped[0]));
-  controls->Add(Variant(ObjectPtr(FakeObject::Make("clsCommandBarButton"))));  // no GetClassItem: passed over
+  controls->Add(Variant(ObjectPtr(FakeWrapper::Make("clsCommandBarButton"))));  // no GetClassItem: passed over
   controls->Add(Wrap("clsCommandBarButton", wrapped[1]));
   controls->Add(Wrap("clsCommandBarButton", wrapped[2]));
   controls->Add(Wrap("clsCommandBarButton", wrapped[3]));
@@ -158,7 +159,7 @@ TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABa
   EXPECT_TRUE(GetControlByName(Held(), "LSTPICKVALUES").IsNothing());
   EXPECT_TRUE(GetControlByName(Holder(), "cmdMissing").IsNothing());
   EXPECT_TRUE(GetControlByName(Variant::Nothing(), "lstPickValues").IsNothing());
-  auto noControls = FakeObject::Make("clsContactItem");  // its Controls cannot be read
+  auto noControls = FakeWrapper::Make("clsContactItem");  // its Controls cannot be read
   noControls->With("GetClassItem", item);
   EXPECT_TRUE(GetControlByName(Variant(ObjectPtr(noControls)), "cmdAssociatingEntity").IsNothing());
 }
@@ -166,7 +167,7 @@ TEST_F(FormControlLookupTest, ByNameLooksInTheHolderThenOnTheFormButNeverFromABa
 TEST_F(FormControlLookupTest, ThePageControlOfANameComesFromTheWrappersItem) {
   EXPECT_EQ(GetPageControlByName(Holder(), "mpgQVItems").AsObject(), tabs.AsObject());
   EXPECT_TRUE(GetPageControlByName(Holder(), "cmdMissing").IsNothing());
-  EXPECT_TRUE(GetPageControlByName(Variant(ObjectPtr(FakeObject::Make("clsContactItem"))), "mpgQVItems").IsNothing());
+  EXPECT_TRUE(GetPageControlByName(Variant(ObjectPtr(FakeWrapper::Make("clsContactItem"))), "mpgQVItems").IsNothing());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // The wrapper an open item is found in.
@@ -144,12 +145,12 @@ TEST_F(FormPageLookupTest, OnlyTheOpeningStepsReportAFailure) {
 }
 
 TEST_F(FormPageLookupTest, WrappersOfAClassComeFromTheOpenWrapperOrTheWrapperGiven) {
-  auto multiPage = FakeObject::Make("clsMultiPage");
-  auto comboWrapper = FakeObject::Make("clsComboBox");
-  auto secondMultiPage = FakeObject::Make("clsMultiPage");
+  auto multiPage = FakeWrapper::Make("clsMultiPage");
+  auto comboWrapper = FakeWrapper::Make("clsComboBox");
+  auto secondMultiPage = FakeWrapper::Make("clsMultiPage");
   auto held = Collection::Create();
   for (const auto& w : {comboWrapper, multiPage, secondMultiPage}) held->Add(Variant(ObjectPtr(w)));
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Controls", Variant(ObjectPtr(held)));
 
   // Not open: an empty Collection.
@@ -161,7 +162,7 @@ TEST_F(FormPageLookupTest, WrappersOfAClassComeFromTheOpenWrapperOrTheWrapperGiv
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, Variant(ObjectPtr(wrapper)), "clsMultiPage", 0)), 2)
       << "the wrapper given itself";
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, item, "clsMulti", 0)), 0) << "whole names only";
-  open.wrapper = Variant(ObjectPtr(FakeObject::Make("clsMailItem")));  // keeps no Controls
+  open.wrapper = Variant(ObjectPtr(FakeWrapper::Make("clsMailItem")));  // keeps no Controls
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, item, "clsMultiPage", 0)), 0);
   EXPECT_EQ(CountOf(client::GetControlsClassByType(boxes, open, Variant::Nothing(), "clsMultiPage", 0)), 0);
   EXPECT_TRUE(boxes.prompts.empty());

@@ -16,13 +16,16 @@
 #include "addin/controls/command_button_wrapper.h"
 #include "addin/controls/list_box_wrapper.h"
 #include "addin/controls/text_box_wrapper.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/list_controls.h"
 #include "platform/forms/picture_object.h"
+#include "platform/forms/text_controls.h"
 #include "platform/forms/text_controls.h"
 #include "testing/source_tree.h"
 
@@ -30,6 +33,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 Variant WrapperTestObject(const std::shared_ptr<Object>& object) { return Variant(ObjectPtr(object)); }
@@ -114,7 +118,7 @@ class FormWrappersTest : public runtime::test::RuntimeTest {
     RuntimeTest::SetUp();
     item = FakeObject::Make("ContactItem");
     item->With("FullName", Variant("Ann Lee")).With("Subject", Variant("Acme deal")).With("Categories", Variant("Key"));
-    itemWrapper = FakeObject::Make("clsContactItem");
+    itemWrapper = FakeWrapper::Make("clsContactItem");
     itemWrapper->With("Alias", Variant("Contacts")).With("GetClassItem", WrapperTestObject(item));
     itemWrapper->WithGetter("Controls", [this](Args&) { return WrapperTestObject(controls); });
   }
@@ -286,6 +290,31 @@ TEST_F(StageJournalTest, AJournalFormWithoutTheStageFieldIsReportedAfterTheStage
   EXPECT_TRUE(shown.empty());
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_EQ(prompts.prompts[0].rfind("oCheckBox_Change - ", 0), 0u) << prompts.prompts[0];
+}
+
+// The face the add-in's own C++ reaches a control wrapper through answers
+// what its member table answers by name, and reaches the same values.
+TEST_F(FormWrappersTest, EachWrappersFaceAnswersTheSharedMembersOfItsTable) {
+  using M = runtime::WrapperMember;
+  const std::vector<Variant> wrappers = {
+      WrapperTestObject(Bind<CheckBoxWrapper>(StageBox("1"))),
+      WrapperTestObject(Bind<TextBoxWrapper>(std::make_shared<forms::TextBox>("txtName"))),
+      WrapperTestObject(Bind<ListBoxWrapper>(std::make_shared<forms::ListBox>("lstNames"))),
+      WrapperTestObject(Bind<CommandButtonWrapper>(std::make_shared<forms::CommandButton>("cmdGo")))};
+  for (const Variant& w : wrappers) {
+    SCOPED_TRACE(Target(w).TypeName());
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(w);
+    ASSERT_NE(face, nullptr);
+    for (M m : {M::ClassItem, M::ItemID, M::ParentItemClass, M::Alias, M::EventManager, M::ShutDown}) {
+      const std::string name(runtime::WrapperMemberName(m));
+      EXPECT_EQ(face->Answers(m), HasMember(w, name)) << name;
+    }
+    EXPECT_EQ(face->ClassItem().AsObject(), GetMember(w, "GetClassItem").AsObject());
+    EXPECT_EQ(face->ParentItemClass().AsObject(), itemWrapper);
+    face->SetItemID("E7");
+    EXPECT_EQ(GetMember(w, "ItemID").ToString(), "E7");
+    EXPECT_EQ(ErrorNumberOf([&] { face->Alias(); }), err::NoSuchMember);
+  }
 }
 
 TEST_F(FormWrappersTest, PlainCheckBoxesOnlyPassTheirEventsOn) {

@@ -44,7 +44,7 @@ class ListControlLoaderTest : public ListLoaderTest {
 
   bool Journal() const { return controlWrapper->Value("Journal").ToBool(); }
 
-  runtime::test::FakePtr controlWrapper = runtime::test::FakeObject::Make("clsListBox");
+  runtime::test::FakePtr controlWrapper = runtime::test::FakeWrapper::Make("clsListBox");
 };
 
 TEST_F(ListControlLoaderTest, TheTagChoosesTheSource) {
@@ -111,7 +111,7 @@ TEST_F(ListControlLoaderTest, AMissingControlIsTakenFromItsWrapperAndWrittenBack
   EXPECT_TRUE(none.IsNothing());
 
   // A wrapper that cannot hand its control over is reported.
-  auto broken = runtime::test::FakeObject::Make("clsComboBox");
+  auto broken = runtime::test::FakeWrapper::Make("clsComboBox");
   broken->WithGetter("GetClassItem", [](Args&) -> Variant { throw AutomationError(91, "clsComboBox", "gone"); });
   Variant missing;
   loaders.LoadListControl(WrapperVariant(), Variant(ObjectPtr(broken)), missing);

@@ -208,7 +208,7 @@ class ListLoaderTest : public outlook::testing::ClientTest {
   Variant shown;
   Variant list;
   Variant combo;
-  runtime::test::FakePtr wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  runtime::test::FakePtr wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
 };
 
 }  // namespace qv::controls::test

@@ -31,7 +31,7 @@ TEST_F(PickListLoaderTest, CodedEntriesShowTheTextAndKeepTheValueInTheSecondColu
 TEST_F(PickListLoaderTest, OnThePickListAndFieldMappingFormsEntriesAreListedWhole) {
   AddPickList("Countries", "France=FR;Germany=DE");
   for (const char* alias : {"PickLists", "picklists", "Field Mappings"}) {
-    auto form = runtime::test::FakeObject::Make("clsPostItem");
+    auto form = runtime::test::FakeWrapper::Make("clsPostItem");
     form->With("Alias", Variant(alias));
     for (const std::string restriction : {"", "G"}) {
       loaders.PickLists().LoadFromItem(list, "Countries", false, Variant::Nothing(), restriction, Variant(ObjectPtr(form)));

@@ -40,6 +40,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // Who reads a Tag, as the Tag table names them.
@@ -171,7 +172,7 @@ class TagTableTest : public runtime::test::RuntimeTest {
       case Reader::PickValuesList: {
         auto list = FakeObject::Make("ListBox");
         list->With("Tag", Variant(tag));
-        auto wrapper = FakeObject::Make("clsListBox");
+        auto wrapper = FakeWrapper::Make("clsListBox");
         wrapper->With("GetClassItem", Variant(ObjectPtr(list)));
         const Variant controls{ObjectPtr(runtime::test::MakeList("Collection", {Variant(ObjectPtr(wrapper))}))};
         return GetControlByTypeAndTag(controls, "clsListBox", "Field=qvPickValues", "qv").HoldsObject()

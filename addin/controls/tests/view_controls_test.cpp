@@ -30,6 +30,7 @@ namespace qv::controls {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // A folder class as the tests give it: its path and how many aliases it
@@ -252,7 +253,7 @@ TEST_F(ViewControlsTest, AnEmptyAliasIsTakenFromTheTabControlsCurrentPageAndHand
     });
     return Variant(ObjectPtr(list));
   });
-  auto wrapper = FakeObject::Make("clsMultiPage");
+  auto wrapper = FakeWrapper::Make("clsMultiPage");
   wrapper->With("GetClassItem", Variant(ObjectPtr(multiPage)));
   sources.multiPage = Variant(ObjectPtr(wrapper));
   sources.links = "K1;";
@@ -366,7 +367,7 @@ TEST_F(ViewControlsRefreshTest, EachRawViewControlIsReloadedOnceAndFollowsItsFol
   const Variant deferred = ViewControl("ovcDeferred", "Alias=Contacts");
   LetMember(deferred, "DeferUpdate", Variant(true));
   // A control wrapper and a raw control of another kind are passed over.
-  auto wrapper = FakeObject::Make("clsComboBox");
+  auto wrapper = FakeWrapper::Make("clsComboBox");
   wrapper->WithGetter("Object", [](Args&) -> Variant { Raise(err::NoSuchMember, "clsComboBox"); });
   const Variant page = CallMember(GetMember(GetMember(task, "GetInspector"), "ModifiedFormPages"), "Item",
                                   {Variant::Long(1)});

@@ -448,11 +448,31 @@ TEST_F(CommonDialogLayerTest, TheDefaultPrinterReadsBackExactly) {
 
 // ----- hooks -----
 
+// A hooked dialog's event sink whose hook procedures answer as the members
+// the test gives it by name (a procedure it was not given raises 438).
+class FakeHookSink : public FakeObject, public DialogHookSink {
+ public:
+  FakeHookSink() : FakeObject("cCommonDialog") {}
+  void WMCommand(std::int32_t hDlg, std::int32_t& wParam, std::int32_t& lParam) override {
+    Args args{Variant(hDlg), Variant(wParam), Variant(lParam)};
+    Call("WMCommand", args);
+  }
+  void DialogClose() override { Hook("DialogClose", {}); }
+  std::int32_t TypeChange(std::int32_t hDlg) override { return Hook("TypeChange", {Variant(hDlg)}).ToLong(); }
+  std::int32_t InitDialog(std::int32_t hDlg) override { return Hook("InitDialog", {Variant(hDlg)}).ToLong(); }
+  std::int32_t FileChange(std::int32_t hDlg) override { return Hook("FileChange", {Variant(hDlg)}).ToLong(); }
+  std::int32_t FolderChange(std::int32_t hDlg) override { return Hook("FolderChange", {Variant(hDlg)}).ToLong(); }
+  bool ConfirmOK() override { return Hook("ConfirmOK", {}).ToBool(); }
+
+ private:
+  Variant Hook(const char* name, Args args) { return Call(name, args); }
+};
+
 class CommonDialogHookTest : public CommonDialogLayerTest {
  protected:
   std::vector<std::string> calls;
-  std::shared_ptr<FakeObject> sink = [this] {
-    auto s = FakeObject::Make("cCommonDialog");
+  std::shared_ptr<FakeHookSink> sink = [this] {
+    auto s = std::make_shared<FakeHookSink>();
     for (const char* name : {"InitDialog", "FileChange", "FolderChange", "TypeChange"}) {
       s->WithGetter(name, [this, name](Args& a) {
         calls.push_back(std::string(name) + "(" + a.at(0).ToString() + ")");
@@ -577,7 +597,7 @@ TEST_F(CommonDialogHookTest, TheModuleForwardsToTheLatestHookedDialog) {
 }
 
 TEST_F(CommonDialogHookTest, ASinkThatRaisesCountsAsNotHandled) {
-  auto failing = FakeObject::Make("cCommonDialog");
+  auto failing = std::make_shared<FakeHookSink>();
   failing->WithGetter("InitDialog", [](Args&) -> Variant { Raise(5, "sink"); });
   failing->WithGetter("DialogClose", [](Args&) -> Variant { Raise(5, "sink"); });
   user.files.push_back(Files({"/data/a.mdb"}));

@@ -66,7 +66,7 @@ class CustomFieldPostsTest : public FolderModelTest {
 
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   runtime::test::FakeTranslator translator;
-  modQVL::FolderUserFields userFields{objects, translator, tracer};
+  modQVL::FolderUserFields userFields{objects, model.Directory(), translator, tracer};
   CustomFieldNeighbours postNeighbours{userFields, stores::test::StoreSessionTest::neighbours};
   CustomFieldPosts posts{model, postNeighbours};
 };

@@ -51,7 +51,7 @@ class ShippedFieldsTest : public FolderTableTest {
                                            StoreSessionTest::neighbours, rootSearch, storeFolders, fields, rights};
   FolderCacheReader reader{model, tables, loadNeighbours, loadSession};
   FolderSetLoader loader{model, tables, reader, loadNeighbours, loadSession};
-  modQVL::FolderUserFields userFields{objects, translator, tracer};
+  modQVL::FolderUserFields userFields{objects, model.Directory(), translator, tracer};
   CustomFieldNeighbours postNeighbours{userFields, StoreSessionTest::neighbours};
   CustomFieldPosts posts{model, postNeighbours};
   modQuorvel::FieldVerificationNeighbours verifyNeighbours{

@@ -157,7 +157,7 @@ TEST_F(FolderLookupsTest, AnItemsClassIsItsFoldersOrItsOpenWrappersButNeverTheIn
   auto loose = store.online->CreateSubfolder("Regional");
   Variant looseItem = SavedItem(loose, "Bob");
   EXPECT_EQ(lookups().GetFolderClassByItem(looseItem), nullptr);
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", Variant("Contacts"));
   wrappers.wrapper = Variant(ObjectPtr(wrapper));
   EXPECT_EQ(lookups().GetFolderClassByItem(looseItem), contacts);

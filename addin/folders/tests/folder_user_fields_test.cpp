@@ -88,7 +88,7 @@ class FieldVerificationTest : public FolderModelTest {
   mapi::FolderPtr forms;
   FolderModel model{tracer, objects, boxes, prefix, conversions, neighbours};
   runtime::test::FakeTranslator translator;
-  modQVL::FolderUserFields userFields{objects, translator, tracer};
+  modQVL::FolderUserFields userFields{objects, model.Directory(), translator, tracer};
   CustomFieldNeighbours postNeighbours{userFields, stores::test::StoreSessionTest::neighbours};
   CustomFieldPosts posts{model, postNeighbours};
   runtime::test::FakeStatusWindow status;

@@ -66,15 +66,16 @@ struct DefaultsSystemAliases : SystemFolderAliasMap {
 
 // The wrapper as the item wrappers are: its `Associated` assignment runs
 // CommonAssociatedProperty and stores what that answers.
-class DefaultsWrapper : public FakeObject {
+class DefaultsWrapper : public runtime::test::FakeWrapper {
  public:
-  DefaultsWrapper(std::string type, AssociatedDefaults& defaults) : FakeObject(std::move(type)), defaults_(defaults) {}
+  DefaultsWrapper(std::string type, AssociatedDefaults& defaults) : FakeWrapper(std::move(type)), defaults_(defaults) {}
+  void SetAssociated(const Variant& value) override {
+    Variant stored = defaults_.CommonAssociatedProperty(Variant(shared_from_this()), value);
+    Args none;
+    FakeObject::Let("Associated", none, stored);
+  }
   void Set(std::string_view name, Args& args, const Variant& value) override {
-    if (EqualsNoCase(name, "Associated")) {
-      Variant stored = defaults_.CommonAssociatedProperty(Variant(shared_from_this()), value);
-      FakeObject::Let(name, args, stored);
-      return;
-    }
+    if (EqualsNoCase(name, "Associated")) return SetAssociated(value);
     FakeObject::Set(name, args, value);
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/store_faces_fixture.h"
 #include "platform/outlook/constants.h"
@@ -19,6 +20,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
@@ -99,10 +101,9 @@ class AssociatedFieldCopyTest : public runtime::test::StoreFacesTest {
     return found.IsObject() && found.AsObject();
   }
   static Variant FolderClass(const std::string& alias, const std::vector<std::string>& associations) {
-    std::vector<Variant> list;
-    for (const auto& a : associations) list.emplace_back(a);
-    auto folderClass = FakeObject::Make("clsFolder");
-    folderClass->With("FolderAlias", Variant(alias)).With("Associations", Variant(MakeList("Collection", list)));
+    auto folderClass = runtime::test::FakeFolderClass::Make();
+    folderClass->Associations = associations;
+    folderClass->With("FolderAlias", Variant(alias));
     return Variant(folderClass);
   }
 
@@ -265,11 +266,11 @@ TEST_F(AssociatedFieldCopyTest, TheRelationReadsAsTheAssociatedFieldAndTheItemsF
   LetMember(acme, "CompanyName", Variant("Acme"));
   CallMember(acme, "Save");
   Variant ann = Contact("Ann", {});
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Associated", acme).With("GetClassItem", ann);
   inspectors.OpenWrappers().Add(Variant(wrapper), GetMember(ann, "EntryID").ToString());
   Variant other = Contact("Bob", {});
-  auto bare = FakeObject::Make("clsContactItem");
+  auto bare = FakeWrapper::Make("clsContactItem");
   bare->With("Associated", Variant::Nothing()).With("GetClassItem", other);
 
   struct RelationCase {
@@ -297,7 +298,7 @@ TEST_F(AssociatedFieldCopyTest, TheRelationReadsAsTheAssociatedFieldAndTheItemsF
 TEST_F(AssociatedFieldCopyTest, ARelationThatFailsHalfWayIsReportedWithWhatWasBuilt) {
   Variant acme = Contact("Acme Boss", {});
   LetMember(acme, "CompanyName", Variant("Acme"));
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Associated", acme).WithGetter("GetClassItem", [](Args&) -> Variant {
     Raise(91, "clsContactItem", "Object variable or With block variable not set");
   });

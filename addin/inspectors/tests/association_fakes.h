@@ -14,6 +14,7 @@
 #include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -34,17 +35,14 @@ inline bool AssocTestIsSet(const Variant& v) { return v.IsObject() && v.AsObject
 
 inline std::string EntryIdOf(const Variant& item) { return StoredEntryID(item); }
 
-// A folder class read by name: its Associations (a Collection of aliases),
-// DefaultField, ReturnCustomFields and AssociatedKeyField.
+// A folder class: its Associations, DefaultField, ReturnCustomFields and
+// AssociatedKeyField.
 inline FakePtr FolderClass(std::vector<std::string> associations, const std::string& defaultField = "FullName",
                            bool returnCustomFields = false, const std::string& associatedKeyField = "") {
-  auto list = Collection::Create();
-  for (const auto& alias : associations) list->Add(Variant(alias));
-  auto folderClass = FakeObject::Make("clsFolder");
-  folderClass->With("Associations", Variant(ObjectPtr(list)))
-      .With("DefaultField", Variant(defaultField))
-      .With("ReturnCustomFields", Variant(returnCustomFields))
-      .With("AssociatedKeyField", Variant(associatedKeyField));
+  auto folderClass = runtime::test::FakeFolderClass::Make();
+  folderClass->Associations = std::move(associations);
+  folderClass->ReturnCustomFields = returnCustomFields;
+  folderClass->With("DefaultField", Variant(defaultField)).With("AssociatedKeyField", Variant(associatedKeyField));
   return folderClass;
 }
 
@@ -239,10 +237,10 @@ class AssociationTest : public outlook::testing::ClientTest {
     CallMember(item, "Save");
     return item;
   }
-  // A wrapper of the item, by name as the item wrappers answer.
+  // A wrapper of the item, answering as the item wrappers do.
   static FakePtr Wrapper(const Variant& item, const std::string& alias, const std::string& associatedAlias = {},
                          const Variant& associated = Variant::Nothing(), const std::string& type = "clsContactItem") {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("GetClassItem", item)
         .With("Alias", Variant(alias))
         .With("AssociatedAlias", Variant(associatedAlias))

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssociationWriteItemTest, ::testing::ValuesIn(kW
                          });
 
 TEST_F(AssociationNewItemsTest, AFailingWriteItemIsShown) {
-  auto wrapper = FakeObject::Make("clsContactItem");  // no ItemID
+  auto wrapper = FakeWrapper::Make("clsContactItem");  // no ItemID
   helpers.WriteItem(Variant(ObjectPtr(wrapper)), Variant::Nothing(), Saved(outlook::olContactItem, "Acme"));
   ASSERT_EQ(boxes.prompts.size(), 1u);
   EXPECT_EQ(boxes.prompts[0].rfind("WriteItem - ", 0), 0u) << boxes.prompts[0];

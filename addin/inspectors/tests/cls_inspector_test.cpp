@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "addin/inspectors/tests/item_window_fakes.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/try.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/recipients.h"
@@ -18,6 +20,7 @@ namespace qv::inspectors::test {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class InspectorWrapperTest : public ItemWindowTest {
@@ -42,7 +45,7 @@ class InspectorWrapperTest : public ItemWindowTest {
   // An item wrapper registered in the open-wrapper collection, counting its
   // ShutDown.
   FakePtr Registered(const std::shared_ptr<outlook::Item>& item, const std::string& key) {
-    auto wrapper = FakeObject::Make("clsMailItem");
+    auto wrapper = FakeWrapper::Make("clsMailItem");
     wrapper->With("GetClassItem", V(item)).With("ShutDowns", Variant(0));
     auto* raw = wrapper.get();
     wrapper->WithGetter("ShutDown", [raw](Args&) {
@@ -83,6 +86,24 @@ class InspectorWrapperTest : public ItemWindowTest {
   InspectorWrapperNeighbours neighbours{tracer,  objects,    record, record,  aliases,      parser,
                                         recent,  inspectors, keys,   closing, publicCopies, mailLink, alive};
 };
+
+TEST_F(InspectorWrapperTest, ItsFaceAnswersTheMembersOfItsTable) {
+  using M = runtime::WrapperMember;
+  auto contact = NewContact("Ann Able");
+  auto wrapper = Wrap(contact, "Contacts", "E1");
+  const Variant w{ObjectPtr(wrapper)};
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(w);
+  ASSERT_NE(face, nullptr);
+  for (M m : {M::ItemID, M::Alias, M::ItemCloseEvent, M::ActiveInspector, M::ClassItem, M::EventManager}) {
+    const std::string name(runtime::WrapperMemberName(m));
+    EXPECT_EQ(face->Answers(m), HasMember(w, name)) << name;
+  }
+  EXPECT_EQ(face->Alias(), "Contacts");
+  EXPECT_EQ(face->ItemID(), "E1");
+  face->SetItemCloseEvent(true);
+  EXPECT_TRUE(GetMember(w, "ItemCloseEvent").ToBool());
+  EXPECT_EQ(ErrorNumberOf([&] { face->ClassItem(); }), err::NoSuchMember) << "the window's wrapper wraps no item";
+}
 
 TEST_F(InspectorWrapperTest, BindingRecordsTheWindowAndLowersActivateFromFolder) {
   auto contact = SavedContact("Ann Smith");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -24,6 +25,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct OpenTestBoxes : runtime::MessageBoxes {
@@ -90,7 +92,7 @@ struct OpenTestSettings : OpenSettings {
 struct OpenTestButtons : ItemButtonWrappers {
   std::vector<FakePtr> made;
   Variant NewButtonWrapper() override {
-    auto button = FakeObject::Make("clsCommandBarButton");
+    auto button = FakeWrapper::Make("clsCommandBarButton");
     button->With("SetObject", Variant::Nothing()).With("ParentItemClass", Variant::Nothing()).With("ItemID", Variant(""));
     made.push_back(button);
     return Variant(ObjectPtr(button));
@@ -139,18 +141,18 @@ class CommonOpenHandlerTest : public outlook::testing::ClientTest {
   }
 
   // A folder class whose folder makes items of the message class.
-  FakePtr FolderClass(const std::string& alias, const std::string& defaultClass, bool linksToolBar = false) {
+  runtime::test::FakeFolderClassPtr FolderClass(const std::string& alias, const std::string& defaultClass,
+                                                bool linksToolBar = false) {
     auto folder = FakeObject::Make("MAPIFolder");
     folder->With("DefaultMessageClass", Variant(defaultClass));
-    auto fc = FakeObject::Make("clsFolder");
+    auto fc = runtime::test::FakeFolderClass::Make();
     fc->With("FolderAlias", Variant(alias)).With("Folder", Variant(ObjectPtr(folder)));
-    fc->With("LinksToolBar", Variant(linksToolBar)).With("Associations", Variant(ObjectPtr(Collection::Create())));
-    fc->With("GetAssociatingFields", Variant(false)).With("ActivateInspectorOnOpen", Variant(false));
+    fc->LinksToolBar = linksToolBar;
     folders.classes[alias + "|"] = Variant(ObjectPtr(fc));
     return fc;
   }
   static FakePtr Wrapper(const std::string& type, const std::string& alias, const outlook::ItemPtr& item) {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("Alias", Variant(alias)).With("NewItem", Variant(false)).With("GetClassItem", Variant(ObjectPtr(item)));
     wrapper->With("Associated", Variant::Nothing()).With("EventManager", Variant("")).With("OpenEvent", Variant(false));
     wrapper->With("ItemID", Variant(item->EntryId().empty() ? std::string("TEMP") : item->EntryId()));
@@ -209,7 +211,7 @@ TEST(OpenButtonIds, TheFirstRowThatFitsChoosesTheButtons) {
 TEST_F(CommonOpenHandlerTest, AWrapperWithoutAliasIsLeftAlone) {
   settings.cdoWrite = true;
   auto contact = NewItem(outlook::olContactItem);
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("NewItem", Variant(false)).With("GetClassItem", Variant(ObjectPtr(contact)));
   Open(wrapper);
   EXPECT_FALSE(wrapper->Value("NewItem").ToBool());
@@ -324,13 +326,8 @@ TEST_F(CommonOpenHandlerTest, ANewItemTakesTheAssociatingFieldsOnlyFromAPlainFol
   for (const auto& row : rows) {
     links.associating.clear();
     auto fc = FolderClass("Contacts", "IPM.Contact");
-    fc->With("GetAssociatingFields", Variant(row.getAssociatingFields));
-    if (row.associations) {
-      auto pair = Collection::Create();
-      pair->Add(Variant("Companies"));
-      pair->Add(Variant("Contacts"));
-      fc->With("Associations", Variant(ObjectPtr(pair)));
-    }
+    fc->GetAssociatingFields = row.getAssociatingFields;
+    if (row.associations) fc->Associations = {"Companies", "Contacts"};
     auto contact = NewItem(outlook::olContactItem);
     if (row.saved) contact->Save();
     auto wrapper = Wrapper("clsContactItem", "Contacts", contact);
@@ -382,7 +379,7 @@ TEST_F(CommonOpenHandlerTest, ANewJournalEntryWithoutLinksIsLeftAsItIs) {
 
 TEST_F(CommonOpenHandlerTest, ANewDocumentIsLinkedToItsLastLinkWhileItsOpenEventIsSet) {
   auto fc = FolderClass("Documents", "IPM.Post");
-  fc->With("ActivateInspectorOnOpen", Variant(true));
+  fc->ActivateInspectorOnOpen = true;
   auto first = SavedContact("Ann Lee");
   auto last = SavedContact("Bob Ray");
   auto document = NewItem(outlook::olPostItem);
@@ -476,7 +473,7 @@ TEST_F(CommonOpenHandlerTest, ARightThatCannotBeReadIsReportedAndTheButtonIsLeft
 
 TEST_F(CommonOpenHandlerTest, AFolderClassThatAsksForItActivatesTheWindow) {
   auto fc = FolderClass("Contacts", "IPM.Contact");
-  fc->With("ActivateInspectorOnOpen", Variant(true));
+  fc->ActivateInspectorOnOpen = true;
   auto other = NewItem(outlook::olTaskItem);
   auto contact = NewItem(outlook::olContactItem);
   auto window = contact->Display();

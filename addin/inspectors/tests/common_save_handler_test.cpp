@@ -28,6 +28,7 @@ namespace {
 
 using outlook::SaveFault;
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct SaveShownBox {
@@ -98,7 +99,7 @@ class CommonSaveTest : public outlook::testing::ClientTest {
   // A wrapper of the item, registered under its EntryID, with one pending
   // change; `alias` empty marks an item outside the system folders.
   FakePtr OpenWrapper(const outlook::ItemPtr& item, const std::string& alias) {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     auto changes = Collection::Create();
     changes->Add(Variant(ObjectPtr(FakeObject::Make("clsFieldChanges"))), std::string("Subject"));
     wrapper->With("GetClassItem", Item(item)).With("Alias", Variant(alias));

@@ -15,6 +15,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 TEST(EventManagerModes, TheSharedPropertyChangeHandlingStandsBackForTheModesThatSaySo) {
   const struct {
@@ -59,7 +60,7 @@ TEST(EventManagerScope, TheEarlierModeComesBackOnEveryWayOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto wrapper = FakeObject::Make("clsMailItem");
+    auto wrapper = FakeWrapper::Make("clsMailItem");
     wrapper->With("EventManager", Variant(std::string(c.earlier)));
     std::string during;
     auto raised = CaughtError([&] {
@@ -76,7 +77,7 @@ TEST(EventManagerScope, TheEarlierModeComesBackOnEveryWayOut) {
 }
 
 TEST(EventManagerScope, AnEarlyRestoreIsTheOnlyOne) {
-  auto wrapper = FakeObject::Make("clsTaskItem");
+  auto wrapper = FakeWrapper::Make("clsTaskItem");
   wrapper->With("EventManager", Variant(std::string("Close")));
   {
     EventManagerScope scope(Variant(ObjectPtr(wrapper)), event_manager::kNoPropertyChange);
@@ -89,7 +90,7 @@ TEST(EventManagerScope, AnEarlyRestoreIsTheOnlyOne) {
 }
 
 TEST(EventManagerScope, AWrapperWithoutTheModeOrWithoutAWrapperIsLeftAlone) {
-  auto meeting = FakeObject::Make("clsMeetingItem");
+  auto meeting = FakeWrapper::Make("clsMeetingItem");
   meeting->With("Alias", Variant(std::string("Appointments")));
   EventManagerScope none(Variant::Nothing(), event_manager::kSend);
   EXPECT_FALSE(none.Set());
@@ -99,7 +100,7 @@ TEST(EventManagerScope, AWrapperWithoutTheModeOrWithoutAWrapperIsLeftAlone) {
   }
   EXPECT_FALSE(meeting->Has("EventManager"));
   // A mode that cannot be read is not replaced: it could not be put back.
-  auto unreadable = FakeObject::Make("clsContactItem");
+  auto unreadable = FakeWrapper::Make("clsContactItem");
   unreadable->WithGetter("EventManager", [](Args&) -> Variant { Raise(5, "clsContactItem", "cannot be read"); });
   EventManagerScope scope(Variant(ObjectPtr(unreadable)), event_manager::kSend);
   EXPECT_FALSE(scope.Set());

@@ -13,6 +13,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct RecordingSwitch : FieldChangeSwitch {
@@ -20,17 +21,18 @@ struct RecordingSwitch : FieldChangeSwitch {
   bool LogFieldChanges() override { return on; }
 };
 
-// Blank pending changes with every member the history writer reads.
+// A blank pending change, as the links make one.
+class RecordedChange : public Object, public FieldChangeRecord {
+ public:
+  std::string TypeName() const override { return "clsFieldChanges"; }
+};
+
 struct RecordingChanges : PendingChangeMaker {
-  std::vector<FakePtr> made;
+  std::vector<std::shared_ptr<RecordedChange>> made;
   Variant NewFieldChange() override {
-    auto change = FakeObject::Make("clsFieldChanges");
-    for (const char* member : {"FieldName", "NewValue", "OldValue", "ModifyDate", "NewItem", "ItemType", "Status",
-                               "CustomField"}) {
-      change->With(member, Variant());
-    }
+    auto change = std::make_shared<RecordedChange>();
     made.push_back(change);
-    return Variant(change);
+    return Variant(ObjectPtr(change));
   }
 };
 
@@ -70,13 +72,21 @@ class FieldChangeRecordingTest : public runtime::test::RuntimeTest {
   }
   Collection& Pending() { return dynamic_cast<Collection&>(*wrapper->Value("FieldChanges").AsObject()); }
   Variant Noted(const std::string& field, const std::string& member) {
-    return GetMember(Pending().Item(Variant(field)), member);
+    const auto& noted = runtime::RequireAddinObject<FieldChangeRecord>(Pending().Item(Variant(field)));
+    if (member == "FieldName") return noted.FieldName;
+    if (member == "NewValue") return noted.NewValue;
+    if (member == "OldValue") return noted.OldValue;
+    if (member == "ModifyDate") return noted.ModifyDate;
+    if (member == "NewItem") return noted.NewItem;
+    if (member == "ItemType") return noted.ItemType;
+    ADD_FAILURE() << "no such member of a change: " << member;
+    return Variant();
   }
 
   FakePtr fields = FakeObject::Make("Fields");
   FakePtr stored = FakeObject::Make("Fields");
   FakePtr item = FakeObject::Make("ContactItem");
-  FakePtr wrapper = FakeObject::Make("clsContactItem");
+  FakePtr wrapper = FakeWrapper::Make("clsContactItem");
   RecordingSwitch logSwitch;
   RecordingChanges changes;
   RecordingValues values;
@@ -178,7 +188,10 @@ TEST_F(FieldChangeRecordingTest, AGuardedFieldIsReadThroughTheSafeItem) {
 TEST_F(FieldChangeRecordingTest, AnEarlierChangeThatCannotBeUpdatedReachesTheCaller) {
   fields->With("qvStage", Variant("Lead"));
   recorder.LogFieldChanges(Variant(wrapper), "qvStage");
-  changes.made.front()->ReadOnly("NewValue");
+  // Something else under the field's key (a script's own object): no
+  // change the recorder can update.
+  Pending().Remove(Variant("qvStage"));
+  Pending().Add(Variant(FakeObject::Make("clsFieldChanges")), std::string("qvStage"));
   EXPECT_THROW(recorder.LogFieldChanges(Variant(wrapper), "qvStage"), AutomationError);
 }
 

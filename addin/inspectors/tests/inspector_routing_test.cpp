@@ -237,16 +237,19 @@ TEST_F(RoutingTest, TheRoutingTableUnderACapture) {
     folders.classesByAlias.clear();
     folders.foldersByAlias.clear();
     session.ActivityState = Variant(std::string(row.mode));
-    general->With("CommandBarOpenAssociated", Variant("")).With("CommandBarOpenItem", Variant(""));
-    general->With("CommandBarCtrl", Variant::Nothing()).With("GetItemFromViewControl", Variant(false));
-    general->With("Items", Variant::Nothing());
+    general->CommandBarOpenAssociated = std::string();
+    general->CommandBarOpenItem = std::string();
+    general->CommandBarCtrl = Variant::Nothing();
+    general->GetItemFromViewControl = false;
+    general->Items = Variant::Nothing();
     const std::string capture = row.capture;
     if (capture.rfind("command:", 0) == 0) {
       auto button = FakeObject::Make("CommandBarButton");
       button->With("Tag", Variant(capture.substr(8)));
-      general->With("CommandBarOpenAssociated", Variant("Contacts")).With("CommandBarCtrl", RoutedObject(button));
+      general->CommandBarOpenAssociated = "Contacts";
+      general->CommandBarCtrl = RoutedObject(button);
     }
-    if (capture == "selection") general->With("GetItemFromViewControl", Variant(true));
+    if (capture == "selection") general->GetItemFromViewControl = true;
 
     const FakePtr store = row.alias ? rootStore : mailboxStore;
     FakePtr folder = Folder("F1", store, row.alias ? "IPM.Contact" : "IPM.Note");
@@ -263,11 +266,11 @@ TEST_F(RoutingTest, TheRoutingTableUnderACapture) {
       EXPECT_EQ(made->TypeName(), row.wrapper);
       EXPECT_EQ(made->Value("KillItem").ToBool(), row.killed);
     }
-    EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), row.captured);
-    const Variant items = general->Value("Items");
+    EXPECT_EQ(general->CommandBarOpenItem, row.captured);
+    const Variant items = general->Items;
     EXPECT_EQ(RoutedIsSet(items) && GetMember(items, "Count").ToLong() == 1, row.collected);
     EXPECT_EQ(Mode(), row.modeAfter);
-    EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), row.requestAfter);
+    EXPECT_EQ(general->CommandBarOpenAssociated, row.requestAfter);
   }
 }
 
@@ -291,7 +294,7 @@ class RouteStepsTest : public RoutingTest {
 };
 
 TEST_F(RouteStepsTest, NothingHappensBeforeTheSessionRuns) {
-  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  general->CommandBarCtrl = RoutedObject(FakeObject::Make("CommandBarButton"));
   auto& older = timers.DeferredActionTimer();
   older = clsTimer::Create(timers, neighbours);
   for (int round = 0; round < 2; ++round) {
@@ -301,20 +304,20 @@ TEST_F(RouteStepsTest, NothingHappensBeforeTheSessionRuns) {
   }
   EXPECT_TRUE(wrappers.made.empty());
   EXPECT_EQ(hub.recentReleased, 0);
-  EXPECT_TRUE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_TRUE(RoutedIsSet(general->CommandBarCtrl));
   EXPECT_NE(timers.DeferredActionTimer(), nullptr);
 }
 
 TEST_F(RouteStepsTest, TheExitStepsRunOnEveryPathOnceTheEventBegan) {
   parameters.values["E-Mail Message Class Exclusions"] = "IPM.Note.Secure";
-  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  general->CommandBarCtrl = RoutedObject(FakeObject::Make("CommandBarButton"));
   Open(Window(Item("MailItem", 43, "IPM.Note.Secure", inbox, mailboxStore)));
   EXPECT_EQ(hub.recentReleased, 1);
-  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
-  general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
+  EXPECT_FALSE(RoutedIsSet(general->CommandBarCtrl));
+  general->CommandBarCtrl = RoutedObject(FakeObject::Make("CommandBarButton"));
   Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
   EXPECT_EQ(hub.recentReleased, 2);
-  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_FALSE(RoutedIsSet(general->CommandBarCtrl));
 }
 
 TEST_F(RouteStepsTest, WithoutACdoSessionNothingIsWrapped) {
@@ -461,7 +464,7 @@ TEST_F(RouteStepsTest, RepliesAreNotLinkedWhenTheSettingOrTheProductsOwnButtonsS
   parameters.values["Link Outgoing E-Mail"] = "Automatic";
   auto button = FakeObject::Make("CommandBarButton");
   button->With("Tag", Variant("Reply All"));
-  general->With("CommandBarCtrl", RoutedObject(button));
+  general->CommandBarCtrl = RoutedObject(button);
   Open(Window(reply));
   EXPECT_FALSE(LastWrapper()->Value("ReplyMail").ToBool());
   EXPECT_TRUE(mail.incomingLinked.empty());
@@ -486,7 +489,7 @@ TEST_F(RouteStepsTest, AReplyFromAFolderViewTakesTheLinksOfTheSelectedMail) {
   auto reply = Mail("RE: Offer", false);
   reply->With("ConversationTopic", Variant("Offer"));
   Open(Window(reply));
-  EXPECT_TRUE(general->Value("ActivateFromFolder").ToBool());
+  EXPECT_TRUE(general->ActivateFromFolder);
   EXPECT_TRUE(mail.incomingLinked.empty()) << "the selected mail has links";
   EXPECT_EQ(links.linked, (std::vector<std::string>{"clsMailItem->Ann Contact", "clsMailItem->Bob Contact"}));
 

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
@@ -51,7 +53,7 @@ struct CloseActiveWindow : ActiveWindowRecord {
 };
 
 struct CloseFolderClasses : ItemFolderClasses {
-  FakePtr contacts = FakeObject::Make("clsFolder");
+  runtime::test::FakeFolderClassPtr contacts = runtime::test::FakeFolderClass::Make();
   Variant FolderClassByItem(const Variant&) override { return Variant(contacts); }
 };
 
@@ -101,7 +103,7 @@ class ItemCloseTest : public runtime::test::RuntimeTest {
   }
   // A wrapper of the item with pending changes, counting its ShutDown.
   static FakePtr Wrapper(const FakePtr& item, long pendingChanges = 0) {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     auto changes = Collection::Create();
     for (long i = 0; i < pendingChanges; ++i) changes->Add(Variant(FakeObject::Make("clsFieldChanges")), "F" + std::to_string(i));
     wrapper->With("GetClassItem", Variant(item)).With("ItemID", GetMember(Variant(item), "EntryID"));
@@ -244,7 +246,7 @@ TEST_F(ItemCloseTest, AFailureIsShownAndTheLastWindowStillLeavesNoneActive) {
 
 TEST_F(ItemCloseTest, AWrapperClassWithoutShutDownIsNotAskedAndItsEntryGoes) {
   auto item = Item("EE03", "SK03");
-  auto meeting = FakeObject::Make("clsMeetingItem");
+  auto meeting = FakeWrapper::Make("clsMeetingItem");
   meeting->With("GetClassItem", Variant(item)).With("ItemID", Variant("EE03")).With("Alias", Variant(""));
   Open().Add(Variant(meeting), std::string("EE03"));
   active.window = Variant(Window(item));
@@ -256,7 +258,7 @@ TEST_F(ItemCloseTest, AWrapperClassWithoutShutDownIsNotAskedAndItsEntryGoes) {
 }
 
 TEST_F(ItemCloseTest, AWrapperUnderAnotherKeyIsFoundByItself) {
-  auto unbound = FakeObject::Make("clsContactItem");
+  auto unbound = FakeWrapper::Make("clsContactItem");
   unbound->With("GetClassItem", Variant::Nothing()).With("ItemID", Variant(""));
   unbound->With("ShutDowns", Variant(0));
   auto* raw = unbound.get();

@@ -21,10 +21,10 @@ class GatesTest : public RoutingTest {
   // A product command is opening an item of a view control of that alias;
   // the button clicked carries the Tag.
   void CommandOpening(const std::string& alias, const std::string& tag) {
-    general->With("CommandBarOpenAssociated", Variant(alias));
+    general->CommandBarOpenAssociated = alias;
     auto button = FakeObject::Make("CommandBarButton");
     button->With("Tag", Variant(tag));
-    general->With("CommandBarCtrl", RoutedObject(button));
+    general->CommandBarCtrl = RoutedObject(button);
   }
 
   FakePtr contacts = Folder("CONTACTS", rootStore, "IPM.Contact");
@@ -116,8 +116,8 @@ TEST_F(GatesTest, AWindowTheContactBindingRefusesIsClosedByTheWrapperOfItsKind) 
 TEST_F(GatesTest, ARemoveLinkCommandCapturesTheFirstWindowAndClosesTheNext) {
   CommandOpening("Contacts", "Remove Link");
   Open(Window(ann));
-  EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "E-Ann");
-  EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), "");
+  EXPECT_EQ(general->CommandBarOpenItem, "E-Ann");
+  EXPECT_EQ(general->CommandBarOpenAssociated, "");
   EXPECT_EQ(Mode(), kModeKillNext);
   ASSERT_EQ(wrappers.made.size(), 1u);
   EXPECT_EQ(LastWrapper()->TypeName(), "clsContactItem");
@@ -129,13 +129,13 @@ TEST_F(GatesTest, ARemoveLinkCommandCapturesTheFirstWindowAndClosesTheNext) {
   EXPECT_EQ(Mode(), kModeKillNext2);
   ASSERT_EQ(wrappers.made.size(), 2u);
   EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
-  EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "E-Ann");
+  EXPECT_EQ(general->CommandBarOpenItem, "E-Ann");
 }
 
 TEST_F(GatesTest, AnotherCommandCapturesWithoutKillingTheNextWindow) {
   CommandOpening("Contacts", "Open Contact");
   Open(Window(ann));
-  EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "E-Ann");
+  EXPECT_EQ(general->CommandBarOpenItem, "E-Ann");
   EXPECT_EQ(Mode(), "");
   Open(Window(bob));
   EXPECT_FALSE(LastWrapper()->Value("KillItem").ToBool()) << "the request was used up by the first window";
@@ -147,17 +147,17 @@ TEST_F(GatesTest, WithVcOpenTheItemIsShownAndTheRequestStays) {
   Open(Window(ann));
   ASSERT_EQ(wrappers.made.size(), 1u);
   EXPECT_FALSE(LastWrapper()->Value("KillItem").ToBool());
-  EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), "Contacts");
-  EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "");
+  EXPECT_EQ(general->CommandBarOpenAssociated, "Contacts");
+  EXPECT_EQ(general->CommandBarOpenItem, "");
   EXPECT_EQ(defaults.defaulted, std::vector<std::string>{"clsContactItem"});
 }
 
 TEST_F(GatesTest, TheSelectionReaderCollectsTheForwardedItemAndItsWindowCloses) {
-  general->With("GetItemFromViewControl", Variant(true));
+  general->GetItemFromViewControl = true;
   auto drafts = Folder("DRAFTS", mailboxStore, "IPM.Note");
   auto forward = Item("MailItem", 43, "IPM.Note", drafts, mailboxStore, false, "FW: Ann");
   Open(Window(forward));
-  const Variant items = general->Value("Items");
+  const Variant items = general->Items;
   ASSERT_TRUE(RoutedIsSet(items));
   ASSERT_EQ(GetMember(items, "Count").ToLong(), 1);
   EXPECT_EQ(GetMember(items, "Item", {Variant::Long(1)}).AsObject(), forward);

@@ -40,7 +40,7 @@ class MailToContactTest : public ItemWindowTest {
   // An explorer window and its wrapper in the explorer list.
   std::shared_ptr<outlook::Explorer> RegisteredExplorer(std::int32_t folder) {
     auto window = OpenExplorer(folder);
-    auto wrapper = FakeObject::Make("clsExplorer");
+    auto wrapper = runtime::test::FakeWrapper::Make("clsExplorer");
     wrapper->With("GetExplorerObject", Variant(ObjectPtr(window)));
     explorers.list->Add(Variant(ObjectPtr(wrapper)));
     return window;

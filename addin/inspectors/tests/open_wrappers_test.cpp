@@ -10,6 +10,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class OpenWrappersTest : public runtime::test::RuntimeTest {
@@ -26,14 +27,14 @@ class OpenWrappersTest : public runtime::test::RuntimeTest {
   }
   // A wrapper of the item, open under the item's EntryID (or another key).
   FakePtr Open(const FakePtr& item, std::string key = {}) {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", Variant(item));
     if (key.empty()) key = item->Value("EntryID").ToString();
     OpenWrappers().Add(Variant(wrapper), key);
     return wrapper;
   }
   // The wrapper has closed its item: GetClassItem no longer answers.
-  static FakePtr Dead() { return FakeObject::Make("clsContactItem"); }
+  static FakePtr Dead() { return FakeWrapper::Make("clsContactItem"); }
   Variant Lookup(const Variant& item, bool entryIdOnly = false) {
     return lookup.WrapperOf(item, entryIdOnly);
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -18,6 +19,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 Variant ChangeVar(const FakePtr& p) { return Variant(ObjectPtr(p)); }
@@ -216,9 +218,9 @@ class PropertyChangeHandlerTest : public runtime::test::RuntimeTest {
     return folder;
   }
   FakePtr FolderClass(const std::string& alias, bool linksToolBar = false) {
-    auto fc = FakeObject::Make("clsFolder");
-    fc->With("FolderAlias", Variant(alias)).With("LinksToolBar", Variant(linksToolBar));
-    fc->With("Associations", Variant(ObjectPtr(Collection::Create())));
+    auto fc = runtime::test::FakeFolderClass::Make();
+    fc->With("FolderAlias", Variant(alias));
+    fc->LinksToolBar = linksToolBar;
     if (folders.folders.count(alias)) fc->With("Folder", folders.folders[alias]);
     folders.classes[alias] = ChangeVar(fc);
     return fc;
@@ -239,7 +241,7 @@ class PropertyChangeHandlerTest : public runtime::test::RuntimeTest {
     return list;
   }
   FakePtr Wrapper(const std::string& type, const std::string& alias, const FakePtr& item) {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("Alias", Variant(alias)).With("OpenEvent", Variant(true)).With("EventManager", Variant(""));
     wrapper->With("GetClassItem", ChangeVar(item)).With("Controls", Variant(ObjectPtr(Collection::Create())));
     wrapper->With("Associated", Variant::Nothing()).With("AssociatedAlias", Variant(""));
@@ -384,7 +386,7 @@ TEST_F(PropertyChangeHandlerTest, TheLinksComboListsTheLinkedItemsByNameWithThei
   box->WithGetter("Clear", [list](Args&) { list->clear(); return Variant(); });
   box->WithGetter("AddItem", [list](Args& a) { list->push_back(a.at(0).ToString()); return Variant(); });
   box->WithGetter("ListCount", [list](Args&) { return Variant::Long(static_cast<std::int32_t>(list->size())); });
-  auto combo = FakeObject::Make("clsCommandBarComboBox");
+  auto combo = FakeWrapper::Make("clsCommandBarComboBox");
   combo->With("GetClassItem", ChangeVar(box)).With("Tag", Variant::Nothing());
   controls.byTag["Links"] = ChangeVar(combo);
 
@@ -421,7 +423,7 @@ TEST_F(PropertyChangeHandlerTest, AContactsLinksComboIsFilledFromItsLinkRecordse
   box->WithGetter("Clear", [list](Args&) { list->clear(); return Variant(); });
   box->WithGetter("AddItem", [list](Args& a) { list->push_back(a.at(0).ToString()); return Variant(); });
   box->WithGetter("ListCount", [list](Args&) { return Variant::Long(static_cast<std::int32_t>(list->size())); });
-  auto combo = FakeObject::Make("clsCommandBarComboBox");
+  auto combo = FakeWrapper::Make("clsCommandBarComboBox");
   combo->With("GetClassItem", ChangeVar(box)).With("Tag", Variant::Nothing());
   controls.byTag["Links"] = ChangeVar(combo);
 
@@ -691,7 +693,7 @@ TEST_F(PropertyChangeHandlerTest, AStoredItemWhoseWindowIsStillOpeningLinksNoUse
   auto calendar = Folder("Appointments", "Appointments");
   auto contacts = Folder("Contacts", "Contacts");
   auto ann = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
-  auto bar = FakeObject::Make("clsCommandBar");
+  auto bar = FakeWrapper::Make("clsCommandBar");
   for (const auto& row : rows) {
     links.users = 0;
     auto appointment = Item("AppointmentItem", "IPM.Appointment", row.entryId, calendar);
@@ -719,7 +721,7 @@ TEST_F(PropertyChangeHandlerTest, AnOpenActivityPointsItsViewControlAtItsLinks) 
 
 TEST_F(PropertyChangeHandlerTest, AJournalTypeLoadsTheRegardingPickListOfItsType) {
   auto journals = Folder("Journals", "Journals");
-  auto regarding = FakeObject::Make("clsControl");
+  auto regarding = FakeWrapper::Make("clsControl");
   regarding->With("GetClassItem", ChangeVar(FakeObject::Make("ComboBox")));
   controls.byTag["QV Regarding"] = ChangeVar(regarding);
   controls.pickLists = {"Phone call Regarding"};

@@ -13,6 +13,7 @@
 #include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/item_window_gates.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/timer_support.h"
 #include "platform/automation/collection.h"
@@ -33,10 +34,14 @@ inline std::string RoutedText(const Variant& object, const char* member) {
 // window: it writes down the member ("Bound") and the window ("BoundTo") and
 // takes the window's item as its GetClassItem; a member listed in `refusing`
 // raises, as a binding that does not take the item's kind.
-class FakeWrapper : public FakeObject {
+class RoutedWrapper : public runtime::test::FakeWrapper {
  public:
-  FakeWrapper(std::string className, const std::set<std::string>& refusing)
-      : FakeObject(std::move(className)), refusing_(refusing) {}
+  RoutedWrapper(std::string className, const std::set<std::string>& refusing)
+      : FakeWrapper(std::move(className)), refusing_(refusing) {}
+  // A public copy keeps its mailbox item under its class's member name.
+  void SetPersonalItem(const Variant& mailboxItem) override {
+    With(TypeName() == "clsPublicTaskItem" ? "PersonalTaskItem" : "PersonalCalendarItem", mailboxItem);
+  }
   void Set(std::string_view name, Args& args, const Variant& value) override {
     const std::string member(name);
     if (member.rfind("Set", 0) != 0) return FakeObject::Set(name, args, value);
@@ -49,7 +54,7 @@ class FakeWrapper : public FakeObject {
   const std::set<std::string>& refusing_;
 };
 
-// Wrappers made by class name (FakeWrapper), each counting its ShutDowns.
+// Wrappers made by class name (RoutedWrapper), each counting its ShutDowns.
 class FakeWrappers : public ItemWrapperFactory {
  public:
   std::vector<FakePtr> made;
@@ -61,7 +66,7 @@ class FakeWrappers : public ItemWrapperFactory {
         "clsPublicAppointments", "clsTaskItem", "clsPublicTaskItem", "clsJournalItem",
         "clsAssociations", "clsPostItem",      "clsMailItem"};
     if (!classes.count(className)) return Variant::Nothing();
-    auto w = std::make_shared<FakeWrapper>(className, refusing);
+    auto w = std::make_shared<RoutedWrapper>(className, refusing);
     w->With("ItemID", Variant("<unset>")).With("Alias", Variant("<unset>")).With("KillItem", Variant(false));
     w->With("GetClassItem", Variant::Nothing()).With("Bound", Variant("")).With("BoundTo", Variant::Nothing());
     w->With("EventManager", Variant("")).With("ReplyMail", Variant(false)).With("ShutDowns", Variant(0));
@@ -251,10 +256,14 @@ class RoutingTest : public runtime::test::TimerTest {
     mailboxStore->With("PST", Variant(false));
     stores.rootStore = rootStore;
     root->With("EntryID", Variant("ROOT")).With("StoreID", Variant("S-ROOT")).With("Name", Variant("Quorvel"));
-    general->With("CommandBarOpenAssociated", Variant("")).With("CommandBarOpenItem", Variant(""));
-    general->With("CommandBarCtrl", Variant::Nothing()).With("GetItemFromViewControl", Variant(false));
-    general->With("Items", Variant::Nothing()).With("ActiveInspector", Variant::Nothing());
-    general->With("ActiveInspectorID", Variant("")).With("ActivateFromFolder", Variant(false));
+    general->CommandBarOpenAssociated = std::string();
+    general->CommandBarOpenItem = std::string();
+    general->CommandBarCtrl = Variant::Nothing();
+    general->GetItemFromViewControl = false;
+    general->Items = Variant::Nothing();
+    general->With("ActiveInspector", Variant::Nothing());
+    general->ActivateFromFolder = false;
+    general->With("ActiveInspectorID", Variant(""));
     general->With("QuorvelFolder", RoutedObject(root));
     cdo->With("OnLine", Variant(true)).With("Session", RoutedObject(FakeObject::Make("Session")));
     application->With("Version", Variant("11.0"));
@@ -266,11 +275,11 @@ class RoutingTest : public runtime::test::TimerTest {
     });
     application->WithGetter("GetNamespace", [nameSpace](Args&) { return RoutedObject(nameSpace); });
     objects.Application = RoutedObject(application);
-    objects.General = RoutedObject(general);
-    objects.CDO = RoutedObject(cdo);
+    objects.General = general;
+    objects.CDO = cdo;
   }
   void TearDown() override {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     TimerTest::TearDown();
   }
 
@@ -287,10 +296,9 @@ class RoutingTest : public runtime::test::TimerTest {
   // The folder class of the folder under the alias, with that many
   // associations.
   FakePtr FolderClass(const FakePtr& folder, const std::string& alias, int associations = 0) {
-    auto cls = FakeObject::Make("clsFolder");
-    std::vector<Variant> names;
-    for (int i = 0; i < associations; ++i) names.emplace_back("Alias" + std::to_string(i));
-    cls->With("FolderAlias", Variant(alias)).With("Folder", RoutedObject(folder)).With("Associations", RoutedObject(MakeList("Collection", names)));
+    auto cls = runtime::test::FakeFolderClass::Make();
+    for (int i = 0; i < associations; ++i) cls->Associations.push_back("Alias" + std::to_string(i));
+    cls->With("FolderAlias", Variant(alias)).With("Folder", RoutedObject(folder));
     folders.classesByFolder[folder->Value("EntryID").ToString()] = cls;
     folders.classesByAlias[alias] = cls;
     folders.foldersByAlias[alias] = folder;
@@ -320,8 +328,8 @@ class RoutingTest : public runtime::test::TimerTest {
   std::string Mode() const { return session.ActivityState.Text(); }
 
   FakePtr application = FakeObject::Make("Application");
-  FakePtr general = FakeObject::Make("clsGeneral");
-  FakePtr cdo = FakeObject::Make("clsCDO");
+  std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
+  std::shared_ptr<runtime::test::FakeCdo> cdo = runtime::test::FakeCdo::Make();
   FakePtr root = FakeObject::Make("MAPIFolder");
   FakePtr rootStore = FakeObject::Make("InfoStore");
   FakePtr mailboxStore = FakeObject::Make("InfoStore");

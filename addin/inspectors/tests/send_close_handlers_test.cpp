@@ -14,6 +14,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
@@ -50,7 +51,7 @@ class CommonHandlersTest : public runtime::test::RuntimeTest {
   static FakePtr TaskWrapper() {
     auto item = FakeObject::Make("TaskItem");
     item->With("EntryID", Variant("EE01"));
-    auto wrapper = FakeObject::Make("clsTaskItem");
+    auto wrapper = FakeWrapper::Make("clsTaskItem");
     wrapper->With("GetClassItem", Variant(item)).With("ItemID", Variant("EE01")).With("Alias", Variant("Tasks"));
     return wrapper;
   }
@@ -120,7 +121,7 @@ TEST_F(CommonHandlersTest, ACloseOnlyReadsTheWrapper) {
 
 TEST_F(CommonHandlersTest, ACloseOfAWrapperWhoseItemIsGoneIsReported) {
   SetExplorers(1);
-  auto wrapper = FakeObject::Make("clsDocumentItem");
+  auto wrapper = FakeWrapper::Make("clsDocumentItem");
   wrapper->WithGetter("GetClassItem", [](Args&) -> Variant {
     Raise(static_cast<std::int32_t>(0x8004010A), "Quorvel", "The item has been moved or deleted.");
   });

@@ -17,6 +17,7 @@ namespace qv::inspectors::test {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 constexpr mapi::PropTag kUnchangedCompanyTag = 0x3A16001E;  // PR_COMPANY_NAME
@@ -25,7 +26,7 @@ class UnchangedCloseTest : public ItemWindowTest {
  protected:
   // A wrapper of the item as the item wrappers are read by name.
   static FakePtr Wrapper(const std::shared_ptr<outlook::Item>& item, Variant itemChanged) {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", V(item)).With("OpenEvent", Variant(true));
     if (!itemChanged.IsEmpty()) wrapper->With("ItemChanged", itemChanged);
     return wrapper;

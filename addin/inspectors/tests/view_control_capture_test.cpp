@@ -22,7 +22,7 @@ class CaptureTest : public RoutingTest {
     links.itemsById["E-Bob"] = bob;
     auto button = FakeObject::Make("CommandBarButton");
     button->With("Tag", Variant("Remove Link"));
-    general->With("CommandBarCtrl", RoutedObject(button));
+    general->CommandBarCtrl = RoutedObject(button);
   }
   // A view control whose Open opens a window on each item, as the client's
   // does, and then raises when `failAfter` says so.
@@ -50,8 +50,8 @@ TEST_F(CaptureTest, TheItemOfTheOneWindowOpenedIsCapturedAndItsWindowCloses) {
   EXPECT_EQ(modeSeenByOpen, std::vector<std::string>{""});
   EXPECT_TRUE(LastWrapper()->Value("KillItem").ToBool());
   EXPECT_EQ(Mode(), "");
-  EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "");
-  EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), "");
+  EXPECT_EQ(general->CommandBarOpenItem, "");
+  EXPECT_EQ(general->CommandBarOpenAssociated, "");
   EXPECT_TRUE(boxes.prompts.empty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(CaptureTest, ToShowTheItemTheWindowStaysOpenUnderVcOpen) {
   EXPECT_EQ(modeSeenByOpen, std::vector<std::string>{kModeViewControlOpen});
   EXPECT_FALSE(LastWrapper()->Value("KillItem").ToBool());
   EXPECT_EQ(Mode(), "");
-  EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), "");
+  EXPECT_EQ(general->CommandBarOpenAssociated, "");
 }
 
 TEST_F(CaptureTest, AFailedOpenPutsTheCaptureBackSoLaterWindowsOpen) {
@@ -82,17 +82,17 @@ TEST_F(CaptureTest, AFailedOpenPutsTheCaptureBackSoLaterWindowsOpen) {
       EXPECT_EQ(e.Description(), "The operation failed.");
     }
     EXPECT_EQ(Mode(), "");
-    EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), "");
-    EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), "");
+    EXPECT_EQ(general->CommandBarOpenItem, "");
+    EXPECT_EQ(general->CommandBarOpenAssociated, "");
 
     // The user opens an item afterwards: it opens.
-    general->With("CommandBarCtrl", Variant::Nothing());
+    general->CommandBarCtrl = Variant::Nothing();
     Open(Window(carl));
     EXPECT_EQ(LastWrapper()->Value("ItemID").ToString(), "E-Carl");
     EXPECT_FALSE(LastWrapper()->Value("KillItem").ToBool());
     auto button = FakeObject::Make("CommandBarButton");
     button->With("Tag", Variant("Remove Link"));
-    general->With("CommandBarCtrl", RoutedObject(button));
+    general->CommandBarCtrl = RoutedObject(button);
   }
 }
 

@@ -14,6 +14,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // The boxes shown, written down.
@@ -41,7 +42,7 @@ class WrapperRegistryTest : public runtime::test::RuntimeTest {
   }
   // A wrapper bound to the item (unbound for Nothing), counting its ShutDown.
   static FakePtr Wrapper(const Variant& item) {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item).With("ItemChanged", Variant(true)).With("EventManager", Variant(""));
     auto* raw = wrapper.get();
     wrapper->WithGetter("ShutDown", [raw](Args&) {
@@ -127,7 +128,7 @@ TEST_F(WrapperRegistryTest, ADuplicateKeyRegistersTheNewWrapperInPlaceOfTheEarli
 }
 
 TEST_F(WrapperRegistryTest, AWrapperThatCannotBeReadIsReportedAndNotAdded) {
-  auto broken = FakeObject::Make("clsMailItem");  // no GetClassItem
+  auto broken = FakeWrapper::Make("clsMailItem");  // no GetClassItem
   EXPECT_EQ(Add(Variant(broken)), "");
   EXPECT_EQ(Open().Count(), 0);
   ASSERT_EQ(shown.prompts.size(), 1u);
@@ -173,7 +174,7 @@ TEST_F(WrapperRegistryTest, ClearItemChangedByWrapperOrByItem) {
   registry.ClearItemChanged(Variant(loose));
   EXPECT_EQ(loose->Value("ItemChanged").ToBool(), false);
 
-  auto plain = FakeObject::Make("clsPostItem");  // no ItemChanged member
+  auto plain = FakeWrapper::Make("clsPostItem");  // no ItemChanged member
   registry.ClearItemChanged(Variant(plain));
   EXPECT_FALSE(plain->Has("ItemChanged"));
   registry.ClearItemChanged(Variant(Item("NOPE")));  // no wrapper: nothing happens

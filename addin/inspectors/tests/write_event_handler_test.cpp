@@ -16,6 +16,7 @@ namespace qv::inspectors {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct WriteBoxes : runtime::MessageBoxes {
@@ -105,7 +106,7 @@ class WriteEventHandlerTest : public runtime::test::RuntimeTest {
     return Variant(std::static_pointer_cast<Object>(changes));
   }
   static FakePtr Wrapper(const FakePtr& item, long pending, const std::string& alias = "Contacts") {
-    auto wrapper = FakeObject::Make("clsContactItem");
+    auto wrapper = FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item ? Variant(item) : Variant::Nothing());
     wrapper->With("Alias", Variant(alias)).With("FieldChanges", Pending(pending));
     wrapper->With("Associated", Variant::Nothing());

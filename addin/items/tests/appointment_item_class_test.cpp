@@ -173,7 +173,8 @@ class AppointmentWrapperTest : public outlook::testing::ClientTest {
   runtime::SessionObjects objects{Variant::Nothing()};
   runtime::SessionState state;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerActions{objects, state, above, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerActions{objects, state, above, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   AppointmentItemClass appointment{{fakes, fakes, fakes, fakes, fakes, fakes, fakes, timers, timerActions}};
   PublicAppointmentClass publicAppointment{fakes, fakes, fakes};

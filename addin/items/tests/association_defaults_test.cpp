@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 
@@ -69,7 +70,7 @@ class AssociationDefaultsTest : public runtime::test::RuntimeTest {
     return item;
   }
   static Variant ClassWithCustomFields(bool on) {
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("ReturnCustomFields", Variant(on));
     return Variant(folderClass);
   }

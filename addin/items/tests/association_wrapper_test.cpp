@@ -116,7 +116,7 @@ class AssociationWrapperTest : public outlook::testing::ClientTest {
   }
   // Another association wrapper, as a caller hands it in.
   static Variant FakeOther(const outlook::ItemPtr& item, const std::string& alias) {
-    auto other = runtime::test::FakeObject::Make("clsAssociations");
+    auto other = runtime::test::FakeWrapper::Make("clsAssociations");
     other->With("GetClassItem", Variant(std::static_pointer_cast<Object>(item))).With("Alias", Variant(alias));
     return Variant(std::static_pointer_cast<Object>(other));
   }

@@ -14,8 +14,10 @@
 
 #include "addin/items/item_wrappers.h"
 #include "addin/items/tests/road_handlers.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/application.h"
@@ -28,6 +30,7 @@ namespace qv::items {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 // Every handler the wrappers call, writing down "Handler" in call order
 // (the shared write with its events switch); the answers and extra effects
@@ -388,7 +391,7 @@ TEST_F(ItemWrapperTest, TheWindowWrapperGetsTheWindowAndTheAliasOrTheMailsItemID
   } cases[] = {{"clsContactItem", "Alias", "Contacts", false}, {"clsMailItem", "ItemID", "ID1", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.className);
-    handlers.windowWrapper = FakeObject::Make("clsInspector");
+    handlers.windowWrapper = FakeWrapper::Make("clsInspector");
     handlers.windowWrapper->With("ActiveInspector", Variant::Nothing())
         .With("Alias", Variant(std::string()))
         .With("ItemID", Variant(std::string()))
@@ -494,6 +497,73 @@ TEST_F(ItemWrapperTest, EachClassAnswersExactlyTheMembersOfItsRowByName) {
   EXPECT_TRUE(factory.NewItemWrapper("clscontactitem").IsNothing()) << "the routing's names, exactly";
 }
 
+TEST_F(ItemWrapperTest, TheFaceOfEachClassAnswersTheMembersOfItsRowAndRaisesForTheOthers) {
+  // The face the add-in's own C++ reaches a wrapper through answers exactly
+  // what the class's member table answers by name, and a member the class
+  // lacks raises 438 through either.
+  using M = runtime::WrapperMember;
+  const std::vector<M> members = {M::ClassItem,     M::ItemID,        M::Alias,         M::EventManager,
+                                  M::Associated,    M::AssociatedAlias, M::OpenEvent,   M::NewItem,
+                                  M::ItemChanged,   M::KillItem,      M::UpdateLinks,   M::FieldChanges,
+                                  M::ShutDown,      M::ScriptControl, M::ScriptGlobals, M::ControlEvents,
+                                  M::QVCommandBar,  M::SetSubject,    M::ReplyMail,     M::OpenMail,
+                                  M::SearchForm,    M::Controls};
+  const std::vector<M> never = {M::ParentItemClass, M::SetObject,        M::ItemCloseEvent,
+                                M::ListLoaded,      M::ActiveInspector,  M::ExplorerObject,
+                                M::SetExplorerObject, M::IsSearchForm,   M::SetupQuorvelCommandBar};
+  for (const auto& kind : ItemWrapperKinds()) {
+    SCOPED_TRACE(kind.className);
+    Variant w = factory.NewItemWrapper(kind.className);
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(w);
+    ASSERT_NE(face, nullptr);
+    for (M m : members) {
+      const std::string name(runtime::WrapperMemberName(m));
+      EXPECT_EQ(face->Answers(m), HasMember(w, name)) << name;
+    }
+    for (M m : never) EXPECT_FALSE(face->Answers(m)) << runtime::WrapperMemberName(m);
+    EXPECT_EQ(face->Answers(M::PersonalItem), kind.personalMember != nullptr);
+    if (kind.personalMember) {
+      EXPECT_TRUE(HasMember(w, kind.personalMember));
+    }
+    if (!face->Answers(M::EventManager)) {
+      EXPECT_EQ(ErrorNumberOf([&] { face->SetEventManager("Close"); }), err::NoSuchMember);
+    }
+    if (!face->Answers(M::ShutDown)) {
+      EXPECT_EQ(ErrorNumberOf([&] { face->ShutDown(); }), err::NoSuchMember);
+    }
+    EXPECT_EQ(ErrorNumberOf([&] { face->SetObject(Variant::Nothing()); }), err::NoSuchMember);
+  }
+}
+
+TEST_F(ItemWrapperTest, TheFaceReadsAndWritesWhatTheMembersByNameDo) {
+  Variant w = factory.NewItemWrapper("clsContactItem");
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(w);
+  ASSERT_NE(face, nullptr);
+  face->SetItemID("E1");
+  face->SetEventManager("Save and Close");
+  face->SetAssociatedAlias("Companies");
+  face->SetOpenEvent(true);
+  face->SetKillItem(true);
+  EXPECT_EQ(GetMember(w, "ItemID").ToString(), "E1");
+  EXPECT_EQ(GetMember(w, "EventManager").ToString(), "Save and Close");
+  EXPECT_EQ(GetMember(w, "AssociatedAlias").ToString(), "Companies");
+  EXPECT_TRUE(GetMember(w, "OpenEvent").ToBool());
+  EXPECT_TRUE(GetMember(w, "KillItem").ToBool());
+  LetMember(w, "Alias", Variant("Contacts"));
+  EXPECT_EQ(face->Alias(), "Contacts");
+  // FieldChanges takes a Collection or Nothing, whichever way it comes.
+  EXPECT_EQ(ErrorNumberOf([&] { face->SetFieldChanges(Variant("text")); }), err::TypeMismatch);
+  auto changes = Collection::Create();
+  face->SetFieldChanges(Variant(std::static_pointer_cast<Object>(changes)));
+  EXPECT_EQ(GetMember(w, "FieldChanges").AsObject(), changes);
+  // The associated item runs CommonAssociatedProperty as the Set by name does.
+  auto contact = SavedContact("Dee Associated");
+  handlers.calls.clear();
+  face->SetAssociated(Variant(std::static_pointer_cast<Object>(contact)));
+  EXPECT_EQ(handlers.calls, std::vector<std::string>{"CommonAssociatedProperty"});
+  EXPECT_EQ(face->Associated().AsObject(), contact);
+}
+
 TEST_F(ItemWrapperTest, TheContactWrapperBindsContactsOnly) {
   auto mail = NewItem(outlook::olMailItem);
   auto window = mail->GetInspector();
@@ -546,7 +616,7 @@ TEST_F(ItemWrapperTest, TheSystemsOwnChangesWhileTheWindowOpensAreNoUserEdits) {
 }
 
 TEST_F(ItemWrapperTest, TheWrapperPumpsMessagesBeforeItsWindowWrapperHasTheWindowWhileItsOpenIsUnfinished) {
-  handlers.windowWrapper = FakeObject::Make("clsInspector");
+  handlers.windowWrapper = FakeWrapper::Make("clsInspector");
   handlers.windowWrapper->With("ActiveInspector", Variant::Nothing()).With("Alias", Variant(std::string()));
   std::vector<std::string> seen;
   handlers.effects["DoEvents"] = [&](const Variant& w) {
@@ -680,9 +750,9 @@ TEST_F(ItemWrapperTest, AWrapperOutsideTheSystemFoldersBindsNoControlsBuildsNoTa
 }
 
 TEST_F(ItemWrapperTest, TheCommandBarBuilderKnowsItsWrapperAndItemAndPropertyChangesHandItOnAndBack) {
-  auto bar = FakeObject::Make("clsCommandBar");
+  auto bar = FakeWrapper::Make("clsCommandBar");
   bar->With("ParentItemClass", Variant::Nothing()).With("SetObject", Variant::Nothing());
-  auto handedBack = FakeObject::Make("clsCommandBar");
+  auto handedBack = FakeWrapper::Make("clsCommandBar");
   handlers.commandBar = Variant(ObjectPtr(bar));
   auto item = NewItem(outlook::olContactItem);
   ASSERT_TRUE(Open(item, "clsContactItem"));

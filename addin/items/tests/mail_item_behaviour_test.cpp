@@ -34,6 +34,7 @@ namespace qv::items {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 // The common handlers, writing down what the mail's road reaches of them.
 struct MailRoadHandlers : test::RoadHandlers {
@@ -111,7 +112,7 @@ class MailItemBehaviourTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
-    handlers.windowWrapper = FakeObject::Make("clsInspector");
+    handlers.windowWrapper = FakeWrapper::Make("clsInspector");
     handlers.windowWrapper->With("ActiveInspector", Variant::Nothing())
         .With("ItemID", Variant(std::string()))
         .With("ItemCloseEvent", Variant(false));

@@ -62,7 +62,7 @@ struct RoadHandlers : ItemOpenEvents,
   bool noteWriteEvents = false;
 
   static std::shared_ptr<runtime::test::FakeObject> NewWindowWrapperFake() {
-    auto fake = runtime::test::FakeObject::Make("clsInspector");
+    auto fake = runtime::test::FakeWrapper::Make("clsInspector");
     fake->With("ActiveInspector", Variant::Nothing())
         .With("Alias", Variant(std::string()))
         .With("ItemID", Variant(std::string()));

@@ -374,7 +374,7 @@ TEST_F(TaskItemClassTest, ANewTaskLinkedToAContactTakesItsNameAsTheStartOfItsSub
     const bool written = std::string(c.subject) == "Ann Able: ";
     EXPECT_EQ(fakes.Did("CursorToEnd"), written);
     if (written) {
-      EXPECT_TRUE(w.Associated().IsObject() && !w.Associated().IsNothing()) << "the first link's item";
+      EXPECT_TRUE(w.AssociatedItem().IsObject() && !w.AssociatedItem().IsNothing()) << "the first link's item";
     }
     task->Close(outlook::olDiscard);
   }

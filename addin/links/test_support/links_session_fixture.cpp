@@ -23,7 +23,7 @@ void LinksSessionTest::SetUp() {
 
 void LinksSessionTest::TearDown() {
   cdo->Logoff();
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   cdo.reset();
   client.reset();
   ProgIdRegistry::Instance().Unregister("MAPI.Session");
@@ -95,14 +95,14 @@ void NotedFieldWriters::WriteAssociatingFields(const Variant&, const Variant& as
 void LinkPartsTest::SetUp() {
   LinksSessionTest::SetUp();
   objects.Application = Variant(ObjectPtr(client->App()));
-  auto fake = runtime::test::FakeObject::Make("clsGeneral");
+  auto fake = runtime::test::FakeGeneral::Make();
   fake->With("QuorvelFolder", DefaultFolder(outlook::olFolderContacts));
   general = fake;
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
 }
 
 void LinkPartsTest::TearDown() {
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   objects.Application = Variant::Nothing();
   LinksSessionTest::TearDown();
 }

@@ -30,6 +30,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/shell/shell_services.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/cls_cdo.h"
@@ -176,7 +177,7 @@ class LinkPartsTest : public LinksSessionTest {
   }
   std::int32_t OutlookLinks(const Variant& item);
 
-  std::shared_ptr<Object> general;
+  std::shared_ptr<runtime::test::FakeGeneral> general;
   runtime::EventLog events;
   stores::FolderConversion conversion{storeContext, storeClasses};
   ConversionEntryIds entryIds{conversion};

@@ -1,5 +1,6 @@
 #include "addin/links/tests/association_items_fixture.h"
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "platform/outlook/constants.h"
 
 namespace qv::links::test {
@@ -11,7 +12,7 @@ void AssociationItemsTest::SetUp() {
   contacts = CallMember(ns, "GetDefaultFolder", {Variant::Long(outlook::olFolderContacts)});
   tasks = CallMember(ns, "GetDefaultFolder", {Variant::Long(outlook::olFolderTasks)});
   general->With("QuorvelFolder", contacts);
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
   folderModel.aliasById[AssocTestEntryId(contacts)] = "Contacts";
   folderModel.aliasById[AssocTestEntryId(tasks)] = "Tasks";
   companies = MakeFolder("Companies", outlook::olFolderContacts, "Companies");
@@ -28,7 +29,7 @@ void AssociationItemsTest::SetUp() {
 }
 
 void AssociationItemsTest::TearDown() {
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   LinksSessionTest::TearDown();
 }
 
@@ -48,7 +49,7 @@ Variant AssociationItemsTest::Aliases(const std::vector<std::string>& aliases) {
 
 runtime::test::FakePtr AssociationItemsTest::MakeClass(const std::string& alias, const Variant& folder,
                                                        const std::string& defaultField) {
-  auto cls = runtime::test::FakeObject::Make("clsFolder");
+  auto cls = runtime::test::FakeFolderClass::Make();
   cls->With("FolderAlias", Variant(alias))
       .With("Folder", folder)
       .With("DefaultField", Variant(defaultField))

@@ -263,7 +263,7 @@ class AssociationItemsTest : public LinksSessionTest {
 
   Variant Create(const Variant& associating, const Variant& associated);
 
-  runtime::test::FakePtr general = runtime::test::FakeObject::Make("clsGeneral");
+  std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
   runtime::SessionState state;
   FakeAssociationFolders folderModel;
   FakeAssociationStores storeFolders;

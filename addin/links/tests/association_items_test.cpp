@@ -118,7 +118,7 @@ TEST_F(AssociationItemsCreateTest, TheAssociationWindowsOwnItemIsFilledWithoutSe
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
   const Variant own = CallMember(GetMember(associationFolder, "Items"), "Add", {Variant("IPM.Contact")});
-  auto window = runtime::test::FakeObject::Make("clsAssociations");
+  auto window = runtime::test::FakeWrapper::Make("clsAssociations");
   window->With("Alias", Variant("Associations Contacts to Companies")).With("GetClassItem", own);
   pairClass->With("GetAssociatingFields", Variant(true));
   settings.allowDuplicates = false;
@@ -409,7 +409,7 @@ TEST_F(AssociationItemsCreateTest, TheHistoryOfTheAssociationIsWrittenWhenFieldC
                 {kAssociatedSearchKeyField, identity.SearchKey(company)}}));
   // An association open in a window writes its own history.
   history.written.clear();
-  wrappers.byEntryId[AssocTestEntryId(r)] = Variant(ObjectPtr(runtime::test::FakeObject::Make("clsAssociations")));
+  wrappers.byEntryId[AssocTestEntryId(r)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsAssociations")));
   settings.allowDuplicates = false;
   Create(contact, company);
   EXPECT_TRUE(history.written.empty());
@@ -419,7 +419,7 @@ TEST_F(AssociationItemsCreateTest, TheWindowOfTheAssociationLosesItsEntityButton
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
   const Variant first = Create(contact, company);
-  auto window = runtime::test::FakeObject::Make("clsAssociations");
+  auto window = runtime::test::FakeWrapper::Make("clsAssociations");
   window->With("GetClassItem", first).With("EventManager", Variant(""));
   wrappers.byEntryId[AssocTestEntryId(first)] = Variant(ObjectPtr(window));
   auto associating = runtime::test::FakeObject::Make("CommandButton");

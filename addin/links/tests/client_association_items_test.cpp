@@ -53,7 +53,7 @@ TEST_F(ClientAssociationItemsTest, TheWrapperArgumentReceivesWhatTheCallLeavesTh
   HandMembers(members);
   const Variant a(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
   const Variant given(ObjectPtr(runtime::test::FakeObject::Make("ContactItem")));
-  items.handedBack = Variant(ObjectPtr(runtime::test::FakeObject::Make("clsAssociations")));
+  items.handedBack = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsAssociations")));
   Args args = {a, a, given, Variant(false), Variant(false), Variant::Nothing(), Variant(true), Variant(false)};
 
   global->Call("CreateAssociationItem", args);

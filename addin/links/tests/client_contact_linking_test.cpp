@@ -67,7 +67,7 @@ TEST_F(ClientContactLinkingTest, AContactLinkedDuringAnImportListsTheKeyOnce) {
   state.ActivityState = Variant(std::string(kImportActivity));
   const Variant company = Of(SavedContact("Acme"));
   const Variant contact = Of(SavedContact("Ann Lee"));
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact);
 
   AddLink(Variant(ObjectPtr(wrapper)), company);

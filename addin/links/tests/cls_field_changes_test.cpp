@@ -14,6 +14,7 @@ namespace qv {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 TEST(ClsFieldChangesTest, EveryMemberReadsBackWhatWasWritten) {
@@ -122,7 +123,7 @@ class RecordedFieldChangesTest : public runtime::test::RuntimeTest {
 TEST_F(RecordedFieldChangesTest, ASecondChangeOfAStoredItemUpdatesTheFirst) {
   auto item = FakeObject::Make("ContactItem");
   item->With("EntryID", Variant("EE01")).With("CompanyName", Variant("Acme"));
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", Variant(item)).With("FieldChanges", Variant::Nothing());
 
   recorder.LogFieldChanges(Variant(wrapper), "CompanyName");

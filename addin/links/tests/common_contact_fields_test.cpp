@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/store_faces_fixture.h"
 #include "platform/outlook/constants.h"
@@ -23,7 +24,7 @@ using runtime::test::FakeObject;
 struct ContactFieldClasses : FieldListFolderClasses {
   std::string defaultField = "CompanyName";
   Variant FolderClassByItem(const Variant&) override {
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("FolderAlias", Variant("Contacts")).With("DefaultField", Variant(defaultField));
     return Variant(folderClass);
   }

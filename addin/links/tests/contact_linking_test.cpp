@@ -22,7 +22,7 @@ class ContactLinkingTest : public test::LinkPartsTest {
   std::string IdOf(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
   // A wrapper open on the item, registered as the routing registers it.
   runtime::test::FakePtr OpenWrapper(const Variant& item, const std::string& eventManager) {
-    auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+    auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item).With("EventManager", Variant(eventManager));
     inspectorSession.OpenWrappers().Add(Variant(ObjectPtr(wrapper)), IdOf(item));
     return wrapper;

@@ -25,7 +25,7 @@ class DirectLinksTest : public AssociationItemsTest {
   // The item open in a window: linking a contact into it leaves its key
   // fields to the window.
   void OpenInWindow(const Variant& item) {
-    wrappers.byEntryId[AssocTestEntryId(item)] = Variant(ObjectPtr(runtime::test::FakeObject::Make("clsTaskItem")));
+    wrappers.byEntryId[AssocTestEntryId(item)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsTaskItem")));
   }
   // A contacts folder below the default Contacts folder.
   Variant SubContacts() {

@@ -63,7 +63,7 @@ TEST_F(FieldAccessSessionTest, CountOfQVLinksUsesTheUsersPrefixAndTheItemsSearch
 TEST_F(FieldAccessSessionTest, AWordMailOpenInAWrapperGetsItsSubject) {
   auto mail = NewItem(outlook::olMailItem);
   mail->GetInspector()->SetWordMail(true);
-  auto wrapper = runtime::test::FakeObject::Make("clsMailItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsMailItem");
   wrapper->With("GetClassItem", Variant(mail));
   // A new mail has no EntryID yet: the wrapper is found by its search key.
   inspectorSession.OpenWrappers().Add(Variant(wrapper), std::string("pending"));

@@ -24,6 +24,7 @@ namespace qv::links {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // Classes by alias; every item lies in the class `itemEntries` (none when
@@ -82,7 +83,7 @@ class FieldAttributesTest : public test::LinksSessionTest {
   // A contact wrapper of the "Contacts" folder around the item, opened from
   // `associated` (Nothing when not given).
   Variant Wrapper(const Variant& item, const Variant& associated = Variant::Nothing()) {
-    FakePtr wrapper = FakeObject::Make("clsContactItem");
+    FakePtr wrapper = FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item).With("Alias", Variant("Contacts")).With("Associated", associated);
     return Variant(ObjectPtr(wrapper));
   }

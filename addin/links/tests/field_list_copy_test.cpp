@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/test_support/store_faces_fixture.h"
 #include "platform/automation/error.h"
@@ -51,7 +52,7 @@ struct FieldListAddresses : stores::AddressBookAccess {
 Variant FieldListClass(const std::string& alias, const std::vector<std::string>& associations = {}) {
   std::vector<Variant> list;
   for (const auto& a : associations) list.emplace_back(a);
-  auto folderClass = FakeObject::Make("clsFolder");
+  auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("FolderAlias", Variant(alias)).With("Associations", Variant(MakeList("Collection", list)));
   folderClass->With("DefaultField", Variant("FullName"));
   return Variant(folderClass);
@@ -287,20 +288,17 @@ TEST_F(FieldListCopyTest, EachBadEntryIsShownOnceAndTheNextEntriesAreCopied) {
       << shown.prompts[3];
 }
 
-TEST_F(FieldListCopyTest, AnEntryThatCannotBeReadIsShownAndTheOthersAreCopied) {
-  auto list = FakeObject::Make("Collection");
-  list->With("Count", Variant::Long(2)).WithGetter("Item", [](Args& a) -> Variant {
-    if (a[0].ToLong() == 1) Raise(err::Outlook_E_GENERIC, "Collection", "the entry is gone");
-    return Variant("Department");
-  });
-  Variant folderClass = FieldListWith("AssociatingFields", {});
-  static_cast<FakeObject*>(folderClass.AsObject().get())->With("AssociatingFields", Variant(list));
+// The class's lists are its own texts, so an entry is never unreadable; the
+// first entry that cannot be used is shown and the next is still copied.
+TEST_F(FieldListCopyTest, AnEntryThatCannotBeUsedIsShownAndTheOthersAreCopied) {
+  Variant folderClass = FieldListWith("AssociatingFields", {"Department=", "Department"});
   Variant associated = Contact("Acme Boss", true, {{"Department", Variant("Sales")}});
   Variant item = Contact("Ann", false);
   copy.WriteAssociatingFields(folderClass, associated, item, false, true, false);
   EXPECT_EQ(Text(item, "Department"), "Sales");
   ASSERT_EQ(shown.prompts.size(), 1u);
-  EXPECT_NE(shown.prompts[0].find("The entry \"#1\" cannot be read"), std::string::npos) << shown.prompts[0];
+  EXPECT_NE(shown.prompts[0].find("The entry \"Department=\" names no source field"), std::string::npos)
+      << shown.prompts[0];
 }
 
 TEST_F(FieldListCopyTest, AnEmptyListSwitchedOnCopiesTheCommonContactFields) {
@@ -369,6 +367,7 @@ TEST_F(FieldListCopyTest, AGiverWithAnEmptyListGivesTheCommonContactFields) {
 }
 
 TEST_F(FieldListCopyTest, AFolderClassThatCannotBeReadIsReported) {
+  // An object of that name that is no folder class of the add-in.
   auto broken = FakeObject::Make("clsFolder");
   copy.WriteAssociatedFields(Variant(broken), Contact("Acme", true), Contact("Ann", false));
   copy.WriteAssociatingFields(Variant(broken), Contact("Acme", true), Contact("Ann", false), false, true, false);

@@ -20,7 +20,7 @@ class FieldValuesTest : public ItemIdentityPartsTest {
     return SavedIn(DefaultFolder(outlook::olFolderContacts), "IPM.Contact", subject);
   }
   void OpenInWindow(const Variant& item) {
-    auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+    auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item);
     inspectorSession.OpenWrappers().Add(Variant(ObjectPtr(wrapper)), EntryIdOf(item));
   }

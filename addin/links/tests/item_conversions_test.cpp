@@ -132,7 +132,7 @@ TEST_F(ItemConversionsTest, AMessageWhoseFolderNamesAnotherStoreIsFoundInTheRoot
   stranger->With("Parent", Variant(ObjectPtr(elsewhere)));
   conversionStores.entryIds[stranger.get()] = EntryIdOf(contact);
   EXPECT_EQ(IdOf(conversions.GetMAPIMessageFromItem(Variant(ObjectPtr(stranger)))), EntryIdOf(contact));
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   EXPECT_TRUE(conversions.GetMAPIMessageFromItem(Variant(ObjectPtr(stranger))).IsNothing());
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -56,7 +56,7 @@ class ItemEventLinksTest : public test::LinkPartsTest {
 // Opening an item repairs its links with the status window up, asking the
 // user before anything is saved.
 TEST_F(ItemEventLinksTest, AnOpenedItemIsRepairedWithTheStatusShownAndNothingSavedUnasked) {
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   links.RepairLinks(Variant(ObjectPtr(wrapper)));
   ASSERT_EQ(repair.asked.size(), 1u);
   const RepairRequest& asked = repair.asked.front();
@@ -102,8 +102,8 @@ TEST_F(ItemEventLinksTest, AChangedPropertyGoesToTheFieldAttributes) {
 
 TEST_F(ItemEventLinksTest, AnItemIsFoundByItsEntryIdAndAnUnknownIdFindsNothing) {
   auto ann = SavedContact("Ann Lee");
-  const Variant root = objects.General;
-  objects.General = Variant::Nothing();
+  const auto root = objects.General;
+  objects.General = nullptr;
   // The handlers find items through the one item lookup (runtime::ItemLookup).
   EXPECT_TRUE(lookup.GetItemFromID(ann->EntryId()).IsNothing()) << "no root folder to look in yet";
   objects.General = root;

@@ -175,7 +175,7 @@ TEST_F(ItemIdentityTest, GetSearchKeyReadsTheStoredKeyThroughAnyFace) {
 
   EXPECT_EQ(GetSearchKey(tracer, objects, Variant::Nothing()), "");
   EXPECT_EQ(GetSearchKey(tracer, objects, Variant(runtime::test::FakeObject::Make("Thing"))), "");
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   EXPECT_EQ(GetSearchKey(tracer, objects, Variant(contact)), "") << "no MAPIUtils without clsCDO";
 }
 

@@ -28,11 +28,11 @@ TEST_F(ItemLookupTest, AnItemIsFoundByItsEntryIdInTheStoreGiven) {
 
 TEST_F(ItemLookupTest, WithoutAStoreIdTheRootFoldersStoreIsAsked) {
   auto contact = SavedContact("Ann Root");
-  auto general = runtime::test::FakeObject::Make("clsGeneral");
+  auto general = runtime::test::FakeGeneral::Make();
   general->With("QuorvelFolder", GetMember(Variant(contact), "Parent"));
-  objects.General = Variant(std::static_pointer_cast<Object>(general));
+  objects.General = general;
   EXPECT_EQ(GetItemFromID(tracer, objects, contact->EntryId()).AsObject(), contact);
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   EXPECT_TRUE(GetItemFromID(tracer, objects, contact->EntryId()).IsNothing()) << "no root: nothing found";
 }
 
@@ -55,7 +55,7 @@ TEST_F(ItemLookupTest, ClientObjectAnswersGetItemFromID) {
 
 TEST_F(ItemLookupTest, WithoutAStoreIdAndNoActiveRootTheReportIsShownWhereAsked) {
   auto contact = SavedContact("Ann Rootless");
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   stores::test::RecordingBoxes boxes;
   EXPECT_TRUE(GetItemFromID(tracer, objects, contact->EntryId(), "", &boxes).IsNothing());
   ASSERT_EQ(boxes.shown.size(), 1U);

@@ -10,6 +10,7 @@
 
 #include "addin/links/link_properties.h"
 #include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -154,10 +155,10 @@ TEST_F(KeyFieldsTest, AnItemOutsideTheFolderSetThatIsNoMailOrAParentWithoutAlias
 TEST_F(KeyFieldsTest, TheItemsFolderClassCopiesItsAssociatingFieldsWhenItListsAny) {
   auto listed = Collection::Create();
   listed->Add(Variant("CompanyName"));
-  auto tasksClass = runtime::test::FakeObject::Make("clsFolder");
+  auto tasksClass = runtime::test::FakeFolderClass::Make();
   tasksClass->With("AssociatingFields", Variant(ObjectPtr(listed)));
   keyFolders.classByAlias["Tasks"] = Variant(ObjectPtr(tasksClass));
-  auto none = runtime::test::FakeObject::Make("clsFolder");
+  auto none = runtime::test::FakeFolderClass::Make();
   none->With("AssociatingFields", Variant(ObjectPtr(Collection::Create())));
   keyFolders.classByAlias["Staff"] = Variant(ObjectPtr(none));
 

@@ -74,7 +74,7 @@ TEST_F(LinkListRebuildTest, AContactWhoseLinksCannotBeReadKeepsItsList) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   fields.WriteUserProperty(contact, kLinksRecordsetField, Variant("not a recordset"));
   fields.WriteUserProperty(contact, kLinkListField, Variant("KEY1;KEY2;"));
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
 
   EXPECT_FALSE(rebuild.UpdateQvLinks(Variant(ObjectPtr(wrapper)), false, true));
@@ -149,7 +149,7 @@ TEST_F(LinkListRebuildPrefixTest, TheLinkFieldsCarryTheUsersPrefix) {
 
 TEST_F(LinkListRebuildTest, AWrapperStandsForItsItemAndEndsWithoutPendingLinkUpdate) {
   const Variant contact = NewContact(contacts, "Ann Lee");
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
 
   EXPECT_TRUE(rebuild.UpdateQvLinks(Variant(ObjectPtr(wrapper)), true, true));
@@ -160,7 +160,7 @@ TEST_F(LinkListRebuildTest, AWrapperStandsForItsItemAndEndsWithoutPendingLinkUpd
 
 TEST_F(LinkListRebuildTest, AnItemsOpenWrapperIsFoundAndEndsWithoutPendingLinkUpdate) {
   const Variant contact = NewContact(contacts, "Ann Lee");
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
   wrappers.byEntryId[AssocTestEntryId(contact)] = Variant(ObjectPtr(wrapper));
 
@@ -235,7 +235,7 @@ class LinkListRebuildFailureTest : public AssociationItemsTest {
 
 TEST_F(LinkListRebuildFailureTest, AFailedSaveEndsTheRebuildQuietlyAndLeavesTheUpdatePending) {
   const Variant contact = NewContact(contacts, "Ann Lee");
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
   const Variant asWrapper{ObjectPtr(wrapper)};
 

@@ -131,7 +131,7 @@ class LinkRepairTest : public AssociationItemsTest {
     return request;
   }
   runtime::test::FakePtr Wrapper(const Variant& item, const std::string& alias, const std::string& type) {
-    auto wrapper = runtime::test::FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("GetClassItem", item)
         .With("Alias", Variant(alias))
         .With("ItemChanged", Variant(true))

@@ -7,6 +7,7 @@
 
 #include "addin/links/client_item_identity.h"
 #include "addin/links/tests/item_identity_fixture.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/stores/cls_cdo.h"
 
 namespace qv::links::test {
@@ -76,7 +77,7 @@ TEST_F(MessageFormsTest, TheCases) {
        "IPM.Journal.Call", true, {}, "IPM.Activity.Call"},
   };
   conversionStores.formByFolderName["Contacts"] = "IPM.Contact.Customer";
-  auto contactsClass = runtime::test::FakeObject::Make("clsFolder");
+  auto contactsClass = runtime::test::FakeFolderClass::Make();
   contactsClass->With("Folder", Contacts());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +96,7 @@ TEST_F(MessageFormsTest, AFolderFormOfAnotherKindLeavesTheItemItsKind) {
   // A folder of posts without a form of its own names the standard mail
   // form: a post closed there stays a post.
   conversionStores.formByFolderName["Contacts"] = "IPM.Note";
-  auto folderClass = runtime::test::FakeObject::Make("clsFolder");
+  auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("Folder", Contacts());
   itemClasses.classByFolderId[EntryIdOf(Contacts())] = Variant(ObjectPtr(folderClass));
   const Variant post = SavedIn(Contacts(), "IPM.Post", "Parameter post");

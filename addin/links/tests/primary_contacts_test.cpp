@@ -71,7 +71,7 @@ class PrimaryContactsTest : public AssociationItemsTest {
     return list;
   }
   static runtime::test::FakePtr WrapperOf(const std::shared_ptr<office::CommandBarComboBox>& list) {
-    auto wrapper = runtime::test::FakeObject::Make("clsCommandBarComboBox");
+    auto wrapper = runtime::test::FakeWrapper::Make("clsCommandBarComboBox");
     wrapper->With("GetClassItem", Variant(ObjectPtr(list))).With("Tag", Variant());
     return wrapper;
   }

@@ -75,7 +75,7 @@ TEST_F(PrimaryLinksTest, AddPrimaryLinksLinksTheSourcesPrimaryItemsOnce) {
   const Variant company = Contact("Acme");
   const Variant person = ContactNaming(IdOf(company));
   const Variant task = Of(SavedTask("Call"));
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   wrapper->With("GetClassItem", task).With("ItemChanged", Variant(false));
 
   // Through the contact linking, as the item handlers reach it.

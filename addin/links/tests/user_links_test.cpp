@@ -33,6 +33,7 @@ namespace qv::links {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 std::string UsersTestText(const Variant& object, const char* member) {
@@ -182,12 +183,12 @@ class UserLinksTest : public test::LinksSessionTest {
       folderSet.folderByAlias[alias] = folder;
     }
     general->With("QuorvelFolder", FolderOf("")).With("SetupAs", Variant("Exch-Online"));
-    objects.General = Variant(ObjectPtr(general));
+    objects.General = general;
     ann = Entry("Ann Lee", "ann@quorvel.test");
     pat = Entry("Pat O'Brien", "pat@quorvel.test");
   }
   void TearDown() override {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     test::LinksSessionTest::TearDown();
   }
 
@@ -221,7 +222,7 @@ class UserLinksTest : public test::LinksSessionTest {
     return c;
   }
   Variant Wrapper(const std::string& alias, const Variant& item, const std::string& mode = "") {
-    auto w = FakeObject::Make("clsTaskItem");
+    auto w = FakeWrapper::Make("clsTaskItem");
     w->With("Alias", Variant(alias)).With("GetClassItem", item).With("EventManager", Variant(mode));
     associations.wrapper = Variant(w);
     return Variant(w);
@@ -229,7 +230,7 @@ class UserLinksTest : public test::LinksSessionTest {
   std::string EntryIdOf(const Variant& v) { return UsersTestText(v, "EntryID"); }
 
   folders::test::MadeFolderSet set;
-  FakePtr general = FakeObject::Make("clsGeneral");
+  std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
   UsersTestFolders folderSet;
   UsersTestLookup lookup;
   UsersTestAssociations associations;

@@ -19,6 +19,7 @@ namespace qv::mail {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 struct LinkingFakeParameters : MailLinkingParameters {
@@ -203,7 +204,7 @@ TEST_F(MailLinkingTest, AStoreWithoutAKnownOwnerIsLinkedOnlyOnRequestOrInTheManu
 TEST_F(MailLinkingTest, AnOpenedMailLeavesTheQueueAndAWrapperStandsForItsMail) {
   OtherStore("STORE1", "Bob Boss");
   const FakePtr mail = Mail("STORE1");
-  FakePtr wrapper = FakeObject::Make("clsMailItem");
+  FakePtr wrapper = FakeWrapper::Make("clsMailItem");
   wrapper->With("GetClassItem", Variant(ObjectPtr(mail)));
   openItems.wrapper = Variant(ObjectPtr(wrapper));
   cancel.requested = true;

@@ -49,7 +49,7 @@ TEST_F(TaskOwnerTest, BeforeTheLogonThereIsNoOwnerToRead) {
   LetMember(task, "Owner", Variant("Carol Jones"));
   CallMember(task, "Save");
   cdo->Logoff();
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   EXPECT_EQ(GetTaskOwner(objects, task), "");
 }
 

@@ -47,7 +47,7 @@ class ClientObjectTest : public ::testing::Test {
 };
 
 // Stands in for clsCDO: its Session.
-class ClientFakeCdo : public Object {
+class ClientFakeCdo : public Object, public runtime::CdoState {
  public:
   std::string TypeName() const override { return "clsCDO"; }
   const MemberTable& Members() const override {
@@ -58,6 +58,8 @@ class ClientFakeCdo : public Object {
     }();
     return table;
   }
+  Variant Session() const override { return session; }
+  bool OnLine() override { return false; }
   Variant session = Variant::Nothing();
 };
 
@@ -441,7 +443,7 @@ TEST_F(ClientObjectTest, SessionLanguageAndTranslation) {
   auto c = Create();
   EXPECT_TRUE(Call(c, "Session").IsNothing()) << "no clsCDO";
   auto cdo = std::make_shared<ClientFakeCdo>();
-  objects.CDO = Variant(cdo);
+  objects.CDO = cdo;
   EXPECT_TRUE(Call(c, "Session").IsNothing()) << "before the logon";
   auto marker = Collection::Create();
   cdo->session = Variant(marker);

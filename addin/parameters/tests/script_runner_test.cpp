@@ -46,7 +46,7 @@ class NamedObject : public Object {
 };
 
 // Stands in for clsCDO: its Session.
-class RunnerFakeCdo : public Object {
+class RunnerFakeCdo : public Object, public runtime::CdoState {
  public:
   std::string TypeName() const override { return "clsCDO"; }
   const MemberTable& Members() const override {
@@ -57,6 +57,8 @@ class RunnerFakeCdo : public Object {
     }();
     return table;
   }
+  Variant Session() const override { return session; }
+  bool OnLine() override { return false; }
   Variant session = Variant(ObjectPtr(std::make_shared<NamedObject>("Session")));
 };
 
@@ -67,7 +69,7 @@ class ScriptRunnerTest : public ::testing::Test {
     parts.explorerList.exists = true;
     client = ClientObject::Create(session);
     objects.ClientObject = Variant(ObjectPtr(client));
-    objects.CDO = Variant(ObjectPtr(std::make_shared<RunnerFakeCdo>()));
+    objects.CDO = std::make_shared<RunnerFakeCdo>();
   }
 
   Variant Execute(const std::string& script, const Variant& item = Variant::Missing()) {

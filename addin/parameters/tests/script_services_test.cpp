@@ -12,6 +12,7 @@
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/script_services.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
@@ -54,7 +55,7 @@ TEST(ExtractDelimitedTest, PartsBetweenTheDelimiters) {
 }
 
 // Stands in for an item wrapper; the contact wrapper keeps script globals.
-class FakeWrapper : public Object {
+class FakeWrapper : public Object, public runtime::WrapperFace {
  public:
   explicit FakeWrapper(bool keepsGlobals) : keepsGlobals_(keepsGlobals) {}
   std::string TypeName() const override { return keepsGlobals_ ? "clsContactItem" : "clsMailItem"; }
@@ -67,6 +68,17 @@ class FakeWrapper : public Object {
       return t;
     }();
     return keepsGlobals_ ? contact : EmptyMembers();
+  }
+  bool Answers(runtime::WrapperMember member) const override {
+    return keepsGlobals_ && member == runtime::WrapperMember::ScriptGlobals;
+  }
+  Variant ScriptGlobals() const override {
+    if (!keepsGlobals_) Lacks(runtime::WrapperMember::ScriptGlobals);
+    return globals;
+  }
+  void SetScriptGlobals(const Variant& v) override {
+    if (!keepsGlobals_) Lacks(runtime::WrapperMember::ScriptGlobals);
+    globals = v;
   }
   Variant globals;
 

@@ -19,6 +19,86 @@ void FakeObject::Let(std::string_view name, Args&, const Variant& value) {
   values_[key] = value;
 }
 
+namespace {
+
+// The shared holder of that name, or nullptr.
+struct GeneralField {
+  bool GeneralState::*flag = nullptr;
+  std::string GeneralState::*text = nullptr;
+  Variant GeneralState::*holder = nullptr;
+};
+
+GeneralField FindGeneralField(std::string_view name) {
+  if (EqualsNoCase(name, "ActivateFromFolder")) return {&GeneralState::ActivateFromFolder};
+  if (EqualsNoCase(name, "GetItemFromViewControl")) return {&GeneralState::GetItemFromViewControl};
+  if (EqualsNoCase(name, "SearchFormActive")) return {&GeneralState::SearchFormActive};
+  if (EqualsNoCase(name, "CommandBarOpenItem")) return {nullptr, &GeneralState::CommandBarOpenItem};
+  if (EqualsNoCase(name, "CommandBarOpenAssociated")) return {nullptr, &GeneralState::CommandBarOpenAssociated};
+  if (EqualsNoCase(name, "CommandBarCtrl")) return {nullptr, nullptr, &GeneralState::CommandBarCtrl};
+  if (EqualsNoCase(name, "Items")) return {nullptr, nullptr, &GeneralState::Items};
+  if (EqualsNoCase(name, "ActiveFormControl")) return {nullptr, nullptr, &GeneralState::ActiveFormControl};
+  return {};
+}
+
+bool IsGeneralField(const GeneralField& f) { return f.flag || f.text || f.holder; }
+
+Variant ReadGeneralField(const GeneralState& g, const GeneralField& f) {
+  if (f.flag) return Variant(g.*(f.flag));
+  if (f.text) return Variant(g.*(f.text));
+  return g.*(f.holder);
+}
+
+void WriteGeneralField(GeneralState& g, const GeneralField& f, const Variant& value) {
+  if (f.flag) g.*(f.flag) = value.ToBool();
+  else if (f.text) g.*(f.text) = value.ToString();
+  else g.*(f.holder) = value;
+}
+
+}  // namespace
+
+FakeObject& FakeGeneral::With(const std::string& name, Variant value) {
+  const GeneralField field = FindGeneralField(name);
+  if (!IsGeneralField(field)) return FakeObject::With(name, std::move(value));
+  WriteGeneralField(*this, field, value);
+  return *this;
+}
+
+Variant FakeGeneral::Value(const std::string& name) const {
+  const GeneralField field = FindGeneralField(name);
+  return IsGeneralField(field) ? ReadGeneralField(*this, field) : FakeObject::Value(name);
+}
+
+Variant FakeGeneral::Get(std::string_view name, Args& args) {
+  const GeneralField field = FindGeneralField(name);
+  return IsGeneralField(field) ? ReadGeneralField(*this, field) : FakeObject::Get(name, args);
+}
+
+void FakeGeneral::Let(std::string_view name, Args& args, const Variant& value) {
+  const GeneralField field = FindGeneralField(name);
+  if (!IsGeneralField(field)) return FakeObject::Let(name, args, value);
+  WriteGeneralField(*this, field, value);
+}
+
+const Member* FakeGeneral::FindMember(std::string_view name) const {
+  return IsGeneralField(FindGeneralField(name)) ? &DynamicMember() : FakeObject::FindMember(name);
+}
+
+Variant FakeClientFolders::FolderByAlias(const std::string& alias) {
+  if (!folderByAlias) {
+    ADD_FAILURE() << "unexpected FolderByAlias " << alias;
+    return Variant::Nothing();
+  }
+  return folderByAlias(alias);
+}
+
+Variant FakeClientFolders::CdoFolderOf(const Variant& folder) {
+  if (!cdoFolderOf) {
+    ADD_FAILURE() << "unexpected CdoFolderOf";
+    return Variant::Nothing();
+  }
+  return cdoFolderOf(folder);
+}
+
 void FakeStatusWindow::Hide() {
   calls.push_back("hide");
   visible = false;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/addin_objects.h"
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
@@ -35,9 +37,11 @@ class FakeObject : public Object {
   using Getter = std::function<Variant(Args&)>;
 
   explicit FakeObject(std::string typeName) : typeName_(std::move(typeName)) {}
+  ~FakeObject() override = default;
   static std::shared_ptr<FakeObject> Make(std::string typeName) { return std::make_shared<FakeObject>(std::move(typeName)); }
 
-  FakeObject& With(const std::string& name, Variant value) {
+  // Virtual: a typed stand-in may keep some members as its own fields.
+  virtual FakeObject& With(const std::string& name, Variant value) {
     values_[name] = std::move(value);
     return *this;
   }
@@ -50,7 +54,7 @@ class FakeObject : public Object {
     readOnly_.push_back(name);
     return *this;
   }
-  Variant Value(const std::string& name) const {
+  virtual Variant Value(const std::string& name) const {
     auto it = values_.find(name);
     return it == values_.end() ? Variant() : it->second;
   }
@@ -78,6 +82,152 @@ class FakeObject : public Object {
 };
 
 using FakePtr = std::shared_ptr<FakeObject>;
+
+// A stand-in for one of the add-in's own wrappers (an item wrapper, a
+// control wrapper, the item-window wrapper ...): its WrapperFace answers the
+// members the test gives it (With / WithGetter under the member's script
+// name, "GetClassItem", "Alias" ...) and raises 438 for the others, as the
+// class that lacks one does. Reads through the face count as reads.
+class FakeWrapper : public FakeObject, public WrapperFace {
+ public:
+  explicit FakeWrapper(std::string typeName) : FakeObject(std::move(typeName)) {}
+  static std::shared_ptr<FakeWrapper> Make(std::string typeName) {
+    return std::make_shared<FakeWrapper>(std::move(typeName));
+  }
+
+  bool Answers(WrapperMember member) const override { return Has(std::string(WrapperMemberName(member))); }
+  Variant ClassItem() const override { return Read(WrapperMember::ClassItem); }
+  std::string ItemID() const override { return Read(WrapperMember::ItemID).ToString(); }
+  void SetItemID(const std::string& id) override { Write(WrapperMember::ItemID, Variant(id)); }
+  std::string Alias() const override { return Read(WrapperMember::Alias).ToString(); }
+  void SetAlias(const std::string& alias) override { Write(WrapperMember::Alias, Variant(alias)); }
+  Variant ParentItemClass() const override { return Read(WrapperMember::ParentItemClass); }
+  void SetParentItemClass(const Variant& itemWrapper) override { Write(WrapperMember::ParentItemClass, itemWrapper); }
+  void SetObject(const Variant& object) override { Write(WrapperMember::SetObject, object); }
+  std::string EventManager() const override { return Read(WrapperMember::EventManager).ToString(); }
+  void SetEventManager(const std::string& mode) override { Write(WrapperMember::EventManager, Variant(mode)); }
+  Variant Associated() const override { return Read(WrapperMember::Associated); }
+  void SetAssociated(const Variant& item) override { Write(WrapperMember::Associated, item); }
+  std::string AssociatedAlias() const override { return Read(WrapperMember::AssociatedAlias).ToString(); }
+  void SetAssociatedAlias(const std::string& alias) override { Write(WrapperMember::AssociatedAlias, Variant(alias)); }
+  bool OpenEvent() const override { return Read(WrapperMember::OpenEvent).ToBool(); }
+  void SetOpenEvent(bool ran) override { Write(WrapperMember::OpenEvent, Variant(ran)); }
+  bool NewItem() const override { return Read(WrapperMember::NewItem).ToBool(); }
+  void SetNewItem(bool on) override { Write(WrapperMember::NewItem, Variant(on)); }
+  bool ItemChanged() const override { return Read(WrapperMember::ItemChanged).ToBool(); }
+  void SetItemChanged(bool on) override { Write(WrapperMember::ItemChanged, Variant(on)); }
+  bool KillItem() const override { return Read(WrapperMember::KillItem).ToBool(); }
+  void SetKillItem(bool on) override { Write(WrapperMember::KillItem, Variant(on)); }
+  void SetUpdateLinks(bool on) override { Write(WrapperMember::UpdateLinks, Variant(on)); }
+  Variant FieldChanges() const override { return Read(WrapperMember::FieldChanges); }
+  void SetFieldChanges(const Variant& changes) override { Write(WrapperMember::FieldChanges, changes); }
+  void ShutDown() override { Run(WrapperMember::ShutDown); }
+  Variant ScriptControl() const override { return Read(WrapperMember::ScriptControl); }
+  Variant ScriptGlobals() const override { return Read(WrapperMember::ScriptGlobals); }
+  void SetScriptGlobals(const Variant& globals) override { Write(WrapperMember::ScriptGlobals, globals); }
+  Variant ControlEvents() const override { return Read(WrapperMember::ControlEvents); }
+  Variant QVCommandBar() const override { return Read(WrapperMember::QVCommandBar); }
+  void SetSubject() override { Run(WrapperMember::SetSubject); }
+  void SetReplyMail(bool on) override { Write(WrapperMember::ReplyMail, Variant(on)); }
+  void OpenMail(const Variant& item) override { Run(WrapperMember::OpenMail, {item}); }
+  void SetSearchForm(const Variant& explorer) override { Write(WrapperMember::SearchForm, explorer); }
+  void SetItemCloseEvent(bool ran) override { Write(WrapperMember::ItemCloseEvent, Variant(ran)); }
+  void SetPersonalItem(const Variant& mailboxItem) override { Write(WrapperMember::PersonalItem, mailboxItem); }
+  Variant Controls() const override { return Read(WrapperMember::Controls); }
+  void SetListLoaded(bool loaded) override { Write(WrapperMember::ListLoaded, Variant(loaded)); }
+  void SetActiveInspector(const Variant& window) override {
+    Args none;
+    FakeObject::Set(WrapperMemberName(WrapperMember::ActiveInspector), none, window);
+  }
+  Variant GetExplorerObject() override { return Read(WrapperMember::ExplorerObject); }
+  void SetExplorerObject(const Variant& explorer) override {
+    Args none;
+    FakeObject::Set(WrapperMemberName(WrapperMember::SetExplorerObject), none, explorer);
+  }
+  void SetIsSearchForm(bool on) override { Write(WrapperMember::IsSearchForm, Variant(on)); }
+  void SetupQuorvelCommandBar() override { Run(WrapperMember::SetupQuorvelCommandBar); }
+
+ private:
+  Variant Read(WrapperMember member) const {
+    Args none;
+    return const_cast<FakeWrapper*>(this)->FakeObject::Get(WrapperMemberName(member), none);
+  }
+  void Write(WrapperMember member, const Variant& value) {
+    Args none;
+    FakeObject::Let(WrapperMemberName(member), none, value);
+  }
+  void Run(WrapperMember member, Args args = {}) { FakeObject::Call(WrapperMemberName(member), args); }
+};
+
+using FakeWrapperPtr = std::shared_ptr<FakeWrapper>;
+
+// A stand-in for clsGeneral: its root folder, store location, active window
+// and SearchFormItemOpen answer as the members the test gives it by name
+// (With "QuorvelFolder" ...), raising 438 for the others; the shared
+// holders are the state's own fields, which With, Value and the by-name
+// accessors reach under their names as well.
+class FakeGeneral : public FakeObject, public GeneralState {
+ public:
+  FakeGeneral() : FakeObject("clsGeneral") {}
+  static std::shared_ptr<FakeGeneral> Make() { return std::make_shared<FakeGeneral>(); }
+
+  FakeObject& With(const std::string& name, Variant value) override;
+  Variant Value(const std::string& name) const override;
+  Variant Get(std::string_view name, Args& args) override;
+  void Let(std::string_view name, Args& args, const Variant& value) override;
+  const Member* FindMember(std::string_view name) const override;
+
+  Variant QuorvelFolder() override { return Read("QuorvelFolder"); }
+  std::string SetupAs() const override { return Read("SetupAs").ToString(); }
+  void SetSetupAs(const std::string& location) override {
+    Args none;
+    FakeObject::Let("SetupAs", none, Variant(location));
+  }
+  Variant ActiveInspector() const override { return Read("ActiveInspector"); }
+  void SetActiveInspector(const Variant& inspector) override {
+    Args none;
+    FakeObject::Set("ActiveInspector", none, inspector);
+  }
+  std::string ActiveInspectorID() const override { return Read("ActiveInspectorID").ToString(); }
+  bool SearchFormItemOpen(const Variant& itemWrapper) override {
+    Args args{itemWrapper};
+    return FakeObject::Call("SearchFormItemOpen", args).ToBool();
+  }
+
+ private:
+  Variant Read(const char* name) const {
+    Args none;
+    return const_cast<FakeGeneral*>(this)->FakeObject::Get(name, none);
+  }
+};
+
+// A stand-in for clsCDO: Session and OnLine answer as the members the test
+// gives it by name.
+class FakeCdo : public FakeObject, public CdoState {
+ public:
+  FakeCdo() : FakeObject("clsCDO") {}
+  static std::shared_ptr<FakeCdo> Make() { return std::make_shared<FakeCdo>(); }
+
+  Variant Session() const override {
+    Args none;
+    return const_cast<FakeCdo*>(this)->FakeObject::Get("Session", none);
+  }
+  bool OnLine() override {
+    Args none;
+    return FakeObject::Get("OnLine", none).ToBool();
+  }
+};
+
+// The folder directory's answers, each a function the test sets; one it did
+// not set fails the test and answers Nothing.
+class FakeClientFolders : public ClientFolders {
+ public:
+  std::function<Variant(const std::string& alias)> folderByAlias;
+  std::function<Variant(const Variant& folder)> cdoFolderOf;
+
+  Variant FolderByAlias(const std::string& alias) override;
+  Variant CdoFolderOf(const Variant& folder) override;
+};
 
 // A one-based collection of the values given (Count, Item).
 FakePtr MakeList(std::string typeName, std::vector<Variant> items);

@@ -39,7 +39,8 @@ class FakeDeferredActionNeighbours : public Recipients,
 class TimerTest : public RuntimeTest {
  protected:
   FakeDeferredActionNeighbours above;
-  DeferredActionNeighbours neighbours{objects, session, above, above, above, above, above};
+  FakeClientFolders folders;
+  DeferredActionNeighbours neighbours{objects, session, above, above, above, above, above, folders};
   modTimer::TimerModule timers;
   std::vector<std::string> fired;
   std::vector<Connection> sinks;

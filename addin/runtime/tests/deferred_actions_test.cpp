@@ -13,7 +13,7 @@ class DeferredActionTest : public TimerTest {
  protected:
   std::vector<std::string> calls;
   FakePtr contact = FakeObject::Make("ContactItem");
-  FakePtr general = FakeObject::Make("clsGeneral");
+  std::shared_ptr<FakeGeneral> general = FakeGeneral::Make();
   FakePtr client = FakeObject::Make("ClientObject");
   FakePtr rootFolder = FakeObject::Make("MAPIFolder");
   Variant clearedFor = Variant::Nothing();
@@ -37,16 +37,16 @@ class DeferredActionTest : public TimerTest {
     });
     auto contacts = FakeObject::Make("MAPIFolder");
     contacts->With("Items", Variant(items));
-    client->WithGetter("GetFolderByAlias", [this, contacts](Args& a) {
-      calls.push_back("GetFolderByAlias " + a.at(0).ToString());
+    folders.folderByAlias = [this, contacts](const std::string& alias) {
+      calls.push_back("GetFolderByAlias " + alias);
       return Variant(contacts);
-    });
+    };
     above.itemFromId = [this](const std::string& entryId, const std::string& storeId) {
       calls.push_back("GetItemFromID " + entryId + " " + storeId);
       return Variant(contact);
     };
     objects.ClientObject = Variant(client);
-    objects.General = Variant(general);
+    objects.General = general;
     above.clearItemChanged = [this](const Variant& item) { clearedFor = item; };
     above.resolveRecipient = [this](const std::string& text, bool resolve) {
       resolvedText = text + (resolve ? " (resolving)" : "");

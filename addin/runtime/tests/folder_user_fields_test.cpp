@@ -170,7 +170,8 @@ TEST_F(HexTextTest, TheWalkPumpsOnceAfterEachRecord) {
 
 class FolderUserFieldsTest : public RuntimeTest {
  protected:
-  modQVL::FolderUserFields reader{objects, translator, tracer};
+  FakeClientFolders folders;
+  modQVL::FolderUserFields reader{objects, folders, translator, tracer};
   mapi::testing::StoreFixture store;
   std::shared_ptr<outlook::Session> client;
   Variant cdoSession;
@@ -182,9 +183,9 @@ class FolderUserFieldsTest : public RuntimeTest {
     client = outlook::Session::Create(store.profile);
     cdoSession = Variant(CreateObject("MAPI.Session"));
     CallMember(cdoSession, "Logon");
-    auto cdo = FakeObject::Make("clsCDO");
+    auto cdo = FakeCdo::Make();
     cdo->With("Session", cdoSession);
-    objects.CDO = Variant(cdo);
+    objects.CDO = cdo;
   }
   void TearDown() override {
     client.reset();
@@ -237,7 +238,7 @@ TEST_F(FolderUserFieldsTest, NoDefinitionsGiveTheEmptyList) {
     EXPECT_FALSE(reader.FolderFieldExists(CdoFolder(*folder), "Status"));
   }
   EXPECT_EQ(List(Variant::Nothing(), true), "") << "no folder at all";
-  objects.CDO = Variant::Nothing();  // before the store session logs on
+  objects.CDO = nullptr;  // before the store session logs on
   EXPECT_EQ(List(CdoFolder(otherCase), true), "");
 }
 
@@ -267,15 +268,13 @@ TEST_F(FolderUserFieldsTest, FolderFieldExistsMatchesWholeNamesInAnyCase) {
   contact->UserProps()->Add("OrderStatus", outlook::olText, true, 0);
   contact->UserProps()->Add("qvDue", outlook::olDateTime, true, 0);
   auto folder = outlook::DefaultFolder(*client, outlook::olFolderContacts);
-  // The mail client's folder object goes through ClientObject to its CDO folder.
+  // The mail client's folder object goes through the folder directory to its CDO folder.
   Variant clientFolder = CallMember(Variant(client->Namespace()), "GetDefaultFolder", {Variant(outlook::olFolderContacts)});
-  auto clientObject = FakeObject::Make("ClientObject");
   int conversions = 0;
-  clientObject->WithGetter("OutlookFolder2MapiFolder", [&](Args& a) {
+  folders.cdoFolderOf = [&](const Variant& given) {
     ++conversions;
-    return CallMember(cdoSession, "GetFolder", {GetMember(a.at(0), "EntryID"), GetMember(a.at(0), "StoreID")});
-  });
-  objects.ClientObject = Variant(clientObject);
+    return CallMember(cdoSession, "GetFolder", {GetMember(given, "EntryID"), GetMember(given, "StoreID")});
+  };
   const std::vector<std::pair<std::string, bool>> cases = {
       {"OrderStatus", true}, {"orderSTATUS", true}, {"qvDue", true}, {"Status", false},
       {"Order", false},      {"qvDue|", false},     {"", false},     {"OrderStatus:1", false},

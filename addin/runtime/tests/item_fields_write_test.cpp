@@ -112,7 +112,7 @@ TEST_F(WriteFieldsTest, AWordMailTakesItsSubjectFromTheWindowCaption) {
     auto inspector = mail->GetInspector();
     inspector->SetWordMail(true);
     wrappers.clear();
-    if (openInWrapper) wrappers.emplace_back(mail, Variant(FakeObject::Make("clsMailItem")));
+    if (openInWrapper) wrappers.emplace_back(mail, Variant(FakeWrapper::Make("clsMailItem")));
     fields.WriteUserProperty(Variant(mail), "qvStatus", Variant("Draft"));
     EXPECT_EQ(mail->Subject(), openInWrapper ? "Untitled" : "") << inspector->Caption();
     EXPECT_EQ(fields.FormFieldValue(Variant(mail), "qvStatus").Text(), "Draft");

@@ -29,7 +29,7 @@ class MessagePumpTest : public RuntimeTest {
     return Variant(box);
   }
   static Variant Wrapper(const std::string& type, std::optional<Variant> openEvent) {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = FakeWrapper::Make(type);
     if (openEvent) wrapper->With("OpenEvent", *openEvent);
     return Variant(wrapper);
   }
@@ -44,7 +44,7 @@ struct PumpCase {
 TEST_F(MessagePumpTest, SkipsOnlyForPickListsAndWrappersStillOpening) {
   auto tagFails = FakeObject::Make("ComboBox");
   tagFails->WithGetter("Tag", [](Args&) -> Variant { Raise(err::NoSuchMember, "ComboBox"); });
-  auto openEventFails = FakeObject::Make("clsContactItem");
+  auto openEventFails = FakeWrapper::Make("clsContactItem");
   openEventFails->WithGetter("OpenEvent", [](Args&) -> Variant { Raise(err::ObjectRequired, "clsContactItem"); });
   const std::vector<PumpCase> cases = {
       {"no caller", Variant::Missing(), true},

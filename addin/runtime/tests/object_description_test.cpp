@@ -25,8 +25,8 @@ FakePtr Item(const std::string& typeName, const std::string& messageClass) {
   return item;
 }
 
-FakePtr Wrapper(const std::string& typeName, const FakePtr& item) {
-  auto wrapper = FakeObject::Make(typeName);
+FakeWrapperPtr Wrapper(const std::string& typeName, const FakePtr& item) {
+  auto wrapper = FakeWrapper::Make(typeName);
   wrapper->With("GetClassItem", Variant(item));
   return wrapper;
 }
@@ -93,7 +93,7 @@ TEST_F(ObjectDescriptionTest, Rules) {
          return Variant(Wrapper("clsPostItem", item));
        },
        "Minutes"},
-      {"program class with neither member", [] { return Variant(FakeObject::Make("clsExplorer")); }, ""},
+      {"program class with neither member", [] { return Variant(FakeWrapper::Make("clsExplorer")); }, ""},
       {"ClientObject", [] {
          auto item = Item("ContactItem", "IPM.Contact");
          item->With("FullName", "never read");
@@ -158,7 +158,7 @@ TEST_F(ObjectDescriptionTest, Rules) {
        [] {
          auto parentItem = Item("ContactItem", "IPM.Contact");
          parentItem->With("FullName", "Ada Lovelace");
-         auto control = FakeObject::Make("ListControl");
+         auto control = FakeWrapper::Make("ListControl");
          control->With("ParentItemClass", Variant(Wrapper("clsContactItem", parentItem)));
          return Variant(control);
        },
@@ -205,13 +205,13 @@ TEST_F(ObjectDescriptionTest, AWrapperIsAskedForItsMembersBeforeAnyIsRead) {
   // members it lacks are looked up, never read.
   auto item = Item("ContactItem", "IPM.Contact");
   item->With("FullName", "Ada").With("Subject", "subject");
-  auto w = FakeObject::Make("clsContactItem");
+  auto w = FakeWrapper::Make("clsContactItem");
   w->With("GetClassItem", Variant(item));
   EXPECT_EQ(DescribeObject(Variant(w)), "subject");
   EXPECT_EQ(w->Reads("Alias"), 0);
   EXPECT_EQ(w->Reads("GetClassItem"), 1);
 
-  auto bare = FakeObject::Make("clsContactItem");
+  auto bare = FakeWrapper::Make("clsContactItem");
   EXPECT_EQ(DescribeObject(Variant(bare)), "");
   EXPECT_EQ(bare->Reads("Alias") + bare->Reads("GetClassItem"), 0);
 }

@@ -25,7 +25,7 @@ std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n), '\t');
 Variant DescribedBy(const std::string& fullName) {
   auto item = FakeObject::Make("ContactItem");
   item->With("MessageClass", "IPM.Contact").With("FullName", fullName);
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", "Contacts").With("GetClassItem", Variant(item));
   return Variant(wrapper);
 }
@@ -228,7 +228,7 @@ TEST_F(TraceExecutionTest, LoggingOffWritesNothingAndStillCleansUp) {
 }
 
 TEST_F(TraceExecutionTest, ObjectIsNotReadWhileLoggingIsOff) {
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", "Contacts");
   TraceExecution(tracer, "clsContactItem", "Open", "Initialize", Variant(wrapper));
   EXPECT_EQ(wrapper->Reads("Alias"), 0);
@@ -267,7 +267,7 @@ TEST_F(TraceExecutionTest, NestedCallsWhileDescribingAreNotLogged) {
   // the wrappers' own members do.
   auto item = FakeObject::Make("ContactItem");
   item->With("MessageClass", "IPM.Contact").With("FullName", "Ada Lovelace");
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", "Contacts").WithGetter("GetClassItem", [&](Args&) {
     modQVL::TraceScope inner(tracer, "clsContactItem", "GetClassItem");
     return Variant(item);

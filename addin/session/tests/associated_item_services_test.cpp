@@ -25,6 +25,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class AssociatedItemServicesTest : public folders::test::FolderModelTest {
@@ -41,7 +42,7 @@ class AssociatedItemServicesTest : public folders::test::FolderModelTest {
     loaded.SystemFolderAliases.Add("E-mail", "E-Mail");
   }
   FakePtr Wrapper(const Variant& item) {
-    auto wrapper = FakeObject::Make("clsMailItem");
+    auto wrapper = FakeWrapper::Make("clsMailItem");
     wrapper->With("Alias", Variant("")).With("AssociatedAlias", Variant(""));
     wrapper->With("Associated", Variant::Nothing()).With("GetClassItem", item);
     return wrapper;

@@ -167,7 +167,7 @@ TEST_F(AssociationServicesTest, AnAssociationWindowFindsItsButtonsAndFillsTheSid
   const Variant contact = NewContact("Ann Lee");
   CallMember(contact, "Save");
   const Variant association = NewAssociationWindow();
-  auto wrapper = runtime::test::FakeObject::Make("clsAssociations");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsAssociations");
   wrapper->With("GetClassItem", association)
       .With("Alias", Variant("Company Contacts"))
       .With("AssociatedAlias", Variant("Contacts"))
@@ -188,7 +188,7 @@ TEST_F(AssociationServicesTest, ANewItemsAssociationAsksTheAssociationItemsGiven
   const Variant company = NewContact("Acme");
   const Variant task = CallMember(objects.Application, "CreateItem", {Variant::Long(outlook::olTaskItem)});
   CallMember(task, "Save");
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   wrapper->With("GetClassItem", task)
       .With("Alias", Variant("Tasks"))
       .With("AssociatedAlias", Variant("Companies"))

@@ -41,7 +41,7 @@ TEST_F(ButtonTagsSessionTest, AHyperlinkTextBoxOpensTheLinkedContactItShows) {
   auto box = std::make_shared<forms::TextBox>("txtContact");
   box->SetTag("Action=HYPERLINK");
   box->SetText("Bob Ray");
-  auto wrapper = runtime::test::FakeObject::Make("clsTextBox");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTextBox");
   wrapper->With("GetClassItem", Variant(ObjectPtr(box))).With("ParentItemClass", WrapperOf(company));
   const Variant textBox = Variant(ObjectPtr(wrapper));
 

@@ -49,11 +49,11 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   }
   void Prepare() {
     objects.Application = Variant(ObjectPtr(session->App()));
-    general = FakeObject::Make("clsGeneral");
+    general = runtime::test::FakeGeneral::Make();
     general->With("ActivateFromFolder", Variant(false))
         .With("CommandBarCtrl", Variant::Nothing())
         .With("ActiveFormControl", Variant::Nothing());
-    objects.General = Variant(ObjectPtr(general));
+    objects.General = general;
     shell.CreateExplorerList();
   }
   // A new client for the next case of a table.
@@ -111,7 +111,7 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
   runtime::test::FakeStatusWindow status;
   shell::ShellSession shell;
   runtime::test::FakeTranslator translator;
-  FakePtr general;
+  std::shared_ptr<runtime::test::FakeGeneral> general;
   WindowBarsFake bars{translator};
   ExplorerFoldersFake folders;
   ExplorerParametersFake parameters;
@@ -141,6 +141,25 @@ TEST_F(ExplorerWrapperTest, MembersByName) {
   EXPECT_EQ(CallMember(wrapper, "GetExplorerObject").AsObject(), ObjectPtr(other));
   Target(wrapper).Set("SetExplorerObject", none, Variant::Nothing());
   EXPECT_TRUE(CallMember(wrapper, "GetExplorerObject").IsNothing());
+}
+
+TEST_F(ExplorerWrapperTest, ItsFaceAnswersTheMembersOfItsTable) {
+  using M = runtime::WrapperMember;
+  auto explorer = StartupWindow(outlook::olFolderInbox, true);
+  Variant wrapper = CallMember(shell.ExplorerList, "Item", {Variant::Long(1)});
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+  ASSERT_NE(face, nullptr);
+  for (M m : {M::ExplorerObject, M::SetExplorerObject, M::Associated, M::IsSearchForm, M::SetupQuorvelCommandBar,
+              M::ClassItem, M::Alias}) {
+    const std::string name(runtime::WrapperMemberName(m));
+    EXPECT_EQ(face->Answers(m), HasMember(wrapper, name)) << name;
+  }
+  EXPECT_EQ(face->GetExplorerObject().AsObject(), ObjectPtr(explorer));
+  face->SetIsSearchForm(true);
+  EXPECT_TRUE(GetMember(wrapper, "IsSearchForm").ToBool());
+  auto item = SavedContact("Ann Able");
+  face->SetAssociated(Variant(ObjectPtr(item)));
+  EXPECT_EQ(GetMember(wrapper, "Associated").AsObject(), ObjectPtr(item));
 }
 
 TEST_F(ExplorerWrapperTest, SwitchingTwiceToOneFolderDoesTheToolbarWorkOnce) {

@@ -113,7 +113,7 @@ class QvFoldersTest : public stores::test::StoreSessionTest {
  protected:
   void SetUp() override {
     StoreSessionTest::SetUp();
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
   }
@@ -431,7 +431,8 @@ class QvFoldersWithHandlersTest : public QvFoldersTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   QvSentMailHeard linking;
   QvRecordsUnused unused;

@@ -46,7 +46,7 @@ class BarsWindowFake : public ExplorerBarsWindow {
 
   Variant explorer;
   bool isDefault;
-  std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
+  std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");
   std::shared_ptr<Collection> controls = Collection::Create();
   int resets = 0;
   bool toolbarBuilt = false;
@@ -107,7 +107,7 @@ class BarBuildersFake : public ExplorerBarBuilders {
   std::vector<Variant> filled;  // the sources FillList was given
 
   static std::shared_ptr<FakeObject> Wrapper(const std::string& type, const Variant& control, const Variant& parent) {
-    auto wrapper = FakeObject::Make(type);
+    auto wrapper = runtime::test::FakeWrapper::Make(type);
     wrapper->With("Control", control).With("ParentItemClass", parent);
     return wrapper;
   }

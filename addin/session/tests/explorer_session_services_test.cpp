@@ -19,6 +19,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 TEST(ExplorerFaces, EachKindOfItemHasTheFaceOfItsNewCommand) {
   const std::vector<std::pair<std::string, std::int32_t>> cases = {
@@ -72,7 +73,7 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   SessionExplorerBarBuilders builders{translator, recent};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
-  std::shared_ptr<FakeObject> owner = FakeObject::Make("clsExplorer");
+  std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");
   std::shared_ptr<Collection> ownerControls = Collection::Create();
 };
 
@@ -112,7 +113,7 @@ TEST_F(ExplorerBarBuildersTest, AddedControlsAreMadeAsAskedAndWrappedForTheirOwn
 
 TEST_F(ExplorerBarBuildersTest, AControlMadeForAComboBoxBelongsToTheComboBoxsOwner) {
   auto controls = Collection::Create();
-  auto comboWrapper = FakeObject::Make("clsCommandBarComboBox");
+  auto comboWrapper = FakeWrapper::Make("clsCommandBarComboBox");
   comboWrapper->With("ParentItemClass", Variant(ObjectPtr(owner)));
   CommandBarControlRequest button;
   button.bar = bar;

@@ -14,6 +14,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/logging_switches.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/session/tests/explorer_bars_fakes.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -86,7 +87,7 @@ class ToolbarSourcesFake : public ExplorerToolbarSources, public inspectors::Fol
 };
 
 Variant ToolbarFolderClass(const std::string& items) {
-  auto folderClass = FakeObject::Make("clsFolder");
+  auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("FolderItem", Variant(items));
   return Variant(folderClass);
 }

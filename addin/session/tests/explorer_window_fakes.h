@@ -22,6 +22,7 @@
 namespace qv::session::testing {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 
 inline std::string FolderIdOf(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
 
@@ -55,7 +56,7 @@ class WindowBarsFake : public ExplorerWindowBars {
     if (!window.IsDefault()) return;
     Variant switchButton = Button(controls, "Switch Quorvel Folders", "Switch");
     LetMember(switchButton, "Enabled", Variant(false));
-    auto wrapper = FakeObject::Make("clsCommandBarButton");
+    auto wrapper = FakeWrapper::Make("clsCommandBarButton");
     wrapper->With("GetClassItem", switchButton);
     CallMember(window.Controls(), "Add", {Variant(ObjectPtr(wrapper))});
     Variant sync = CallMember(controls, "Add", {Variant::Long(10), Variant(), Variant(), Variant(), Variant(true)});

@@ -73,7 +73,7 @@ class OpenItemsFake : public runtime::OpenItems {
     EXPECT_FALSE(entryIdOnly) << "looked up by search key as well";
     const std::string subject = GetMember(item, "Subject").ToString();
     for (const auto& s : open) {
-      if (s == subject) return Variant(runtime::test::FakeObject::Make("clsAppointmentItem"));
+      if (s == subject) return Variant(runtime::test::FakeWrapper::Make("clsAppointmentItem"));
     }
     return Variant::Nothing();
   }
@@ -174,7 +174,8 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   SentMailLinkingNone linking;
   PromptNever prompt;
@@ -193,7 +194,7 @@ TEST_F(FolderItemHandlersTest, ANewFieldChangeItemGoesToTheEngineWithTheCdoSessi
   ASSERT_EQ(engineCalls[0].size(), 2u);
   EXPECT_EQ(GetMember(engineCalls[0][0], "Subject").ToString(), "a change");
   EXPECT_EQ(TypeNameOf(engineCalls[0][0]), "Message");
-  EXPECT_EQ(engineCalls[0][1].AsObject(), GetMember(objects.CDO, "Session").AsObject());
+  EXPECT_EQ(engineCalls[0][1].AsObject(), GetMember(runtime::ObjectOf(objects.CDO), "Session").AsObject());
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -256,7 +257,7 @@ TEST_F(FolderItemHandlersTest, ADeletedContactIsReportedForRemovalOnlyWithASound
     ASSERT_EQ(a.size(), 5u);
     const auto parts = vb::Split(c.rootText(), ";");
     EXPECT_EQ(a[0].ToString(), key);
-    EXPECT_EQ(a[1].AsObject(), GetMember(objects.CDO, "Session").AsObject());
+    EXPECT_EQ(a[1].AsObject(), GetMember(runtime::ObjectOf(objects.CDO), "Session").AsObject());
     EXPECT_EQ(a[2].ToString(), kEngineRemoveAction);
     EXPECT_EQ(a[3].ToString(), parts[0]);
     EXPECT_EQ(a[4].ToString(), parts[1]);

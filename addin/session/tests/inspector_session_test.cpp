@@ -27,10 +27,15 @@ namespace qv::session {
 namespace {
 
 // An item wrapper as the routing registers it, counting its ShutDown.
-class InspectorSessionWrapper : public Object {
+class InspectorSessionWrapper : public Object, public runtime::WrapperFace {
  public:
   explicit InspectorSessionWrapper(Variant item) : item_(std::move(item)) {}
   std::string TypeName() const override { return "clsContactItem"; }
+  bool Answers(runtime::WrapperMember member) const override {
+    return member == runtime::WrapperMember::ClassItem || member == runtime::WrapperMember::ShutDown;
+  }
+  Variant ClassItem() const override { return item_; }
+  void ShutDown() override { ++shutDowns; }
   const MemberTable& Members() const override {
     static const MemberTable table = [] {
       MemberTable t;

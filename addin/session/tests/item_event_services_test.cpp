@@ -587,7 +587,7 @@ TEST_F(ItemEventServicesTest, AnAssociatedOpeningWhoseOpeningItemCannotBeSavedIs
   contact->SetField("FullName", Variant(std::string("Ann Lee")));
   const Variant openingItem{ObjectPtr(contact)};
   const Variant task{ObjectPtr(NewItem(outlook::olTaskItem))};
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   wrapper->With("GetClassItem", task).With("Alias", Variant("Tasks")).With("AssociatedAlias", Variant("Contacts"));
   session->InjectSaveFault(outlook::SaveFault::UnableToSave, 2);
 

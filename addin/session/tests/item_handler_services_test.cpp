@@ -26,6 +26,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 class ItemHandlerServicesTest : public test::AddinSessionTest {
@@ -35,7 +36,7 @@ class ItemHandlerServicesTest : public test::AddinSessionTest {
   static Variant TaggedWrapper(const std::string& tag) {
     auto control = FakeObject::Make("CommandBarComboBox");
     control->With("Tag", Variant(tag));
-    auto wrapper = FakeObject::Make("clsCommandBarComboBox");
+    auto wrapper = FakeWrapper::Make("clsCommandBarComboBox");
     wrapper->With("GetClassItem", Variant(ObjectPtr(control)));
     return Variant(ObjectPtr(wrapper));
   }
@@ -56,7 +57,7 @@ TEST_F(ItemHandlerServicesTest, BeforeTheFirstLoadTheSettingsAreTheDefaults) {
 TEST_F(ItemHandlerServicesTest, AButtonWrapperJoinsTheControlsOfItsOwner) {
   Variant button = Services().buttons.NewButtonWrapper();
   EXPECT_EQ(Target(button).TypeName(), "clsCommandBarButton");
-  auto owner = FakeObject::Make("clsContactItem");
+  auto owner = FakeWrapper::Make("clsContactItem");
   auto controls = Collection::Create();
   owner->With("Controls", Variant(ObjectPtr(controls)));
   Args none;
@@ -117,13 +118,13 @@ TEST_F(ItemHandlerServicesTest, TheLinksFindAnItemByItsEntryId) {
   contact->SetField("FullName", Variant("Ann Lee"));
   contact->Save();
   EXPECT_TRUE(Services().lookup.GetItemFromID(contact->EntryId()).IsNothing()) << "no root folder yet";
-  auto general = FakeObject::Make("clsGeneral");
+  auto general = runtime::test::FakeGeneral::Make();
   const Variant application(ObjectPtr(client->App()));
   general->With("QuorvelFolder", CallMember(GetMember(application, "Session"), "GetDefaultFolder",
                                             {Variant::Long(outlook::olFolderContacts)}));
-  addin->Objects().General = Variant(ObjectPtr(general));
+  addin->Objects().General = general;
   Variant found = Services().lookup.GetItemFromID(contact->EntryId());
-  addin->Objects().General = Variant::Nothing();
+  addin->Objects().General = nullptr;
   ASSERT_TRUE(found.IsObject());
   EXPECT_EQ(GetMember(found, "FullName").ToString(), "Ann Lee");
 }
@@ -136,7 +137,7 @@ TEST_F(ItemHandlerServicesTest, TheHandlersMadeFromTheSessionRunOnTheClientsItem
   inspectors::PropertyChangeHandler change{Services().ChangeNeighbours(log, addin->FolderAliases())};
   auto contact = client->App()->CreateItem(outlook::olContactItem);
   contact->SetField("BusinessAddressCity", Variant("Boston, MA"));
-  auto wrapper = FakeObject::Make("clsContactItem");
+  auto wrapper = FakeWrapper::Make("clsContactItem");
   wrapper->With("Alias", Variant("Contacts")).With("OpenEvent", Variant(false)).With("EventManager", Variant(""));
   wrapper->With("GetClassItem", Variant(ObjectPtr(contact))).With("NewItem", Variant(false));
   wrapper->With("Associated", Variant::Nothing()).With("ItemID", Variant(""));

@@ -60,9 +60,9 @@ TEST_F(ItemIdentitySessionTest, AMailInTheInboxIsANoteItemInAMailboxAndAMailItem
   LetMember(mail, "Subject", Variant(std::string("Typed")));
   CallMember(mail, "Save");
   runtime::SessionObjects& objects = connect.Session()->Objects();
-  LetMember(objects.General, "SetupAs", Variant(std::string("Mailbox-Online")));
+  LetMember(runtime::ObjectOf(objects.General), "SetupAs", Variant(std::string("Mailbox-Online")));
   EXPECT_EQ(Ask("GetItemDefaultType", {mail}).ToString(), "Note Item");
-  LetMember(objects.General, "SetupAs", Variant(std::string("PST-Online")));
+  LetMember(runtime::ObjectOf(objects.General), "SetupAs", Variant(std::string("PST-Online")));
   EXPECT_EQ(Ask("GetItemDefaultType", {mail}).ToString(), "Mail Item");
 }
 

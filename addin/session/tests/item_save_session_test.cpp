@@ -79,7 +79,7 @@ TEST_F(ItemSaveSessionTest, TheSessionsSaveHandlerReportsThroughTheProductsBox) 
 TEST_F(ItemSaveSessionTest, AnItemOutsideTheSystemFoldersRetriesThroughTheSessionsWriteAndForm) {
   auto contact = SavedContact("Ann Archer");
   contact->SetField("MessageClass", "IPM.Contact.Customer");
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", Variant(ObjectPtr(contact))).With("Alias", Variant(""));
   wrapper->With("FieldChanges", Variant(ObjectPtr(Collection::Create())));
 

@@ -69,7 +69,7 @@ TEST_F(ShippedLinkRepairTest, TheOpenHandlersRepairRelinksWithoutSaving) {
   const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
   const Variant task = NewItem("Tasks", "Subject", "Call Ann");
   SaveUserText(task, "qvLinks", Key(task) + ";" + Key(ann) + ";");
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   wrapper->With("GetClassItem", task)
       .With("Alias", Variant("Tasks"))
       .With("ItemChanged", Variant(true))

@@ -153,7 +153,7 @@ TEST_F(ParentDefaultTest, AFailureShowsTheStandardReportAndGivesTheHandlersWordB
   auto item = runtime::test::FakeObject::Make("ContactItem");
   item->With("FullName", Variant("Ann Lee")).With("FileAs", Variant("Lee, Ann")).With("Subject", Variant(""));
   item->ReadOnly("Subject");
-  auto wrapper = runtime::test::FakeObject::Make("clsContactItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("AssociatedAlias", Variant("Companies")).With("Associated", acme);
   wrapper->With("GetClassItem", Variant(ObjectPtr(item))).With("EventManager", Variant("kept"));
   env.User().ExpectBox("ParentAndDefault - *").Answer(1);

@@ -31,7 +31,7 @@ TEST_F(ShippedPrimaryContactsTest, ATaskOfACompanyListsTheCompanysContacts) {
   CallMember(task, "Save");
   auto list = std::make_shared<office::CommandBarComboBox>(office::mso::ControlComboBox);
   LetMember(Variant(ObjectPtr(list)), "Tag", Variant("Contacts"));
-  auto wrapper = runtime::test::FakeObject::Make("clsCommandBarComboBox");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsCommandBarComboBox");
   wrapper->With("GetClassItem", Variant(ObjectPtr(list))).With("Tag", Variant());
 
   const Variant table =

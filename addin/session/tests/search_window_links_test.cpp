@@ -117,7 +117,7 @@ class SearchWindowLinksTest : public stores::test::StoreSessionTest {
 
   void SetUp() override {
     StoreSessionTest::SetUp();
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
     // The client as the click sees it: its item window and its explorers.
@@ -188,7 +188,7 @@ class SearchWindowLinksTest : public stores::test::StoreSessionTest {
 
   FakePtr application = FakeObject::Make("Application");
   FakePtr explorer = FakeObject::Make("Explorer");
-  FakePtr owner = FakeObject::Make("clsExplorer");
+  FakePtr owner = runtime::test::FakeWrapper::Make("clsExplorer");
   FakePtr inspector = FakeObject::Make("Inspector");
   FakePtr form = FakeObject::Make("ContactItem");
   Variant activeInspector = Variant::Nothing();

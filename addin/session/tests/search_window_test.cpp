@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/shell/general_item_folders.h"
 #include "addin/shell/cls_general.h"
@@ -25,6 +26,7 @@ namespace qv::session {
 namespace {
 
 using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
 using runtime::test::FakePtr;
 
 // The folder set's answers: folders by alias, the resolution of a folder
@@ -53,7 +55,7 @@ class SearchFoldersFake : public SearchWindowFolders, public inspectors::FolderC
   Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
     EXPECT_EQ(second, "");
     classQueries.push_back(alias);
-    return Variant(ObjectPtr(FakeObject::Make("clsFolder")));
+    return Variant(ObjectPtr(runtime::test::FakeFolderClass::Make()));
   }
   bool SearchPersonalItems(bool fallback) override { return searchPersonal.value_or(fallback); }
 };
@@ -132,7 +134,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   // The session around a started client: clsGeneral, the explorer list and
   // the windows' registration.
   void Prepare() {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     LogOn();
     general = shell::CreateGeneral(generalNeighbours, objects);
     shell.CreateExplorerList();
@@ -142,7 +144,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
       seen.push_back(GetMember(GetMember(explorer, "CurrentFolder"), "Name").ToString() + "|" +
                      state.ActivityState.ToString() + "|" + (explorers.hooked ? "hooked" : "unhooked"));
       if (!registers) return;
-      auto wrapper = FakeObject::Make("clsExplorer");
+      auto wrapper = runtime::test::FakeWrapper::Make("clsExplorer");
       wrapper->With("IsSearchForm", Variant(false))
           .With("Associated", Variant::Nothing())
           .With("SetExplorerObject", Variant::Nothing());
@@ -189,7 +191,7 @@ class SearchWindowTest : public stores::test::StoreSessionTest {
   bool registers = true;
   std::vector<FakePtr> wrappers;
   std::vector<std::string> seen;
-  FakePtr asker = FakeObject::Make("clsContactItem");
+  FakePtr asker = FakeWrapper::Make("clsContactItem");
   Variant control = Variant(ObjectPtr(FakeObject::Make("CommandBarButton")));
 };
 
@@ -288,7 +290,7 @@ TEST_F(SearchWindowTest, AppointmentsWithoutTheParameterDifferByKind) {
 }
 
 TEST_F(SearchWindowTest, AMailWindowsWrapperTakesTheControlsTag) {
-  auto mail = FakeObject::Make("clsMailItem");
+  auto mail = FakeWrapper::Make("clsMailItem");
   mail->With("EventManager", Variant(""));
   std::static_pointer_cast<FakeObject>(control.AsObject())->With("Tag", Variant("SEARCH=Contacts"));
   folderSet.byAlias["Contacts"] = DefaultFolder(10);
@@ -345,13 +347,13 @@ TEST_F(SearchWindowTest, TheWordMailKindCarriesTheItemWindowsBars) {
   auto regarding = FakeObject::Make("CommandBar");
   regarding->With("Visible", Variant(false));
   std::vector<Args> regardingCalls;
-  auto itemBars = FakeObject::Make("clsCommandBar");
+  auto itemBars = FakeWrapper::Make("clsCommandBar");
   itemBars->WithGetter("SetupRegardingCommandBar", [&](Args& a) {
     regardingCalls.push_back(a);
     return Variant(ObjectPtr(regarding));
   });
   auto mailItem = FakeObject::Make("MailItem");
-  auto mail = FakeObject::Make("clsMailItem");
+  auto mail = FakeWrapper::Make("clsMailItem");
   mail->With("QVCommandBar", Variant(ObjectPtr(itemBars)))
       .With("Alias", Variant("E-mail"))
       .With("GetClassItem", Variant(ObjectPtr(mailItem)))
@@ -389,7 +391,7 @@ TEST_F(SearchWindowTest, ScriptsAndFormsReachItThroughClsGeneral) {
   folderSet.byAlias["Contacts"] = DefaultFolder(10);
   const long before = ExplorerCount();
   Args args{Variant::Nothing(), Variant(ObjectPtr(asker)), Variant("frmSearch"), Variant("Contacts"), control};
-  EXPECT_FALSE(Target(objects.General).Call("LoadVBForm", args).ToBool());
+  EXPECT_FALSE(Target(runtime::ObjectOf(objects.General)).Call("LoadVBForm", args).ToBool());
   EXPECT_EQ(ExplorerCount(), before + 1);
   EXPECT_EQ(CurrentFolderName(LastExplorer()), "Contacts");
   EXPECT_TRUE(general->SearchFormActive);
@@ -401,8 +403,8 @@ TEST(SessionSearchExplorerListTest, TheLastWrapperOfTheList) {
   EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 91);
   shell.CreateExplorerList();
   EXPECT_EQ(ErrorNumberOf([&] { list.LastExplorerWrapper(); }), 9);
-  auto first = FakeObject::Make("clsExplorer");
-  auto second = FakeObject::Make("clsExplorer");
+  auto first = runtime::test::FakeWrapper::Make("clsExplorer");
+  auto second = runtime::test::FakeWrapper::Make("clsExplorer");
   CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(first))});
   CallMember(shell.ExplorerList, "Add", Args{Variant(ObjectPtr(second))});
   EXPECT_EQ(list.LastExplorerWrapper().AsObject(), ObjectPtr(second));
@@ -440,7 +442,7 @@ TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearch
   SearchBuildersFake builders;
   SearchClicksFake clicks;
   BuilderSearchWindowBars searchBars{builders, clicks};
-  auto owner = FakeObject::Make("clsExplorer");
+  auto owner = runtime::test::FakeWrapper::Make("clsExplorer");
   const Variant controls = Variant(ObjectPtr(Collection::Create()));
   owner->With("Controls", controls);
   const Variant bar = Variant(ObjectPtr(FakeObject::Make("CommandBar")));

@@ -80,7 +80,8 @@ class SentMailQueueTest : public stores::test::StoreSessionTest {
   runtime::SessionState state;
   modWinAPI::UserActivity activity;
   runtime::test::FakeDeferredActionNeighbours above;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above};
+  runtime::test::FakeClientFolders clientFolders;
+  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above, clientFolders};
   modTimer::TimerModule timers;
   mExtendedMsgBox::CaptionList captions;
   modLanguage::ProductMessageBox productBox{translator, status, objects, state, captions};

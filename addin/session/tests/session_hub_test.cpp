@@ -136,7 +136,7 @@ TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {
 
   EXPECT_TRUE(Objects().SessionStarted);
   EXPECT_TRUE(Objects().StartupComplete);
-  EXPECT_TRUE(HubIsSet(Objects().CDO)) << "clsCDO logged on";
+  EXPECT_NE(Objects().CDO, nullptr) << "clsCDO logged on";
   EXPECT_EQ(Services().parts.state.VersionText, AddinVersionText());
   clsQvFolders* folders = connect.Hub()->QvFolders();
   ASSERT_NE(folders, nullptr);
@@ -338,8 +338,8 @@ TEST_F(HubSessionTest, NoRootChosenClosesTheSession) {
   EXPECT_FALSE(Objects().SessionStarted);
   EXPECT_TRUE(env.User().Boxes().empty());
   EXPECT_FALSE(HubIsSet(Published())) << "the closed session withdrew ClientObject";
-  EXPECT_FALSE(HubIsSet(Objects().CDO)) << "CDO logged off and released";
-  EXPECT_FALSE(HubIsSet(Objects().General));
+  EXPECT_EQ(Objects().CDO, nullptr) << "CDO logged off and released";
+  EXPECT_EQ(Objects().General, nullptr);
   EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
   EXPECT_FALSE(connect.Hub()->State().explorersSink.Connected());
   EXPECT_FALSE(Services().parts.shell.ExplorerListExists());
@@ -417,8 +417,8 @@ TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
   EXPECT_THROW(CallMember(bars, "Item", {Variant("Quorvel")}), AutomationError);
   EXPECT_FALSE(connect.Session()->Tracer().LoggingOn);
   EXPECT_FALSE(HubIsSet(Published()));
-  EXPECT_FALSE(HubIsSet(Objects().CDO));
-  EXPECT_FALSE(HubIsSet(Objects().General));
+  EXPECT_EQ(Objects().CDO, nullptr);
+  EXPECT_EQ(Objects().General, nullptr);
   EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
   const HubState& hooks = connect.Hub()->State();
   EXPECT_FALSE(hooks.inspectorsSink.Connected());
@@ -641,7 +641,7 @@ TEST_F(HubRoutingTest, RemovingTheLinksOfTwoRowsIsRefusedAndLaterWindowsStillOpe
   auto button = runtime::test::FakeObject::Make("CommandBarButton");
   button->With("Tag", Variant("Remove Link"));
   Args none;
-  Target(Objects().General).Set("CommandBarCtrl", none, Variant(std::static_pointer_cast<Object>(button)));
+  Target(runtime::ObjectOf(Objects().General)).Set("CommandBarCtrl", none, Variant(std::static_pointer_cast<Object>(button)));
   HubSessionParts& p = Services().parts;
   inspectors::ViewControlCapture capture{{p.tracer, p.objects, p.state, p.boxes}};
 

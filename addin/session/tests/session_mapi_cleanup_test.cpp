@@ -27,7 +27,7 @@ TEST_F(MapiCleanupTest, TheStoreSessionIsAskedOnlyWhileLoggedOn) {
   LogOn();
   cleanup.CleanupMAPIUtils();
   EXPECT_EQ(store.calls, 1);
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   cleanup.CleanupMAPIUtils();
   EXPECT_EQ(store.calls, 1) << "no clsCDO, nothing to clean up";
 }

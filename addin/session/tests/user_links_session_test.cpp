@@ -91,7 +91,7 @@ TEST_F(ShippedUserLinksTest, AnAppointmentIsLinkedToTheUsersAmongItsRecipients) 
     CallMember(GetMember(meeting, "Recipients"), "Add", {Variant(recipient)});
   }
   CallMember(meeting, "Save");
-  auto wrapper = runtime::test::FakeObject::Make("clsAppointmentItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsAppointmentItem");
   wrapper->With("Alias", Variant("Appointments")).With("GetClassItem", meeting);
   CallMember(clientObject, "LinkRecipients", {Variant(ObjectPtr(wrapper))});
   ASSERT_EQ(LinkCount(meeting), 2) << "the contact and the one user";
@@ -104,7 +104,7 @@ TEST_F(ShippedUserLinksTest, ATasksWrapperJoinsTheTaskToItsUsersEntry) {
   const Variant task = NewItem("Tasks", "Subject", "Call back");
   CallMember(GetMember(task, "Links"), "Add", {contact});
   CallMember(task, "Save");
-  auto wrapper = runtime::test::FakeObject::Make("clsTaskItem");
+  auto wrapper = runtime::test::FakeWrapper::Make("clsTaskItem");
   wrapper->With("Alias", Variant("Tasks")).With("GetClassItem", task).With("EventManager", Variant("before"));
   CallMember(clientObject, "LinkUsers", {Variant(ObjectPtr(wrapper))});
   // No association folder joins tasks and users: the two are linked

@@ -102,7 +102,7 @@ TEST_F(ShippedViewControlsTest, AnOpenTasksViewControlTakesTheFolderOfItsTabCont
   CallMember(pages, "Add", {Variant("pgTasks")});
   LetMember(CallMember(pages, "Add", {Variant("pgContacts")}), "Tag", Variant("Alias=Contacts"));
   LetMember(tabs, "Value", Variant::Long(GetMember(pages, "Count").ToLong() - 1));
-  auto multiPage = runtime::test::FakeObject::Make("clsMultiPage");
+  auto multiPage = runtime::test::FakeWrapper::Make("clsMultiPage");
   multiPage->With("GetClassItem", tabs);
   CallMember(GetMember(wrapper, "Controls"), "Add", {Variant(ObjectPtr(multiPage))});
 

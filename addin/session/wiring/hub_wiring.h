@@ -90,7 +90,7 @@ struct HubWiring {
       setupWizard.dialog,   qvParameterLoad,        m.shell.qvFolderSet,   qvFolderStores,
       folderItemEvents,     m.folders.propertyPage, explorerToolbars,      itemRouting,
       inboxMail,            rootLists,              contactSync,           rootLists,
-      m.stores.folderValues}};
+      m.stores.folderValues, m.folders.folderAliases}};
   // The steps after a parameter load, with the hub's personal folder.
   HubPersonalFolder personalFolder{hub};
   SessionPostLoadSteps postLoadSteps{m.shell.shell, m.stores.valueCache, m.folders.folderModel, m.links.fieldMapping,

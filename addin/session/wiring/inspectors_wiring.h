@@ -67,7 +67,7 @@ struct InspectorsWiring {
   // What the timers' deferred actions reach.
   runtime::DeferredActionNeighbours deferredActions{core.objects, core.state,          recipients,
                                                     wrappers,     *dialogs.keyboard, dialogs.commonDialog,
-                                                    runtime.itemLookup};
+                                                    runtime.itemLookup, folders.folderModel.Directory()};
   // The item windows' associated item and alias defaults: clsGeneral's
   // record of the window a new item is opened from, the folder model's
   // aliases, the loaded system folder aliases and the info stores.

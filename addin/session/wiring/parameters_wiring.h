@@ -8,8 +8,8 @@
 // Takes: the core and the runtime's module. Gives: `parameters`, `loaded`,
 // `client`, `loader`, `folderLanguage`, `userAddress`, and the ports of the
 // roles it needs of later modules (the folder model's views, the explorer
-// list, the pick lists, the post-load steps, the store names and the
-// language's bars), which the connection phase joins.
+// list, the pick lists, the post-load steps, the store names, the
+// language's bars and the key-field search), which the connection phase joins.
 #include "addin/parameters/client_object_members.h"
 #include "addin/parameters/script_runner.h"
 #include "addin/parameters/parameter_members.h"
@@ -23,6 +23,7 @@
 #include "addin/session/user_smtp_address.h"
 #include "addin/session/wiring/parameters_ports.h"
 #include "addin/session/wiring/runtime_wiring.h"
+#include "addin/session/wiring/stores_ports.h"
 #include "platform/automation/progid.h"
 
 namespace qv::session::wiring {
@@ -68,7 +69,8 @@ struct ParametersWiring {
   // Each user's language per folder set and the language chooser, and what
   // they reach: the root marker, the user's address (GetUserSMTPAddress: its
   // ladder of sources, read afresh at each call).
-  SessionRootMarker rootMarker{core.objects, runtime.fields};
+  MessageSearchPort rootMarkerSearch{core.ports};
+  SessionRootMarker rootMarker{core.objects, runtime.fields, rootMarkerSearch};
   SessionUserAddressSources userAddressSources{core.objects, parameters};
   UserSmtpAddress userAddress{userAddressSources, core.tracer};
   parameters::FolderLanguageNeighbours folderLanguageNeighbours{rootMarker, userAddress, storeNames, folderPaths,

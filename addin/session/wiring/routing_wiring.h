@@ -37,7 +37,7 @@ struct RoutingWiring {
                                      m.stores.routingFolderHelpers,
                                      hub.hub};
   SessionRoutingFolders routingFolders{core.objects, m.folders.folderModel, m.stores.storeClasses,
-                                       m.stores.routingFolderHelpers};
+                                       m.stores.routingFolderHelpers, m.folders.customFieldPosts};
   SessionRoutingLinks routingLinks{m.folders.folderAliases};
   SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue};
   SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars};

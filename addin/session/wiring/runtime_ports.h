@@ -1,10 +1,12 @@
 #pragma once
 // Ports of the roles the runtime's parts need of subsystems built after
-// it: the links' item identity, the item windows' open items, the shell's
-// field prefix and the store session's store access. Each passes its calls
+// it: the links' item identity and item lookup, the item windows' open
+// items, the shell's field prefix, the store session's store access and the
+// folder model's folder directory. Each passes its calls
 // on once the connection phase has joined it.
 #include <string>
 
+#include "addin/runtime/client_folders.h"
 #include "addin/runtime/field_prefix.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/item_lookup.h"
@@ -47,9 +49,6 @@ class StoreAccessPort final : public runtime::StoreAccess {
 
   Port<runtime::StoreAccess> port;
 };
-
-
-
 class ItemLookupPort final : public runtime::ItemLookup {
  public:
   explicit ItemLookupPort(PortList& ports) : port(ports, "ItemLookup") {}
@@ -58,6 +57,15 @@ class ItemLookupPort final : public runtime::ItemLookup {
   }
 
   Port<runtime::ItemLookup> port;
+};
+
+class ClientFoldersPort final : public runtime::ClientFolders {
+ public:
+  explicit ClientFoldersPort(PortList& ports) : port(ports, "ClientFolders") {}
+  Variant FolderByAlias(const std::string& alias) override { return port->FolderByAlias(alias); }
+  Variant CdoFolderOf(const Variant& folder) override { return port->CdoFolderOf(folder); }
+
+  Port<runtime::ClientFolders> port;
 };
 
 }  // namespace qv::session::wiring

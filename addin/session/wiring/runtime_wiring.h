@@ -49,8 +49,10 @@ struct RuntimeWiring {
   runtime::ItemFields fields{store, identity, openItems, prefix, core.boxes, core.tracer};
   // The one way to find an item again by its EntryID (the links').
   ItemLookupPort itemLookup{core.ports};
+  // The folder model's folder directory.
+  ClientFoldersPort clientFolders{core.ports};
   // The folders' field lists moved through the custom fields posts.
-  modQVL::FolderUserFields userFieldLists{core.objects, core.translator, core.tracer};
+  modQVL::FolderUserFields userFieldLists{core.objects, clientFolders, core.translator, core.tracer};
 };
 
 }  // namespace qv::session::wiring

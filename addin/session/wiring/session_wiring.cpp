@@ -14,6 +14,7 @@ void SessionWiring::Connect() {
   runtime.prefix.port.Connect(shell.prefix);
   runtime.store.port.Connect(stores.store);
   runtime.itemLookup.port.Connect(links.itemLookup);
+  runtime.clientFolders.port.Connect(folders.folderModel.Directory());
   // The parameters.
   parameters.parameterFolders.port.Connect(folders.folderSet);
   parameters.folderSetView.port.Connect(folders.folderSet);
@@ -23,6 +24,7 @@ void SessionWiring::Connect() {
   parameters.postLoadSteps.port.Connect(hub.postLoadSteps);
   parameters.storeNames.port.Connect(stores.storeNames);
   parameters.languageBars.port.Connect(shell.languageBars);
+  parameters.rootMarkerSearch.port.Connect(links.keyFields);
   // The store session.
   stores.folderSet.port.Connect(folders.folderModel);
   stores.search.port.Connect(links.keyFields);

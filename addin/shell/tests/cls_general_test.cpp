@@ -44,10 +44,10 @@ class GeneralTest : public stores::test::StoreSessionTest {
     StoreSessionTest::SetUp();
     // At the start-up clsGeneral is not among the session's objects while
     // it is being made.
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
   }
   void TearDown() override {
-    objects.General = Variant::Nothing();
+    objects.General = nullptr;
     StoreSessionTest::TearDown();
   }
 
@@ -196,7 +196,7 @@ TEST_F(GeneralTest, APublicRootOfflineWithoutSubfoldersBecomesItsCachedCopy) {
 TEST_F(GeneralTest, SaveKeepsTheEarlierRootInPrevious) {
   LogOn();
   auto general = Make();
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
   general->SetQuorvelFolder(OutlookFolder(store.root));
   cdo->SetInfoStore(StoreHex(store.root));
   general->SaveQuorvelSetup();
@@ -240,9 +240,9 @@ TEST_F(GeneralTest, TheRootHasOneOwner) {
   EXPECT_EQ(RootOf(*general), Hex(store.root));
   EXPECT_EQ(GetMember(stores::QuorvelFolderOf(objects), "EntryID").ToString(), Hex(store.root))
       << "read by name, the same folder";
-  LetMember(objects.General, "SetupAs", Variant("PST-Online"));
+  LetMember(runtime::ObjectOf(objects.General), "SetupAs", Variant("PST-Online"));
   EXPECT_EQ(general->SetupAs(), "PST-Online");
-  Target(objects.General).Set("QuorvelFolder", OutlookFolder(store.fileRoot));
+  Target(runtime::ObjectOf(objects.General)).Set("QuorvelFolder", OutlookFolder(store.fileRoot));
   EXPECT_EQ(GetMember(root.QuorvelFolder(), "EntryID").ToString(), Hex(store.fileRoot));
 
   EXPECT_EQ(ErrorNumberOf([&] { root.SetQuorvelFolder(Variant("not a folder")); }), err::TypeMismatch);
@@ -261,8 +261,8 @@ TEST_F(GeneralTest, TheActiveInspectorAndItsItemChangeTogether) {
   Variant inspector = GetMember(item, "GetInspector");
   general->SetActiveInspector(inspector);
   EXPECT_EQ(GetMember(general->AssociatedItem(), "EntryID").ToString(), GetMember(item, "EntryID").ToString());
-  EXPECT_EQ(GetMember(objects.General, "ActiveInspectorID").ToString(), GetMember(item, "EntryID").ToString());
-  LetMember(objects.General, "CommandBarOpenItem", Variant("X"));
+  EXPECT_EQ(GetMember(runtime::ObjectOf(objects.General), "ActiveInspectorID").ToString(), GetMember(item, "EntryID").ToString());
+  LetMember(runtime::ObjectOf(objects.General), "CommandBarOpenItem", Variant("X"));
   EXPECT_EQ(general->CommandBarOpenItem, "X");
 
   general->SetActiveInspector(Variant::Nothing());
@@ -276,7 +276,7 @@ TEST_F(GeneralTest, ThePickedFolderBecomesTheRoot) {
   CallMember(DefaultFolder(6), "Display");
   const std::string path = GetMember(OutlookFolder(store.fileRoot), "FolderPath").ToString();
   env.User().ExpectFolderPicker("Select Folder").ChooseFolder(path);
-  Variant picked = CallMember(objects.General, "GetQuorvelFolder");
+  Variant picked = CallMember(runtime::ObjectOf(objects.General), "GetQuorvelFolder");
   EXPECT_EQ(GetMember(picked, "EntryID").ToString(), Hex(store.fileRoot));
   EXPECT_EQ(RootOf(*general), Hex(store.fileRoot));
   EXPECT_EQ(general->StoreID(), StoreHex(store.fileRoot));
@@ -291,9 +291,9 @@ TEST_F(GeneralTest, ThePickedFolderBecomesTheRoot) {
 TEST_F(GeneralTest, LoadVBFormIsHandedOnWithItsArgumentsByReference) {
   LogOn();
   auto general = Make();
-  Args args{Variant::Nothing(), Variant(ObjectPtr(runtime::test::FakeObject::Make("clsContactItem"))),
+  Args args{Variant::Nothing(), Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsContactItem"))),
             Variant("frmSearch"), Variant("Companies"), Variant("button")};
-  EXPECT_FALSE(Target(objects.General).Call("LoadVBForm", args).ToBool());
+  EXPECT_FALSE(Target(runtime::ObjectOf(objects.General)).Call("LoadVBForm", args).ToBool());
   EXPECT_EQ(searchWindows.asked, (std::vector<std::string>{"clsContactItem|frmSearch|Companies|button"}));
   EXPECT_EQ(args[3].ToString(), "Contacts");
   EXPECT_EQ(args[4].ToString(), "changed");
@@ -304,7 +304,7 @@ TEST_F(GeneralTest, TheItemProceduresAnswerByName) {
   auto general = Make();
   folderSet.Put("Contacts", OutlookFolder(store.System("Contacts")));
   Variant item = SavedItem(store.System("Contacts"), "Ann", "IPM.Contact");
-  Object& byName = Target(objects.General);
+  Object& byName = Target(runtime::ObjectOf(objects.General));
   Args one{item};
   EXPECT_TRUE(byName.Call("ItemExists", one).ToBool());
   Args none{Variant::Nothing()};
@@ -314,7 +314,7 @@ TEST_F(GeneralTest, TheItemProceduresAnswerByName) {
   EXPECT_EQ(byName.Call("CurrentUserName", unsaved).ToString(), "");
   Args noArgs;
   EXPECT_EQ(byName.Call("WindowsTempPath", noArgs).ToString(), env.TempDir().string() + "/");
-  Args wrapperOnly{Variant(ObjectPtr(runtime::test::FakeObject::Make("clsDocumentItem")))};
+  Args wrapperOnly{Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsDocumentItem")))};
   EXPECT_FALSE(byName.Call("SearchFormItemOpen", wrapperOnly).ToBool());
   EXPECT_TRUE(boxes.shown.empty());
 

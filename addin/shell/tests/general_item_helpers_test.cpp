@@ -45,7 +45,7 @@ class GeneralItemHelpersTest : public outlook::testing::ClientTest {
     cdoSession = Variant(CreateObject("MAPI.Session"));
     CallMember(cdoSession, "Logon");
     cdoWrapper->With("Session", cdoSession);
-    objects.CDO = Variant(ObjectPtr(cdoWrapper));
+    objects.CDO = cdoWrapper;
     folderSet.Put("Contacts", ContactsFolder());
   }
   void TearDown() override {
@@ -81,7 +81,7 @@ class GeneralItemHelpersTest : public outlook::testing::ClientTest {
   modQVL::ExecutionLog tracer;
   ItemHelperBoxes boxes;
   runtime::SessionObjects objects{Variant::Nothing()};
-  runtime::test::FakePtr cdoWrapper = runtime::test::FakeObject::Make("clsCDO");
+  std::shared_ptr<runtime::test::FakeCdo> cdoWrapper = runtime::test::FakeCdo::Make();
   Variant cdoSession = Variant::Nothing();
   stores::test::FakeFolderSet folderSet;
   FolderSetItemFolders folders{folderSet};

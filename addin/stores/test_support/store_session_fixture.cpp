@@ -89,15 +89,15 @@ void StoreSessionTest::SetUp() {
   store = mapi::testing::StoreBuilder().Build();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
-  general = runtime::test::FakeObject::Make("clsGeneral");
+  general = runtime::test::FakeGeneral::Make();
   general->With("QuorvelFolder", Variant::Nothing()).With("SetupAs", Variant(""));
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
   StartClient("11.0");
   cdo = CreateCDO(context, classes);
 }
 
 void StoreSessionTest::TearDown() {
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   cdo.reset();
   objects.Application = Variant::Nothing();
   client.reset();

@@ -106,7 +106,7 @@ class StoreSessionTest : public ::testing::Test {
   outlook::SessionPtr client;
   runtime::SessionObjects objects{Variant::Nothing()};
   // clsGeneral: QuorvelFolder (Nothing) and SetupAs ("").
-  runtime::test::FakePtr general;
+  std::shared_ptr<runtime::test::FakeGeneral> general;
   RecordingBoxes boxes;
   parameters::LoadedParameters loaded;
   SessionValueCache cache;

@@ -39,13 +39,13 @@ TEST_F(ClsCdoTest, LogonReadsTheUserThePublicStoreNamesAndTheFirstOnlineState) {
   EXPECT_EQ(cdo->PublicFavoritesName(), "Favorites");
   EXPECT_TRUE(cdo->StoredOnline()) << "the client is online";
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_TRUE(GetMember(objects.CDO, "Active").ToBool());
+  EXPECT_TRUE(GetMember(runtime::ObjectOf(objects.CDO), "Active").ToBool());
 
   cdo->SetInfoStore("ABCD");
-  LetMember(objects.CDO, "CurrentUser", Variant("Someone"));
+  LetMember(runtime::ObjectOf(objects.CDO), "CurrentUser", Variant("Someone"));
   cdo->Logoff();
   EXPECT_FALSE(cdo->Active());
-  EXPECT_EQ(GetMember(objects.CDO, "InfoStore").ToString(), "ABCD") << "kept by the logoff";
+  EXPECT_EQ(GetMember(runtime::ObjectOf(objects.CDO), "InfoStore").ToString(), "ABCD") << "kept by the logoff";
   EXPECT_EQ(cdo->CurrentUser(), "Someone");
   EXPECT_EQ(cdo->AllPublicFoldersName(), "All Public Folders");
 }
@@ -157,7 +157,7 @@ TEST_F(ClsCdoTest, OnlineStateByConnectionModeAndVersion) {
 }
 
 TEST_F(ClsCdoTest, BeforeClsGeneralTheStoredFlagComesBack) {
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   LogOn();
   store.profile->SetOffline(true);
   EXPECT_TRUE(cdo->OnLine());
@@ -289,10 +289,10 @@ TEST_F(ProbedStoresTest, ThePublicStoreNamesComeFromItsTree) {
 
 TEST_F(ProbedStoresTest, FailingStoresAfterThePublicStoreAreReportedOnlyOnline) {
   UseStores({BrokenStore("Before"), PublicStore(), BrokenStore("Archive"), GoodStore("Fine"), BrokenStore(nullptr)});
-  objects.General = Variant::Nothing();
+  objects.General = nullptr;
   LogOn();
   EXPECT_TRUE(boxes.shown.empty()) << "at the session start clsGeneral does not exist yet";
-  objects.General = Variant(ObjectPtr(general));
+  objects.General = general;
 
   store.profile->SetOffline(true);
   EXPECT_FALSE(cdo->OnLine());

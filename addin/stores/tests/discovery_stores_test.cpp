@@ -99,7 +99,7 @@ TEST_F(DiscoveryStoresTest, PublicStoreNamesAndInfoStoreAreTheSessionsClsCdos) {
 }
 
 TEST_F(DiscoveryStoresTest, WithoutClsCdoTheNamesAndTheInfoStoreRaise) {
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   EXPECT_EQ(ErrorNumberOf([&] { stores.PublicStoreName(); }), err::ObjectNotSet);
   EXPECT_EQ(ErrorNumberOf([&] { stores.AllPublicFoldersName(); }), err::ObjectNotSet);
   EXPECT_EQ(ErrorNumberOf([&] { stores.SetInfoStore("00AB"); }), err::ObjectNotSet);

@@ -139,7 +139,7 @@ void StorePartsTest::LogOnCdo() {
 
 void StorePartsTest::TearDown() {
   if (cdo) cdo->Logoff();
-  objects.CDO = Variant::Nothing();
+  objects.CDO = nullptr;
   cdo.reset();
   Try([&] { CallMember(cdoSession, "Logoff"); });
   ProgIdRegistry::Instance().Unregister("MAPI.Session");

@@ -36,7 +36,7 @@ TEST_F(StoresTest, LogonMakesTheSessionAndTheProgramWideMAPIUtils) {
   ASSERT_FALSE(CdoSession(objects).IsNothing());
   EXPECT_EQ(TypeNameOf(CdoSession(objects)), "Session");
   EXPECT_EQ(TypeNameOf(MAPIUtils(objects)), "MAPIUtils");
-  EXPECT_EQ(GetMember(objects.CDO, "Session").AsObject(), CdoSession(objects).AsObject())
+  EXPECT_EQ(GetMember(runtime::ObjectOf(objects.CDO), "Session").AsObject(), CdoSession(objects).AsObject())
       << "the runtime's session objects hold clsCDO, read late-bound";
 
   // MAPIUtils works on the session's profile: it reads what the client saved.
