@@ -5,8 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check=$here/../check_layers.sh
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/expect.sh"
 
 # low < testing < mid < mid/deep < high, as the top CMakeLists.txt lists them.
 make_tree() {
@@ -40,30 +39,6 @@ CM
   printf '#pragma once\n#include "mid/deep/d.h"\n#include "low/a.h"\n' >"$t/high/c.h"
   printf '#pragma once\n' >"$t/bench/ratio.h"
 }
-
-failures=0
-# expect <pass|fail> <what> <text the report must hold, or -> <mutation ...>
-expect() {
-  local want=$1 what=$2 mention=$3
-  shift 3
-  local t=$work/$((++case_no))
-  make_tree "$t"
-  (cd "$t" && eval "$*")
-  local out got=pass
-  out=$("$check" "$t" 2>&1) || got=fail
-  if [ "$got" != "$want" ]; then
-    echo "FAIL: $what: expected the check to $want, it did $got" >&2
-    echo "$out" | sed 's/^/    /' >&2
-    failures=$((failures + 1))
-  elif [ "$mention" != - ] && ! grep -qF -- "$mention" <<<"$out"; then
-    echo "FAIL: $what: the report does not name $mention" >&2
-    echo "$out" | sed 's/^/    /' >&2
-    failures=$((failures + 1))
-  else
-    echo "ok: $what"
-  fi
-}
-case_no=0
 
 expect pass "the clean tree" - :
 expect fail "a library including a later library's header" "mid/b.h:4: mid includes high/c.h" \
