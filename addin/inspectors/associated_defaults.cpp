@@ -1,6 +1,6 @@
 #include "addin/inspectors/associated_defaults.h"
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/error_report.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -18,8 +18,6 @@ constexpr std::int32_t kDefaultsOutbox = 4;
 constexpr std::int32_t kDefaultsInbox = 6;
 constexpr std::int32_t kDefaultsCalendar = 9;
 
-bool DefaultsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool DefaultsIsContact(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
 
 std::string DefaultsMessageClass(const Variant& item, bool& read) {
@@ -32,18 +30,18 @@ std::string DefaultsMessageClass(const Variant& item, bool& read) {
 Variant DefaultsAssociatedOf(const Variant& wrapper) {
   Variant associated = Variant::Nothing();
   Try([&] { associated = GetMember(wrapper, "Associated"); });
-  return DefaultsIsSet(associated) ? associated : Variant::Nothing();
+  return associated.HoldsObject() ? associated : Variant::Nothing();
 }
 
 void DefaultsSetAssociated(const Variant& wrapper, const Variant& item) {
-  Target(wrapper).Set("Associated", DefaultsIsSet(item) ? item : Variant::Nothing());
+  Target(wrapper).Set("Associated", item.HoldsObject() ? item : Variant::Nothing());
 }
 
 long DefaultsPendingChanges(const Variant& wrapper) {
   long count = 0;
   Try([&] {
     Variant changes = GetMember(wrapper, "FieldChanges");
-    if (DefaultsIsSet(changes)) count = GetMember(changes, "Count").ToLong();
+    if (changes.HoldsObject()) count = GetMember(changes, "Count").ToLong();
   });
   return count;
 }
@@ -77,12 +75,12 @@ bool AssociatedDefaults::InDefaultFolder(const Variant& folder, std::initializer
 
 void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, kDefaultsModule, "SetItemClassDefaults");
-  if (!DefaultsIsSet(wrapper)) return;
+  if (!wrapper.HoldsObject()) return;
 
   auto failed = CaughtError([&] {
     if (!GetMember(wrapper, "Alias").ToString().empty()) return;
     Variant item = GetMember(wrapper, "GetClassItem");
-    if (!DefaultsIsSet(item)) return;
+    if (!item.HoldsObject()) return;
     Variant folder = GetMember(item, "Parent");
     std::string alias;
     const std::string userStore = GetMember(n_.stores.GetCurrentUserStore(), "ID").ToString();
@@ -106,13 +104,13 @@ void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
 
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
-    if (!DefaultsIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     LetMember(wrapper, "AssociatedAlias", Variant(n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"))));
   });
 }
 
 void AssociatedDefaults::WriteDiagnostics(const Variant& item) {
-  Try([&] { modQVL::WriteErrorReport("modQVL.SafeEntryID(oClass.GetClassItem) = " + StoredEntryID(item)); });
+  Try([&] { modQVL::WriteErrorReport("modQVL.SafeEntryID(oClass.GetClassItem) = " + runtime::StoredEntryID(item)); });
   Try([&] {
     modQVL::WriteErrorReport("oClass.GetClassItem.EntryID             = " + GetMember(item, "EntryID").ToString());
   });
@@ -125,7 +123,7 @@ void AssociatedDefaults::WriteDiagnostics(const Variant& item) {
 
 bool AssociatedDefaults::SaveOpeningItem(const Variant& openingWrapper) {
   Variant openingItem = GetMember(openingWrapper, "GetClassItem");
-  if (StoredEntryID(openingItem).empty()) {
+  if (runtime::StoredEntryID(openingItem).empty()) {
     // An unsaved contact is saved so that the new item can refer to it.
     bool read = false;
     if (DefaultsIsContact(DefaultsMessageClass(openingItem, read))) Try([&] { CallMember(openingItem, "Save"); });
@@ -148,8 +146,8 @@ Variant AssociatedDefaults::FirstLinkedItem(const Variant& item) {
   for (long i = 1; i <= count; ++i) {
     Variant linked = Variant::Nothing();
     Try([&] { linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); });
-    if (!DefaultsIsSet(linked)) continue;
-    if (!DefaultsIsSet(first)) first = linked;
+    if (!linked.HoldsObject()) continue;
+    if (!first.HoldsObject()) first = linked;
     std::string alias;
     Try([&] { alias = n_.itemAliases.GetFolderAliasByItem(linked); });
     if (alias == "Contacts") return linked;
@@ -179,37 +177,38 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
       Try([&] { DefaultsSetAssociated(wrapper, opening); });
     } else {
       if (n_.tracer.LoggingOn) WriteDiagnostics(item);
-      if (StoredEntryID(item).empty()) {
+      if (runtime::StoredEntryID(item).empty()) {
         Variant openingWrapper = Variant::Nothing();
         Try([&] {
           bool anyKey = false;
           openingWrapper = n_.inspectors.GetItemClassFromItem(opening, anyKey, n_.identity);
         });
         bool goOn = true;
-        if (DefaultsIsSet(openingWrapper)) Try([&] { goOn = SaveOpeningItem(openingWrapper); });
+        if (openingWrapper.HoldsObject()) Try([&] { goOn = SaveOpeningItem(openingWrapper); });
         if (!goOn) return false;
 
         bool bySearch = false;
         Try([&] {
           Variant control = n_.opening.ActiveFormControl();
-          bySearch = DefaultsIsSet(control) && vb::Like(LowerAscii(GetMember(control, "Tag").ToString()), "*search*");
+          bySearch = control.HoldsObject() && vb::Like(LowerAscii(GetMember(control, "Tag").ToString()), "*search*");
         });
         // An item opened from a search control is no item of the search's.
-        if (!StoredEntryID(opening).empty() && !bySearch) Try([&] { DefaultsSetAssociated(wrapper, opening); });
+        if (!runtime::StoredEntryID(opening).empty() && !bySearch)
+          Try([&] { DefaultsSetAssociated(wrapper, opening); });
       }
     }
   }
 
   // A new item without one takes an item it links to, a contact first.
   Try([&] {
-    if (DefaultsIsSet(DefaultsAssociatedOf(wrapper)) || !StoredEntryID(item).empty()) return;
+    if (DefaultsAssociatedOf(wrapper).HoldsObject() || !runtime::StoredEntryID(item).empty()) return;
     Variant linked = FirstLinkedItem(item);
-    if (DefaultsIsSet(linked)) DefaultsSetAssociated(wrapper, linked);
+    if (linked.HoldsObject()) DefaultsSetAssociated(wrapper, linked);
   });
 
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
-    if (!DefaultsIsSet(associated) || !GetMember(wrapper, "AssociatedAlias").ToString().empty()) return;
+    if (!associated.HoldsObject() || !GetMember(wrapper, "AssociatedAlias").ToString().empty()) return;
     if (InDefaultFolder(GetMember(associated, "Parent"), {kDefaultsInbox, kDefaultsOutbox})) {
       LetMember(wrapper, "AssociatedAlias", Variant(n_.systemAliases.SystemFolderAlias(kMailAliasKey)));
     }
@@ -221,11 +220,11 @@ Variant AssociatedDefaults::CommonAssociatedProperty(const Variant& wrapper, con
   modQVL::TraceScope trace(n_.tracer, kDefaultsModule, "CommonAssociatedProperty");
   auto failed = CaughtError([&] {
     std::string alias;
-    if (DefaultsIsSet(associated)) {
+    if (associated.HoldsObject()) {
       bool anyKey = false;
       Variant associatedWrapper = n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity);
-      alias = DefaultsIsSet(associatedWrapper) ? GetMember(associatedWrapper, "Alias").ToString()
-                                               : n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"));
+      alias = associatedWrapper.HoldsObject() ? GetMember(associatedWrapper, "Alias").ToString()
+                                              : n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"));
     }
     LetMember(wrapper, "AssociatedAlias", Variant(alias));
   });

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -14,8 +14,6 @@ namespace qv::inspectors {
 namespace {
 
 constexpr const char* kCopyModule = "modQVL";
-
-bool CopyIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 // VB's `value = ""`: no value, or a text of length 0.
 bool CopyIsEmptyText(const Variant& value) { return value.IsEmpty() || (value.IsString() && value.AsString().empty()); }
@@ -29,7 +27,7 @@ bool CopyIsZero(const Variant& value) {
 
 // The number of aliases a folder class joins; 0 for Nothing.
 long CopyAssociationCount(const Variant& folderClass) {
-  if (!CopyIsSet(folderClass)) return 0;
+  if (!folderClass.HoldsObject()) return 0;
   return GetMember(GetMember(folderClass, "Associations"), "Count").ToLong();
 }
 
@@ -98,7 +96,7 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
   modQVL::TraceScope trace(n_.tracer, kCopyModule, "ReturnDefaultFields");
   auto failed = CaughtError([&] {
     const Variant own = n_.folderClasses.FolderClassByAlias(alias, "");
-    if (CopyIsSet(own) && CopyAssociationCount(own) == 2) {
+    if (own.HoldsObject() && CopyAssociationCount(own) == 2) {
       if (CopyAssociation(own, 2) == associatedAlias) {
         n_.writers.WriteAssociatedFields(own, associated, item);
       } else {
@@ -108,7 +106,7 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
     }
     const Variant pair = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
     // A saved item keeps its fields: the pair's fields are a new item's start.
-    if (!CopyIsSet(pair) || CopyAssociationCount(pair) != 2 || !StoredEntryID(item).empty()) return;
+    if (!pair.HoldsObject() || CopyAssociationCount(pair) != 2 || !runtime::StoredEntryID(item).empty()) return;
     if (CopyAssociation(pair, 1) == associatedAlias && CopyAssociation(pair, 2) == alias) {
       n_.writers.WriteAssociatedFields(pair, associated, item);
     } else {
@@ -129,18 +127,18 @@ std::string AssociatedFieldCopy::AssociatedFieldAndItemField(const Variant& item
   std::string result;
   auto failed = CaughtError([&] {
     Variant wrapper = Variant::Nothing();
-    if (CopyIsSet(itemOrWrapper) && vb::Like(itemOrWrapper.AsObject()->TypeName(), "cls*")) {
+    if (itemOrWrapper.HoldsObject() && vb::Like(itemOrWrapper.AsObject()->TypeName(), "cls*")) {
       wrapper = itemOrWrapper;
-    } else if (CopyIsSet(itemOrWrapper)) {
+    } else if (itemOrWrapper.HoldsObject()) {
       bool anyKey = false;
       wrapper = n_.inspectors.GetItemClassFromItem(itemOrWrapper, anyKey, n_.identity);
     }
-    if (!CopyIsSet(wrapper)) return;
+    if (!wrapper.HoldsObject()) return;
     if (!HasMember(wrapper, "Associated") && !HasMember(wrapper, associatedField) && !HasMember(wrapper, itemField)) {
       return;
     }
     const Variant associated = GetMember(wrapper, "Associated");
-    if (!CopyIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     result = n_.fields.FormFieldValue(associated, associatedField).Text();
     const std::string own = n_.fields.FormFieldValue(GetMember(wrapper, "GetClassItem"), itemField).Text();
     if (!own.empty()) result += ", " + own;

@@ -1,6 +1,5 @@
 #include "addin/inspectors/association_helpers.h"
-
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -11,8 +10,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool LinkIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The field that names an item when its folder class names none.
 constexpr const char* kLinkDefaultNameField = "FullName";
 
@@ -22,7 +19,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
                                          const std::string& associatedAlias, const std::string& alias) {
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "AssociationLink");
   const auto failed = CaughtError([&] {
-    if (!LinkIsSet(associated) || !LinkIsSet(item)) return;
+    if (!associated.HoldsObject() || !item.HoldsObject()) return;
     if (vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) {
       const Variant links = GetMember(associated, "Links");
       if (GetMember(links, "Count").ToLong() >= 1) {
@@ -34,7 +31,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
       } else {
         std::string nameField;
         const Variant itemClass = n_.folderClasses.FolderClassByAlias(alias, "");
-        if (LinkIsSet(itemClass)) nameField = GetMember(itemClass, "DefaultField").ToString();
+        if (itemClass.HoldsObject()) nameField = GetMember(itemClass, "DefaultField").ToString();
         if (nameField.empty()) nameField = kLinkDefaultNameField;
         const Variant pairClass = n_.folderClasses.FolderClassByAlias(associatedAlias, "");
         if (AssociationCount(pairClass) == 2) {
@@ -42,7 +39,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
           const std::string side = AssociationAlias(pairClass, 1) == alias ? "Associating" : "Associated";
           const std::string prefix = Prefix();
           n_.properties.WriteUserProperty(associated, prefix + side + "Entity", GetMember(item, nameField));
-          n_.properties.WriteUserProperty(associated, prefix + side + "EntryID", Variant(StoredEntryID(item)));
+          n_.properties.WriteUserProperty(associated, prefix + side + "EntryID", Variant(runtime::StoredEntryID(item)));
         }
       }
       n_.pump.DoEvents(Variant::Nothing());

@@ -1,7 +1,7 @@
 #include "addin/inspectors/common_open_handler.h"
 
 #include "addin/inspectors/event_manager_modes.h"
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -16,8 +16,6 @@ constexpr const char* kOpenModule = "modQVL";
 constexpr const char* kOpenProcedure = "CommonOpenEventHandler";
 constexpr const char* kOpenCancelDefault = "CancelDefault=False";
 constexpr std::int32_t kOpenSaveAndNewId = 1665;
-
-bool OpenIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 void OpenSetObject(const Variant& target, std::string_view name, const Variant& value) {
   Args none;
@@ -63,15 +61,15 @@ void CommonOpenHandler::CommonOpenEventHandler(const Variant& wrapper) {
 
   Variant item = Variant::Nothing();
   Try([&] { item = GetMember(wrapper, "GetClassItem"); });
-  const bool isNew = StoredEntryID(item).empty();
+  const bool isNew = runtime::StoredEntryID(item).empty();
   if (HasMember(wrapper, "NewItem")) Try([&] { LetMember(wrapper, "NewItem", Variant(isNew)); });
 
   if (!alias.empty()) {
     Variant folderClass = Variant::Nothing();
     Try([&] { folderClass = n_.folders.FolderClassByAlias(alias, std::string()); });
     // A new item has no links to repair yet.
-    if (!isNew && OpenIsSet(folderClass)) RepairIfCandidate(wrapper, item, folderClass);
-    if (OpenIsSet(folderClass)) ApplyFolderClass(wrapper, item, alias, folderClass, isNew);
+    if (!isNew && folderClass.HoldsObject()) RepairIfCandidate(wrapper, item, folderClass);
+    if (folderClass.HoldsObject()) ApplyFolderClass(wrapper, item, alias, folderClass, isNew);
   }
 
   bool wrapsButtons = alias == "E-Mail";
@@ -89,7 +87,7 @@ void CommonOpenHandler::RepairIfCandidate(const Variant& wrapper, const Variant&
     Variant folder = GetMember(folderClass, "Folder");
     if (GetMember(folderClass, "LinksToolBar").ToBool()) {
       candidate = !OpenLike(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*");
-    } else if (OpenIsSet(folder)) {
+    } else if (folder.HoldsObject()) {
       const std::string folderClassName = GetMember(folder, "DefaultMessageClass").ToString();
       candidate = OpenLike(folderClassName, "IPM.Task*") || OpenLike(folderClassName, "IPM.Appointment*") ||
                   OpenLike(folderClassName, "IPM.Activity*");
@@ -111,7 +109,7 @@ void CommonOpenHandler::ApplyFolderClass(const Variant& wrapper, const Variant& 
   // takes them over itself) or the item was opened from a user entry.
   Try([&] {
     Variant associated = GetMember(wrapper, "Associated");
-    if (!OpenIsSet(associated) || !isNew) return;
+    if (!associated.HoldsObject() || !isNew) return;
     if (GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() != 0) return;
     if (!GetMember(folderClass, "GetAssociatingFields").ToBool()) return;
     if (HasMember(wrapper, "AssociatedAlias")) {
@@ -160,7 +158,7 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
       Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item");
       // A linked item that cannot be opened now is kept as a link: removing
       // it would lose it for good.
-      if (!OpenIsSet(linked)) return;
+      if (!linked.HoldsObject()) return;
       CallMember(links, "Remove", {Variant::Long(1)});
       CallMember(links, "Add", {linked});
       const std::string company = GetMember(linked, "CompanyName").ToString();
@@ -201,13 +199,13 @@ void CommonOpenHandler::WrapButtons(const Variant& wrapper, const Variant& item,
   for (std::int32_t id : OpenButtonIds(alias, messageClass, version)) {
     Variant control = Variant::Nothing();
     Try([&] { control = OpenFindStandardControl(GetMember(GetMember(item, "GetInspector"), "CommandBars"), id); });
-    if (!OpenIsSet(control) && OpenLike(version, "9*")) {
+    if (!control.HoldsObject() && OpenLike(version, "9*")) {
       Try([&] {
         Variant editor = GetMember(GetMember(item, "GetInspector"), "WordEditor");
         control = OpenFindStandardControl(GetMember(editor, "CommandBars"), id);
       });
     }
-    if (!OpenIsSet(control)) continue;
+    if (!control.HoldsObject()) continue;
     Try([&] {
       if (!OpenLike(control.AsObject()->TypeName(), "CommandBarButton*")) return;
       Variant button = n_.buttons.NewButtonWrapper();
@@ -230,13 +228,13 @@ void CommonOpenHandler::WrapButtons(const Variant& wrapper, const Variant& item,
 void CommonOpenHandler::ApplyCreateRight(const Variant& item, const std::string& alias) {
   Variant control = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "FindControl",
                                {Variant::Missing(), Variant::Long(kOpenSaveAndNewId)});
-  if (!OpenIsSet(control) || alias.empty()) return;
+  if (!control.HoldsObject() || alias.empty()) return;
   Variant folderClass = n_.folders.FolderClassByAlias(alias, std::string());
-  if (!OpenIsSet(folderClass)) return;
+  if (!folderClass.HoldsObject()) return;
   bool canCreate = n_.folders.MessageCanCreate(GetMember(folderClass, "Folder"));
   if (canCreate) {
     Variant pair = n_.folders.FolderClassByAlias(alias, alias);
-    if (OpenIsSet(pair)) canCreate = n_.folders.MessageCanCreate(GetMember(pair, "Folder"));
+    if (pair.HoldsObject()) canCreate = n_.folders.MessageCanCreate(GetMember(pair, "Folder"));
   }
   Try([&] { LetMember(control, "Enabled", Variant(canCreate)); });
 }

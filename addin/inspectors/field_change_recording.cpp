@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -18,8 +18,6 @@ namespace {
 bool FieldChangeValueIsBlank(const Variant& value) {
   return value.IsEmpty() || value.IsNull() || (value.IsString() && value.ToString().empty());
 }
-
-bool FieldChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 }  // namespace
 
@@ -62,12 +60,12 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
   } else {
     type = static_cast<std::int32_t>(value.Type());
   }
-  const bool newItem = StoredEntryID(item).empty();
+  const bool newItem = runtime::StoredEntryID(item).empty();
 
   // The wrapper starts without a collection; the first change makes it.
   Variant pending = Variant::Nothing();
   Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
-  if (!FieldChangeIsSet(pending)) {
+  if (!pending.HoldsObject()) {
     pending = Variant(std::static_pointer_cast<Object>(Collection::Create()));
     Args none;
     Target(wrapper).Set("FieldChanges", none, pending);
@@ -81,7 +79,7 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
     // value and keeps the value the field had before its first change.
     target = collection->Item(Variant(field));
   } else {
-    if (!FieldChangeIsSet(change)) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
+    if (!change.HoldsObject()) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
     if (!newItem) {
       Variant before;
       Try([&] { before = values_.StoredValue(item, field); });

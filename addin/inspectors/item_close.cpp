@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -14,10 +15,8 @@ namespace qv::inspectors {
 
 namespace {
 
-bool CloseIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool CloseSameObject(const Variant& a, const Variant& b) {
-  return CloseIsSet(a) && CloseIsSet(b) && a.AsObject() == b.AsObject();
+  return a.HoldsObject() && b.HoldsObject() && a.AsObject() == b.AsObject();
 }
 
 std::string CloseItemIdOf(const Variant& argument) {
@@ -39,10 +38,10 @@ void ItemClose::WritePendingChanges(const Variant& argument, const Variant& item
   Try([&] {
     if (!n_.logSwitch.LogFieldChanges()) return;
     Variant changes = GetMember(argument, "FieldChanges");
-    if (!CloseIsSet(changes) || GetMember(changes, "Count").ToLong() < 1) return;
-    if (StoredEntryID(item).empty()) return;
+    if (!changes.HoldsObject() || GetMember(changes, "Count").ToLong() < 1) return;
+    if (runtime::StoredEntryID(item).empty()) return;
     Variant folderClass = n_.folderClasses.FolderClassByItem(item);
-    if (!CloseIsSet(folderClass)) return;
+    if (!folderClass.HoldsObject()) return;
     // The pending changes stay on the wrapper: a history that could not be
     // written loses nothing.
     n_.history.WriteFieldChanges(GetMember(folderClass, "Folder"), item, changes, argument);
@@ -53,21 +52,21 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
   Variant active = Variant::Nothing();
   Variant current = Variant::Nothing();
   Try([&] { active = n_.activeWindow.ActiveInspector(); });
-  if (CloseIsSet(active)) Try([&] { current = GetMember(active, "CurrentItem"); });
-  if (!CloseIsSet(current)) return false;
+  if (active.HoldsObject()) Try([&] { current = GetMember(active, "CurrentItem"); });
+  if (!current.HoldsObject()) return false;
   // An Outlook item as argument has no ItemID: its window counts as the one.
-  if (HasMember(argument, "ItemID") && StoredEntryID(current) != CloseItemIdOf(argument)) return false;
+  if (HasMember(argument, "ItemID") && runtime::StoredEntryID(current) != CloseItemIdOf(argument)) return false;
 
   n_.activeWindow.SetActiveInspector(Variant::Nothing());
   Try([&] {
     Variant associated = GetMember(argument, "Associated");
-    if (!CloseIsSet(associated)) return;
-    const std::string associatedId = StoredEntryID(associated);
+    if (!associated.HoldsObject()) return;
+    const std::string associatedId = runtime::StoredEntryID(associated);
     Variant windows = GetMember(n_.objects.Application, "Inspectors");
     const std::int32_t count = GetMember(windows, "Count").ToLong();
     for (std::int32_t i = 1; i <= count; ++i) {
       Variant window = CallMember(windows, "Item", {Variant(i)});
-      if (StoredEntryID(GetMember(window, "CurrentItem")) == associatedId) {
+      if (runtime::StoredEntryID(GetMember(window, "CurrentItem")) == associatedId) {
         n_.activeWindow.SetActiveInspector(GetMember(associated, "GetInspector"));
         return;
       }
@@ -79,7 +78,7 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
 bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
   std::erase_if(closed_, [](const std::weak_ptr<Object>& gone) { return gone.expired(); });
   auto wasClosed = [this](const Variant& v) {
-    if (!CloseIsSet(v)) return false;
+    if (!v.HoldsObject()) return false;
     const Object* object = v.AsObject().get();
     return std::any_of(closed_.begin(), closed_.end(),
                        [object](const std::weak_ptr<Object>& c) { return c.lock().get() == object; });
@@ -106,7 +105,7 @@ bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
 
 void ItemClose::RememberClosed(const Variant& argument, const Variant& item, const Variant& found) {
   for (const Variant* v : {&argument, &item, &found}) {
-    if (CloseIsSet(*v)) closed_.push_back(v->AsObject());
+    if ((*v).HoldsObject()) closed_.push_back(v->AsObject());
   }
 }
 
@@ -114,7 +113,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "CloseItem");
 
   // The item and the key it is kept under.
-  const std::string type = CloseIsSet(argument) ? LowerAscii(argument.AsObject()->TypeName()) : std::string();
+  const std::string type = argument.HoldsObject() ? LowerAscii(argument.AsObject()->TypeName()) : std::string();
   Variant item = argument;
   std::string key;
   if (vb::Like(type, "cls*")) {
@@ -124,10 +123,10 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     key = CloseItemIdOf(argument);
   }
   const Variant formItem = item;
-  if (key.empty()) key = CloseIsSet(item) ? StoredEntryID(item) : CloseItemIdOf(argument);
+  if (key.empty()) key = item.HoldsObject() ? runtime::StoredEntryID(item) : CloseItemIdOf(argument);
   if (ClosedBefore(argument, open)) return;
   std::string searchKey;
-  if (CloseIsSet(item)) Try([&] { searchKey = n_.identity.SearchKey(item); });
+  if (item.HoldsObject()) Try([&] { searchKey = n_.identity.SearchKey(item); });
 
   WritePendingChanges(argument, item);
 
@@ -139,10 +138,10 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     return !k.empty() && open.Contains(k) ? open.Item(Variant(k)) : Variant::Nothing();
   };
   found = under(key);
-  if (!CloseIsSet(found) && !searchKey.empty()) {
+  if (!found.HoldsObject() && !searchKey.empty()) {
     key = searchKey;
     found = under(key);
-    if (!CloseIsSet(found) && CloseIsSet(argument)) {
+    if (!found.HoldsObject() && argument.HoldsObject()) {
       const std::string itemId = CloseItemIdOf(argument);
       if (!itemId.empty()) {
         key = itemId;
@@ -150,12 +149,12 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
       }
     }
   }
-  if (!CloseIsSet(found) && HasMember(argument, "GetClassItem")) {
-    const std::string entryId = StoredEntryID(item);
+  if (!found.HoldsObject() && HasMember(argument, "GetClassItem")) {
+    const std::string entryId = runtime::StoredEntryID(item);
     for (std::int32_t i = 1; i <= open.Count(); ++i) {
       Variant entry = open.Item(Variant(i));
       std::string entryItemId;
-      Try([&] { entryItemId = StoredEntryID(GetMember(entry, "GetClassItem")); });
+      Try([&] { entryItemId = runtime::StoredEntryID(GetMember(entry, "GetClassItem")); });
       if (CloseSameObject(entry, argument) || (!entryId.empty() && entryItemId == entryId)) {
         found = entry;
         position = i;
@@ -165,7 +164,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     }
   }
 
-  if (!key.empty() && CloseIsSet(found)) {
+  if (!key.empty() && found.HoldsObject()) {
     bool forgotten = false;
     std::optional<AutomationError> failed;
     if (!keepInspectorOpen) failed = CaughtError([&] { forgotten = ForgetActiveWindow(argument); });
@@ -178,7 +177,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     }
     // A wrapper class without ShutDown takes no part in it: it lets go of
     // its item itself.
-    if (!keepInspectorOpen && CloseIsSet(wrapper) && HasMember(wrapper, "ShutDown")) {
+    if (!keepInspectorOpen && wrapper.HoldsObject() && HasMember(wrapper, "ShutDown")) {
       auto ended = CaughtError([&] { CallMember(wrapper, "ShutDown"); });
       if (ended && forgotten && !failed) failed = ended;
     }
@@ -198,7 +197,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
 
   RememberClosed(argument, item, found);
 
-  if (removeForm && CloseIsSet(formItem)) {
+  if (removeForm && formItem.HoldsObject()) {
     Try([&] {
       if (CloseStripsForm(GetMember(formItem, "MessageClass").ToString())) n_.forms.RemoveMessageForm(formItem);
     });

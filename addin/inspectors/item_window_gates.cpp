@@ -1,6 +1,7 @@
 #include "addin/inspectors/item_window_gates.h"
 
 #include "addin/inspectors/wrapper_kinds.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr const char* kGateExclusionsParameter = "E-Mail Message Class Exclusions";
 constexpr const char* kGateRemoveLinkTag = "Remove Link";
 constexpr const char* kGateClosingAlias = "Contacts";
-
-bool GateIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string GateText(const Variant& object, const char* member) {
   std::string text;
@@ -105,7 +104,7 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
       for (std::int32_t i = 1; i <= open.Count(); ++i) {
         Variant wrapper = open.Item(Variant(i));
         std::string id;
-        Try([&] { id = StoredEntryID(GetMember(wrapper, "GetClassItem")); });
+        Try([&] { id = runtime::StoredEntryID(GetMember(wrapper, "GetClassItem")); });
         if (id == activeId) {
           live = wrapper;
           break;
@@ -114,7 +113,7 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
     });
   }
   Try([&] { GateSetObject(general, "ActiveInspector", inspector); });
-  if (!GateIsSet(live)) {
+  if (!live.HoldsObject()) {
     modQVL::DoEvents(n_.tracer);
     return GateOutcome::End;
   }
@@ -154,7 +153,7 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
     closeFlag = true;
     Try([&] {
       Variant items = GetMember(general, "Items");
-      if (!GateIsSet(items)) {
+      if (!items.HoldsObject()) {
         items = Variant(std::static_pointer_cast<Object>(Collection::Create()));
         GateSetObject(general, "Items", items);
       }
@@ -174,11 +173,12 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
   // "VC Open": the item is shown as usual; the command clears its request.
   if (Mode() == kModeViewControlOpen) return GateOutcome::Continue;
   Try([&] { LetMember(general, "CommandBarOpenAssociated", Variant(std::string())); });
-  Try([&] { LetMember(general, "CommandBarOpenItem", Variant(StoredEntryID(opened))); });
+  Try([&] { LetMember(general, "CommandBarOpenItem", Variant(runtime::StoredEntryID(opened))); });
   closeFlag = true;
   Try([&] {
     Variant control = GetMember(general, "CommandBarCtrl");
-    if (GateIsSet(control) && HasMember(control, "Tag") && GetMember(control, "Tag").ToString() == kGateRemoveLinkTag) {
+    if (control.HoldsObject() && HasMember(control, "Tag") &&
+        GetMember(control, "Tag").ToString() == kGateRemoveLinkTag) {
       n_.state.ActivityState = Variant(std::string(kModeKillNext));
     }
   });
@@ -196,7 +196,7 @@ void ItemWindowGates::CloseWithClosingWrapper(const Variant& inspector) {
     if (kind == nullptr) continue;
     Variant wrapper = Variant::Nothing();
     Try([&] { wrapper = n_.wrappers.NewItemWrapper(kind->className); });
-    if (!GateIsSet(wrapper)) continue;
+    if (!wrapper.HoldsObject()) continue;
     const std::string key = n_.registry.AddItemToInspectorCollection(open, wrapper, std::string());
     if (key.empty()) continue;
     if (!Try([&] { GateSetObject(wrapper, kind->binder, inspector); })) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "addin/inspectors/event_manager_modes.h"
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/collection.h"
@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kChangeModule = "modQVL";
 constexpr const char* kChangeProcedure = "CommonPropertyChangeEventHandler";
-
-bool ChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 void ChangeSetObject(const Variant& target, std::string_view name, const Variant& value) {
   Args none;
@@ -112,13 +110,13 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 
   // A stored item whose window is still opening has its user links already.
   if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
-    const bool opening = HasMember(wrapper, "OpenEvent") && ChangeIsSet(commandBar) &&
-                         !GetMember(wrapper, "OpenEvent").ToBool() && !StoredEntryID(item).empty();
+    const bool opening = HasMember(wrapper, "OpenEvent") && commandBar.HoldsObject() &&
+                         !GetMember(wrapper, "OpenEvent").ToBool() && !runtime::StoredEntryID(item).empty();
     if (!opening) n_.links.LinkUsers(wrapper, true);
   }
 
   Variant controls = GetMember(wrapper, "Controls");
-  if (ChangeIsSet(controls) && ChangeIsActivityClass(messageClass) && GetMember(wrapper, "OpenEvent").ToBool()) {
+  if (controls.HoldsObject() && ChangeIsActivityClass(messageClass) && GetMember(wrapper, "OpenEvent").ToBool()) {
     Variant viewControls = n_.controls.ControlsByType(item, "IOVCtl", 1);
     if (GetMember(viewControls, "Count").ToLong() > 0) {
       n_.controls.LoadViewControl(item, CallMember(viewControls, "Item", {Variant::Long(1)}));
@@ -134,14 +132,14 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
   Try([&] {
     if (topAlias.empty()) return;
     Variant associated = GetMember(wrapper, "Associated");
-    if (!ChangeIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     if (!n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) return;
     n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(n_.links.SearchKey(associated)));
   });
 
   if (openedBefore) {
     Variant folderClass = n_.folders.FolderClassByAlias(alias);
-    if (ChangeIsSet(folderClass) && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
+    if (folderClass.HoldsObject() && GetMember(GetMember(folderClass, "Associations"), "Count").ToLong() == 0) {
       Variant before = Variant::Nothing();
       Try([&] { before = GetMember(wrapper, "Associated"); });
       FindAssociated(wrapper, item, topAlias);
@@ -155,9 +153,9 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant& item, const std::string& messageClass,
                                            const std::string& alias) {
   Variant folderClass = n_.folders.FolderClassByAlias(alias);
-  if (!ChangeIsSet(folderClass) || !GetMember(folderClass, "LinksToolBar").ToBool()) return;
+  if (!folderClass.HoldsObject() || !GetMember(folderClass, "LinksToolBar").ToBool()) return;
   Variant combo = n_.controls.ControlClassByTag(GetMember(wrapper, "Controls"), "Links");
-  if (!ChangeIsSet(combo)) return;
+  if (!combo.HoldsObject()) return;
 
   Variant box = GetMember(combo, "GetClassItem");
   const std::string earlierText = GetMember(box, "Text").ToString();
@@ -190,12 +188,12 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
       } else {
         linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
       }
-      if (!ChangeIsSet(linked)) return;
+      if (!linked.HoldsObject()) return;
       const std::string name = ChangeListedName(linked);
       if (name.empty()) return;
       std::string fullName;
       Try([&] { fullName = GetMember(linked, "FullName").ToString(); });
-      const std::string tag = fullName + ";" + StoredEntryID(linked) + ";" +
+      const std::string tag = fullName + ";" + runtime::StoredEntryID(linked) + ";" +
                               GetMember(GetMember(linked, "Parent"), "StoreID").ToString();
       rows.emplace_back(name, tag);
     });
@@ -221,7 +219,7 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
 std::string PropertyChangeHandler::TopLevelAlias(const Variant& item, const std::string& messageClass) {
   if (ChangeIsActivityClass(messageClass)) return {};
   std::string topAlias = n_.folders.TopLevelAlias(item);
-  if (!topAlias.empty() && !ChangeIsSet(n_.folders.FolderClassByAlias(topAlias))) topAlias.clear();
+  if (!topAlias.empty() && !n_.folders.FolderClassByAlias(topAlias).HoldsObject()) topAlias.clear();
   return topAlias;
 }
 
@@ -231,7 +229,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
     const std::int32_t count = GetMember(links, "Count").ToLong();
     if (count == 0) {
       ChangeSetObject(wrapper, "Associated", Variant::Nothing());
-    } else if (!ChangeIsSet(GetMember(wrapper, "Associated"))) {
+    } else if (!GetMember(wrapper, "Associated").HoldsObject()) {
       ChangeSetObject(wrapper, "Associated", GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"));
     }
     return;
@@ -241,28 +239,28 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
   // under the same top-level folder.
   Try([&] {
     Variant associated = GetMember(wrapper, "Associated");
-    if (!ChangeIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     const bool stays = n_.links.LinkExistsByID(item, associated) &&
                        n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")) == topAlias;
     if (!stays) ChangeSetObject(wrapper, "Associated", Variant::Nothing());
   });
 
   Try([&] {
-    if (ChangeIsSet(GetMember(wrapper, "Associated"))) return;
+    if (GetMember(wrapper, "Associated").HoldsObject()) return;
     std::int32_t i = 1;
     while (i <= GetMember(links, "Count").ToLong()) {
       Variant linked = Variant::Nothing();
       auto failed = CaughtError([&] { linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); });
       // Only a link whose item is gone is removed; one that cannot be read
       // just now is kept for the next time.
-      const bool gone = failed ? ChangeLinkedItemGone(*failed) : !ChangeIsSet(linked);
+      const bool gone = failed ? ChangeLinkedItemGone(*failed) : !linked.HoldsObject();
       if (gone) {
         if (Try([&] { CallMember(links, "Remove", {Variant::Long(i)}); })) {
           i = 1;
           continue;
         }
       }
-      if (!failed && ChangeIsSet(linked)) {
+      if (!failed && linked.HoldsObject()) {
         std::string linkedAlias;
         Try([&] { linkedAlias = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); });
         if (linkedAlias == topAlias) {
@@ -280,8 +278,8 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
 // held one before and holds none now. One that cannot be asked about counts
 // as still linked.
 bool PropertyChangeHandler::AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before) {
-  if (!ChangeIsSet(before)) return false;
-  if (ValueOr([&] { return ChangeIsSet(GetMember(wrapper, "Associated")); }, true)) return false;
+  if (!before.HoldsObject()) return false;
+  if (ValueOr([&] { return GetMember(wrapper, "Associated").HoldsObject(); }, true)) return false;
   return !ValueOr([&] { return n_.links.LinkExistsByID(item, before); }, true);
 }
 
@@ -290,7 +288,7 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
                                                    const Variant& before) {
   const bool contact = vb::Like(messageClass, "IPM.Contact*");
   Variant source = GetMember(wrapper, "Associated");
-  if (!ChangeIsSet(source)) {
+  if (!source.HoldsObject()) {
     if (n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) {
       n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(std::string()));
     }
@@ -303,13 +301,13 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
     } else {
       folder = n_.folders.FolderByAlias(n_.settings.CompanyFolderAlias());
     }
-    if (!ChangeIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     source = CallMember(GetMember(folder, "Items"), "Add");
   }
-  if (!ChangeIsSet(source)) return;
-  if (contact && !StoredEntryID(source).empty()) {
+  if (!source.HoldsObject()) return;
+  if (contact && !runtime::StoredEntryID(source).empty()) {
     n_.links.WriteAssociatingFields(folderClass, source, item, true, false, true);
-  } else if (contact && !StoredEntryID(item).empty() && AssociatedLost(wrapper, item, before)) {
+  } else if (contact && !runtime::StoredEntryID(item).empty() && AssociatedLost(wrapper, item, before)) {
     // A saved contact that no longer links its associated item takes the
     // blank's empty values in place of those the old item gave; left to the
     // copy's own choice a saved contact would be the giver and keep them.
@@ -326,7 +324,7 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
   Variant adding = Variant::Nothing();
   Try([&] { adding = n_.links.LinkBeingAdded(); });
   std::vector<Variant> linkedItems;
-  if (ChangeIsSet(adding)) {
+  if (adding.HoldsObject()) {
     linkedItems.push_back(n_.links.SafeItem(adding, false));
   } else {
     Variant links = GetMember(item, "Links");
@@ -338,14 +336,14 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
 
   const std::string prefix = Prefix();
   for (const Variant& linked : linkedItems) {
-    if (!ChangeIsSet(linked)) continue;
+    if (!linked.HoldsObject()) continue;
     Variant linkedClass = Variant::Nothing();
     Variant ownClass = Variant::Nothing();
     Try([&] {
       linkedClass = n_.folders.FolderClassByItem(linked);
       ownClass = n_.folders.FolderClassByAlias(alias);
     });
-    if (ChangeIsSet(linkedClass) && ChangeIsSet(ownClass)) {
+    if (linkedClass.HoldsObject() && ownClass.HoldsObject()) {
       const std::string singular =
           modQVL::Singular(n_.tracer, n_.boxes, GetMember(linkedClass, "FolderAlias").ToString());
       const std::string searchKeyName = prefix + "Primary" + singular + "SearchKey";
@@ -355,10 +353,10 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
       }
       const std::string entryIdName = prefix + "Primary" + singular + "EntryID";
       if (n_.fields.FieldValue(item, entryIdName).Text().empty() && n_.fields.HasUserProperty(item, entryIdName)) {
-        n_.fields.WriteUserProperty(item, entryIdName, Variant(StoredEntryID(linked)));
+        n_.fields.WriteUserProperty(item, entryIdName, Variant(runtime::StoredEntryID(linked)));
       }
     }
-    if (ChangeIsSet(adding)) break;
+    if (adding.HoldsObject()) break;
   }
 }
 
@@ -366,9 +364,9 @@ void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Vari
   if (!vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Activity*")) return;
   if (!n_.settings.LoadRegardingByType()) return;
   Variant controls = GetMember(wrapper, "Controls");
-  if (!ChangeIsSet(controls)) return;
+  if (!controls.HoldsObject()) return;
   Variant regarding = n_.controls.ControlClassByTag(controls, "QV Regarding");
-  if (!ChangeIsSet(regarding)) return;
+  if (!regarding.HoldsObject()) return;
   const std::string byType = vb::Trim(GetMember(item, "Type").ToString()) + " Regarding";
   Variant list = GetMember(regarding, "GetClassItem");
   if (n_.controls.PickListExists(byType)) {
@@ -399,7 +397,7 @@ void PropertyChangeHandler::Tail(const std::string& property, const Variant& wra
     const std::string address = GetMember(n_.links.SafeItem(item, true), "Email1Address").ToString();
     if (!address.empty()) {
       Variant recipient = n_.settings.ResolveRecipient(address);
-      if (ChangeIsSet(recipient)) LetMember(item, "FullName", GetMember(recipient, "Name"));
+      if (recipient.HoldsObject()) LetMember(item, "FullName", GetMember(recipient, "Name"));
     }
   }
 

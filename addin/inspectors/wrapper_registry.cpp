@@ -1,5 +1,6 @@
 #include "addin/inspectors/wrapper_registry.h"
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -11,9 +12,7 @@ namespace qv::inspectors {
 
 namespace {
 
-bool RegistryIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string RegistryTypeName(const Variant& v) { return RegistryIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
+std::string RegistryTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
 // The position of the entry under the key (1-based), 0 when none.
 std::int32_t RegistryPositionOf(const Collection& open, const Variant& entry) {
@@ -25,12 +24,6 @@ std::int32_t RegistryPositionOf(const Collection& open, const Variant& entry) {
 }
 
 }  // namespace
-
-std::string StoredEntryID(const Variant& item) {
-  std::string id;
-  if (RegistryIsSet(item)) Try([&] { id = GetMember(item, "EntryID").ToString(); });
-  return id;
-}
 
 bool IsProgramWrapper(const Variant& object) { return vb::Like(RegistryTypeName(object), "cls*"); }
 
@@ -52,10 +45,10 @@ std::string OpenWrapperRegistry::AddItemToInspectorCollection(Collection& open, 
       const std::string type = RegistryTypeName(entry);
       if (vb::Like(type, "cls*")) {
         Variant item = GetMember(entry, "GetClassItem");
-        if (RegistryIsSet(item)) key = StoredEntryID(item);
+        if (item.HoldsObject()) key = runtime::StoredEntryID(item);
         if (key.empty()) key = GeneratedKey(open);
       } else if (vb::Like(type, "Appointment*") || vb::Like(type, "Task*")) {
-        key = StoredEntryID(entry);
+        key = runtime::StoredEntryID(entry);
         if (key.empty()) key = GeneratedKey(open);
       } else {
         key = GeneratedKey(open);
@@ -95,7 +88,7 @@ void OpenWrapperRegistry::ClearItemChanged(const Variant& itemOrWrapper) {
 }
 
 std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const std::string& mode, bool force) {
-  if (!RegistryIsSet(item)) return {};
+  if (!item.HoldsObject()) return {};
   bool entryIdOnly = false;
   Variant wrapper = GetItemClassFromItem(item, entryIdOnly);
   if (!HasMember(wrapper, "EventManager")) return {};
@@ -105,14 +98,14 @@ std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const 
 }
 
 bool OpenWrapperRegistry::WindowIsGone(const Variant& entry) {
-  if (!RegistryIsSet(entry)) return true;
+  if (!entry.HoldsObject()) return true;
   Variant item = Variant::Nothing();
   Try([&] { item = GetMember(entry, "GetClassItem"); });
-  if (!RegistryIsSet(item)) return true;
+  if (!item.HoldsObject()) return true;
   Variant inspector = Variant::Nothing();
   auto failed = CaughtError([&] { inspector = GetMember(item, "GetInspector"); });
   if (failed && failed->Description() == "The item has been moved or deleted.") return true;
-  if (!RegistryIsSet(inspector)) return true;
+  if (!inspector.HoldsObject()) return true;
   const std::string caption = GetMember(inspector, "Caption").ToString();
   win::WindowRegistry& windows = win::CurrentWindows();
   const win::WindowHandle window = windows.FindWindow(std::nullopt, caption);

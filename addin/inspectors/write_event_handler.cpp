@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -11,8 +11,6 @@
 namespace qv::inspectors {
 
 namespace {
-
-bool WriteIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 Variant WriteNewCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
 
@@ -42,7 +40,7 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   if (!HasMember(wrapper, "GetClassItem")) return true;
   Variant item = Variant::Nothing();
   Try([&] { item = GetMember(wrapper, "GetClassItem"); });
-  if (!WriteIsSet(item)) return true;
+  if (!item.HoldsObject()) return true;
 
   // Writing the history may raise this wrapper's own Write again; that inner
   // call must leave the work, and the mark, to the outer one.
@@ -50,11 +48,11 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   if (writing_.count(key)) return true;
   WriteRunningMark running(writing_, key);
 
-  if (!WriteIsSet(changes)) changes = WriteNewCollection();
+  if (!changes.HoldsObject()) changes = WriteNewCollection();
 
   Try([&] { n_.attributes.SetFieldAttributes(wrapper, std::string()); });
 
-  if (!StoredEntryID(item).empty() && Holds([&] { return n_.logSwitch.LogFieldChanges(); })) {
+  if (!runtime::StoredEntryID(item).empty() && Holds([&] { return n_.logSwitch.LogFieldChanges(); })) {
     WriteHistory(wrapper, item, changes);
   }
 
@@ -70,7 +68,7 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
 void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item, Variant& changes) {
   Variant pending = Variant::Nothing();
   Try([&] { pending = GetMember(wrapper, "FieldChanges"); });
-  if (!WriteIsSet(pending)) return;
+  if (!pending.HoldsObject()) return;
   changes = pending;
   if (ValueOr([&] { return GetMember(pending, "Count").ToLong(); }, 0) < 1) return;
 

@@ -1,6 +1,6 @@
 #include "addin/items/association_defaults.h"
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -25,8 +25,8 @@ bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associatio
     if (parentAlias.empty()) parentAlias = n_.aliases.GetAliasByFolder(folder);
     n_.pump.DoEvents(parent);
 
-    const std::string ownId = inspectors::StoredEntryID(associationItem);
-    if (!ownId.empty() && ownId == inspectors::StoredEntryID(parent)) return;
+    const std::string ownId = runtime::StoredEntryID(associationItem);
+    if (!ownId.empty() && ownId == runtime::StoredEntryID(parent)) return;
 
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(associationAlias, "");
     if (folderClass.IsObject() && folderClass.AsObject() && GetMember(folderClass, "ReturnCustomFields").ToBool()) {

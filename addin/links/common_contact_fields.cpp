@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
@@ -103,7 +103,7 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
     fullNameDisplay =
         toClass.HoldsObject() && EqualsNoCase(GetMember(toClass, "DefaultField").ToString(), "FULLNAME");
   });
-  const bool toSaved = !inspectors::StoredEntryID(to).empty();
+  const bool toSaved = !runtime::StoredEntryID(to).empty();
   // Guarded fields go through the safe items, made once, when the first of
   // them is met; an object without one is used itself.
   bool madeSafe = false;

@@ -5,14 +5,8 @@
 
 namespace qv::links {
 
-namespace {
-
-bool DirectIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 bool IsContactItem(const Variant& item) {
-  return DirectIsSet(item) && vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Contact*");
+  return item.HoldsObject() && vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Contact*");
 }
 
 void DirectItemLinking::Rebuild(const Variant& item) { n_.linkFields.UpdateQvLinks(item, false, false); }
@@ -38,7 +32,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       linked = true;
     }
     const Variant aClass = n_.folders.FolderClassByAlias(p.associatingAlias, "");
-    if (DirectIsSet(aClass) && FieldText(a, kParentSearchKeyField).empty()) {
+    if (aClass.HoldsObject() && FieldText(a, kParentSearchKeyField).empty()) {
       n_.fieldLists.WriteAssociatedFields(aClass, b, a);
     }
     if (HasField(a, kParentSearchKeyField) && FieldText(a, kParentSearchKeyField).empty()) {
@@ -53,7 +47,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       linked = true;
     }
     const Variant bClass = n_.folders.FolderClassByAlias(p.associatedAlias, "");
-    if (DirectIsSet(bClass) && FieldText(b, kParentSearchKeyField) != n_.identity.SearchKey(a)) {
+    if (bClass.HoldsObject() && FieldText(b, kParentSearchKeyField) != n_.identity.SearchKey(a)) {
       n_.fieldLists.WriteAssociatingFields(bClass, b, a, false, true, true);
     }
     if (HasField(b, kParentSearchKeyField) && FieldText(b, kParentSearchKeyField).empty()) {
@@ -82,7 +76,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
   const Variant& b = p.associated;
   if (IsContactItem(b)) {
     Variant aClass = n_.folders.FolderClassByAlias(p.associatingAlias, "");
-    if (DirectIsSet(aClass)) {
+    if (aClass.HoldsObject()) {
       if (!n_.folders.IsChildOfSystemRoot(GetMember(aClass, "Folder"))) {
         if (GetMember(aClass, "AllowLinks").ToBool()) aClass = Variant::Nothing();
       } else if (n_.folders.IsChildOfSystemRoot(a) && n_.folders.IsChildOfSystemRoot(b) && IsContactItem(a)) {
@@ -93,15 +87,15 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
         return;
       }
     }
-    if (!DirectIsSet(aClass)) {
+    if (!aClass.HoldsObject()) {
       n_.linking.AddLink(a, b);
       if (p.save) Rebuild(a);
     }
     return;
   }
   Variant bClass = n_.folders.FolderClassByAlias(p.associatedAlias, "");
-  if (DirectIsSet(bClass) && GetMember(bClass, "AllowLinks").ToBool()) bClass = Variant::Nothing();
-  if (!DirectIsSet(bClass)) {
+  if (bClass.HoldsObject() && GetMember(bClass, "AllowLinks").ToBool()) bClass = Variant::Nothing();
+  if (!bClass.HoldsObject()) {
     n_.linking.AddLink(b, a);
     if (p.save) Rebuild(b);
   }

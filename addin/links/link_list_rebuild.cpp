@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -12,10 +13,6 @@ namespace qv::links {
 namespace {
 
 std::string RebuildTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
-
-std::string RebuildEntryId(const Variant& item) {
-  return ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
-}
 
 void RebuildClearUpdateLinks(const Variant& wrapper) {
   if (wrapper.HoldsObject()) Try([&] { LetMember(wrapper, "UpdateLinks", Variant(false)); });
@@ -71,7 +68,7 @@ bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool 
       !item.HoldsObject()) {
     return false;
   }
-  const std::string entryId = RebuildEntryId(item);
+  const std::string entryId = runtime::StoredEntryID(item);
   if (!force && IsUnderWay(item, entryId)) return false;
   UnderWayMark mark(underWay_, item, entryId);
   if (!wrapper.HoldsObject()) {

@@ -17,8 +17,6 @@ constexpr const char* kExclusionsParameterName = "E-Mail Message Class Exclusion
   Raise(err::ObjectNotSet, kRoutingServicesSource, what + " is not built yet");
 }
 
-bool RoutingServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 }  // namespace
 
 std::string SessionRoutingParameters::Parameter(const std::string& name) {
@@ -82,8 +80,7 @@ void SessionRoutingMailLinking::ForgetQueuedMail(const std::string&) {
 
 bool SessionRoutingHub::SessionRunning() {
   SessionHub* running = hub_.running;
-  return hub_.parts.objects.SessionStarted && running != nullptr &&
-         RoutingServicesIsSet(running->State().defaultExplorer);
+  return hub_.parts.objects.SessionStarted && running != nullptr && running->State().defaultExplorer.HoldsObject();
 }
 
 bool SessionRoutingHub::ValidQuorvelSession(const Variant& item, bool& keep) {

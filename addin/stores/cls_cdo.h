@@ -50,7 +50,7 @@ class clsCDO : public Object {
   void InitialiseMAPIStores();
 
   const Variant& Session() const { return session_; }
-  bool Active() const { return IsSetObject(session_); }
+  bool Active() const { return session_.HoldsObject(); }
   // The program-wide MAPIUtils, Nothing before the first logon.
   const Variant& MAPIUtils() const { return mapiUtils_; }
   const std::string& CurrentUser() const { return currentUser_; }
@@ -68,7 +68,6 @@ class clsCDO : public Object {
   void SetPublicFavoritesName(std::string name) { publicFavoritesName_ = std::move(name); }
 
  private:
-  static bool IsSetObject(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
   void SetOnlineStatus();
   void LogonFailed(const AutomationError& error);
 

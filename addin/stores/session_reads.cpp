@@ -11,14 +11,14 @@ Variant NameSpaceOf(const runtime::SessionObjects& objects) {
 }
 
 Variant QuorvelFolderOf(const runtime::SessionObjects& objects) {
-  if (!IsSet(objects.General)) return Variant::Nothing();
+  if (!objects.General.HoldsObject()) return Variant::Nothing();
   return ValueOr([&] { return GetMember(objects.General, "QuorvelFolder"); }, Variant::Nothing());
 }
 
-bool GeneralExists(const runtime::SessionObjects& objects) { return IsSet(objects.General); }
+bool GeneralExists(const runtime::SessionObjects& objects) { return objects.General.HoldsObject(); }
 
 std::string SetupAsOf(const runtime::SessionObjects& objects) {
-  if (!IsSet(objects.General)) return {};
+  if (!objects.General.HoldsObject()) return {};
   return ValueOr([&] { return GetMember(objects.General, "SetupAs").ToString(); }, std::string());
 }
 

@@ -265,7 +265,7 @@ TEST_F(RoutingTest, TheRoutingTableUnderACapture) {
     }
     EXPECT_EQ(general->Value("CommandBarOpenItem").ToString(), row.captured);
     const Variant items = general->Value("Items");
-    EXPECT_EQ(RoutedIsSet(items) && GetMember(items, "Count").ToLong() == 1, row.collected);
+    EXPECT_EQ(items.HoldsObject() && GetMember(items, "Count").ToLong() == 1, row.collected);
     EXPECT_EQ(Mode(), row.modeAfter);
     EXPECT_EQ(general->Value("CommandBarOpenAssociated").ToString(), row.requestAfter);
   }
@@ -301,7 +301,7 @@ TEST_F(RouteStepsTest, NothingHappensBeforeTheSessionRuns) {
   }
   EXPECT_TRUE(wrappers.made.empty());
   EXPECT_EQ(hub.recentReleased, 0);
-  EXPECT_TRUE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_TRUE(general->Value("CommandBarCtrl").HoldsObject());
   EXPECT_NE(timers.DeferredActionTimer(), nullptr);
 }
 
@@ -310,11 +310,11 @@ TEST_F(RouteStepsTest, TheExitStepsRunOnEveryPathOnceTheEventBegan) {
   general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
   Open(Window(Item("MailItem", 43, "IPM.Note.Secure", inbox, mailboxStore)));
   EXPECT_EQ(hub.recentReleased, 1);
-  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_FALSE(general->Value("CommandBarCtrl").HoldsObject());
   general->With("CommandBarCtrl", RoutedObject(FakeObject::Make("CommandBarButton")));
   Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
   EXPECT_EQ(hub.recentReleased, 2);
-  EXPECT_FALSE(RoutedIsSet(general->Value("CommandBarCtrl")));
+  EXPECT_FALSE(general->Value("CommandBarCtrl").HoldsObject());
 }
 
 TEST_F(RouteStepsTest, WithoutACdoSessionNothingIsWrapped) {
