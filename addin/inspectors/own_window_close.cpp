@@ -1,5 +1,6 @@
 #include "addin/inspectors/own_window_close.h"
 
+#include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/outlook/constants.h"
 
