@@ -6,21 +6,15 @@
 
 namespace qv::modCommandBar {
 
-namespace {
-
-bool DesignIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 bool FormInDesignMode(const runtime::SessionObjects& objects, const Variant& item) {
   Variant window = Variant::Nothing();
   Try([&] {
-    window = DesignIsSet(item) ? GetMember(item, "GetInspector") : GetMember(objects.Application, "ActiveInspector");
+    window = item.HoldsObject() ? GetMember(item, "GetInspector") : GetMember(objects.Application, "ActiveInspector");
   });
-  if (!DesignIsSet(window)) return false;
+  if (!window.HoldsObject()) return false;
   Variant bar = Variant::Nothing();
   Try([&] { bar = CallMember(GetMember(window, "CommandBars"), "Item", {Variant(std::string("Form Design"))}); });
-  if (!DesignIsSet(bar)) return false;
+  if (!bar.HoldsObject()) return false;
   return ValueOr([&] { return GetMember(bar, "Visible").ToBool(); }, true);
 }
 

@@ -20,8 +20,6 @@ constexpr const char* kRecentModule = "modQVL";
 constexpr const char* kRecentNewestFirst = "LastModified Desc";
 constexpr const char* kRecentByName = "DisplayName";
 
-bool RecentIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string RecentWithoutStars(const std::string& text) { return vb::Replace(text, "*", ""); }
 
 std::string RecentText(const Variant& object, const char* member) { return GetMember(object, member).ToString(); }
@@ -29,7 +27,7 @@ std::string RecentText(const Variant& object, const char* member) { return GetMe
 // The lists FillList writes into: the command bars' combo box and the
 // forms' combo and list boxes.
 bool RecentTakesEntries(const Variant& list) {
-  if (!RecentIsSet(list)) return false;
+  if (!list.HoldsObject()) return false;
   const std::string type = list.AsObject()->TypeName();
   return type == "CommandBarComboBox" || type == "ComboBox" || type == "ListBox";
 }
@@ -144,11 +142,11 @@ void RecentItems::RefillExplorerCombos() {
     Try([&] {
       Variant bars = GetMember(explorer, "CommandBars");
       // Only a window that shows the product's toolbar has its combo box.
-      if (!ValueOr([&] { return RecentIsSet(CallMember(bars, "Item", {Variant(std::string("Quorvel"))})); }, false)) {
+      if (!ValueOr([&] { return CallMember(bars, "Item", {Variant(std::string("Quorvel"))}).HoldsObject(); }, false)) {
         return;
       }
       Variant combo = CallMember(bars, "FindControl", {Variant(), Variant(), Variant(std::string("Recent"))});
-      if (!RecentIsSet(combo)) return;
+      if (!combo.HoldsObject()) return;
       const Variant kept = GetMember(combo, "Text");
       CallMember(combo, "Clear");
       FillList(combo, RecentRecordset(), "");
@@ -160,7 +158,7 @@ void RecentItems::RefillExplorerCombos() {
 void RecentItems::FillList(const Variant& list, const Variant& source, const std::string& alias) {
   TraceScope trace(n_.tracer, kRecentModule, "FillList");
   const auto failed = CaughtError([&] {
-    if (!RecentTakesEntries(list) || !RecentIsSet(source)) return;
+    if (!RecentTakesEntries(list) || !source.HoldsObject()) return;
     if (auto rows = std::dynamic_pointer_cast<ado::Recordset>(source.AsObject())) {
       Try([&] {
         if (rows->RecordCount() < 1) return;
@@ -185,7 +183,7 @@ void RecentItems::FillList(const Variant& list, const Variant& source, const std
     for (std::int32_t i = 1; i <= ids->Count(); ++i) {
       Try([&] {
         const Variant item = n_.lookup.GetItemFromID(ids->Item(Variant(i)).ToString());
-        if (!RecentIsSet(item)) return;
+        if (!item.HoldsObject()) return;
         const std::string folderAlias = n_.sources.AliasOfFolder(GetMember(item, "Parent"));
         Variant entry = Variant::Nothing();
         if (folderAlias == accounts && (alias.empty() || alias == accounts)) {
@@ -213,7 +211,7 @@ Variant RecentItems::GetItemFromRecent(const std::string& text) {
     for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
       Variant item = Variant::Nothing();
       Try([&] { item = n_.lookup.GetItemFromID(list.Field("EntryID").Value().ToString()); });
-      if (!RecentIsSet(item)) continue;
+      if (!item.HoldsObject()) continue;
       std::string name;
       std::string subject;
       Try([&] { subject = RecentText(item, "Subject"); });

@@ -6,18 +6,16 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::modCommandBar {
 
 namespace {
 
-constexpr std::int32_t kLinkCommandsExclamation = 48;
-
-bool LinkCommandsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 // A wrapper of the program ("cls...") stands for its item.
 Variant LinkCommandsItemOf(const Variant& itemOrWrapper) {
-  if (LinkCommandsIsSet(itemOrWrapper) && vb::Like(LowerAscii(itemOrWrapper.AsObject()->TypeName()), "cls*")) {
+  if (itemOrWrapper.HoldsObject() && vb::Like(LowerAscii(itemOrWrapper.AsObject()->TypeName()), "cls*")) {
     return runtime::RequireAddinObject<runtime::WrapperFace>(itemOrWrapper).ClassItem();
   }
   return itemOrWrapper;
@@ -38,10 +36,10 @@ links::LinkUpdate LinkCommands::RemoveLink(const Variant& itemOrWrapper, const s
     runtime::ShowStandardError(n_.boxes, "RemoveLink", *error);
     return links::LinkUpdate::Unchanged;
   }
-  if (!LinkCommandsIsSet(item)) return links::LinkUpdate::Unchanged;
+  if (!item.HoldsObject()) return links::LinkUpdate::Unchanged;
   const links::LinkUpdate update = n_.records.RemoveLinkByID(item, entryId);
   if (update == links::LinkUpdate::StoredLinksUnreadable) {
-    runtime::ShowMessage(n_.boxes, kUnreadableLinksPrompt, kLinkCommandsExclamation);
+    runtime::ShowMessage(n_.boxes, kUnreadableLinksPrompt, win::mb::Exclamation);
     return update;
   }
   Rebuild(itemOrWrapper, "RemoveLink");
@@ -55,14 +53,14 @@ std::int32_t LinkCommands::AddLinks(const Variant& itemOrWrapper, const std::vec
     runtime::ShowStandardError(n_.boxes, "AddLinks", *error);
     return 0;
   }
-  if (!LinkCommandsIsSet(item)) return 0;
+  if (!item.HoldsObject()) return 0;
   std::int32_t added = 0;
   for (const Variant& linked : selected) {
     std::string entryId;
     Try([&] { entryId = GetMember(linked, "EntryID").ToString(); });
     const links::LinkUpdate update = n_.records.AddLinkByID(item, entryId);
     if (update == links::LinkUpdate::StoredLinksUnreadable) {
-      runtime::ShowMessage(n_.boxes, kUnreadableLinksPrompt, kLinkCommandsExclamation);
+      runtime::ShowMessage(n_.boxes, kUnreadableLinksPrompt, win::mb::Exclamation);
       return added;
     }
     if (update == links::LinkUpdate::Changed) ++added;

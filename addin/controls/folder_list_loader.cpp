@@ -11,13 +11,13 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/filter.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::controls {
 
 namespace {
 
 constexpr const char* kFolderListModule = "modQuorvel";
-constexpr std::int32_t kFolderListExclamation = 48;
 
 std::string FolderListText(const Variant& value) {
   if (value.IsNull() || value.IsEmpty() || value.IsArray() || value.IsObject()) return {};
@@ -191,7 +191,7 @@ void FolderListLoader::Fill(const Variant& itemWrapper, const Variant& control, 
     runtime::ShowMessage(s_.boxes,
                          "LoadPickListFromFolder - " + folderAlias + ": these rows have no " + dataColumn +
                              " and are not listed:\r\n" + vb::Join(withoutKey, "\r\n"),
-                         kFolderListExclamation);
+                         win::mb::Exclamation);
   }
 }
 

@@ -31,6 +31,7 @@ namespace qv::dialogs {
 
 class DialogHookModule;
 class gCommonDialog;
+struct FileDialogArgs;
 
 // WinHelp commands ShowHelp refuses: they are sent by SetHelpPosition.
 inline constexpr std::int32_t kHelpMultiKey = 513;

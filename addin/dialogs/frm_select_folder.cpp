@@ -7,6 +7,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/file_system.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::dialogs {
 
@@ -23,13 +24,8 @@ constexpr const char* kSelectDetails =
 constexpr const char* kSelectDetailsAgain =
     "Choose the Personal Folders (.PST) file from which a new set of Quorvel folders will be created. Enter the name "
     "of the Quorvel Root Folder that will be created under Public Folders\\All Public Folders.";
-constexpr std::int32_t kSelectOkExclamation = 48;
-constexpr std::int32_t kSelectOkInformation = 64;
-constexpr std::int32_t kSelectYesNoQuestionNo = 292;
-constexpr std::int32_t kSelectYes = 6;
+constexpr std::int32_t kSelectYesNoQuestionNo = win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2;
 constexpr int kSelectHourglass = 11;
-
-bool SelectIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 long SelectSubfolderCount(const Variant& folder) {
   return ValueOr([&] { return static_cast<long>(GetMember(GetMember(folder, "Folders"), "Count").ToLong()); }, 0L);
@@ -200,8 +196,8 @@ void frmSelectFolder::SetDescription() {
     } else {
       Variant root = Variant::Nothing();
       Try([&] { root = services_.QuorvelFolder(); });
-      const bool noRoot = !SelectIsObject(root) || ValueOr([&] { return GetMember(root, "Name").ToString(); },
-                                                           std::string()).empty();
+      const bool noRoot =
+          !root.HoldsObject() || ValueOr([&] { return GetMember(root, "Name").ToString(); }, std::string()).empty();
       text = noRoot ? T("Welcome to the Quorvel Folder Wizard.\r\nQuorvel is unable to find a valid set of "
                         "folders.\r\n\r\nPlease make a selection from the list shown above.")
                     : T("Please make a selection from the list shown above.");
@@ -235,14 +231,14 @@ void frmSelectFolder::cmdNext_Click() {
       runtime::ShowMessage(stores_.boxes,
                            T("You have selected the option to create a new set of Quorvel Public Folders. However, "
                              "no Exchange Server is detected. Please check your Outlook profile."),
-                           kSelectOkExclamation);
+                           win::mb::Exclamation);
       return;
     }
     if (runtime::ShowMessage(stores_.boxes,
                              T("You are about to create a new set of Quorvel Public Folders on your Exchange Server. "
                                "Please ensure that you have the necessary permissions from your Exchange "
                                "Administrator to do this. Do you wish to continue?"),
-                             kSelectYesNoQuestionNo) != kSelectYes)
+                             kSelectYesNoQuestionNo) != win::answer::Yes)
       return;
   }
   ShowPage(static_cast<int>(index) + 1);
@@ -290,7 +286,7 @@ void frmSelectFolder::Finish() {
     cmdBack_Click();
     return;
   }
-  if (SelectIsObject(folder_)) {
+  if (folder_.HoldsObject()) {
     if (vb::Like(ValueOr([&] { return services_.SetupAs(); }, std::string()), "Exch*") &&
         ValueOr([&] { return services_.CdoOnline(); }, false)) {
       // A folder chosen under Favorites stands for its public folder.
@@ -298,7 +294,7 @@ void frmSelectFolder::Finish() {
         const std::string id = services_.PublicFolderEntryId(folder_);
         if (id.empty()) return;
         Variant online = Reopen(id, GetMember(folder_, "StoreID").ToString());
-        if (SelectIsObject(online)) folder_ = online;
+        if (online.HoldsObject()) folder_ = online;
       });
     }
     Try([&] { services_.SetQuorvelFolder(folder_); });
@@ -324,7 +320,7 @@ void frmSelectFolder::cmdBack_Click() {
 }
 
 void frmSelectFolder::cmdCancel_Click() {
-  if (ValueOr([&] { return cmdCancel()->Caption(); }, std::string()) == T("Done") && SelectIsObject(folder_)) {
+  if (ValueOr([&] { return cmdCancel()->Caption(); }, std::string()) == T("Done") && folder_.HoldsObject()) {
     Try([&] { services_.SetQuorvelFolder(folder_); });
     if (pst_) pst_->KeepStoreOf(folder_);
   }
@@ -362,8 +358,8 @@ void frmSelectFolder::ShowPage(int page) {
       cmdNext()->SetEnabled(exists);
     });
     Try([&] {
-      Variant base = SelectIsObject(folder_) ? folder_ : services_.TopPublicFolder();
-      if (!SelectIsObject(base)) return;
+      Variant base = folder_.HoldsObject() ? folder_ : services_.TopPublicFolder();
+      if (!base.HoldsObject()) return;
       const std::string path = services_.GetFolderPathByFolder(base);
       if (!path.empty()) txtLocation()->SetText(path + "\\Quorvel");
     });
@@ -413,7 +409,7 @@ void frmSelectFolder::cmdBrowsePST_Click() {
 void frmSelectFolder::cmdChooseLocation_Click() {
   Variant picked = Variant::Nothing();
   Try([&] { picked = CallMember(NameSpace(), "PickFolder"); });
-  if (!SelectIsObject(picked)) return;
+  if (!picked.HoldsObject()) return;
   Try([&] {
     const std::string name = SelectLastPart(txtLocation()->Text());
     txtLocation()->SetText(services_.GetFolderPathByFolder(picked) + "\\" + name);
@@ -463,7 +459,7 @@ void frmSelectFolder::FillFolder(forms::TreeView& tree, const std::shared_ptr<fo
         node->SetTag(GetMember(sub, "StoreID").ToString());
         const bool deeper = Holds([&] {
           Variant subs = GetMember(sub, "Folders");
-          return GetMember(subs, "Count").ToLong() > 0 && SelectIsObject(CallMember(subs, "Item", {Variant::Long(1)}));
+          return GetMember(subs, "Count").ToLong() > 0 && CallMember(subs, "Item", {Variant::Long(1)}).HoldsObject();
         });
         if (deeper)
           tree.AddNode(Variant(std::static_pointer_cast<Object>(node)), forms::TreeView::Child, "", kDummyNode,
@@ -477,7 +473,7 @@ void frmSelectFolder::tvwFolders_Expand(const std::shared_ptr<forms::Node>& node
   Try([&] { cmdNext()->SetEnabled(false); });
   if (!node) return;
   Variant folder = Variant::Nothing();
-  if (Try([&] { folder = Reopen(node->Key(), node->Tag()); }) && SelectIsObject(folder))
+  if (Try([&] { folder = Reopen(node->Key(), node->Tag()); }) && folder.HoldsObject())
     Try([&] { FillFolder(*tvwFolders(), node, folder); });
 }
 
@@ -495,7 +491,7 @@ void frmSelectFolder::tvwFolders_NodeClick(const std::shared_ptr<forms::Node>& n
   if (!node) return;
   Variant folder = Variant::Nothing();
   Try([&] { folder = Reopen(node->Key(), node->Tag()); });
-  if (!SelectIsObject(folder) || !ValueOr([&] { return services_.ValidQuorvelRootFolder(folder); }, false)) {
+  if (!folder.HoldsObject() || !ValueOr([&] { return services_.ValidQuorvelRootFolder(folder); }, false)) {
     Refuse();
     return;
   }
@@ -512,7 +508,7 @@ void frmSelectFolder::tvwFolders_NodeClick(const std::shared_ptr<forms::Node>& n
       // A public folder without subfolders stands for the public folder whose
       // ID it carries (or that ID's sibling form).
       const std::string stands = ValueOr([&] { return services_.PublicFolderEntryId(folder); }, std::string());
-      for (int attempt = 0; attempt < 2 && !SelectIsObject(candidate) && !stands.empty(); ++attempt) {
+      for (int attempt = 0; attempt < 2 && !candidate.HoldsObject() && !stands.empty(); ++attempt) {
         std::string tryId = stands;
         if (attempt == 1) {
           if (tryId.size() < 3) break;
@@ -520,10 +516,10 @@ void frmSelectFolder::tvwFolders_NodeClick(const std::shared_ptr<forms::Node>& n
         }
         Try([&] {
           Variant other = Reopen(tryId, node->Tag());
-          if (SelectIsObject(other) && SelectSubfolderCount(other) > 0) candidate = other;
+          if (other.HoldsObject() && SelectSubfolderCount(other) > 0) candidate = other;
         });
       }
-      if (!SelectIsObject(candidate)) return;  // nothing changes
+      if (!candidate.HoldsObject()) return;  // nothing changes
     }
   } else {
     candidate = folder;
@@ -531,7 +527,7 @@ void frmSelectFolder::tvwFolders_NodeClick(const std::shared_ptr<forms::Node>& n
   folder_ = candidate;
   Variant root = Variant::Nothing();
   Try([&] { root = services_.QuorvelFolder(); });
-  if (SelectIsObject(root) && ValueOr([&] { return services_.IsSameFolderOrItem(candidate, root); }, false)) {
+  if (root.HoldsObject() && ValueOr([&] { return services_.IsSameFolderOrItem(candidate, root); }, false)) {
     folder_ = Variant::Nothing();
     Try([&] {
       cmdNext()->SetCaption(T(kSelectNext));
@@ -540,7 +536,7 @@ void frmSelectFolder::tvwFolders_NodeClick(const std::shared_ptr<forms::Node>& n
     runtime::ShowMessage(stores_.boxes,
                          T("This set of Quorvel folders is already the active set of folders. Please select another "
                            "root folder if you want to activate a different set of folders."),
-                         kSelectOkInformation);
+                         win::mb::Information);
     return;
   }
   Try([&] {

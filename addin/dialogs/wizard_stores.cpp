@@ -13,17 +13,14 @@
 #include "platform/outlook/unit_of_work.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/file_system.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::dialogs {
 
 namespace {
 
 constexpr const char* kWizardModule = "frmSelectFolder";
-constexpr std::int32_t kWizardYesNoQuestionNo = 4 + 32 + 256;
-constexpr std::int32_t kWizardOkExclamation = 48;
-constexpr std::int32_t kWizardYes = 6;
-
-bool WizardIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
+constexpr std::int32_t kWizardYesNoQuestionNo = win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2;
 
 Variant WizardNameSpace(const runtime::SessionObjects& objects) {
   return CallMember(objects.Application, "GetNamespace", {Variant("MAPI")});
@@ -115,7 +112,7 @@ void WizardPstFiles::Open(const std::string& given) {
           ctx_.translator.Translate(
               "Quorvel has detected Personal Folders (.PST) file(s) in your Quorvel Program Files Folder.") +
           "\r\n" + ctx_.translator.Translate("Do you wish to include them in your list of available folders?");
-      if (runtime::ShowMessage(ctx_.boxes, prompt, kWizardYesNoQuestionNo) != kWizardYes) {
+      if (runtime::ShowMessage(ctx_.boxes, prompt, kWizardYesNoQuestionNo) != win::answer::Yes) {
         listed_ = false;
         before_.clear();
         return;
@@ -203,8 +200,9 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
 
   Variant parent = Variant::Nothing();
   Try([&] { parent = ctx_.services.GetFolderByPath(parentPath); });
-  if (!WizardIsObject(parent) || rootName.empty()) {
-    runtime::ShowMessage(ctx_.boxes, ctx_.translator.Translate("Invalid Public Folder location!"), kWizardOkExclamation);
+  if (!parent.HoldsObject() || rootName.empty()) {
+    runtime::ShowMessage(ctx_.boxes, ctx_.translator.Translate("Invalid Public Folder location!"),
+                         win::mb::Exclamation);
     log.clear();
     return false;
   }
@@ -230,9 +228,9 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
     }
   }
   if (!fileTop) {
-    runtime::ShowMessage(ctx_.boxes,
-                         ctx_.translator.Translate("Unable to open the Personal Folders (.PST) file {" + pstPath + "}."),
-                         kWizardOkExclamation);
+    runtime::ShowMessage(
+        ctx_.boxes, ctx_.translator.Translate("Unable to open the Personal Folders (.PST) file {" + pstPath + "}."),
+        win::mb::Exclamation);
     return false;
   }
 
@@ -244,14 +242,14 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
     source = CallMember(WizardNameSpace(ctx_.objects), "GetFolderFromID",
                         {Variant(fileTop->folderId), Variant(fileTop->storeId)});
   });
-  if (WizardIsObject(source)) {
+  if (source.HoldsObject()) {
     Variant marked = Variant::Nothing();
     Try([&] { marked = ctx_.services.RootFolderBelow(source); });
-    if (WizardIsObject(marked)) source = marked;
+    if (marked.HoldsObject()) source = marked;
   }
 
   bool result = false;
-  if (WizardIsObject(source)) {
+  if (source.HoldsObject()) {
     Log(log, "Copying Folder Structure...");
     // The copy is the subfolder of the parent that was not there before:
     // the client may name it after the source with a suffix of its own.
@@ -279,10 +277,10 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
       for (const auto& partial : fresh) Try([&] { CallMember(partial, "Delete"); });
       build.reset();
       copy = Variant::Nothing();
-      runtime::ShowMessage(ctx_.boxes, failure.Description(), kWizardOkExclamation);
+      runtime::ShowMessage(ctx_.boxes, failure.Description(), win::mb::Exclamation);
     } else {
-      if (!WizardIsObject(copy) && fresh.size() == 1) copy = fresh.front();
-      if (WizardIsObject(copy)) {
+      if (!copy.HoldsObject() && fresh.size() == 1) copy = fresh.front();
+      if (copy.HoldsObject()) {
         AutomationError renameFailure(0, "", "");
         if (Try([&] { LetMember(copy, "Name", Variant(rootName)); }, &renameFailure)) {
           Log(log, "Setting Default Views...");
@@ -290,14 +288,14 @@ bool WizardNewPublicSet::CreateFolderSetFromPST(const std::string& pstPath, cons
           result = !build || Try([&] { build->Commit(); }, &renameFailure);
           if (!result) {
             copy = Variant::Nothing();
-            runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), kWizardOkExclamation);
+            runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), win::mb::Exclamation);
           }
         } else {
           // A set that cannot carry the chosen name is no set of ours.
           Try([&] { CallMember(copy, "Delete"); });
           build.reset();
           copy = Variant::Nothing();
-          runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), kWizardOkExclamation);
+          runtime::ShowMessage(ctx_.boxes, renameFailure.Description(), win::mb::Exclamation);
         }
       }
     }

@@ -21,8 +21,6 @@ constexpr const char* kCustomFieldsDefinitionsClass = "IPC.MS.REN.USERFIELDS";
 constexpr const char* kCustomFieldsPageProgId = "QuorvelPP.Quorvel";
 constexpr std::int32_t kCustomFieldsText = 1;
 
-bool CustomFieldsIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string CustomFieldsText(const Variant& target, const char* member) {
   return ValueOr([&] { return GetMember(target, member).ToString(); }, std::string());
 }
@@ -92,17 +90,17 @@ bool CustomFieldPosts::AddFieldToFolder(const Variant& folder, const std::string
   if (TypeNameOf(folder) == "Folder") {
     clientFolder = ValueOr([&] { return s.conversions.MapiFolder2OutlookFolder(folder); }, Variant::Nothing());
   }
-  if (!CustomFieldsIsObject(clientFolder)) return false;
+  if (!clientFolder.HoldsObject()) return false;
   // The item is never saved: only the folder-fields flag outlasts it.
   Variant item = ValueOr([&] { return CallMember(GetMember(clientFolder, "Items"), "Add"); }, Variant::Nothing());
-  if (!CustomFieldsIsObject(item)) return false;
+  if (!item.HoldsObject()) return false;
   Variant property = ValueOr(
       [&] {
         return CallMember(GetMember(item, "UserProperties"), "Add",
                           {Variant(fieldName), Variant::Long(fieldType), Variant(true)});
       },
       Variant::Nothing());
-  return CustomFieldsIsObject(property);
+  return property.HoldsObject();
 }
 
 bool CustomFieldPosts::FolderPropertyPage() {
@@ -120,11 +118,11 @@ void CustomFieldPosts::ReadCustomFields() {
   Variant posts = Variant::Nothing();
   std::map<CustomFieldsKey, CustomFieldsKnownPost> known;
   auto openPosts = [&] {
-    if (CustomFieldsIsObject(posts)) return;
+    if (posts.HoldsObject()) return;
     FolderClassPtr cls = model_.Directory().GetFolderClassByAlias(kCustomFieldsAlias);
     if (!cls) Raise(err::ObjectNotSet, "ReadCustomFields", "There is no folder \"Custom Fields\" in the folder set.");
     posts = cls->MAPIFolder();
-    if (!CustomFieldsIsObject(posts)) {
+    if (!posts.HoldsObject()) {
       Raise(err::ObjectNotSet, "ReadCustomFields", "The folder \"Custom Fields\" cannot be opened.");
     }
     Variant messages = GetMember(posts, "Messages");
@@ -163,7 +161,7 @@ void CustomFieldPosts::ReadCustomFields() {
   const bool done = Try(
       [&] {
         for (const FolderClassPtr& cls : model_.Folders().Classes()) {
-          if (!CustomFieldsIsObject(cls->Folder())) continue;
+          if (!cls->Folder().HoldsObject()) continue;
           Variant cdoFolder = s.conversions.OutlookFolder2MapiFolder(cls->Folder());
           bool withTypes = true;
           std::string list = neighbours_.userFields.GetUserDefinedFields(cdoFolder, withTypes, "");
@@ -189,7 +187,7 @@ void CustomFieldPosts::WriteCustomFields() {
   FolderClassServices& s = model_.Services();
   modQVL::TraceScope trace(s.tracer, "ClientObject", "WriteCustomFields");
   Variant posts = ValueOr([&] { return model_.Directory().GetFolderByAlias(kCustomFieldsAlias); }, Variant::Nothing());
-  if (!CustomFieldsIsObject(posts)) return;
+  if (!posts.HoldsObject()) return;
   const std::string postsId = CustomFieldsText(posts, "EntryID");
   // Every post is read and checked before any folder's list is touched.
   struct FolderFields {
@@ -202,11 +200,11 @@ void CustomFieldPosts::WriteCustomFields() {
   const std::int32_t count = ValueOr([&] { return GetMember(items, "Count").ToLong(); }, 0);
   for (std::int32_t i = 1; i <= count; ++i) {
     Variant item = ValueOr([&] { return CallMember(items, "Item", {Variant::Long(i)}); }, Variant::Nothing());
-    if (!CustomFieldsIsObject(item)) continue;
+    if (!item.HoldsObject()) continue;
     FolderClassPtr cls = model_.Folders().Item(CustomFieldsText(item, "Subject"));
     if (!cls) continue;
     Variant folder = ValueOr([&] { return cls->Folder(); }, Variant::Nothing());
-    if (!CustomFieldsIsObject(folder)) continue;
+    if (!folder.HoldsObject()) continue;
     const std::string folderId = CustomFieldsText(folder, "EntryID");
     if (folderId.empty() || EqualsNoCase(folderId, postsId)) continue;
     auto entry = ParseCustomFieldBody(CustomFieldsText(item, "Body"));
@@ -222,7 +220,7 @@ void CustomFieldPosts::WriteCustomFields() {
                                                           t.folder, false, true);
         },
         Variant::Nothing());
-    if (CustomFieldsIsObject(definitions)) Try([&] { CallMember(definitions, "Delete"); });
+    if (definitions.HoldsObject()) Try([&] { CallMember(definitions, "Delete"); });
     for (const CustomFieldEntry& f : t.fields) AddFieldToFolder(t.folder, f.name, f.type);
   }
 }

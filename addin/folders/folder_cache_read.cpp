@@ -58,7 +58,7 @@ std::string ProcessingFoldersStatus(std::size_t count) {
 
 Variant FolderCacheReader::FindCacheMessage() {
   Variant message = stores_.FindStartupDefaults();
-  if (stores::IsSet(message)) return message;
+  if (message.HoldsObject()) return message;
   modQVL::WriteErrorReport(kCacheNoPost1);
   const Variant root = stores::QuorvelFolderOf(n_.objects);
   Variant nameSpace = ValueOr([&] { return stores::NameSpaceOf(n_.objects); }, Variant::Nothing());
@@ -68,7 +68,7 @@ Variant FolderCacheReader::FindCacheMessage() {
     if (connection >= kCacheConnectedModes) {
       Try([&] {
         Variant online = session_.GetPublicFolder(root);
-        if (stores::IsSet(online)) {
+        if (online.HoldsObject()) {
           message = n_.search.FindMessageByKeyField(stores::kKeySubject, kStartupDefaultsSubject, online, false, false);
         }
       });
@@ -82,7 +82,7 @@ Variant FolderCacheReader::FindCacheMessage() {
       }
     }
   }
-  if (stores::IsSet(message)) return message;
+  if (message.HoldsObject()) return message;
   // Only the folder set's owner makes the post the cache is written into.
   if (!ValueOr([&] { return n_.rights.MayWriteFolderCache(); }, false)) {
     modQVL::WriteErrorReport(kCacheNotAdministrator);
@@ -94,7 +94,7 @@ Variant FolderCacheReader::FindCacheMessage() {
     CallMember(post, "Save");
     message = post;
   });
-  return stores::IsSet(message) ? message : Variant::Nothing();
+  return message.HoldsObject() ? message : Variant::Nothing();
 }
 
 bool FolderCacheReader::HasRow(ado::Recordset& table, const std::string& alias, const char* missing) {
@@ -118,7 +118,7 @@ bool FolderCacheReader::RootRowMatches(ado::Recordset& table, const Variant& mes
         Variant storeId = GetMember(stores::QuorvelFolderOf(n_.objects), "StoreID");
         Variant rowFolder = CallMember(nameSpace, "GetFolderFromID", {Variant(rowId), storeId});
         Variant holder = CallMember(nameSpace, "GetFolderFromID", {Variant(folderId), storeId});
-        if (!stores::IsSet(rowFolder) || !stores::IsSet(holder)) return false;
+        if (!rowFolder.HoldsObject() || !holder.HoldsObject()) return false;
         return n_.conversions.IsSameFolderOrItem(rowFolder, holder) ||
                GetMember(rowFolder, "EntryID").ToString() == GetMember(holder, "EntryID").ToString();
       },
@@ -136,7 +136,7 @@ void FolderCacheReader::ShowProgress(long rows) {
 bool FolderCacheReader::ReadFolderProperties(bool savedDefaults) {
   modQVL::TraceScope trace(n_.tracer, kCacheReadModule, "ReadFolderProperties");
   const Variant message = savedDefaults ? stores_.FindRootMarker() : FindCacheMessage();
-  if (!stores::IsSet(message)) {
+  if (!message.HoldsObject()) {
     modQVL::WriteErrorReport(kCacheNoMessage);
     return false;
   }

@@ -9,7 +9,7 @@ bool FolderCacheRightsCheck::MayWriteFolderCache() {
   if (ValueOr([&] { return notes_.RootInPersonalFile(); }, false)) return true;
   if (!ValueOr([&] { return notes_.PropertyPageFound(); }, false)) return false;
   const Variant root = stores::QuorvelFolderOf(objects_);
-  if (!stores::IsSet(root)) return false;
+  if (!root.HoldsObject()) return false;
   return ValueOr([&] { return rights_.ReadRights(root).FolderOwner; }, false);
 }
 

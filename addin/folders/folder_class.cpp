@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kFolderClassModule = "clsFolder";
 
-bool FolderClassHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 }  // namespace
 
 clsFolder::clsFolder(FolderClassServices& services) : services_(services) {
@@ -81,7 +79,7 @@ std::string clsFolder::DefaultField() {
 }
 
 Variant clsFolder::MAPIFolder() {
-  if (FolderClassHolds(mapiFolder_)) return mapiFolder_;
+  if (mapiFolder_.HoldsObject()) return mapiFolder_;
   Try([&] {
     Variant session = stores::CdoSession(Services().objects);
     Variant opened;
@@ -93,7 +91,7 @@ Variant clsFolder::MAPIFolder() {
       Variant parent = GetMember(folder_, "Parent");
       opened = CallMember(session, "GetFolder", {GetMember(folder_, "EntryID"), GetMember(parent, "StoreID")});
     }
-    if (FolderClassHolds(opened)) mapiFolder_ = opened;
+    if (opened.HoldsObject()) mapiFolder_ = opened;
   });
   return mapiFolder_;
 }
@@ -102,7 +100,7 @@ void clsFolder::SetMAPIFolder(const Variant& cdoFolder) {
   if (cdoFolder.IsObject() && (cdoFolder.IsNothing() || TypeNameOf(cdoFolder) == "Folder")) mapiFolder_ = cdoFolder;
 }
 
-bool clsFolder::HoldsFolder() const { return FolderClassHolds(folder_); }
+bool clsFolder::HoldsFolder() const { return folder_.HoldsObject(); }
 
 Variant clsFolder::Folder() {
   if (HoldsFolder()) return folder_;
@@ -114,9 +112,9 @@ Variant clsFolder::Folder() {
                           {Variant(folderId_), Variant(storeId_)});
     });
   }
-  if (!FolderClassHolds(opened)) {
+  if (!opened.HoldsObject()) {
     Variant cdoFolder = MAPIFolder();
-    if (FolderClassHolds(cdoFolder)) {
+    if (cdoFolder.HoldsObject()) {
       Try([&] {
         opened = CallMember(stores::NameSpaceOf(Services().objects), "GetFolderFromID",
                             {GetMember(cdoFolder, "ID"), GetMember(cdoFolder, "StoreID")});
@@ -124,28 +122,28 @@ Variant clsFolder::Folder() {
     }
   }
   modQVL::DoEvents(Services().tracer);
-  if (FolderClassHolds(opened)) folder_ = opened;
+  if (opened.HoldsObject()) folder_ = opened;
   return folder_;
 }
 
 void clsFolder::SetFolder(const Variant& folder) {
-  if (FolderClassHolds(folder) && TypeNameOf(folder) == "Folder") {
+  if (folder.HoldsObject() && TypeNameOf(folder) == "Folder") {
     Variant converted = Variant::Nothing();
     Try([&] { converted = Services().conversions.MapiFolder2OutlookFolder(folder); });
-    folder_ = FolderClassHolds(converted) ? converted : folder;
+    folder_ = converted.HoldsObject() ? converted : folder;
     return;
   }
   folder_ = folder.IsObject() ? folder : Variant::Nothing();
 }
 
 void clsFolder::ResolveParent() {
-  if (parentFolderAlias_.empty() && HoldsFolder() && !FolderClassHolds(parentFolder_)) {
+  if (parentFolderAlias_.empty() && HoldsFolder() && !parentFolder_.HoldsObject()) {
     Try([&] {
       Variant parent = Services().lookups.GetParentFolderByFolder(folder_);
-      if (FolderClassHolds(parent)) parentFolderAlias_ = Services().lookups.GetAliasByFolder(parent);
+      if (parent.HoldsObject()) parentFolderAlias_ = Services().lookups.GetAliasByFolder(parent);
     });
   }
-  if (!parentFolderAlias_.empty() && !FolderClassHolds(parentFolder_)) {
+  if (!parentFolderAlias_.empty() && !parentFolder_.HoldsObject()) {
     Try([&] {
       Variant parent = Services().lookups.GetFolderByAlias(parentFolderAlias_);
       parentFolder_ = parent.IsObject() ? parent : Variant::Nothing();
@@ -154,12 +152,12 @@ void clsFolder::ResolveParent() {
 }
 
 Variant clsFolder::ParentFolder() {
-  if (!FolderClassHolds(parentFolder_)) ResolveParent();
+  if (!parentFolder_.HoldsObject()) ResolveParent();
   return parentFolder_;
 }
 
 void clsFolder::SetParentFolder(const Variant& folder) {
-  if (!FolderClassHolds(folder)) {
+  if (!folder.HoldsObject()) {
     ResolveParent();
     parentFolder_ = Variant::Nothing();
     return;
@@ -179,10 +177,10 @@ void clsFolder::SetParentFolderAlias(const std::string& alias) {
 
 void clsFolder::SetFolderLabels() {
   Variant folder = Folder();
-  if (!FolderClassHolds(folder)) return;
+  if (!folder.HoldsObject()) return;
   Try([&] {
     Variant parent = Services().lookups.GetParentFolderByFolder(folder);
-    if (!FolderClassHolds(parent)) return;  // a top folder of its store keeps its labels
+    if (!parent.HoldsObject()) return;  // a top folder of its store keeps its labels
     // The parent's alias is looked up as the labels of a sub-folder need it;
     // the labels themselves give way to the alias-based ones on every read.
     Services().lookups.GetAliasByFolder(parent);

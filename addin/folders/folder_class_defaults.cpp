@@ -22,8 +22,6 @@ constexpr const char* kDefaultsAssociationsPrefix = "Associations ";
 // A folder ID this short is no entry ID.
 constexpr std::size_t kDefaultsShortestFolderId = 10;
 
-bool DefaultsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string DefaultsAssociationAlias(const std::string& first, const std::string& second) {
   return std::string(kDefaultsAssociationsPrefix) + first + " to " + second;
 }
@@ -68,7 +66,7 @@ Variant FolderClassDefaults::WriteFolderDefaults(const std::shared_ptr<ado::Reco
     int done = 0;
     for (const FolderClassPtr& cls : classes) {
       bool hasFolder = false;
-      Try([&] { hasFolder = DefaultsIsSet(cls->Folder()); });
+      Try([&] { hasFolder = cls->Folder().HoldsObject(); });
       if (hasFolder) {
         Variant message = Variant::Nothing();
         Variant root = Variant::Nothing();
@@ -91,7 +89,7 @@ Variant FolderClassDefaults::WriteFolderDefaults(const std::shared_ptr<ado::Reco
   if (!Try([&] { xml = table->SaveToString(); })) return Variant();
   Variant marker = Variant::Nothing();
   Try([&] { marker = n_.store.FindRootMarker(); });
-  if (!DefaultsIsSet(marker)) return Variant();
+  if (!marker.HoldsObject()) return Variant();
   const bool saved = Try([&] {
     CallMember(GetMember(marker, "Fields"), "Add",
                {Variant(kFolderDefaultsXmlField), Variant::Long(8), Variant(xml)});
@@ -282,7 +280,7 @@ FolderClassPtr FolderClassDefaults::ResetFolderClass(const std::string& alias, b
   if (live) {
     Try([&] {
       Variant folder = live->Folder();
-      if (DefaultsIsSet(folder)) cdoFolder = services.conversions.OutlookFolder2MapiFolder(folder);
+      if (folder.HoldsObject()) cdoFolder = services.conversions.OutlookFolder2MapiFolder(folder);
     });
     if (live->Associations.size() >= 1) first = live->Associations[0];
     if (live->Associations.size() >= 2) second = live->Associations[1];

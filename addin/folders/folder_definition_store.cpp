@@ -50,7 +50,7 @@ Variant FolderDefinitionStores::FindStartupDefaults() {
     Variant folder = n_.conversions.ResolveFolder(stores::QuorvelFolderOf(n_.objects));
     found = n_.search.FindMessageByKeyField(stores::kKeySubject, kStartupDefaultsSubject, folder, false, false);
   });
-  return stores::IsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 Variant FolderDefinitionStores::FindRootMarker() {
@@ -59,7 +59,7 @@ Variant FolderDefinitionStores::FindRootMarker() {
     found = n_.rootTest.FindMessageBySubjectAndType(stores::QuorvelFolderOf(n_.objects), "",
                                                     stores::kFolderLocationClass, true, false, "");
   });
-  return stores::IsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 void FolderDefinitionStores::ShowStatus(std::size_t count) {
@@ -79,7 +79,7 @@ bool FolderDefinitionStores::WriteFolderProperties(bool savedDefaults) {
   if (!savedDefaults && !ValueOr([&] { return n_.rights.MayWriteFolderCache(); }, false)) return false;
 
   const Variant target = savedDefaults ? FindRootMarker() : FindStartupDefaults();
-  if (!stores::IsSet(target)) return false;
+  if (!target.HoldsObject()) return false;
   std::string rootId = DefinitionStoredText(ValueOr([&] { return n_.fields.MAPIFieldValue(target, kParentEntryIdField); },
                                               Variant()));
 
@@ -138,11 +138,11 @@ FolderDefinitionStores::TableWrite FolderDefinitionStores::WriteTableText(const 
       [&] {
         Variant field = Variant::Nothing();
         Try([&] { field = DefinitionStoreField(target, property); });
-        if (stores::IsSet(field) && GetMember(field, "Type").ToLong() != kCdoStringFieldClass) {
+        if (field.HoldsObject() && GetMember(field, "Type").ToLong() != kCdoStringFieldClass) {
           CallMember(field, "Delete");
           field = Variant::Nothing();
         }
-        if (!stores::IsSet(field)) {
+        if (!field.HoldsObject()) {
           field = CallMember(GetMember(target, "Fields"), "Add",
                              {Variant(property), Variant::Long(kCdoStringFieldClass), Variant(xml)});
         }
@@ -161,7 +161,7 @@ FolderDefinitionStores::TableWrite FolderDefinitionStores::WriteTableText(const 
   if (back == xml) return TableWrite::Written;
   Try([&] {
     Variant item = n_.fields.MapiMessage2OutlookItem(target);
-    if (!stores::IsSet(item)) return;
+    if (!item.HoldsObject()) return;
     n_.fields.WriteUserProperty(item, property, Variant(xml));
     CallMember(item, "Save");
     back = DefinitionStoredText(n_.fields.FormFieldValue(item, property));
@@ -174,7 +174,7 @@ FolderDefinitionStores::TableWrite FolderDefinitionStores::WriteTableText(const 
 std::shared_ptr<ado::Recordset> FolderDefinitionStores::ReadFolderDefaults() {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "ReadFolderDefaults");
   const Variant marker = FindRootMarker();
-  if (!stores::IsSet(marker)) return nullptr;
+  if (!marker.HoldsObject()) return nullptr;
   const std::string xml =
       DefinitionStoredText(ValueOr([&] { return n_.fields.MAPIFieldValue(marker, kSavedDefaultsProperty); }, Variant()));
   std::shared_ptr<ado::Recordset> table;

@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kDirectoryModule = "ClientObject";
 
-bool DirectoryHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // The client's default folders by English name, in the client's numbering.
 struct DefaultFolderName {
   const char* name;
@@ -57,9 +55,7 @@ std::vector<std::string> DirectorySplitExact(const std::string& text, const std:
 
 FolderDirectory::FolderDirectory(FolderModel& model) : model_(model) {}
 
-bool FolderDirectory::SessionHasClientObject() const {
-  return DirectoryHolds(model_.Services().objects.ClientObject);
-}
+bool FolderDirectory::SessionHasClientObject() const { return model_.Services().objects.ClientObject.HoldsObject(); }
 
 FolderClassPtr FolderDirectory::PairClass(const std::string& alias1, const std::string& alias2) {
   // The same two keys, in either order, letter case included.
@@ -146,7 +142,7 @@ std::vector<std::pair<std::string, Variant>> FolderDirectory::FoldersInAliasOrde
   for (const FolderClassPtr& cls : SortFoldersClass(model_.Services().tracer, model_.Folders().Classes())) {
     Variant folder = Variant::Nothing();
     Try([&] { folder = cls->Folder(); });
-    if (DirectoryHolds(folder)) folders.emplace_back(cls->FolderAlias(), folder);
+    if (folder.HoldsObject()) folders.emplace_back(cls->FolderAlias(), folder);
   }
   return folders;
 }
@@ -161,7 +157,7 @@ Variant FolderDirectory::GetDefaultFolder(const std::string& folderName, bool as
   Try([&] {
     folder = CallMember(stores::NameSpaceOf(model_.Services().objects), "GetDefaultFolder", {Variant::Long(it->number)});
   });
-  if (asMapiFolder && DirectoryHolds(folder)) {
+  if (asMapiFolder && folder.HoldsObject()) {
     Variant cdoFolder = Variant::Nothing();
     Try([&] { cdoFolder = model_.Services().conversions.OutlookFolder2MapiFolder(folder); });
     return cdoFolder;

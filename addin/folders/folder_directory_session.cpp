@@ -22,8 +22,6 @@ constexpr const char* kSessionDirectoryModule = "ClientObject";
 constexpr std::int32_t kTagReplicaServer = 0x6644001E;
 constexpr std::int32_t kTagFavoritesEntryId = 0x66300102;
 
-bool SessionDirectoryHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 }  // namespace
 
 Variant FolderDirectory::GetFolders(bool foldersOnly) {
@@ -96,7 +94,7 @@ std::string FolderDirectory::FavoritesFoldersPath() {
         if (favoritesId.empty()) return;
         Variant favorites = CallMember(stores::NameSpaceOf(objects), "GetFolderFromID",
                                        {Variant(favoritesId), GetMember(store, "ID")});
-        if (SessionDirectoryHolds(favorites)) cdo->SetPublicFavoritesName(GetMember(favorites, "Name").ToString());
+        if (favorites.HoldsObject()) cdo->SetPublicFavoritesName(GetMember(favorites, "Name").ToString());
         return;
       }
     });

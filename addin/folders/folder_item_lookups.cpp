@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kItemLookupsModule = "ClientObject";
 
-bool ItemLookupsHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // One step of GetFolderAliasByItem, traced as a call of its own.
 void ItemLookupsStep(modQVL::ExecutionLog& tracer, const char* step) {
   modQVL::TraceExecution(tracer, kItemLookupsModule, step, modQVL::kInitialize);
@@ -30,7 +28,7 @@ void ItemLookupsStep(modQVL::ExecutionLog& tracer, const char* step) {
 std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderAliasByItem");
-  if (!ItemLookupsHolds(services.objects.ClientObject)) return {};
+  if (!services.objects.ClientObject.HoldsObject()) return {};
   return ValueOr(
       [&]() -> std::string {
         const std::string type = TypeNameOf(item);
@@ -52,7 +50,7 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
 std::string FolderLookupsByFolder::GetFolderPathByItem(const Variant& item) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderPathByItem");
-  if (!ItemLookupsHolds(services.objects.ClientObject)) return {};
+  if (!services.objects.ClientObject.HoldsObject()) return {};
   std::string path;
   std::optional<AutomationError> failure = CaughtError([&] {
     const std::string alias = GetAliasByFolder(GetMember(item, "Parent"));
@@ -69,7 +67,7 @@ std::string FolderLookupsByFolder::GetFolderPathByItem(const Variant& item) {
 Variant FolderLookupsByFolder::GetFolderClassProperty(const Variant& aliasOrFolder, const std::string& property) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kItemLookupsModule, "GetFolderClassProperty");
-  if (!ItemLookupsHolds(services.objects.ClientObject)) return Variant();
+  if (!services.objects.ClientObject.HoldsObject()) return Variant();
   std::string alias;
   if (TypeNameOf(aliasOrFolder) == "MAPIFolder") {
     alias = GetAliasByFolder(aliasOrFolder);

@@ -26,8 +26,6 @@ constexpr const char* kLocationPostClass = "IPM.Post";
 // The field class of a list: an array of variants.
 constexpr std::int32_t kLocationListClass = 8204;
 
-bool LocationIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 Variant LocationValue(clsFolder& cls, const LocationField& field) {
   const std::string name = field.name;
   auto flag = [](bool b) { return Variant(b); };
@@ -78,7 +76,7 @@ bool LocationIsNoPermission(const AutomationError& e) {
 std::string LocationErrorText(const char* procedure, const AutomationError& e, const Variant& message) {
   std::string text = std::string(procedure) + " - " + e.Source() + "\r\n" + std::to_string(e.Number()) + "\t" +
                      e.Description();
-  if (LocationIsSet(message)) {
+  if (message.HoldsObject()) {
     std::string subject;
     Try([&] { subject = GetMember(message, "Subject").ToString(); });
     text += "\r\n\r\nWriting folder message :- " + subject;
@@ -153,7 +151,7 @@ void FolderLocationWriter::DeleteObsoleteFields(const Variant& message) {
 }
 
 void FolderLocationWriter::CarryOwnedProperties(const Variant& from, const Variant& to) {
-  if (!LocationIsSet(from)) return;
+  if (!from.HoldsObject()) return;
   for (const char* name : {kFolderDefaultsXmlField, kContextMenuXmlField}) {
     Variant value;
     // A property the old message does not have is not made.
@@ -240,7 +238,7 @@ bool FolderLocationWriter::WriteFolderHiddenMessage(const FolderClassPtr& cls, V
                                                     bool refreshDefaults) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kLocationModule, "WriteFolderHiddenMessage");
-  if (!LocationIsSet(rootFolder)) Try([&] { rootFolder = stores::QuorvelFolderOf(services.objects); });
+  if (!rootFolder.HoldsObject()) Try([&] { rootFolder = stores::QuorvelFolderOf(services.objects); });
   Variant old = message;
   message = Variant::Nothing();
   if (!cls) return false;
@@ -248,9 +246,9 @@ bool FolderLocationWriter::WriteFolderHiddenMessage(const FolderClassPtr& cls, V
   Variant folder = Variant::Nothing();
   Try([&] { folder = cls->Folder(); });
   // A class without a folder has nowhere to keep its definition.
-  if (!LocationIsSet(folder)) return false;
+  if (!folder.HoldsObject()) return false;
   const std::string alias = cls->FolderAlias();
-  if (!LocationIsSet(old)) {
+  if (!old.HoldsObject()) {
     Try([&] { old = search_.FindMessageByKeyField(stores::kKeySubject, alias, folder, false, true); });
   }
   modQVL::DoEvents(services.tracer);
@@ -260,25 +258,25 @@ bool FolderLocationWriter::WriteFolderHiddenMessage(const FolderClassPtr& cls, V
   Variant fresh = Variant::Nothing();
   const std::optional<AutomationError> failure = CaughtError([&] {
     fresh = NewLocationMessage(folder, alias, draft);
-    if (!LocationIsSet(fresh)) return;
+    if (!fresh.HoldsObject()) return;
     CarryOwnedProperties(old, fresh);
     DeleteObsoleteFields(fresh);
     WriteDefinition(fresh, *cls, false);
     MarkFolder(folder);
     CallMember(fresh, "Update");
   });
-  if (failure || !LocationIsSet(fresh)) {
+  if (failure || !fresh.HoldsObject()) {
     if (failure) {
-      runtime::ShowMessage(services.boxes, LocationErrorText("WriteFolderHiddenMessage", *failure,
-                                                               LocationIsSet(fresh) ? fresh : draft));
+      runtime::ShowMessage(
+          services.boxes, LocationErrorText("WriteFolderHiddenMessage", *failure, fresh.HoldsObject() ? fresh : draft));
     }
     // The half-made message goes; the folder keeps the definition it had.
-    if (LocationIsSet(draft)) Try([&] { CallMember(draft, "Delete"); });
+    if (draft.HoldsObject()) Try([&] { CallMember(draft, "Delete"); });
     return false;
   }
 
   // The new definition is saved: the old one can go.
-  if (LocationIsSet(old)) {
+  if (old.HoldsObject()) {
     Try([&] { CallMember(old, "Delete"); });
     modQVL::DoEvents(services.tracer);
   }
@@ -318,12 +316,12 @@ bool FolderLocationWriter::WriteFoldersMessage(const FolderClassPtr& cls) {
   const std::optional<AutomationError> failure = CaughtError([&] {
     Variant folder = Variant::Nothing();
     RetryDeleted([&] { folder = model_.Directory().GetFolderByAlias(kFolderPostsAlias); });
-    if (!LocationIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     Variant cdoFolder = Variant::Nothing();
     RetryDeleted([&] { cdoFolder = services.conversions.OutlookFolder2MapiFolder(folder); });
     const std::string alias = cls->FolderAlias();
     RetryDeleted([&] { post = search_.FindMessageByKeyField(stores::kKeySubject, alias, cdoFolder, false, false); });
-    if (!LocationIsSet(post)) {
+    if (!post.HoldsObject()) {
       RetryDeleted([&] {
         post = CallMember(GetMember(cdoFolder, "Messages"), "Add");
         LetMember(post, "Subject", Variant(alias));
@@ -331,7 +329,7 @@ bool FolderLocationWriter::WriteFoldersMessage(const FolderClassPtr& cls) {
                    {Variant::Long(kLocationPR_MESSAGE_CLASS), Variant(std::string(kLocationPostClass))});
       });
     }
-    if (!LocationIsSet(post)) return;
+    if (!post.HoldsObject()) return;
     DeleteObsoleteFields(post);
     RetryDeleted([&] { WriteDefinition(post, *cls, true); });
     RetryDeleted([&] { CallMember(post, "Update", {Variant(true), Variant(true)}); });

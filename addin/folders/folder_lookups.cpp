@@ -30,12 +30,6 @@ constexpr std::int32_t kTagMessageClass = 0x001A001E;
 // tree is deep.
 constexpr int kTopLevelSteps = 256;
 
-bool LookupsHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
-std::string EntryIdOf(const Variant& folder) {
-  return ValueOr([&] { return GetMember(folder, "EntryID").ToString(); }, std::string());
-}
-
 }  // namespace
 
 std::string PublicFolderKey(const std::string& entryId) {
@@ -86,19 +80,19 @@ std::string FolderLookupsByFolder::FolderLocationAlias(const Variant& folder) {
 std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kLookupsModule, "GetAliasByFolder");
-  if (!LookupsHolds(services.objects.ClientObject)) return {};
+  if (!services.objects.ClientObject.HoldsObject()) return {};
 
-  const std::string rootId = EntryIdOf(stores::QuorvelFolderOf(services.objects));
+  const std::string rootId = runtime::StoredEntryID(stores::QuorvelFolderOf(services.objects));
   if (rootId != cacheRootId_) {
     if (!cacheRootId_.empty()) cache_.clear();
     cacheRootId_ = rootId;
   }
 
   Variant object = given;
-  if (!LookupsHolds(object)) {
+  if (!object.HoldsObject()) {
     object = Variant::Nothing();
     Try([&] { object = GetMember(GetMember(services.objects.Application, "ActiveExplorer"), "CurrentFolder"); });
-    if (!LookupsHolds(object)) return {};
+    if (!object.HoldsObject()) return {};
   }
 
   const std::string type = TypeNameOf(object);
@@ -109,11 +103,11 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
     Try([&] { id = GetMember(folder, "ID").ToString(); });
   } else if (vb::Like(type, "*Item")) {
     Try([&] { folder = GetMember(object, "Parent"); });
-    id = EntryIdOf(folder);
+    id = runtime::StoredEntryID(folder);
   } else if (type == "Folder") {
     Try([&] { id = GetMember(object, "ID").ToString(); });
   } else if (type == "MAPIFolder") {
-    id = EntryIdOf(object);
+    id = runtime::StoredEntryID(object);
   } else if (type == "Session") {
     return {};
   }
@@ -129,7 +123,7 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
     return ValueOr([&] { return CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(number)}); },
                    Variant::Nothing());
   };
-  if (id.empty() || id == EntryIdOf(defaultFolder(kLookupsInbox))) return {};
+  if (id.empty() || id == runtime::StoredEntryID(defaultFolder(kLookupsInbox))) return {};
 
   bool publicStore = false;
   Try([&] { publicStore = neighbours_.classes.IsPublicStore(folder); });
@@ -145,7 +139,7 @@ std::string FolderLookupsByFolder::GetAliasByFolder(const Variant& given) {
   if (alias.empty()) {
     for (const auto& [number, name] : {std::pair{kLookupsCalendar, "Appointments"}, std::pair{kLookupsTasks, "Tasks"}}) {
       Variant own = defaultFolder(number);
-      if (!LookupsHolds(own) || EntryIdOf(own) != id) continue;
+      if (!own.HoldsObject() || runtime::StoredEntryID(own) != id) continue;
       if (Test([&] { return GetMember(GetMember(own, "Parent"), "StoreID").ToString() == storeId; }) == Tri::True) {
         alias = name;
         break;
@@ -241,13 +235,13 @@ Variant FolderLookupsByFolder::ParentByEntryId(const Variant& folder) {
     parent = CallMember(stores::NameSpaceOf(model_.Services().objects), "GetFolderFromID",
                         {Variant(parentId), GetMember(folder, "StoreID")});
   });
-  return LookupsHolds(parent) ? parent : Variant::Nothing();
+  return parent.HoldsObject() ? parent : Variant::Nothing();
 }
 
 Variant FolderLookupsByFolder::GetParentFolderByFolder(const Variant& folder) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kLookupsModule, "GetParentFolderByFolder");
-  if (!LookupsHolds(folder)) return Variant::Nothing();
+  if (!folder.HoldsObject()) return Variant::Nothing();
   if (vb::Like(stores::SetupAsOf(services.objects), "Exch*")) return ParentByPath(folder);
   bool online = false;
   Try([&] {
@@ -264,7 +258,7 @@ Variant FolderLookupsByFolder::GetParentFolderByFolder(const Variant& folder) {
       Variant publicFolder =
           CallMember(stores::NameSpaceOf(services.objects), "GetFolderFromID",
                      {Variant(publicId), GetMember(stores::QuorvelFolderOf(services.objects), "StoreID")});
-      if (LookupsHolds(publicFolder)) subject = publicFolder;
+      if (publicFolder.HoldsObject()) subject = publicFolder;
     });
   }
   return ParentByEntryId(subject);
@@ -273,12 +267,12 @@ Variant FolderLookupsByFolder::GetParentFolderByFolder(const Variant& folder) {
 std::string FolderLookupsByFolder::GetParentFolderAlias(const Variant& folder) {
   modQVL::TraceScope trace(model_.Services().tracer, kLookupsModule, "GetParentFolderAlias");
   Variant parent = GetParentFolderByFolder(folder);
-  return LookupsHolds(parent) ? GetAliasByFolder(parent) : std::string();
+  return parent.HoldsObject() ? GetAliasByFolder(parent) : std::string();
 }
 
 std::string FolderLookupsByFolder::GetTopLevelAlias(const Variant& item) {
   modQVL::TraceScope trace(model_.Services().tracer, kLookupsModule, "GetTopLevelAlias");
-  if (!LookupsHolds(model_.Services().objects.ClientObject) || !LookupsHolds(item)) return {};
+  if (!model_.Services().objects.ClientObject.HoldsObject() || !item.HoldsObject()) return {};
   FolderClassPtr cls = vb::Like(vb::LCase(TypeNameOf(item)), "*folder*") ? GetFolderClassByFolder(item)
                                                                         : GetFolderClassByItem(item);
   if (!cls) {
@@ -315,11 +309,10 @@ std::string FolderLookupsByFolder::ProposedAlias(const Variant& folder) {
   Try([&] { parent = GetMember(folder, "Parent"); });
   std::string parentAlias;
   // Nothing would ask for the active explorer's folder.
-  if (LookupsHolds(parent)) parentAlias = GetAliasByFolder(parent);
+  if (parent.HoldsObject()) parentAlias = GetAliasByFolder(parent);
   const bool belowRoot = Test([&] {
-                           return LookupsHolds(parent) &&
-                                  services.conversions.IsSameFolderOrItem(parent,
-                                                                          stores::QuorvelFolderOf(services.objects));
+                           return parent.HoldsObject() && services.conversions.IsSameFolderOrItem(
+                                                              parent, stores::QuorvelFolderOf(services.objects));
                          }) == Tri::True;
   if (belowRoot) {
     parentAlias.clear();
@@ -356,7 +349,7 @@ bool FolderLookupsByFolder::TakenBelowPersonalFileTop(const Variant& taken) {
 std::string FolderLookupsByFolder::NewFolderAlias(const Variant& folder) {
   FolderClassServices& services = model_.Services();
   modQVL::TraceScope trace(services.tracer, kLookupsModule, "NewFolderAlias");
-  if (!LookupsHolds(folder) || !GetAliasByFolder(folder).empty()) return {};
+  if (!folder.HoldsObject() || !GetAliasByFolder(folder).empty()) return {};
   const std::string base = ProposedAlias(folder);
   if (base.empty()) return {};
   // Each taken alias moves on to the next number after the first
@@ -365,10 +358,10 @@ std::string FolderLookupsByFolder::NewFolderAlias(const Variant& folder) {
   std::string candidate = base;
   for (int n = 1; n <= kMaxAliasNumber;) {
     Variant taken = ValueOr([&] { return model_.Directory().GetFolderByAlias(candidate); }, Variant::Nothing());
-    if (!LookupsHolds(taken)) return candidate;
+    if (!taken.HoldsObject()) return candidate;
     Variant cdoFolder =
         ValueOr([&] { return services.conversions.OutlookFolder2MapiFolder(taken); }, Variant::Nothing());
-    if (!LookupsHolds(cdoFolder)) {
+    if (!cdoFolder.HoldsObject()) {
       const std::int32_t before = model_.Folders().Count();
       model_.Folders().Remove(candidate);
       if (model_.Folders().Count() < before) continue;

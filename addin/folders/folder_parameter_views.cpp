@@ -17,8 +17,6 @@ constexpr const char* kParametersAlias = "Parameters";
 constexpr std::int32_t kViewsCreationTime = 0x30070040;
 constexpr std::int32_t kViewsModificationTime = 0x30080040;
 
-bool ViewsHolds(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // Both folders have the time and it is the same; a time that cannot be
 // read is no match.
 bool ViewsSameTime(const Variant& first, const Variant& second, std::int32_t tag) {
@@ -42,7 +40,7 @@ Variant FolderSetParameterViews::ParametersFolderObject() {
 }
 
 bool FolderSetParameterViews::CachedCopyMatches(const Variant& online, const Variant& copy) {
-  if (!ViewsHolds(online) || !ViewsHolds(copy)) return false;
+  if (!online.HoldsObject() || !copy.HoldsObject()) return false;
   if (!ValueOr([&] { return classes_.IsCachedPublicFolder(copy); }, false)) return false;
   if (!ValueOr([&] { return classes_.IsFolderSynchronized(copy); }, false)) return false;
   return ViewsSameTime(online, copy, kViewsCreationTime) && ViewsSameTime(online, copy, kViewsModificationTime);
@@ -50,7 +48,7 @@ bool FolderSetParameterViews::CachedCopyMatches(const Variant& online, const Var
 
 parameters::ParameterFolderPtr FolderSetParameterViews::ParametersFolder() {
   Variant folder = ParametersFolderObject();
-  if (!ViewsHolds(folder)) return nullptr;
+  if (!folder.HoldsObject()) return nullptr;
   Variant chosen = folder;
   if (vb::Like(SetupAs(), "Exch*")) {
     const bool cached = ValueOr([&] { return classes_.IsCachedPublicFolder(folder); }, false);
@@ -63,7 +61,7 @@ parameters::ParameterFolderPtr FolderSetParameterViews::ParametersFolder() {
     }
     chosen = CachedCopyMatches(online, copy) ? copy : online;
   }
-  if (!ViewsHolds(chosen)) return nullptr;
+  if (!chosen.HoldsObject()) return nullptr;
   return std::make_shared<parameters::OutlookParameterFolder>(chosen, identity_);
 }
 
@@ -79,7 +77,7 @@ std::string FolderSetParameterViews::SetupAs() {
 
 bool FolderSetParameterViews::ParametersFolderIsCachedCopy() {
   Variant folder = ParametersFolderObject();
-  return ViewsHolds(folder) && ValueOr([&] { return classes_.IsCachedPublicFolder(folder); }, false);
+  return folder.HoldsObject() && ValueOr([&] { return classes_.IsCachedPublicFolder(folder); }, false);
 }
 
 bool FolderSetParameterViews::RootInPersonalFile() {
@@ -87,7 +85,7 @@ bool FolderSetParameterViews::RootInPersonalFile() {
 }
 
 bool FolderSetParameterViews::FolderExists(const std::string& alias) {
-  return ViewsHolds(ValueOr([&] { return model_.Directory().GetFolderByAlias(alias); }, Variant::Nothing()));
+  return ValueOr([&] { return model_.Directory().GetFolderByAlias(alias); }, Variant::Nothing()).HoldsObject();
 }
 
 bool FolderSetParameterViews::FolderClassExists(const std::string& alias) {
@@ -102,7 +100,7 @@ std::vector<parameters::SetFolder> FolderSetParameterViews::Folders() {
     const std::string id = cls->FolderID();
     Variant resolved = Variant::Nothing();
     if (!id.empty()) resolved = ValueOr([&] { return resolution_.ResolveFolder(Variant(id)); }, Variant::Nothing());
-    entry.resolves = ViewsHolds(resolved);
+    entry.resolves = resolved.HoldsObject();
     if (entry.resolves) {
       entry.defaultMessageClass =
           ValueOr([&] { return GetMember(resolved, "DefaultMessageClass").ToString(); }, std::string());

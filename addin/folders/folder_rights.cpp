@@ -28,8 +28,6 @@ constexpr std::int32_t kRightsCreatorTag = 0x3FF90102;
 constexpr const char* kRightsAclProgId = "MSExchange.ACLObject";
 constexpr const char* kRightsDefaultMember = "ID_ACL_DEFAULT";
 
-bool RightsIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string RightsText(const Variant& target, const char* member) {
   return ValueOr([&] { return GetMember(target, member).ToString(); }, std::string());
 }
@@ -61,19 +59,19 @@ FolderRights::FolderRights(modQVL::ExecutionLog& tracer, runtime::SessionObjects
 
 std::string FolderRights::CurrentUserId() {
   Variant session = stores::CdoSession(objects_);
-  if (!RightsIsObject(session)) return {};
+  if (!session.HoldsObject()) return {};
   return ValueOr([&] { return GetMember(GetMember(session, "CurrentUser"), "ID").ToString(); }, std::string());
 }
 
 Variant FolderRights::CdoFolderOf(const Variant& folder, const FolderClassPtr& cls) {
-  if (!RightsIsObject(folder)) return Variant::Nothing();
+  if (!folder.HoldsObject()) return Variant::Nothing();
   if (TypeNameOf(folder) == "Folder") return folder;
   if (cls) {
     Variant held = ValueOr([&] { return cls->MAPIFolder(); }, Variant::Nothing());
-    if (RightsIsObject(held)) return held;
+    if (held.HoldsObject()) return held;
   }
   Variant session = stores::CdoSession(objects_);
-  if (!RightsIsObject(session)) return Variant::Nothing();
+  if (!session.HoldsObject()) return Variant::Nothing();
   return ValueOr(
       [&] {
         return CallMember(session, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
@@ -83,9 +81,9 @@ Variant FolderRights::CdoFolderOf(const Variant& folder, const FolderClassPtr& c
 
 std::int32_t FolderRights::CurrentUserRights(const Variant& cdoFolder) {
   const std::string userId = CurrentUserId();
-  if (userId.empty() || !RightsIsObject(cdoFolder)) return -1;
+  if (userId.empty() || !cdoFolder.HoldsObject()) return -1;
   Variant acl = ValueOr([] { return Variant(CreateObject(kRightsAclProgId)); }, Variant::Nothing());
-  if (!RightsIsObject(acl)) return -1;
+  if (!acl.HoldsObject()) return -1;
   Variant session = stores::CdoSession(objects_);
   std::int32_t found = -1;
   std::int32_t fallback = 0;
@@ -124,10 +122,10 @@ clsPermissions FolderRights::ReadRights(const Variant& folder) {
 }
 
 Variant FolderRights::FolderOfMessage(const Variant& message) {
-  if (!RightsIsObject(message)) return Variant::Nothing();
+  if (!message.HoldsObject()) return Variant::Nothing();
   if (TypeNameOf(message) == "Message") {
     Variant session = stores::CdoSession(objects_);
-    if (!RightsIsObject(session)) return Variant::Nothing();
+    if (!session.HoldsObject()) return Variant::Nothing();
     return ValueOr(
         [&] {
           return CallMember(session, "GetFolder", {GetMember(message, "FolderID"), GetMember(message, "StoreID")});
@@ -143,7 +141,7 @@ bool FolderRights::CreatedByCurrentUser(const Variant& message) {
   Variant cdoMessage = message;
   if (TypeNameOf(message) != "Message") {
     Variant session = stores::CdoSession(objects_);
-    if (!RightsIsObject(session)) return false;
+    if (!session.HoldsObject()) return false;
     cdoMessage = ValueOr(
         [&] {
           return CallMember(session, "GetMessage",
@@ -151,7 +149,7 @@ bool FolderRights::CreatedByCurrentUser(const Variant& message) {
         },
         Variant::Nothing());
   }
-  if (!RightsIsObject(cdoMessage)) return false;
+  if (!cdoMessage.HoldsObject()) return false;
   const std::string creator = ValueOr(
       [&] {
         return GetMember(CallMember(cdoMessage, "Fields", {Variant::Long(kRightsCreatorTag)}), "Value").ToString();
@@ -163,9 +161,9 @@ bool FolderRights::CreatedByCurrentUser(const Variant& message) {
 Variant FolderRights::Permissions(const Variant& recipient, const Variant& cdoFolder) {
   modQVL::TraceScope trace(tracer_, "ClientObject", "Permissions");
   Variant session = stores::CdoSession(objects_);
-  if (!RightsIsObject(session)) return Variant::Nothing();
+  if (!session.HoldsObject()) return Variant::Nothing();
   Variant acl = ValueOr([] { return Variant(CreateObject(kRightsAclProgId)); }, Variant::Nothing());
-  if (!RightsIsObject(acl) || !RightsIsObject(cdoFolder)) return Variant::Nothing();
+  if (!acl.HoldsObject() || !cdoFolder.HoldsObject()) return Variant::Nothing();
   Variant aces = Variant::Nothing();
   if (!Try([&] {
         Target(acl).Set("CDOItem", cdoFolder);
@@ -174,7 +172,7 @@ Variant FolderRights::Permissions(const Variant& recipient, const Variant& cdoFo
     return Variant::Nothing();
   }
   Variant userEntry = Variant::Nothing();
-  if (!RightsIsObject(recipient)) {
+  if (!recipient.HoldsObject()) {
     userEntry = ValueOr([&] { return GetMember(session, "CurrentUser"); }, Variant::Nothing());
   } else {
     std::string id = RightsText(recipient, "EntryID");
@@ -183,7 +181,7 @@ Variant FolderRights::Permissions(const Variant& recipient, const Variant& cdoFo
       userEntry = ValueOr([&] { return CallMember(session, "GetAddressEntry", {Variant(id)}); }, Variant::Nothing());
     }
   }
-  const std::string userId = RightsIsObject(userEntry) ? RightsText(userEntry, "ID") : std::string();
+  const std::string userId = userEntry.HoldsObject() ? RightsText(userEntry, "ID") : std::string();
   if (userId.empty()) return Variant::Nothing();
   std::vector<Variant> entries = ValueOr([&] { return Target(aces).Enumerate(); }, std::vector<Variant>());
   for (const Variant& ace : entries) {
@@ -191,7 +189,7 @@ Variant FolderRights::Permissions(const Variant& recipient, const Variant& cdoFo
     if (memberId.empty()) continue;
     Variant member =
         ValueOr([&] { return CallMember(session, "GetAddressEntry", {Variant(memberId)}); }, Variant::Nothing());
-    if (!RightsIsObject(member)) continue;
+    if (!member.HoldsObject()) continue;
     if (RightsText(member, "ID") == userId) return ace;
   }
   return Variant::Nothing();
@@ -200,7 +198,7 @@ Variant FolderRights::Permissions(const Variant& recipient, const Variant& cdoFo
 bool FolderRights::MessageCanModify(const Variant& message) {
   modQVL::TraceScope trace(tracer_, "ClientObject", "MessageCanModify");
   Variant folder = FolderOfMessage(message);
-  if (!RightsIsObject(folder)) return false;
+  if (!folder.HoldsObject()) return false;
   const clsPermissions rights = ReadRights(folder);
   if (rights.EditAll) return true;
   std::string id = RightsText(message, TypeNameOf(message) == "Message" ? "ID" : "EntryID");
@@ -222,7 +220,7 @@ bool FolderRights::MessageCanDelete(const Variant& folder) {
 
 bool FolderRights::MessageCanDeleteItem(const Variant& message) {
   Variant folder = FolderOfMessage(message);
-  if (!RightsIsObject(folder)) return false;
+  if (!folder.HoldsObject()) return false;
   const clsPermissions rights = ReadRights(folder);
   if (rights.DeleteAll) return true;
   return rights.DeleteOwn && CreatedByCurrentUser(message);

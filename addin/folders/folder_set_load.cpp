@@ -21,14 +21,11 @@ namespace {
 
 constexpr const char* kLoadModule = "modFolders";
 constexpr std::int32_t kLoadMessageClassTag = 0x001A001E;
-constexpr std::int32_t kLoadExclamation = 48;
 
 std::string LoadText(const Variant& value) {
   if (value.IsNull() || value.IsEmpty()) return {};
   return ValueOr([&] { return value.ToString(); }, std::string());
 }
-
-bool LoadHolds(const Variant& v) { return stores::IsSet(v); }
 
 // The elements of an array value as texts; a single value counts as one.
 std::vector<std::string> LoadElements(const Variant& value) {
@@ -117,7 +114,7 @@ FolderClassPtr FolderSetLoader::ClassFromLocationMessage(const Variant& message,
       Variant parentId = f.Value(kParentEntryIdField);
       Variant opened = CallMember(stores::NameSpaceOf(n_.objects), "GetFolderFromID",
                                   {Variant(LoadText(parentId)), Variant(rootStoreId)});
-      if (LoadHolds(opened)) cls->SetFolder(opened);
+      if (opened.HoldsObject()) cls->SetFolder(opened);
     });
   }
   cls->SetFolderID(ValueOr([&] { return GetMember(folder, "EntryID").ToString(); }, std::string()));
@@ -183,7 +180,7 @@ Variant FolderSetLoader::FindLocationMessage(const Variant& parent, const Varian
     subject = GetMember(parent, "Name").ToString() + " " + name;
   }
   Variant item = CallMember(hidden, "Item", {Variant(subject)});
-  if (LoadHolds(item)) return item;
+  if (item.HoldsObject()) return item;
   const std::int32_t count = GetMember(hidden, "Count").ToLong();
   for (std::int32_t i = 1; i <= count; ++i) {
     Variant candidate = CallMember(hidden, "Item", {Variant::Long(i)});
@@ -203,7 +200,7 @@ void FolderSetLoader::OutlookFoldersHierarchy(const Variant& parent, const Varia
     Try([&] {
       Variant marker = n_.search.FindMessageByKeyField(stores::kKeySubject, stores::kRootMarkerSubject, parent, false,
                                                        true);
-      if (LoadHolds(marker)) walk.entries.push_back({GetMember(marker, "Subject").ToString(), marker, parent});
+      if (marker.HoldsObject()) walk.entries.push_back({GetMember(marker, "Subject").ToString(), marker, parent});
     });
   }
   std::int32_t count = 0;
@@ -225,12 +222,12 @@ void FolderSetLoader::OutlookFoldersHierarchy(const Variant& parent, const Varia
     const bool read = Try(
         [&] {
           Variant item = FindLocationMessage(parent, folder, root);
-          if (!LoadHolds(item)) return;
+          if (!item.HoldsObject()) return;
           Variant message = CallMember(stores::CdoSession(n_.objects), "GetMessage",
                                        {GetMember(item, "EntryID"), Variant(rootStoreId)});
           AdvanceWalkProgress();
           modQVL::DoEvents(n_.tracer);
-          if (!LoadHolds(message)) return;
+          if (!message.HoldsObject()) return;
           const std::string alias = GetMember(message, "Subject").ToString();
           if (walk.Contains(alias)) {
             walk.duplicates.push_back(alias + " (" + GetMember(folder, "Name").ToString() + ")");
@@ -257,7 +254,7 @@ FolderWalk FolderSetLoader::LoadQuorvelFolders() {
   FolderWalk walk;
   const Variant root = stores::QuorvelFolderOf(n_.objects);
   Variant folders = Variant::Nothing();
-  if (!LoadHolds(root) || !Try([&] { folders = GetMember(root, "Folders"); })) {
+  if (!root.HoldsObject() || !Try([&] { folders = GetMember(root, "Folders"); })) {
     walk.complete = false;
     return walk;
   }
@@ -272,7 +269,7 @@ void FolderSetLoader::ReportDuplicates(const FolderWalk& walk) {
     modQVL::WriteErrorReport("OutlookFoldersHierarchy - duplicate alias " + duplicate);
     text += "\n" + duplicate;
   }
-  runtime::ShowMessage(n_.boxes, text, kLoadExclamation);
+  runtime::ShowMessage(n_.boxes, text, win::mb::Exclamation);
 }
 
 bool FolderSetLoader::SlowPath(bool& walkComplete, std::size_t& count) {
@@ -303,7 +300,7 @@ bool FolderSetLoader::SlowPath(bool& walkComplete, std::size_t& count) {
   for (const FolderWalkEntry& entry : walk.entries) {
     ++position;
     if (session_.CancelRequested()) return false;
-    if (!LoadHolds(entry.message) || entry.alias.empty()) continue;
+    if (!entry.message.HoldsObject() || entry.alias.empty()) continue;
     modQVL::DoEvents(n_.tracer);
     FolderClassPtr cls = ClassFromLocationMessage(entry.message, entry.alias, entry.folder, rootStoreId);
     model_.Folders().Remove(cls->FolderAlias());
@@ -326,7 +323,7 @@ bool FolderSetLoader::GetQuorvelFolders() {
     marker = n_.search.FindMessageByKeyField(stores::kKeySubject, stores::kRootMarkerSubject,
                                              n_.conversions.ResolveFolder(root), true, true);
   });
-  if (LoadHolds(marker)) Try([&] { session_.CheckFolderLanguage(marker); });
+  if (marker.HoldsObject()) Try([&] { session_.CheckFolderLanguage(marker); });
 
   if (reader_.ReadFolderProperties(false)) {
     result = true;
@@ -336,7 +333,7 @@ bool FolderSetLoader::GetQuorvelFolders() {
     if (SlowPath(walkComplete, count)) {
       if (model_.Folders().Count() == 0) {
         session_.RequestCancel();
-        runtime::ShowMessage(n_.boxes, kUnableToLoadFoldersText, kLoadExclamation);
+        runtime::ShowMessage(n_.boxes, kUnableToLoadFoldersText, win::mb::Exclamation);
       } else {
         const std::string setupAs = stores::SetupAsOf(n_.objects);
         // A walk that could not read the whole tree would hand every user
@@ -362,7 +359,7 @@ bool FolderSetLoader::GetQuorvelFolders() {
     });
   }
   FolderClassPtr users = model_.Folders().Item(std::string(kUsersAlias));
-  if (!users || !LoadHolds(ValueOr([&] { return users->Folder(); }, Variant::Nothing()))) {
+  if (!users || !ValueOr([&] { return users->Folder(); }, Variant::Nothing()).HoldsObject()) {
     TraceLoadStep("GetQuorvelFolders - No users folder");
     Try([&] { win::ShowMessageBox(kNoUsersFolderText, win::mb::Exclamation, "Quorvel"); });
     result = false;

@@ -22,8 +22,6 @@ constexpr std::int32_t kFieldsTemplateFormat = 2;  // olTemplate
 constexpr std::int32_t kFieldsByValue = 1;         // olByValue
 constexpr std::int32_t kFieldsFolderRegistry = 3;  // olFolderRegistry
 
-bool FieldsIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string FieldsText(const Variant& target, const char* member) {
   return ValueOr([&] { return GetMember(target, member).ToString(); }, std::string());
 }
@@ -49,7 +47,7 @@ std::string FieldsEntryName(const std::string& entry) {
 class FieldsLogPost {
  public:
   FieldsLogPost(folders::FolderModel& model, std::string alias) : model_(model), alias_(std::move(alias)) {}
-  bool Exists() const { return FieldsIsObject(message_); }
+  bool Exists() const { return message_.HoldsObject(); }
   // Makes the post when there is none yet; false when it cannot be made.
   bool Open(const std::string& startBody) {
     if (Exists()) return true;
@@ -105,17 +103,17 @@ void FieldVerification::Pump() { modQVL::DoEvents(n_.model.Services().tracer); }
 void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& folder) {
   folders::FolderClassServices& s = n_.model.Services();
   modQVL::TraceScope trace(s.tracer, "modQuorvel", "FieldExceptions");
-  if (!FieldsIsObject(folder)) {
+  if (!folder.HoldsObject()) {
     Variant current = ValueOr(
         [&] { return GetMember(CallMember(s.objects.Application, "ActiveExplorer"), "CurrentFolder"); },
         Variant::Nothing());
-    if (!FieldsIsObject(current)) return;
+    if (!current.HoldsObject()) return;
     folder = current;
   }
   const std::string alias = ValueOr([&] { return n_.model.ByFolder().GetAliasByFolder(folder); }, std::string());
   // The item of the folder's default form; never saved.
   Variant item = ValueOr([&] { return CallMember(GetMember(folder, "Items"), "Add"); }, Variant::Nothing());
-  if (!FieldsIsObject(item)) return;
+  if (!item.HoldsObject()) return;
   const std::string messageClass = FieldsText(item, "MessageClass");
   Variant userProperties = ValueOr([&] { return GetMember(item, "UserProperties"); }, Variant::Nothing());
   auto findProperty = [&](const std::string& name) {
@@ -139,7 +137,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
     bool withTypes = true;
     Variant cdoFolder = ValueOr([&] { return s.conversions.OutlookFolder2MapiFolder(folder); }, Variant::Nothing());
     const std::string list =
-        FieldsIsObject(cdoFolder) ? n_.userFields.GetUserDefinedFields(cdoFolder, withTypes, "") : std::string();
+        cdoFolder.HoldsObject() ? n_.userFields.GetUserDefinedFields(cdoFolder, withTypes, "") : std::string();
     const std::vector<std::string> entries = vb::Split(list, "|");
     const bool customForm = FieldsIsCustomClass(messageClass);
     if (!customForm) note = "Folder Alias " + alias + " is not using a Custom Form.";
@@ -147,7 +145,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
     if (!(o.ignoreStdForms && !customForm)) {
       for (const std::string& entry : entries) {
         const std::string name = FieldsEntryName(entry);
-        if (name.empty() || FieldsIsObject(findProperty(name))) continue;
+        if (name.empty() || findProperty(name).HoldsObject()) continue;
         if (!log.Exists()) {
           log.Open(std::string("The following fields exist on the folder, but not the item : ") + kFieldsCrLf +
                    kFieldsCrLf);
@@ -155,7 +153,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
         log.Append(name + ", ");
         if (o.addToItem) {
           const std::int32_t type = static_cast<std::int32_t>(vb::Val(vb::Split(entry, ":")[1]));
-          if (FieldsIsObject(addProperty(name, type, false))) republish = true;
+          if (addProperty(name, type, false).HoldsObject()) republish = true;
         }
       }
     }
@@ -171,7 +169,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
     for (const Variant& p : properties) {
       const std::string name = FieldsText(p, "Name");
       Variant again = findProperty(name);
-      if (!FieldsIsObject(again)) continue;
+      if (!again.HoldsObject()) continue;
       bool onFolder = false;
       for (const std::string& entry : entries) {
         if (EqualsNoCase(FieldsEntryName(entry), name)) {
@@ -204,7 +202,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
         continue;
       }
       Variant added = addProperty(m.name, type, true);
-      if (!FieldsIsObject(added)) continue;
+      if (!added.HoldsObject()) continue;
       Try([&] { LetMember(added, "Value", value); });
       if (!addedHeading) {
         addedHeading = true;
@@ -243,7 +241,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
             return n_.search.FindMessageByKeyField(stores::kKeySubject, templateSubject, formsFolder, true, false);
           },
           Variant::Nothing());
-      if (FieldsIsObject(earlier)) Try([&] { CallMember(earlier, "Delete"); });
+      if (earlier.HoldsObject()) Try([&] { CallMember(earlier, "Delete"); });
     }
     if (n_.status.Loaded()) {
       n_.status.SetStatusLine("Updating Forms Folder with {" + templateSubject + "}...");
@@ -261,7 +259,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
         std::error_code ignored;
         std::filesystem::remove(tempPath, ignored);
         saved = Try([&] {
-          CallMember(FieldsIsObject(safe) ? safe : item, "SaveAs",
+          CallMember(safe.HoldsObject() ? safe : item, "SaveAs",
                      {Variant(tempPath), Variant::Long(kFieldsTemplateFormat)});
         });
       }
@@ -280,7 +278,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
           post = made;
         });
       }
-      if (FieldsIsObject(post)) {
+      if (post.HoldsObject()) {
         log.Append(std::string(kFieldsCrLf) + kFieldsCrLf + "Updated Form " + displayName +
                    " has been published to the Forms Folder");
       }
@@ -297,7 +295,7 @@ void FieldVerification::FieldExceptions(const FieldCheckOptions& o, Variant& fol
       }
       std::error_code ignored;
       std::filesystem::remove(backupPath, ignored);
-      const bool backedUp = FieldsIsObject(backupObject) && Try([&] {
+      const bool backedUp = backupObject.HoldsObject() && Try([&] {
                               CallMember(backupObject, "SaveAs",
                                          {Variant(backupPath), Variant::Long(kFieldsTemplateFormat)});
                             });
@@ -321,7 +319,7 @@ void FieldVerification::VerifyCustomFields(const FieldCheckOptions& options) {
   Pump();
   for (int i = 0; i < count; ++i) {
     Variant folder = ValueOr([&] { return classes[static_cast<std::size_t>(i)]->Folder(); }, Variant::Nothing());
-    if (FieldsIsObject(folder)) {
+    if (folder.HoldsObject()) {
       n_.status.SetStatusLine("Analyzing Folder {" + FieldsText(folder, "Name") + "}...");
       Pump();
       FieldExceptions(options, folder);

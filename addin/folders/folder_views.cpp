@@ -15,13 +15,12 @@
 #include "platform/windows/environment.h"
 #include "platform/windows/file_replace.h"
 #include "platform/windows/file_system.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::folders {
 
 namespace {
 
-constexpr std::int32_t kViewsInformation = 64;  // vbInformation
-constexpr std::int32_t kViewsExclamation = 48;  // vbExclamation
 constexpr std::int32_t kViewsParentEntryId = 0x0E090102;
 constexpr std::int32_t kViewsMessageClass = 0x001A001E;
 constexpr std::int32_t kViewsEntryId = 0x0FFF0102;
@@ -36,7 +35,7 @@ struct PendingViewFile {
 };
 
 std::vector<Variant> ViewsMembersOf(const Variant& collection) {
-  if (!stores::IsSet(collection)) return {};
+  if (!collection.HoldsObject()) return {};
   return collection.AsObject()->Enumerate();
 }
 
@@ -62,7 +61,7 @@ void FolderViews::Pump() { modQVL::DoEvents(n_.model.Services().tracer); }
 
 std::int32_t FolderViews::SaveViews2XML(const Variant& fromFolderSet, const std::string&) {
   ViewsStatusUnload unload(n_.status);
-  if (!stores::IsSet(fromFolderSet)) return 0;
+  if (!fromFolderSet.HoldsObject()) return 0;
   const std::string folder = ViewsFolder();
   if (!FS::FolderExists(folder)) Try([&] { FS::CreateFolder(folder); });
   if (!FS::FolderExists(folder)) return 0;
@@ -83,7 +82,7 @@ std::int32_t FolderViews::SaveViews2XML(const Variant& fromFolderSet, const std:
   std::set<std::string> keptAliases;
   for (int i = 0; i < folders; ++i) {
     const SystemFolderEntry& entry = entries[static_cast<std::size_t>(i)];
-    if (entry.alias.empty() || !stores::IsSet(entry.folder)) continue;
+    if (entry.alias.empty() || !entry.folder.HoldsObject()) continue;
     std::vector<PendingViewFile> found;
     const bool listed = Try([&] {
       for (const Variant& view : ViewsMembersOf(GetMember(entry.folder, "Views"))) {
@@ -99,7 +98,7 @@ std::int32_t FolderViews::SaveViews2XML(const Variant& fromFolderSet, const std:
         } else {
           keptAliases.insert(file.aliasKey);
           std::string title = runtime::kProductTitle;
-          n_.boxes.Show(refused.Description(), kViewsExclamation, title);
+          n_.boxes.Show(refused.Description(), win::mb::Exclamation, title);
         }
       }
     });
@@ -138,7 +137,7 @@ std::int32_t FolderViews::SaveViews2XML(const Variant& fromFolderSet, const std:
   }
 
   std::string title = runtime::kProductTitle;
-  n_.boxes.Show("{" + std::to_string(written) + "} views saved to the {" + folder + "} folder.", kViewsInformation,
+  n_.boxes.Show("{" + std::to_string(written) + "} views saved to the {" + folder + "} folder.", win::mb::Information,
                 title);
   return written;
 }
@@ -155,9 +154,9 @@ std::int32_t FolderViews::RestoreViewsFromXML(const std::string& viewsFolderPath
     const auto parts = ParseViewFileName(fileName);
     if (!parts) continue;
     Variant target = ValueOr([&] { return n_.model.Directory().GetFolderByAlias(parts->alias); }, Variant::Nothing());
-    if (!stores::IsSet(target)) continue;
+    if (!target.HoldsObject()) continue;
     Variant online = n_.cached.TryGetPublicFolder(target);
-    if (stores::IsSet(online)) target = online;
+    if (online.HoldsObject()) target = online;
     if (Test([&] { return n_.classes.IsCachedPublicFolder(target); }) == Tri::True) continue;
     const std::string folderName = ValueOr([&] { return GetMember(target, "Name").ToString(); }, std::string());
 
@@ -169,9 +168,9 @@ std::int32_t FolderViews::RestoreViewsFromXML(const std::string& viewsFolderPath
 
     const std::string viewName = parts->viewName;
     Variant views = ValueOr([&] { return GetMember(target, "Views"); }, Variant::Nothing());
-    if (!stores::IsSet(views)) continue;
+    if (!views.HoldsObject()) continue;
     Variant view = ValueOr([&] { return CallMember(views, "Item", {Variant(viewName)}); }, Variant::Nothing());
-    if (!stores::IsSet(view)) {
+    if (!view.HoldsObject()) {
       view = ValueOr(
           [&] {
             return CallMember(views, "Add",
@@ -192,7 +191,7 @@ std::int32_t FolderViews::RestoreViewsFromXML(const std::string& viewsFolderPath
     if (!found) {
       --updated;
       std::string title = runtime::kProductTitle;
-      n_.boxes.Show("Failed to create view {" + viewName + "} on folder {" + folderName + "}!", kViewsExclamation,
+      n_.boxes.Show("Failed to create view {" + viewName + "} on folder {" + folderName + "}!", win::mb::Exclamation,
                     title);
     }
   }
@@ -206,18 +205,17 @@ std::int32_t FolderViews::RestoreViewsFromXML(const std::string& viewsFolderPath
     SetupDefaultViews(stores::QuorvelFolderOf(n_.objects));
   }
   std::string title = runtime::kProductTitle;
-  n_.boxes.Show("{" + std::to_string(processed) + "} views processed, {" + std::to_string(updated) +
-                    "} views updated.",
-                kViewsInformation, title);
+  n_.boxes.Show("{" + std::to_string(processed) + "} views processed, {" + std::to_string(updated) + "} views updated.",
+                win::mb::Information, title);
   return updated;
 }
 
 std::vector<Variant> FolderViews::DefaultViewFolders(const Variant& rootFolder) {
   std::vector<Variant> folders;
-  if (!stores::IsSet(rootFolder)) {
+  if (!rootFolder.HoldsObject()) {
     for (const FolderClassPtr& cls : n_.model.Folders().Classes()) {
       Variant folder = ValueOr([&] { return cls->Folder(); }, Variant::Nothing());
-      if (stores::IsSet(folder)) folders.push_back(folder);
+      if (folder.HoldsObject()) folders.push_back(folder);
     }
     return folders;
   }
@@ -236,7 +234,7 @@ std::vector<Variant> FolderViews::DefaultViewFolders(const Variant& rootFolder) 
           return CallMember(nameSpace, "GetFolderFromID", {Variant(parentId), Variant(storeId)});
         },
         Variant::Nothing());
-    if (stores::IsSet(folder)) folders.push_back(folder);
+    if (folder.HoldsObject()) folders.push_back(folder);
   }
   return folders;
 }
@@ -259,15 +257,15 @@ void FolderViews::SetupDefaultView(const Variant& folder) {
     CallMember(utils, "HrSetOneProp",
                {folder, Variant::Long(kResolveMethodTag), Variant::Long(kLastWriterWins), Variant(true)});
   });
-  if (!stores::IsSet(hidden)) return;
+  if (!hidden.HoldsObject()) return;
   const long count = ValueOr([&] { return GetMember(hidden, "Count").ToLong(); }, 0L);
   for (long i = 1; i <= count; ++i) {
     Variant item = ValueOr([&] { return CallMember(hidden, "Item", {Variant::Long(i)}); }, Variant::Nothing());
-    const bool named = Test([&] {
-                         return stores::IsSet(item) && GetMember(item, "Subject").ToString() == kProductViewName &&
-                                CallMember(item, "Fields", {Variant::Long(kViewsMessageClass)}).ToString() ==
-                                    outlook::kNamedViewClass;
-                       }) == Tri::True;
+    const bool named =
+        Test([&] {
+          return item.HoldsObject() && GetMember(item, "Subject").ToString() == kProductViewName &&
+                 CallMember(item, "Fields", {Variant::Long(kViewsMessageClass)}).ToString() == outlook::kNamedViewClass;
+        }) == Tri::True;
     if (!named) continue;
     Try([&] {
       const Variant entryId = CallMember(item, "Fields", {Variant::Long(kViewsEntryId)});

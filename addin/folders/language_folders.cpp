@@ -8,14 +8,13 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::folders {
 
 namespace {
 
-constexpr std::int32_t kRenameQuestion = 292;  // vbYesNo + vbQuestion + vbDefaultButton2
-constexpr std::int32_t kRenameYes = 6;
-constexpr std::int32_t kRenameExclamation = 48;
+constexpr std::int32_t kRenameQuestion = win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2;
 constexpr const char* kRenameTo = " to ";
 
 // The languages' own names, lower case, UTF-8.
@@ -82,7 +81,7 @@ bool LanguageFolders::RenameLanguageFolders(bool prompt) {
     const std::int32_t answer = n_.boxes.Show("Quorvel can translate your folder names based on your regional setting of " +
                                                   language + ". Rename your folders now?",
                                               kRenameQuestion, title);
-    if (answer != kRenameYes) return false;
+    if (answer != win::answer::Yes) return false;
   }
 
   const bool wasLoaded = ValueOr([&] { return n_.status.Loaded(); }, false);
@@ -100,8 +99,7 @@ bool LanguageFolders::RenameLanguageFolders(bool prompt) {
     FolderClassPtr cls = n_.model.Folders().Item(i);
     Variant folder = cls ? ValueOr([&] { return cls->Folder(); }, Variant::Nothing()) : Variant::Nothing();
     const bool inRootStore =
-        stores::IsSet(folder) &&
-        ValueOr([&] { return GetMember(folder, "StoreID").ToString() == rootStore; }, false);
+        folder.HoldsObject() && ValueOr([&] { return GetMember(folder, "StoreID").ToString() == rootStore; }, false);
     if (inRootStore) {
       const std::string name = FolderNameOf(folder);
       Try([&] { n_.status.SetStatusLine(n_.translator.Translate("Processing Folder {" + name + "}...")); });
@@ -115,7 +113,7 @@ bool LanguageFolders::RenameLanguageFolders(bool prompt) {
           Try([&] { n_.status.Hide(); });
           std::string title = runtime::kProductTitle;
           n_.boxes.Show("Unable to rename folder {" + FolderNameOf(folder) + "} to {" + newName + "}!",
-                        kRenameExclamation, title);
+                        win::mb::Exclamation, title);
           Try([&] { n_.status.ShowModeless(); });
           Pump();
         } else {

@@ -7,18 +7,15 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::folders {
 
 namespace {
 
-constexpr std::int32_t kRequiredAbortIgnore = 20;      // vbYesNo + vbCritical
-constexpr std::int32_t kRequiredYesNoCancel = 19;      // vbYesNoCancel + vbCritical
-constexpr std::int32_t kRequiredRemoveQuestion = 52;   // vbYesNo + vbExclamation
-constexpr std::int32_t kRequiredExclamation = 48;
-constexpr std::int32_t kRequiredYes = 6;
-constexpr std::int32_t kRequiredNo = 7;
-constexpr std::int32_t kRequiredCancel = 2;
+constexpr std::int32_t kRequiredAbortIgnore = win::mb::YesNo | win::mb::Critical;
+constexpr std::int32_t kRequiredYesNoCancel = win::mb::YesNoCancel | win::mb::Critical;
+constexpr std::int32_t kRequiredRemoveQuestion = win::mb::YesNo | win::mb::Exclamation;
 constexpr std::int32_t kRequiredTextField = 1;
 constexpr std::int32_t kRequiredClassTag = 0x001A001E;
 
@@ -38,7 +35,7 @@ FolderClassPtr ClassDefaultsForRequiredFolder::RestoreFolderDefaults(const Folde
 void RequiredFolder::Pump() { modQVL::DoEvents(n_.model.Services().tracer); }
 
 bool RequiredFolder::Require(const std::string& alias, const std::string& messageClass) {
-  if (stores::IsSet(ValueOr([&] { return n_.model.Directory().GetFolderByAlias(alias); }, Variant::Nothing())))
+  if (ValueOr([&] { return n_.model.Directory().GetFolderByAlias(alias); }, Variant::Nothing()).HoldsObject())
     return true;
   if (!ValueOr([&] { return n_.workstation.PropertyPageFound(); }, false)) {
     // The first button stops, the second goes on.
@@ -46,23 +43,23 @@ bool RequiredFolder::Require(const std::string& alias, const std::string& messag
         "The required folder {" + alias +
             "} cannot be found! Quorvel will not function correctly without this folder.",
         kRequiredAbortIgnore, {n_.translator.Translate("&Abort"), n_.translator.Translate("&Ignore")});
-    return answer == kRequiredNo;
+    return answer == win::answer::No;
   }
   const std::int32_t answer = n_.boxes.ShowMessage(
       "The required folder {" + alias +
           "} cannot be found! Quorvel will not be able to function correctly without this folder. Do you wish to "
           "locate and add the required folder to the Quorvel folder set now?",
       kRequiredYesNoCancel);
-  if (answer == kRequiredCancel) return true;
-  if (answer != kRequiredYes) return false;
+  if (answer == win::answer::Cancel) return true;
+  if (answer != win::answer::Yes) return false;
 
   bool result = false;
   // An error on the way is a failed set-up: the caller must not go on as if
   // the folder were there.
   if (!Try([&] { result = SetUp(alias, messageClass); })) {
-    n_.boxes.ShowMessage("Quorvel was unable to setup the required folder {" + alias +
-                             "}. Please contact your system administrator.",
-                         kRequiredExclamation);
+    n_.boxes.ShowMessage(
+        "Quorvel was unable to setup the required folder {" + alias + "}. Please contact your system administrator.",
+        win::mb::Exclamation);
     return false;
   }
   return result;
@@ -72,7 +69,7 @@ Variant RequiredFolder::ChooseFolder(const std::string& alias, const std::string
   for (;;) {
     if (n_.status.Loaded()) n_.status.Hide();
     Variant folder = CallMember(stores::NameSpaceOf(n_.objects), "PickFolder");
-    const bool picked = stores::IsSet(folder);
+    const bool picked = folder.HoldsObject();
     const std::string chosenAlias = picked ? n_.model.ByFolder().GetAliasByFolder(folder) : std::string();
     if (picked && !messageClass.empty() && chosenAlias.empty()) {
       const std::string folderClass = GetMember(folder, "DefaultMessageClass").ToString();
@@ -81,7 +78,7 @@ Variant RequiredFolder::ChooseFolder(const std::string& alias, const std::string
                                      ". The folder chosen has a message class of " + folderClass +
                                      ". This folder should be removed and recreated with the correct message "
                                      "class! Remove this folder now?",
-                                 kRequiredRemoveQuestion) == kRequiredYes) {
+                                 kRequiredRemoveQuestion) == win::answer::Yes) {
           CallMember(folder, "Delete");
         }
         continue;
@@ -92,7 +89,7 @@ Variant RequiredFolder::ChooseFolder(const std::string& alias, const std::string
     if (!chosenAlias.empty()) {
       n_.boxes.ShowMessage("The folder " + RequiredFolderName(folder) +
                                " has already been setup as an Quorvel Folder! Please select a different folder.",
-                           kRequiredExclamation);
+                           win::mb::Exclamation);
       continue;
     }
     return folder;
@@ -101,7 +98,7 @@ Variant RequiredFolder::ChooseFolder(const std::string& alias, const std::string
 
 bool RequiredFolder::SetUp(const std::string& alias, const std::string& messageClass) {
   Variant folder = ChooseFolder(alias, messageClass);
-  if (!stores::IsSet(folder)) return true;
+  if (!folder.HoldsObject()) return true;
 
   // The folder-location message, without definition fields: the restore of
   // the saved defaults writes them.
@@ -112,8 +109,7 @@ bool RequiredFolder::SetUp(const std::string& alias, const std::string& messageC
   Args classTag{Variant::Long(kRequiredClassTag)};
   Target(message).Let("Fields", classTag, Variant(stores::kFolderLocationClass));
   CallMember(message, "Save");
-  const bool found =
-      stores::IsSet(CallMember(GetMember(wrapper, "HiddenItems"), "Item", {Variant(alias)}));
+  const bool found = CallMember(GetMember(wrapper, "HiddenItems"), "Item", {Variant(alias)}).HoldsObject();
 
   if (found) {
     FolderClassPtr cls = n_.model.NewFolderClass();
@@ -128,9 +124,9 @@ bool RequiredFolder::SetUp(const std::string& alias, const std::string& messageC
   }
 
   if (!found || n_.model.ByFolder().GetAliasByFolder(folder) != alias) {
-    n_.boxes.ShowMessage("Quorvel was unable to setup the required folder {" + alias +
-                             "}. Please contact your system administrator.",
-                         kRequiredExclamation);
+    n_.boxes.ShowMessage(
+        "Quorvel was unable to setup the required folder {" + alias + "}. Please contact your system administrator.",
+        win::mb::Exclamation);
     return false;
   }
   return true;
@@ -138,11 +134,11 @@ bool RequiredFolder::SetUp(const std::string& alias, const std::string& messageC
 
 void RequiredFolder::ApplyFormTemplate(const std::string& alias, Variant& folder, FolderClassPtr& cls) {
   Variant forms = n_.model.Directory().GetFolderByAlias(kRequiredFormsAlias);
-  if (!stores::IsSet(forms)) return;
+  if (!forms.HoldsObject()) return;
   // The Items collection finds a template post by its subject; none is no error.
   Variant templateItem = ValueOr(
       [&] { return CallMember(GetMember(forms, "Items"), "Item", {Variant(alias + ".oft")}); }, Variant::Nothing());
-  if (!stores::IsSet(templateItem)) return;
+  if (!templateItem.HoldsObject()) return;
 
   n_.forms.PublishFormToFolder(templateItem);
   n_.status.ShowModeless();

@@ -4,6 +4,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/error_report.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -19,10 +20,7 @@ constexpr std::int32_t kDefaultsOutbox = 4;
 constexpr std::int32_t kDefaultsInbox = 6;
 constexpr std::int32_t kDefaultsCalendar = 9;
 
-bool DefaultsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 using DefaultsMember = runtime::WrapperMember;
-
 
 bool DefaultsIsContact(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
 
@@ -36,18 +34,18 @@ std::string DefaultsMessageClass(const Variant& item, bool& read) {
 Variant DefaultsAssociatedOf(const Variant& wrapper) {
   Variant associated = Variant::Nothing();
   Try([&] { associated = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Associated(); });
-  return DefaultsIsSet(associated) ? associated : Variant::Nothing();
+  return associated.HoldsObject() ? associated : Variant::Nothing();
 }
 
 void DefaultsSetAssociated(const Variant& wrapper, const Variant& item) {
-  runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociated(DefaultsIsSet(item) ? item : Variant::Nothing());
+  runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociated(item.HoldsObject() ? item : Variant::Nothing());
 }
 
 long DefaultsPendingChanges(const Variant& wrapper) {
   long count = 0;
   Try([&] {
     Variant changes = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).FieldChanges();
-    if (DefaultsIsSet(changes)) count = GetMember(changes, "Count").ToLong();
+    if (changes.HoldsObject()) count = GetMember(changes, "Count").ToLong();
   });
   return count;
 }
@@ -81,13 +79,13 @@ bool AssociatedDefaults::InDefaultFolder(const Variant& folder, std::initializer
 
 void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, kDefaultsModule, "SetItemClassDefaults");
-  if (!DefaultsIsSet(wrapper)) return;
+  if (!wrapper.HoldsObject()) return;
 
   auto failed = CaughtError([&] {
     runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
     if (!face.Alias().empty()) return;
     Variant item = face.ClassItem();
-    if (!DefaultsIsSet(item)) return;
+    if (!item.HoldsObject()) return;
     Variant folder = GetMember(item, "Parent");
     std::string alias;
     const std::string userStore = GetMember(n_.stores.GetCurrentUserStore(), "ID").ToString();
@@ -111,13 +109,13 @@ void AssociatedDefaults::SetItemClassDefaults(const Variant& wrapper) {
 
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
-    if (!DefaultsIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociatedAlias(n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")));
   });
 }
 
 void AssociatedDefaults::WriteDiagnostics(const Variant& item) {
-  Try([&] { modQVL::WriteErrorReport("modQVL.SafeEntryID(oClass.GetClassItem) = " + StoredEntryID(item)); });
+  Try([&] { modQVL::WriteErrorReport("modQVL.SafeEntryID(oClass.GetClassItem) = " + runtime::StoredEntryID(item)); });
   Try([&] {
     modQVL::WriteErrorReport("oClass.GetClassItem.EntryID             = " + GetMember(item, "EntryID").ToString());
   });
@@ -131,7 +129,7 @@ void AssociatedDefaults::WriteDiagnostics(const Variant& item) {
 bool AssociatedDefaults::SaveOpeningItem(const Variant& openingWrapper) {
   runtime::WrapperFace& opening = runtime::RequireAddinObject<runtime::WrapperFace>(openingWrapper);
   Variant openingItem = opening.ClassItem();
-  if (StoredEntryID(openingItem).empty()) {
+  if (runtime::StoredEntryID(openingItem).empty()) {
     // An unsaved contact is saved so that the new item can refer to it.
     bool read = false;
     if (DefaultsIsContact(DefaultsMessageClass(openingItem, read))) Try([&] { CallMember(openingItem, "Save"); });
@@ -154,8 +152,8 @@ Variant AssociatedDefaults::FirstLinkedItem(const Variant& item) {
   for (long i = 1; i <= count; ++i) {
     Variant linked = Variant::Nothing();
     Try([&] { linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); });
-    if (!DefaultsIsSet(linked)) continue;
-    if (!DefaultsIsSet(first)) first = linked;
+    if (!linked.HoldsObject()) continue;
+    if (!first.HoldsObject()) first = linked;
     std::string alias;
     Try([&] { alias = n_.itemAliases.GetFolderAliasByItem(linked); });
     if (alias == "Contacts") return linked;
@@ -186,37 +184,38 @@ bool AssociatedDefaults::SetAssociated(const Variant& wrapper) {
       Try([&] { DefaultsSetAssociated(wrapper, opening); });
     } else {
       if (n_.tracer.LoggingOn) WriteDiagnostics(item);
-      if (StoredEntryID(item).empty()) {
+      if (runtime::StoredEntryID(item).empty()) {
         Variant openingWrapper = Variant::Nothing();
         Try([&] {
           bool anyKey = false;
           openingWrapper = n_.inspectors.GetItemClassFromItem(opening, anyKey, n_.identity);
         });
         bool goOn = true;
-        if (DefaultsIsSet(openingWrapper)) Try([&] { goOn = SaveOpeningItem(openingWrapper); });
+        if (openingWrapper.HoldsObject()) Try([&] { goOn = SaveOpeningItem(openingWrapper); });
         if (!goOn) return false;
 
         bool bySearch = false;
         Try([&] {
           Variant control = n_.opening.ActiveFormControl();
-          bySearch = DefaultsIsSet(control) && vb::Like(LowerAscii(GetMember(control, "Tag").ToString()), "*search*");
+          bySearch = control.HoldsObject() && vb::Like(LowerAscii(GetMember(control, "Tag").ToString()), "*search*");
         });
         // An item opened from a search control is no item of the search's.
-        if (!StoredEntryID(opening).empty() && !bySearch) Try([&] { DefaultsSetAssociated(wrapper, opening); });
+        if (!runtime::StoredEntryID(opening).empty() && !bySearch)
+          Try([&] { DefaultsSetAssociated(wrapper, opening); });
       }
     }
   }
 
   // A new item without one takes an item it links to, a contact first.
   Try([&] {
-    if (DefaultsIsSet(DefaultsAssociatedOf(wrapper)) || !StoredEntryID(item).empty()) return;
+    if (DefaultsAssociatedOf(wrapper).HoldsObject() || !runtime::StoredEntryID(item).empty()) return;
     Variant linked = FirstLinkedItem(item);
-    if (DefaultsIsSet(linked)) DefaultsSetAssociated(wrapper, linked);
+    if (linked.HoldsObject()) DefaultsSetAssociated(wrapper, linked);
   });
 
   Try([&] {
     Variant associated = DefaultsAssociatedOf(wrapper);
-    if (!DefaultsIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     runtime::WrapperFace& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
     if (!face.AssociatedAlias().empty()) return;
     if (InDefaultFolder(GetMember(associated, "Parent"), {kDefaultsInbox, kDefaultsOutbox})) {
@@ -230,10 +229,10 @@ Variant AssociatedDefaults::CommonAssociatedProperty(const Variant& wrapper, con
   modQVL::TraceScope trace(n_.tracer, kDefaultsModule, "CommonAssociatedProperty");
   auto failed = CaughtError([&] {
     std::string alias;
-    if (DefaultsIsSet(associated)) {
+    if (associated.HoldsObject()) {
       bool anyKey = false;
       Variant associatedWrapper = n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity);
-      alias = DefaultsIsSet(associatedWrapper) ? runtime::RequireAddinObject<runtime::WrapperFace>(associatedWrapper).Alias()
+      alias = associatedWrapper.HoldsObject() ? runtime::RequireAddinObject<runtime::WrapperFace>(associatedWrapper).Alias()
                                                : n_.aliases.GetAliasByFolder(GetMember(associated, "Parent"));
     }
     runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetAssociatedAlias(alias);

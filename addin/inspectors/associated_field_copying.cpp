@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kCopyModule = "modQVL";
 
-bool CopyIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // VB's `value = ""`: no value, or a text of length 0.
 bool CopyIsEmptyText(const Variant& value) { return value.IsEmpty() || (value.IsString() && value.AsString().empty()); }
 
@@ -31,7 +29,7 @@ bool CopyIsZero(const Variant& value) {
 
 // The number of aliases a folder class joins; 0 for Nothing.
 long CopyAssociationCount(const Variant& folderClass) {
-  if (!CopyIsSet(folderClass)) return 0;
+  if (!folderClass.HoldsObject()) return 0;
   return static_cast<long>(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations.size());
 }
 
@@ -101,7 +99,7 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
   modQVL::TraceScope trace(n_.tracer, kCopyModule, "ReturnDefaultFields");
   auto failed = CaughtError([&] {
     const Variant own = n_.folderClasses.FolderClassByAlias(alias, "");
-    if (CopyIsSet(own) && CopyAssociationCount(own) == 2) {
+    if (own.HoldsObject() && CopyAssociationCount(own) == 2) {
       if (CopyAssociation(own, 2) == associatedAlias) {
         n_.writers.WriteAssociatedFields(own, associated, item);
       } else {
@@ -111,7 +109,7 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
     }
     const Variant pair = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
     // A saved item keeps its fields: the pair's fields are a new item's start.
-    if (!CopyIsSet(pair) || CopyAssociationCount(pair) != 2 || !StoredEntryID(item).empty()) return;
+    if (!pair.HoldsObject() || CopyAssociationCount(pair) != 2 || !runtime::StoredEntryID(item).empty()) return;
     if (CopyAssociation(pair, 1) == associatedAlias && CopyAssociation(pair, 2) == alias) {
       n_.writers.WriteAssociatedFields(pair, associated, item);
     } else {
@@ -132,13 +130,13 @@ std::string AssociatedFieldCopy::AssociatedFieldAndItemField(const Variant& item
   std::string result;
   auto failed = CaughtError([&] {
     Variant wrapper = Variant::Nothing();
-    if (CopyIsSet(itemOrWrapper) && vb::Like(itemOrWrapper.AsObject()->TypeName(), "cls*")) {
+    if (itemOrWrapper.HoldsObject() && vb::Like(itemOrWrapper.AsObject()->TypeName(), "cls*")) {
       wrapper = itemOrWrapper;
-    } else if (CopyIsSet(itemOrWrapper)) {
+    } else if (itemOrWrapper.HoldsObject()) {
       bool anyKey = false;
       wrapper = n_.inspectors.GetItemClassFromItem(itemOrWrapper, anyKey, n_.identity);
     }
-    if (!CopyIsSet(wrapper)) return;
+    if (!wrapper.HoldsObject()) return;
     auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
     if (!(face && face->Answers(runtime::WrapperMember::Associated)) && !HasMember(wrapper, associatedField) &&
         !HasMember(wrapper, itemField)) {
@@ -146,7 +144,7 @@ std::string AssociatedFieldCopy::AssociatedFieldAndItemField(const Variant& item
     }
     runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
     const Variant associated = w.Associated();
-    if (!CopyIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     result = n_.fields.FormFieldValue(associated, associatedField).Text();
     const std::string own = n_.fields.FormFieldValue(w.ClassItem(), itemField).Text();
     if (!own.empty()) result += ", " + own;

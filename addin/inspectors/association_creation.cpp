@@ -4,6 +4,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -12,8 +13,6 @@
 namespace qv::inspectors {
 
 namespace {
-
-bool CreationIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 }  // namespace
 
@@ -28,7 +27,7 @@ void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& exi
     runtime::WrapperFace& w = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
     const std::string alias = w.Alias();
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
-    if (!CreationIsSet(folderClass)) return;
+    if (!folderClass.HoldsObject()) return;
 
     Variant associating = Variant::Nothing();
     Variant associated = Variant::Nothing();
@@ -44,31 +43,32 @@ void AssociationCreation::CreateAssociation(const Variant& wrapper, Variant& exi
       const std::string associatedAlias = w.AssociatedAlias();
       if (associatedAlias.empty()) return;
       const Variant pairClass = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
-      if (CreationIsSet(pairClass) && AssociationCount(pairClass) == 0) return;
+      if (pairClass.HoldsObject() && AssociationCount(pairClass) == 0) return;
       associating = w.Associated();
       associated = w.ClassItem();
       existing = Variant::Nothing();
     }
-    if (CreationIsSet(associating) && CreationIsSet(associated)) Join(wrapper, associating, associated, existing);
+    if (associating.HoldsObject() && associated.HoldsObject()) Join(wrapper, associating, associated, existing);
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "CreateAssociation", *failed);
 }
 
 void AssociationCreation::Join(const Variant& wrapper, const Variant& associating, const Variant& associated,
                                Variant& existing) {
-  if (StoredEntryID(associating).empty()) Save(associating);
-  if (StoredEntryID(associated).empty() && vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) {
+  if (runtime::StoredEntryID(associating).empty()) Save(associating);
+  if (runtime::StoredEntryID(associated).empty() &&
+      vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) {
     // A contact open in a window of its own is saved by its window.
     bool anyKey = false;
-    if (!CreationIsSet(n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity))) Save(associated);
+    if (!n_.inspectors.GetItemClassFromItem(associated, anyKey, n_.identity).HoldsObject()) Save(associated);
   }
-  if (CreationIsSet(existing)) Save(existing);
+  if (existing.HoldsObject()) Save(existing);
 
   AssociationItemRequest request{associating, associated, existing, true, true, wrapper, false, false};
   n_.associationItems.CreateAssociationItem(request);
   existing = request.existing;
 
-  if (!CreationIsSet(wrapper)) {
+  if (!wrapper.HoldsObject()) {
     Save(associating);
     return;
   }
@@ -76,7 +76,7 @@ void AssociationCreation::Join(const Variant& wrapper, const Variant& associatin
   // wrapper item's EntryID. A blank value of a new item is no EntryID: the
   // wrapper's item still unsaved is in its own first write, and saving it
   // again from here would write it inside that write.
-  const std::string wrapperItemId = StoredEntryID(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem());
+  const std::string wrapperItemId = runtime::StoredEntryID(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem());
   const Variant associatedValue = GetMember(associated, "");
   if (wrapperItemId.empty() || associatedValue.Text() != wrapperItemId) {
     Save(associating);

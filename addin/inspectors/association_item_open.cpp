@@ -13,8 +13,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool ItemOpenIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The item's user property of that name, Nothing when it has none.
 Variant ItemOpenUserProperty(const Variant& item, const std::string& name) {
   return CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
@@ -30,7 +28,7 @@ std::string ItemOpenPropertyText(const Variant& item, const std::string& name) {
 Variant ItemOpenFieldValue(const Variant& item, const std::string& field) {
   if (HasMember(item, field)) return GetMember(item, field);
   const Variant property = ItemOpenUserProperty(item, field);
-  return ItemOpenIsSet(property) ? GetMember(property, "Value") : Variant("");
+  return property.HoldsObject() ? GetMember(property, "Value") : Variant("");
 }
 
 // Whether an opening item not stored yet names anything worth saving: one
@@ -45,7 +43,7 @@ bool ItemOpenWorthSaving(const Variant& item) {
 
 void AssociationHelpers::EnableButton(const Variant& wrapper, const char* name, bool enabled) {
   const Variant button = n_.controls.GetControlByName(wrapper, name);
-  if (ItemOpenIsSet(button)) LetMember(button, "Enabled", Variant(enabled));
+  if (button.HoldsObject()) LetMember(button, "Enabled", Variant(enabled));
 }
 
 bool AssociationHelpers::AssociationItemOpen(const Variant& wrapper, const Variant& associationItem,
@@ -54,7 +52,7 @@ bool AssociationHelpers::AssociationItemOpen(const Variant& wrapper, const Varia
   bool result = true;
   const auto failed = CaughtError([&] {
     // An existing association is complete once it links its two entities.
-    if (!StoredEntryID(associationItem).empty()) {
+    if (!runtime::StoredEntryID(associationItem).empty()) {
       const auto rows = n_.links.LinkedEntryIDs(associationItem).size();
       const std::int32_t links = GetMember(GetMember(associationItem, "Links"), "Count").ToLong();
       const bool complete = links >= 2 || rows >= 2;
@@ -62,27 +60,27 @@ bool AssociationHelpers::AssociationItemOpen(const Variant& wrapper, const Varia
       EnableButton(wrapper, kAssociatedEntityButton, !complete);
       return;
     }
-    if (!ItemOpenIsSet(associated)) {
+    if (!associated.HoldsObject()) {
       EnableButton(wrapper, kAssociatingEntityButton, false);
       EnableButton(wrapper, kAssociatedEntityButton, false);
       return;
     }
-    if (StoredEntryID(associated).empty()) {
+    if (runtime::StoredEntryID(associated).empty()) {
       if (ItemOpenWorthSaving(associated)) Try([&] { Save(associated); });
-      if (StoredEntryID(associated).empty()) {
+      if (runtime::StoredEntryID(associated).empty()) {
         runtime::ShowMessage(n_.boxes, kAssociatingItemNotSaved, 48);
         result = false;
         return;
       }
     }
-    if (!ItemOpenIsSet(n_.controls.GetControlByName(wrapper, kAssociatingEntityButton)) &&
-        !ItemOpenIsSet(n_.controls.GetControlByName(wrapper, kAssociatedEntityButton))) {
+    if (!n_.controls.GetControlByName(wrapper, kAssociatingEntityButton).HoldsObject() &&
+        !n_.controls.GetControlByName(wrapper, kAssociatedEntityButton).HoldsObject()) {
       runtime::ShowMessage(n_.boxes, kInvalidAssociationForm, 48);
       result = false;
       return;
     }
 
-    const std::string associatedId = StoredEntryID(associated);
+    const std::string associatedId = runtime::StoredEntryID(associated);
     LetMember(associationItem, "Account", Variant(associatedId));
     n_.pump.DoEvents(wrapper);
 
@@ -126,7 +124,7 @@ void AssociationHelpers::AssociationRelationship(const Variant& associationItem)
                                ItemOpenPropertyText(associationItem, associatedEntity);
     LetMember(associationItem, "FileAs", Variant(fileAs));
     const Variant association = ItemOpenUserProperty(associationItem, prefix + "Association");
-    if (ItemOpenIsSet(association)) LetMember(association, "Value", Variant(fileAs));
+    if (association.HoldsObject()) LetMember(association, "Value", Variant(fileAs));
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "AssociationRelationship", *failed);
 }

@@ -13,8 +13,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool LinkIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The field that names an item when its folder class names none.
 constexpr const char* kLinkDefaultNameField = "FullName";
 
@@ -24,7 +22,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
                                          const std::string& associatedAlias, const std::string& alias) {
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "AssociationLink");
   const auto failed = CaughtError([&] {
-    if (!LinkIsSet(associated) || !LinkIsSet(item)) return;
+    if (!associated.HoldsObject() || !item.HoldsObject()) return;
     if (vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*")) {
       const Variant links = GetMember(associated, "Links");
       if (GetMember(links, "Count").ToLong() >= 1) {
@@ -36,7 +34,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
       } else {
         std::string nameField;
         const Variant itemClass = n_.folderClasses.FolderClassByAlias(alias, "");
-        if (LinkIsSet(itemClass)) nameField = runtime::RequireAddinObject<runtime::FolderClassFace>(itemClass).DefaultField();
+        if (itemClass.HoldsObject()) nameField = runtime::RequireAddinObject<runtime::FolderClassFace>(itemClass).DefaultField();
         if (nameField.empty()) nameField = kLinkDefaultNameField;
         const Variant pairClass = n_.folderClasses.FolderClassByAlias(associatedAlias, "");
         if (AssociationCount(pairClass) == 2) {
@@ -44,7 +42,7 @@ void AssociationHelpers::AssociationLink(const Variant& associated, const Varian
           const std::string side = AssociationAlias(pairClass, 1) == alias ? "Associating" : "Associated";
           const std::string prefix = Prefix();
           n_.properties.WriteUserProperty(associated, prefix + side + "Entity", GetMember(item, nameField));
-          n_.properties.WriteUserProperty(associated, prefix + side + "EntryID", Variant(StoredEntryID(item)));
+          n_.properties.WriteUserProperty(associated, prefix + side + "EntryID", Variant(runtime::StoredEntryID(item)));
         }
       }
       n_.pump.DoEvents(Variant::Nothing());

@@ -1,5 +1,4 @@
 #include "addin/inspectors/association_helpers.h"
-
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
@@ -14,10 +13,8 @@ namespace qv::inspectors {
 
 namespace {
 
-bool NewItemsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool NewItemsSameObject(const Variant& a, const Variant& b) {
-  return NewItemsIsSet(a) && NewItemsIsSet(b) && a.AsObject() == b.AsObject();
+  return a.HoldsObject() && b.HoldsObject() && a.AsObject() == b.AsObject();
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
     const std::string itemId = w.ItemID();
     const std::string trimmed = vb::Trim(itemId);
     if (!trimmed.empty() && !modQVL::IsItemIDNew(n_.tracer, trimmed)) return;
-    const std::string entryId = StoredEntryID(item);
+    const std::string entryId = runtime::StoredEntryID(item);
 
     for (std::int32_t i = 1; i <= open.Count(); ++i) {
       const Variant entry = open.Item(Variant(i));
@@ -52,7 +49,7 @@ void AssociationHelpers::WriteNewItemID(const Variant& wrapper, const Variant& i
         runtime::RequireAddinObject<runtime::WrapperFace>(entry).SetItemID(entryId);
         w.SetItemID(entryId);
       }
-      if (!NewItemsIsSet(controls)) return;
+      if (!controls.HoldsObject()) return;
       // A closing action pending: the window goes, its view controls need no
       // refresh.
       bool closing = false;
@@ -68,7 +65,7 @@ void AssociationHelpers::WriteItem(const Variant& wrapper, const Variant& /*item
   const auto failed = CaughtError([&] {
     const std::string itemId = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ItemID();
     if (!itemId.empty() && !modQVL::IsItemIDNew(n_.tracer, itemId)) return;
-    if (!NewItemsIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     Variant existing = Variant::Nothing();
     n_.creation.CreateAssociation(wrapper, existing);
   });

@@ -14,8 +14,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool OpenEventIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The user's default folders that give an item without a folder alias its
 // alias (olFolderCalendar, olFolderOutbox, olFolderTasks).
 constexpr std::int32_t kOpenEventCalendar = 9;
@@ -54,7 +52,7 @@ std::string AssociationHelpers::Prefix() {
 }
 
 bool AssociationHelpers::IsNew(const Variant& item) {
-  const std::string entryId = StoredEntryID(item);
+  const std::string entryId = runtime::StoredEntryID(item);
   return entryId.empty() || modQVL::IsItemIDNew(n_.tracer, entryId);
 }
 
@@ -64,11 +62,11 @@ void AssociationHelpers::Save(const Variant& item) {
 }
 
 std::string AssociationHelpers::AliasOfDefaultFolder(const Variant& item) {
-  const std::string folderId = StoredEntryID(GetMember(item, "Parent"));
+  const std::string folderId = runtime::StoredEntryID(GetMember(item, "Parent"));
   if (folderId.empty()) return {};
   const Variant nameSpace = GetMember(n_.objects.Application, "Session");
   auto isDefault = [&](std::int32_t which) {
-    return StoredEntryID(CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(which)})) == folderId;
+    return runtime::StoredEntryID(CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(which)})) == folderId;
   };
   if (isDefault(kOpenEventCalendar)) return "Appointments";
   if (isDefault(kOpenEventOutbox)) return n_.systemAliases.SystemFolderAlias("E-mail");
@@ -87,13 +85,13 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
     const std::string associatedAlias = w.AssociatedAlias();
     if (alias.empty()) alias = AliasOfDefaultFolder(item);
 
-    if (!OpenEventIsSet(associated) || n_.activation.ActivateFromFolder()) return;
+    if (!associated.HoldsObject() || n_.activation.ActivateFromFolder()) return;
     if (!IsNew(item)) return;
 
-    if (StoredEntryID(associated).empty()) {
+    if (runtime::StoredEntryID(associated).empty()) {
       steps.skipping = true;
       Try([&] { Save(associated); });
-      if (StoredEntryID(associated).empty()) {
+      if (runtime::StoredEntryID(associated).empty()) {
         runtime::ShowMessage(n_.boxes, kUnableToSaveExistingItem, 48);
         result = false;
         return;
@@ -103,7 +101,7 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
     // The fields the folder classes define for the two items.
     steps.Run([&] {
       const Variant folderClass = n_.folderClasses.FolderClassByAlias(alias, "");
-      if (steps.Holds([&] { return OpenEventIsSet(folderClass) &&
+      if (steps.Holds([&] { return folderClass.HoldsObject() &&
                                        runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields;
                               })) {
         n_.fieldCopying.ReturnCustomFields(item, associated);
@@ -114,15 +112,15 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
     TakeOverLinks(associated, item, alias, associatedAlias, steps.skipping);
 
     steps.Run([&] { n_.fieldCopying.ReturnDefaultField(item, associated, alias); });
-    if (steps.Holds([&] { return !StoredEntryID(item).empty(); })) return;
+    if (steps.Holds([&] { return !runtime::StoredEntryID(item).empty(); })) return;
 
     // A new item keeps its opening item's EntryID in the pair's key field.
     steps.Run([&] {
       const Variant pairClass = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
-      if (!OpenEventIsSet(pairClass)) return;
+      if (!pairClass.HoldsObject()) return;
       const std::string keyField = runtime::RequireAddinObject<runtime::FolderClassFace>(pairClass).AssociatedKeyField();
       if (steps.Holds([&] { return !keyField.empty() && AssociationCount(pairClass) == 0; })) {
-        n_.properties.WriteUserProperty(item, keyField, Variant(StoredEntryID(associated)));
+        n_.properties.WriteUserProperty(item, keyField, Variant(runtime::StoredEntryID(associated)));
       }
     });
   });
@@ -137,7 +135,7 @@ void AssociationHelpers::TakeOverLinks(const Variant& associated, const Variant&
   Variant pairClass = Variant::Nothing();
   steps.Run([&] { pairClass = n_.folderClasses.FolderClassByAlias(associatedAlias, alias); });
 
-  if (OpenEventIsSet(pairClass)) {
+  if (pairClass.HoldsObject()) {
     // A pair joined by an association folder of its own gets its links there.
     steps.Run([&] {
       if (steps.Holds([&] {

@@ -12,16 +12,14 @@ namespace qv {
 
 namespace {
 
-bool InspectorIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool InspectorSame(const Variant& a, const Variant& b) {
-  return InspectorIsSet(a) && InspectorIsSet(b) && a.AsObject() == b.AsObject();
+  return a.HoldsObject() && b.HoldsObject() && a.AsObject() == b.AsObject();
 }
 
 // The kind of item, as VB's TypeOf tells it: by the object's class, which
 // can be told even of an item that can no longer be read.
 bool InspectorItemIs(const Variant& item, const char* typeName) {
-  return InspectorIsSet(item) && item.AsObject()->TypeName() == typeName;
+  return item.HoldsObject() && item.AsObject()->TypeName() == typeName;
 }
 
 std::string InspectorCaption(const Variant& window) { return GetMember(window, "Caption").ToString(); }
@@ -39,10 +37,10 @@ clsInspector::clsInspector(const inspectors::InspectorWrapperNeighbours& neighbo
 clsInspector::~clsInspector() {
   sink_.Disconnect();
   const Variant window = ActiveInspector();
-  if (!InspectorIsSet(window) || n_.alive.expired()) return;
+  if (!window.HoldsObject() || n_.alive.expired()) return;
   Try([&] {
     Variant active = n_.activeWindow.ActiveInspector();
-    if (!InspectorIsSet(active)) return;
+    if (!active.HoldsObject()) return;
     if (InspectorCaption(active) == InspectorCaption(window)) n_.activeWindow.SetActiveInspector(Variant::Nothing());
   });
 }
@@ -54,7 +52,7 @@ Variant clsInspector::ActiveInspector() const {
 
 void clsInspector::SetActiveInspector(const Variant& window) {
   Unhook();
-  if (!InspectorIsSet(window)) return;
+  if (!window.HoldsObject()) return;
   window_ = window.AsObject();
   if (auto client = std::dynamic_pointer_cast<outlook::ClientWindow>(window.AsObject())) {
     // The window's events keep this object alive until its close unhooks it
@@ -95,7 +93,7 @@ void clsInspector::OnActivate() {
   modQVL::TraceScope trace(n_.tracer, kInspectorModule, "oInspector_Activate");
   Variant active = Variant::Nothing();
   Try([&] { active = n_.activeWindow.ActiveInspector(); });
-  if (!InspectorIsSet(active)) {
+  if (!active.HoldsObject()) {
     Try([&] { n_.activeWindow.SetActiveInspector(ActiveInspector()); });
   } else {
     // Another window of the same item (or one whose caption cannot be
@@ -108,11 +106,11 @@ void clsInspector::OnActivate() {
       Variant ownItem = Variant::Nothing();
       Try([&] { activeItem = GetMember(active, "CurrentItem"); });
       Try([&] { ownItem = GetMember(own, "CurrentItem"); });
-      const std::string activeId = inspectors::StoredEntryID(activeItem);
-      keepRecord = !activeId.empty() && activeId == inspectors::StoredEntryID(ownItem);
+      const std::string activeId = runtime::StoredEntryID(activeItem);
+      keepRecord = !activeId.empty() && activeId == runtime::StoredEntryID(ownItem);
     }
     if (!keepRecord) {
-      if (!InspectorIsSet(own)) return;
+      if (!own.HoldsObject()) return;
       Try([&] { n_.activeWindow.SetActiveInspector(own); });
     }
   }
@@ -133,7 +131,7 @@ Variant clsInspector::ItemWrapperOf(const Variant& item) {
     bool entryIdOnly = false;
     wrapper = n_.inspectors.GetItemClassFromItem(item, entryIdOnly, n_.identity);
   });
-  if (InspectorIsSet(wrapper) || !InspectorIsSet(item)) return wrapper;
+  if (wrapper.HoldsObject() || !item.HoldsObject()) return wrapper;
   // An item that can no longer be read (moved or deleted) has neither
   // EntryID nor search key: its wrapper is the one that holds this item.
   Try([&] {
@@ -172,7 +170,7 @@ void clsInspector::OnClose() {
 
   // A sent mail whose own Close and Send did not run is not ended here.
   bool throughWrapper = true;
-  if (InspectorItemIs(item, "MailItem") && !itemCloseEvent_ && !inspectors::StoredEntryID(item).empty() &&
+  if (InspectorItemIs(item, "MailItem") && !itemCloseEvent_ && !runtime::StoredEntryID(item).empty() &&
       Holds([&] { return GetMember(item, "Sent").ToBool(); })) {
     throughWrapper = false;
   }
@@ -180,21 +178,21 @@ void clsInspector::OnClose() {
   mod2007::CleanUpCommandBars(n_.tracer, window);
 
   if (!alias_.empty() && InspectorItemIs(item, "ContactItem")) {
-    if (!inspectors::StoredEntryID(item).empty()) Try([&] { n_.recentItems.AddItemToRecentList(alias_, item); });
+    if (!runtime::StoredEntryID(item).empty()) Try([&] { n_.recentItems.AddItemToRecentList(alias_, item); });
     Try([&] { n_.nameParser.SetNameParserStyle(""); });
   }
 
   if (throughWrapper) {
     const Variant wrapper = ItemWrapperOf(item);
     bool ended = false;
-    if (!itemId_.empty() && InspectorIsSet(wrapper)) {
+    if (!itemId_.empty() && wrapper.HoldsObject()) {
       // The entry is the one that holds this wrapper, whatever its key: a
       // new item's wrapper stays under its search key after the first save.
       if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) Try([&] { face->ShutDown(); });
       ended = n_.inspectors.RemoveEntryOf(wrapper);
     }
     // A wrapper that ended in its item's own Close has nothing left to close.
-    if (!ended && InspectorIsSet(wrapper)) {
+    if (!ended && wrapper.HoldsObject()) {
       Try([&] { n_.closing.CloseItem(wrapper, n_.inspectors.OpenWrappers(), false, true); });
     }
   }
@@ -203,7 +201,7 @@ void clsInspector::OnClose() {
 
   if (!OtherItemWindowsOpen(window)) {
     Try([&] {
-      if (InspectorIsSet(n_.activeWindow.ActiveInspector())) n_.activeWindow.SetActiveInspector(Variant::Nothing());
+      if (n_.activeWindow.ActiveInspector().HoldsObject()) n_.activeWindow.SetActiveInspector(Variant::Nothing());
     });
   }
 

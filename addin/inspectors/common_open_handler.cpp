@@ -5,6 +5,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -22,8 +23,6 @@ constexpr const char* kOpenModule = "modQVL";
 constexpr const char* kOpenProcedure = "CommonOpenEventHandler";
 constexpr const char* kOpenCancelDefault = "CancelDefault=False";
 constexpr std::int32_t kOpenSaveAndNewId = 1665;
-
-bool OpenIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 bool OpenLike(const std::string& text, const char* pattern) { return vb::Like(text, pattern); }
 
@@ -65,15 +64,15 @@ void CommonOpenHandler::CommonOpenEventHandler(const Variant& wrapper) {
 
   Variant item = Variant::Nothing();
   Try([&] { item = w->ClassItem(); });
-  const bool isNew = StoredEntryID(item).empty();
+  const bool isNew = runtime::StoredEntryID(item).empty();
   if (w->Answers(WrapperMember::NewItem)) Try([&] { w->SetNewItem(isNew); });
 
   if (!alias.empty()) {
     Variant folderClass = Variant::Nothing();
     Try([&] { folderClass = n_.folderClasses.FolderClassByAlias(alias); });
     // A new item has no links to repair yet.
-    if (!isNew && OpenIsSet(folderClass)) RepairIfCandidate(wrapper, item, folderClass);
-    if (OpenIsSet(folderClass)) ApplyFolderClass(wrapper, item, alias, folderClass, isNew);
+    if (!isNew && folderClass.HoldsObject()) RepairIfCandidate(wrapper, item, folderClass);
+    if (folderClass.HoldsObject()) ApplyFolderClass(wrapper, item, alias, folderClass, isNew);
   }
 
   bool wrapsButtons = alias == "E-Mail";
@@ -92,7 +91,7 @@ void CommonOpenHandler::RepairIfCandidate(const Variant& wrapper, const Variant&
     Variant folder = cls.Folder();
     if (cls.LinksToolBar) {
       candidate = !OpenLike(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*");
-    } else if (OpenIsSet(folder)) {
+    } else if (folder.HoldsObject()) {
       const std::string folderClassName = GetMember(folder, "DefaultMessageClass").ToString();
       candidate = OpenLike(folderClassName, "IPM.Task*") || OpenLike(folderClassName, "IPM.Appointment*") ||
                   OpenLike(folderClassName, "IPM.Activity*");
@@ -115,7 +114,7 @@ void CommonOpenHandler::ApplyFolderClass(const Variant& wrapper, const Variant& 
   Try([&] {
     WrapperFace& w = runtime::RequireAddinObject<WrapperFace>(wrapper);
     Variant associated = w.Associated();
-    if (!OpenIsSet(associated) || !isNew) return;
+    if (!associated.HoldsObject() || !isNew) return;
     FolderClassFace& cls = runtime::RequireAddinObject<FolderClassFace>(folderClass);
     if (!cls.Associations.empty()) return;
     if (!cls.GetAssociatingFields) return;
@@ -165,7 +164,7 @@ void CommonOpenHandler::RefreshNewLinks(const Variant& wrapper, const Variant& i
       Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item");
       // A linked item that cannot be opened now is kept as a link: removing
       // it would lose it for good.
-      if (!OpenIsSet(linked)) return;
+      if (!linked.HoldsObject()) return;
       CallMember(links, "Remove", {Variant::Long(1)});
       CallMember(links, "Add", {linked});
       const std::string company = GetMember(linked, "CompanyName").ToString();
@@ -207,13 +206,13 @@ void CommonOpenHandler::WrapButtons(const Variant& wrapper, const Variant& item,
   for (std::int32_t id : OpenButtonIds(alias, messageClass, version)) {
     Variant control = Variant::Nothing();
     Try([&] { control = OpenFindStandardControl(GetMember(GetMember(item, "GetInspector"), "CommandBars"), id); });
-    if (!OpenIsSet(control) && OpenLike(version, "9*")) {
+    if (!control.HoldsObject() && OpenLike(version, "9*")) {
       Try([&] {
         Variant editor = GetMember(GetMember(item, "GetInspector"), "WordEditor");
         control = OpenFindStandardControl(GetMember(editor, "CommandBars"), id);
       });
     }
-    if (!OpenIsSet(control)) continue;
+    if (!control.HoldsObject()) continue;
     Try([&] {
       if (!OpenLike(control.AsObject()->TypeName(), "CommandBarButton*")) return;
       const Variant button = n_.buttons.NewButtonWrapper();
@@ -237,13 +236,13 @@ void CommonOpenHandler::WrapButtons(const Variant& wrapper, const Variant& item,
 void CommonOpenHandler::ApplyCreateRight(const Variant& item, const std::string& alias) {
   Variant control = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "FindControl",
                                {Variant::Missing(), Variant::Long(kOpenSaveAndNewId)});
-  if (!OpenIsSet(control) || alias.empty()) return;
+  if (!control.HoldsObject() || alias.empty()) return;
   Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
-  if (!OpenIsSet(folderClass)) return;
+  if (!folderClass.HoldsObject()) return;
   bool canCreate = n_.folders.MessageCanCreate(runtime::RequireAddinObject<FolderClassFace>(folderClass).Folder());
   if (canCreate) {
     Variant pair = n_.folderClasses.FolderClassByAlias(alias, alias);
-    if (OpenIsSet(pair)) canCreate = n_.folders.MessageCanCreate(runtime::RequireAddinObject<FolderClassFace>(pair).Folder());
+    if (pair.HoldsObject()) canCreate = n_.folders.MessageCanCreate(runtime::RequireAddinObject<FolderClassFace>(pair).Folder());
   }
   Try([&] { LetMember(control, "Enabled", Variant(canCreate)); });
 }

@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::inspectors {
 
@@ -16,11 +17,8 @@ namespace {
 
 constexpr const char* kSaveModule = "modQVL";
 constexpr const char* kSaveProcedure = "CommonSaveEventHandler";
-constexpr std::int32_t kSaveExclamation = 48;
 constexpr std::int32_t kSaveTextProperty = 1;  // olText
 constexpr std::int32_t kSaveTextFieldClass = 8;  // CDO's vbString
-
-bool SaveIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 // Someone else saved the item after this object read it.
 bool SaveIsConflict(const AutomationError& e) { return vb::Like(e.Description(), "*message has been changed*"); }
@@ -42,7 +40,7 @@ bool SaveRequiredFieldMissing(const AutomationError& e) {
 }  // namespace
 
 void CommonSaveHandler::Resolve(const Variant& itemClass, SaveCall& call) {
-  const std::string type = SaveIsSet(itemClass) ? vb::LCase(itemClass.AsObject()->TypeName()) : std::string();
+  const std::string type = itemClass.HoldsObject() ? vb::LCase(itemClass.AsObject()->TypeName()) : std::string();
   if (vb::Like(type, "cls*")) {
     call.wrapper = itemClass;
     call.item = runtime::RequireAddinObject<runtime::WrapperFace>(itemClass).ClassItem();
@@ -56,7 +54,7 @@ void CommonSaveHandler::Resolve(const Variant& itemClass, SaveCall& call) {
   auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(call.wrapper);
   if (wrapper && wrapper->Answers(runtime::WrapperMember::FieldChanges)) {
     Variant pending = wrapper->FieldChanges();
-    if (SaveIsSet(pending)) call.changes = pending;
+    if (pending.HoldsObject()) call.changes = pending;
   }
 }
 
@@ -97,12 +95,12 @@ bool CommonSaveHandler::SaveSystemItem(SaveCall& call, bool& retry) {
   });
   // A stored item nobody has open keeps at least the product's fields - but
   // not over a newer save of someone else, which a conflict means.
-  if (!conflict && !SaveIsSet(wrapper) && !StoredEntryID(call.item).empty()) CopyProductFields(call.item);
+  if (!conflict && !wrapper.HoldsObject() && !runtime::StoredEntryID(call.item).empty()) CopyProductFields(call.item);
 
   if (SaveCannotPost(*failed)) {
     runtime::ShowStandardError(n_.boxes, kSaveProcedure, *failed);
   } else if (SaveRequiredFieldMissing(*failed)) {
-    runtime::ShowMessage(n_.boxes, kSaveRequiredFieldsMessage, kSaveExclamation);
+    runtime::ShowMessage(n_.boxes, kSaveRequiredFieldsMessage, win::mb::Exclamation);
   } else if (conflict) {
     ReportConflict();
   }
@@ -112,7 +110,7 @@ bool CommonSaveHandler::SaveSystemItem(SaveCall& call, bool& retry) {
 bool CommonSaveHandler::SaveAfterError(SaveCall& call, AutomationError error, bool& retry) {
   for (;;) {
     if (SaveIsConflict(error)) return RetryAfterConflict(call, retry);
-    if (!SaveFormRefused(error) || call.formReset || !SaveIsSet(call.item)) break;
+    if (!SaveFormRefused(error) || call.formReset || !call.item.HoldsObject()) break;
     // The folder's own form instead of the custom one, and the save again.
     call.formReset = true;
     auto reset = CaughtError([&] {
@@ -129,12 +127,12 @@ bool CommonSaveHandler::SaveAfterError(SaveCall& call, AutomationError error, bo
 }
 
 bool CommonSaveHandler::RetryAfterConflict(SaveCall& call, bool& retry) {
-  if (!retry || !SaveIsSet(call.item)) {
+  if (!retry || !call.item.HoldsObject()) {
     ReportConflict();
     return false;
   }
   retry = false;
-  Variant target = SaveIsSet(call.wrapper) ? call.wrapper : call.item;
+  Variant target = call.wrapper.HoldsObject() ? call.wrapper : call.item;
   const Variant folder = Variant::Nothing();
   bool raiseEvents = false;
   bool written = false;
@@ -156,7 +154,7 @@ bool CommonSaveHandler::RetryAfterConflict(SaveCall& call, bool& retry) {
 void CommonSaveHandler::CopyProductFields(const Variant& item) {
   Variant message = Variant::Nothing();
   Try([&] { message = n_.stores.OutlookItem2MAPIMessage(item, std::string()); });
-  if (!SaveIsSet(message)) return;
+  if (!message.HoldsObject()) return;
   Variant fields = Variant::Nothing();
   if (!Try([&] { fields = GetMember(message, "Fields"); })) return;
   Try([&] {
@@ -176,9 +174,7 @@ void CommonSaveHandler::CopyProductFields(const Variant& item) {
   Try([&] { CallMember(message, "Update"); });
 }
 
-void CommonSaveHandler::ReportConflict() {
-  runtime::ShowMessage(n_.boxes, kSaveConflictMessage, kSaveExclamation);
-}
+void CommonSaveHandler::ReportConflict() { runtime::ShowMessage(n_.boxes, kSaveConflictMessage, win::mb::Exclamation); }
 
 bool CommonSaveHandler::ItemWasSaved(const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, kSaveModule, "ItemWasSaved");

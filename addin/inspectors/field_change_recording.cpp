@@ -20,8 +20,6 @@ bool FieldChangeValueIsBlank(const Variant& value) {
   return value.IsEmpty() || value.IsNull() || (value.IsString() && value.ToString().empty());
 }
 
-bool FieldChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 }  // namespace
 
 Variant ItemFieldValues::StoredValue(const Variant& item, const std::string& name) {
@@ -64,12 +62,12 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
   } else {
     type = static_cast<std::int32_t>(value.Type());
   }
-  const bool newItem = StoredEntryID(item).empty();
+  const bool newItem = runtime::StoredEntryID(item).empty();
 
   // The wrapper starts without a collection; the first change makes it.
   Variant pending = Variant::Nothing();
   if (w) Try([&] { pending = w->FieldChanges(); });
-  if (!FieldChangeIsSet(pending)) {
+  if (!pending.HoldsObject()) {
     pending = Variant(std::static_pointer_cast<Object>(Collection::Create()));
     runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetFieldChanges(pending);
   }
@@ -82,7 +80,7 @@ void FieldChangeRecorder::LogFieldChanges(const Variant& wrapper, const std::str
     // value and keeps the value the field had before its first change.
     target = collection->Item(Variant(field));
   } else {
-    if (!FieldChangeIsSet(change)) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
+    if (!change.HoldsObject()) Raise(err::ObjectNotSet, "LogFieldChanges", "No field change could be made");
     if (!newItem) {
       Variant before;
       Try([&] { before = values_.StoredValue(item, field); });

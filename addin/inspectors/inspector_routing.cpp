@@ -8,6 +8,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::inspectors {
 
@@ -15,15 +16,10 @@ namespace {
 
 constexpr const char* kRoutingModule = "ThisOutlookSession";
 constexpr const char* kRoutingProcedure = "oInspectors_NewInspector";
-constexpr std::int32_t kRoutingCritical = 16;
-constexpr std::int32_t kRoutingExclamation = 48;
-constexpr std::int32_t kRoutingInformation = 64;
 // The error of reading the EntryID of an item that was never stored.
 constexpr std::int32_t kRoutingNoEntryId = static_cast<std::int32_t>(0x80040125u);
 constexpr std::int32_t kRoutingDefaultContacts = 10;
 constexpr std::int32_t kRoutingDefaultTasks = 13;
-
-bool RoutingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string RoutingText(const Variant& object, const char* member) {
   std::string text;
@@ -89,8 +85,8 @@ void InspectorRouting::Route(Event& e) {
   e.keep = true;
   Variant cdoSession = Variant::Nothing();
   if (n_.objects.CDO) Try([&] { cdoSession = n_.objects.CDO->Session(); });
-  if (!RoutingIsSet(cdoSession)) {
-    runtime::ShowMessage(n_.boxes, kNoMapiSessionText, kRoutingCritical);
+  if (!cdoSession.HoldsObject()) {
+    runtime::ShowMessage(n_.boxes, kNoMapiSessionText, win::mb::Critical);
     return;
   }
   bool openAssociatedWasEmpty = true;
@@ -104,7 +100,7 @@ void InspectorRouting::Route(Event& e) {
   // The key: the EntryID, else the search key of a new item.
   auto failed = CaughtError([&] { e.key = GetMember(e.item, "EntryID").ToString(); });
   if (failed && failed->Number() != kRoutingNoEntryId) {
-    runtime::ShowMessage(n_.boxes, kNoPermissionText, kRoutingInformation);
+    runtime::ShowMessage(n_.boxes, kNoPermissionText, win::mb::Information);
     e.closeFlag = true;
   }
   if (e.key.empty()) Try([&] { e.key = n_.identity.SearchKey(e.item); });
@@ -114,7 +110,8 @@ void InspectorRouting::Route(Event& e) {
   // A folder of the set the folder set does not know yet.
   if (!e.alias.empty()) {
     Try([&] {
-      if (!RoutingIsSet(n_.folders.GetFolderByAlias(e.alias))) n_.folders.AddToFolderCollection(e.parentFolder, e.alias);
+      if (!n_.folders.GetFolderByAlias(e.alias).HoldsObject())
+        n_.folders.AddToFolderCollection(e.parentFolder, e.alias);
     });
   }
   if (e.alias.empty()) FolderNotSetUp(e);
@@ -122,7 +119,7 @@ void InspectorRouting::Route(Event& e) {
 
   RouteByTable(e);
 
-  if (RoutingIsSet(e.wrapper) && !e.closeFlag && e.rowDefaults) {
+  if (e.wrapper.HoldsObject() && !e.closeFlag && e.rowDefaults) {
     Try([&] { n_.defaults.SetItemClassDefaults(e.wrapper); });
   }
   auto* wrapper = runtime::AsAddinObject<runtime::WrapperFace>(e.wrapper);
@@ -138,10 +135,10 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
   Try([&] { e.folderClass = n_.folders.GetFolderClassByFolder(e.parentFolder); });
 
   // A document outside the folders whose links point into the set.
-  if (!RoutingIsSet(e.folderClass)) {
+  if (!e.folderClass.HoldsObject()) {
     bool document = false;
     Try([&] {
-      document = n_.objects.General && RoutingIsSet(n_.objects.General->ActiveInspector()) && !e.key.empty() &&
+      document = n_.objects.General && n_.objects.General->ActiveInspector().HoldsObject() && !e.key.empty() &&
                  TypeNameOf(e.item) == "PostItem" && n_.links.HasSystemLinks(e.item, false);
     });
     // The post counts as a document of its own folder for this window only:
@@ -151,7 +148,7 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
       documentFolder = e.parentFolder;
     }
   }
-  if (!RoutingIsSet(e.folderClass)) return StoreCheck(e);
+  if (!e.folderClass.HoldsObject()) return StoreCheck(e);
   auto* folderClass = runtime::AsAddinObject<runtime::FolderClassFace>(e.folderClass);
   std::string folderAlias;
   if (folderClass) Try([&] { folderAlias = folderClass->FolderAlias(); });
@@ -159,15 +156,15 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
 
   e.alias = folderAlias;
   Variant classFolder = documentFolder;
-  if (!RoutingIsSet(classFolder) && folderClass) Try([&] { classFolder = folderClass->Folder(); });
-  if (!RoutingIsSet(classFolder)) return Step::Continue;
+  if (!classFolder.HoldsObject() && folderClass) Try([&] { classFolder = folderClass->Folder(); });
+  if (!classFolder.HoldsObject()) return Step::Continue;
   std::string formClass;
   Try([&] { formClass = n_.stores.GetFolderMessageClass(classFolder); });
   if (vb::Like(formClass, "IPM.Task*") || vb::Like(formClass, "IPM.Appointment*")) {
     bool orphanPublic = false;
     Try([&] {
-      orphanPublic = n_.folders.IsPublicStore(e.parentFolder) &&
-                     !RoutingIsSet(n_.stores.GetQvRootFromSubFolder(e.parentFolder));
+      orphanPublic =
+          n_.folders.IsPublicStore(e.parentFolder) && !n_.stores.GetQvRootFromSubFolder(e.parentFolder).HoldsObject();
     });
     return orphanPublic ? Step::End : Step::Continue;
   }
@@ -181,7 +178,9 @@ InspectorRouting::Step InspectorRouting::FolderOfItem(Event& e) {
     Variant button = Variant::Nothing();
     Try([&] { button = n_.session.ExplorerControl("Switch Quorvel Folders"); });
     bool disabled = false;
-    Try([&] { disabled = RoutingIsSet(button) && HasMember(button, "Enabled") && !GetMember(button, "Enabled").ToBool(); });
+    Try([&] {
+      disabled = button.HoldsObject() && HasMember(button, "Enabled") && !GetMember(button, "Enabled").ToBool();
+    });
     if (disabled) return Step::End;
   }
   return Step::Continue;
@@ -191,7 +190,7 @@ InspectorRouting::Step InspectorRouting::StoreCheck(Event& e) {
   e.alias.clear();
   Variant store = Variant::Nothing();
   Try([&] { store = n_.stores.GetInfoStoreFromObject(e.item); });
-  if (!RoutingIsSet(store)) return ReportStoreProblem(e);
+  if (!store.HoldsObject()) return ReportStoreProblem(e);
   std::string publicName;
   Try([&] { publicName = n_.stores.PublicFoldersStoreName(); });
   if (RoutingText(store, "Name") == publicName) return Step::Continue;
@@ -216,7 +215,7 @@ InspectorRouting::Step InspectorRouting::StoreCheck(Event& e) {
     Try([&] {
       const Variant cdoFolder = n_.stores.OutlookFolder2MapiFolder(e.parentFolder);
       const Variant tasks = n_.stores.GetDefaultFolderFromFolder(store, cdoFolder, kRoutingDefaultTasks);
-      defaultTasks = RoutingIsSet(tasks) && RoutingText(tasks, "ID") == RoutingText(cdoFolder, "ID");
+      defaultTasks = tasks.HoldsObject() && RoutingText(tasks, "ID") == RoutingText(cdoFolder, "ID");
     });
     if (!defaultTasks) return Step::End;
     e.alias = "Tasks";
@@ -247,7 +246,7 @@ InspectorRouting::Step InspectorRouting::ReportStoreProblem(Event& e) {
   } else {
     text = "Error while attempting to access the " + folderName + " folder. Please restart Quorvel!";
   }
-  runtime::ShowMessage(n_.boxes, text, kRoutingExclamation);
+  runtime::ShowMessage(n_.boxes, text, win::mb::Exclamation);
   return Step::End;
 }
 
@@ -256,16 +255,16 @@ void InspectorRouting::FolderNotSetUp(Event& e) {
   Try([&] {
     if (!n_.objects.General) return;
     const Variant root = n_.objects.General->QuorvelFolder();
-    if (!RoutingIsSet(root) || !RoutingIsSet(e.parentFolder)) return;
+    if (!root.HoldsObject() || !e.parentFolder.HoldsObject()) return;
     if (RoutingText(e.parentFolder, "StoreID") != RoutingText(root, "StoreID")) return;
     if (RoutingText(e.parentFolder, "EntryID") == RoutingText(root, "EntryID")) return;
     const Variant itemRoot = n_.stores.GetQvRootFromSubFolder(e.parentFolder);
-    underRoot = RoutingIsSet(itemRoot) && RoutingFolderId(itemRoot) == RoutingText(root, "EntryID");
+    underRoot = itemRoot.HoldsObject() && RoutingFolderId(itemRoot) == RoutingText(root, "EntryID");
   });
   if (!underRoot) return;
   bool pageAvailable = false;
   Try([&] { pageAvailable = n_.folders.FolderPropertyPage(); });
-  runtime::ShowMessage(n_.boxes, pageAvailable ? kUsePropertyPageText : kFolderNotSetUpText, kRoutingExclamation);
+  runtime::ShowMessage(n_.boxes, pageAvailable ? kUsePropertyPageText : kFolderNotSetUpText, win::mb::Exclamation);
   e.closeFlag = true;
 }
 

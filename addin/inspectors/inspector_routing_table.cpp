@@ -6,10 +6,13 @@
 #include "addin/runtime/folder_class_face.h"
 
 #include "addin/inspectors/event_manager_modes.h"
+#include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/wrapper_kinds.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::inspectors {
 
@@ -22,11 +25,8 @@ constexpr std::int32_t kTableJournal = 42;
 constexpr std::int32_t kTableMail = 43;
 constexpr std::int32_t kTableDefaultCalendar = 9;
 constexpr std::int32_t kTableDefaultTasks = 13;
-constexpr std::int32_t kTableInformation = 64;
 // The longest key of an item that was never stored (its search key).
 constexpr std::size_t kTableNewItemKeyLength = 32;
-
-bool TableIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string TableText(const Variant& object, const char* member) {
   std::string text;
@@ -75,7 +75,7 @@ bool InspectorRouting::NewWrapper(Event& e, const char* className) {
   const WrapperKind* kind = WrapperKindNamed(className);
   Variant wrapper = Variant::Nothing();
   Try([&] { wrapper = n_.wrappers.NewItemWrapper(className); });
-  if (kind == nullptr || !TableIsSet(wrapper)) return false;
+  if (kind == nullptr || !wrapper.HoldsObject()) return false;
   Collection& open = n_.inspectors.OpenWrappers();
   // A window closed at once never takes the entry of a live wrapper of the
   // same item (the mail shown again, a capture): it gets a key of its own.
@@ -180,17 +180,17 @@ void InspectorRouting::PublicCopyTest(Event& e, const char* copyAlias, std::int3
   bool storeFound = false;
   Try([&] {
     const Variant store = n_.stores.GetInfoStoreFromObject(e.item);
-    if (!TableIsSet(store) || StoredEntryID(e.item).empty()) return;
+    if (!store.HoldsObject() || runtime::StoredEntryID(e.item).empty()) return;
     if (TableText(store, "ID") != TableText(n_.stores.GetQuorvelStore(), "ID")) return;
     storeFound = true;
     e.publicCopy = false;
     mailboxItem = n_.stores.GetMailBoxItemFromPublic(e.item);
-    e.publicCopy = TableIsSet(mailboxItem) && StoredEntryID(mailboxItem) != e.key;
+    e.publicCopy = mailboxItem.HoldsObject() && runtime::StoredEntryID(mailboxItem) != e.key;
   });
   if (!storeFound) {
     Variant copies = Variant::Nothing();
     Try([&] { copies = n_.folders.GetFolderByAlias(copyAlias); });
-    if (TableIsSet(copies)) {
+    if (copies.HoldsObject()) {
       Try([&] {
         const Variant parent = GetMember(e.item, "Parent");
         const Variant nameSpace = CallMember(n_.objects.Application, "GetNamespace", {Variant(std::string("MAPI"))});
@@ -206,7 +206,7 @@ void InspectorRouting::PublicCopyTest(Event& e, const char* copyAlias, std::int3
   if (e.publicCopy) {
     if (!NewWrapper(e, appointment ? "clsPublicAppointments" : "clsPublicTaskItem")) return;
     TableItemID(e.wrapper, key);
-    if (TableIsSet(mailboxItem)) TableSet(e.wrapper, [&](runtime::WrapperFace& w) { w.SetPersonalItem(mailboxItem); });
+    if (mailboxItem.HoldsObject()) TableSet(e.wrapper, [&](runtime::WrapperFace& w) { w.SetPersonalItem(mailboxItem); });
     return;
   }
   Try([&] { n_.defaults.LinkNewItemFromContacts(e.item); });
@@ -218,7 +218,7 @@ void InspectorRouting::PublicCopyTest(Event& e, const char* copyAlias, std::int3
 
 void InspectorRouting::ZorvintaFormUpdate(Event& e) {
   if (vb::UCase(Parameter("Client Code")) != "ZORVINTA" || e.alias != "Contacts" || e.messageClass != "IPM.Contact" ||
-      StoredEntryID(e.item).empty()) {
+      runtime::StoredEntryID(e.item).empty()) {
     return;
   }
   Try([&] {
@@ -226,7 +226,7 @@ void InspectorRouting::ZorvintaFormUpdate(Event& e) {
   });
   Try([&] { CallMember(e.item, "Save"); });
   e.closeFlag = true;
-  runtime::ShowMessage(n_.boxes, kFormUpdatedText, kTableInformation);
+  runtime::ShowMessage(n_.boxes, kFormUpdatedText, win::mb::Information);
 }
 
 InspectorRouting::Step InspectorRouting::MailSteps(Event& e) {
@@ -242,10 +242,10 @@ InspectorRouting::Step InspectorRouting::MailSteps(Event& e) {
     bool entryIdOnly = true;
     live = n_.registry.GetItemClassFromItem(e.item, entryIdOnly);
   });
-  if (TableIsSet(live)) {
+  if (live.HoldsObject()) {
     Variant liveItem = Variant::Nothing();
     TableSet(live, [&](runtime::WrapperFace& w) { liveItem = w.ClassItem(); });
-    if (TableIsSet(liveItem)) {
+    if (liveItem.HoldsObject()) {
       e.closeFlag = true;
       n_.gates.AskDeferredOpen(liveItem);
     } else {
@@ -266,7 +266,7 @@ void InspectorRouting::LinkReply(Event& e) {
   const auto& general = n_.objects.General;
   bool linkReply = true;
   const Variant control = general ? general->CommandBarCtrl : Variant::Nothing();
-  if (TableIsSet(control)) {
+  if (control.HoldsObject()) {
     const std::string tag = TableText(control, "Tag");
     if (vb::Like(tag, "Reply*") || vb::Like(tag, "Forward*")) linkReply = false;
   }
@@ -277,7 +277,7 @@ void InspectorRouting::LinkReply(Event& e) {
 
   TableSet(e.wrapper, [](runtime::WrapperFace& w) { w.SetReplyMail(true); });
   const Variant replied = TableObject(general ? general->ActiveInspector() : Variant::Nothing(), "CurrentItem");
-  const bool sameConversation = TableIsSet(replied) && TableText(replied, "ConversationTopic") == topic;
+  const bool sameConversation = replied.HoldsObject() && TableText(replied, "ConversationTopic") == topic;
   if (sameConversation) {
     // A customer's replies do not take over the links of a mail without any.
     if (vb::LCase(Parameter("Client Code")) == "tulmex") {
@@ -286,7 +286,7 @@ void InspectorRouting::LinkReply(Event& e) {
         bool entryIdOnly = false;
         repliedWrapper = n_.registry.GetItemClassFromItem(replied, entryIdOnly);
       });
-      if (TableIsSet(repliedWrapper) && TableCount(TableObject(replied, "Links")) == 0) {
+      if (repliedWrapper.HoldsObject() && TableCount(TableObject(replied, "Links")) == 0) {
         EventManagerScope standBack(repliedWrapper, event_manager::kNoPropertyChange);
         const Variant links = TableObject(e.item, "Links");
         while (TableCount(links) > 0) {
@@ -321,7 +321,7 @@ void InspectorRouting::LinkReply(Event& e) {
     selected = CallMember(GetMember(GetMember(n_.objects.Application, "ActiveExplorer"), "Selection"), "Item",
                           {Variant::Long(1)});
   });
-  if (TableIsSet(selected) && TableCount(TableObject(selected, "Links")) == 0) {
+  if (selected.HoldsObject() && TableCount(TableObject(selected, "Links")) == 0) {
     Try([&] { n_.mail.LinkIncomingEmail(selected); });
   }
   const Variant links = TableObject(selected, "Links");

@@ -7,6 +7,7 @@
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -16,10 +17,8 @@ namespace qv::inspectors {
 
 namespace {
 
-bool CloseIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool CloseSameObject(const Variant& a, const Variant& b) {
-  return CloseIsSet(a) && CloseIsSet(b) && a.AsObject() == b.AsObject();
+  return a.HoldsObject() && b.HoldsObject() && a.AsObject() == b.AsObject();
 }
 
 runtime::WrapperFace* CloseWrapperOf(const Variant& argument) {
@@ -57,10 +56,10 @@ void ItemClose::WritePendingChanges(const Variant& argument, const Variant& item
   Try([&] {
     if (!n_.logSwitch.LogFieldChanges()) return;
     Variant changes = runtime::RequireAddinObject<runtime::WrapperFace>(argument).FieldChanges();
-    if (!CloseIsSet(changes) || GetMember(changes, "Count").ToLong() < 1) return;
-    if (StoredEntryID(item).empty()) return;
+    if (!changes.HoldsObject() || GetMember(changes, "Count").ToLong() < 1) return;
+    if (runtime::StoredEntryID(item).empty()) return;
     Variant folderClass = n_.folderClasses.FolderClassByItem(item);
-    if (!CloseIsSet(folderClass)) return;
+    if (!folderClass.HoldsObject()) return;
     // The pending changes stay on the wrapper: a history that could not be
     // written loses nothing.
     n_.history.WriteFieldChanges(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder(), item,
@@ -72,23 +71,23 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
   Variant active = Variant::Nothing();
   Variant current = Variant::Nothing();
   Try([&] { active = n_.activeWindow.ActiveInspector(); });
-  if (CloseIsSet(active)) Try([&] { current = GetMember(active, "CurrentItem"); });
-  if (!CloseIsSet(current)) return false;
+  if (active.HoldsObject()) Try([&] { current = GetMember(active, "CurrentItem"); });
+  if (!current.HoldsObject()) return false;
   // An Outlook item as argument has no ItemID: its window counts as the one.
-  if (CloseAnswers(argument, runtime::WrapperMember::ItemID) && StoredEntryID(current) != CloseItemIdOf(argument)) {
+  if (CloseAnswers(argument, runtime::WrapperMember::ItemID) && runtime::StoredEntryID(current) != CloseItemIdOf(argument)) {
     return false;
   }
 
   n_.activeWindow.SetActiveInspector(Variant::Nothing());
   Try([&] {
     Variant associated = runtime::RequireAddinObject<runtime::WrapperFace>(argument).Associated();
-    if (!CloseIsSet(associated)) return;
-    const std::string associatedId = StoredEntryID(associated);
+    if (!associated.HoldsObject()) return;
+    const std::string associatedId = runtime::StoredEntryID(associated);
     Variant windows = GetMember(n_.objects.Application, "Inspectors");
     const std::int32_t count = GetMember(windows, "Count").ToLong();
     for (std::int32_t i = 1; i <= count; ++i) {
       Variant window = CallMember(windows, "Item", {Variant(i)});
-      if (StoredEntryID(GetMember(window, "CurrentItem")) == associatedId) {
+      if (runtime::StoredEntryID(GetMember(window, "CurrentItem")) == associatedId) {
         n_.activeWindow.SetActiveInspector(GetMember(associated, "GetInspector"));
         return;
       }
@@ -100,7 +99,7 @@ bool ItemClose::ForgetActiveWindow(const Variant& argument) {
 bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
   std::erase_if(closed_, [](const std::weak_ptr<Object>& gone) { return gone.expired(); });
   auto wasClosed = [this](const Variant& v) {
-    if (!CloseIsSet(v)) return false;
+    if (!v.HoldsObject()) return false;
     const Object* object = v.AsObject().get();
     return std::any_of(closed_.begin(), closed_.end(),
                        [object](const std::weak_ptr<Object>& c) { return c.lock().get() == object; });
@@ -125,7 +124,7 @@ bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
 
 void ItemClose::RememberClosed(const Variant& argument, const Variant& item, const Variant& found) {
   for (const Variant* v : {&argument, &item, &found}) {
-    if (CloseIsSet(*v)) closed_.push_back(v->AsObject());
+    if ((*v).HoldsObject()) closed_.push_back(v->AsObject());
   }
 }
 
@@ -133,7 +132,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
   modQVL::TraceScope trace(n_.tracer, "clsGeneral", "CloseItem");
 
   // The item and the key it is kept under.
-  const std::string type = CloseIsSet(argument) ? LowerAscii(argument.AsObject()->TypeName()) : std::string();
+  const std::string type = argument.HoldsObject() ? LowerAscii(argument.AsObject()->TypeName()) : std::string();
   Variant item = argument;
   std::string key;
   if (vb::Like(type, "cls*")) {
@@ -142,10 +141,10 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     key = CloseItemIdOf(argument);
   }
   const Variant formItem = item;
-  if (key.empty()) key = CloseIsSet(item) ? StoredEntryID(item) : CloseItemIdOf(argument);
+  if (key.empty()) key = item.HoldsObject() ? runtime::StoredEntryID(item) : CloseItemIdOf(argument);
   if (ClosedBefore(argument, open)) return;
   std::string searchKey;
-  if (CloseIsSet(item)) Try([&] { searchKey = n_.identity.SearchKey(item); });
+  if (item.HoldsObject()) Try([&] { searchKey = n_.identity.SearchKey(item); });
 
   WritePendingChanges(argument, item);
 
@@ -157,10 +156,10 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     return !k.empty() && open.Contains(k) ? open.Item(Variant(k)) : Variant::Nothing();
   };
   found = under(key);
-  if (!CloseIsSet(found) && !searchKey.empty()) {
+  if (!found.HoldsObject() && !searchKey.empty()) {
     key = searchKey;
     found = under(key);
-    if (!CloseIsSet(found) && CloseIsSet(argument)) {
+    if (!found.HoldsObject() && argument.HoldsObject()) {
       const std::string itemId = CloseItemIdOf(argument);
       if (!itemId.empty()) {
         key = itemId;
@@ -168,12 +167,12 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
       }
     }
   }
-  if (!CloseIsSet(found) && CloseAnswers(argument, runtime::WrapperMember::ClassItem)) {
-    const std::string entryId = StoredEntryID(item);
+  if (!found.HoldsObject() && CloseAnswers(argument, runtime::WrapperMember::ClassItem)) {
+    const std::string entryId = runtime::StoredEntryID(item);
     for (std::int32_t i = 1; i <= open.Count(); ++i) {
       Variant entry = open.Item(Variant(i));
       std::string entryItemId;
-      if (auto* face = CloseWrapperOf(entry)) Try([&] { entryItemId = StoredEntryID(face->ClassItem()); });
+      if (auto* face = CloseWrapperOf(entry)) Try([&] { entryItemId = runtime::StoredEntryID(face->ClassItem()); });
       if (CloseSameObject(entry, argument) || (!entryId.empty() && entryItemId == entryId)) {
         found = entry;
         position = i;
@@ -183,7 +182,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
     }
   }
 
-  if (!key.empty() && CloseIsSet(found)) {
+  if (!key.empty() && found.HoldsObject()) {
     bool forgotten = false;
     std::optional<AutomationError> failed;
     if (!keepInspectorOpen) failed = CaughtError([&] { forgotten = ForgetActiveWindow(argument); });
@@ -216,7 +215,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
 
   RememberClosed(argument, item, found);
 
-  if (removeForm && CloseIsSet(formItem)) {
+  if (removeForm && formItem.HoldsObject()) {
     Try([&] {
       if (CloseStripsForm(GetMember(formItem, "MessageClass").ToString())) n_.forms.RemoveMessageForm(formItem);
     });

@@ -11,8 +11,6 @@ namespace qv::mod2007 {
 
 namespace {
 
-bool BarsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The members of a bar collection or a bar's controls as they are now: the
 // walk deletes some of them, and a live list would skip the one after each.
 std::vector<Variant> BarsSnapshot(const Variant& list) {
@@ -57,17 +55,17 @@ Variant ItemWindowCommandBars(const Variant& inspector) {
     Target(safe).Set("Item", none, inspector);
   });
   Variant bars = Variant::Nothing();
-  if (Try([&] { bars = GetMember(safe, "CommandBars"); }) && BarsIsSet(bars)) return bars;
+  if (Try([&] { bars = GetMember(safe, "CommandBars"); }) && bars.HoldsObject()) return bars;
   bars = Variant::Nothing();
   Try([&] { bars = GetMember(GetMember(safe, "Item"), "CommandBars"); });
-  return BarsIsSet(bars) ? bars : Variant::Nothing();
+  return bars.HoldsObject() ? bars : Variant::Nothing();
 }
 
 void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) {
   modQVL::TraceScope trace(tracer, "mod2007", "CleanUpCommandBars");
-  if (!BarsIsSet(inspector)) return;
+  if (!inspector.HoldsObject()) return;
   const Variant bars = ItemWindowCommandBars(inspector);
-  if (!BarsIsSet(bars)) return;
+  if (!bars.HoldsObject()) return;
 
   Variant standard = Variant::Nothing();
   for (const Variant& bar : BarsSnapshot(bars)) {
@@ -79,9 +77,9 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
       Try([&] { CallMember(bar, "Delete"); });
     }
   }
-  if (!BarsIsSet(standard)) Try([&] { standard = CallMember(bars, "Item", {Variant("Standard")}); });
+  if (!standard.HoldsObject()) Try([&] { standard = CallMember(bars, "Item", {Variant("Standard")}); });
 
-  if (BarsIsSet(standard)) {
+  if (standard.HoldsObject()) {
     Variant controls = Variant::Nothing();
     Try([&] { controls = GetMember(standard, "Controls"); });
     for (const Variant& control : BarsSnapshot(controls)) {
@@ -97,7 +95,7 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
     Variant menu = CallMember(GetMember(menuBar, "Controls"), "Item", {Variant("Actions")});
     actions = GetMember(menu, "CommandBar");
   });
-  if (!BarsIsSet(actions)) return;
+  if (!actions.HoldsObject()) return;
   BarsDeleteMenuEntry(actions, "Export to Quorvel");
   BarsDeleteMenuEntry(actions, "Create Quorvel Contact");
 }

@@ -5,6 +5,7 @@
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/timer_object.h"
 #include "addin/runtime/timer_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kGateExclusionsParameter = "E-Mail Message Class Exclusions";
 constexpr const char* kGateRemoveLinkTag = "Remove Link";
 constexpr const char* kGateClosingAlias = "Contacts";
-
-bool GateIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string GateText(const Variant& object, const char* member) {
   std::string text;
@@ -108,7 +107,7 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
         Variant wrapper = open.Item(Variant(i));
         std::string id;
         if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) {
-          Try([&] { id = StoredEntryID(face->ClassItem()); });
+          Try([&] { id = runtime::StoredEntryID(face->ClassItem()); });
         }
         if (id == activeId) {
           live = wrapper;
@@ -118,7 +117,7 @@ GateOutcome ItemWindowGates::AlreadyVisibleWindow(const Variant& inspector) {
     });
   }
   if (general) Try([&] { general->SetActiveInspector(inspector); });
-  if (!GateIsSet(live)) {
+  if (!live.HoldsObject()) {
     modQVL::DoEvents(n_.tracer);
     return GateOutcome::End;
   }
@@ -156,7 +155,7 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
   if (fromViewControl) {
     closeFlag = true;
     Try([&] {
-      if (!GateIsSet(general->Items)) general->Items = Variant(std::static_pointer_cast<Object>(Collection::Create()));
+      if (!general->Items.HoldsObject()) general->Items = Variant(std::static_pointer_cast<Object>(Collection::Create()));
       CallMember(general->Items, "Add", {item});
     });
   }
@@ -173,11 +172,11 @@ GateOutcome ItemWindowGates::TakeOverAndCaptures(const Variant& inspector, const
   // "VC Open": the item is shown as usual; the command clears its request.
   if (Mode() == kModeViewControlOpen) return GateOutcome::Continue;
   general->CommandBarOpenAssociated.clear();
-  general->CommandBarOpenItem = StoredEntryID(opened);
+  general->CommandBarOpenItem = runtime::StoredEntryID(opened);
   closeFlag = true;
   Try([&] {
     Variant control = general->CommandBarCtrl;
-    if (GateIsSet(control) && HasMember(control, "Tag") && GetMember(control, "Tag").ToString() == kGateRemoveLinkTag) {
+    if (control.HoldsObject() && HasMember(control, "Tag") && GetMember(control, "Tag").ToString() == kGateRemoveLinkTag) {
       n_.state.ActivityState = Variant(std::string(kModeKillNext));
     }
   });
@@ -195,7 +194,7 @@ void ItemWindowGates::CloseWithClosingWrapper(const Variant& inspector) {
     if (kind == nullptr) continue;
     Variant wrapper = Variant::Nothing();
     Try([&] { wrapper = n_.wrappers.NewItemWrapper(kind->className); });
-    if (!GateIsSet(wrapper)) continue;
+    if (!wrapper.HoldsObject()) continue;
     const std::string key = n_.registry.AddItemToInspectorCollection(open, wrapper, std::string());
     if (key.empty()) continue;
     if (!Try([&] { GateSetObject(wrapper, kind->binder, inspector); })) {

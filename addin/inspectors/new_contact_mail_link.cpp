@@ -15,10 +15,8 @@ namespace {
 
 constexpr std::int32_t kLinkContactClass = 40;  // olContact
 
-bool LinkIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool LinkSameObject(const Variant& a, const Variant& b) {
-  return LinkIsSet(a) && LinkIsSet(b) && a.AsObject() == b.AsObject();
+  return a.HoldsObject() && b.HoldsObject() && a.AsObject() == b.AsObject();
 }
 
 }  // namespace
@@ -47,9 +45,9 @@ void NewContactMailLink::LinkMailToNewContact(const Variant& contact) {
   const std::vector<Variant> explorersBefore = ExplorerWrappersNow();
 
   n_.pump.DoEvents();
-  if (!LinkIsSet(contact)) return;
+  if (!contact.HoldsObject()) return;
   if (!ValueOr([&] { return GetMember(contact, "Class").ToLong() == kLinkContactClass; }, false)) return;
-  if (inspectors::StoredEntryID(contact).empty()) return;
+  if (runtime::StoredEntryID(contact).empty()) return;
   const std::string user1 = ValueOr([&] { return GetMember(contact, "User1").ToString(); }, std::string());
   if (user1.empty()) return;
 
@@ -61,7 +59,7 @@ void NewContactMailLink::LinkMailToNewContact(const Variant& contact) {
     Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
     mail = CallMember(ns, "GetItemFromID", {Variant(user1.substr(0, split)), Variant(user1.substr(split + 1))});
   });
-  if (!LinkIsSet(mail)) return;
+  if (!mail.HoldsObject()) return;
   if (!ValueOr([&] { return vb::Like(GetMember(mail, "MessageClass").ToString(), "IPM.Note*"); }, false)) return;
 
   n_.pump.DoEvents();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -12,16 +12,14 @@ namespace qv::inspectors {
 
 namespace {
 
-bool NewLinksIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string NewLinksTypeName(const Variant& v) { return NewLinksIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
+std::string NewLinksTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
 }  // namespace
 
 void NewItemContactLinks::LinkNewItemFromContacts(const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, "ThisOutlookSession", "LinkNewItemFromContacts");
   // A saved item got its links when it was made.
-  if (!StoredEntryID(item).empty()) return;
+  if (!runtime::StoredEntryID(item).empty()) return;
   if (!HasMember(item, "Body")) return;
 
   std::string body;
@@ -51,7 +49,7 @@ void NewItemContactLinks::LinkSelectedContacts(const Variant& item) {
       Try([&] {
         bool save = false;
         Variant safe = n_.identity.SafeItem(contact, save);
-        if (!NewLinksIsSet(safe) || GetMember(safe, "Email1Address").ToString().empty()) return;
+        if (!safe.HoldsObject() || GetMember(safe, "Email1Address").ToString().empty()) return;
         if (!HasMember(item, "Recipients")) return;
         n_.recipients.AddContactRecipient(item, contact);
         n_.pump.DoEvents(Variant::Missing());

@@ -10,8 +10,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // The wrapper's item, or Nothing when the wrapper no longer answers.
 Variant ClassItemOf(const Variant& wrapper) {
   Variant item = Variant::Nothing();
@@ -23,14 +21,14 @@ Variant ClassItemOf(const Variant& wrapper) {
 
 Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryIdOnly,
                                                runtime::ItemIdentity& identity) {
-  if (!IsSet(item)) return Variant::Nothing();
+  if (!item.HoldsObject()) return Variant::Nothing();
   Collection& open = OpenWrappers();
 
   std::string entryId;
   Try([&] { entryId = GetMember(item, "EntryID").ToString(); });
   if (!entryId.empty() && open.Contains(entryId)) {
     Variant wrapper = open.Item(Variant(entryId));
-    if (IsSet(ClassItemOf(wrapper))) return wrapper;
+    if (ClassItemOf(wrapper).HoldsObject()) return wrapper;
     open.Remove(Variant(entryId));
   }
   if (entryIdOnly) return Variant::Nothing();
@@ -46,13 +44,13 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
   // A new item's wrapper stays under the search key it was registered with.
   if (open.Contains(searchKey)) {
     Variant wrapper = open.Item(Variant(searchKey));
-    if (IsSet(ClassItemOf(wrapper))) return wrapper;
+    if (ClassItemOf(wrapper).HoldsObject()) return wrapper;
     open.Remove(Variant(searchKey));
   }
   for (std::int32_t i = 1; i <= open.Count();) {
     Variant wrapper = open.Item(Variant(i));
     Variant openItem = ClassItemOf(wrapper);
-    if (!IsSet(openItem)) {
+    if (!openItem.HoldsObject()) {
       open.Remove(Variant(i));
       continue;
     }
@@ -63,7 +61,7 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
 }
 
 bool InspectorSession::RemoveEntryOf(const Variant& wrapper) {
-  if (!IsSet(wrapper)) return false;
+  if (!wrapper.HoldsObject()) return false;
   Collection& open = OpenWrappers();
   for (std::int32_t i = 1; i <= open.Count(); ++i) {
     Variant entry = open.Item(Variant(i));

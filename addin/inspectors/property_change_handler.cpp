@@ -10,6 +10,7 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr const char* kChangeModule = "modQVL";
 constexpr const char* kChangeProcedure = "CommonPropertyChangeEventHandler";
-
-bool ChangeIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 void ChangeSetObject(const Variant& target, std::string_view name, const Variant& value) {
   Args none;
@@ -125,13 +124,13 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 
   // A stored item whose window is still opening has its user links already.
   if (GetMember(GetMember(item, "Links"), "Count").ToLong() > 0) {
-    const bool opening = w.Answers(WrapperMember::OpenEvent) && ChangeIsSet(commandBar) && !w.OpenEvent() &&
-                         !StoredEntryID(item).empty();
+    const bool opening = w.Answers(WrapperMember::OpenEvent) && commandBar.HoldsObject() && !w.OpenEvent() &&
+                         !runtime::StoredEntryID(item).empty();
     if (!opening) n_.links.LinkUsers(wrapper, true);
   }
 
   Variant controls = w.Controls();
-  if (ChangeIsSet(controls) && ChangeIsActivityClass(messageClass) && w.OpenEvent()) {
+  if (controls.HoldsObject() && ChangeIsActivityClass(messageClass) && w.OpenEvent()) {
     Variant viewControls = n_.controls.ControlsByType(item, "IOVCtl", 1);
     if (GetMember(viewControls, "Count").ToLong() > 0) {
       n_.controls.LoadViewControl(item, CallMember(viewControls, "Item", {Variant::Long(1)}));
@@ -147,14 +146,14 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
   Try([&] {
     if (topAlias.empty()) return;
     Variant associated = w.Associated();
-    if (!ChangeIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     if (!n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) return;
     n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(n_.links.SearchKey(associated)));
   });
 
   if (openedBefore) {
     Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
-    if (ChangeIsSet(folderClass) && ChangeFolderClass(folderClass).Associations.empty()) {
+    if (folderClass.HoldsObject() && ChangeFolderClass(folderClass).Associations.empty()) {
       Variant before = Variant::Nothing();
       Try([&] { before = w.Associated(); });
       FindAssociated(wrapper, item, topAlias);
@@ -168,9 +167,9 @@ void PropertyChangeHandler::LinksReactions(const Variant& wrapper, const Variant
 void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant& item, const std::string& messageClass,
                                            const std::string& alias) {
   Variant folderClass = n_.folderClasses.FolderClassByAlias(alias);
-  if (!ChangeIsSet(folderClass) || !ChangeFolderClass(folderClass).LinksToolBar) return;
+  if (!folderClass.HoldsObject() || !ChangeFolderClass(folderClass).LinksToolBar) return;
   Variant combo = n_.controls.ControlClassByTag(ChangeWrapper(wrapper).Controls(), "Links");
-  if (!ChangeIsSet(combo)) return;
+  if (!combo.HoldsObject()) return;
 
   Variant box = ChangeWrapper(combo).ClassItem();
   const std::string earlierText = GetMember(box, "Text").ToString();
@@ -203,12 +202,12 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
       } else {
         linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
       }
-      if (!ChangeIsSet(linked)) return;
+      if (!linked.HoldsObject()) return;
       const std::string name = ChangeListedName(linked);
       if (name.empty()) return;
       std::string fullName;
       Try([&] { fullName = GetMember(linked, "FullName").ToString(); });
-      const std::string tag = fullName + ";" + StoredEntryID(linked) + ";" +
+      const std::string tag = fullName + ";" + runtime::StoredEntryID(linked) + ";" +
                               GetMember(GetMember(linked, "Parent"), "StoreID").ToString();
       rows.emplace_back(name, tag);
     });
@@ -234,7 +233,7 @@ void PropertyChangeHandler::FillLinksCombo(const Variant& wrapper, const Variant
 std::string PropertyChangeHandler::TopLevelAlias(const Variant& item, const std::string& messageClass) {
   if (ChangeIsActivityClass(messageClass)) return {};
   std::string topAlias = n_.folders.TopLevelAlias(item);
-  if (!topAlias.empty() && !ChangeIsSet(n_.folderClasses.FolderClassByAlias(topAlias))) topAlias.clear();
+  if (!topAlias.empty() && !n_.folderClasses.FolderClassByAlias(topAlias).HoldsObject()) topAlias.clear();
   return topAlias;
 }
 
@@ -245,7 +244,7 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
     const std::int32_t count = GetMember(links, "Count").ToLong();
     if (count == 0) {
       w.SetAssociated(Variant::Nothing());
-    } else if (!ChangeIsSet(w.Associated())) {
+    } else if (!w.Associated().HoldsObject()) {
       w.SetAssociated(GetMember(CallMember(links, "Item", {Variant::Long(1)}), "Item"));
     }
     return;
@@ -255,28 +254,28 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
   // under the same top-level folder.
   Try([&] {
     Variant associated = w.Associated();
-    if (!ChangeIsSet(associated)) return;
+    if (!associated.HoldsObject()) return;
     const bool stays = n_.linking.LinkExistsByID(item, associated) &&
                        n_.aliases.GetAliasByFolder(GetMember(associated, "Parent")) == topAlias;
     if (!stays) w.SetAssociated(Variant::Nothing());
   });
 
   Try([&] {
-    if (ChangeIsSet(w.Associated())) return;
+    if (w.Associated().HoldsObject()) return;
     std::int32_t i = 1;
     while (i <= GetMember(links, "Count").ToLong()) {
       Variant linked = Variant::Nothing();
       auto failed = CaughtError([&] { linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); });
       // Only a link whose item is gone is removed; one that cannot be read
       // just now is kept for the next time.
-      const bool gone = failed ? ChangeLinkedItemGone(*failed) : !ChangeIsSet(linked);
+      const bool gone = failed ? ChangeLinkedItemGone(*failed) : !linked.HoldsObject();
       if (gone) {
         if (Try([&] { CallMember(links, "Remove", {Variant::Long(i)}); })) {
           i = 1;
           continue;
         }
       }
-      if (!failed && ChangeIsSet(linked)) {
+      if (!failed && linked.HoldsObject()) {
         std::string linkedAlias;
         Try([&] { linkedAlias = n_.aliases.GetAliasByFolder(GetMember(linked, "Parent")); });
         if (linkedAlias == topAlias) {
@@ -294,8 +293,8 @@ void PropertyChangeHandler::FindAssociated(const Variant& wrapper, const Variant
 // held one before and holds none now. One that cannot be asked about counts
 // as still linked.
 bool PropertyChangeHandler::AssociatedLost(const Variant& wrapper, const Variant& item, const Variant& before) {
-  if (!ChangeIsSet(before)) return false;
-  if (ValueOr([&] { return ChangeIsSet(ChangeWrapper(wrapper).Associated()); }, true)) return false;
+  if (!before.HoldsObject()) return false;
+  if (ValueOr([&] { return ChangeWrapper(wrapper).Associated().HoldsObject(); }, true)) return false;
   return !ValueOr([&] { return n_.linking.LinkExistsByID(item, before); }, true);
 }
 
@@ -304,7 +303,7 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
                                                    const Variant& before) {
   const bool contact = vb::Like(messageClass, "IPM.Contact*");
   Variant source = ChangeWrapper(wrapper).Associated();
-  if (!ChangeIsSet(source)) {
+  if (!source.HoldsObject()) {
     if (n_.fields.HasUserProperty(item, Prefix() + "ParentSearchKey")) {
       n_.fields.WriteUserProperty(item, Prefix() + "ParentSearchKey", Variant(std::string()));
     }
@@ -317,13 +316,13 @@ void PropertyChangeHandler::WriteAssociatingFields(const Variant& wrapper, const
     } else {
       folder = n_.folders.FolderByAlias(n_.settings.CompanyFolderAlias());
     }
-    if (!ChangeIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     source = CallMember(GetMember(folder, "Items"), "Add");
   }
-  if (!ChangeIsSet(source)) return;
-  if (contact && !StoredEntryID(source).empty()) {
+  if (!source.HoldsObject()) return;
+  if (contact && !runtime::StoredEntryID(source).empty()) {
     n_.links.WriteAssociatingFields(folderClass, source, item, true, false, true);
-  } else if (contact && !StoredEntryID(item).empty() && AssociatedLost(wrapper, item, before)) {
+  } else if (contact && !runtime::StoredEntryID(item).empty() && AssociatedLost(wrapper, item, before)) {
     // A saved contact that no longer links its associated item takes the
     // blank's empty values in place of those the old item gave; left to the
     // copy's own choice a saved contact would be the giver and keep them.
@@ -340,7 +339,7 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
   Variant adding = Variant::Nothing();
   Try([&] { adding = n_.links.LinkBeingAdded(); });
   std::vector<Variant> linkedItems;
-  if (ChangeIsSet(adding)) {
+  if (adding.HoldsObject()) {
     linkedItems.push_back(n_.links.SafeItem(adding, false));
   } else {
     Variant links = GetMember(item, "Links");
@@ -352,14 +351,14 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
 
   const std::string prefix = Prefix();
   for (const Variant& linked : linkedItems) {
-    if (!ChangeIsSet(linked)) continue;
+    if (!linked.HoldsObject()) continue;
     Variant linkedClass = Variant::Nothing();
     Variant ownClass = Variant::Nothing();
     Try([&] {
       linkedClass = n_.folders.FolderClassByItem(linked);
       ownClass = n_.folderClasses.FolderClassByAlias(alias);
     });
-    if (ChangeIsSet(linkedClass) && ChangeIsSet(ownClass)) {
+    if (linkedClass.HoldsObject() && ownClass.HoldsObject()) {
       const std::string singular =
           modQVL::Singular(n_.tracer, n_.boxes, ChangeFolderClass(linkedClass).FolderAlias());
       const std::string searchKeyName = prefix + "Primary" + singular + "SearchKey";
@@ -369,10 +368,10 @@ void PropertyChangeHandler::WritePrimaryKeys(const Variant& item, const std::str
       }
       const std::string entryIdName = prefix + "Primary" + singular + "EntryID";
       if (n_.fields.FieldValue(item, entryIdName).Text().empty() && n_.fields.HasUserProperty(item, entryIdName)) {
-        n_.fields.WriteUserProperty(item, entryIdName, Variant(StoredEntryID(linked)));
+        n_.fields.WriteUserProperty(item, entryIdName, Variant(runtime::StoredEntryID(linked)));
       }
     }
-    if (ChangeIsSet(adding)) break;
+    if (adding.HoldsObject()) break;
   }
 }
 
@@ -380,9 +379,9 @@ void PropertyChangeHandler::RegardingPickList(const Variant& wrapper, const Vari
   if (!vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Activity*")) return;
   if (!n_.settings.LoadRegardingByType()) return;
   Variant controls = ChangeWrapper(wrapper).Controls();
-  if (!ChangeIsSet(controls)) return;
+  if (!controls.HoldsObject()) return;
   Variant regarding = n_.controls.ControlClassByTag(controls, "QV Regarding");
-  if (!ChangeIsSet(regarding)) return;
+  if (!regarding.HoldsObject()) return;
   const std::string byType = vb::Trim(GetMember(item, "Type").ToString()) + " Regarding";
   Variant list = ChangeWrapper(regarding).ClassItem();
   if (n_.controls.PickListExists(byType)) {
@@ -413,7 +412,7 @@ void PropertyChangeHandler::Tail(const std::string& property, const Variant& wra
     const std::string address = GetMember(n_.links.SafeItem(item, true), "Email1Address").ToString();
     if (!address.empty()) {
       Variant recipient = n_.settings.ResolveRecipient(address);
-      if (ChangeIsSet(recipient)) LetMember(item, "FullName", GetMember(recipient, "Name"));
+      if (recipient.HoldsObject()) LetMember(item, "FullName", GetMember(recipient, "Name"));
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -12,9 +13,7 @@ namespace qv::inspectors {
 
 namespace {
 
-bool RegistryIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string RegistryTypeName(const Variant& v) { return RegistryIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
+std::string RegistryTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
 // The position of the entry under the key (1-based), 0 when none.
 std::int32_t RegistryPositionOf(const Collection& open, const Variant& entry) {
@@ -26,12 +25,6 @@ std::int32_t RegistryPositionOf(const Collection& open, const Variant& entry) {
 }
 
 }  // namespace
-
-std::string StoredEntryID(const Variant& item) {
-  std::string id;
-  if (RegistryIsSet(item)) Try([&] { id = GetMember(item, "EntryID").ToString(); });
-  return id;
-}
 
 bool IsProgramWrapper(const Variant& object) { return vb::Like(RegistryTypeName(object), "cls*"); }
 
@@ -53,10 +46,10 @@ std::string OpenWrapperRegistry::AddItemToInspectorCollection(Collection& open, 
       const std::string type = RegistryTypeName(entry);
       if (vb::Like(type, "cls*")) {
         Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(entry).ClassItem();
-        if (RegistryIsSet(item)) key = StoredEntryID(item);
+        if (item.HoldsObject()) key = runtime::StoredEntryID(item);
         if (key.empty()) key = GeneratedKey(open);
       } else if (vb::Like(type, "Appointment*") || vb::Like(type, "Task*")) {
-        key = StoredEntryID(entry);
+        key = runtime::StoredEntryID(entry);
         if (key.empty()) key = GeneratedKey(open);
       } else {
         key = GeneratedKey(open);
@@ -97,7 +90,7 @@ void OpenWrapperRegistry::ClearItemChanged(const Variant& itemOrWrapper) {
 }
 
 std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const std::string& mode, bool force) {
-  if (!RegistryIsSet(item)) return {};
+  if (!item.HoldsObject()) return {};
   bool entryIdOnly = false;
   Variant wrapper = GetItemClassFromItem(item, entryIdOnly);
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
@@ -108,14 +101,14 @@ std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const 
 }
 
 bool OpenWrapperRegistry::WindowIsGone(const Variant& entry) {
-  if (!RegistryIsSet(entry)) return true;
+  if (!entry.HoldsObject()) return true;
   Variant item = Variant::Nothing();
   if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(entry)) Try([&] { item = face->ClassItem(); });
-  if (!RegistryIsSet(item)) return true;
+  if (!item.HoldsObject()) return true;
   Variant inspector = Variant::Nothing();
   auto failed = CaughtError([&] { inspector = GetMember(item, "GetInspector"); });
   if (failed && failed->Description() == "The item has been moved or deleted.") return true;
-  if (!RegistryIsSet(inspector)) return true;
+  if (!inspector.HoldsObject()) return true;
   const std::string caption = GetMember(inspector, "Caption").ToString();
   win::WindowRegistry& windows = win::CurrentWindows();
   const win::WindowHandle window = windows.FindWindow(std::nullopt, caption);

@@ -15,10 +15,6 @@
 
 namespace qv::inspectors {
 
-// The item's EntryID, empty when it has none (never stored), is Nothing or
-// cannot be read.
-std::string StoredEntryID(const Variant& item);
-
 class OpenWrapperRegistry : public runtime::ItemChanges {
  public:
   OpenWrapperRegistry(InspectorSession& session, runtime::ItemIdentity& identity, runtime::SessionObjects& objects,

@@ -13,8 +13,6 @@ namespace qv::inspectors {
 
 namespace {
 
-bool WriteIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 Variant WriteNewCollection() { return Variant(std::static_pointer_cast<Object>(Collection::Create())); }
 
 // Marks one wrapper's write as running for the length of a scope; only the
@@ -44,7 +42,7 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   if (!w || !w->Answers(runtime::WrapperMember::ClassItem)) return true;
   Variant item = Variant::Nothing();
   Try([&] { item = w->ClassItem(); });
-  if (!WriteIsSet(item)) return true;
+  if (!item.HoldsObject()) return true;
 
   // Writing the history may raise this wrapper's own Write again; that inner
   // call must leave the work, and the mark, to the outer one.
@@ -52,11 +50,11 @@ bool WriteEventHandler::CommonWriteEventHandler(const Variant& wrapper, Variant&
   if (writing_.count(key)) return true;
   WriteRunningMark running(writing_, key);
 
-  if (!WriteIsSet(changes)) changes = WriteNewCollection();
+  if (!changes.HoldsObject()) changes = WriteNewCollection();
 
   Try([&] { n_.attributes.SetFieldAttributes(wrapper, std::string()); });
 
-  if (!StoredEntryID(item).empty() && Holds([&] { return n_.logSwitch.LogFieldChanges(); })) {
+  if (!runtime::StoredEntryID(item).empty() && Holds([&] { return n_.logSwitch.LogFieldChanges(); })) {
     WriteHistory(wrapper, item, changes);
   }
 
@@ -73,7 +71,7 @@ void WriteEventHandler::WriteHistory(const Variant& wrapper, const Variant& item
   auto* w = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
   Variant pending = Variant::Nothing();
   if (w) Try([&] { pending = w->FieldChanges(); });
-  if (!WriteIsSet(pending)) return;
+  if (!pending.HoldsObject()) return;
   changes = pending;
   if (ValueOr([&] { return GetMember(pending, "Count").ToLong(); }, 0) < 1) return;
 

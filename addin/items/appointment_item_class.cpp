@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "addin/items/item_wrapper.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/timer_object.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
@@ -17,14 +19,11 @@ namespace {
 // chosen (Insert, File...), and the one that invites attendees.
 constexpr std::int32_t kApptInsertFileId = 1079;
 constexpr std::int32_t kApptInviteAttendeesId = 1086;
-constexpr std::int32_t kApptInformationBox = 64;
 constexpr const char* kApptReadOnly = "Changes to this item cannot be saved! It has been opened as Read-Only!";
 constexpr const char* kApptLineBreak = "\r\n";
 
 
 Variant ApptWrapperVariant(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
-
-std::string ApptEntryID(const Variant& item) { return GetMember(item, "EntryID").ToString(); }
 
 long ApptLinkCount(const Variant& item) { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }
 
@@ -83,7 +82,7 @@ void ApptPrepareFromBody(ItemWrapper& wrapper, const AppointmentItemNeighbours& 
     Try([&] { wrapper.attendeeAddress = UsableAttendeeAddress(n.fields.FieldValue(tagged, "Email1Address")); });
     return;
   }
-  if (!ApptEntryID(item).empty()) return;
+  if (!runtime::EntryIDOf(item).empty()) return;
   const std::string label = n.translator.Translate("E-mail:");
   if (!vb::Like(body, "*" + label + "*")) return;
   const long labelAt = vb::InStr(body, n.translator.Translate("E-Mail:"), vb::CompareMode::Text);
@@ -120,7 +119,7 @@ void AppointmentItemClass::AddAttendee(ItemWrapper& wrapper) const {
 
 void AppointmentItemClass::OpenDone(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
-  const bool isNew = ValueOr([&] { return ApptEntryID(item).empty(); }, false);
+  const bool isNew = ValueOr([&] { return runtime::EntryIDOf(item).empty(); }, false);
   {
     // The opening's own changes are no user edits.
     wrapper.openEvent = false;
@@ -223,7 +222,7 @@ ItemClassBehaviour::WriteGate AppointmentItemClass::GateWrite(ItemWrapper& wrapp
   std::string caption;
   Try([&] { caption = GetMember(wrapper.Window(), "Caption").ToString(); });
   if (vb::Like(caption, "*(Read-Only)*")) {
-    runtime::ShowMessage(wrapper.Neighbours().boxes, kApptReadOnly, kApptInformationBox);
+    runtime::ShowMessage(wrapper.Neighbours().boxes, kApptReadOnly, win::mb::Information);
     return WriteGate::Refuse;
   }
   // A form being designed is saved as it is.
@@ -234,7 +233,7 @@ ItemClassBehaviour::WriteGate AppointmentItemClass::GateWrite(ItemWrapper& wrapp
 void AppointmentItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
   const Variant me = ApptWrapperVariant(wrapper);
-  if (Holds([&] { return ApptEntryID(item).empty(); })) {
+  if (Holds([&] { return runtime::EntryIDOf(item).empty(); })) {
     const long links = ValueOr([&] { return ApptLinkCount(item); }, 0L);
     Try([&] {
       if (links > 0 && n_.fields.FieldValue(item, "qvStoreID").empty()) {
@@ -273,7 +272,7 @@ void AppointmentItemClass::Send(ItemWrapper& wrapper) const {
 
 void AppointmentItemClass::SetSubject(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
-  if (!Holds([&] { return ApptEntryID(item).empty() && GetMember(item, "Subject").ToString().empty(); })) return;
+  if (!Holds([&] { return runtime::EntryIDOf(item).empty() && GetMember(item, "Subject").ToString().empty(); })) return;
   if (!Holds([&] { return wrapper.AssociatedItem().HoldsObject() || ApptLinkCount(item) > 0; })) return;
   if (!Holds([&] { return n_.settings.SubjectDefaultAsName(); })) return;
   if (!wrapper.AssociatedItem().HoldsObject()) {

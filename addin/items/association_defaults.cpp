@@ -27,8 +27,8 @@ bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associatio
     if (parentAlias.empty()) parentAlias = n_.aliases.GetAliasByFolder(folder);
     n_.pump.DoEvents(parent);
 
-    const std::string ownId = inspectors::StoredEntryID(associationItem);
-    if (!ownId.empty() && ownId == inspectors::StoredEntryID(parent)) return;
+    const std::string ownId = runtime::StoredEntryID(associationItem);
+    if (!ownId.empty() && ownId == runtime::StoredEntryID(parent)) return;
 
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(associationAlias, "");
     if (folderClass.IsObject() && folderClass.AsObject() && runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields) {

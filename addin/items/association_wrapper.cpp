@@ -1,6 +1,5 @@
 #include "addin/items/association_wrapper.h"
 
-#include "addin/inspectors/wrapper_registry.h"
 #include "addin/items/item_wrapper.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_boxes.h"
@@ -9,14 +8,13 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
 namespace {
 
-constexpr std::int32_t kAssociationExclamation = 48;
-
-bool AssociationItemStored(const Variant& item) { return !inspectors::StoredEntryID(item).empty(); }
+bool AssociationItemStored(const Variant& item) { return !runtime::StoredEntryID(item).empty(); }
 
 }  // namespace
 
@@ -45,7 +43,7 @@ bool AssociationWrapperBehaviour::LeavesWriteAlone(ItemWrapper& wrapper) const {
 
 bool AssociationWrapperBehaviour::RefusesWrite(ItemWrapper& wrapper) const {
   if (n_.links.LinkedItemCount(wrapper.Item()) >= 2) return false;
-  runtime::ShowMessage(wrapper.Neighbours().boxes, kAssociationIncomplete, kAssociationExclamation);
+  runtime::ShowMessage(wrapper.Neighbours().boxes, kAssociationIncomplete, win::mb::Exclamation);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "addin/items/client_buttons.h"
 
+#include "platform/automation/object.h"
+
 namespace qv::items {
 
 namespace {

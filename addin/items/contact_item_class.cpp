@@ -7,6 +7,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
@@ -14,10 +15,7 @@ namespace {
 
 constexpr const char* kContactsAlias = "Contacts";
 constexpr const char* kContactSaveQuestion = "Do you want to save changes?";
-constexpr std::int32_t kContactQuestionStyle = 3 + 48;  // vbYesNoCancel + vbExclamation
-constexpr std::int32_t kContactYes = 6;
-constexpr std::int32_t kContactNo = 7;
-
+constexpr std::int32_t kContactQuestionStyle = win::mb::YesNoCancel | win::mb::Exclamation;
 
 Variant ContactWrapperValue(ItemWrapper& wrapper) {
   return Variant(std::static_pointer_cast<Object>(wrapper.shared_from_this()));
@@ -106,8 +104,8 @@ ItemClassBehaviour::CloseSettlement ContactItemClass::SettlesClose(ItemWrapper& 
   bool save = false;
   if (unsaved) {
     const std::int32_t answer = runtime::ShowMessage(n_.boxes, kContactSaveQuestion, kContactQuestionStyle);
-    if (answer != kContactYes && answer != kContactNo) return CloseSettlement::Cancel;
-    save = answer == kContactYes;
+    if (answer != win::answer::Yes && answer != win::answer::No) return CloseSettlement::Cancel;
+    save = answer == win::answer::Yes;
   }
   Variant result;
   switch (ValueOr([&] { return n_.closeScript.AfterItemClose(item, save, result); },

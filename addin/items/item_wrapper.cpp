@@ -10,6 +10,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/item.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
@@ -28,7 +29,6 @@ std::size_t RowOf(const ItemWrapperKind& kind) {
 
 constexpr const char* kPublicCopyUnsaved = "Cannot create a New Item until all required fields have been filled in!";
 constexpr const char* kNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
-constexpr std::int32_t kExclamationBox = 48;
 constexpr std::int32_t kWrapperSave = 0;     // olSave
 constexpr std::int32_t kWrapperDiscard = 1;  // olDiscard
 
@@ -313,7 +313,7 @@ bool ItemWrapper::WriteSystemItem(bool& refusedByClass) {
   // their own.
   const bool asksRight = kind_.commonWrite || ValueOr([&] { return Behaviour().AsksRightToChange(*this); }, false);
   if (asksRight && !Holds([&] { return n_.write.MessageCanModify(item_); })) {
-    runtime::ShowMessage(n_.boxes, kNoRightToEdit, kExclamationBox);
+    runtime::ShowMessage(n_.boxes, kNoRightToEdit, win::mb::Exclamation);
     itemChanged = false;
     return true;
   }

@@ -11,6 +11,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
@@ -23,7 +24,6 @@ constexpr std::int32_t kJournalCheckNamesId = 361;
 constexpr const char* kJournalNoPropertyChange = "NO PROPERTYCHANGE";
 constexpr const char* kJournalOpenEvent = "OPEN EVENT";
 constexpr const char* kJournalNoRightToEdit = "Sorry, you do not have permissions to edit this item!";
-constexpr std::int32_t kJournalExclamation = 48;
 
 
 Variant JournalSelf(ItemWrapper& wrapper) { return Variant(wrapper.shared_from_this()); }
@@ -271,7 +271,7 @@ void JournalItemBehaviour::WriteSystemEntry(ItemWrapper& wrapper, bool& cancel) 
   }
   if (!Holds([&] { return n.write.MessageCanModify(item); })) {
     wrapper.itemChanged = false;
-    runtime::ShowMessage(n.boxes, kJournalNoRightToEdit, kJournalExclamation);
+    runtime::ShowMessage(n.boxes, kJournalNoRightToEdit, win::mb::Exclamation);
     cancel = true;
     return;
   }

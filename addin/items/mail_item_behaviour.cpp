@@ -4,6 +4,7 @@
 
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/items/item_wrapper.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -36,8 +37,6 @@ std::int32_t MailLinkCount(const Variant& mail) { return GetMember(GetMember(mai
 bool MailHasLinks(const Variant& mail) { return MailLinkCount(mail) > 0; }
 
 std::int32_t MailQueued(const Variant& queue) { return GetMember(queue, "Count").ToLong(); }
-
-std::string MailEntryIDOf(const Variant& object) { return GetMember(object, "EntryID").ToString(); }
 
 Variant MailDefaultFolder(const Variant& mail, std::int32_t type) {
   return CallMember(GetMember(mail, "Session"), "GetDefaultFolder", {Variant(type)});
@@ -168,8 +167,8 @@ void MailItemBehaviour::CustomPropertyChange(ItemWrapper& wrapper) const {
   if (wrapper.alias == kMailFolderAlias && wrapper.openEvent && !n_.entryIds.SafeEntryID(mail).empty() &&
       !wrapper.askCopy && MailHasLinks(mail)) {
     // A linked mail is offered for filing, unless it lies in Deleted Items.
-    const std::string deleted = MailEntryIDOf(MailDefaultFolder(mail, kMailDeletedItems));
-    wrapper.askCopy = MailEntryIDOf(GetMember(mail, "Parent")) != deleted;
+    const std::string deleted = runtime::EntryIDOf(MailDefaultFolder(mail, kMailDeletedItems));
+    wrapper.askCopy = runtime::EntryIDOf(GetMember(mail, "Parent")) != deleted;
   }
 }
 
@@ -225,7 +224,7 @@ std::optional<bool> MailItemBehaviour::OwnWrite(ItemWrapper& wrapper) const {
     if (wrapper.eventManager.empty()) wrapper.eventManager = kMailWriting;
     const bool failed = !Try([&] {
       if (GetMember(mail, "Sent").ToBool() && wrapper.alias == n_.session.SystemFolderAlias("E-mail")) {
-        if (MailEntryIDOf(mail).empty() && MailQueued(wrapper.links) > 0) CallMember(mail, "Save");
+        if (runtime::EntryIDOf(mail).empty() && MailQueued(wrapper.links) > 0) CallMember(mail, "Save");
         n_.linking.CopyEmailToPublicFolder(mail);
       }
       wrapper.itemChanged = false;
@@ -240,9 +239,9 @@ std::optional<bool> MailItemBehaviour::OwnWrite(ItemWrapper& wrapper) const {
 
 void MailItemBehaviour::RecordSentCopyFolder(ItemWrapper& wrapper) const {
   const Variant& mail = wrapper.Item();
-  const std::string sentItems = MailEntryIDOf(MailDefaultFolder(mail, kMailSentItems));
+  const std::string sentItems = runtime::EntryIDOf(MailDefaultFolder(mail, kMailSentItems));
   // A mail that names no folder has its sent copy kept in Sent Items.
-  auto folderId = [&](const Variant& folder) { return folder.HoldsObject() ? MailEntryIDOf(folder) : sentItems; };
+  auto folderId = [&](const Variant& folder) { return folder.HoldsObject() ? runtime::EntryIDOf(folder) : sentItems; };
   const std::string atOpen = folderId(wrapper.saveSentMessageFolder);
   const std::string now = folderId(GetMember(mail, "SaveSentMessageFolder"));
   if (atOpen != sentItems || now != sentItems) n_.session.WriteUserProperty(mail, kMailSentFolderProperty, now);

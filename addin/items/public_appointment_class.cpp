@@ -6,11 +6,6 @@
 
 namespace qv::items {
 
-namespace {
-
-
-}  // namespace
-
 bool PublicAppointmentClass::OpensElsewhere(ItemWrapper& wrapper) const {
   const Variant& item = wrapper.Item();
   if (GetMember(item, "EntryID").ToString().empty()) {

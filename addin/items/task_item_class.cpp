@@ -3,12 +3,12 @@
 #include "addin/items/item_wrapper.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::items {
 
 namespace {
 
-constexpr std::int32_t kTaskExclamation = 48;
 // The user properties the task keeps: its link list and the store of the
 // folder it was first saved in (the prefix is the fixed "qv").
 constexpr const char* kTaskLinksField = "qvLinks";
@@ -41,7 +41,7 @@ ItemClassBehaviour::WriteGate TaskItemClass::GateWrite(ItemWrapper& wrapper) con
   // would store the task half-done: it is refused, and the user told so
   // rather than find nothing saved.
   if (!Ready(wrapper)) {
-    runtime::ShowMessage(boxes_, kTaskSaveWhileBusy, kTaskExclamation);
+    runtime::ShowMessage(boxes_, kTaskSaveWhileBusy, win::mb::Exclamation);
     return WriteGate::Refuse;
   }
   const Variant item = wrapper.Item();
@@ -53,12 +53,12 @@ ItemClassBehaviour::WriteGate TaskItemClass::GateWrite(ItemWrapper& wrapper) con
   // the refusal lowers ItemChanged, so the close would save it silently.
   if (!wrapper.openEvent) return inMailbox ? WriteGate::Common : WriteGate::Refuse;
   if (ValueOr([&] { return n_.FormInDesignMode(item); }, false)) {
-    runtime::ShowMessage(boxes_, kTaskSaveInDesign, kTaskExclamation);
+    runtime::ShowMessage(boxes_, kTaskSaveInDesign, win::mb::Exclamation);
     return WriteGate::Refuse;
   }
   if (!inMailbox) {
     wrapper.itemChanged = false;
-    runtime::ShowMessage(boxes_, kTaskNoRightToEdit, kTaskExclamation);
+    runtime::ShowMessage(boxes_, kTaskNoRightToEdit, win::mb::Exclamation);
     return WriteGate::Refuse;
   }
   if (wrapper.eventManager.empty()) wrapper.eventManager = "Write";
@@ -96,7 +96,7 @@ void TaskItemClass::WriteEnded(ItemWrapper& wrapper) const {
 
 bool TaskItemClass::RefusesSend(ItemWrapper& wrapper) const {
   if (Ready(wrapper)) return false;
-  runtime::ShowMessage(boxes_, kTaskSendWhileBusy, kTaskExclamation);
+  runtime::ShowMessage(boxes_, kTaskSendWhileBusy, win::mb::Exclamation);
   return true;
 }
 

@@ -20,9 +20,7 @@ namespace qv::links {
 
 namespace {
 
-bool AssocIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string AssocTypeName(const Variant& v) { return AssocIsSet(v) ? v.AsObject()->TypeName() : std::string(); }
+std::string AssocTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
 // The buttons of the association form that lead to its two entities.
 constexpr const char* kAssocEntityButtons[] = {"cmdAssociatingEntity", "cmdAssociatedEntity"};
@@ -93,25 +91,25 @@ Variant AssociationItemCreation::CreateAssociationItem(inspectors::AssociationIt
 }
 
 void AssociationItemCreation::Join(Call& c) {
-  if (!AssocIsSet(c.b)) return;
+  if (!c.b.HoldsObject()) return;
   if (AssocTypeName(c.b) == "Message") c.b = n_.messages.MapiMessage2OutlookItem(c.b);
   if (AssocTypeName(c.a) == "Message") c.a = n_.messages.MapiMessage2OutlookItem(c.a);
   c.aliasA = n_.folders.FolderAliasByItem(c.a);
   c.aliasB = n_.folders.FolderAliasByItem(c.b);
 
   const Variant pairClass =
-      AssocIsSet(c.request.wrapper)
+      c.request.wrapper.HoldsObject()
           ? n_.folderClasses.FolderClassByAlias(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).Alias(), "")
           : n_.folderClasses.FolderClassByAlias(c.aliasA, c.aliasB);
-  if (!AssocIsSet(pairClass)) {
+  if (!pairClass.HoldsObject()) {
     direct_.LinkWithoutPairClass({c.a, c.b, c.aliasA, c.aliasB, c.save});
     return;
   }
 
   c.folder = n_.folders.FolderByAlias(c.aliasA, c.aliasB);
-  if (AssocIsSet(c.folder)) c.folderClass = n_.folders.FolderClassByFolder(c.folder);
-  if (AssocIsSet(c.folderClass) && !n_.folders.MessageCanCreate(GetMember(c.folderClass, "Folder"))) return;
-  if (!AssocIsSet(c.folder)) {
+  if (c.folder.HoldsObject()) c.folderClass = n_.folders.FolderClassByFolder(c.folder);
+  if (c.folderClass.HoldsObject() && !n_.folders.MessageCanCreate(GetMember(c.folderClass, "Folder"))) return;
+  if (!c.folder.HoldsObject()) {
     direct_.LinkWithoutAssociationFolder({c.a, c.b, c.aliasA, c.aliasB, c.save});
     return;
   }
@@ -132,16 +130,16 @@ void AssociationItemCreation::Join(Call& c) {
 
   // The association window's own item is the association.
   Variant existing = c.request.existing;
-  if (AssocIsSet(c.request.wrapper)) {
+  if (c.request.wrapper.HoldsObject()) {
     const Variant windowItem = runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).ClassItem();
-    if (AssocIsSet(windowItem) &&
+    if (windowItem.HoldsObject() &&
         inspectors::AssociationCount(n_.folders.FolderClassByFolder(GetMember(windowItem, "Parent"))) == 2) {
       existing = windowItem;
     }
   }
-  if (AssocIsSet(existing)) {
+  if (existing.HoldsObject()) {
     c.result = existing;
-  } else if (!AssocIsSet(ObtainAssociation(c))) {
+  } else if (!ObtainAssociation(c).HoldsObject()) {
     return;
   }
 
@@ -181,7 +179,7 @@ Variant AssociationItemCreation::ObtainAssociation(Call& c) {
   // A new association carries each side's connect key.
   for (const Variant* side : {&c.a, &c.b}) {
     const Variant sideClass = n_.folders.FolderClassByItem(*side);
-    if (!AssocIsSet(sideClass)) continue;
+    if (!sideClass.HoldsObject()) continue;
     const std::string key = runtime::RequireAddinObject<runtime::FolderClassFace>(sideClass).ConnectKeyField;
     if (!HasField(*side, key) || !HasField(c.result, key)) continue;
     const Variant value = n_.fields.FormFieldValue(*side, key, true);
@@ -235,30 +233,30 @@ void AssociationItemCreation::FillAssociation(Call& c) {
   write(kAssociatedSearchKeyField, [&] { return Variant(n_.identity.SearchKey(c.b)); });
 
   // The fields the association folder copies, into an association made here.
-  if (AssocIsSet(c.folderClass) && c.madeHere) {
+  if (c.folderClass.HoldsObject() && c.madeHere) {
     if (Holds([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).GetAssociatingFields; })) {
       Try([&] { n_.fieldLists.WriteAssociatingFields(c.folderClass, c.a, r, false, true, false); });
     }
-    if (Holds([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).GetAssociatedFields; }) && AssocIsSet(c.b)) {
+    if (Holds([&] { return runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).GetAssociatedFields; }) && c.b.HoldsObject()) {
       Try([&] { n_.fieldLists.WriteAssociatedFields(c.folderClass, c.b, r); });
     }
     Try([&] { n_.attributes.SetFieldAttributes(r, ""); });
   }
 
   // An association open in a window: its entity buttons are done with.
-  if (AssocIsSet(r)) {
+  if (r.HoldsObject()) {
     Try([&] { c.request.wrapper = WrapperOf(r); });
-    if (AssocIsSet(c.request.wrapper)) {
+    if (c.request.wrapper.HoldsObject()) {
       for (const char* button : kAssocEntityButtons) {
         Try([&] {
           const Variant control =
               n_.controls.GetControlByName(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).ClassItem(), button);
-          if (AssocIsSet(control)) LetMember(control, "Enabled", Variant(false));
+          if (control.HoldsObject()) LetMember(control, "Enabled", Variant(false));
         });
       }
     }
   }
-  if (AssocIsSet(c.request.wrapper) && !c.save) {
+  if (c.request.wrapper.HoldsObject() && !c.save) {
     Try([&] {
       c.save = vb::Like(vb::LCase(runtime::RequireAddinObject<runtime::WrapperFace>(c.request.wrapper).EventManager()), "save and close*");
     });
@@ -281,7 +279,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
       const std::string users = FieldText(c.a, kUsersField);
       if (FieldText(c.b, kUsersField).empty() && !users.empty()) {
         n_.fields.WriteUserProperty(c.b, kUsersField, Variant(users), modQVL::olText);
-        if (!AssocIsSet(WrapperOf(c.b))) CallMember(c.b, "Save");
+        if (!WrapperOf(c.b).HoldsObject()) CallMember(c.b, "Save");
       }
     });
   }
@@ -290,7 +288,7 @@ void AssociationItemCreation::FillAssociation(Call& c) {
     Try([&] { n_.linkFields.UpdateQvLinks(r, false, true); });
     if (n_.entryIds.SafeEntryID(r).empty()) return;
     Try([&] {
-      if (n_.settings.LogFieldChanges() && !AssocIsSet(WrapperOf(r))) fieldChanges_.WriteAssociationFieldChanges(r);
+      if (n_.settings.LogFieldChanges() && !WrapperOf(r).HoldsObject()) fieldChanges_.WriteAssociationFieldChanges(r);
     });
   }
   WritePrimaryKey(c);
@@ -328,16 +326,16 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
       source = c.b;
     }
   });
-  if (!AssocIsSet(target) || keyValue.empty() || keyField.empty()) return;
+  if (!target.HoldsObject() || keyValue.empty() || keyField.empty()) return;
 
   // A list of the receiving item's open window that shows the association
   // folder's items is filled again.
   Variant list = Variant::Nothing();
   Try([&] {
     const Variant window = WrapperOf(target);
-    if (!AssocIsSet(window)) return;
+    if (!window.HoldsObject()) return;
     list = n_.controls.GetControlByTag(target, vb::LCase(runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass).FolderAlias()), true);
-    if (!AssocIsSet(list)) return;
+    if (!list.HoldsObject()) return;
     const Variant listClass = n_.controls.GetControlClassByTagAndType(
         runtime::RequireAddinObject<runtime::WrapperFace>(window).Controls(), GetMember(list, "Tag").ToString(), "");
     auto* listWrapper = runtime::AsAddinObject<runtime::WrapperFace>(listClass);
@@ -347,7 +345,7 @@ void AssociationItemCreation::WritePrimaryKey(Call& c) {
   const std::string searchKeyField = vb::Replace(keyField, "EntryID", "SearchKey");
   if (!Holds([&] { return FieldText(target, keyField).empty() || FieldText(target, searchKeyField).empty(); })) return;
 
-  if (AssocIsSet(list) && n_.fields.PropertyExists(list, "Text")) {
+  if (list.HoldsObject() && n_.fields.PropertyExists(list, "Text")) {
     Try([&] {
       if (!GetMember(list, "Text").Text().empty()) return;
       const std::string bound =
@@ -389,7 +387,7 @@ void AssociationItemCreation::CrossLinkContacts(Call& c) {
   Try([&] { n_.linking.AddLink(c.a, c.b); });
   Try([&] { n_.records.AddLinkByID(c.a, n_.entryIds.SafeEntryID(c.result)); });
   Try([&] { c.request.wrapper = WrapperOf(c.a); });
-  if (!AssocIsSet(c.request.wrapper)) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });
+  if (!c.request.wrapper.HoldsObject()) Try([&] { n_.linkFields.UpdateQvLinks(c.a, false, true); });
 }
 
 }  // namespace qv::links

@@ -16,8 +16,6 @@ namespace qv::links {
 
 namespace {
 
-bool QueryIsSet(const Variant& v) { return v.HoldsObject(); }
-
 constexpr const char* kQueryWrittenPrefix = "qv";
 
 runtime::FolderClassFace& QueryClass(const Variant& folderClass) {
@@ -34,7 +32,7 @@ std::string QueryAssociation(const Variant& folderClass, long index) {
 
 // Whether the class is an association folder's: exactly two aliases.
 bool QueryJoinsTwo(const Variant& folderClass) {
-  return Holds([&] { return QueryIsSet(folderClass) && QueryAssociationCount(folderClass) == 2; });
+  return Holds([&] { return folderClass.HoldsObject() && QueryAssociationCount(folderClass) == 2; });
 }
 
 bool QueryIsContactClass(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
@@ -58,7 +56,7 @@ std::vector<std::string> QueryKeyPrefixes(const std::string& prefix) {
 // The members of a collection of items (Nothing and a failure give none).
 std::vector<Variant> QueryMembers(const Variant& collection) {
   std::vector<Variant> out;
-  if (!QueryIsSet(collection)) return out;
+  if (!collection.HoldsObject()) return out;
   Try([&] {
     const long count = GetMember(collection, "Count").ToLong();
     for (long i = 1; i <= count; ++i) out.push_back(CallMember(collection, "Item", {Variant::Long(i)}));
@@ -96,7 +94,7 @@ Variant AssociationQueries::GetAssociationItem(const Variant& associating, const
     const std::string second = AliasOfParentFolder(associated);
     if (first.empty() || second.empty()) return;
     const Variant folder = n_.folders.FolderByAlias(first, second);
-    if (!QueryIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     const Variant items = GetMember(folder, "Items");
     const std::string k1 = n_.identity.SearchKey(associating);
     const std::string k2 = n_.identity.SearchKey(associated);
@@ -122,7 +120,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
     const std::string own = AliasOfParentFolder(item);
     if (own.empty()) return;
     const Variant named = n_.folderClasses.FolderClassByAlias(associatedFolder, "");
-    if (!QueryIsSet(named)) return;
+    if (!named.HoldsObject()) return;
     std::string other = associatedFolder;
     if (QueryAssociationCount(named) == 2) {
       const std::string firstEntry = QueryAssociation(named, 1);
@@ -136,7 +134,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
       }
     }
     const Variant pair = n_.folderClasses.FolderClassByAlias(other, own);
-    if (!QueryIsSet(pair)) return;
+    if (!pair.HoldsObject()) return;
     const Variant folder = QueryClass(pair).Folder();
     const std::string key = n_.identity.SearchKey(item);
     if (key.empty()) return;
@@ -165,7 +163,7 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
 }
 
 void AssociationQueries::AddRelated(Collection& result, const Variant& message, const std::string& key) {
-  if (!QueryIsSet(message) || key.empty() || result.Contains(key)) return;
+  if (!message.HoldsObject() || key.empty() || result.Contains(key)) return;
   Try([&] { result.Add(message, key); });
 }
 
@@ -176,7 +174,7 @@ void AssociationQueries::CandidatesOfContactParent(const Variant& parentItem, co
   for (const std::string& entryId : n_.records.LinkedEntryIDs(parentItem)) {
     Try([&] {
       const Variant linked = n_.records.GetLinkedItemByID(*recordset, entryId);
-      if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
+      if (!linked.HoldsObject() || AliasOfParentFolder(linked) != alias) return;
       out.push_back(n_.messages.MAPIMessageOf(linked));
     });
   }
@@ -184,11 +182,11 @@ void AssociationQueries::CandidatesOfContactParent(const Variant& parentItem, co
 
 void AssociationQueries::CandidatesOfContactFolder(const Variant& parentItem, const std::string& alias,
                                                    std::vector<Variant>& out) {
-  if (!QueryIsSet(parentItem)) return;
+  if (!parentItem.HoldsObject()) return;
   for (const std::string& entryId : n_.records.LinkedEntryIDs(parentItem)) {
     Try([&] {
       const Variant linked = n_.lookup.GetItemFromID(entryId, "");
-      if (!QueryIsSet(linked) || AliasOfParentFolder(linked) != alias) return;
+      if (!linked.HoldsObject() || AliasOfParentFolder(linked) != alias) return;
       out.push_back(n_.messages.MAPIMessageOf(linked));
     });
     Pump();
@@ -211,7 +209,7 @@ void AssociationQueries::AddJoinedItems(Collection& result, const Variant& candi
     const std::string storeId = GetMember(GetMember(candidate, "Parent"), "StoreID").ToString();
     association = n_.lookup.GetItemFromID(GetMember(candidate, "ID").ToString(), storeId);
   });
-  if (!QueryIsSet(association)) return;
+  if (!association.HoldsObject()) return;
   const Variant joined = ValueOr([&] { return n_.lists.GetItemLinks(association, true); }, Variant::Nothing());
   for (const Variant& item : QueryMembers(joined)) {
     Try([&] {
@@ -227,14 +225,14 @@ Variant AssociationQueries::FindRelatedItems(const std::string& searchKey, const
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "FindRelatedItems");
   auto result = Collection::Create();
   std::vector<Variant> entries;
-  if (QueryIsSet(aliases)) {
+  if (aliases.HoldsObject()) {
     Try([&] { entries = QueryMembers(aliases); });
   } else {
     Try([&] {
       for (const std::string& alias : n_.folderSet.FolderSetAliases()) entries.emplace_back(alias);
     });
   }
-  const bool withParent = QueryIsSet(parentItem);
+  const bool withParent = parentItem.HoldsObject();
   const bool contactParent =
       withParent && Holds([&] { return QueryIsContactClass(GetMember(parentItem, "MessageClass").ToString()); });
 
@@ -243,11 +241,11 @@ Variant AssociationQueries::FindRelatedItems(const std::string& searchKey, const
     const std::string alias = entry.AsString();
     Variant folder = Variant::Nothing();
     Try([&] { folder = n_.folders.FolderByAlias(alias, ""); });
-    if (!QueryIsSet(folder)) continue;
-    if (!Try([&] { folder = n_.stores.ResolveFolder(folder); }) || !QueryIsSet(folder)) continue;
+    if (!folder.HoldsObject()) continue;
+    if (!Try([&] { folder = n_.stores.ResolveFolder(folder); }) || !folder.HoldsObject()) continue;
     Variant folderClass = Variant::Nothing();
     Try([&] { folderClass = n_.folders.FolderClassByFolder(folder); });
-    const bool contactFolder = QueryIsSet(folderClass) && QueryIsContactClass(QueryFolderMessageClass(folderClass));
+    const bool contactFolder = folderClass.HoldsObject() && QueryIsContactClass(QueryFolderMessageClass(folderClass));
 
     std::vector<Variant> candidates;
     if (contactFolder && contactParent) {

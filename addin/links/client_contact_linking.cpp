@@ -11,15 +11,9 @@
 
 namespace qv::links {
 
-namespace {
-
-bool ClientLinkingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 void ClientAddLink(ContactLinking& linking, LinkRecords& records, const runtime::SessionState& state,
                    const Variant& itemTo, const Variant& itemFrom) {
-  if (!ClientLinkingIsSet(itemTo) || !ClientLinkingIsSet(itemFrom)) return;
+  if (!itemTo.HoldsObject() || !itemFrom.HoldsObject()) return;
   linking.AddLink(itemTo, itemFrom);
   std::string activity;
   Try([&] { activity = state.ActivityState.IsEmpty() ? std::string() : state.ActivityState.ToString(); });

@@ -105,7 +105,7 @@ void CommonContactFields::WriteCommonContactFields(const Variant& from, const Va
     fullNameDisplay =
         toClass.HoldsObject() && EqualsNoCase(runtime::RequireAddinObject<runtime::FolderClassFace>(toClass).DefaultField(), "FULLNAME");
   });
-  const bool toSaved = !inspectors::StoredEntryID(to).empty();
+  const bool toSaved = !runtime::StoredEntryID(to).empty();
   // Guarded fields go through the safe items, made once, when the first of
   // them is met; an object without one is used itself.
   bool madeSafe = false;

@@ -11,16 +11,8 @@ namespace qv::links {
 
 namespace {
 
-bool LinkingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string LinkingTypeName(const Variant& object) {
-  return LinkingIsSet(object) ? object.AsObject()->TypeName() : std::string();
-}
-
-std::string LinkingEntryIdOf(const Variant& object) {
-  std::string id;
-  if (LinkingIsSet(object)) Try([&] { id = GetMember(object, "EntryID").ToString(); });
-  return id;
+  return object.HoldsObject() ? object.AsObject()->TypeName() : std::string();
 }
 
 // A wrapper of the program ("cls...") stands for its item.
@@ -53,7 +45,7 @@ class LinkingSourceHeld {
 class LinkingWrapperStandsBack {
  public:
   explicit LinkingWrapperStandsBack(const Variant& wrapper) : wrapper_(wrapper) {
-    if (!LinkingIsSet(wrapper_)) return;
+    if (!wrapper_.HoldsObject()) return;
     held_ = Try([&] { before_ = Variant(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper_).EventManager()); });
     if (held_) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper_).SetEventManager(std::string(kNoPropertyChange)); });
   }
@@ -74,9 +66,9 @@ class LinkingWrapperStandsBack {
 LinkUpdate ContactLinking::AddLink(const Variant& target, const Variant& source) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "AddLink");
   LinkingSourceHeld held(source_);
-  if (!LinkingIsSet(target) || !LinkingIsSet(source)) return LinkUpdate::Unchanged;
+  if (!target.HoldsObject() || !source.HoldsObject()) return LinkUpdate::Unchanged;
   Variant item = Variant::Nothing();
-  if (!Try([&] { item = LinkingItemOf(target); }) || !LinkingIsSet(item)) return LinkUpdate::Unchanged;
+  if (!Try([&] { item = LinkingItemOf(target); }) || !item.HoldsObject()) return LinkUpdate::Unchanged;
   bool contact = false;
   Try([&] { contact = vb::Like(GetMember(source, "MessageClass").ToString(), "IPM.Contact*"); });
   if (!contact || n_.records.LinkExistsByID(item, source)) return LinkUpdate::Unchanged;
@@ -105,7 +97,7 @@ LinkUpdate ContactLinking::LinkInto(const Variant& item, const Variant& source) 
     bool entryIdOnly = false;
     wrapper = n_.openItems.WrapperOf(item, entryIdOnly);
   });
-  if (!LinkingIsSet(wrapper)) n_.keyFields.WriteKeyFields(item, source);
+  if (!wrapper.HoldsObject()) n_.keyFields.WriteKeyFields(item, source);
   return LinkUpdate::Changed;
 }
 
@@ -123,11 +115,13 @@ void ContactLinking::TakeBackOutlookLink(const Variant& item, const Variant& sou
     const Variant links = GetMember(item, "Links");
     const std::int32_t count = GetMember(links, "Count").ToLong();
     if (count <= countBefore) return;
-    const std::string sourceId = LinkingEntryIdOf(source);
+    const std::string sourceId = runtime::StoredEntryID(source);
     if (sourceId.empty()) return;
     for (std::int32_t i = count; i >= 1; --i) {
       bool same = false;
-      Try([&] { same = LinkingEntryIdOf(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == sourceId; });
+      Try([&] {
+        same = runtime::StoredEntryID(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == sourceId;
+      });
       if (!same) continue;
       CallMember(links, "Remove", {Variant(i)});
       return;

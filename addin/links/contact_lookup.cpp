@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "addin/links/item_lookup.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
@@ -14,12 +15,12 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/filter.h"
 #include "platform/outlook/folder.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links {
 
 namespace {
 
-constexpr std::int32_t kLookupExclamation = 48;
 constexpr std::int32_t kLookupSmtpAddressTag = 0x39FE001E;
 constexpr std::int32_t kLookupEntryIdTag = 0x0FFF0102;
 constexpr std::int32_t kLookupLongTermEntryIdTag = 0x66700102;
@@ -27,13 +28,7 @@ constexpr std::int32_t kLookupStringType = 0x001E;
 constexpr std::int32_t kLookupPropertyRestriction = 4;
 constexpr std::int32_t kLookupRelopEqual = 4;
 
-bool LookupIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool LookupSameText(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
-
-std::string LookupEntryIdOf(const Variant& object) {
-  return ValueOr([&] { return GetMember(object, "EntryID").ToString(); }, std::string());
-}
 
 // A filter names only fields the folder's items know: the name comes from
 // the caller (a form's script reaches it through ClientObject).
@@ -59,7 +54,7 @@ Variant ContactLookup::FolderOfAlias(const std::string& alias) {
 
 void ContactLookup::SortOnce(const Variant& folder, const std::string& markField,
                              const std::vector<std::string>& fields) {
-  const std::string folderId = LookupEntryIdOf(folder);
+  const std::string folderId = runtime::StoredEntryID(folder);
   if (folderId.empty()) return;
   const std::string mark = "Sort " + folderId + " - " + markField;
   if (Test([&] { return n_.values.Get(mark, Variant(false)).ToBool(); }) == Tri::True) return;
@@ -68,10 +63,10 @@ void ContactLookup::SortOnce(const Variant& folder, const std::string& markField
 }
 
 Variant ContactLookup::SearchEmail1(const std::string& address, const Variant& folder) {
-  if (address.empty() || !LookupIsSet(folder)) return Variant::Nothing();
+  if (address.empty() || !folder.HoldsObject()) return Variant::Nothing();
   Variant found = Variant::Nothing();
   Try([&] { found = n_.keyFields.FindMessageByKeyField(kEmail1AddressKeyField, address, folder, true, false); });
-  return LookupIsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 Variant ContactLookup::FindContactByProperty(const std::string& property, std::string& value,
@@ -83,7 +78,7 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
   if (!value.empty()) {
     Variant recipient = Variant::Nothing();
     Try([&] { recipient = n_.addresses.ResolveRecipient(value, true); });
-    if (LookupIsSet(recipient)) {
+    if (recipient.HoldsObject()) {
       Try([&] {
         const bool exchange = LookupEntryType(recipient) == "EX";
         const std::string resolved = GetMember(recipient, exchange ? "Address" : "Name").ToString();
@@ -93,11 +88,11 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
   }
   stores::FolderClassPtr folderClass;
   if (!alias.empty()) Try([&] { folderClass = n_.folders.Find(alias); });
-  if (!folderClass && !LookupIsSet(folder)) return Variant::Nothing();
+  if (!folderClass && !folder.HoldsObject()) return Variant::Nothing();
   Variant contact = Variant::Nothing();
   auto failed = CaughtError([&] {
     const Variant target = folderClass ? folderClass->Folder() : folder;
-    if (!LookupIsSet(target)) Raise(err::ObjectNotSet, "Quorvel", "The folder \"" + alias + "\" cannot be opened.");
+    if (!target.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The folder \"" + alias + "\" cannot be opened.");
     if (!LookupFolderKnowsField(target, property)) {
       Raise(err::InvalidCall, "Quorvel", "\"" + property + "\" is not a field of the folder.");
     }
@@ -110,11 +105,11 @@ Variant ContactLookup::FindContactByProperty(const std::string& property, std::s
     Variant first = firstOf(value);
     // An Exchange entry's name resolves to its address, which no name field
     // holds: the value as given is searched too.
-    if (!LookupIsSet(first) && value != given) {
+    if (!first.HoldsObject() && value != given) {
       first = firstOf(given);
-      if (LookupIsSet(first)) value = given;
+      if (first.HoldsObject()) value = given;
     }
-    if (!LookupIsSet(first)) return;
+    if (!first.HoldsObject()) return;
     if (TypeNameOf(first) != "ContactItem") Raise(err::TypeMismatch, "Quorvel", "The item found is no contact.");
     contact = first;
   });
@@ -134,9 +129,11 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   if (isUserAddress(address)) alias = "Users";
 
   Variant folder = FolderOfAlias(alias);
-  if (!LookupIsSet(folder)) {
+  if (!folder.HoldsObject()) {
     std::string title = "Quorvel";
-    Try([&] { n_.boxes.Show("FindContactByEMailAddress - " + alias + " Folder not found!", kLookupExclamation, title); });
+    Try([&] {
+      n_.boxes.Show("FindContactByEMailAddress - " + alias + " Folder not found!", win::mb::Exclamation, title);
+    });
     return Variant::Nothing();
   }
   if (n_.objects.SessionStarted) {
@@ -147,8 +144,8 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   std::string search = given;
   Variant recipient = Variant::Nothing();
   Try([&] { recipient = n_.addresses.ResolveRecipient(given, true); });
-  if (!LookupIsSet(recipient)) recipient = Variant::Nothing();
-  if (LookupIsSet(recipient)) {
+  if (!recipient.HoldsObject()) recipient = Variant::Nothing();
+  if (recipient.HoldsObject()) {
     Try([&] {
       const std::string resolved = GetMember(recipient, "Address").ToString();
       if (!resolved.empty()) search = resolved;
@@ -164,8 +161,9 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   if (cachedAlias && ValueOr([&] { return n_.cache.Exists(); }, false)) {
     Variant hit = Variant::Nothing();
     Try([&] { hit = n_.cache.FindCachedFile(alias, search, ""); });
-    if (!LookupIsSet(hit) && !LookupSameText(search, given)) Try([&] { hit = n_.cache.FindCachedFile(alias, given, ""); });
-    if (LookupIsSet(hit)) return hit;
+    if (!hit.HoldsObject() && !LookupSameText(search, given))
+      Try([&] { hit = n_.cache.FindCachedFile(alias, given, ""); });
+    if (hit.HoldsObject()) return hit;
   }
 
   if (!n_.objects.SessionStarted) {
@@ -175,10 +173,10 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
       const Variant nameSpace = stores::NameSpaceOf(n_.objects);
       if (!HasMember(nameSpace, "ExchangeConnectionMode")) return;
       if (!n_.stores.WorksOnline()) return;
-      const std::string folderId = LookupEntryIdOf(folder);
+      const std::string folderId = runtime::StoredEntryID(folder);
       if (folderId.size() < 43 || folderId[42] != '0') return;
       const Variant copy = n_.conversions.ResolveFolder(folder);
-      if (LookupIsSet(copy) && n_.stores.IsFolderSynchronized(copy)) folder = copy;
+      if (copy.HoldsObject() && n_.stores.IsFolderSynchronized(copy)) folder = copy;
     });
   }
 
@@ -186,37 +184,37 @@ Variant ContactLookup::FindContactByEMailAddress(const std::string& address, con
   // The address as given, when it resolved to another form: an X.500
   // address written in other letters, or an Internet address whose contact
   // keeps it as given rather than in the form the address book resolves.
-  if (!LookupIsSet(found) && !LookupSameText(search, given)) found = SearchEmail1(given, folder);
+  if (!found.HoldsObject() && !LookupSameText(search, given)) found = SearchEmail1(given, folder);
 
-  if (!LookupIsSet(found) && !n_.objects.SessionStarted && alias == "Users" && LookupIsSet(recipient) &&
+  if (!found.HoldsObject() && !n_.objects.SessionStarted && alias == "Users" && recipient.HoldsObject() &&
       LookupEntryType(recipient) == "EX") {
     Try([&] {
       const std::string recipientAddress = GetMember(recipient, "Address").ToString();
       const Variant items = GetMember(folder, "Items");
       const std::int32_t count = GetMember(items, "Count").ToLong();
-      for (std::int32_t i = 1; i <= count && !LookupIsSet(found); ++i) {
+      for (std::int32_t i = 1; i <= count && !found.HoldsObject(); ++i) {
         Try([&] {
           const Variant item = CallMember(items, "Item", {Variant::Long(i)});
           bool save = false;
           const Variant safe = n_.identity.SafeItem(item, save);
-          if (!LookupIsSet(safe)) return;
+          if (!safe.HoldsObject()) return;
           if (LookupSameText(GetMember(safe, "Email1Address").ToString(), recipientAddress)) found = item;
         });
       }
     });
   }
 
-  if (cachedAlias && LookupIsSet(found)) {
+  if (cachedAlias && found.HoldsObject()) {
     std::string recorded;
     Try([&] { n_.cache.AddCachedFile(found, recorded); });
   }
-  return LookupIsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 bool ContactLookup::IsAncestorFolder(const Variant& first, const Variant& second) {
   bool above = false;
   Try([&] {
-    if (!LookupIsSet(first) || !LookupIsSet(second)) return;
+    if (!first.HoldsObject() || !second.HoldsObject()) return;
     Variant lower = first;
     Variant upper = second;
     if (vb::Like(vb::LCase(TypeNameOf(lower)), "*item*")) lower = GetMember(lower, "Parent");
@@ -235,11 +233,11 @@ bool ContactLookup::IsAncestorFolder(const Variant& first, const Variant& second
     // The folder set is a tree; the bound only guards against a damaged one.
     for (int depth = 0; depth < 256; ++depth) {
       const Variant parent = folderClass->ParentFolder();
-      if (!LookupIsSet(parent)) return;
+      if (!parent.HoldsObject()) return;
       folderClass = n_.folders.GetFolderClassByFolder(parent);
       if (!folderClass) return;
       const Variant parentFolder = folderClass->Folder();
-      if (!LookupIsSet(parentFolder)) return;
+      if (!parentFolder.HoldsObject()) return;
       if (n_.conversions.IsSameFolderOrItem(parentFolder, upper)) {
         above = true;
         return;
@@ -254,7 +252,7 @@ std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, cons
                                                         bool sort, std::optional<AutomationError>* failure) {
   std::vector<Variant> items;
   auto failed = CaughtError([&] {
-    if (!LookupIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     const Variant utils = stores::MAPIUtils(n_.objects);
     std::int32_t tag = 0;
     if (vb::IsNumeric(key)) {
@@ -275,7 +273,7 @@ std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, cons
     }
     Variant table(CreateObject("Redemption.MAPITable"));
     LetMember(table, "Item", GetMember(folder, "Items"));
-    const std::string folderId = LookupEntryIdOf(folder);
+    const std::string folderId = runtime::StoredEntryID(folder);
     const std::string mark = "Sort " + folderId + " - " + std::to_string(tag);
     if (Test([&] { return n_.values.Get(mark, Variant(false)).ToBool(); }) != Tri::True) {
       Try([&] { CallMember(table, "Sort", {Variant::Long(tag)}); });
@@ -311,7 +309,7 @@ std::vector<Variant> ContactLookup::FindItemsByProperty(const Variant& key, cons
             item = CallMember(stores::CdoSession(n_.objects), "GetMessage", {Variant(entryId), Variant(storeId)});
           });
         }
-        if (LookupIsSet(item)) {
+        if (item.HoldsObject()) {
           items.push_back(item);
         } else if (failure && !*failure) {
           // A row matched, but its item did not open: the item is there.

@@ -7,14 +7,8 @@
 
 namespace qv::links {
 
-namespace {
-
-bool DirectIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 bool IsContactItem(const Variant& item) {
-  return DirectIsSet(item) && vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Contact*");
+  return item.HoldsObject() && vb::Like(GetMember(item, "MessageClass").ToString(), "IPM.Contact*");
 }
 
 void DirectItemLinking::Rebuild(const Variant& item) { n_.linkFields.UpdateQvLinks(item, false, false); }
@@ -40,7 +34,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       linked = true;
     }
     const Variant aClass = n_.folderClasses.FolderClassByAlias(p.associatingAlias, "");
-    if (DirectIsSet(aClass) && FieldText(a, kParentSearchKeyField).empty()) {
+    if (aClass.HoldsObject() && FieldText(a, kParentSearchKeyField).empty()) {
       n_.fieldLists.WriteAssociatedFields(aClass, b, a);
     }
     if (HasField(a, kParentSearchKeyField) && FieldText(a, kParentSearchKeyField).empty()) {
@@ -55,7 +49,7 @@ void DirectItemLinking::LinkWithoutPairClass(const DirectLinkPair& p) {
       linked = true;
     }
     const Variant bClass = n_.folderClasses.FolderClassByAlias(p.associatedAlias, "");
-    if (DirectIsSet(bClass) && FieldText(b, kParentSearchKeyField) != n_.identity.SearchKey(a)) {
+    if (bClass.HoldsObject() && FieldText(b, kParentSearchKeyField) != n_.identity.SearchKey(a)) {
       n_.fieldLists.WriteAssociatingFields(bClass, b, a, false, true, true);
     }
     if (HasField(b, kParentSearchKeyField) && FieldText(b, kParentSearchKeyField).empty()) {
@@ -84,7 +78,7 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
   const Variant& b = p.associated;
   if (IsContactItem(b)) {
     Variant aClass = n_.folderClasses.FolderClassByAlias(p.associatingAlias, "");
-    if (DirectIsSet(aClass)) {
+    if (aClass.HoldsObject()) {
       if (!n_.folders.IsChildOfSystemRoot(GetMember(aClass, "Folder"))) {
         if (runtime::RequireAddinObject<runtime::FolderClassFace>(aClass).AllowLinks) aClass = Variant::Nothing();
       } else if (n_.folders.IsChildOfSystemRoot(a) && n_.folders.IsChildOfSystemRoot(b) && IsContactItem(a)) {
@@ -95,15 +89,15 @@ void DirectItemLinking::LinkWithoutAssociationFolder(const DirectLinkPair& p) {
         return;
       }
     }
-    if (!DirectIsSet(aClass)) {
+    if (!aClass.HoldsObject()) {
       n_.linking.AddLink(a, b);
       if (p.save) Rebuild(a);
     }
     return;
   }
   Variant bClass = n_.folderClasses.FolderClassByAlias(p.associatedAlias, "");
-  if (DirectIsSet(bClass) && runtime::RequireAddinObject<runtime::FolderClassFace>(bClass).AllowLinks) bClass = Variant::Nothing();
-  if (!DirectIsSet(bClass)) {
+  if (bClass.HoldsObject() && runtime::RequireAddinObject<runtime::FolderClassFace>(bClass).AllowLinks) bClass = Variant::Nothing();
+  if (!bClass.HoldsObject()) {
     n_.linking.AddLink(b, a);
     if (p.save) Rebuild(b);
   }

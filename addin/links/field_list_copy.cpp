@@ -107,7 +107,7 @@ void FieldListCopy::WriteAssociatedFields(const Variant& folderClass, const Vari
       return;
     }
     const std::string where = FieldListWhere(folderClass, "AssociatedFields");
-    const bool isNew = inspectors::StoredEntryID(item).empty();
+    const bool isNew = runtime::StoredEntryID(item).empty();
     for (long i = 1; i <= count; ++i) {
       FieldListEntry entry;
       if (!ReadEntry(list, i, FieldListKind::Associated, "WriteAssociatedFields", where, entry)) continue;
@@ -149,11 +149,11 @@ void FieldListCopy::WriteAssociatingFields(const Variant& folderClass, const Var
     bool fromAssociated = false;
     Try([&] {
       fromAssociated = vb::Like(GetMember(associated, "MessageClass").ToString(), "IPM.Contact*") &&
-                       !inspectors::StoredEntryID(associated).empty();
+                       !runtime::StoredEntryID(associated).empty();
     });
     const Variant& from = fromAssociated ? associated : item;
     const Variant& into = fromAssociated ? item : associated;
-    const bool overwrites = overWrite && (!checkEntryId || inspectors::StoredEntryID(into).empty());
+    const bool overwrites = overWrite && (!checkEntryId || runtime::StoredEntryID(into).empty());
     CopyAssociatingEntries(folderClass, itemAlias, from, into, writeIfEmpty, overwrites, fromAssociated);
   });
   if (failed) runtime::ShowStandardError(n_.boxes, "WriteAssociatingFields", *failed);

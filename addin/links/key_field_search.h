@@ -18,6 +18,7 @@
 #include "addin/stores/message_search.h"
 #include "addin/stores/value_cache.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links {
 
@@ -41,7 +42,7 @@ enum class KeySearchWay { NoSearch, ClientSearch, LinkListScan, CdoFilter, Hidde
 inline constexpr const char* kSecurityPackageMessage =
     "Quorvel requires the Outlook Security Features Administrative Package to be installed.\n"
     "Please contact your Administrator. Quorvel will not function correctly should you continue!";
-inline constexpr std::int32_t kSecurityPackageButtons = 16;  // vbCritical
+inline constexpr std::int32_t kSecurityPackageButtons = win::mb::Critical;
 
 class KeyFieldSearch : public stores::MessageSearch {
  public:

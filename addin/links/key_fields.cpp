@@ -13,8 +13,6 @@ namespace qv::links {
 
 namespace {
 
-bool KeyFieldsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string KeyFieldsText(const Variant& object, const char* member) {
   std::string text;
   Try([&] { text = GetMember(object, member).Text(); });
@@ -33,7 +31,7 @@ bool KeyFields::IsEmptyField(const Variant& item, const std::string& name) {
 
 void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "WriteKeyFields");
-  if (!KeyFieldsIsSet(item) || !KeyFieldsIsSet(parent)) return;
+  if (!item.HoldsObject() || !parent.HoldsObject()) return;
   Variant folder = Variant::Nothing();
   Try([&] { folder = GetMember(item, "Parent"); });
   std::string parentAlias;
@@ -75,7 +73,7 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
     });
     Try([&] {
       const Variant folderClass = n_.folderClasses.FolderClassByAlias(itemAlias);
-      if (!KeyFieldsIsSet(folderClass)) return;
+      if (!folderClass.HoldsObject()) return;
       if (runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).AssociatingFields.empty()) return;
       n_.writers.WriteAssociatingFields(folderClass, parent, item, true, true, false);
     });

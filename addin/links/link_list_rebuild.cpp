@@ -14,10 +14,6 @@ namespace {
 
 std::string RebuildTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : std::string(); }
 
-std::string RebuildEntryId(const Variant& item) {
-  return ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
-}
-
 void RebuildClearUpdateLinks(const Variant& wrapper) {
   if (wrapper.HoldsObject()) Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetUpdateLinks(false); });
 }
@@ -72,7 +68,7 @@ bool LinkListRebuild::UpdateQvLinks(const Variant& itemGiven, bool noSave, bool 
       !item.HoldsObject()) {
     return false;
   }
-  const std::string entryId = RebuildEntryId(item);
+  const std::string entryId = runtime::StoredEntryID(item);
   if (!force && IsUnderWay(item, entryId)) return false;
   UnderWayMark mark(underWay_, item, entryId);
   if (!wrapper.HoldsObject()) {

@@ -1,6 +1,7 @@
 #include "addin/links/link_records.h"
 
 #include "addin/links/item_lookup.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/object.h"
@@ -11,16 +12,8 @@ namespace qv::links {
 
 namespace {
 
-bool RecordsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string RecordsEntryIdOf(const Variant& object) {
-  std::string id;
-  if (RecordsIsSet(object)) Try([&] { id = GetMember(object, "EntryID").ToString(); });
-  return id;
-}
-
 std::string RecordsTypeName(const Variant& object) {
-  return RecordsIsSet(object) ? object.AsObject()->TypeName() : std::string();
+  return object.HoldsObject() ? object.AsObject()->TypeName() : std::string();
 }
 
 bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName(item), "Contact*"); }
@@ -29,7 +22,7 @@ bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName
 
 LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
   std::string text;
-  if (RecordsIsSet(item)) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
   return ReadLinkRecordsetText(text);
 }
 
@@ -59,7 +52,7 @@ Variant LinkRecords::GetLinkedItemByID(ado::Recordset& recordset, const std::str
 }
 
 LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entryId) {
-  if (entryId.empty() || !RecordsIsSet(item)) return LinkUpdate::Unchanged;
+  if (entryId.empty() || !item.HoldsObject()) return LinkUpdate::Unchanged;
   LinkRecordsetRead read = ReadLinksRecordset(item);
   if (read.stored == StoredLinks::Unreadable) {
     ReportUnreadable(item, read.problem);
@@ -87,7 +80,7 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
 }
 
 LinkUpdate LinkRecords::RemoveLinkByID(const Variant& item, const std::string& entryId) {
-  if (entryId.empty() || !RecordsIsSet(item)) return LinkUpdate::Unchanged;
+  if (entryId.empty() || !item.HoldsObject()) return LinkUpdate::Unchanged;
   LinkRecordsetRead read = ReadLinksRecordset(item);
   if (read.stored == StoredLinks::Unreadable) {
     ReportUnreadable(item, read.problem);
@@ -113,7 +106,7 @@ bool LinkRecords::StoredLinksReadable(const Variant& item) {
 }
 
 bool LinkRecords::AppendLinkedKey(const Variant& item, const Variant& linked) {
-  if (!RecordsIsSet(item) || !RecordsIsSet(linked)) return false;
+  if (!item.HoldsObject() || !linked.HoldsObject()) return false;
   bool written = false;
   Try([&] {
     const std::string key = n_.identity.SearchKey(linked);
@@ -131,16 +124,16 @@ void LinkRecords::ReportUnreadable(const Variant& item, const std::string& probl
   std::string subject;
   Try([&] { subject = GetMember(item, "Subject").Text(); });
   if (subject.empty()) Try([&] { subject = GetMember(item, "FullName").Text(); });
-  n_.events.LogEvent("The links stored on \"" + subject + "\" (" + RecordsEntryIdOf(item) +
+  n_.events.LogEvent("The links stored on \"" + subject + "\" (" + runtime::StoredEntryID(item) +
                          ") cannot be read and were left as they are: " + problem,
                      runtime::EventType::Warning);
 }
 
 Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, bool returnLink,
                                     std::string& linkName) {
-  if (!RecordsIsSet(item)) return returnLink ? Variant::Nothing() : Variant(true);
+  if (!item.HoldsObject()) return returnLink ? Variant::Nothing() : Variant(true);
   std::string linkedId;
-  if (RecordsIsSet(linked)) Try([&] { linkedId = n_.entryIds.SafeEntryID(linked); });
+  if (linked.HoldsObject()) Try([&] { linkedId = n_.entryIds.SafeEntryID(linked); });
   if (linkedId.empty()) return Variant();
   if (RecordsIsContactType(item)) {
     Variant found = Variant::Nothing();

@@ -14,6 +14,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links {
 
@@ -318,7 +319,7 @@ class LinkRepair::Run {
     Try([&] {
       if (shownHere_) n_.status.Hide();
       n_.pump.DoEvents(Variant(true));
-      yes = runtime::ShowMessage(n_.boxes, kRepairQuestion, kRepairQuestionButtons) == kRepairAnswerYes;
+      yes = runtime::ShowMessage(n_.boxes, kRepairQuestion, kRepairQuestionButtons) == win::answer::Yes;
       if (shownHere_) n_.status.ShowModeless();
     });
     if (yes) r_.saveItem = true;

@@ -36,6 +36,7 @@
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links {
 
@@ -47,8 +48,7 @@ inline constexpr const char* kRepairQuestion =
     "In order to maintain Database Integrity this Item should be updated.\r\n"
     "\tDo you wish to Save this Item now?";
 // vbYesNo + vbExclamation; vbYes.
-inline constexpr std::int32_t kRepairQuestionButtons = 4 + 48;
-inline constexpr std::int32_t kRepairAnswerYes = 6;
+inline constexpr std::int32_t kRepairQuestionButtons = win::mb::YesNo | win::mb::Exclamation;
 // The wrapper's EventManager word that keeps its property-change handling
 // quiet while links are removed.
 inline constexpr const char* kRepairQuietEvents = "No PropertyChange";

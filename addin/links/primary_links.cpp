@@ -18,14 +18,6 @@ namespace {
 // CDO's field type of text.
 constexpr std::int32_t kPrimaryCdoText = 8;
 
-bool PrimaryIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-std::string PrimaryEntryIdOf(const Variant& item) {
-  std::string id;
-  if (PrimaryIsSet(item)) Try([&] { id = GetMember(item, "EntryID").ToString(); });
-  return id;
-}
-
 std::string PrimaryTextOf(const Variant& value) {
   if (value.IsEmpty() || value.IsNull() || value.IsArray() || value.IsObject()) return {};
   std::string text;
@@ -53,13 +45,13 @@ std::string PrimaryLinks::Prefix() {
 
 std::vector<PrimaryItem> PrimaryLinks::GetPrimaryKeys(const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetPrimaryKeys");
-  if (!PrimaryIsSet(item)) return {};
+  if (!item.HoldsObject()) return {};
   Variant message = Variant::Nothing();
   Try([&] {
     std::string storeId;
     message = n_.store.CdoMessageOf(item, storeId);
   });
-  if (PrimaryIsSet(message)) return KeysOfMessage(item, message);
+  if (message.HoldsObject()) return KeysOfMessage(item, message);
   return KeysOfProperties(item);
 }
 
@@ -100,14 +92,14 @@ std::vector<PrimaryItem> PrimaryLinks::KeysOfMessage(const Variant& item, const 
           if (!companionId.empty()) Try([&] { found = n_.lookup.GetItemFromID(companionId, storeId); });
           handled += companion + ";";
         }
-        if (!PrimaryIsSet(found)) Try([&] { found = n_.lookup.GetItemFromID(value, storeId); });
+        if (!found.HoldsObject()) Try([&] { found = n_.lookup.GetItemFromID(value, storeId); });
       }
-      if (!PrimaryIsSet(found)) {
+      if (!found.HoldsObject()) {
         const std::string searchKeyName = PrimaryReplaced(name, "EntryID", "SearchKey");
         found = FindBySearchKey(item, message, searchKeyName);
-        if (PrimaryIsSet(found)) RepairEntryId(item, name, value, searchKeyName, found);
+        if (found.HoldsObject()) RepairEntryId(item, name, value, searchKeyName, found);
       }
-      if (!PrimaryIsSet(found) || !PairIsPrimary(found, ownAlias)) return;
+      if (!found.HoldsObject() || !PairIsPrimary(found, ownAlias)) return;
       result.push_back({name, found});
     });
   }
@@ -130,7 +122,7 @@ Variant PrimaryLinks::FindBySearchKey(const Variant& item, const Variant& messag
       if (singular.empty()) return;
       folder = n_.folders.GetFolderByAlias(modQVL::Plural(n_.tracer, singular));
     }
-    if (!PrimaryIsSet(folder)) return;
+    if (!folder.HoldsObject()) return;
     found = n_.search.FindMessageByKeyField(kSearchKeyField, key, folder, true, false);
   });
   return found;
@@ -138,7 +130,7 @@ Variant PrimaryLinks::FindBySearchKey(const Variant& item, const Variant& messag
 
 void PrimaryLinks::RepairEntryId(const Variant& item, const std::string& name, const std::string& value,
                                  const std::string& searchKeyName, const Variant& found) {
-  const std::string foundId = PrimaryEntryIdOf(found);
+  const std::string foundId = runtime::StoredEntryID(found);
   if (foundId.empty()) return;
   // A field that held "EntryID;StoreID" keeps that form: an EntryID alone
   // would be looked for in the contact's own store, which need not hold the
@@ -202,7 +194,7 @@ std::vector<PrimaryItem> PrimaryLinks::KeysOfProperties(const Variant& item) {
         } else {
           found = n_.lookup.GetItemFromID(value);
         }
-        if (PrimaryIsSet(found)) result.push_back({name, found});
+        if (found.HoldsObject()) result.push_back({name, found});
       });
     }
   });
@@ -219,13 +211,13 @@ Variant PrimaryLinks::GetPrimaryKeysCollection(const Variant& item) {
 
 void PrimaryLinks::AddPrimaryLinks(const Variant& target, const Variant& source) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "AddPrimaryLinks");
-  if (!PrimaryIsSet(target) || !PrimaryIsSet(source)) return;
+  if (!target.HoldsObject() || !source.HoldsObject()) return;
   const std::vector<PrimaryItem> primaries = GetPrimaryKeys(source);
   if (primaries.empty()) return;
   const bool wrapper = vb::Like(LowerAscii(target.AsObject()->TypeName()), "cls*");
   Variant item = target;
   if (wrapper && !Try([&] { item = runtime::RequireAddinObject<runtime::WrapperFace>(target).ClassItem(); })) return;
-  if (!PrimaryIsSet(item)) return;
+  if (!item.HoldsObject()) return;
   for (const auto& primary : primaries) {
     Try([&] {
       if (n_.records.LinkExistsByID(item, primary.item)) return;
@@ -237,7 +229,7 @@ void PrimaryLinks::AddPrimaryLinks(const Variant& target, const Variant& source)
 
 Variant GetLinkItemByIndex(const Variant& item, std::int32_t index) {
   Variant found = Variant::Nothing();
-  if (!PrimaryIsSet(item) || index < 1) return found;
+  if (!item.HoldsObject() || index < 1) return found;
   Try([&] {
     const Variant links = GetMember(item, "Links");
     if (index > GetMember(links, "Count").ToLong()) return;

@@ -5,21 +5,15 @@
 
 namespace qv::links {
 
-namespace {
-
-bool SystemLinksIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 bool HasSystemLinks(runtime::FolderAliases& aliases, const Variant& item, bool skipUsers) {
-  if (!SystemLinksIsSet(item)) return false;
+  if (!item.HoldsObject()) return false;
   Variant links = ValueOr([&] { return GetMember(item, "Links"); }, Variant::Nothing());
   const long count = ValueOr([&] { return static_cast<long>(GetMember(links, "Count").ToLong()); }, 0L);
   for (long i = 1; i <= count; ++i) {
     const std::string alias = ValueOr(
         [&] {
           Variant linked = GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item");
-          if (!SystemLinksIsSet(linked)) return std::string();
+          if (!linked.HoldsObject()) return std::string();
           return aliases.GetAliasByFolder(GetMember(linked, "Parent"));
         },
         std::string());

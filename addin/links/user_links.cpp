@@ -17,6 +17,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/outlook/filter.h"
 #include "platform/outlook/folder.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links {
 
@@ -26,9 +27,6 @@ namespace {
 constexpr const char* kUserLinksSecurityPrompt =
     "Quorvel requires the Outlook Security Features Administrative Package to be installed.\r\n"
     "Please contact your Administrator. Quorvel will not function correctly should you continue!";
-constexpr std::int32_t kUserLinksCriticalIcon = 16;
-
-bool UserLinksIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string UserLinksText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
@@ -55,7 +53,8 @@ Variant UserLinks::GetUserObjectByName(const std::string& name, const std::strin
   const std::optional<AutomationError> error = CaughtError(
       [&] {
         const Variant folder = n_.folders.ClassFolder(n_.folders.UsersAlias());
-        if (!UserLinksIsSet(folder)) Raise(err::ObjectNotSet, "GetUserObjectByName", "The folder set has no Users folder");
+        if (!folder.HoldsObject())
+          Raise(err::ObjectNotSet, "GetUserObjectByName", "The folder set has no Users folder");
         const Variant items = GetMember(folder, "Items");
         // The field name comes from outside (ClientObject is public): only a
         // field the folder's items know goes into the filter, and the name
@@ -89,7 +88,7 @@ std::string UserLinks::CurrentUserName() {
 
 Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::optional<AutomationError>* lastError) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "GetCurrentUser");
-  if (!UserLinksIsSet(n_.objects.ClientObject)) return Variant();
+  if (!n_.objects.ClientObject.HoldsObject()) return Variant();
   // Each step that fails is passed over; the last failure is what remains
   // for a caller that asks.
   auto step = [lastError](auto&& run) {
@@ -113,7 +112,7 @@ Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::o
   }
   if (asObject && !cache.userEntryId.empty() && UserLinksText(rootFolder, "StoreID") == cache.userStoreId) {
     const Variant cached = GetItemFromID(n_.tracer, n_.objects, cache.userEntryId, cache.userStoreId);
-    if (UserLinksIsSet(cached)) return cached;
+    if (cached.HoldsObject()) return cached;
   }
 
   Variant user;
@@ -132,7 +131,7 @@ Variant UserLinks::GetCurrentUser(bool asObject, CurrentUserCache& cache, std::o
       entry = n_.lookup.FindContactByProperty(kUserNameField, name, n_.folders.UsersAlias());
     });
   }
-  if (UserLinksIsSet(entry)) {
+  if (entry.HoldsObject()) {
     step([&] { cache.userEntryId = n_.entryIds.SafeEntryID(entry); });
     step([&] { cache.userStoreId = GetMember(GetMember(entry, "Parent"), "StoreID").ToString(); });
   }
@@ -148,7 +147,7 @@ Variant UserLinks::LookUpEntry(const Variant& user, const std::string& smtp, con
     return entry;
   }
   step([&] { entry = n_.lookup.FindContactByEMailAddress(smtp, kUsersFolderKey); });
-  if (!UserLinksIsSet(entry)) step([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
+  if (!entry.HoldsObject()) step([&] { entry = n_.lookup.FindContactByEMailAddress(address, kUsersFolderKey); });
   return entry;
 }
 
@@ -168,7 +167,7 @@ void UserLinks::LinkUsers(const Variant& itemOrWrapper, bool forceLink) {
 void UserLinks::LinkBareItem(const Variant& item) {
   if (!n_.switches.LinkUsersToEMail()) return;
   const Variant entry = GetCurrentUser(true);
-  if (!UserLinksIsSet(entry)) return;
+  if (!entry.HoldsObject()) return;
   if (!n_.links.LinkExistsByID(item, entry)) n_.links.AddLink(item, entry);
 }
 
@@ -191,11 +190,11 @@ void UserLinks::LinkWrapperItem(const Variant& wrapper, bool forceLink) {
 
   std::vector<std::string> ownerNames;
   Variant entry = OwnerEntry(item, ownerNames);
-  if (!UserLinksIsSet(entry)) {
+  if (!entry.HoldsObject()) {
     ownerNames.clear();
     if (!CurrentUserEntry(entry)) return;
   }
-  if (!UserLinksIsSet(entry)) return;
+  if (!entry.HoldsObject()) return;
 
   // The wrapper's EventManager reads "Send" while the users are linked and
   // gets its value back however the linking ends.
@@ -210,7 +209,7 @@ Variant UserLinks::OwnerEntry(const Variant& item, std::vector<std::string>& own
     Try([&] {
       bool save = false;
       Variant safe = n_.identity.SafeItem(item, save);
-      owner = n_.owners.GetTaskOwner(UserLinksIsSet(safe) ? safe : item);
+      owner = n_.owners.GetTaskOwner(safe.HoldsObject() ? safe : item);
     });
     if (owner.empty()) return entry;
     ownerNames = vb::Split(owner, ";");
@@ -223,7 +222,7 @@ Variant UserLinks::OwnerEntry(const Variant& item, std::vector<std::string>& own
 Variant UserLinks::AppointmentOwnerEntry(const Variant& item) {
   std::string ownerName;
   const Variant store = n_.stores.InfoStoreOf(item);
-  if (UserLinksIsSet(store)) {
+  if (store.HoldsObject()) {
     Try([&] { ownerName = stores::FieldValue(store, stores::tag::kMailboxOwnerName).ToString(); });
   } else {
     const std::string itemStore = UserLinksText(GetMember(item, "Parent"), "StoreID");
@@ -242,7 +241,7 @@ bool UserLinks::CurrentUserEntry(Variant& entry) {
   const std::string version = UserLinksText(n_.objects.Application, "Version");
   if (vb::Like(vb::UCase(error->Description()), "*DENIED*") &&
       (vb::Like(version, "10.*") || vb::Like(version, "11.*"))) {
-    runtime::ShowMessage(n_.boxes, kUserLinksSecurityPrompt, kUserLinksCriticalIcon);
+    runtime::ShowMessage(n_.boxes, kUserLinksSecurityPrompt, win::mb::Critical);
     return false;
   }
   return true;
@@ -268,7 +267,7 @@ void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const 
       const std::string ownerName = vb::Trim(ownerNames[i]);
       if (ownerName.empty()) continue;
       const Variant other = GetUserObjectByName(ownerName, kUserNameField);
-      if (UserLinksIsSet(other)) Associate(item, other, true);
+      if (other.HoldsObject()) Associate(item, other, true);
     }
     return;
   }
@@ -277,7 +276,7 @@ void UserLinks::AssociateUsers(const Variant& item, const Variant& entry, const 
   Try([&] {
     bool save = false;
     const Variant safe = n_.identity.SafeItem(item, save);
-    entryId = n_.entryIds.SafeEntryID(UserLinksIsSet(safe) ? safe : item);
+    entryId = n_.entryIds.SafeEntryID(safe.HoldsObject() ? safe : item);
   });
   if (entryId.empty() && !forceLink && contact) return;
   if (contact) {
@@ -309,9 +308,9 @@ Variant UserLinks::RecipientEntry(const Variant& recipient, const std::string& u
 void UserLinks::LinkRecipients(const Variant& wrapper) {
   modQVL::TraceScope trace(n_.tracer, "ClientObject", "LinkRecipients");
   const std::optional<AutomationError> error = CaughtError([&] {
-    if (!UserLinksIsSet(wrapper)) return;
+    if (!wrapper.HoldsObject()) return;
     const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).ClassItem();
-    if (!UserLinksIsSet(item)) return;
+    if (!item.HoldsObject()) return;
     if (GetMember(GetMember(item, "Links"), "Count").ToLong() == 0) return;
     if (!n_.fields.PropertyExists(wrapper, "Alias")) return;
     if (!LinksRecipientsOf(runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).Alias())) return;
@@ -323,7 +322,7 @@ void UserLinks::LinkRecipients(const Variant& wrapper) {
     std::vector<Variant> found;
     for (const Variant& recipient : Target(GetMember(safe, "Recipients")).Enumerate()) {
       const Variant entry = RecipientEntry(recipient, usersAlias);
-      if (UserLinksIsSet(entry) && !n_.links.LinkExistsByID(item, entry)) found.push_back(entry);
+      if (entry.HoldsObject() && !n_.links.LinkExistsByID(item, entry)) found.push_back(entry);
       modQVL::DoEvents(n_.tracer);
     }
     // A user among several recipients is linked once.

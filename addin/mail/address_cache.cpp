@@ -12,8 +12,6 @@ namespace {
 
 bool CacheSameText(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
 
-bool CacheIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // "SMTP:someone@example.com" is kept as the address alone.
 std::string CacheAddressWithoutType(const std::string& address) {
   const auto first = address.find(':');
@@ -49,7 +47,7 @@ Variant AddressCache::FindCachedFile(const std::string&, const std::string& addr
   const auto row = std::find_if(rows.begin(), rows.end(), matches);
   Variant item = Variant::Nothing();
   Try([&] { item = lookup_.GetItemFromID(row->entryId); });
-  if (!CacheIsSet(item)) {
+  if (!item.HoldsObject()) {
     rows.erase(row);
     return Variant::Nothing();
   }
@@ -57,7 +55,7 @@ Variant AddressCache::FindCachedFile(const std::string&, const std::string& addr
 }
 
 void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
-  if (!SwitchedOn() || !CacheIsSet(item)) return;
+  if (!SwitchedOn() || !item.HoldsObject()) return;
   std::string ownAddress;
   Try([&] {
     bool save = false;

@@ -23,8 +23,6 @@ int AddressHexDigit(char c) {
 
 bool AddressPrintable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
-bool AddressIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 }  // namespace
 
 std::string DecodeHexAddress(const std::string& hexId) {
@@ -67,7 +65,7 @@ Variant MailAddresses::ThroughHelperMail(const std::string& text) {
   });
   // Should anything have stored the helper, it goes again.
   Try([&] {
-    if (AddressIsSet(helper) && !GetMember(helper, "EntryID").ToString().empty()) CallMember(helper, "Delete");
+    if (helper.HoldsObject() && !GetMember(helper, "EntryID").ToString().empty()) CallMember(helper, "Delete");
   });
   return recipient;
 }
@@ -76,7 +74,7 @@ Variant MailAddresses::ResolveRecipient(const std::string& nameOrAddress, bool r
   Variant recipient = Variant::Nothing();
   Try([&] {
     const Variant utils = stores::MAPIUtils(objects_);
-    if (!AddressIsSet(utils)) return;
+    if (!utils.HoldsObject()) return;
     const Variant made = CallMember(utils, "CreateRecipient", {Variant(nameOrAddress)});
     if (resolve) {
       CallMember(made, "Resolve");
@@ -84,9 +82,9 @@ Variant MailAddresses::ResolveRecipient(const std::string& nameOrAddress, bool r
     }
     recipient = made;
   });
-  if (!AddressIsSet(recipient) && !nameOrAddress.empty()) recipient = ThroughHelperMail(nameOrAddress);
+  if (!recipient.HoldsObject() && !nameOrAddress.empty()) recipient = ThroughHelperMail(nameOrAddress);
   modQVL::DoEvents(tracer_);
-  return AddressIsSet(recipient) ? recipient : Variant::Nothing();
+  return recipient.HoldsObject() ? recipient : Variant::Nothing();
 }
 
 }  // namespace qv::mail

@@ -10,6 +10,7 @@
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::mail {
 
@@ -21,8 +22,6 @@ constexpr std::int32_t kFilingSentItemsType = 5;
 constexpr std::int32_t kFilingDraftsType = 16;
 // FindMessageByKeyField's name of PR_SEARCH_KEY.
 constexpr const char* kFilingSearchKeyField = "806027522";
-
-bool MailFilingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 std::string MailFilingText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
@@ -84,7 +83,7 @@ void MailFiling::CopyEmailToPublicFolder(const Variant& mail) {
 
 void MailFiling::File(const Variant& original) {
   Variant mail = original;
-  if (!MailFilingIsSet(mail)) return;
+  if (!mail.HoldsObject()) return;
   const std::string messageClass = MailFilingText(mail, "MessageClass");
   if (ExcludedMessageClass(ValueOr([&] { return n_.parameters.MessageClassExclusions(); }, std::string()),
                            messageClass)) {
@@ -107,7 +106,7 @@ void MailFiling::File(const Variant& original) {
   std::string recipientsText;
   bool sent = false;
   Variant date;
-  if (MailFilingIsSet(safe)) {
+  if (safe.HoldsObject()) {
     modQVL::WriteErrorReport("gsCopyToEMailFolder = " + filingMode);
     modQVL::WriteErrorReport("gsLinkIncomingEMail = " +
                              ValueOr([&] { return n_.parameters.LinkIncomingMode(); }, std::string()));
@@ -144,23 +143,23 @@ void MailFiling::File(const Variant& original) {
 
   if (Test([&] { return GetMember(GetMember(mail, "Links"), "Count").ToLong() == 0; }) != Tri::False) return;
   Variant target = ValueOr([&] { return n_.stores.FolderByAlias(kEMailAlias); }, Variant::Nothing());
-  if (MailFilingIsSet(target) &&
+  if (target.HoldsObject() &&
       Holds([&] { return HasMember(stores::NameSpaceOf(n_.objects), "ExchangeConnectionMode"); }) &&
       ValueOr([&] { return n_.stores.WorksOnline(); }, false) &&
       ValueOr([&] { return n_.stores.IsCachedPublicFolder(target); }, false)) {
     if (linking_.MultipleInternalRecipients(mail) ||
         !ValueOr([&] { return n_.stores.IsFolderSynchronized(target); }, true)) {
       const Variant online = ValueOr([&] { return n_.stores.GetPublicFolder(target); }, Variant::Nothing());
-      if (MailFilingIsSet(online)) target = online;
+      if (online.HoldsObject()) target = online;
     }
   }
   // Filed only where the user may create items: the folder's rights decide,
   // not whether the store happens to check them.
-  if (!MailFilingIsSet(target) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(target); }, false)) return;
+  if (!target.HoldsObject() || !ValueOr([&] { return n_.stores.CanCreateItemsIn(target); }, false)) return;
   const bool open = ValueOr(
       [&] {
         bool entryIdOnly = false;
-        return MailFilingIsSet(n_.openItems.WrapperOf(mail, entryIdOnly));
+        return n_.openItems.WrapperOf(mail, entryIdOnly).HoldsObject();
       },
       false);
   if (!MailFilingText(mail, "EntryID").empty() && open &&
@@ -191,7 +190,7 @@ void MailFiling::File(const Variant& original) {
   if (prompt) {
     modQVL::DoEvents(n_.tracer);
     std::string title = "Quorvel";
-    if (n_.boxes.Show(texts.question, kFilingQuestionStyle, title) != kFilingAnswerYes) return;
+    if (n_.boxes.Show(texts.question, kFilingQuestionStyle, title) != win::answer::Yes) return;
   }
   const bool withStatus = prompt || filingMode == "yes";
   if (withStatus) {
@@ -212,7 +211,7 @@ void MailFiling::File(const Variant& original) {
     const std::string targetId = MailFilingText(target, "EntryID");
     const std::string mailId = MailFilingText(mail, "EntryID");
     auto inTarget = [&](const Variant& item) {
-      if (!MailFilingIsSet(item) || targetId.empty()) return false;
+      if (!item.HoldsObject() || targetId.empty()) return false;
       const std::string id = MailFilingText(item, "EntryID");
       return !id.empty() && id != mailId && MailFilingFolderId(item) == targetId;
     };
@@ -249,14 +248,14 @@ void MailFiling::File(const Variant& original) {
   if (withStatus) showStatus(texts.copying);
   if (!open) {
     const Variant stripped = ValueOr([&] { return n_.attachments.RemoveAttachments(mail); }, Variant::Nothing());
-    if (MailFilingIsSet(stripped)) mail = stripped;
+    if (stripped.HoldsObject()) mail = stripped;
   }
 
   // The copy: through the mail's CDO message, else the client's Copy and Move.
   std::string copyId;
   std::string copyStoreId;
   Variant message = ValueOr([&] { return n_.stores.CdoMessageOf(mail); }, Variant::Nothing());
-  if (MailFilingIsSet(message)) {
+  if (message.HoldsObject()) {
     Try([&] {
       const Variant copy = CallMember(message, "CopyTo",
                                       {Variant(MailFilingText(target, "EntryID")), Variant(MailFilingText(target, "StoreID"))});
@@ -277,7 +276,7 @@ void MailFiling::File(const Variant& original) {
   if (copyId.empty()) return;
   const Variant copyItem = MailFilingItemFromID(n_.objects, copyId, copyStoreId);
   Try([&] {
-    if (!MailFilingIsSet(copyItem)) return;
+    if (!copyItem.HoldsObject()) return;
     if (n_.fields.FormFieldValue(copyItem, "qvLinks", false).Text().empty()) n_.links.WriteQuorvelLinks(copyItem);
   });
   Try([&] {
@@ -290,7 +289,7 @@ void MailFiling::File(const Variant& original) {
 void MailFiling::FileSentMessage(const Variant& mail) {
   modQVL::TraceScope trace(n_.tracer, kMailFilingModule, "FileSentMessage");
   Try([&] {
-    if (!MailFilingIsSet(mail)) return;
+    if (!mail.HoldsObject()) return;
     const std::string folderId = n_.fields.FormFieldValue(mail, kSaveSentMessageFolderField, false).Text();
     if (folderId.empty()) return;
     const Variant space = stores::NameSpaceOf(n_.objects);
@@ -298,16 +297,16 @@ void MailFiling::FileSentMessage(const Variant& mail) {
     for (const std::string& storeId :
          {MailFilingText(MailFilingDefaultFolder(n_.objects, kFilingInboxType), "StoreID"),
           MailFilingText(stores::QuorvelFolderOf(n_.objects), "StoreID")}) {
-      if (MailFilingIsSet(folder) || storeId.empty()) continue;
+      if (folder.HoldsObject() || storeId.empty()) continue;
       folder = ValueOr([&] { return CallMember(space, "GetFolderFromID", {Variant(folderId), Variant(storeId)}); },
                        Variant::Nothing());
     }
-    if (!MailFilingIsSet(folder) || !ValueOr([&] { return n_.stores.CanCreateItemsIn(folder); }, false)) return;
+    if (!folder.HoldsObject() || !ValueOr([&] { return n_.stores.CanCreateItemsIn(folder); }, false)) return;
     const std::string searchKey = n_.identity.SearchKey(mail);
     if (!searchKey.empty() &&
-        MailFilingIsSet(ValueOr(
+        (ValueOr(
             [&] { return n_.search.FindMessageByKeyField(kFilingSearchKeyField, searchKey, folder, true, false); },
-            Variant::Nothing()))) {
+            Variant::Nothing())).HoldsObject()) {
       return;
     }
     MailFilingMarker marker(n_.state, kSentFilingOperation);

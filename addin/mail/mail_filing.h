@@ -8,6 +8,7 @@
 #include "addin/mail/mail_linking.h"
 #include "addin/mail/mail_linking_neighbours.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::mail {
 
@@ -16,8 +17,7 @@ namespace qv::mail {
 inline constexpr const char* kSaveSentMessageFolderField = "qvSaveSentMessageFolder";
 
 // Question box: Yes and No, question icon, brought to the foreground.
-inline constexpr std::int32_t kFilingQuestionStyle = 65572;
-inline constexpr std::int32_t kFilingAnswerYes = 6;
+inline constexpr std::int32_t kFilingQuestionStyle = win::mb::YesNo | win::mb::Question | win::mb::SetForeground;
 
 class MailFiling {
  public:

@@ -23,8 +23,6 @@ constexpr const char* kMailLinkingModule = "modQVL";
 constexpr const char* kFindRecipientsStatus = "Linking the message with Subject [{";
 constexpr std::int32_t kMailLinkingInboxType = 6;
 
-bool MailLinkingIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string MailLinkingLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -33,7 +31,7 @@ std::string MailLinkingLower(std::string text) {
 
 // The item a wrapper ("cls...") holds; any other value as it is.
 Variant MailLinkingItemOf(const Variant& item) {
-  if (!MailLinkingIsSet(item)) return item;
+  if (!item.HoldsObject()) return item;
   if (!vb::Like(MailLinkingLower(item.AsObject()->TypeName()), "cls*")) return item;
   return ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(item).ClassItem(); }, Variant::Nothing());
 }
@@ -68,7 +66,7 @@ std::string MailLinking::OwnerName(const Variant& safe) {
         CallMember(stores::NameSpaceOf(n_.objects), "GetDefaultFolder", {Variant::Long(kMailLinkingInboxType)});
     inboxStore = n_.stores.InfoStoreFromID(GetMember(inbox, "StoreID").ToString());
   });
-  if (!MailLinkingIsSet(mailStore)) return owner;
+  if (!mailStore.HoldsObject()) return owner;
   const std::string mailStoreId = ValueOr([&] { return GetMember(mailStore, "ID").ToString(); }, std::string());
   const std::string inboxStoreId = ValueOr([&] { return GetMember(inboxStore, "ID").ToString(); }, std::string());
   if (mailStoreId == inboxStoreId) return owner;
@@ -90,15 +88,14 @@ bool MailLinking::LinkIncomingEmail(const Variant& item, bool manual) {
   const std::string mode = ValueOr([&] { return MailLinkingLower(n_.parameters.LinkIncomingMode()); }, std::string());
   const Variant mail = MailLinkingItemOf(item);
   [&] {
-    if (MailModeOff(mode) || !MailLinkingIsSet(mail)) return;
+    if (MailModeOff(mode) || !mail.HoldsObject()) return;
     bool save = false;
     const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
-    const std::string entryId =
-        ValueOr([&] { return MailLinkingIsSet(safe) ? GetMember(safe, "EntryID").ToString() : std::string(); },
-                std::string());
+    const std::string entryId = ValueOr(
+        [&] { return safe.HoldsObject() ? GetMember(safe, "EntryID").ToString() : std::string(); }, std::string());
     Try([&] {
       bool entryIdOnly = false;
-      if (MailLinkingIsSet(n_.openItems.WrapperOf(mail, entryIdOnly)) && !entryId.empty()) {
+      if (n_.openItems.WrapperOf(mail, entryIdOnly).HoldsObject() && !entryId.empty()) {
         n_.queue.ForgetQueuedMail(entryId);
       }
     });
@@ -109,7 +106,7 @@ bool MailLinking::LinkIncomingEmail(const Variant& item, bool manual) {
     }
     if (Test([&] { return GetMember(mail, "MessageClass").ToString() == kStorageQuotaWarning; }) == Tri::True) return;
     if (!manual && Test([&] { return GetMember(mail, "Mileage").ToString() == kLinkedMark; }) == Tri::True) return;
-    if (!MailLinkingIsSet(safe)) return;
+    if (!safe.HoldsObject()) return;
     if (Holds([&] { return MailLinkingCount(GetMember(safe, "Recipients")) > 0; })) {
       const std::string owner = OwnerName(safe);
       if (manual || mode == "manual" || !owner.empty()) Try([&] { FindRecipients(mail); });
@@ -120,7 +117,7 @@ bool MailLinking::LinkIncomingEmail(const Variant& item, bool manual) {
   // The mark of a handled mail: only a stored mail without links and
   // without unsaved changes gets it.
   Try([&] {
-    if (!MailLinkingIsSet(mail) || GetMember(mail, "EntryID").ToString().empty()) return;
+    if (!mail.HoldsObject() || GetMember(mail, "EntryID").ToString().empty()) return;
     if (MailLinkingCount(GetMember(mail, "Links")) != 0) return;
     if (!GetMember(mail, "Saved").ToBool()) return;
     if (!GetMember(mail, "Mileage").ToString().empty()) return;
@@ -138,10 +135,10 @@ void MailLinking::LinkOutgoingEmail(const Variant& item) {
   const std::string mode = ValueOr([&] { return MailLinkingLower(n_.parameters.LinkOutgoingMode()); }, std::string());
   if (MailModeOff(mode)) return;
   const Variant mail = MailLinkingItemOf(item);
-  if (!MailLinkingIsSet(mail)) return;
+  if (!mail.HoldsObject()) return;
   bool save = false;
   Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
-  if (!MailLinkingIsSet(safe)) return;
+  if (!safe.HoldsObject()) return;
   auto recipientCount = [&] {
     return ValueOr([&] { return MailLinkingCount(GetMember(safe, "Recipients")); }, std::int32_t{0});
   };
@@ -172,7 +169,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   std::int32_t made = 0;
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
-  if (!MailLinkingIsSet(safe)) return made;
+  if (!safe.HoldsObject()) return made;
   // The addresses, each once (case aside): the sender first.
   std::vector<std::string> addresses;
   auto note = [&](const std::string& address) {
@@ -217,7 +214,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     for (const std::string& alias : {std::string("Contacts"), usersAlias}) {
       Try([&] {
         const Variant entry = n_.links.FindContactByEMailAddress(addresses[static_cast<std::size_t>(i)], alias);
-        if (!MailLinkingIsSet(entry) || n_.linking.LinkExistsByID(mail, entry)) return;
+        if (!entry.HoldsObject() || n_.linking.LinkExistsByID(mail, entry)) return;
         n_.linking.AddLink(mail, entry);
         ++made;
       });
@@ -237,7 +234,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
 bool MailLinking::MultipleInternalRecipients(const Variant& mail) {
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
-  if (!MailLinkingIsSet(safe)) return false;
+  if (!safe.HoldsObject()) return false;
   std::int32_t internal = 0;
   Try([&] {
     const Variant recipients = GetMember(safe, "Recipients");

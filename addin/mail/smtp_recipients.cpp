@@ -5,17 +5,11 @@
 
 namespace qv::mail {
 
-namespace {
-
-bool SmtpRecipientsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-}  // namespace
-
 bool HasSMTPAddress(runtime::ItemIdentity& identity, const Variant& mail) {
-  if (!SmtpRecipientsIsSet(mail)) return false;
+  if (!mail.HoldsObject()) return false;
   bool save = false;
   Variant safe = ValueOr([&] { return identity.SafeItem(mail, save); }, Variant::Nothing());
-  if (!SmtpRecipientsIsSet(safe)) return false;
+  if (!safe.HoldsObject()) return false;
   Variant recipients = ValueOr([&] { return GetMember(safe, "Recipients"); }, Variant::Nothing());
   const long count = ValueOr([&] { return static_cast<long>(GetMember(recipients, "Count").ToLong()); }, 0L);
   for (long i = 1; i <= count; ++i) {

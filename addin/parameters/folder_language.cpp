@@ -7,6 +7,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 #include "platform/windows/settings.h"
 
 namespace qv::modLanguage {
@@ -21,9 +22,6 @@ constexpr const char* kParentEntryIdTag = "235471106";
 // The root marker's named property with the folder set's default language.
 constexpr const char* kDefaultLanguageProperty = "Language";
 
-constexpr std::int32_t kAnswerYes = 6;
-constexpr std::int32_t kAnswerNo = 7;
-constexpr std::int32_t kAnswerCancel = 2;
 
 // A field read as a VB text variable would receive it; Null and Empty are
 // the empty text.
@@ -142,11 +140,11 @@ std::string FolderLanguage::CheckFolderLanguage(const Variant& rootMarker) {
       answer = boxes_.Show(QuestionText(rootName, defaultLanguage, language_.CurrentLanguage(), stored),
                            kFolderLanguageQuestionStyle, title);
     });
-    if (answer == kAnswerYes) {
+    if (answer == win::answer::Yes) {
       if (language_.CurrentLanguage() != stored) SwitchTo(stored);
-    } else if (answer == kAnswerCancel) {
+    } else if (answer == win::answer::Cancel) {
       SwitchTo(defaultLanguage);
-    } else if (answer == kAnswerNo) {
+    } else if (answer == win::answer::No) {
       Try([&] { status_.Hide(); });
       ShowLanguageChooser();
       Try([&] { status_.ShowModeless(); });

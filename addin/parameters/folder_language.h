@@ -19,6 +19,7 @@
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::modLanguage {
 
@@ -29,7 +30,7 @@ class frmSelectLanguage;
 inline constexpr const char* kPromptLanguageKey = "PromptLanguage";
 // The message-box style of the question: Yes, No, Cancel with the warning
 // icon.
-inline constexpr std::int32_t kFolderLanguageQuestionStyle = 51;
+inline constexpr std::int32_t kFolderLanguageQuestionStyle = win::mb::YesNoCancel | win::mb::Exclamation;
 
 class FolderLanguage {
  public:

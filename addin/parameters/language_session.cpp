@@ -4,11 +4,11 @@
 #include "addin/parameters/learnt_texts.h"
 #include "addin/parameters/table_files.h"
 #include "platform/automation/try.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::modLanguage {
 
 namespace {
-constexpr std::int32_t kOkExclamation = 48;
 }
 
 void LanguageSession::SetCurrentLanguage(std::string_view language) {
@@ -20,7 +20,7 @@ void LanguageSession::CreateGlobalLanguage() { language_ = clsLanguage::Create(*
 
 bool LanguageSession::SwitchLanguage(runtime::MessageBoxes& boxes, std::string_view language) {
   if (!IsPlainTableName(language)) {
-    runtime::ShowMessage(boxes, RefusedLanguageNameText(language), kOkExclamation);
+    runtime::ShowMessage(boxes, RefusedLanguageNameText(language), win::mb::Exclamation);
     return false;
   }
   // The texts only the user's file holds are read before the new instance

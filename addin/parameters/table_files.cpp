@@ -22,10 +22,12 @@ const char* const kSource = "modLanguage";
 // A name for a temporary file beside `target` that the language chooser
 // does not take for a table (it lists "*.xml" only).
 fs::path TemporaryBeside(const fs::path& target) {
-  static std::mt19937_64 random{std::random_device{}()};
+  // Drawn afresh for each file (a file is written seldom): no generator
+  // outlives the session.
+  std::random_device random;
   static const char* const hex = "0123456789abcdef";
   std::string suffix;
-  std::uint64_t r = random();
+  std::uint64_t r = (std::uint64_t{random()} << 32) | random();
   for (int i = 0; i < 12; ++i, r >>= 4) suffix += hex[r & 0xF];
   return target.parent_path() / (".~" + target.filename().string() + "." + suffix + ".tmp");
 }

@@ -42,7 +42,7 @@ bool ItemFields::PropertyExists(const Variant& object, const std::string& name) 
 
 std::int16_t ItemFields::CountOfQVLinks(const Variant& item) {
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "CountOfQVLinks", item);
-  if (!modQVL::fields::IsSet(item)) return 0;
+  if (!item.HoldsObject()) return 0;
   std::string prefix = kDefaultFieldPrefix;
   Try([&] { prefix = prefix_.Prefix(); });
   std::string links = FormFieldValue(item, prefix + "Links", true).Text();

@@ -116,7 +116,7 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
     bool save = false;
     safe = SafeItemOf(item, save);
   }
-  if (!modQVL::fields::IsSet(safe)) return Variant();
+  if (!safe.HoldsObject()) return Variant();
 
   Variant value;
   if (Try([&] { value = modQVL::fields::FieldOf(safe, field); })) {
@@ -146,7 +146,7 @@ Variant ItemFields::SafeFieldValue(const Variant& item, const Variant& field) {
   if (!byName && !SecureField(tracer_, name, item)) {
     Try([&] {
       Variant property = modQVL::fields::FindUserProperty(item, name);
-      if (modQVL::fields::IsSet(property)) result = GetMember(property, "Value");
+      if (property.HoldsObject()) result = GetMember(property, "Value");
     });
   }
   return result;
@@ -175,7 +175,7 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
   }
   if (!found) {
     Variant property = modQVL::fields::FindUserProperty(item, name);
-    if (modQVL::fields::IsSet(property) && Try([&] { value = GetMember(property, "Value"); })) {
+    if (property.HoldsObject() && Try([&] { value = GetMember(property, "Value"); })) {
       found = true;
     }
   }
@@ -195,14 +195,14 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
 Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId,
                                    std::int32_t& type) {
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "MAPIFieldValue", item);
-  if (!modQVL::fields::IsSet(item)) return Variant();
+  if (!item.HoldsObject()) return Variant();
   Variant message;
   try {
     message = MapiObjectOf(item, storeId);
   } catch (const AutomationError&) {
     return FormFieldValue(item, name, false);
   }
-  if (!modQVL::fields::IsSet(message)) return Variant();
+  if (!message.HoldsObject()) return Variant();
 
   auto safeOf = [&message] {
     auto safe = modQVL::fields::SafeItemIn(message);
@@ -239,7 +239,7 @@ Variant ItemFields::MAPIFieldValue(const Variant& item, const std::string& name)
 
 bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
   modQVL::TraceScope trace(tracer_, modQVL::fields::kModule, "MAPIFieldExists", item);
-  if (!modQVL::fields::IsSet(item)) return false;
+  if (!item.HoldsObject()) return false;
   Variant message = item;
   try {
     if (!modQVL::fields::IsCdoMessage(item)) {
@@ -250,7 +250,7 @@ bool ItemFields::MAPIFieldExists(const Variant& item, const std::string& name) {
     ShowStandardError(boxes_, "MAPIFieldExists", e);
     return false;
   }
-  if (!modQVL::fields::IsSet(message)) return false;
+  if (!message.HoldsObject()) return false;
   bool exists = false;
   Try([&] {
     const auto safe = modQVL::fields::NewSafeItem("SafeMailItem", message);
@@ -277,7 +277,7 @@ bool ItemFields::OpenInWrapper(const Variant& item) {
   bool entryIdOnly = false;
   Variant wrapper = Variant::Nothing();
   Try([&] { wrapper = openItems_.WrapperOf(item, entryIdOnly); });
-  return modQVL::fields::IsSet(wrapper);
+  return wrapper.HoldsObject();
 }
 
 }  // namespace qv::runtime

@@ -9,16 +9,14 @@
 
 namespace qv::modQVL::fields {
 
-bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 bool IsSafeItem(const Variant& v) { return SafeItemIn(v) != nullptr; }
 
 bool IsCdoMessage(const Variant& v) {
-  return IsSet(v) && dynamic_cast<const cdo::Message*>(v.AsObject().get()) != nullptr;
+  return v.HoldsObject() && dynamic_cast<const cdo::Message*>(v.AsObject().get()) != nullptr;
 }
 
 std::shared_ptr<redemption::SafeItem> SafeItemIn(const Variant& v) {
-  return IsSet(v) ? std::dynamic_pointer_cast<redemption::SafeItem>(v.AsObject()) : nullptr;
+  return v.HoldsObject() ? std::dynamic_pointer_cast<redemption::SafeItem>(v.AsObject()) : nullptr;
 }
 
 bool EqualsEmptyText(const Variant& v) {
@@ -30,14 +28,14 @@ bool EqualsEmptyText(const Variant& v) {
 Variant FindUserProperty(const Variant& item, const std::string& name) {
   Variant found = Variant::Nothing();
   Try([&] { found = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)}); });
-  return IsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 Variant LookUpUserProperty(const Variant& item, const std::string& name) {
   Variant found = FindUserProperty(item, name);
-  if (IsSet(found)) return found;
+  if (found.HoldsObject()) return found;
   Try([&] { found = CallMember(GetMember(item, "UserProperties"), "Item", {Variant(name)}); });
-  return IsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 std::shared_ptr<redemption::SafeItem> NewSafeItem(const char* className, const Variant& item) {
@@ -53,7 +51,7 @@ mapi::PropTag PublicStringsTag(const redemption::SafeItem& safeItem, const std::
 }
 
 std::shared_ptr<redemption::MAPIUtils> ProgramUtils(const Variant& utils) {
-  if (!IsSet(utils)) Raise(err::ObjectNotSet, "MAPIUtils");
+  if (!utils.HoldsObject()) Raise(err::ObjectNotSet, "MAPIUtils");
   auto typed = std::dynamic_pointer_cast<redemption::MAPIUtils>(utils.AsObject());
   if (!typed) Raise(err::TypeMismatch, "MAPIUtils", "the session's MAPIUtils is no Redemption.MAPIUtils");
   return typed;

@@ -13,8 +13,6 @@ namespace qv::modQVL::fields {
 
 inline constexpr const char* kModule = "modQVL";
 
-// An object that is set (not Nothing, not a plain value).
-bool IsSet(const Variant& v);
 // An object of one of the safe item classes.
 bool IsSafeItem(const Variant& v);
 // A CDO message.

@@ -63,7 +63,7 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
   itemOnly = false;
   if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) return;
   Variant property = fields::FindUserProperty(item, name);
-  if (!fields::IsSet(property)) {
+  if (!property.HoldsObject()) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
   }
   Try([&] {
@@ -80,14 +80,14 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
 bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
                      bool& create, bool& itemOnly) {
   TraceScope trace(tracer, fields::kModule, "FormFieldExists", item);
-  if (!fields::IsSet(item)) return false;
+  if (!item.HoldsObject()) return false;
   if (IsMailLike(item)) return true;
   Variant property = Variant::Nothing();
   if (create) {
     Variant messageClass;
     Try([&] { messageClass = GetMember(item, "MessageClass"); });
     property = fields::LookUpUserProperty(item, name);
-    if (!fields::IsSet(property)) {
+    if (!property.HoldsObject()) {
       Try([&] {
         property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(!itemOnly)});
       });
@@ -98,8 +98,8 @@ bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const st
       }
     });
   }
-  if (!fields::IsSet(property)) property = fields::LookUpUserProperty(item, name);
-  return fields::IsSet(property);
+  if (!property.HoldsObject()) property = fields::LookUpUserProperty(item, name);
+  return property.HoldsObject();
 }
 
 bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
@@ -113,7 +113,7 @@ void WriteMapiField(modQVL::ExecutionLog& tracer, const Variant& message, const 
                     std::int32_t type) {
   TraceScope trace(tracer, fields::kModule, "WriteMapiField", message);
   // Only a CDO message has these fields; anything else is written nowhere.
-  const auto cdoMessage = fields::IsSet(message) ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
+  const auto cdoMessage = message.HoldsObject() ? std::dynamic_pointer_cast<cdo::Message>(message.AsObject()) : nullptr;
   if (!cdoMessage) return;
   std::shared_ptr<cdo::Fields> fields;
   if (!Try([&] { fields = std::make_shared<cdo::Fields>(mapi::TargetOf(cdoMessage->Msg())); })) return;
@@ -176,10 +176,10 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
       SubjectFromWordMailCaption(item);
       std::int32_t tag = GetStringPropertyTag(item, name);
       Utils()->HrSetOneProp(item, modQVL::fields::TagOf(tag), value, false);
-      if (!modQVL::fields::IsSet(modQVL::fields::FindUserProperty(item, name))) return;
+      if (!modQVL::fields::FindUserProperty(item, name).HoldsObject()) return;
     }
     Variant property = modQVL::fields::LookUpUserProperty(item, name);
-    if (modQVL::fields::IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+    if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
     modQVL::WriteUserPropertyValue(tracer_, item, name, value, type);
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
@@ -191,7 +191,7 @@ void ItemFields::WriteOutlookField(const Variant& item, const std::string& name,
   if (Try([&] { WriteNamedProperty(item, name, value); })) return;
   std::int32_t type = modQVL::olText;
   Variant property = modQVL::fields::LookUpUserProperty(item, name);
-  if (modQVL::fields::IsSet(property)) Try([&] { type = GetMember(property, "Type").ToLong(); });
+  if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
   WriteUserProperty(item, name, value, type);
 }
 

@@ -25,8 +25,6 @@ void StartLogging(ExecutionLog& tracer) {
   tracer.IndentLog = true;
 }
 
-bool HoldsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 }  // namespace
 
 // A control with the Tag on the named bar of the active explorer (top level
@@ -46,8 +44,8 @@ bool LoggingSwitches::ApplyStartupLoggingSwitches() {
     Try([&] { settings.SaveSetting(kApp, kSection, kSetting, "False"); });
     std::string title = runtime::kProductTitle;
     std::int32_t answer = boxes_.Show(kLoggingQuestion, win::mb::YesNoCancel | win::mb::Question, title);
-    if (answer == static_cast<std::int32_t>(win::BoxResult::Cancel)) return false;
-    if (answer == static_cast<std::int32_t>(win::BoxResult::Yes)) StartLogging(tracer_);
+    if (answer == win::answer::Cancel) return false;
+    if (answer == win::answer::Yes) StartLogging(tracer_);
   }
   bool marker = false;
   Try([&] { marker = win::FileSystem::FileExists((win::ProgramFolder() / kLoggingMarkerFile).string()); });
@@ -63,10 +61,10 @@ void LoggingSwitches::DefineLoggingMode(Variant& control, bool toggle, bool quie
     ExecutionLog& log = tracer_;
     if (toggle) log.LoggingOn = !log.LoggingOn;
 
-    if (!HoldsObject(control)) {
+    if (!control.HoldsObject()) {
       Try([&] { control = FindBarControl("Menu Bar", "Logging"); });
     }
-    if (HoldsObject(control)) {
+    if (control.HoldsObject()) {
       Variant switchControl;
       Try([&] { switchControl = FindBarControl("Quorvel", "Switch Quorvel ON/OFF"); });
       auto letOn = [](const Variant& target, std::string_view member, const Variant& value) {

@@ -23,8 +23,6 @@ constexpr std::int32_t kBarTop = 1;
 constexpr std::int32_t kControlButton = 1;
 constexpr std::int32_t kIconAndCaption = 3;
 
-bool WordHoldsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::set<std::int32_t> WordProcessIds() {
   std::set<std::int32_t> ids;
   for (const auto& p : win::CurrentProcesses().Snapshot()) {
@@ -56,7 +54,7 @@ bool WordControl::EndStarted(const char* executable, const char* question, std::
         std::string title = runtime::kProductTitle;
         const std::int32_t answer =
             boxes_.Show(question, win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2, title);
-        if (answer != static_cast<std::int32_t>(win::BoxResult::Yes)) {
+        if (answer != win::answer::Yes) {
           declined = true;
           return;
         }
@@ -129,7 +127,7 @@ Variant WordControl::CreateWord() {
 // be read; Nothing when none qualifies.
 Variant WordControl::NormalTemplate(const Variant& word) {
   Variant taken = Variant::Nothing();
-  if (!WordHoldsObject(word)) return taken;
+  if (!word.HoldsObject()) return taken;
   Try([&] {
     Variant templates = GetMember(word, "Templates");
     const std::int32_t count = GetMember(templates, "Count").ToLong();
@@ -176,12 +174,12 @@ void WordControl::AddWordToolbar() {
   KillWord();
   Variant word = CreateWord();
   Variant normal = NormalTemplate(word);
-  if (WordHoldsObject(normal)) {
+  if (normal.HoldsObject()) {
     Variant document = Variant::Nothing();
     Try([&] { document = CallMember(normal, "OpenAsDocument", {}); });
     Variant bar = FindBar(document);
     Variant control = Variant::Nothing();
-    if (!WordHoldsObject(bar)) {
+    if (!bar.HoldsObject()) {
       Try([&] {
         bar = CallMember(GetMember(document, "CommandBars"), "Add",
                          {Variant(kWordBarName), Variant(kBarTop), Variant(false), Variant(false)});
@@ -210,7 +208,7 @@ void WordControl::RemoveWordToolbar() {
   KillWord();
   Variant word = CreateWord();
   Variant normal = NormalTemplate(word);
-  if (WordHoldsObject(normal)) {
+  if (normal.HoldsObject()) {
     Variant document = Variant::Nothing();
     Try([&] { document = CallMember(normal, "OpenAsDocument", {}); });
     Variant bar = FindBar(document);
@@ -226,10 +224,10 @@ bool WordControl::IsWordToolbarPresent() {
   Variant word = CreateWord();
   Variant normal = NormalTemplate(word);
   bool present = false;
-  if (WordHoldsObject(normal)) {
+  if (normal.HoldsObject()) {
     Variant document = Variant::Nothing();
     Try([&] { document = CallMember(normal, "OpenAsDocument", {}); });
-    present = WordHoldsObject(FindBar(document));
+    present = FindBar(document).HoldsObject();
   }
   QuitWord(word);
   modQVL::DoEvents(tracer_);
@@ -241,7 +239,7 @@ bool WordControl::IsWordToolbarPresent() {
 bool WordControl::IsWordInstalled() {
   modQVL::TraceScope trace(tracer_, kWordModule, "IsWordInstalled");
   Variant word = CreateWord();
-  const bool installed = WordHoldsObject(word);
+  const bool installed = word.HoldsObject();
   QuitWord(word);
   modQVL::DoEvents(tracer_);
   return installed;

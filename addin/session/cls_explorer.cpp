@@ -20,8 +20,6 @@ constexpr const char* kExplorerToolbarName = "Quorvel";
 constexpr std::int32_t kExplorerContactsFolder = 10;
 constexpr std::int32_t kExplorerJournalFolder = 11;
 
-bool ExplorerIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string ExplorerEntryID(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
 
 // The user works in a folder view from now on (clsGeneral's switch).
@@ -39,7 +37,6 @@ void ExplorerClearHolder(const runtime::SessionObjects& objects, Variant runtime
 using ExplorerHandler = void (clsExplorer::*)();
 
 }  // namespace
-
 
 std::shared_ptr<clsExplorer> clsExplorer::Create(const session::ExplorerNeighbours& neighbours) {
   return std::make_shared<clsExplorer>(neighbours);
@@ -74,7 +71,7 @@ void clsExplorer::Pump() { modQVL::DoEvents(n_.tracer); }
 void clsExplorer::SetExplorerObject(const Variant& explorer) {
   sink_.Disconnect();
   explorer_ = explorer;
-  if (!ExplorerIsSet(explorer)) return;
+  if (!explorer.HoldsObject()) return;
   auto window = std::dynamic_pointer_cast<outlook::ClientWindow>(explorer.AsObject());
   if (!window) return;
   std::weak_ptr<Object> self = weak_from_this();
@@ -147,7 +144,7 @@ Variant clsExplorer::DefaultFolder(std::int32_t which) {
 }
 
 bool clsExplorer::IsDefaultFolder(const Variant& folder, std::int32_t which) {
-  return ExplorerEntryID(folder) == ExplorerEntryID(DefaultFolder(which));
+  return runtime::EntryIDOf(folder) == runtime::EntryIDOf(DefaultFolder(which));
 }
 
 Variant clsExplorer::WorkOutRoot(const Variant& newFolder) {
@@ -167,7 +164,7 @@ Variant clsExplorer::WorkOutRoot(const Variant& newFolder) {
   } else if (Holds([&] { return n_.folders.IsPSTstore(newFolder); })) {
     Try([&] { root = n_.folders.QvRootFromSubFolder(newFolder); });
   }
-  return ExplorerIsSet(root) ? root : Variant::Nothing();
+  return root.HoldsObject() ? root : Variant::Nothing();
 }
 
 void clsExplorer::UpdateNewButton(const Variant& newButton, const Variant& newFolder, bool hasRoot) {
@@ -223,8 +220,8 @@ void clsExplorer::OnBeforeFolderSwitch(const Variant& newFolder) {
     Try([&] { modQVL::DoEvents(n_.tracer, n_.objects, n_.status, Variant(shared_from_this())); });
     return;
   }
-  if (ExplorerIsSet(lastFolder_) &&
-      Test([&] { return ExplorerEntryID(lastFolder_) == ExplorerEntryID(newFolder); }) != Tri::False) {
+  if (lastFolder_.HoldsObject() &&
+      Test([&] { return runtime::EntryIDOf(lastFolder_) == runtime::EntryIDOf(newFolder); }) != Tri::False) {
     return;
   }
   if (!toolbarBuilt_) Try([&] { SetupQuorvelCommandBar(); });
@@ -235,11 +232,11 @@ void clsExplorer::OnBeforeFolderSwitch(const Variant& newFolder) {
     switchButton = controls::GetControlByTypeAndTag(FirstWrapperControls(), "clsCommandBarButton",
                                                     session::kSwitchFoldersTag, n_.shell.FieldPrefix);
   });
-  if (ExplorerIsSet(switchButton)) {
+  if (switchButton.HoldsObject()) {
     Variant root = WorkOutRoot(newFolder);
     rootQuorvelFolder_ = root;
     Variant newButton = Variant::Nothing();
-    if (!ExplorerIsSet(root)) {
+    if (!root.HoldsObject()) {
       Try([&] { LetMember(switchButton, "Enabled", Variant(false)); });
       Try([&] { newButton = FindNewButton(); });
       Try([&] { LetMember(newButton, "Enabled", Variant(false)); });
@@ -254,7 +251,7 @@ void clsExplorer::OnBeforeFolderSwitch(const Variant& newFolder) {
       Try([&] { newButton = FindNewButton(); });
       Try([&] { LetMember(newButton, "Enabled", Variant(newState)); });
     }
-    if (ExplorerIsSet(newButton)) UpdateNewButton(newButton, newFolder, ExplorerIsSet(root));
+    if (newButton.HoldsObject()) UpdateNewButton(newButton, newFolder, root.HoldsObject());
   }
   SetupSyncMenuCaptions(newFolder);
 }
@@ -270,7 +267,7 @@ void clsExplorer::SetupSyncMenuCaptions(const Variant& folder) {
                               {Variant(n_.translator.Translate(session::kSyncMenuCaption))});
     entries = GetMember(GetMember(menu, "CommandBar"), "Controls");
   });
-  if (!ExplorerIsSet(entries)) return;
+  if (!entries.HoldsObject()) return;
   std::int32_t position = 0;
   for (const session::SyncMenuCaption& entry : session::kSyncMenuCaptions) {
     ++position;
@@ -303,17 +300,17 @@ void clsExplorer::OnSelectionChange() {
       ValueOr([&] { return GetMember(current, "DefaultMessageClass").ToString(); }, std::string());
   Try([&] { n_.bars.SetupContextMenuWhenReady(*this); });
   ExplorerActivateFromFolder(n_.objects);
-  if (ExplorerIsSet(publishMenu_)) {
+  if (publishMenu_.HoldsObject()) {
     Try([&] {
       const bool forms = LowerAscii(n_.aliases.GetAliasByFolder(current)) == "forms";
       LetMember(publishMenu_, "Enabled", Variant(forms));
     });
   }
-  if (ExplorerIsSet(exportButton_) && Holds([&] { return n_.parameters.ImportContactItems(); })) {
+  if (exportButton_.HoldsObject() && Holds([&] { return n_.parameters.ImportContactItems(); })) {
     const bool systemContacts = Holds([&] {
       Variant active = CallMember(n_.objects.Application, "ActiveExplorer");
-      return ExplorerEntryID(GetMember(active, "CurrentFolder")) ==
-             ExplorerEntryID(n_.folders.FolderByAlias("Contacts"));
+      return runtime::EntryIDOf(GetMember(active, "CurrentFolder")) ==
+             runtime::EntryIDOf(n_.folders.FolderByAlias("Contacts"));
     });
     Try([&] {
       LetMember(exportButton_, "Enabled",
@@ -331,7 +328,7 @@ void clsExplorer::OnClose() {
     return;
   }
   ExplorerClearHolder(n_.objects, &runtime::GeneralState::ActiveFormControl);
-  if (ExplorerIsSet(n_.shell.SearchWindow)) {
+  if (n_.shell.SearchWindow.HoldsObject()) {
     const bool readable = Try([&] {
       GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).GetExplorerObject(),
                           "CurrentFolder"),

@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kExplorersModule = "clsExplorers";
 
-bool ExplorersIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string ExplorersFolderID(const Variant& explorer) {
   return GetMember(GetMember(explorer, "CurrentFolder"), "EntryID").ToString();
 }
@@ -51,14 +49,14 @@ void ExplorerWindowList::SetupMainMenuBar(const Variant& explorer, bool isDefaul
   modQVL::TraceScope trace(n_.tracer, "ThisOutlookSession", "SetupMainMenuBar");
   Variant wrapper = Variant::Nothing();
   if (!isDefault) Try([&] { wrapper = WrapperShowing(explorer); });
-  if (!ExplorersIsSet(wrapper)) {
+  if (!wrapper.HoldsObject()) {
     Try([&] { wrapper = Variant(ObjectPtr(MakeWrapper(explorer, isDefault))); });
   }
   Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SetupQuorvelCommandBar(); });
 }
 
 void ExplorerWindowList::RegisterNewWindow(const Variant& explorer) {
-  if (ExplorersIsSet(WrapperShowing(explorer))) return;
+  if (WrapperShowing(explorer).HoldsObject()) return;
   MakeWrapper(explorer, false);
 }
 
@@ -88,8 +86,7 @@ void ExplorerWindowList::ReleaseExplorers() { explorers_.reset(); }
 clsExplorers::clsExplorers(session::ExplorerWindowList& list, shell::ShellSession& shell,
                            modQVL::ExecutionLog& tracer, const Variant& explorers)
     : list_(list), shell_(shell), tracer_(tracer), explorers_(explorers) {
-  auto source = ExplorersIsSet(explorers) ? std::dynamic_pointer_cast<outlook::Explorers>(explorers.AsObject())
-                                          : nullptr;
+  auto source = explorers.HoldsObject() ? std::dynamic_pointer_cast<outlook::Explorers>(explorers.AsObject()) : nullptr;
   if (!source) return;
   sink_ = source->Events().On("NewExplorer", [this](Args& args) {
     modQVL::TraceScope trace(tracer_, kExplorersModule, "oExplorers_NewExplorer");

@@ -27,8 +27,6 @@ constexpr std::int32_t kQvTasks = 13;
 // CDO's Sent Items.
 constexpr std::int32_t kQvCdoSentItems = 3;
 
-bool QvIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::shared_ptr<clsGeneral> QvGeneral(const runtime::SessionObjects& objects) {
   auto general = shell::GeneralOf(objects);
   if (!general) Raise(err::ObjectNotSet, kQvFoldersModule, "The session state object is not made yet");
@@ -79,7 +77,7 @@ void clsQvFolders::Follow(session::FollowedItems& holder, const Variant& items, 
                           const char* handler, void (session::FolderItemEvents::*call)(const Variant&)) {
   holder.sink.Disconnect();
   holder.items = items;
-  auto source = QvIsSet(items) ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
+  auto source = items.HoldsObject() ? std::dynamic_pointer_cast<outlook::Items>(items.AsObject()) : nullptr;
   if (!source) return;
   holder.sink = source->Events().On(event, [this, handler, call](Args& args) {
     modQVL::TraceScope trace(n_.tracer, kQvFoldersModule, handler);
@@ -102,7 +100,7 @@ bool clsQvFolders::StartQuorvel() {
       if (found) return;
       n_.status.Hide();
       if (n_.cancel.CancelRequested()) return;
-      if (QvIsSet(switch2QvFolder_)) {
+      if (switch2QvFolder_.HoldsObject()) {
         // The new folder set failed: back to the one the session ran on.
         ShowStatus(session::SwitchingBackText(GetMember(switch2QvFolder_, "Name").ToString(),
                                               GetMember(quorvelFolder_, "Name").ToString()));
@@ -173,7 +171,7 @@ bool clsQvFolders::StartQuorvel() {
       Variant bar = GetMember(GetMember(CallMember(n_.objects.Application, "ActiveExplorer"), "CommandBars"),
                               "Item", {Variant("Quorvel")});
       Variant sync = CallMember(bar, "FindControl", {Variant::Missing(), Variant::Missing(), Variant("Sync")});
-      if (QvIsSet(sync)) LetMember(sync, "Enabled", Variant(true));
+      if (sync.HoldsObject()) LetMember(sync, "Enabled", Variant(true));
     });
   }
   return result;
@@ -204,14 +202,15 @@ void clsQvFolders::FollowPersonalFile() {
   });
   Try([&] {
     Variant deleted = n_.stores.FindCDOFolderByName("Deleted Items", topFolders);
-    if (!QvIsSet(deleted)) return;
+    if (!deleted.HoldsObject()) return;
     Follow(deletedItems_, GetMember(n_.stores.MapiFolder2OutlookFolder(deleted), "Items"), "ItemAdd",
            "oDeletedItems_ItemAdd", &session::FolderItemEvents::DeletedItemAdded);
   });
   Try([&] {
     Variant sent = n_.stores.FindCDOFolderByName("Sent Items", topFolders);
-    if (!QvIsSet(sent)) sent = CallMember(n_.stores.CdoSession(), "GetDefaultFolder", {Variant::Long(kQvCdoSentItems)});
-    if (!QvIsSet(sent)) return;
+    if (!sent.HoldsObject())
+      sent = CallMember(n_.stores.CdoSession(), "GetDefaultFolder", {Variant::Long(kQvCdoSentItems)});
+    if (!sent.HoldsObject()) return;
     Follow(sentItems_, GetMember(n_.stores.MapiFolder2OutlookFolder(sent), "Items"), "ItemAdd", "oSentItems_ItemAdd",
            &session::FolderItemEvents::SentItemAdded);
   });

@@ -11,8 +11,6 @@ namespace qv::session {
 
 namespace {
 
-bool ContextMenuIsObject(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
-
 // The first bar of `bars` whose name is `name` (compared as given).
 bool ContextMenuHasBar(const Variant& bars, const std::string& name) {
   bool found = false;
@@ -46,7 +44,7 @@ void ExplorerContextMenu::ContextMenuSetup(ExplorerBarsWindow& window) {
     Try([&] { owner = window.Owner(); });
     for (const ContextMenuTakeOver& takeOver : kContextMenuTakeOvers) {
       Variant control = ContextMenuFind(bars, takeOver.id);
-      if (!ContextMenuIsObject(control)) continue;
+      if (!control.HoldsObject()) continue;
       if (*takeOver.tag) Try([&] { LetMember(control, "Tag", Variant(takeOver.tag)); });
       Try([&] { builders_.WrapButton(control, owner); });
     }
@@ -68,7 +66,7 @@ bool ExplorerContextMenu::TakeOverLetterCommand(ExplorerBarsWindow& window) {
   Variant explorer = Variant::Nothing();
   Try([&] {
     explorer = window.GetExplorerObject();
-    wanted = window.IsDefault() && !ContextMenuIsObject(window.HookedControl());
+    wanted = window.IsDefault() && !window.HookedControl().HoldsObject();
   });
   if (!wanted) return false;
   bool contacts = false;
@@ -80,7 +78,7 @@ bool ExplorerContextMenu::TakeOverLetterCommand(ExplorerBarsWindow& window) {
   Variant bars = Variant::Nothing();
   Try([&] { bars = GetMember(explorer, "CommandBars"); });
   Variant control = ContextMenuFind(bars, kLetterToContactId);
-  if (!ContextMenuIsObject(control)) return false;
+  if (!control.HoldsObject()) return false;
   bool stored = Try([&] { window.SetHookedControl(control); });
   Try([&] { builders_.WrapButton(control, window.Owner()); });
   return stored;

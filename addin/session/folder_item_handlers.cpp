@@ -11,8 +11,6 @@ namespace qv::session {
 
 namespace {
 
-bool ItemEventsIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 Variant ItemEventsCdoField(const Variant& message, std::int32_t tag) {
   return GetMember(GetMember(message, "Fields", {Variant::Long(tag)}), "Value");
 }
@@ -36,11 +34,11 @@ void FolderItemHandlers::FieldChangeAdded(const Variant& item) {
     runtime::ShowStandardError(n_.boxes, "oFieldChanges_ItemAdd", *error);
     return;
   }
-  if (!ItemEventsIsSet(message)) return;
+  if (!message.HoldsObject()) return;
   // From here the engine's absence or failure is nobody's business.
   Try([&] {
     Variant engine = CreateEngine();
-    if (!ItemEventsIsSet(engine)) return;
+    if (!engine.HoldsObject()) return;
     CallMember(engine, "AddMessage", {message, CdoSession()});
   });
 }
@@ -49,7 +47,7 @@ void FolderItemHandlers::PersonalAppointmentChanged(const Variant& item) {
   auto error = CaughtError([&] {
     bool entryIdOnly = false;
     // An appointment open in a window is left to its item wrapper.
-    if (ItemEventsIsSet(n_.openItems.WrapperOf(item, entryIdOnly))) return;
+    if (n_.openItems.WrapperOf(item, entryIdOnly).HoldsObject()) return;
     n_.publicCopies.SyncPublicCopy(item, false, false);
   });
   if (error) runtime::ShowStandardError(n_.boxes, "oPersonalAppointmentItems_ItemChange", *error);
@@ -62,17 +60,17 @@ void FolderItemHandlers::PersonalTaskChanged(const Variant& item) {
 
 void FolderItemHandlers::PersonalAppointmentChangedById(const std::string& entryId, const std::string& storeId) {
   Variant item = n_.lookup.GetItemFromID(entryId, storeId);
-  if (ItemEventsIsSet(item)) PersonalAppointmentChanged(item);
+  if (item.HoldsObject()) PersonalAppointmentChanged(item);
 }
 
 void FolderItemHandlers::PersonalTaskChangedById(const std::string& entryId, const std::string& storeId) {
   Variant item = n_.lookup.GetItemFromID(entryId, storeId);
-  if (ItemEventsIsSet(item)) PersonalTaskChanged(item);
+  if (item.HoldsObject()) PersonalTaskChanged(item);
 }
 
 void FolderItemHandlers::DeletedItemAdded(const Variant& item) {
   Variant message = ValueOr([&] { return n_.records.CdoMessageOf(item); }, Variant::Nothing());
-  if (!ItemEventsIsSet(message)) return;
+  if (!message.HoldsObject()) return;
   // A meeting update that was deleted says nothing about its meeting.
   bool update = false;
   if (Try([&] { update = vb::Like(ItemEventsCdoField(message, kPR_SUBJECT_PREFIX).ToString(), "Updated:*"); }) &&
@@ -96,7 +94,7 @@ void FolderItemHandlers::DeletePublicCopy(const std::string& alias, const std::s
     Variant copy =
         n_.search.FindMessageByKeyField(Prefix() + "SearchKey", searchKey, n_.folders.GetFolderByAlias(alias),
                                         false, false);
-    if (ItemEventsIsSet(copy)) CallMember(copy, "Delete");
+    if (copy.HoldsObject()) CallMember(copy, "Delete");
   });
 }
 
@@ -104,7 +102,7 @@ bool FolderItemHandlers::NamesSessionRoot(const std::string& rootEntryId, const 
   return ValueOr(
       [&] {
         Variant root = runtime::RequireGeneral(n_.objects).QuorvelFolder();
-        if (!ItemEventsIsSet(root)) return false;
+        if (!root.HoldsObject()) return false;
         // Hexadecimal IDs: their letters may come in either case.
         return vb::UCase(GetMember(root, "EntryID").ToString()) == vb::UCase(rootEntryId) &&
                vb::UCase(GetMember(root, "StoreID").ToString()) == vb::UCase(rootStoreId);
@@ -117,7 +115,7 @@ void FolderItemHandlers::ReportRemovedContact(const std::string& searchKey) {
     const std::string prefix = Prefix();
     Variant folder = n_.folders.GetFolderByAlias(n_.folders.SystemFolderAlias("Field Changes"));
     Variant record = n_.search.FindMessageByKeyField(prefix + "SearchKey", searchKey, folder, false, false);
-    if (!ItemEventsIsSet(record)) return;
+    if (!record.HoldsObject()) return;
     const std::string rootText = n_.records.MAPIFieldValue(record, prefix + "RootFolder").ToString();
     const std::vector<std::string> parts = vb::Split(rootText, ";");
     if (parts.size() != 2 || parts[0].empty()) return;
@@ -125,7 +123,7 @@ void FolderItemHandlers::ReportRemovedContact(const std::string& searchKey) {
     // into it: the engine removes only what belongs to this session's root.
     if (!NamesSessionRoot(parts[0], parts[1])) return;
     Variant engine = CreateEngine();
-    if (!ItemEventsIsSet(engine)) return;
+    if (!engine.HoldsObject()) return;
     CallMember(engine, "AddMessage",
                {Variant(searchKey), CdoSession(), Variant(kEngineRemoveAction), Variant(parts[0]), Variant(parts[1])});
   });

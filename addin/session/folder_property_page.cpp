@@ -7,20 +7,14 @@
 
 namespace qv::session {
 
-namespace {
-
-bool PropertyPageIsObject(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
-
-}  // namespace
-
 void FolderPropertyPageHook::OptionsPagesAdd(const Variant& pages, const Variant& folder) {
   modQVL::TraceScope trace(tracer_, "ThisOutlookSession", "oNameSpace_OptionsPagesAdd");
   const bool online = ValueOr([&] { return n_.OnLine(); }, false);
   if (!PageAllowed(folder, online)) return;
   const Variant component = ValueOr([&] { return n_.CreatePageComponent(); }, Variant::Nothing());
-  if (!PropertyPageIsObject(component)) return;
+  if (!component.HoldsObject()) return;
   const Variant root = ValueOr([&] { return n_.QvRootFromSubFolder(folder); }, Variant::Nothing());
-  if (!PropertyPageIsObject(root)) return;
+  if (!root.HoldsObject()) return;
 
   if (Test([&] { return n_.IsSessionRoot(root); }) == Tri::True && PageShown(folder)) {
     // A component that did not take the session would show a page that
@@ -44,7 +38,7 @@ bool FolderPropertyPageHook::PageAllowed(const Variant& folder, bool online) {
 bool FolderPropertyPageHook::PageShown(const Variant& folder) {
   const Variant store = ValueOr([&] { return n_.InfoStoreOf(folder); }, Variant::Nothing());
   // A folder whose store cannot be told still gets the page.
-  if (!PropertyPageIsObject(store)) return true;
+  if (!store.HoldsObject()) return true;
   return Test([&] { return n_.IsMailboxStore(store); }) == Tri::False;
 }
 
@@ -53,7 +47,7 @@ void FolderPropertyPageHook::RenameSetupPage(const Variant& pages) {
   const long count = ValueOr([&] { return static_cast<long>(GetMember(pages, "Count").ToLong()); }, 0L);
   for (long i = 1; i <= count; ++i) {
     const Variant page = ValueOr([&] { return CallMember(pages, "Item", Args{Variant::Long(i)}); }, Variant());
-    if (!PropertyPageIsObject(page)) continue;
+    if (!page.HoldsObject()) continue;
     if (ValueOr([&] { return GetMember(page, "Caption").ToString(); }, std::string()) != setupCaption) continue;
     Try([&] { LetMember(page, "Caption", Variant(translator_.Translate(kPropertyPageTitle))); });
     return;

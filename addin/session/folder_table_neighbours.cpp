@@ -25,7 +25,7 @@ Variant SessionDefinitionFields::FormFieldValue(const Variant& item, const std::
 
 bool SessionWorkstationNotes::RootInPersonalFile() {
   Variant root = stores::QuorvelFolderOf(objects_);
-  return stores::IsSet(root) && classes_.IsPSTstore(root);
+  return root.HoldsObject() && classes_.IsPSTstore(root);
 }
 
 bool SessionFolderLoad::OnLine() {

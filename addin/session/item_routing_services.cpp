@@ -15,8 +15,6 @@ namespace {
 constexpr const char* kRoutingServicesSource = "oInspectors_NewInspector";
 constexpr const char* kExclusionsParameterName = "E-Mail Message Class Exclusions";
 
-bool RoutingServicesIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 }  // namespace
 
 std::string SessionRoutingParameters::Parameter(const std::string& name) {
@@ -77,8 +75,7 @@ void SessionRoutingHub::ReleaseHeldRecentItem() {
 
 bool SessionRoutingHub::SessionRunning() {
   SessionHub* running = hub_.running;
-  return hub_.parts.objects.SessionStarted && running != nullptr &&
-         RoutingServicesIsSet(running->State().defaultExplorer);
+  return hub_.parts.objects.SessionStarted && running != nullptr && running->State().defaultExplorer.HoldsObject();
 }
 
 bool SessionRoutingHub::ValidQuorvelSession(const Variant& item, bool& keep) {

@@ -20,8 +20,6 @@ constexpr const char* kRecentMessageClass = "IPM.Quorvel.RecentFiles";
 constexpr const char* kRecentSubjectTag = "3604510";
 constexpr std::int32_t kRecentTextField = 8;
 
-bool RecentServiceIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 }  // namespace
 
 std::int32_t SessionRecentItemsSources::Capacity() {
@@ -60,7 +58,7 @@ Variant SessionRecentItemsStorage::PersonalFolder() { return p_.model.GetFolderB
 
 std::string SessionRecentItemsStorage::RootEntryID() {
   const Variant root = p_.root.QuorvelFolder();
-  if (!RecentServiceIsSet(root)) Raise(err::ObjectNotSet, "clsGeneral", "No root folder is in use");
+  if (!root.HoldsObject()) Raise(err::ObjectNotSet, "clsGeneral", "No root folder is in use");
   return GetMember(root, "EntryID").ToString();
 }
 
@@ -71,7 +69,7 @@ Variant SessionRecentItemsStorage::FindMessage(const Variant& folder, const std:
 modQVL::RecentItemsStorage::Stored SessionRecentItemsStorage::ReadStoredList() {
   Stored stored;
   const Variant message = FindMessage(PersonalFolder(), RootEntryID());
-  if (!RecentServiceIsSet(message)) return stored;
+  if (!message.HoldsObject()) return stored;
   stored.message = true;
   // The address cache keeps its table in a message found the same way: the
   // property tells, not the message class.
@@ -82,12 +80,12 @@ modQVL::RecentItemsStorage::Stored SessionRecentItemsStorage::ReadStoredList() {
 
 void SessionRecentItemsStorage::StoreList(const std::string& xml) {
   const Variant folder = PersonalFolder();
-  if (!RecentServiceIsSet(folder)) Raise(err::ObjectNotSet, kRecentPersonalAlias, "The personal folder is not there");
+  if (!folder.HoldsObject()) Raise(err::ObjectNotSet, kRecentPersonalAlias, "The personal folder is not there");
   const std::string rootId = RootEntryID();
   Variant message = FindMessage(folder, rootId);
-  if (!RecentServiceIsSet(message)) {
+  if (!message.HoldsObject()) {
     const Variant cdo = stores::CdoSession(p_.objects);
-    if (!RecentServiceIsSet(cdo)) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
+    if (!cdo.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
     const Variant cdoFolder =
         CallMember(cdo, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
     message = CallMember(GetMember(cdoFolder, "HiddenMessages"), "Add",
@@ -104,7 +102,7 @@ void SessionRootLists::RefillRecentCombo() {
   const Variant first = CallMember(shell_.ExplorerList, "Item", {Variant::Long(1)});
   const Variant combo = controls::GetControlByTypeAndTag(GetMember(first, "Controls"), "clsCommandBarComboBox",
                                                          "Recent", shell_.FieldPrefix);
-  if (!RecentServiceIsSet(combo)) return;
+  if (!combo.HoldsObject()) return;
   Try([&] { CallMember(combo, "Clear"); });
   list_.FillList(combo, list_.RecentRecordset(), "");
 }

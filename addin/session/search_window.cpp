@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::session {
 
@@ -22,10 +23,7 @@ constexpr std::int32_t kSearchTasks = 13;
 constexpr std::int32_t kSearchFolderOnly = 1;   // olFolderDisplayFolderOnly
 constexpr std::int32_t kSearchBarTop = 1;       // msoBarTop
 constexpr std::int32_t kSearchNormalWindow = 2;  // olNormalWindow
-constexpr std::int32_t kSearchExclamation = 48;
 constexpr long kSearchPanes = 4;
-
-bool SearchIsObject(const Variant& value) { return value.IsObject() && !value.IsNothing(); }
 
 // Assigns an object to a member by name (VB's Set).
 void SearchSetMember(const Variant& target, std::string_view name, const Variant& value) {
@@ -88,7 +86,7 @@ void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string
 
   const Variant inspector =
       ValueOr([&] { return CallMember(n_.objects.Application, "ActiveInspector"); }, Variant::Nothing());
-  if (SearchIsObject(inspector)) {
+  if (inspector.HoldsObject()) {
     Try([&] {
       if (!general) Raise(91, "clsGeneral", "The session state object is not made yet");
       general->SetActiveInspector(inspector);
@@ -96,9 +94,9 @@ void SearchWindow::OpenExplorerKind(const Variant& parentItem, const std::string
     Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetAssociated(GetMember(inspector, "CurrentItem")); });
   }
 
-  if (!SearchIsObject(target)) {
+  if (!target.HoldsObject()) {
     std::string title = runtime::kProductTitle;
-    n_.boxes.Show("Cannot find folder alias {" + alias + "}!", kSearchExclamation, title);
+    n_.boxes.Show("Cannot find folder alias {" + alias + "}!", win::mb::Exclamation, title);
   } else if (general) {
     general->SearchFormActive = true;
   }
@@ -120,7 +118,7 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
   TakeLastWrapper();
   n_.state.ActivityState = Variant(std::string());
   const Variant target = WordMailTarget(alias);
-  if (SearchIsObject(target)) Try([&] { SearchSetMember(explorer, "CurrentFolder", target); });
+  if (target.HoldsObject()) Try([&] { SearchSetMember(explorer, "CurrentFolder", target); });
 
   Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetExplorerObject(explorer); });
   Try([&] { runtime::RequireAddinObject<runtime::WrapperFace>(n_.shell.SearchWindow).SetIsSearchForm(true); });
@@ -149,7 +147,7 @@ void SearchWindow::OpenWordMailKind(const Variant& parentItem, const std::string
 Variant SearchWindow::ExplorerTarget(const std::string& alias) {
   if (!SearchPersonalAlias(alias)) {
     const Variant folder = ValueOr([&] { return n_.folders.GetFolderByAlias(alias); }, Variant::Nothing());
-    if (!SearchIsObject(folder)) return Variant::Nothing();
+    if (!folder.HoldsObject()) return Variant::Nothing();
     return ValueOr([&] { return n_.folders.ResolveFolder(folder); }, Variant::Nothing());
   }
   if (ValueOr([&] { return n_.folders.SearchPersonalItems(false); }, false)) {
@@ -209,7 +207,7 @@ void SearchWindow::AddLinkBar(const Variant& explorer) {
                           Args{Variant(kLinkBarName), Variant::Long(kSearchBarTop), Variant(false), Variant(true)});
       },
       Variant::Nothing());
-  if (!SearchIsObject(bar)) return;
+  if (!bar.HoldsObject()) return;
   const Variant owner = n_.shell.SearchWindow;
   Try([&] {
     n_.bars.AddCaptionButton(owner, bar, n_.translator.Translate(kLinkAndCloseCaption), kLinkAndCloseTag,

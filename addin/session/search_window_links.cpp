@@ -12,12 +12,12 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/office/control.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::session {
 
 namespace {
 
-constexpr std::int32_t kSearchLinkExclamation = 48;
 
 // The sink of one link button's Click, kept in the search window wrapper's
 // Controls: it goes when the wrapper goes.
@@ -104,7 +104,7 @@ void SearchWindowLinks::LinkButtonClick(const Variant& owner, const std::string&
 bool SearchWindowLinks::ReturnSelectedItem(const Variant& control, const Variant& selection) {
   const std::int32_t count = ValueOr([&] { return GetMember(selection, "Count").ToLong(); }, std::int32_t{0});
   if (count > 1) {
-    runtime::ShowMessage(n_.boxes, kSingleSelectionPrompt, kSearchLinkExclamation);
+    runtime::ShowMessage(n_.boxes, kSingleSelectionPrompt, win::mb::Exclamation);
     return false;
   }
   if (count < 1) return true;

@@ -5,16 +5,13 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 #include "platform/windows/window_registry.h"
 
 namespace qv::session {
 
 namespace {
 
-constexpr std::int32_t kSentMailYes = 6;
-constexpr std::int32_t kSentMailNo = 7;
-
-bool SentMailIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 bool SentMailModeIs(const Variant& mode, const char* text) { return mode.IsString() && mode.AsString() == text; }
 
@@ -27,7 +24,7 @@ std::string SentMailQueue::Mode() const { return vb::LCase(n_.loaded.gsLinkOutgo
 std::vector<std::string> SentMailQueue::Queued() const {
   std::vector<std::string> ids;
   Variant queue = Queue();
-  if (!SentMailIsSet(queue)) return ids;
+  if (!queue.HoldsObject()) return ids;
   auto collection = std::dynamic_pointer_cast<Collection>(queue.AsObject());
   if (!collection) return ids;
   for (const Variant& id : collection->Items()) ids.push_back(id.ToString());
@@ -175,7 +172,7 @@ void SentMailQueue::LinkQueued() {
   for (const std::string& id : ids) {
     Try([&] {
       Variant item = QueuedItem(id);
-      if (!SentMailIsSet(item)) return;
+      if (!item.HoldsObject()) return;
       Try([&] { n_.linking.FileSentMessage(item); });
       // A mail the user has open is left to its window.
       if (OpenInWindow(item)) return;
@@ -206,7 +203,7 @@ void SentMailQueue::Dequeue(const std::vector<std::string>& ids) {
 SentMailQueue::TickStep SentMailQueue::BeforePrompt(bool statusLoaded) {
   if (timer_) timer_->SetEnabled(false);
   Variant queue = Queue();
-  if (!SentMailIsSet(queue)) {
+  if (!queue.HoldsObject()) {
     DropTimer();
     return TickStep::End;
   }
@@ -233,7 +230,7 @@ SentMailQueue::TickStep SentMailQueue::BeforePrompt(bool statusLoaded) {
 }
 
 SentMailQueue::TickStep SentMailQueue::PromptAndLink() {
-  std::int32_t answer = kSentMailYes;
+  std::int32_t answer = win::answer::Yes;
   if (n_.loaded.Flag("Prompt to Link Outgoing E-Mail")) {
     answer = ValueOr(
         [&] {
@@ -243,18 +240,18 @@ SentMailQueue::TickStep SentMailQueue::PromptAndLink() {
         0);
   }
   elapsed_ = 0;
-  if (answer == kSentMailNo) {
+  if (answer == win::answer::No) {
     const std::vector<std::string> ids = Queued();
     for (const std::string& id : ids) {
       Try([&] {
         Variant item = QueuedItem(id);
-        if (SentMailIsSet(item)) n_.linking.FileSentMessage(item);
+        if (item.HoldsObject()) n_.linking.FileSentMessage(item);
       });
     }
     Dequeue(ids);
     return TickStep::DropWhenEmpty;
   }
-  if (answer != kSentMailYes) {
+  if (answer != win::answer::Yes) {
     // Snooze (the Cancel button), or no box could be shown: the queue stays
     // and the prompt waits for an idle moment.
     Try([&] { timer_->SetInterval(kDelayedInterval); });
@@ -277,7 +274,7 @@ void SentMailQueue::MailTimerTick() {
   if (next == TickStep::DropWhenEmpty) {
     Try([&] {
       Variant queue = Queue();
-      if (SentMailIsSet(queue) && GetMember(queue, "Count").ToLong() == 0) DropTimer();
+      if (queue.HoldsObject() && GetMember(queue, "Count").ToLong() == 0) DropTimer();
     });
   }
 

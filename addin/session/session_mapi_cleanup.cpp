@@ -6,7 +6,7 @@
 namespace qv::session {
 
 void LoggedOnMapiCleanup::CleanupMAPIUtils() {
-  if (!stores::IsSet(stores::MAPIUtils(objects_))) return;
+  if (!stores::MAPIUtils(objects_).HoldsObject()) return;
   store_.CleanupMAPIUtils();
 }
 

@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kSwitchPartsSource = "ValidQuorvelSession";
 
-bool SwitchPartsIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 clsGeneral& SwitchPartsGeneral(const runtime::SessionObjects& objects) {
   auto general = shell::GeneralOf(objects);
   if (!general) Raise(err::ObjectNotSet, kSwitchPartsSource, "No session state object");
@@ -38,12 +36,12 @@ std::shared_ptr<clsQvFolders> SwitchPartsFolders(SessionHub& hub) {
 
 bool SessionSwitchParts::SwitchButtonDisabled() {
   Variant button = s_.parts.explorerToolbars.ToolbarControl(kSwitchButtonTag);
-  return SwitchPartsIsSet(button) && !GetMember(button, "Enabled").ToBool();
+  return button.HoldsObject() && !GetMember(button, "Enabled").ToBool();
 }
 
 void SessionSwitchParts::DisableSwitchButton() {
   Variant button = s_.parts.explorerToolbars.ToolbarControl(kSwitchButtonTag);
-  if (!SwitchPartsIsSet(button)) Raise(err::ObjectNotSet, kSwitchPartsSource, "No switch button");
+  if (!button.HoldsObject()) Raise(err::ObjectNotSet, kSwitchPartsSource, "No switch button");
   LetMember(button, "Enabled", Variant(false));
 }
 
@@ -80,7 +78,7 @@ Variant SessionSwitchParts::ItemRoot(const Variant& item) {
 Variant SessionSwitchParts::CurrentRoot() { return SwitchPartsGeneral(s_.parts.objects).QuorvelFolder(); }
 
 bool SessionSwitchParts::SameFolder(const Variant& a, const Variant& b) {
-  if (!SwitchPartsIsSet(a) || !SwitchPartsIsSet(b)) return false;
+  if (!a.HoldsObject() || !b.HoldsObject()) return false;
   if (a.AsObject() == b.AsObject()) return true;
   const std::string id = GetMember(a, "EntryID").ToString();
   return !id.empty() && id == GetMember(b, "EntryID").ToString();
@@ -97,7 +95,7 @@ bool SessionSwitchParts::AskYesNo(const std::string& text) {
   std::string title = kSwitchTitle;
   const std::int32_t answer =
       s_.parts.boxes.Show(text, win::mb::YesNo | win::mb::Exclamation | win::mb::DefaultButton2, title);
-  return answer == static_cast<std::int32_t>(win::BoxResult::Yes);
+  return answer == win::answer::Yes;
 }
 
 void SessionSwitchParts::Notify(const std::string& text) {
@@ -133,8 +131,8 @@ bool SessionSwitchParts::ExplorerListExists() { return s_.parts.shell.ExplorerLi
 
 bool SessionSwitchParts::NoExplorerLeft() {
   const Variant& list = s_.parts.shell.ExplorerList;
-  const bool listEmpty = !SwitchPartsIsSet(list) || GetMember(list, "Count").ToLong() == 0;
-  return listEmpty && !SwitchPartsIsSet(hub_.State().defaultExplorer);
+  const bool listEmpty = !list.HoldsObject() || GetMember(list, "Count").ToLong() == 0;
+  return listEmpty && !hub_.State().defaultExplorer.HoldsObject();
 }
 
 void SessionSwitchParts::CloseSession() { hub_.CloseQV(); }

@@ -29,10 +29,6 @@ std::string StartupErrorText(const AutomationError& error) {
   return error.Source() + "\n" + std::to_string(error.Number()) + "\t" + error.Description();
 }
 
-bool StartupAnswered(std::int32_t answer, win::BoxResult result) {
-  return answer == static_cast<std::int32_t>(result);
-}
-
 }  // namespace
 
 const char* MissingComponentText(StartupComponent component) {
@@ -82,7 +78,7 @@ bool StartupSequence::AskToStart() {
   if (mode == shell::RunMode::Prompt) {
     std::string title = runtime::kProductTitle;
     const std::int32_t answer = n_.boxes.Show(kStartPrompt, win::mb::YesNo | win::mb::Question, title);
-    if (StartupAnswered(answer, win::BoxResult::No)) return false;
+    if (answer == win::answer::No) return false;
   }
   return true;
 }

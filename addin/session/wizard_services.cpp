@@ -36,12 +36,12 @@ Variant SessionWizardStores::RootFolderBelow(const Variant& folder) {
   Try([&] {
     Variant marker =
         rootTest_.FindMessageBySubjectAndType(folder, stores::kRootMarkerSubject, "", false, false, "");
-    if (!stores::IsSet(marker)) return;
+    if (!marker.HoldsObject()) return;
     const std::string parentId = stores::FieldValue(marker, kWizardMarkerParentTag).ToString();
     const Variant storeId = GetMember(marker, "StoreID");
     found = CallMember(stores::NameSpaceOf(objects_), "GetFolderFromID", {Variant(parentId), storeId});
   });
-  return stores::IsSet(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 void SessionWizardStores::RenewCdoSession() {
@@ -90,7 +90,7 @@ Variant SessionWizardFolders::TopPublicFolder() {
                                {Variant(cdo->PublicStoreName())});
     top = CallMember(GetMember(store, "Folders"), "Item", {Variant(cdo->AllPublicFoldersName())});
   });
-  return stores::IsSet(top) ? top : Variant::Nothing();
+  return top.HoldsObject() ? top : Variant::Nothing();
 }
 
 std::optional<std::string> SessionWizardFolders::ChoosePstFile(const std::string& initialFolder) {

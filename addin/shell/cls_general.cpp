@@ -19,9 +19,7 @@ constexpr std::size_t kCachedCopyMarker = 42;
 constexpr std::int32_t kGeneralOnlineFolderTag = 0x663C0102;
 constexpr std::int32_t kGeneralStoreEntryTag = 0x0FFB0102;
 
-bool GeneralIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-bool GeneralIsClientFolder(const Variant& v) { return GeneralIsSet(v) && v.AsObject()->TypeName() == "MAPIFolder"; }
+bool GeneralIsClientFolder(const Variant& v) { return v.HoldsObject() && v.AsObject()->TypeName() == "MAPIFolder"; }
 
 bool GeneralMarkedCached(const std::string& entryId) {
   return entryId.size() > kCachedCopyMarker && entryId[kCachedCopyMarker] == '8';
@@ -96,10 +94,10 @@ void clsGeneral::ReadSettings() {
     runtime::ShowStandardError(n_.boxes, "Class_Initialize", *error);
     return;
   }
-  if (!GeneralIsSet(quorvelFolder_) && !rootFolder.empty()) {
+  if (!quorvelFolder_.HoldsObject() && !rootFolder.empty()) {
     Try([&] {
       Variant folder = FolderFromID(rootFolder, infoStore);
-      if (GeneralIsSet(folder)) quorvelFolder_ = folder;
+      if (folder.HoldsObject()) quorvelFolder_ = folder;
     });
   }
   Try([&] { session.DoCopyItems = shell::SwitchSetting(shell::ReadSetting(section, shell::setting::kDoCopyItems)); });
@@ -114,7 +112,7 @@ clsGeneral::Reopen clsGeneral::ReopenRoot(const std::string& section, const std:
     Variant cdo = n_.stores.CdoSession();
     Variant byId = CallMember(cdo, "GetInfoStore", {Variant(cdoInfoStore)});
     Variant byName = GetMember(cdo, "InfoStores", {GetMember(byId, "Name")});
-    storeValid = GeneralIsSet(byId) && GeneralIsSet(byName) &&
+    storeValid = byId.HoldsObject() && byName.HoldsObject() &&
                  GetMember(byName, "ID").ToString() == GetMember(byId, "ID").ToString();
   });
   if (!storeValid) {
@@ -124,11 +122,11 @@ clsGeneral::Reopen clsGeneral::ReopenRoot(const std::string& section, const std:
   }
   Variant folder = Variant::Nothing();
   Try([&] { folder = FolderFromID(rootFolder, cdoInfoStore); });
-  if (!GeneralIsSet(folder)) return fromStartup ? Reopen::FallBack : Reopen::Done;
+  if (!folder.HoldsObject()) return fromStartup ? Reopen::FallBack : Reopen::Done;
 
   Try([&] {
     Variant resolved = n_.stores.ResolveFolder(folder);
-    if (GeneralIsSet(resolved)) folder = resolved;
+    if (resolved.HoldsObject()) folder = resolved;
   });
   // A folder without hidden items is a cached copy that has never been
   // synchronised (or one that cannot be read): a test that cannot be
@@ -148,7 +146,7 @@ clsGeneral::Reopen clsGeneral::ReopenRoot(const std::string& section, const std:
         const std::string online = n_.stores.FolderHexProperty(folder, kGeneralOnlineFolderTag);
         const std::string store = n_.stores.FolderHexProperty(folder, kGeneralStoreEntryTag);
         Variant reopened = FolderFromID(online, store);
-        if (GeneralIsSet(reopened)) folder = reopened;
+        if (reopened.HoldsObject()) folder = reopened;
       });
     }
   }
@@ -164,7 +162,7 @@ clsGeneral::Reopen clsGeneral::ReopenRoot(const std::string& section, const std:
       cachedId[kCachedCopyMarker] = '8';
       Variant reopened = FolderFromID(cachedId, cdoInfoStore);
       rootFolder = cachedId;
-      if (GeneralIsSet(reopened)) folder = reopened;
+      if (reopened.HoldsObject()) folder = reopened;
     });
   }
   if (GeneralIsClientFolder(folder)) {
@@ -185,7 +183,7 @@ void clsGeneral::SetQuorvelFolder(const Variant& folder) {
 
 void clsGeneral::SetActiveInspector(const Variant& inspector) {
   activeInspector_ = inspector;
-  if (!GeneralIsSet(inspector)) {
+  if (!inspector.HoldsObject()) {
     associatedItem_ = Variant::Nothing();
     activeInspectorId_.clear();
     return;
@@ -197,8 +195,8 @@ void clsGeneral::SetActiveInspector(const Variant& inspector) {
 Variant clsGeneral::GetQuorvelFolder() {
   if (auto error = CaughtError([&] {
         Variant picked = CallMember(NameSpace(), "PickFolder");
-        quorvelFolder_ = GeneralIsSet(picked) ? picked : Variant::Nothing();
-        if (GeneralIsSet(picked)) storeId_ = GetMember(picked, "StoreID").ToString();
+        quorvelFolder_ = picked.HoldsObject() ? picked : Variant::Nothing();
+        if (picked.HoldsObject()) storeId_ = GetMember(picked, "StoreID").ToString();
       })) {
     runtime::ShowStandardError(n_.boxes, "GetQuorvelFolder", *error);
     return Variant::Nothing();

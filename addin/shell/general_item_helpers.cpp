@@ -19,8 +19,6 @@ constexpr const char* kGeneralItemModule = "clsGeneral";
 // does not fit and none is written.
 constexpr std::size_t kGeneralTempPathBuffer = 255;
 
-bool GeneralItemIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 std::string GeneralItemArgText(const Args& a, std::size_t i) {
   return i < a.size() && !a[i].IsMissing() ? a[i].ToString() : std::string();
 }
@@ -46,7 +44,7 @@ bool GeneralItemHelpers::DisplayItem(const std::string& folderAlias, const std::
     Variant folder = n_.folders.FolderOfAlias(folderAlias);
     // The field comes from a control's Tag: only a field the folder knows
     // goes into the filter, and the value only quoted.
-    if (GeneralItemIsSet(folder) && !n_.folders.FolderKnowsField(folder, name)) {
+    if (folder.HoldsObject() && !n_.folders.FolderKnowsField(folder, name)) {
       Raise(err::InvalidCall, "Quorvel", "\"" + name + "\" is not a field of the folder \"" + folderAlias + "\".");
     }
     const std::string filter = "[" + name + "] = " + QuotedFilterValue(value);

@@ -14,7 +14,7 @@ constexpr std::int32_t kCachedDisconnectedMode = 400;
 
 // The client's ExchangeConnectionMode, or -1 when it has none.
 std::int32_t CachedConnectionMode(const Variant& nameSpace) {
-  if (!IsSet(nameSpace) || !HasMember(nameSpace, "ExchangeConnectionMode")) return -1;
+  if (!nameSpace.HoldsObject() || !HasMember(nameSpace, "ExchangeConnectionMode")) return -1;
   return ValueOr([&] { return GetMember(nameSpace, "ExchangeConnectionMode").ToLong(); }, -1);
 }
 
@@ -35,9 +35,9 @@ Variant CachedFolders::ResolveFolder(const Variant& given) {
       std::string rootStore = GetMember(QuorvelFolderOf(ctx_.objects), "StoreID").ToString();
       folder = CallMember(nameSpace, "GetFolderFromID", {Variant(given.ToString()), Variant(rootStore)});
     });
-    if (!IsSet(folder)) return Variant::Nothing();
+    if (!folder.HoldsObject()) return Variant::Nothing();
   }
-  if (!IsSet(folder) || !classes_.IsPublicStore(folder)) return folder;
+  if (!folder.HoldsObject() || !classes_.IsPublicStore(folder)) return folder;
 
   const std::string version = ValueOr([&] { return GetMember(ctx_.objects.Application, "Version").ToString(); },
                                       std::string());
@@ -54,7 +54,7 @@ Variant CachedFolders::ResolveFolder(const Variant& given) {
   if (storeId.empty()) Try([&] { storeId = GetMember(QuorvelFolderOf(ctx_.objects), "StoreID").ToString(); });
   const std::string key = ValueOr([&] { return ctx_.identity.SearchKey(folder); }, std::string());
   Variant accepted = Variant::Nothing();
-  for (int n = 0; n <= 9 && !IsSet(accepted) && !key.empty(); ++n) {
+  for (int n = 0; n <= 9 && !accepted.HoldsObject() && !key.empty(); ++n) {
     const std::string candidateId = CachedCopyId(entryId, n);
     if (candidateId.empty()) break;
     Variant candidate = Variant::Nothing();
@@ -63,16 +63,16 @@ Variant CachedFolders::ResolveFolder(const Variant& given) {
       if (!storeId.empty()) args.push_back(Variant(storeId));
       candidate = CallMember(nameSpace, "GetFolderFromID", std::move(args));
     });
-    if (!IsSet(candidate)) continue;
+    if (!candidate.HoldsObject()) continue;
     std::string path;
     if (vb::Like(version, "9*") && !HasMember(candidate, "FolderPath")) path = paths_.BuildFolderPath(candidate);
     else Try([&] { path = GetMember(candidate, "FolderPath").ToString(); });
     Variant atPath = paths_.GetFolderByPath(path);
-    if (!IsSet(atPath)) continue;
+    if (!atPath.HoldsObject()) continue;
     // Keys that cannot be read lead back to nothing.
     if (ValueOr([&] { return ctx_.identity.SearchKey(atPath); }, std::string()) == key) accepted = candidate;
   }
-  if (!IsSet(accepted)) return folder;
+  if (!accepted.HoldsObject()) return folder;
   return classes_.IsFolderSynchronized(accepted) ? accepted : folder;
 }
 
@@ -87,7 +87,7 @@ Variant CachedFolders::GetPublicFolder(const Variant& folder) {
   if (CachedConnectionMode(nameSpace) != kCachedDisconnectedMode) {
     Try([&] { opened = CallMember(nameSpace, "GetFolderFromID", {Variant(online), GetMember(folder, "StoreID")}); });
   }
-  return IsSet(opened) ? opened : folder;
+  return opened.HoldsObject() ? opened : folder;
 }
 
 Variant CachedFolders::TryGetPublicFolder(const Variant& folder) {

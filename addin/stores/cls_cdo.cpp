@@ -116,16 +116,16 @@ void clsCDO::LogonFailed(const AutomationError& error) {
 }
 
 void clsCDO::Logoff() {
-  if (IsSetObject(session_)) Try([&] { CallMember(session_, "Logoff"); });
+  if (session_.HoldsObject()) Try([&] { CallMember(session_, "Logoff"); });
   session_ = Variant::Nothing();
 }
 
 bool clsCDO::OnLine() {
   if (!stores::GeneralExists(ctx_.objects)) return online_;
   Variant root = stores::QuorvelFolderOf(ctx_.objects);
-  if (IsSetObject(root) && classes_.IsPSTstore(root)) return online_;
+  if (root.HoldsObject() && classes_.IsPSTstore(root)) return online_;
   Variant nameSpace = ValueOr([&] { return stores::NameSpaceOf(ctx_.objects); }, Variant::Nothing());
-  if (!IsSetObject(nameSpace) || !qv::HasMember(nameSpace, "Offline")) return online_;
+  if (!nameSpace.HoldsObject() || !qv::HasMember(nameSpace, "Offline")) return online_;
   bool offline = false;
   const bool offlineRead = Try([&] { offline = GetMember(nameSpace, "Offline").ToBool(); });
   if (offlineRead && offline && online_ && !classes_.IsFolderSynchronized(root)) {
@@ -159,7 +159,7 @@ void clsCDO::SetOnlineStatus() {
   Variant publicStore = Variant::Nothing();
   Try([&] { publicStore = GetMember(session_, "InfoStores", {Variant(publicStoreName_)}); });
   Variant nameSpace = ValueOr([&] { return stores::NameSpaceOf(ctx_.objects); }, Variant::Nothing());
-  if (IsSetObject(nameSpace) && qv::HasMember(nameSpace, "Offline")) {
+  if (nameSpace.HoldsObject() && qv::HasMember(nameSpace, "Offline")) {
     std::int32_t mode = 0;
     const bool hasMode = qv::HasMember(nameSpace, "ExchangeConnectionMode") &&
                          Try([&] { mode = GetMember(nameSpace, "ExchangeConnectionMode").ToLong(); });
@@ -203,8 +203,8 @@ void clsCDO::InitialiseMAPIStores() {
         top = GetMember(GetMember(store, "RootFolder"), "Folders");
         topCount = GetMember(top, "Count").ToLong();
       });
-      if (!IsSetObject(tree)) {
-        for (std::int32_t k = 1; k <= topCount && !IsSetObject(tree); ++k) {
+      if (!tree.HoldsObject()) {
+        for (std::int32_t k = 1; k <= topCount && !tree.HoldsObject(); ++k) {
           Try([&] {
             Variant folder = CallMember(top, "Item", {Variant::Long(k)});
             if (GetMember(folder, "ID").ToString() == publicId) tree = folder;

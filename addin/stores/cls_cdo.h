@@ -69,7 +69,6 @@ class clsCDO : public Object, public runtime::CdoState {
   void SetPublicFavoritesName(std::string name) { publicFavoritesName_ = std::move(name); }
 
  private:
-  static bool IsSetObject(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
   void SetOnlineStatus();
   void LogonFailed(const AutomationError& error);
 

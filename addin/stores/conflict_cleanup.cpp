@@ -15,8 +15,6 @@ namespace qv::stores {
 
 namespace {
 
-bool ConflictIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // A binary value as hexadecimal text, through MAPIUtils' conversion.
 std::string ConflictHex(const Variant& utils, const Variant& bytes) {
   if (bytes.IsString()) return bytes.ToString();
@@ -53,7 +51,7 @@ void ConflictCleanup::ResolveConflictMessage(const Variant& item) {
       conflicted = CallMember(NameSpace(), "GetItemFromID", {Variant(id), Variant(storeId)});
     });
   }
-  if (cancelled() || !ConflictIsObject(conflicted)) return;
+  if (cancelled() || !conflicted.HoldsObject()) return;
 
   // Every step below must succeed before the conflict counts as resolved.
   bool allSucceeded = true;
@@ -88,7 +86,7 @@ void ConflictCleanup::ResolveConflictMessage(const Variant& item) {
           Variant version = CallMember(utils, "GetItemFromMsgFile", {Variant(path), Variant(false)});
           std::error_code ec;
           std::filesystem::remove(path, ec);
-          if (!ConflictIsObject(version)) Raise(5, "ResolveConflictMessage", "The version cannot be opened");
+          if (!version.HoldsObject()) Raise(5, "ResolveConflictMessage", "The version cannot be opened");
           std::string versionKey =
               ConflictHex(utils, GetMember(version, "Fields", {Variant::Long(kConflictSearchKeyTag)}));
           if (!key.empty() && versionKey == key) duplicates.push_back(attachment);

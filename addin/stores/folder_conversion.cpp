@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kConversionModule = "modQVL";
 constexpr const char* kUseStandardOutlookId = "Use Standard Outlook ID";
 
-std::string ConversionTypeName(const Variant& v) { return IsSet(v) ? v.AsObject()->TypeName() : TypeNameOf(v); }
+std::string ConversionTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : TypeNameOf(v); }
 
 // A client item: a type name like "*item", not a safe item nor a
 // Redemption MessageItem.
@@ -42,14 +42,14 @@ Variant ConversionRedemptionFolder(const Variant& object) {
 // any other value as its text.
 std::string FolderConversion::KeyText(const Variant& value) {
   Variant v = value;
-  if (IsSet(v)) v = GetMember(v, "Value");
+  if (v.HoldsObject()) v = GetMember(v, "Value");
   if (v.IsArray()) return CallMember(MAPIUtils(ctx_.objects), "HrArrToString", {v}).ToString();
   return v.IsEmpty() ? std::string() : v.ToString();
 }
 
 std::string FolderConversion::SafeEntryID(const Variant& object) {
   modQVL::TraceScope trace(ctx_.tracer, kConversionModule, "SafeEntryID", object);
-  if (!IsSet(object)) return {};
+  if (!object.HoldsObject()) return {};
   const std::string typeName = ConversionTypeName(object);
   const std::string lower = vb::LCase(typeName);
   const bool clientObject = ConversionIsClientItem(typeName) || lower == "mapifolder";
@@ -81,7 +81,8 @@ std::string FolderConversion::SafeEntryID(const Variant& object) {
   Try([&] { id = KeyText(CallMember(target, "Fields", {Variant::Long(tag::kEntryId)})); });
   if (!id.empty() && id.size() < 50) {
     Variant root = QuorvelFolderOf(ctx_.objects);
-    if (IsSet(root) && classes_.IsPSTstore(root)) Try([&] { id = GetMember(GetMember(target, "Item"), "EntryID").ToString(); });
+    if (root.HoldsObject() && classes_.IsPSTstore(root))
+      Try([&] { id = GetMember(GetMember(target, "Item"), "EntryID").ToString(); });
   }
   return id;
 }
@@ -104,27 +105,27 @@ Variant FolderConversion::OutlookFolder2MapiFolder(const Variant& folder, Varian
     ~Done() { flag = false; }
   } done{converting_};
 
-  if (!IsSet(folder)) return Variant::Nothing();
+  if (!folder.HoldsObject()) return Variant::Nothing();
   FolderClassPtr folderClass;
   Try([&] { folderClass = ctx_.folders.GetFolderClassByFolder(folder); });
   if (folderClass) {
     Variant kept = Variant::Nothing();
     Try([&] {
       Variant cdoFolder = folderClass->MAPIFolder();
-      if (IsSet(cdoFolder) &&
+      if (cdoFolder.HoldsObject() &&
           GetMember(folderClass->Folder(), "EntryID").ToString() == GetMember(folder, "EntryID").ToString()) {
         kept = cdoFolder;
       }
     });
-    if (IsSet(kept)) return kept;
+    if (kept.HoldsObject()) return kept;
   }
-  if (!IsSet(session)) session = CdoSession(ctx_.objects);
+  if (!session.HoldsObject()) session = CdoSession(ctx_.objects);
   Variant result = Variant::Nothing();
   Try([&] { result = CallMember(session, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")}); });
-  if (!IsSet(result)) return Variant::Nothing();
+  if (!result.HoldsObject()) return Variant::Nothing();
   if (ctx_.objects.StartupComplete) {
     Variant store = classes_.GetInfoStoreFromObject(folder);
-    if (IsSet(store) && classes_.IsMailboxStore(store)) {
+    if (store.HoldsObject() && classes_.IsMailboxStore(store)) {
       if (!folderClass) {
         Try([&] { folderClass = ctx_.folders.Add("[" + GetMember(folder, "Name").ToString() + "]"); });
       }
@@ -144,21 +145,21 @@ Variant FolderConversion::OutlookFolder2MapiFolder(const Variant& folder, Varian
 Variant FolderConversion::OutlookMessage2MapiMessage(const Variant& item, std::string& storeId) {
   modQVL::TraceScope trace(ctx_.tracer, kConversionModule, "OutlookMessage2MapiMessage", item);
   if (storeId.empty()) Try([&] { storeId = GetMember(GetMember(item, "Parent"), "StoreID").ToString(); });
-  if (!IsSet(item)) return Variant::Nothing();
+  if (!item.HoldsObject()) return Variant::Nothing();
   Variant message = Variant::Nothing();
   Try([&] { message = CallMember(CdoSession(ctx_.objects), "GetMessage", {Variant(SafeEntryID(item)), Variant(storeId)}); });
-  return IsSet(message) ? message : Variant::Nothing();
+  return message.HoldsObject() ? message : Variant::Nothing();
 }
 
 Variant FolderConversion::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
   modQVL::TraceScope trace(ctx_.tracer, kConversionModule, "MapiFolder2OutlookFolder", cdoFolder);
-  if (!IsSet(cdoFolder)) return Variant::Nothing();
+  if (!cdoFolder.HoldsObject()) return Variant::Nothing();
   std::string entryId, storeId;
   Try([&] { entryId = FieldValue(cdoFolder, tag::kEntryId).ToString(); });
   Try([&] { storeId = GetMember(cdoFolder, "StoreID").ToString(); });
   Variant result = Variant::Nothing();
   Variant root = QuorvelFolderOf(ctx_.objects);
-  if (ctx_.objects.StartupComplete && IsSet(root) &&
+  if (ctx_.objects.StartupComplete && root.HoldsObject() &&
       ValueOr([&] { return GetMember(root, "StoreID").ToString() == storeId; }, false)) {
     std::vector<FolderClassPtr> classes;
     Try([&] { classes = ctx_.folders.Classes(); });
@@ -167,17 +168,17 @@ Variant FolderConversion::MapiFolder2OutlookFolder(const Variant& cdoFolder) {
       if (!Try([&] { classId = folderClass->FolderID(); }) || classId != entryId) continue;
       Try([&] {
         Variant kept = folderClass->Folder();
-        if (IsSet(kept)) result = kept;
+        if (kept.HoldsObject()) result = kept;
       });
       break;
     }
   }
-  if (!IsSet(result)) {
+  if (!result.HoldsObject()) {
     Try([&] {
       result = CallMember(NameSpaceOf(ctx_.objects), "GetFolderFromID", {Variant(entryId), Variant(storeId)});
     });
   }
-  return IsSet(result) ? result : Variant::Nothing();
+  return result.HoldsObject() ? result : Variant::Nothing();
 }
 
 bool FolderConversion::IsSameFolderOrItem(const Variant& first, const Variant& second) {
@@ -186,27 +187,27 @@ bool FolderConversion::IsSameFolderOrItem(const Variant& first, const Variant& s
   // wrapper and stand for themselves, a client item as its safe item.
   auto wrap = [&](const Variant& object, bool& redemption) {
     redemption = false;
-    if (!IsSet(object) || !vb::Like(ConversionTypeName(object), "*Folder")) return Variant::Nothing();
+    if (!object.HoldsObject() || !vb::Like(ConversionTypeName(object), "*Folder")) return Variant::Nothing();
     Variant wrapper = ConversionRedemptionFolder(object);
-    redemption = IsSet(wrapper);
+    redemption = wrapper.HoldsObject();
     return wrapper;
   };
   bool firstFolder = false, secondFolder = false;
   Variant a = wrap(first, firstFolder);
-  if (!IsSet(a)) {
+  if (!a.HoldsObject()) {
     bool save = false;
     a = vb::Like(ConversionTypeName(first), "*Item") ? ValueOr([&] { return ctx_.identity.SafeItem(first, save); },
                                                                Variant::Nothing())
                                                      : first;
   }
   Variant b = wrap(second, secondFolder);
-  if (!IsSet(b)) {
+  if (!b.HoldsObject()) {
     bool save = false;
     b = ConversionTypeName(second) == "MAPIFolder"
             ? ValueOr([&] { return ctx_.identity.SafeItem(second, save); }, Variant::Nothing())
             : second;
   }
-  if ((IsSet(a) && classes_.IsPSTstore(a)) || (IsSet(b) && classes_.IsPSTstore(b))) {
+  if ((a.HoldsObject() && classes_.IsPSTstore(a)) || (b.HoldsObject() && classes_.IsPSTstore(b))) {
     auto idOf = [](const Variant& object) {
       return HasMember(object, "ID") ? GetMember(object, "ID").ToString() : GetMember(object, "EntryID").ToString();
     };
@@ -217,7 +218,7 @@ bool FolderConversion::IsSameFolderOrItem(const Variant& first, const Variant& s
     });
     return same;
   }
-  if (!IsSet(a) || !IsSet(b)) return false;
+  if (!a.HoldsObject() || !b.HoldsObject()) return false;
   std::string keyA, keyB;
   const Variant searchKey = Variant::Long(tag::kSearchKey);
   if (firstFolder || !secondFolder) Try([&] { keyA = KeyText(CallMember(a, "Fields", {searchKey})); });
@@ -227,7 +228,7 @@ bool FolderConversion::IsSameFolderOrItem(const Variant& first, const Variant& s
   if (ConversionTypeName(first) == "Folder" && ConversionTypeName(second) == "Folder") {
     Variant clientA = MapiFolder2OutlookFolder(first);
     Variant clientB = MapiFolder2OutlookFolder(second);
-    if (IsSet(clientA) && IsSet(clientB)) {
+    if (clientA.HoldsObject() && clientB.HoldsObject()) {
       return ValueOr(
           [&] { return GetMember(clientA, "EntryID").ToString() == GetMember(clientB, "EntryID").ToString(); }, false);
     }
@@ -249,7 +250,7 @@ Variant FolderConversion::GetDefaultFolderFromFolder(const Variant& store, const
     if (cdoNumber < 0) return Variant::Nothing();
     Variant own = Variant::Nothing();
     Try([&] { own = CallMember(session, "GetDefaultFolder", {Variant::Long(cdoNumber)}); });
-    return IsSet(own) ? own : Variant::Nothing();
+    return own.HoldsObject() ? own : Variant::Nothing();
   }
   std::string owner;
   Try([&] { owner = FieldValue(store, tag::kMailboxOwnerName).ToString(); });
@@ -257,12 +258,12 @@ Variant FolderConversion::GetDefaultFolderFromFolder(const Variant& store, const
   Variant shared = Variant::Nothing();
   Try([&] {
     Variant resolved = ctx_.addresses.ResolveRecipient(owner, true);
-    if (!IsSet(resolved)) return;
+    if (!resolved.HoldsObject()) return;
     Variant nameSpace = NameSpaceOf(ctx_.objects);
     Variant recipient = CallMember(nameSpace, "CreateRecipient", {Variant(owner)});
     shared = CallMember(nameSpace, "GetSharedDefaultFolder", {recipient, Variant::Long(number)});
   });
-  if (!IsSet(shared)) return Variant::Nothing();
+  if (!shared.HoldsObject()) return Variant::Nothing();
   const bool same = ValueOr(
       [&] { return GetMember(folder, "ID").ToString() == GetMember(shared, "EntryID").ToString(); }, false);
   if (!same) return Variant::Nothing();

@@ -49,13 +49,13 @@ std::string FolderPaths::GetFolderPath(const Variant& folder) {
 }
 
 std::string FolderPaths::BuildFolderPath(const Variant& folder) {
-  if (!IsSet(folder)) return {};
+  if (!folder.HoldsObject()) return {};
   std::string text;
   Variant current = folder;
   for (int depth = 0; depth < 1000; ++depth) {
     Try([&] { text = "\\" + GetMember(current, "Name").ToString() + text; });
     Variant parent = Variant::Nothing();
-    if (!Try([&] { parent = GetMember(current, "Parent"); }) || !IsSet(parent) ||
+    if (!Try([&] { parent = GetMember(current, "Parent"); }) || !parent.HoldsObject() ||
         parent.AsObject()->TypeName() != "MAPIFolder") {
       break;
     }
@@ -63,7 +63,7 @@ std::string FolderPaths::BuildFolderPath(const Variant& folder) {
   }
   if (text.empty()) return {};
   text = "\\\\" + text.substr(1);
-  return IsSet(GetFolderByPath(text)) ? text : std::string();
+  return GetFolderByPath(text).HoldsObject() ? text : std::string();
 }
 
 Variant FolderPaths::GetFolderByPath(const std::string& path) {
@@ -71,16 +71,16 @@ Variant FolderPaths::GetFolderByPath(const std::string& path) {
   Variant found = Variant::Nothing();
   Variant nameSpace = ValueOr([&] { return NameSpaceOf(ctx_.objects); }, Variant::Nothing());
   for (const std::string& part : vb::Split(single, "\\")) {
-    if (!IsSet(found)) {
+    if (!found.HoldsObject()) {
       if (part.empty()) continue;
       if (!Try([&] { found = CallMember(GetMember(nameSpace, "Folders"), "Item", {Variant(part)}); }) ||
-          !IsSet(found)) {
+          !found.HoldsObject()) {
         return Variant::Nothing();
       }
       continue;
     }
     Variant next = Variant::Nothing();
-    if (!Try([&] { next = CallMember(GetMember(found, "Folders"), "Item", {Variant(part)}); }) || !IsSet(next)) {
+    if (!Try([&] { next = CallMember(GetMember(found, "Folders"), "Item", {Variant(part)}); }) || !next.HoldsObject()) {
       return Variant::Nothing();
     }
     found = next;
@@ -106,7 +106,7 @@ Variant FolderPaths::FindCDOFolderByName(const std::string& name, const Variant&
             }
             for (const Variant& folder : level) {
               Variant below = FindCDOFolderByName(name, GetMember(folder, "Folders"));
-              if (IsSet(below)) {
+              if (below.HoldsObject()) {
                 result = below;
                 return;
               }

@@ -17,8 +17,6 @@ constexpr std::int32_t kMailboxCalendar = 9;
 constexpr std::int32_t kMailboxTasks = 13;
 constexpr std::int32_t kMailboxNormalDisplay = 0;
 
-bool MailboxIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 std::string MailboxFieldText(const Variant& object, std::int32_t tag) {
   return ValueOr(
       [&] {
@@ -39,7 +37,7 @@ Variant MailboxItems::SharedFolder(const std::string& owner, std::int32_t number
 
 Variant MailboxItems::GetMailBoxItemFromPublic(const Variant& item) {
   modQVL::TraceScope trace(tracer_, "modQVL", "GetMailBoxItemFromPublic");
-  if (!MailboxIsObject(item)) return Variant::Nothing();
+  if (!item.HoldsObject()) return Variant::Nothing();
   std::int32_t number = 0;
   Try([&] {
     const std::string messageClass = GetMember(item, "MessageClass").ToString();
@@ -49,13 +47,13 @@ Variant MailboxItems::GetMailBoxItemFromPublic(const Variant& item) {
   if (number == 0) return Variant::Nothing();
   Variant own = Variant::Nothing();
   Try([&] { own = CallMember(NameSpace(), "GetDefaultFolder", {Variant::Long(number)}); });
-  if (!MailboxIsObject(own)) return Variant::Nothing();
+  if (!own.HoldsObject()) return Variant::Nothing();
 
   // The user's own copy.
   const std::string key = ValueOr([&] { return identity_.SearchKey(item); }, std::string());
   Variant found = Variant::Nothing();
   Try([&] { found = search_.FindMessageByKeyField(kKeySearchKey, key, own, true, false); });
-  if (MailboxIsObject(found)) return found;
+  if (found.HoldsObject()) return found;
 
   // The owner's store, named by the item's StoreID user property.
   std::string storeId;
@@ -67,24 +65,24 @@ Variant MailboxItems::GetMailBoxItemFromPublic(const Variant& item) {
   if (storeId.empty()) return Variant::Nothing();
   Variant store = Variant::Nothing();
   Try([&] { store = owners_.GetInfoStoreFromID(storeId); });
-  if (!MailboxIsObject(store)) return ByOwnersAccount(item, storeId, number);
+  if (!store.HoldsObject()) return ByOwnersAccount(item, storeId, number);
 
   const std::string owner = MailboxFieldText(store, kPR_MAILBOX_OWNER_NAME);
   Variant resolved = Variant::Nothing();
   Try([&] { resolved = owners_.ResolveRecipient(owner); });
-  if (!MailboxIsObject(resolved)) return ByOwnersAccount(item, storeId, number);
+  if (!resolved.HoldsObject()) return ByOwnersAccount(item, storeId, number);
   Try([&] {
     Variant cdoFolder = owners_.OutlookFolder2MapiFolder(SharedFolder(owner, number));
     found = search_.FindMessageByKeyField(kKeySearchKey, key, cdoFolder, true, false);
   });
-  return MailboxIsObject(found) ? found : Variant::Nothing();
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 Variant MailboxItems::ByOwnersAccount(const Variant& item, const std::string& storeId, std::int32_t number) {
   std::string ignored;
   Variant message = Variant::Nothing();
   Try([&] { message = OutlookMessage2MapiMessage(objects_, item, ignored); });
-  if (!MailboxIsObject(message)) return Variant::Nothing();
+  if (!message.HoldsObject()) return Variant::Nothing();
   std::string account;
   Try([&] { account = MailboxFieldText(owners_.GetStoreOwnerAddressEntry(storeId), kPR_ACCOUNT); });
   const std::string key = ValueOr([&] { return identity_.SearchKey(message); }, std::string());
@@ -95,10 +93,10 @@ Variant MailboxItems::ByOwnersAccount(const Variant& item, const std::string& st
 
   Variant folder = Variant::Nothing();
   Try([&] { folder = SharedFolder(account, number); });
-  if (!MailboxIsObject(folder)) return Variant::Nothing();
+  if (!folder.HoldsObject()) return Variant::Nothing();
   Variant found = Variant::Nothing();
   Try([&] { found = search_.FindMessageByKeyField("qvSearchKey", key, folder, true, false); });
-  if (!MailboxIsObject(found)) return Variant::Nothing();
+  if (!found.HoldsObject()) return Variant::Nothing();
   ShowOwnersFolder(folder);
   return found;
 }

@@ -22,8 +22,6 @@ constexpr const char* kPersonalModule = "modQVL";
 constexpr std::int32_t kPersonalMailFolderType = 6;
 constexpr std::int32_t kPersonalInboxNumber = 6;
 
-bool PersonalIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // Every occurrence replaced, again and again until none is left.
 std::string PersonalReplaceAll(std::string text, const std::string& find, const std::string& with) {
   if (text.empty() || find.empty()) return {};
@@ -44,20 +42,20 @@ void PersonalStore::SetupPersonalStore() {
   Try([&] { parent = GetMember(CallMember(NameSpace(), "GetDefaultFolder", {Variant::Long(kPersonalInboxNumber)}),
                                "Parent"); });
   Variant folder = Variant::Nothing();
-  if (PersonalIsObject(parent)) {
+  if (parent.HoldsObject()) {
     Variant subfolders = Variant::Nothing();
     Try([&] { subfolders = GetMember(parent, "Folders"); });
     Try([&] { folder = CallMember(subfolders, "Item", {Variant(kPersonalFolderName)}); });
-    if (!PersonalIsObject(folder)) {
+    if (!folder.HoldsObject()) {
       folder = Variant::Nothing();
       Try([&] {
         folder = CallMember(subfolders, "Add", {Variant(kPersonalFolderName), Variant::Long(kPersonalMailFolderType)});
       });
     }
-    if (PersonalIsObject(folder)) {
+    if (folder.HoldsObject()) {
       Variant marker = Variant::Nothing();
       Try([&] { marker = rootTest_.FindMessageBySubjectAndType(folder, "", kFolderLocationClass, false, false, ""); });
-      if (!PersonalIsObject(marker)) {
+      if (!marker.HoldsObject()) {
         Try([&] {
           Variant wrapper(CreateObject("Redemption.MAPIFolder"));
           LetMember(wrapper, "Item", folder);
@@ -70,7 +68,7 @@ void PersonalStore::SetupPersonalStore() {
       if (cls) Try([&] { cls->SetFolder(folder); });
     }
   }
-  if (cls && !PersonalIsObject(ValueOr([&] { return cls->Folder(); }, Variant::Nothing()))) {
+  if (cls && !ValueOr([&] { return cls->Folder(); }, Variant::Nothing()).HoldsObject()) {
     Try([&] { cls->SetFolder(folders_.GetFolderByAlias("System")); });
   }
 }
@@ -123,7 +121,7 @@ bool PersonalStore::AttachPersonalStoreFile(const std::string& given) {
       }
     }
   });
-  if (!PersonalIsObject(added)) return false;
+  if (!added.HoldsObject()) return false;
 
   Variant top = Variant::Nothing();
   Variant candidate = Variant::Nothing();
@@ -135,7 +133,7 @@ bool PersonalStore::AttachPersonalStoreFile(const std::string& given) {
   });
 
   bool isRoot = false;
-  Try([&] { isRoot = PersonalIsObject(candidate) && rootTest_.ValidQuorvelRootFolder(candidate); });
+  Try([&] { isRoot = candidate.HoldsObject() && rootTest_.ValidQuorvelRootFolder(candidate); });
   if (isRoot) {
     const bool set = Try([&] {
       root_.SetQuorvelFolder(CallMember(NameSpace(), "GetFolderFromID",

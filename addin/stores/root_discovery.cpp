@@ -11,6 +11,7 @@
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::stores {
 
@@ -20,9 +21,6 @@ constexpr const char* kDiscoveryModule = "modQVL";
 constexpr const char* kDiscoveryProcedure = "SetupQvSubFolders";
 // PR_COMMENT, which the client shows as the folder's description.
 constexpr std::int32_t kDiscoveryCommentTag = 0x3004001E;
-constexpr std::int32_t kDiscoveryExclamation = 48;
-
-bool DiscoveryIsObject(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
 
 std::string DiscoveryText(const Variant& object, const char* member) {
   return ValueOr([&] { return GetMember(object, member).ToString(); }, std::string());
@@ -70,7 +68,7 @@ bool RootDiscovery::UnsynchronisedCachedRoot(const Variant& rootFolder) {
            if (!HasMember(NameSpace(), "ExchangeConnectionMode")) return false;
            if (!DiscoveryCachedMark(DiscoveryText(rootFolder, "EntryID"))) return false;
            Variant users = n_.folders.GetFolderByAlias("Users");
-           if (!DiscoveryIsObject(users) || !DiscoveryCachedMark(DiscoveryText(users, "EntryID"))) return false;
+           if (!users.HoldsObject() || !DiscoveryCachedMark(DiscoveryText(users, "EntryID"))) return false;
            Variant wrapper(CreateObject("Redemption.MAPIFolder"));
            LetMember(wrapper, "Item", users);
            return GetMember(GetMember(wrapper, "HiddenItems"), "Count").ToLong() == 0;
@@ -83,10 +81,10 @@ bool RootDiscovery::Discover() {
   // Steps that raise go to the handler until a root is taken; after a
   // refused unsynchronised root they are passed over.
   Variant pending = n_.startup.Switch2QvFolder();
-  if (DiscoveryIsObject(pending)) n_.root.SetQuorvelFolder(pending);
+  if (pending.HoldsObject()) n_.root.SetQuorvelFolder(pending);
   Variant candidate = n_.conversions.ValidMAPIfolder(n_.root.QuorvelFolder());
-  if (!DiscoveryIsObject(n_.root.QuorvelFolder())) Status("Searching for Quorvel Folders...");
-  if (DiscoveryIsObject(candidate) &&
+  if (!n_.root.QuorvelFolder().HoldsObject()) Status("Searching for Quorvel Folders...");
+  if (candidate.HoldsObject() &&
       (GetMember(candidate, "Name").ToString().empty() || !n_.stores.ValidQuorvelRootFolder(candidate))) {
     candidate = Variant::Nothing();
   }
@@ -94,7 +92,7 @@ bool RootDiscovery::Discover() {
   bool errorsSkipped = false;
   int unsynchronised = 0;
   for (;;) {
-    if (!DiscoveryIsObject(candidate)) {
+    if (!candidate.HoldsObject()) {
       bool stop = false;
       const auto choose = [&] {
         if (n_.stores.PersonalStoreFileEnabled()) {
@@ -109,7 +107,7 @@ bool RootDiscovery::Discover() {
           return;
         }
         Variant chosen = n_.root.QuorvelFolder();
-        if (DiscoveryIsObject(chosen) && !GetMember(chosen, "Name").ToString().empty()) {
+        if (chosen.HoldsObject() && !GetMember(chosen, "Name").ToString().empty()) {
           candidate = chosen;
           Try([&] { n_.status.ShowModeless(); });
         } else {
@@ -124,7 +122,7 @@ bool RootDiscovery::Discover() {
       }
       if (stop) return false;
     }
-    if (!DiscoveryIsObject(candidate)) return false;
+    if (!candidate.HoldsObject()) return false;
 
     // From here on errors are passed over statement by statement.
     if (!Try([&] { n_.root.SetQuorvelFolder(candidate); }))
@@ -145,7 +143,7 @@ bool RootDiscovery::Discover() {
     }
 
     if (!UnsynchronisedCachedRoot(n_.root.QuorvelFolder())) break;
-    runtime::ShowMessage(n_.boxes, kUnsynchronisedRootPrompt, kDiscoveryExclamation);
+    runtime::ShowMessage(n_.boxes, kUnsynchronisedRootPrompt, win::mb::Exclamation);
     Try([&] { n_.root.SetQuorvelFolder(Variant::Nothing()); });
     candidate = Variant::Nothing();
     Try([&] { n_.loading.DropSet(); });
@@ -157,7 +155,7 @@ bool RootDiscovery::Discover() {
   // The accounts alias: "Accounts" without a "Companies" folder (or when
   // the lookup fails); "Companies" only when none was set before.
   Variant companies = Variant::Nothing();
-  if (!Try([&] { companies = n_.folders.GetFolderByAlias("Companies"); }) || !DiscoveryIsObject(companies)) {
+  if (!Try([&] { companies = n_.folders.GetFolderByAlias("Companies"); }) || !companies.HoldsObject()) {
     n_.values.AccountsAlias = "Accounts";
   } else if (n_.values.AccountsAlias.empty()) {
     n_.values.AccountsAlias = "Companies";
@@ -196,7 +194,7 @@ Variant RootDiscovery::GetQvRootFromSubFolder(const Variant& folder) {
 
 Variant RootDiscovery::GetQVRootFolder(const Variant& given) {
   modQVL::TraceScope trace(n_.tracer, kDiscoveryModule, "GetQVRootFolder");
-  if (!DiscoveryIsObject(given)) return Variant::Nothing();
+  if (!given.HoldsObject()) return Variant::Nothing();
   Variant folder = given;
   if (TypeNameOf(given) == "Folder") {
     folder = Variant::Nothing();
@@ -213,7 +211,7 @@ Variant RootDiscovery::GetQVRootFolder(const Variant& given) {
     Try([&] {
       if (cls->FolderID().empty()) {
         Variant own = cls->Folder();
-        if (DiscoveryIsObject(own)) {
+        if (own.HoldsObject()) {
           cls->SetFolderID(GetMember(own, "EntryID").ToString());
           cls->SetStoreID(GetMember(own, "StoreID").ToString());
         }
@@ -255,13 +253,13 @@ Variant RootDiscovery::GetQVRootFolder(const Variant& given) {
         const std::string name = GetMember(current, "Name").ToString();
         if (name == publicStore || name == allPublic) continue;
         Variant location = n_.search.FindMessageByKeyField(kKeyMessageClass, kFolderLocationClass, current, false, true);
-        if (DiscoveryIsObject(location)) {
+        if (location.HoldsObject()) {
           found = current;
           return;
         }
       }
     });
-    if (DiscoveryIsObject(found)) return found;
+    if (found.HoldsObject()) return found;
   }
 
   // Containment: a folder whose path lies below the root's belongs to it.

@@ -32,27 +32,27 @@ bool RootSearch::ValidQuorvelRootFolder(const Variant& folder) {
     ctx_.boxes.Show(error.Source() + "\n" + std::to_string(error.Number()) + "\t" + error.Description(), 0, title);
     return false;
   }
-  if (!IsSet(marker)) return false;
+  if (!marker.HoldsObject()) return false;
   Variant session = CdoSession(ctx_.objects);
-  if (!IsSet(folder) || !IsSet(session)) return true;
+  if (!folder.HoldsObject() || !session.HoldsObject()) return true;
   // The marker is there; the store must be reached through CDO too.
   Variant store = Variant::Nothing();
   Try([&] { store = CallMember(session, "GetInfoStore", {GetMember(folder, "StoreID")}); });
-  return IsSet(store);
+  return store.HoldsObject();
 }
 
 Variant RootSearch::FindMessageBySubjectAndType(const Variant& folder, const std::string& subject,
                                                 const std::string& messageClass, bool thisFolderOnly, bool allMatches,
                                                 const std::string& folderId) {
   modQVL::TraceScope trace(ctx_.tracer, kRootModule, "FindMessageBySubjectAndType", folder);
-  const bool clientFolder = IsSet(folder) && folder.AsObject()->TypeName() == "MAPIFolder";
+  const bool clientFolder = folder.HoldsObject() && folder.AsObject()->TypeName() == "MAPIFolder";
   if (clientFolder && messageClass == kFolderLocationClass && !allMatches) {
     Variant found = Variant::Nothing();
     Try([&] {
       found = ctx_.search.FindMessageByKeyField(kKeyMessageClass, messageClass, resolver_.ResolveFolder(folder), false,
                                                 true);
     });
-    return IsSet(found) ? found : Variant::Nothing();
+    return found.HoldsObject() ? found : Variant::Nothing();
   }
   Variant cdoFolder = folder;
   if (clientFolder) {
@@ -94,7 +94,7 @@ Variant RootSearch::FindMessageBySubjectAndType(const Variant& folder, const std
       opened = CallMember(CdoSession(ctx_.objects), "GetMessage",
                           {Variant(conversion_.SafeEntryID(message)), Variant(storeId)});
     });
-    if (!IsSet(opened)) continue;
+    if (!opened.HoldsObject()) continue;
     if (!allMatches) return opened;
     bool take = folderId.empty();
     if (!take) Try([&] { take = GetMember(CallMember(opened, "Fields", {Variant(kFolderIdField)}), "Value").ToString() == folderId; });
@@ -113,11 +113,11 @@ Variant RootSearch::FindMessageBySubjectAndType(const Variant& folder, const std
     if (!Try([&] { sub = CallMember(subfolders, "Item", {Variant::Long(i)}); })) continue;
     if (!allMatches) {
       Variant found = FindMessageBySubjectAndType(sub, subject, messageClass, false, false, "");
-      if (IsSet(found)) return found;
+      if (found.HoldsObject()) return found;
       continue;
     }
     Variant below = FindMessageBySubjectAndType(sub, subject, messageClass, false, true, folderId);
-    if (!IsSet(below)) continue;
+    if (!below.HoldsObject()) continue;
     auto list = std::dynamic_pointer_cast<Collection>(below.AsObject());
     if (!list) continue;
     for (long k = 1; k <= list->Count(); ++k) {

@@ -12,8 +12,6 @@
 
 namespace qv::stores {
 
-inline bool IsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 // Application.GetNamespace("MAPI").
 Variant NameSpaceOf(const runtime::SessionObjects& objects);
 // clsGeneral.QuorvelFolder: Nothing without clsGeneral or before a root is

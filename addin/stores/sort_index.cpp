@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::stores {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kSortModule = "modQVL";
 constexpr const char* kSortProcedure = "SortFolderBy";
-constexpr std::int32_t kSortAnswerYes = 6;
 
 bool SortIsArray(const Variant& fields) { return fields.IsArray() || vb::Like(TypeNameOf(fields), "*()"); }
 
@@ -99,12 +99,12 @@ bool FolderSorting::SortUnderStatus(const Variant& folder, const Variant& sortFi
   if (wasLoaded) Try([&] { status_.Hide(); });
   std::string title = runtime::kProductTitle;
   const std::int32_t answer = boxes_.Show(kCancelAllSortingPrompt, kCancelAllSortingButtons, title);
-  if (answer == kSortAnswerYes) Try([&] { cancel_.ClearCancel(); });
+  if (answer == win::answer::Yes) Try([&] { cancel_.ClearCancel(); });
   if (wasLoaded) {
     Try([&] { status_.ShowModeless(); });
     Pump();
   }
-  return answer == kSortAnswerYes;
+  return answer == win::answer::Yes;
 }
 
 }  // namespace qv::stores

@@ -13,6 +13,7 @@
 #include "addin/stores/folder_set_view.h"
 #include "addin/stores/status_cancel.h"
 #include "platform/automation/variant.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::stores {
 
@@ -20,7 +21,7 @@ namespace qv::stores {
 // No the default (292).
 inline constexpr const char* kCancelAllSortingPrompt =
     "Quorvel Folder sorting cancelled! Do you wish to cancel all folder sorting?";
-inline constexpr std::int32_t kCancelAllSortingButtons = 292;
+inline constexpr std::int32_t kCancelAllSortingButtons = win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2;
 
 class FolderSorting {
  public:

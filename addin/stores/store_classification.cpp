@@ -19,7 +19,7 @@ constexpr const char* kClassifyModule = "modQVL";
 constexpr const char* kClassifyClientModule = "ClientObject";
 constexpr std::int32_t kOlCalendar = 9;
 
-std::string ClassifyTypeName(const Variant& v) { return IsSet(v) ? v.AsObject()->TypeName() : TypeNameOf(v); }
+std::string ClassifyTypeName(const Variant& v) { return v.HoldsObject() ? v.AsObject()->TypeName() : TypeNameOf(v); }
 
 std::string ClassifyStoreId(const Variant& store) {
   return ValueOr([&] { return GetMember(store, "ID").ToString(); }, std::string());
@@ -59,7 +59,7 @@ Variant StoreClassification::GetInfoStoreFromID(const std::string& storeId) {
   Variant session = CdoSessionObject();
   Variant store = Variant::Nothing();
   Try([&] { store = CallMember(session, "GetInfoStore", {Variant(storeId)}); });
-  if (IsSet(store)) return store;
+  if (store.HoldsObject()) return store;
   Try([&] {
     Variant stores = GetMember(session, "InfoStores");
     const std::int32_t count = GetMember(stores, "Count").ToLong();
@@ -71,12 +71,12 @@ Variant StoreClassification::GetInfoStoreFromID(const std::string& storeId) {
       }
     }
   });
-  return IsSet(store) ? store : Variant::Nothing();
+  return store.HoldsObject() ? store : Variant::Nothing();
 }
 
 Variant StoreClassification::GetInfoStoreFromObject(const Variant& object) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyModule, "GetInfoStoreFromObject", object);
-  if (!IsSet(object)) return Variant::Nothing();
+  if (!object.HoldsObject()) return Variant::Nothing();
   const std::string typeName = ClassifyTypeName(object);
   std::string storeId;
   Try([&] {
@@ -88,7 +88,7 @@ Variant StoreClassification::GetInfoStoreFromObject(const Variant& object) {
   });
   if (storeId.empty()) return Variant::Nothing();
   Variant store = GetInfoStoreFromID(storeId);
-  if (IsSet(store)) return store;
+  if (store.HoldsObject()) return store;
   // Asked once more, then the session's stores are walked; the walk stops at
   // the first store that has the ID or cannot be read.
   Variant second = GetInfoStoreFromID(storeId);
@@ -102,8 +102,8 @@ Variant StoreClassification::GetInfoStoreFromObject(const Variant& object) {
     }
     walked = Variant::Nothing();
   });
-  if (!failed && IsSet(walked)) return walked;
-  return IsSet(second) ? second : Variant::Nothing();
+  if (!failed && walked.HoldsObject()) return walked;
+  return second.HoldsObject() ? second : Variant::Nothing();
 }
 
 Variant StoreClassification::GetQuorvelStore() {
@@ -112,20 +112,20 @@ Variant StoreClassification::GetQuorvelStore() {
     std::string storeId = GetMember(QuorvelFolderOf(ctx_.objects), "StoreID").ToString();
     store = CallMember(CdoSessionObject(), "GetInfoStore", {Variant(storeId)});
   });
-  return IsSet(store) ? store : Variant::Nothing();
+  return store.HoldsObject() ? store : Variant::Nothing();
 }
 
 Variant StoreClassification::GetCurrentUserStore() {
   Variant store = Variant::Nothing();
   Try([&] { store = CallMember(CdoSessionObject(), "GetInfoStore"); });
-  return IsSet(store) ? store : Variant::Nothing();
+  return store.HoldsObject() ? store : Variant::Nothing();
 }
 
 bool StoreClassification::IsPSTstore(const Variant& object) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyClientModule, "IsPSTstore", object);
-  if (!IsSet(object)) return false;
+  if (!object.HoldsObject()) return false;
   Variant store = GetInfoStoreFromObject(object);
-  if (!IsSet(store)) {
+  if (!store.HoldsObject()) {
     Report("IsPSTstore", "no store found for the " + ClassifyTypeName(object));
     return false;
   }
@@ -147,10 +147,10 @@ bool StoreClassification::IsPSTstore(const Variant& object) {
 
 bool StoreClassification::IsMailboxStore(const Variant& object) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyModule, "IsMailboxStore", object);
-  if (!IsSet(object)) return false;
+  if (!object.HoldsObject()) return false;
   const std::string typeName = ClassifyTypeName(object);
   Variant store = typeName == "InfoStore" ? object : GetInfoStoreFromObject(object);
-  if (!IsSet(store)) {
+  if (!store.HoldsObject()) {
     Report("IsMailboxStore", "no store found for the " + typeName);
     return false;
   }
@@ -192,7 +192,7 @@ bool StoreClassification::IsMailboxStore(const Variant& object) {
 
 bool StoreClassification::IsPersonalFolder(const Variant& object, std::int32_t folderType) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyModule, "IsPersonalFolder", object);
-  if (!IsSet(object)) return false;
+  if (!object.HoldsObject()) return false;
   Variant nameSpace = ValueOr([&] { return NameSpaceOf(ctx_.objects); }, Variant::Nothing());
   auto defaultFolder = [&](std::int32_t type) {
     return CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(type)});
@@ -204,7 +204,7 @@ bool StoreClassification::IsPersonalFolder(const Variant& object, std::int32_t f
   });
   if (direct) return true;
   Variant store = GetInfoStoreFromObject(object);
-  if (!IsSet(store)) return false;
+  if (!store.HoldsObject()) return false;
   // In the user's own store, but not directly in that default folder.
   bool ownStore = true;
   Try([&] { ownStore = GetMember(defaultFolder(folderType), "StoreID").ToString() == GetMember(store, "ID").ToString(); });
@@ -216,14 +216,14 @@ bool StoreClassification::IsPersonalFolder(const Variant& object, std::int32_t f
     std::string ownerName = FieldValue(store, tag::kMailboxOwnerName).ToString();
     owner = ctx_.addresses.ResolveRecipient(ownerName, true);
   });
-  if (IsSet(owner)) {
+  if (owner.HoldsObject()) {
     modQVL::DoEvents(ctx_.tracer);
     Variant shared = Variant::Nothing();
     Try([&] {
       Variant recipient = CallMember(nameSpace, "CreateRecipient", {GetMember(owner, "Name")});
       shared = CallMember(nameSpace, "GetSharedDefaultFolder", {recipient, Variant::Long(folderType)});
     });
-    if (!IsSet(shared)) return false;
+    if (!shared.HoldsObject()) return false;
     bool same = false;
     AutomationError error(0, {}, {});
     if (!Try([&] { same = GetMember(shared, "EntryID").ToString() == GetMember(GetMember(object, "Parent"), "EntryID").ToString(); },
@@ -251,7 +251,7 @@ bool StoreClassification::IsPersonalFolder(const Variant& object, std::int32_t f
 bool StoreClassification::IsPublicStore(const Variant& object) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyClientModule, "IsPublicStore", object);
   Variant store = GetInfoStoreFromObject(object);
-  if (!IsSet(store)) return false;
+  if (!store.HoldsObject()) return false;
   const std::string storeId = ClassifyStoreId(store);
   const std::string key = kPublicStoreKey + storeId;
   bool answer = false;
@@ -298,7 +298,7 @@ std::string StoreClassification::GetStoreOwnerAccount(const std::string& storeId
   }
   if (GetStoreOwnerAlias(storeId).empty()) return {};
   Variant entry = GetStoreOwnerAddressEntry(storeId);
-  if (!IsSet(entry)) return {};
+  if (!entry.HoldsObject()) return {};
   std::string account;
   Try([&] { account = CallMember(entry, "Fields", {Variant::Long(tag::kAccount)}).ToString(); });
   if (account.empty()) Try([&] { account = GetMember(entry, "Name").ToString(); });
@@ -307,7 +307,7 @@ std::string StoreClassification::GetStoreOwnerAccount(const std::string& storeId
 
 Variant StoreClassification::GetStoreOwnerName(const std::string& storeId) {
   Variant entry = GetStoreOwnerAddressEntry(storeId);
-  if (!IsSet(entry)) return Variant();
+  if (!entry.HoldsObject()) return Variant();
   return ValueOr([&] { return GetMember(entry, "Name"); }, Variant());
 }
 
@@ -316,10 +316,10 @@ Variant StoreClassification::GetStoreOwnerAddressEntry(const std::string& storeI
   if (alias.empty()) return Variant::Nothing();
   Variant recipient = Variant::Nothing();
   Try([&] { recipient = ctx_.addresses.ResolveRecipient(alias, true); });
-  if (IsSet(recipient)) {
+  if (recipient.HoldsObject()) {
     Variant entry = Variant::Nothing();
     Try([&] { entry = GetMember(recipient, "AddressEntry"); });
-    if (IsSet(entry)) return entry;
+    if (entry.HoldsObject()) return entry;
   }
   // The whole global address list, for an alias that does not resolve.
   Variant found = Variant::Nothing();
@@ -361,7 +361,7 @@ bool StoreClassification::IsFolderSynchronized(const Variant& folder) {
     if (!storeId.empty()) args.push_back(Variant(storeId));
     opened = CallMember(nameSpace, "GetFolderFromID", std::move(args));
   });
-  if (!IsSet(opened)) return false;
+  if (!opened.HoldsObject()) return false;
   Variant created, modified;
   Try([&] {
     created = RedemptionFolderField(opened, tag::kCreationTime);
@@ -387,13 +387,13 @@ Variant StoreClassification::MailboxStoreOfProfile(const std::string& storeId) {
     Try([&] {
       Variant stores = GetMember(CdoSessionObject(), "InfoStores");
       const std::int32_t count = GetMember(stores, "Count").ToLong();
-      for (std::int32_t i = 1; i <= count && !IsSet(found); ++i) {
+      for (std::int32_t i = 1; i <= count && !found.HoldsObject(); ++i) {
         Variant candidate = CallMember(stores, "Item", {Variant::Long(i)});
         if (ClassifyStoreId(candidate) == storeId) found = candidate;
       }
     });
   }
-  if (!IsSet(found) || !IsMailboxStore(found)) {
+  if (!found.HoldsObject() || !IsMailboxStore(found)) {
     Raise(err::InvalidCall, "Quorvel",
           "The store ID \"" + storeId.substr(0, 120) + "\" is not a mailbox store of this profile");
   }

@@ -34,7 +34,7 @@ bool FormPublishing::PublishOne(const Variant& templateItem, const std::string& 
   if (where == kPublishToFolder) {
     registry = outlook::olFolderRegistry;
     folder = ValueOr([&] { return n_.model.Directory().GetFolderByAlias(alias); }, Variant::Nothing());
-    if (!stores::IsSet(folder)) return false;
+    if (!folder.HoldsObject()) return false;
   } else if (where == kPublishToPersonal) {
     registry = outlook::olPersonalRegistry;
   } else if (where == kPublishToOrganization) {

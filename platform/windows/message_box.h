@@ -55,6 +55,18 @@ enum class BoxResult : std::int32_t {
   Continue = 11,
 };
 
+// The results as the numbers a box returns (VB's vbOK ... vbNo), to compare
+// an answer with.
+namespace answer {
+constexpr std::int32_t OK = static_cast<std::int32_t>(BoxResult::OK);
+constexpr std::int32_t Cancel = static_cast<std::int32_t>(BoxResult::Cancel);
+constexpr std::int32_t Abort = static_cast<std::int32_t>(BoxResult::Abort);
+constexpr std::int32_t Retry = static_cast<std::int32_t>(BoxResult::Retry);
+constexpr std::int32_t Ignore = static_cast<std::int32_t>(BoxResult::Ignore);
+constexpr std::int32_t Yes = static_cast<std::int32_t>(BoxResult::Yes);
+constexpr std::int32_t No = static_cast<std::int32_t>(BoxResult::No);
+}  // namespace answer
+
 // The window class of a message box (and of every dialog box).
 constexpr const char* kDialogClass = "#32770";
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/inspectors/tests/association_fakes.h"
+#include "addin/runtime/entry_ids.h"
 
 namespace qv::inspectors::association_test {
 namespace {
@@ -77,7 +78,7 @@ TEST_P(AssociationCreationTest, JoinsTheOpeningItemAndTheNewItem) {
   EXPECT_FALSE(request.checkOnly);
   EXPECT_FALSE(request.writeKeyField);
   // The company was stored before the association item was asked for.
-  EXPECT_FALSE(EntryIdOf(company).empty());
+  EXPECT_FALSE(runtime::StoredEntryID(company).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationCreationTest, ::testing::ValuesIn(kCreationCases),
@@ -99,27 +100,27 @@ TEST_F(AssociationItemCreationTest, AnAssociationItemJoinsTheTwoItemsOfItsLinkRe
   const Variant company = Saved(outlook::olContactItem, "Acme");
   const Variant contact = Saved(outlook::olContactItem, "Ann Lee");
   const Variant association = Saved(outlook::olContactItem, "Acme to Ann Lee");
-  links.rows[EntryIdOf(association)] = {EntryIdOf(company), EntryIdOf(contact)};
+  links.rows[runtime::StoredEntryID(association)] = {runtime::StoredEntryID(company), runtime::StoredEntryID(contact)};
   auto wrapper = Wrapper(association, "Company Contacts", "Companies", company);
   Variant existing = Saved(outlook::olContactItem, "Earlier association");
 
   creation.CreateAssociation(Variant(ObjectPtr(wrapper)), existing);
 
   ASSERT_EQ(associationItems.requests.size(), 1u);
-  EXPECT_EQ(EntryIdOf(associationItems.requests[0].associating), EntryIdOf(company));
-  EXPECT_EQ(EntryIdOf(associationItems.requests[0].associated), EntryIdOf(contact));
+  EXPECT_EQ(runtime::StoredEntryID(associationItems.requests[0].associating), runtime::StoredEntryID(company));
+  EXPECT_EQ(runtime::StoredEntryID(associationItems.requests[0].associated), runtime::StoredEntryID(contact));
   // The existing association item given is kept, saved first, and updated.
   EXPECT_EQ(associationItems.requests[0].existing.AsObject(), existing.AsObject());
   ASSERT_EQ(saves.saved.size(), 2u);
   EXPECT_EQ(saves.saved[0].AsObject(), existing.AsObject());
-  EXPECT_EQ(EntryIdOf(saves.saved[1]), EntryIdOf(company));
+  EXPECT_EQ(runtime::StoredEntryID(saves.saved[1]), runtime::StoredEntryID(company));
   EXPECT_TRUE(boxes.prompts.empty());
 }
 
 TEST_F(AssociationItemCreationTest, FewerThanTwoLinksShowTheErrorAndWriteNothing) {
   const Variant company = Saved(outlook::olContactItem, "Acme");
   const Variant association = Saved(outlook::olContactItem, "Acme to nobody");
-  links.rows[EntryIdOf(association)] = {EntryIdOf(company)};
+  links.rows[runtime::StoredEntryID(association)] = {runtime::StoredEntryID(company)};
   auto wrapper = Wrapper(association, "Company Contacts");
   Variant existing = Variant::Nothing();
 
@@ -135,9 +136,9 @@ TEST_F(AssociationItemCreationTest, ALinkedItemThatIsGoneJoinsNothing) {
   const Variant company = Saved(outlook::olContactItem, "Acme");
   const Variant contact = Saved(outlook::olContactItem, "Ann Lee");
   const Variant association = Saved(outlook::olContactItem, "Acme to Ann Lee");
-  links.rows[EntryIdOf(association)] = {EntryIdOf(company), EntryIdOf(contact)};
+  links.rows[runtime::StoredEntryID(association)] = {runtime::StoredEntryID(company), runtime::StoredEntryID(contact)};
   // The second row names an item the store does not have.
-  links.rows[EntryIdOf(association)][1] = "00000000DEADBEEF";
+  links.rows[runtime::StoredEntryID(association)][1] = "00000000DEADBEEF";
   auto wrapper = Wrapper(association, "Company Contacts");
   Variant existing = Variant::Nothing();
 
@@ -159,7 +160,7 @@ TEST_F(AssociationItemCreationTest, AFailedAssociationItemIsShownAndEndsTheCreat
 
   // The company saved before the failure stays saved; the last save is not made.
   ASSERT_EQ(saves.saved.size(), 1u);
-  EXPECT_FALSE(EntryIdOf(company).empty());
+  EXPECT_FALSE(runtime::StoredEntryID(company).empty());
   ASSERT_EQ(boxes.prompts.size(), 1u);
   EXPECT_EQ(boxes.prompts[0], "CreateAssociation - ClientObject\n5\tInvalid procedure call or argument");
 }

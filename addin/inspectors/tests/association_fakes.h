@@ -13,6 +13,7 @@
 #include "addin/inspectors/association_creation.h"
 #include "addin/inspectors/association_helpers.h"
 #include "addin/inspectors/wrapper_registry.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -33,7 +34,7 @@ using runtime::test::FakePtr;
 
 inline bool AssocTestIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
-inline std::string EntryIdOf(const Variant& item) { return StoredEntryID(item); }
+inline std::string EntryIdOf(const Variant& item) { return runtime::StoredEntryID(item); }
 
 // A folder class: its Associations, DefaultField, ReturnCustomFields and
 // AssociatedKeyField.
@@ -72,7 +73,7 @@ struct FakeLinks : AssociationLinks, ItemLinking, runtime::ItemLookup {
   bool ancestor = false;
 
   std::vector<std::string> LinkedEntryIDs(const Variant& item) override {
-    auto it = rows.find(EntryIdOf(item));
+    auto it = rows.find(runtime::StoredEntryID(item));
     return it == rows.end() ? std::vector<std::string>{} : it->second;
   }
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
@@ -142,7 +143,7 @@ struct FakeFieldCopying : AssociatedFieldCopying {
     calls.push_back("ReturnDefaultField(" + Name(item) + "," + Name(associated) + "," + alias + ")");
   }
   static std::string Name(const Variant& item) {
-    if (!AssocTestIsSet(item)) return "Nothing";
+    if (!item.HoldsObject()) return "Nothing";
     if (HasMember(item, "FullName") && !GetMember(item, "FullName").Text().empty()) return GetMember(item, "FullName").Text();
     return GetMember(item, "Subject").Text();
   }
@@ -186,7 +187,7 @@ struct FakePropertyWriter : UserPropertyWriter {
     written.push_back(name + "=" + value.Text());
     Variant properties = GetMember(item, "UserProperties");
     Variant property = CallMember(properties, "Find", {Variant(name)});
-    if (!AssocTestIsSet(property)) property = CallMember(properties, "Add", {Variant(name), Variant(1)});
+    if (!property.HoldsObject()) property = CallMember(properties, "Add", {Variant(name), Variant(1)});
     LetMember(property, "Value", value);
   }
 };
@@ -210,7 +211,7 @@ struct FakeBoxes : runtime::MessageBoxes {
 // The search key the tests give an item: "KEY-" and its EntryID.
 struct FakeIdentity : runtime::ItemIdentity {
   Variant SafeItem(const Variant&, bool&) override { return Variant::Nothing(); }
-  std::string SearchKey(const Variant& item) override { return "KEY-" + EntryIdOf(item); }
+  std::string SearchKey(const Variant& item) override { return "KEY-" + runtime::StoredEntryID(item); }
 };
 
 struct FakePrefix : runtime::FieldPrefix {
@@ -245,7 +246,7 @@ class AssociationTest : public outlook::testing::ClientTest {
         .With("Alias", Variant(alias))
         .With("AssociatedAlias", Variant(associatedAlias))
         .With("Associated", associated)
-        .With("ItemID", Variant(EntryIdOf(item)));
+        .With("ItemID", Variant(runtime::StoredEntryID(item)));
     return wrapper;
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/inspectors/tests/association_fakes.h"
+#include "addin/runtime/entry_ids.h"
 
 namespace qv::inspectors::association_test {
 namespace {
@@ -30,7 +31,7 @@ class AssociationItemOpenTest : public AssociationTest {
   }
   static std::string Property(const Variant& item, const std::string& name) {
     const Variant p = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
-    return AssocTestIsSet(p) ? GetMember(p, "Value").Text() : "<none>";
+    return p.HoldsObject() ? GetMember(p, "Value").Text() : "<none>";
   }
   bool Open(const FakePtr& wrapper, const Variant& item, const Variant& opening) {
     return helpers.AssociationItemOpen(Variant(ObjectPtr(wrapper)), item, opening);
@@ -69,7 +70,8 @@ TEST_P(ExistingAssociationTest, EnablesTheEntityButtonsUntilComplete) {
     CallMember(linksOf, "Add", {Saved(outlook::olContactItem, "Linked " + std::to_string(i))});
   }
   CallMember(association, "Save");
-  for (int i = 0; i < c.recordsetRows; ++i) links.rows[EntryIdOf(association)].push_back("ROW" + std::to_string(i));
+  for (int i = 0; i < c.recordsetRows; ++i)
+    links.rows[runtime::StoredEntryID(association)].push_back("ROW" + std::to_string(i));
   associating->With("Enabled", Variant(!c.buttonsEnabled));
   associatedButton->With("Enabled", Variant(!c.buttonsEnabled));
 
@@ -124,8 +126,8 @@ TEST_P(AssociationSideTest, FillsTheSideOfTheOpeningItem) {
   EXPECT_TRUE(Open(wrapper, association, opening));
 
   EXPECT_EQ(Property(association, c.entityField), c.company ? "Acme" : "Ann Lee");
-  EXPECT_EQ(Property(association, c.entryIdField), EntryIdOf(opening));
-  EXPECT_EQ(GetMember(association, "Account").Text(), EntryIdOf(opening));
+  EXPECT_EQ(Property(association, c.entryIdField), runtime::StoredEntryID(opening));
+  EXPECT_EQ(GetMember(association, "Account").Text(), runtime::StoredEntryID(opening));
   EXPECT_EQ(Enabled(associating), c.associatingEnabled);
   EXPECT_EQ(Enabled(associatedButton), !c.associatingEnabled);
   // The other side is left for the user.
@@ -151,7 +153,7 @@ TEST_F(AssociationItemOpenTest, ANamedOpeningItemIsSavedFirst) {
   const Variant association = NewAssociation();
   EXPECT_TRUE(Open(Wrapper(association, "Company Contacts", "Contacts", opening), association, opening));
   ASSERT_EQ(saves.saved.size(), 1u);
-  EXPECT_EQ(Property(association, "qvAssociatedEntryID"), EntryIdOf(opening));
+  EXPECT_EQ(Property(association, "qvAssociatedEntryID"), runtime::StoredEntryID(opening));
 }
 
 TEST_F(AssociationItemOpenTest, ABlankNewOpeningItemIsNotSavedAndCancelsTheOpen) {

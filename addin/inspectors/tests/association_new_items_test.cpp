@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/inspectors/tests/association_fakes.h"
+#include "addin/runtime/entry_ids.h"
 
 namespace qv::inspectors::association_test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(AssociationNewItemsTest, TheFirstSaveMovesTheWrapperToTheEntryId) {
 
   Write(wrapper, task, SomeControls());
 
-  EXPECT_EQ(wrapper->Value("ItemID").Text(), EntryIdOf(task));
+  EXPECT_EQ(wrapper->Value("ItemID").Text(), runtime::StoredEntryID(task));
   // Its pending association is made on its behalf.
   ASSERT_EQ(associationItems.requests.size(), 1u);
   EXPECT_EQ(associationItems.requests[0].associating.AsObject(), contact.AsObject());
@@ -61,7 +62,7 @@ TEST_F(AssociationNewItemsTest, AnItemWithOutlookLinksGetsItsSearchKey) {
 
   Write(wrapper, task, SomeControls());
 
-  EXPECT_EQ(properties.written, std::vector<std::string>{"qvSearchKey=KEY-" + EntryIdOf(task)});
+  EXPECT_EQ(properties.written, std::vector<std::string>{"qvSearchKey=KEY-" + runtime::StoredEntryID(task)});
 }
 
 // Whether the view controls are refreshed after the move.
@@ -91,7 +92,7 @@ TEST_P(AssociationRefreshTest, RefreshesUnlessClosing) {
   Write(wrapper, task, c.withControls ? SomeControls() : Variant::Nothing());
 
   EXPECT_EQ(controls.refreshes, c.refreshes);
-  EXPECT_EQ(wrapper->Value("ItemID").Text(), EntryIdOf(task));
+  EXPECT_EQ(wrapper->Value("ItemID").Text(), runtime::StoredEntryID(task));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationRefreshTest, ::testing::ValuesIn(kRefreshCases),
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssociationRefreshTest, ::testing::ValuesIn(kRef
 TEST_F(AssociationNewItemsTest, AWrapperWithItsEntryIdAlreadyIsLeftAlone) {
   const Variant task = Saved(outlook::olTaskItem, "Call");
   auto wrapper = OpenTask(task);
-  wrapper->With("ItemID", Variant(EntryIdOf(task)));
+  wrapper->With("ItemID", Variant(runtime::StoredEntryID(task)));
 
   Write(wrapper, task, SomeControls());
 
@@ -127,7 +128,7 @@ TEST_F(AssociationNewItemsTest, AnItemNotStoredYetKeepsItsTemporaryIdUntilItIs) 
   CallMember(task, "Save");
   Write(wrapper, task, SomeControls());
 
-  EXPECT_EQ(wrapper->Value("ItemID").Text(), EntryIdOf(task));
+  EXPECT_EQ(wrapper->Value("ItemID").Text(), runtime::StoredEntryID(task));
 }
 
 TEST_F(AssociationNewItemsTest, AnotherUnsavedWrapperIsNotTakenForThisOne) {
@@ -142,7 +143,7 @@ TEST_F(AssociationNewItemsTest, AnotherUnsavedWrapperIsNotTakenForThisOne) {
   Write(wrapper, task, Variant::Nothing());
 
   EXPECT_EQ(otherWrapper->Value("ItemID").Text(), "");
-  EXPECT_EQ(wrapper->Value("ItemID").Text(), EntryIdOf(task));
+  EXPECT_EQ(wrapper->Value("ItemID").Text(), runtime::StoredEntryID(task));
   EXPECT_EQ(associationItems.requests.size(), 1u);
 }
 
@@ -242,7 +243,8 @@ TEST_P(AssociationLinkSideTest, FillsTheEntityOfTheSide) {
   ASSERT_EQ(links.added.size(), 1u);
   EXPECT_EQ(links.added[0].first.AsObject(), association.AsObject());
   EXPECT_EQ(properties.written,
-            (std::vector<std::string>{std::string(c.entity) + "=" + c.value, std::string(c.entryId) + "=" + EntryIdOf(entity)}));
+            (std::vector<std::string>{std::string(c.entity) + "=" + c.value,
+                                      std::string(c.entryId) + "=" + runtime::StoredEntryID(entity)}));
   EXPECT_TRUE(associationItems.requests.empty());
   EXPECT_TRUE(saves.saved.empty());  // the entity was saved already
   EXPECT_TRUE(boxes.prompts.empty());
@@ -264,7 +266,7 @@ TEST_F(AssociationLinkTest, AnAssociationLinkingItsFirstEntityGetsItsAssociation
   helpers.AssociationLink(association, person, "Company Contacts", "Contacts");
 
   ASSERT_EQ(associationItems.requests.size(), 1u);
-  EXPECT_EQ(EntryIdOf(associationItems.requests[0].associating), EntryIdOf(company));
+  EXPECT_EQ(runtime::StoredEntryID(associationItems.requests[0].associating), runtime::StoredEntryID(company));
   EXPECT_EQ(associationItems.requests[0].associated.AsObject(), person.AsObject());
   EXPECT_EQ(associationItems.requests[0].existing.AsObject(), association.AsObject());
   // The unsaved item linked is saved.

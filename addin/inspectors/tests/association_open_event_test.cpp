@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/inspectors/tests/association_fakes.h"
+#include "addin/runtime/entry_ids.h"
 
 namespace qv::inspectors::association_test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(AssociatedOpenTest, AnUnsavedOpeningItemIsSavedFirst) {
 
   ASSERT_EQ(saves.saved.size(), 1u);
   EXPECT_EQ(saves.saved[0].AsObject(), contact.AsObject());
-  EXPECT_FALSE(EntryIdOf(contact).empty());
+  EXPECT_FALSE(runtime::StoredEntryID(contact).empty());
   EXPECT_TRUE(Linked(task, contact));
   EXPECT_TRUE(boxes.prompts.empty());
 }
@@ -206,7 +207,8 @@ TEST_F(AssociatedOpenTest, ANewItemGetsTheOpeningItemsEntryIdInThePairsKeyField)
     if (withAssociations) {
       EXPECT_TRUE(properties.written.empty());
     } else {
-      EXPECT_EQ(properties.written, std::vector<std::string>{"qvPrimaryCompanyEntryID=" + EntryIdOf(company)});
+      EXPECT_EQ(properties.written,
+                std::vector<std::string>{"qvPrimaryCompanyEntryID=" + runtime::StoredEntryID(company)});
     }
   }
 }

@@ -268,7 +268,7 @@ TEST_F(RoutingTest, TheRoutingTableUnderACapture) {
     }
     EXPECT_EQ(general->CommandBarOpenItem, row.captured);
     const Variant items = general->Items;
-    EXPECT_EQ(RoutedIsSet(items) && GetMember(items, "Count").ToLong() == 1, row.collected);
+    EXPECT_EQ(items.HoldsObject() && GetMember(items, "Count").ToLong() == 1, row.collected);
     EXPECT_EQ(Mode(), row.modeAfter);
     EXPECT_EQ(general->CommandBarOpenAssociated, row.requestAfter);
   }
@@ -304,7 +304,7 @@ TEST_F(RouteStepsTest, NothingHappensBeforeTheSessionRuns) {
   }
   EXPECT_TRUE(wrappers.made.empty());
   EXPECT_EQ(hub.recentReleased, 0);
-  EXPECT_TRUE(RoutedIsSet(general->CommandBarCtrl));
+  EXPECT_TRUE(general->CommandBarCtrl.HoldsObject());
   EXPECT_NE(timers.DeferredActionTimer(), nullptr);
 }
 
@@ -313,11 +313,11 @@ TEST_F(RouteStepsTest, TheExitStepsRunOnEveryPathOnceTheEventBegan) {
   general->CommandBarCtrl = RoutedObject(FakeObject::Make("CommandBarButton"));
   Open(Window(Item("MailItem", 43, "IPM.Note.Secure", inbox, mailboxStore)));
   EXPECT_EQ(hub.recentReleased, 1);
-  EXPECT_FALSE(RoutedIsSet(general->CommandBarCtrl));
+  EXPECT_FALSE(general->CommandBarCtrl.HoldsObject());
   general->CommandBarCtrl = RoutedObject(FakeObject::Make("CommandBarButton"));
   Open(Window(Item("ContactItem", 40, "IPM.Contact", contacts, rootStore)));
   EXPECT_EQ(hub.recentReleased, 2);
-  EXPECT_FALSE(RoutedIsSet(general->CommandBarCtrl));
+  EXPECT_FALSE(general->CommandBarCtrl.HoldsObject());
 }
 
 TEST_F(RouteStepsTest, WithoutACdoSessionNothingIsWrapped) {

@@ -158,7 +158,7 @@ TEST_F(GatesTest, TheSelectionReaderCollectsTheForwardedItemAndItsWindowCloses) 
   auto forward = Item("MailItem", 43, "IPM.Note", drafts, mailboxStore, false, "FW: Ann");
   Open(Window(forward));
   const Variant items = general->Items;
-  ASSERT_TRUE(RoutedIsSet(items));
+  ASSERT_TRUE(items.HoldsObject());
   ASSERT_EQ(GetMember(items, "Count").ToLong(), 1);
   EXPECT_EQ(GetMember(items, "Item", {Variant::Long(1)}).AsObject(), forward);
   ASSERT_EQ(wrappers.made.size(), 1u);

@@ -24,10 +24,9 @@ using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 using runtime::test::MakeList;
 
-inline bool RoutedIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 inline Variant RoutedObject(const FakePtr& p) { return p ? Variant(std::static_pointer_cast<Object>(p)) : Variant::Nothing(); }
 inline std::string RoutedText(const Variant& object, const char* member) {
-  return RoutedIsSet(object) && HasMember(object, member) ? GetMember(object, member).Text() : std::string();
+  return object.HoldsObject() && HasMember(object, member) ? GetMember(object, member).Text() : std::string();
 }
 
 // A wrapper whose binding members (Set...) are properties assigned the
@@ -102,12 +101,12 @@ class FakeRoutingStores : public RoutingStores {
   bool personalContacts = false;
 
   static FakePtr StoreOf(const Variant& object) {
-    if (!RoutedIsSet(object)) return nullptr;
+    if (!object.HoldsObject()) return nullptr;
     if (object.AsObject()->TypeName() == "InfoStore") return std::static_pointer_cast<FakeObject>(object.AsObject());
     auto fake = std::dynamic_pointer_cast<FakeObject>(object.AsObject());
     if (!fake || !fake->Has("Store")) return nullptr;
     Variant store = fake->Value("Store");
-    return RoutedIsSet(store) ? std::static_pointer_cast<FakeObject>(store.AsObject()) : nullptr;
+    return store.HoldsObject() ? std::static_pointer_cast<FakeObject>(store.AsObject()) : nullptr;
   }
   bool IsMailboxStore(const Variant& object) override {
     auto store = StoreOf(object);

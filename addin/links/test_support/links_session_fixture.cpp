@@ -1,5 +1,6 @@
 #include "addin/links/test_support/links_session_fixture.h"
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -47,12 +48,6 @@ namespace qv::links::test {
 
 namespace {
 
-std::string FixtureEntryIdOf(const Variant& object) {
-  std::string id;
-  Try([&] { id = GetMember(object, "EntryID").ToString(); });
-  return id;
-}
-
 template <class Map>
 auto FixtureLookup(const Map& map, const std::string& key) -> typename Map::mapped_type {
   auto it = map.find(key);
@@ -66,7 +61,7 @@ std::string KeyFieldFoldersFake::GetFolderAliasByItem(const Variant& item) {
 }
 
 std::string KeyFieldFoldersFake::GetAliasByFolder(const Variant& folder) {
-  return FixtureLookup(aliasByFolderId, FixtureEntryIdOf(folder));
+  return FixtureLookup(aliasByFolderId, runtime::StoredEntryID(folder));
 }
 
 Variant KeyFieldFoldersFake::FolderClassByAlias(const std::string& alias, const std::string& second) {
@@ -75,7 +70,7 @@ Variant KeyFieldFoldersFake::FolderClassByAlias(const std::string& alias, const 
 }
 
 std::string KeyFieldFoldersFake::GetFolderMessageClass(const Variant& folder) {
-  return FixtureLookup(formByFolderId, FixtureEntryIdOf(folder));
+  return FixtureLookup(formByFolderId, runtime::StoredEntryID(folder));
 }
 
 void NotedFieldWriters::WriteAssociatedFields(const Variant&, const Variant&, const Variant&) {

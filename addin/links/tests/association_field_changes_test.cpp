@@ -2,14 +2,16 @@
 // the four joining fields as new-item text changes, read under their fixed
 // names whatever the user's field prefix, and nothing for an item never
 // saved or outside the folder classes.
+#include "addin/links/association_field_changes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "addin/links/association_field_changes.h"
 #include "addin/links/association_items.h"
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/object.h"
 
 namespace qv::links::test {
@@ -66,9 +68,9 @@ TEST_F(AssociationFieldChangesTest, TheFourJoiningFieldsAreRecordedAsNewTextUnde
 
   ASSERT_EQ(log.records.size(), 1u);
   const auto& record = log.records[0];
-  EXPECT_EQ(AssocTestEntryId(record.folder), AssocTestEntryId(associationFolder)) << "the class's folder";
-  EXPECT_EQ(AssocTestEntryId(record.item), AssocTestEntryId(r));
-  EXPECT_EQ(AssocTestEntryId(record.wrapper), AssocTestEntryId(r)) << "the item stands in for its wrapper";
+  EXPECT_EQ(runtime::StoredEntryID(record.folder), runtime::StoredEntryID(associationFolder)) << "the class's folder";
+  EXPECT_EQ(runtime::StoredEntryID(record.item), runtime::StoredEntryID(r));
+  EXPECT_EQ(runtime::StoredEntryID(record.wrapper), runtime::StoredEntryID(r)) << "the item stands in for its wrapper";
   const std::vector<std::pair<std::string, std::string>> expected = {{"qvAssociatingEntity", "Ann Lee"},
                                                                      {"qvAssociatedEntity", "Acme"},
                                                                      {"qvAssociatingSearchKey", "KEYA"},

@@ -1,6 +1,7 @@
 #include "addin/links/tests/association_items_fixture.h"
 
 #include "addin/runtime/test_support/fake_folder_class.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/outlook/constants.h"
 
 namespace qv::links::test {
@@ -13,8 +14,8 @@ void AssociationItemsTest::SetUp() {
   tasks = CallMember(ns, "GetDefaultFolder", {Variant::Long(outlook::olFolderTasks)});
   general->With("QuorvelFolder", contacts);
   objects.General = general;
-  folderModel.aliasById[AssocTestEntryId(contacts)] = "Contacts";
-  folderModel.aliasById[AssocTestEntryId(tasks)] = "Tasks";
+  folderModel.aliasById[runtime::StoredEntryID(contacts)] = "Contacts";
+  folderModel.aliasById[runtime::StoredEntryID(tasks)] = "Tasks";
   companies = MakeFolder("Companies", outlook::olFolderContacts, "Companies");
   associationFolder = MakeFolder("Contacts to Companies", outlook::olFolderContacts, "Associations Contacts to Companies");
 
@@ -37,7 +38,7 @@ Variant AssociationItemsTest::MakeFolder(const std::string& name, std::int32_t t
   const Variant ns = CallMember(objects.Application, "GetNamespace", {Variant("MAPI")});
   const Variant top = GetMember(CallMember(ns, "GetDefaultFolder", {Variant::Long(outlook::olFolderInbox)}), "Parent");
   const Variant folder = CallMember(GetMember(top, "Folders"), "Add", {Variant(name), Variant::Long(type)});
-  folderModel.aliasById[AssocTestEntryId(folder)] = alias;
+  folderModel.aliasById[runtime::StoredEntryID(folder)] = alias;
   return folder;
 }
 

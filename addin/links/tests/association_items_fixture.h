@@ -17,6 +17,7 @@
 #include "addin/links/link_list_rebuild.h"
 #include "addin/links/link_lists.h"
 #include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/session_state.h"
@@ -26,14 +27,6 @@
 #include "platform/automation/try.h"
 
 namespace qv::links::test {
-
-inline bool AssocTestIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
-inline std::string AssocTestEntryId(const Variant& object) {
-  std::string id;
-  if (AssocTestIsSet(object)) Try([&] { id = GetMember(object, "EntryID").ToString(); });
-  return id;
-}
 
 // The folder model: aliases by folder EntryID, classes by alias and by
 // pair (either order), the association folder of a pair from its class.
@@ -50,7 +43,7 @@ struct FakeAssociationFolders : AssociationFolders, inspectors::FolderClassesByA
   std::string AliasOf(const Variant& folderOrItem) {
     Variant folder = folderOrItem;
     if (HasMember(folder, "Parent") && HasMember(folder, "MessageClass")) folder = GetMember(folder, "Parent");
-    const auto it = aliasById.find(AssocTestEntryId(folder));
+    const auto it = aliasById.find(runtime::StoredEntryID(folder));
     return it == aliasById.end() ? std::string() : it->second;
   }
   Variant PairClass(const std::string& first, const std::string& second) {
@@ -67,7 +60,7 @@ struct FakeAssociationFolders : AssociationFolders, inspectors::FolderClassesByA
   Variant FolderByAlias(const std::string& first, const std::string& second) override {
     if (noFolder.count({first, second}) || noFolder.count({second, first})) return Variant::Nothing();
     const Variant cls = FolderClassByAlias(first, second);
-    return AssocTestIsSet(cls) ? GetMember(cls, "Folder") : Variant::Nothing();
+    return cls.HoldsObject() ? GetMember(cls, "Folder") : Variant::Nothing();
   }
   Variant FolderClassByFolder(const Variant& folder) override { return FolderClassByAlias(AliasOf(folder), ""); }
   Variant FolderClassByItem(const Variant& item) override { return FolderClassByAlias(AliasOf(item), ""); }
@@ -86,7 +79,7 @@ struct FakeAssociationStores : AssociationStoreFolders {
 };
 
 struct AssociationTestEntryIds : EntryIds {
-  std::string SafeEntryID(const Variant& object) override { return AssocTestEntryId(object); }
+  std::string SafeEntryID(const Variant& object) override { return runtime::StoredEntryID(object); }
 };
 
 // The folder model as the key fields of a linked item ask it: no alias, no
@@ -106,13 +99,13 @@ struct AssociationTestAncestry : FolderAncestry {
     return HasMember(object, "MessageClass") ? GetMember(object, "Parent") : object;
   }
   bool IsAncestorFolder(const Variant& first, const Variant& second) override {
-    const std::string above = AssocTestEntryId(FolderOf(second));
+    const std::string above = runtime::StoredEntryID(FolderOf(second));
     Variant folder = FolderOf(first);
     for (int depth = 0; depth < 32; ++depth) {
       Variant parent = Variant::Nothing();
-      if (!Try([&] { parent = GetMember(folder, "Parent"); }) || !AssocTestIsSet(parent)) return false;
+      if (!Try([&] { parent = GetMember(folder, "Parent"); }) || !parent.HoldsObject()) return false;
       if (!HasMember(parent, "EntryID")) return false;
-      if (AssocTestEntryId(parent) == above) return true;
+      if (runtime::StoredEntryID(parent) == above) return true;
       folder = parent;
     }
     return false;
@@ -235,7 +228,7 @@ struct CountingSaves : inspectors::SaveHandler {
 struct FakeOpenWrappers : runtime::OpenItems {
   std::map<std::string, Variant> byEntryId;
   Variant WrapperOf(const Variant& item, bool&) override {
-    const auto it = byEntryId.find(AssocTestEntryId(item));
+    const auto it = byEntryId.find(runtime::StoredEntryID(item));
     return it == byEntryId.end() ? Variant::Nothing() : it->second;
   }
 };

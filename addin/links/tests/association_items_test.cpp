@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/outlook/constants.h"
 
 namespace qv::links::test {
@@ -24,25 +25,26 @@ TEST_F(AssociationItemsCreateTest, AContactAndACompanyAreJoinedByANewAssociation
 
   const Variant r = Create(contact, company);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
   EXPECT_EQ(ItemCount(associationFolder), 1);
-  EXPECT_FALSE(AssocTestEntryId(r).empty()) << "saved by the rebuild of its link fields";
+  EXPECT_FALSE(runtime::StoredEntryID(r).empty()) << "saved by the rebuild of its link fields";
   EXPECT_EQ(GetMember(r, "FileAs").ToString(), "Ann Lee to Acme");
   EXPECT_EQ(Text(r, kAssociatingEntityField), "Ann Lee");
   EXPECT_EQ(Text(r, kAssociatedEntityField), "Acme");
-  EXPECT_EQ(Text(r, kAssociatingEntryIdField), AssocTestEntryId(contact));
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
+  EXPECT_EQ(Text(r, kAssociatingEntryIdField), runtime::StoredEntryID(contact));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(company));
   EXPECT_EQ(Text(r, kAssociatingSearchKeyField), identity.SearchKey(contact));
   EXPECT_EQ(Text(r, kAssociatedSearchKeyField), identity.SearchKey(company));
-  EXPECT_EQ(records.LinkedEntryIDs(r), (std::vector<std::string>{AssocTestEntryId(contact), AssocTestEntryId(company)}));
+  EXPECT_EQ(records.LinkedEntryIDs(r),
+            (std::vector<std::string>{runtime::StoredEntryID(contact), runtime::StoredEntryID(company)}));
   EXPECT_EQ(Text(r, kLinkListField),
             identity.SearchKey(r) + ";" + identity.SearchKey(contact) + ";" + identity.SearchKey(company) + ";");
   EXPECT_EQ(defaults.aliases, std::vector<std::string>{"Associations Contacts to Companies"});
   // Two contacts: each links the other and the association.
   EXPECT_EQ(records.LinkedEntryIDs(contact),
-            (std::vector<std::string>{AssocTestEntryId(company), AssocTestEntryId(r)}));
+            (std::vector<std::string>{runtime::StoredEntryID(company), runtime::StoredEntryID(r)}));
   EXPECT_EQ(records.LinkedEntryIDs(company),
-            (std::vector<std::string>{AssocTestEntryId(contact), AssocTestEntryId(r)}));
+            (std::vector<std::string>{runtime::StoredEntryID(contact), runtime::StoredEntryID(r)}));
   EXPECT_TRUE(GetMember(contact, "Saved").ToBool());
   EXPECT_TRUE(GetMember(company, "Saved").ToBool());
 }
@@ -74,14 +76,14 @@ TEST_F(AssociationItemsCreateTest, TheMarkerHoldsFastLinkMeanwhileAndWhatItHeldB
     EXPECT_EQ(state.ActivityState.Text(), before) << "an enclosing import keeps its marker";
   }
   state.ActivityState = Variant("ImportMDB");
-  EXPECT_FALSE(AssocTestIsSet(Create(contact, Variant::Nothing())));
+  EXPECT_FALSE(Create(contact, Variant::Nothing()).HoldsObject());
   EXPECT_EQ(state.ActivityState.Text(), "ImportMDB") << "also when the call ends at once";
 }
 
 TEST_F(AssociationItemsCreateTest, WithoutTheAssociatedItemNothingIsWritten) {
   const Variant contact = NewContact(contacts, "Ann Lee");
 
-  EXPECT_FALSE(AssocTestIsSet(Create(contact, Variant::Nothing())));
+  EXPECT_FALSE(Create(contact, Variant::Nothing()).HoldsObject());
 
   EXPECT_EQ(ItemCount(associationFolder), 0);
   EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
@@ -94,9 +96,9 @@ TEST_F(AssociationItemsCreateTest, TheFirstAliasOfTheClassIsTheAssociatingSide) 
 
   const Variant r = Create(company, contact);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
-  EXPECT_EQ(Text(r, kAssociatingEntryIdField), AssocTestEntryId(contact));
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
+  ASSERT_TRUE(r.HoldsObject());
+  EXPECT_EQ(Text(r, kAssociatingEntryIdField), runtime::StoredEntryID(contact));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(company));
   EXPECT_EQ(GetMember(r, "FileAs").ToString(), "Ann Lee to Acme");
 }
 
@@ -108,10 +110,10 @@ TEST_F(AssociationItemsCreateTest, TwoItemsOfTheSameAliasKeepTheirRoles) {
 
   const Variant r = Create(bob, ann);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
   EXPECT_EQ(ItemCount(contactsToContacts), 1);
-  EXPECT_EQ(Text(r, kAssociatingEntryIdField), AssocTestEntryId(bob));
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(ann));
+  EXPECT_EQ(Text(r, kAssociatingEntryIdField), runtime::StoredEntryID(bob));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(ann));
 }
 
 TEST_F(AssociationItemsCreateTest, TheAssociationWindowsOwnItemIsFilledWithoutSearch) {
@@ -128,7 +130,7 @@ TEST_F(AssociationItemsCreateTest, TheAssociationWindowsOwnItemIsFilledWithoutSe
 
   EXPECT_EQ(r.AsObject(), own.AsObject());
   EXPECT_EQ(ItemCount(associationFolder), 1) << "the window's item, saved";
-  EXPECT_EQ(Text(own, kAssociatingEntryIdField), AssocTestEntryId(contact));
+  EXPECT_EQ(Text(own, kAssociatingEntryIdField), runtime::StoredEntryID(contact));
   EXPECT_TRUE(fieldLists.calls.empty()) << "nothing copied into the window's item";
 }
 
@@ -136,12 +138,12 @@ TEST_F(AssociationItemsCreateTest, CdoMessagesStandForTheirClientItems) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
 
-  const Variant r = Create(CdoMessage(AssocTestEntryId(contact)), CdoMessage(AssocTestEntryId(company)));
+  const Variant r = Create(CdoMessage(runtime::StoredEntryID(contact)), CdoMessage(runtime::StoredEntryID(company)));
 
-  ASSERT_TRUE(AssocTestIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
   EXPECT_EQ(messages.calls, 2);
-  EXPECT_EQ(Text(r, kAssociatingEntryIdField), AssocTestEntryId(contact));
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
+  EXPECT_EQ(Text(r, kAssociatingEntryIdField), runtime::StoredEntryID(contact));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(company));
 }
 
 // The search for an existing association, by its settings.
@@ -167,7 +169,7 @@ TEST_P(AssociationDuplicateTest, ASecondCallForThePairCreatesFindsOrLeavesTheAss
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
   const Variant first = Create(contact, company);
-  ASSERT_TRUE(AssocTestIsSet(first));
+  ASSERT_TRUE(first.HoldsObject());
   LetMember(contact, "FullName", Variant("Ann Lee-Smith"));
   CallMember(contact, "Save");
 
@@ -177,9 +179,9 @@ TEST_P(AssociationDuplicateTest, ASecondCallForThePairCreatesFindsOrLeavesTheAss
   // The pair stored the other way round is found as well.
   const Variant second = Create(company, contact);
 
-  ASSERT_TRUE(AssocTestIsSet(second));
+  ASSERT_TRUE(second.HoldsObject());
   EXPECT_EQ(ItemCount(associationFolder), c.items);
-  EXPECT_EQ(AssocTestEntryId(second) == AssocTestEntryId(first), c.answersFirst);
+  EXPECT_EQ(runtime::StoredEntryID(second) == runtime::StoredEntryID(first), c.answersFirst);
   EXPECT_EQ(Text(second, kAssociatingEntityField), c.refreshed || !c.answersFirst ? "Ann Lee-Smith" : "Ann Lee");
   EXPECT_EQ(request.checkOnly, c.checkOnly) << "never changed by the call";
   EXPECT_EQ(request.updateIfExists, c.updateIfExists) << "never changed by the call";
@@ -202,7 +204,7 @@ TEST_F(AssociationItemsCreateTest, ACheckThatFindsNothingCreatesNothing) {
   const Variant company = NewContact(companies, "", "Acme");
   request.checkOnly = true;
 
-  EXPECT_FALSE(AssocTestIsSet(Create(contact, company)));
+  EXPECT_FALSE(Create(contact, company).HoldsObject());
 
   EXPECT_EQ(ItemCount(associationFolder), 0);
   EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
@@ -213,10 +215,10 @@ TEST_F(AssociationItemsCreateTest, AFolderThatRefusesNewItemsGetsNoneAndNothingI
   const Variant company = NewContact(companies, "", "Acme");
   folderModel.canCreate = false;
 
-  EXPECT_FALSE(AssocTestIsSet(Create(contact, company)));
+  EXPECT_FALSE(Create(contact, company).HoldsObject());
 
   ASSERT_EQ(folderModel.createAsked.size(), 1u);
-  EXPECT_EQ(AssocTestEntryId(folderModel.createAsked[0]), AssocTestEntryId(associationFolder));
+  EXPECT_EQ(runtime::StoredEntryID(folderModel.createAsked[0]), runtime::StoredEntryID(associationFolder));
   EXPECT_EQ(ItemCount(associationFolder), 0);
   EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
   EXPECT_TRUE(records.LinkedEntryIDs(company).empty());
@@ -229,8 +231,8 @@ TEST_F(AssociationItemsCreateTest, DefaultsThatRefuseEndTheCallWithTheNewItemUnf
 
   const Variant r = Create(contact, company);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
-  EXPECT_TRUE(AssocTestEntryId(r).empty()) << "not saved";
+  ASSERT_TRUE(r.HoldsObject());
+  EXPECT_TRUE(runtime::StoredEntryID(r).empty()) << "not saved";
   EXPECT_EQ(Text(r, kAssociatingEntryIdField), "");
   EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
 }
@@ -242,9 +244,9 @@ TEST_F(AssociationItemsCreateTest, WithoutSavingTheAssociationStaysNewAndTheCont
 
   const Variant r = Create(contact, company);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
-  EXPECT_TRUE(AssocTestEntryId(r).empty());
-  EXPECT_EQ(Text(r, kAssociatingEntryIdField), AssocTestEntryId(contact));
+  ASSERT_TRUE(r.HoldsObject());
+  EXPECT_TRUE(runtime::StoredEntryID(r).empty());
+  EXPECT_EQ(Text(r, kAssociatingEntryIdField), runtime::StoredEntryID(contact));
   EXPECT_TRUE(records.LinkedEntryIDs(contact).empty());
   EXPECT_EQ(saves.saves, 0);
 }
@@ -259,7 +261,7 @@ TEST_F(AssociationItemsCreateTest, AnAssociationItemGivenIsFilledWithoutSearchOr
   const Variant r = Create(contact, company);
 
   EXPECT_EQ(r.AsObject(), given.AsObject());
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(company));
   EXPECT_TRUE(fieldLists.calls.empty()) << "no fields are copied into a given association";
   EXPECT_TRUE(attributes.applied.empty()) << "nor are its folder's field attributes applied";
   EXPECT_EQ(ItemCount(associationFolder), 1);
@@ -284,11 +286,11 @@ TEST_F(AssociationItemsCreateTest, AnEntityWithoutItsNamingFieldLeavesTheNamesAn
 
   const Variant r = Create(contact, company);
 
-  ASSERT_TRUE(AssocTestIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
   EXPECT_EQ(GetMember(r, "FileAs").ToString(), "");
   EXPECT_EQ(Text(r, kAssociatingEntityField), "Ann Lee");
   EXPECT_FALSE(modQVL::FormFieldExists(tracer, r, kAssociatedEntityField));
-  EXPECT_EQ(Text(r, kAssociatedEntryIdField), AssocTestEntryId(company));
+  EXPECT_EQ(Text(r, kAssociatedEntryIdField), runtime::StoredEntryID(company));
 }
 
 TEST_F(AssociationItemsCreateTest, UnderTheClient2000TheSubjectNamesTheNewAssociationToo) {
@@ -345,7 +347,7 @@ TEST_P(AssociationPrimaryKeyTest, TheReceivingItemTakesTheOtherSidesKeys) {
     EXPECT_EQ(Text(company, c.keyField), "");
     return;
   }
-  EXPECT_EQ(Text(receiver, c.keyField), AssocTestEntryId(other)) << "the key keeps the EntryID";
+  EXPECT_EQ(Text(receiver, c.keyField), runtime::StoredEntryID(other)) << "the key keeps the EntryID";
   if (std::string(c.searchKeyField) != c.keyField) {
     EXPECT_EQ(Text(receiver, c.searchKeyField), identity.SearchKey(other));
   }
@@ -409,7 +411,7 @@ TEST_F(AssociationItemsCreateTest, TheHistoryOfTheAssociationIsWrittenWhenFieldC
                 {kAssociatedSearchKeyField, identity.SearchKey(company)}}));
   // An association open in a window writes its own history.
   history.written.clear();
-  wrappers.byEntryId[AssocTestEntryId(r)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsAssociations")));
+  wrappers.byEntryId[runtime::StoredEntryID(r)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsAssociations")));
   settings.allowDuplicates = false;
   Create(contact, company);
   EXPECT_TRUE(history.written.empty());
@@ -421,7 +423,7 @@ TEST_F(AssociationItemsCreateTest, TheWindowOfTheAssociationLosesItsEntityButton
   const Variant first = Create(contact, company);
   auto window = runtime::test::FakeWrapper::Make("clsAssociations");
   window->With("GetClassItem", first).With("EventManager", Variant(""));
-  wrappers.byEntryId[AssocTestEntryId(first)] = Variant(ObjectPtr(window));
+  wrappers.byEntryId[runtime::StoredEntryID(first)] = Variant(ObjectPtr(window));
   auto associating = runtime::test::FakeObject::Make("CommandButton");
   associating->With("Enabled", Variant(true));
   controls.byName["cmdAssociatingEntity"] = Variant(ObjectPtr(associating));
@@ -430,7 +432,7 @@ TEST_F(AssociationItemsCreateTest, TheWindowOfTheAssociationLosesItsEntityButton
   Create(contact, company);
 
   EXPECT_FALSE(associating->Value("Enabled").ToBool());
-  EXPECT_FALSE(AssocTestIsSet(request.wrapper)) << "after the contacts' cross-links: the contact's (none)";
+  EXPECT_FALSE(request.wrapper.HoldsObject()) << "after the contacts' cross-links: the contact's (none)";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // takes by its default message class, the items an association item joins
 // through its links, the failures passed over, and the pumping that keeps
 // the client responsive.
+#include "addin/links/association_queries.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/links/association_queries.h"
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -26,7 +28,7 @@ struct RelatedTestSources : RelatedItemFolders, RelatedItemMessages {
   std::vector<std::string> aliases;
   std::function<Variant(const std::string&)> message;
   std::vector<std::string> FolderSetAliases() override { return aliases; }
-  Variant MAPIMessageOf(const Variant& item) override { return message(AssocTestEntryId(item)); }
+  Variant MAPIMessageOf(const Variant& item) override { return message(runtime::StoredEntryID(item)); }
 };
 
 // The key-field search: the messages a test puts under a folder's EntryID,
@@ -42,7 +44,7 @@ struct RelatedTestSearch : stores::MessageSearch {
                                  bool asOutlookItem, bool hidden) override {
     asked.push_back(keyField + "=" + value.Text() + (asOutlookItem ? " items" : " messages") +
                     (hidden ? " hidden" : ""));
-    const std::string id = AssocTestEntryId(folder);
+    const std::string id = runtime::StoredEntryID(folder);
     if (failing.count(id)) Raise(5, "FindMessageByKeyField", "The search failed");
     auto found = Collection::Create();
     for (const Variant& message : byFolder[id]) found->Add(message);
@@ -77,7 +79,7 @@ class RelatedItemsTest : public AssociationItemsTest {
     }
     return ids;
   }
-  static std::string Id(const Variant& item) { return AssocTestEntryId(item); }
+  static std::string Id(const Variant& item) { return runtime::StoredEntryID(item); }
 
   RelatedTestSources sources;
   RelatedTestSearch search;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/outlook/constants.h"
 
 namespace qv::links::test {
@@ -25,13 +26,13 @@ class DirectLinksTest : public AssociationItemsTest {
   // The item open in a window: linking a contact into it leaves its key
   // fields to the window.
   void OpenInWindow(const Variant& item) {
-    wrappers.byEntryId[AssocTestEntryId(item)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsTaskItem")));
+    wrappers.byEntryId[runtime::StoredEntryID(item)] = Variant(ObjectPtr(runtime::test::FakeWrapper::Make("clsTaskItem")));
   }
   // A contacts folder below the default Contacts folder.
   Variant SubContacts() {
     const Variant folder = CallMember(GetMember(contacts, "Folders"), "Add",
                                       {Variant("Sub"), Variant::Long(outlook::olFolderContacts)});
-    folderModel.aliasById[AssocTestEntryId(folder)] = "Sub Contacts";
+    folderModel.aliasById[runtime::StoredEntryID(folder)] = "Sub Contacts";
     return folder;
   }
 };
@@ -44,7 +45,7 @@ TEST_F(DirectLinksTest, ATaskLinksItsContactAndTakesItsSearchKeyAsParentKey) {
   CallMember(task, "Save");
   OpenInWindow(task);
 
-  EXPECT_FALSE(AssocTestIsSet(Create(task, contact)));
+  EXPECT_FALSE(Create(task, contact).HoldsObject());
 
   EXPECT_TRUE(Links(task, contact));
   EXPECT_EQ(OutlookLinks(task), 1);
@@ -132,7 +133,7 @@ TEST_F(DirectLinksTest, AContactThatLinksTheOneAboveAlreadyIsLinkedBackByTheLast
   Create(child, parent);
 
   EXPECT_TRUE(Links(parent, child));
-  EXPECT_EQ(records.LinkedEntryIDs(child), std::vector<std::string>{AssocTestEntryId(parent)}) << "kept, once";
+  EXPECT_EQ(records.LinkedEntryIDs(child), std::vector<std::string>{runtime::StoredEntryID(parent)}) << "kept, once";
 }
 
 TEST_F(DirectLinksTest, WithoutSavingTheLinksAreWrittenAndNothingIsSaved) {
@@ -171,7 +172,7 @@ TEST_P(DirectFolderlessTest, TheFolderClassesDecideWhichSideIsLinked) {
   const Variant a = NewContact(contacts, "Ann Lee");
   const Variant b = c.associatedIsContact ? NewContact(companies, "", "Acme") : NewTask(tasks, "Call Ann");
 
-  EXPECT_FALSE(AssocTestIsSet(Create(a, b)));
+  EXPECT_FALSE(Create(a, b).HoldsObject());
 
   EXPECT_EQ(Links(a, b), c.associatingLinksB);
   EXPECT_EQ(Links(b, a), c.associatedLinksA);

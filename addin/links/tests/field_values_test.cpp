@@ -6,6 +6,7 @@
 
 #include "addin/links/client_item_identity.h"
 #include "addin/links/tests/item_identity_fixture.h"
+#include "addin/runtime/entry_ids.h"
 
 namespace qv::links::test {
 namespace {
@@ -22,7 +23,7 @@ class FieldValuesTest : public ItemIdentityPartsTest {
   void OpenInWindow(const Variant& item) {
     auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
     wrapper->With("GetClassItem", item);
-    inspectorSession.OpenWrappers().Add(Variant(ObjectPtr(wrapper)), EntryIdOf(item));
+    inspectorSession.OpenWrappers().Add(Variant(ObjectPtr(wrapper)), runtime::EntryIDOf(item));
   }
 };
 
@@ -35,7 +36,7 @@ TEST_F(FieldValuesTest, AnItemOpenInAWindowDoesNotFallBackToItsMapiProperty) {
   OpenInWindow(contact);
   EXPECT_EQ(values.GetFieldValue(contact, kFieldValuesSubjectTag).ToString(), "") << "open: no MAPI fallback";
   EXPECT_EQ(values.GetFieldValue(contact, "CompanyName").ToString(), "Open Ltd") << "its own fields still read";
-  EXPECT_EQ(values.GetFieldValue(CdoMessage(EntryIdOf(contact)), kFieldValuesSubjectTag).ToString(), "")
+  EXPECT_EQ(values.GetFieldValue(CdoMessage(runtime::EntryIDOf(contact)), kFieldValuesSubjectTag).ToString(), "")
       << "a CDO message stands for its client item, which is open";
   EXPECT_EQ(values.GetFieldValueFromItem(contact, kFieldValuesSubjectTag).ToString(), "Fallback subject")
       << "GetFieldValueFromItem always falls back";

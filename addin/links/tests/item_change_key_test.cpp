@@ -1,12 +1,14 @@
 // GetChangeKey: in a personal folders file the search key and the last
 // change's time, elsewhere the stored PR_CHANGE_KEY; for each face of an
 // item.
+#include "addin/links/item_change_key.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "addin/links/item_change_key.h"
 #include "addin/links/tests/item_identity_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/clock.h"
 
@@ -37,7 +39,7 @@ class ItemChangeKeyTest : public ItemIdentityPartsTest {
     return identity.SafeItem(item, save);
   }
   std::string StoredChangeKey(const Variant& item) {
-    auto message = store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)));
+    auto message = store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)));
     return mapi::ToHex(message->Get(mapi::tags::PR_CHANGE_KEY)->Bin());
   }
 
@@ -54,7 +56,7 @@ TEST_F(ItemChangeKeyTest, InAPersonalFileTheSearchKeyIsFollowedByTheTimeOfTheLas
   EXPECT_EQ(first, searchKey + "260304050607");
   EXPECT_EQ(first.size(), 44U);
   EXPECT_EQ(keys.GetChangeKey(contact), first) << "the unchanged item reads the same";
-  EXPECT_EQ(keys.GetChangeKey(CdoMessage(EntryIdOf(contact))), first) << "its CDO message";
+  EXPECT_EQ(keys.GetChangeKey(CdoMessage(runtime::EntryIDOf(contact))), first) << "its CDO message";
   EXPECT_EQ(keys.GetChangeKey(Safe(contact)), first) << "its safe item";
 
   ClockAt(2026, 11, 12, 23, 58, 59);
@@ -70,7 +72,7 @@ TEST_F(ItemChangeKeyTest, ElsewhereTheStoredChangeKeyAsHexadecimalText) {
   const std::string stored = StoredChangeKey(contact);
   ASSERT_EQ(stored.size(), 44U);
   EXPECT_EQ(keys.GetChangeKey(contact), stored);
-  EXPECT_EQ(keys.GetChangeKey(CdoMessage(EntryIdOf(contact))), stored) << "a CDO message's own field";
+  EXPECT_EQ(keys.GetChangeKey(CdoMessage(runtime::EntryIDOf(contact))), stored) << "a CDO message's own field";
   EXPECT_EQ(keys.GetChangeKey(Safe(contact)), "") << "a safe item gets no safe item of its own";
 
   LetMember(contact, "CompanyName", Variant(std::string("Again Ltd")));

@@ -8,6 +8,7 @@
 
 #include "addin/links/client_item_identity.h"
 #include "addin/links/tests/item_identity_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/try.h"
 
 namespace qv::links::test {
@@ -32,7 +33,7 @@ class ItemConversionsTest : public ItemIdentityPartsTest {
 
 TEST_F(ItemConversionsTest, EachMethodForEachKindOfObject) {
   const Variant contact = SavedIn(Contacts(), "IPM.Contact", "Kinds");
-  const std::string id = EntryIdOf(contact);
+  const std::string id = runtime::EntryIDOf(contact);
   const struct {
     const char* kind;
     Variant object;
@@ -60,7 +61,7 @@ TEST_F(ItemConversionsTest, EachMethodForEachKindOfObject) {
 TEST_F(ItemConversionsTest, AnItemsTypeIsThatOfItsFolderAndAMessageIsOfItsOwnClass) {
   const Variant mail = SavedIn(Contacts(), "IPM.Note", "A mail among contacts");
   EXPECT_EQ(conversions.GetItemDefaultType(mail), "Contact Item");
-  EXPECT_EQ(conversions.GetItemDefaultType(CdoMessage(EntryIdOf(mail))), "Note Item");
+  EXPECT_EQ(conversions.GetItemDefaultType(CdoMessage(runtime::EntryIDOf(mail))), "Note Item");
   EXPECT_EQ(conversions.GetItemDefaultType(Contacts()), "Contact Item") << "a client folder";
   Variant session = Variant::Nothing();
   const Variant cdoFolder = conversion.OutlookFolder2MapiFolder(Contacts(), session);
@@ -105,7 +106,7 @@ TEST_F(ItemConversionsTest, TheDefaultMessageClassIsThatOfTheFoldersDefaultForm)
   conversionStores.formByFolderName["Contacts"] = "IPM.Contact.Company";
   const Variant contact = SavedIn(Contacts(), "IPM.Contact", "Company form");
   EXPECT_EQ(conversions.GetItemDefaultMessageClass(contact), "IPM.Contact.Company");
-  EXPECT_EQ(conversions.GetItemDefaultMessageClass(CdoMessage(EntryIdOf(contact))), "IPM.Contact.Company");
+  EXPECT_EQ(conversions.GetItemDefaultMessageClass(CdoMessage(runtime::EntryIDOf(contact))), "IPM.Contact.Company");
   const Variant unsaved = CallMember(GetMember(Contacts(), "Items"), "Add", {});
   EXPECT_EQ(conversions.GetItemDefaultMessageClass(unsaved), "IPM.Contact.Company") << "a new item has its folder";
 }
@@ -117,7 +118,7 @@ TEST_F(ItemConversionsTest, ANeverSavedItemHasNoMessageAndAnEmptyStoreIdIsHanded
 
   const Variant contact = SavedIn(Contacts(), "IPM.Contact", "Stored");
   std::string empty;
-  EXPECT_EQ(IdOf(conversions.OutlookItem2MAPIMessage(contact, empty)), EntryIdOf(contact));
+  EXPECT_EQ(IdOf(conversions.OutlookItem2MAPIMessage(contact, empty)), runtime::EntryIDOf(contact));
   EXPECT_EQ(empty, GetMember(Contacts(), "StoreID").ToString()) << "the folder's store, handed back";
   std::string wrong = mapi::ToHex(store.publicStore->EntryId());
   EXPECT_TRUE(conversions.OutlookItem2MAPIMessage(contact, wrong).IsNothing()) << "the store given is asked";
@@ -130,8 +131,8 @@ TEST_F(ItemConversionsTest, AMessageWhoseFolderNamesAnotherStoreIsFoundInTheRoot
   elsewhere->With("StoreID", Variant(mapi::ToHex(store.publicStore->EntryId())));
   auto stranger = runtime::test::FakeObject::Make("ContactItem");
   stranger->With("Parent", Variant(ObjectPtr(elsewhere)));
-  conversionStores.entryIds[stranger.get()] = EntryIdOf(contact);
-  EXPECT_EQ(IdOf(conversions.GetMAPIMessageFromItem(Variant(ObjectPtr(stranger)))), EntryIdOf(contact));
+  conversionStores.entryIds[stranger.get()] = runtime::EntryIDOf(contact);
+  EXPECT_EQ(IdOf(conversions.GetMAPIMessageFromItem(Variant(ObjectPtr(stranger)))), runtime::EntryIDOf(contact));
   objects.General = nullptr;
   EXPECT_TRUE(conversions.GetMAPIMessageFromItem(Variant(ObjectPtr(stranger))).IsNothing());
   EXPECT_TRUE(boxes.shown.empty());
@@ -148,12 +149,13 @@ TEST_F(ItemConversionsTest, AnItemIsFoundAgainByItsSearchKey) {
   const std::string key = identity.SearchKey(task);
   ASSERT_EQ(key.size(), 32U);
 
-  EXPECT_EQ(EntryIdOf(conversions.GetItemFromSearchKey(key, "", true)), EntryIdOf(task));
+  EXPECT_EQ(runtime::EntryIDOf(conversions.GetItemFromSearchKey(key, "", true)), runtime::EntryIDOf(task));
   const Variant message = conversions.GetItemFromSearchKey(key, "", false);
   EXPECT_EQ(TypeNameOf(message), "Message");
-  EXPECT_EQ(IdOf(message), EntryIdOf(task));
-  EXPECT_EQ(EntryIdOf(conversions.GetItemFromSearchKey(key, "Tasks", true)), EntryIdOf(task));
-  EXPECT_EQ(EntryIdOf(conversions.GetItemFromSearchKey(identity.SearchKey(contact), "", true)), EntryIdOf(contact));
+  EXPECT_EQ(IdOf(message), runtime::EntryIDOf(task));
+  EXPECT_EQ(runtime::EntryIDOf(conversions.GetItemFromSearchKey(key, "Tasks", true)), runtime::EntryIDOf(task));
+  EXPECT_EQ(runtime::EntryIDOf(conversions.GetItemFromSearchKey(identity.SearchKey(contact), "", true)),
+            runtime::EntryIDOf(contact));
 
   EXPECT_TRUE(conversions.GetItemFromSearchKey(key, "Contacts", true).IsNothing()) << "only the alias's folder";
   EXPECT_TRUE(conversions.GetItemFromSearchKey(key, "Nowhere", true).IsNothing()) << "an alias not in the set";
@@ -177,15 +179,15 @@ TEST_F(ItemConversionsTest, ClientObjectMembersWhileTheSessionLives) {
 
   Args args{contact, Variant(std::string())};
   const Variant message = Target(caller).Call("OutlookItem2MAPIMessage", args);
-  EXPECT_EQ(IdOf(message), EntryIdOf(contact));
+  EXPECT_EQ(IdOf(message), runtime::EntryIDOf(contact));
   EXPECT_EQ(args[1].ToString(), GetMember(Contacts(), "StoreID").ToString()) << "by reference";
   EXPECT_EQ(caller.AsObject()->ByRefMask("OutlookItem2MAPIMessage"), 0b10U);
-  EXPECT_EQ(IdOf(CallMember(caller, "OutlookItem2MAPIMessage", {contact})), EntryIdOf(contact));
+  EXPECT_EQ(IdOf(CallMember(caller, "OutlookItem2MAPIMessage", {contact})), runtime::EntryIDOf(contact));
   EXPECT_EQ(CallMember(caller, "GetItemDefaultType", {contact}).ToString(), "Contact Item");
   EXPECT_EQ(CallMember(caller, "GetItemDefaultMessageClass", {contact}).ToString(), "IPM.Contact");
-  EXPECT_EQ(IdOf(CallMember(caller, "GetMAPIMessageFromItem", {contact})), EntryIdOf(contact));
+  EXPECT_EQ(IdOf(CallMember(caller, "GetMAPIMessageFromItem", {contact})), runtime::EntryIDOf(contact));
   const Variant key(identity.SearchKey(contact));
-  EXPECT_EQ(EntryIdOf(CallMember(caller, "GetItemFromSearchKey", {key})), EntryIdOf(contact));
+  EXPECT_EQ(runtime::EntryIDOf(CallMember(caller, "GetItemFromSearchKey", {key})), runtime::EntryIDOf(contact));
   EXPECT_EQ(TypeNameOf(CallMember(caller, "GetItemFromSearchKey", {key, Variant(std::string()), Variant(false)})),
             "Message");
   EXPECT_TRUE(CallMember(caller, "GetItemFromSearchKey", {key, Variant(std::string("Nowhere"))}).IsNothing());

@@ -99,7 +99,6 @@ class ItemIdentityPartsTest : public LinkPartsTest {
     CallMember(item, "Save");
     return item;
   }
-  std::string EntryIdOf(const Variant& object) { return GetMember(object, "EntryID").ToString(); }
 
   stores::test::RecordingBoxes boxes;
   IdentityTestStores conversionStores{conversion};

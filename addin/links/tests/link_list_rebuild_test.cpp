@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/error.h"
 
 namespace qv::links::test {
@@ -17,7 +18,7 @@ using LinkListRebuildTest = AssociationItemsTest;
 TEST_F(LinkListRebuildTest, AContactsListIsItsOwnKeyAndTheKeysOfItsRecordsetsItems) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
-  records.AddLinkByID(contact, AssocTestEntryId(company));
+  records.AddLinkByID(contact, runtime::StoredEntryID(company));
   fields.WriteUserProperty(contact, kLinkListField, Variant("stale;"));
 
   EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, false));
@@ -49,7 +50,7 @@ TEST_F(LinkListRebuildTest, AnUnchangedListIsNotWrittenAgainUnlessForced) {
 TEST_F(LinkListRebuildTest, TheStoredListCountsAsChangedByItsEntries) {
   const Variant contact = NewContact(contacts, "Ann Lee");
   const Variant company = NewContact(companies, "", "Acme");
-  records.AddLinkByID(contact, AssocTestEntryId(company));
+  records.AddLinkByID(contact, runtime::StoredEntryID(company));
   const std::string own = identity.SearchKey(contact);
   const std::string other = identity.SearchKey(company);
   const struct {
@@ -162,7 +163,7 @@ TEST_F(LinkListRebuildTest, AnItemsOpenWrapperIsFoundAndEndsWithoutPendingLinkUp
   const Variant contact = NewContact(contacts, "Ann Lee");
   auto wrapper = runtime::test::FakeWrapper::Make("clsContactItem");
   wrapper->With("GetClassItem", contact).With("UpdateLinks", Variant(true));
-  wrappers.byEntryId[AssocTestEntryId(contact)] = Variant(ObjectPtr(wrapper));
+  wrappers.byEntryId[runtime::StoredEntryID(contact)] = Variant(ObjectPtr(wrapper));
 
   EXPECT_TRUE(rebuild.UpdateQvLinks(contact, false, false));
 
@@ -173,10 +174,10 @@ TEST_F(LinkListRebuildTest, AnItemsOpenWrapperIsFoundAndEndsWithoutPendingLinkUp
 TEST_F(LinkListRebuildTest, ACdoMessageIsRebuiltAsItsClientItem) {
   const Variant contact = NewContact(contacts, "Ann Lee");
 
-  EXPECT_TRUE(rebuild.UpdateQvLinks(CdoMessage(AssocTestEntryId(contact)), false, true));
+  EXPECT_TRUE(rebuild.UpdateQvLinks(CdoMessage(runtime::StoredEntryID(contact)), false, true));
 
   EXPECT_EQ(messages.calls, 1);
-  const Variant again = lookup.GetItemFromID(AssocTestEntryId(contact));
+  const Variant again = lookup.GetItemFromID(runtime::StoredEntryID(contact));
   EXPECT_EQ(Text(again, kLinkListField), identity.SearchKey(contact) + ";");
 }
 
@@ -198,7 +199,7 @@ TEST_F(LinkListRebuildTest, ARebuildUnderWayRefusesOnlyItsOwnItem) {
   };
   std::vector<Asked> asked = {
       {"the same item", task, false, false},
-      {"the same item as its CDO message", CdoMessage(AssocTestEntryId(task)), false, false},
+      {"the same item as its CDO message", CdoMessage(runtime::StoredEntryID(task)), false, false},
       {"another item", other, false, false},
       {"the same item, forced", task, true, false},
   };

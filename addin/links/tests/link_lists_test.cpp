@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/collection.h"
 
 namespace qv::links::test {
@@ -25,7 +26,7 @@ struct ListsTestIdentity : runtime::ItemIdentity {
   std::string SearchKey(const Variant& item) override {
     const auto it = keys.find(item.HoldsObject() ? item.AsObject().get() : nullptr);
     if (it != keys.end()) return it->second;
-    const auto byId = byEntryId.find(AssocTestEntryId(item));
+    const auto byId = byEntryId.find(runtime::StoredEntryID(item));
     return byId == byEntryId.end() ? real.SearchKey(item) : byId->second;
   }
 };
@@ -84,9 +85,9 @@ TEST_F(LinkListsTest, ALinkedItemWithoutKeyLeavesAnEmptyEntry) {
   const Variant ann = NewContact(contacts, "Ann Lee");
   const Variant bob = NewContact(contacts, "Bob Ray");
   const Variant task = TaskLinkedTo({ann, bob});
-  keys.byEntryId[AssocTestEntryId(ann)] = "";
+  keys.byEntryId[runtime::StoredEntryID(ann)] = "";
   EXPECT_EQ(under.GetQuorvelLinks(task), Key(task) + ";;" + Key(bob) + ";");
-  keys.byEntryId[AssocTestEntryId(bob)] = Key(task);
+  keys.byEntryId[runtime::StoredEntryID(bob)] = Key(task);
   EXPECT_EQ(under.GetQuorvelLinks(task), Key(task) + ";;" + Key(task) + ";") << "no entry is dropped as a duplicate";
 }
 
@@ -111,7 +112,7 @@ TEST_F(LinkListsTest, AContactsRecordsetDecidesNotItsOutlookLinks) {
   const Variant ann = NewContact(contacts, "Ann Lee");
   const Variant acme = NewContact(companies, "", "Acme");
   const Variant bob = NewContact(contacts, "Bob Ray");
-  records.AddLinkByID(ann, AssocTestEntryId(acme));
+  records.AddLinkByID(ann, runtime::StoredEntryID(acme));
   CallMember(GetMember(ann, "Links"), "Add", {bob});
   ASSERT_EQ(OutlookLinks(ann), 1);
 
@@ -121,13 +122,13 @@ TEST_F(LinkListsTest, AContactsRecordsetDecidesNotItsOutlookLinks) {
   EXPECT_FALSE(records.LinkExistsByID(ann, bob, false, noName).ToBool()) << "its Outlook links are not consulted";
   const Variant linked = records.LinkExistsByID(ann, acme, true, noName);
   ASSERT_TRUE(linked.HoldsObject());
-  EXPECT_EQ(AssocTestEntryId(linked), AssocTestEntryId(acme));
+  EXPECT_EQ(runtime::StoredEntryID(linked), runtime::StoredEntryID(acme));
   EXPECT_TRUE(records.LinkExistsByID(ann, bob, true, noName).IsNothing());
 
   const Variant held = under.GetItemLinks(ann, true);
   const Collection& found = dynamic_cast<Collection&>(*held.AsObject());
   ASSERT_EQ(found.Count(), 1);
-  EXPECT_EQ(AssocTestEntryId(found.Item(Variant(Key(acme)))), AssocTestEntryId(acme));
+  EXPECT_EQ(runtime::StoredEntryID(found.Item(Variant(Key(acme)))), runtime::StoredEntryID(acme));
 }
 
 TEST_F(LinkListsTest, TheUsersOfLinkedItemsAreGatheredOnceEach) {
@@ -187,7 +188,7 @@ TEST_F(LinkListsTest, ContactsAndCompaniesNeverHaveTheirUsersRewritten) {
     const Variant folder =
         MakeFolder("Linking " + std::to_string(++made), outlook::olFolderContacts, c.alias);
     const Variant item = NewContact(folder, "Linking item");
-    records.AddLinkByID(item, AssocTestEntryId(ann));
+    records.AddLinkByID(item, runtime::StoredEntryID(ann));
     fields.WriteUserProperty(item, kUsersField, Variant("BEFORE;"));
     EXPECT_EQ(under.GetQuorvelLinks(item), Key(item) + ";" + Key(ann) + ";");
     EXPECT_EQ(Text(item, kUsersField), c.rewritten ? "ANN;" : "BEFORE;");
@@ -209,20 +210,20 @@ TEST_F(LinkListsTest, LinkedItemsAreKeyedBySearchKeyTheFirstLinkWinning) {
   const Variant copy = NewContact(contacts, "Ann Lee (copy)");
   const Variant acme = NewContact(companies, "", "Acme");
   const Variant task = TaskLinkedTo({ann, copy, acme});
-  keys.byEntryId[AssocTestEntryId(copy)] = Key(ann);
+  keys.byEntryId[runtime::StoredEntryID(copy)] = Key(ann);
 
   const Variant heldTexts = under.GetItemLinks(task, false);
   const Collection& texts = dynamic_cast<Collection&>(*heldTexts.AsObject());
   ASSERT_EQ(texts.Count(), 2) << "the copy has the same search key";
   EXPECT_EQ(texts.Item(Variant(Key(ann))).ToString(),
-            AssocTestEntryId(ann) + ";" + GetMember(contacts, "StoreID").ToString());
+            runtime::StoredEntryID(ann) + ";" + GetMember(contacts, "StoreID").ToString());
   EXPECT_EQ(texts.Item(Variant(Key(acme))).ToString(),
-            AssocTestEntryId(acme) + ";" + GetMember(companies, "StoreID").ToString());
+            runtime::StoredEntryID(acme) + ";" + GetMember(companies, "StoreID").ToString());
 
   const Variant heldItems = under.GetItemLinks(task, true);
   const Collection& items = dynamic_cast<Collection&>(*heldItems.AsObject());
   ASSERT_EQ(items.Count(), 2);
-  EXPECT_EQ(AssocTestEntryId(items.Item(Variant(Key(ann)))), AssocTestEntryId(ann));
+  EXPECT_EQ(runtime::StoredEntryID(items.Item(Variant(Key(ann)))), runtime::StoredEntryID(ann));
   const Variant none = under.GetItemLinks(Variant::Nothing(), true);
   EXPECT_EQ(dynamic_cast<Collection&>(*none.AsObject()).Count(), 0);
 }
@@ -266,7 +267,7 @@ TEST_F(LinkListsTest, LinkExistsByIDAnswersAndRenamesTheWantedLinkName) {
       EXPECT_TRUE(answer.IsNothing());
     } else {
       ASSERT_TRUE(answer.HoldsObject());
-      EXPECT_EQ(AssocTestEntryId(answer), AssocTestEntryId(c.linked));
+      EXPECT_EQ(runtime::StoredEntryID(answer), runtime::StoredEntryID(c.linked));
     }
     EXPECT_EQ(name, c.nameAfter);
   }
@@ -295,10 +296,10 @@ TEST_F(LinkListsTest, GetItemFromLinksFindsTheFirstLinkedItemWhoseFieldHoldsTheV
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
     const Variant found = under.GetItemFromLinks(task, c.field, c.value);
-    EXPECT_EQ(AssocTestEntryId(found), AssocTestEntryId(c.found));
+    EXPECT_EQ(runtime::StoredEntryID(found), runtime::StoredEntryID(c.found));
   }
-  const Variant viaMessage = under.GetItemFromLinks(CdoMessage(AssocTestEntryId(task)), "CompanyName", "Acme");
-  EXPECT_EQ(AssocTestEntryId(viaMessage), AssocTestEntryId(acme)) << "a CDO message stands for its item";
+  const Variant viaMessage = under.GetItemFromLinks(CdoMessage(runtime::StoredEntryID(task)), "CompanyName", "Acme");
+  EXPECT_EQ(runtime::StoredEntryID(viaMessage), runtime::StoredEntryID(acme)) << "a CDO message stands for its item";
   EXPECT_TRUE(under.GetItemFromLinks(NewTask(tasks, "No links"), "CompanyName", "Acme").IsNothing());
 }
 

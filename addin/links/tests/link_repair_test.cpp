@@ -14,12 +14,14 @@
 #include "addin/links/link_properties.h"
 #include "addin/links/primary_links.h"
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/errors.h"
 #include "platform/outlook/session.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::links::test {
 namespace {
@@ -78,7 +80,7 @@ struct RepairTestLinking : RepairLinkFields, inspectors::ItemLinking {
 
 // The box: answers as set and writes down each prompt with its buttons.
 struct RepairTestBoxes : runtime::MessageBoxes {
-  std::int32_t answer = kRepairAnswerYes;
+  std::int32_t answer = win::answer::Yes;
   std::vector<std::string> prompts;
   std::vector<std::int32_t> buttons;
   std::int32_t Show(const std::string& prompt, std::int32_t style, std::string& title) override {
@@ -116,7 +118,7 @@ class LinkRepairTest : public AssociationItemsTest {
     return list;
   }
   // The item opened again by its EntryID.
-  Variant Reopened(const Variant& item) { return lookup.GetItemFromID(AssocTestEntryId(item)); }
+  Variant Reopened(const Variant& item) { return lookup.GetItemFromID(runtime::StoredEntryID(item)); }
   // A field as the store holds it (not as the item object holds it).
   std::string Stored(const Variant& item, const std::string& field) {
     return fields.MAPIFieldValue(item, field).Text();
@@ -283,7 +285,7 @@ TEST_F(LinkRepairTest, ListedKeysAreFoundAgainWhereverTheLinkFoldersHoldThem) {
     } else {
       CallMember(ann, "Delete");
     }
-    boxes.answer = kRepairAnswerYes;
+    boxes.answer = win::answer::Yes;
 
     RepairRequest request = Request(task, true, false, false);
     EXPECT_TRUE(Repair(request)) << c.what;
@@ -357,10 +359,10 @@ TEST_F(LinkRepairTest, TheUserIsAskedBeforeAnUnrepairedItemIsSaved) {
     bool nothingSearchable;
     bool saved;
   } cases[] = {
-      {"yes", false, kRepairAnswerYes, false, true},
+      {"yes", false, win::answer::Yes, false, true},
       {"no", false, 7, false, false},
       {"silent", true, 7, false, true},
-      {"nothing searchable, yes", false, kRepairAnswerYes, true, true},
+      {"nothing searchable, yes", false, win::answer::Yes, true, true},
       {"nothing searchable, no", false, 7, true, false},
       {"nothing searchable, silent", true, 7, true, true},
   };
@@ -449,7 +451,7 @@ TEST_F(LinkRepairTest, ALinkIntoAnotherStoreIsRemovedFromAContactInAWindow) {
   const Variant ns = CallMember(objects.Application, "GetNamespace", {Variant("MAPI")});
   const Variant file = CallMember(GetMember(ns, "Folders"), "Item", {Variant("Personal Folders")});
   const Variant elsewhere = CallMember(GetMember(file, "Folders"), "Add", {Variant("Elsewhere"), Variant::Long(outlook::olFolderContacts)});
-  folderModel.aliasById[AssocTestEntryId(elsewhere)] = "Elsewhere";
+  folderModel.aliasById[runtime::StoredEntryID(elsewhere)] = "Elsewhere";
   const Variant far = NewContact(elsewhere, "Far Away");
   const Variant ann = NewContact(contacts, "Ann Lee");
   const struct {

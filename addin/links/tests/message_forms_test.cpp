@@ -34,7 +34,7 @@ class MessageFormsTest : public ItemIdentityPartsTest {
   }
   // What another session reading the store sees.
   std::vector<std::int32_t> StoredForm(const Variant& item) {
-    auto message = store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)));
+    auto message = store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)));
     std::vector<std::int32_t> ids;
     for (std::int32_t id : {kFormPropStream, kFormStorage, kPageDirStream, kPropertyDefinitionStream, kScriptStream}) {
       if (message->Get(static_cast<mapi::PropTag>(FormTag(item, id)))) ids.push_back(id);
@@ -42,7 +42,7 @@ class MessageFormsTest : public ItemIdentityPartsTest {
     return ids;
   }
   std::string StoredClass(const Variant& item) {
-    auto message = store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)));
+    auto message = store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)));
     return message->GetString(mapi::tags::PR_MESSAGE_CLASS);
   }
   const std::vector<std::int32_t> wholeForm{kFormPropStream, kFormStorage, kPageDirStream, kPropertyDefinitionStream,
@@ -83,7 +83,7 @@ TEST_F(MessageFormsTest, TheCases) {
     SCOPED_TRACE(c.name);
     const Variant item = SavedIn(Contacts(), c.itemClass, c.name);
     itemClasses.classByFolderId.clear();
-    if (c.inFolderSet) itemClasses.classByFolderId[EntryIdOf(Contacts())] = Variant(ObjectPtr(contactsClass));
+    if (c.inFolderSet) itemClasses.classByFolderId[runtime::EntryIDOf(Contacts())] = Variant(ObjectPtr(contactsClass));
     CarryForm(item, c.carried);
     ASSERT_EQ(StoredForm(item), c.carried);
     forms.RemoveMessageForm(item, c.target ? c.target : "");
@@ -98,7 +98,7 @@ TEST_F(MessageFormsTest, AFolderFormOfAnotherKindLeavesTheItemItsKind) {
   conversionStores.formByFolderName["Contacts"] = "IPM.Note";
   auto folderClass = runtime::test::FakeFolderClass::Make();
   folderClass->With("Folder", Contacts());
-  itemClasses.classByFolderId[EntryIdOf(Contacts())] = Variant(ObjectPtr(folderClass));
+  itemClasses.classByFolderId[runtime::EntryIDOf(Contacts())] = Variant(ObjectPtr(folderClass));
   const Variant post = SavedIn(Contacts(), "IPM.Post", "Parameter post");
   forms.RemoveMessageForm(post, "");
   EXPECT_EQ(StoredClass(post), "IPM.Post");
@@ -117,10 +117,10 @@ TEST_F(MessageFormsTest, AFolderFormOfAnotherKindLeavesTheItemItsKind) {
 TEST_F(MessageFormsTest, AFormOfTheTargetClassIsRemovedAndSavedOnce) {
   const Variant item = SavedIn(Contacts(), "IPM.Contact", "Saved once");
   CarryForm(item, wholeForm);
-  auto message = store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)));
+  auto message = store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)));
   const auto before = message->Get(mapi::tags::PR_CHANGE_KEY)->Bin();
   forms.RemoveMessageForm(item, "IPM.Contact");
-  auto after = store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)));
+  auto after = store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)));
   EXPECT_NE(after->Get(mapi::tags::PR_CHANGE_KEY)->Bin(), before) << "saved";
   EXPECT_EQ(StoredForm(item), std::vector<std::int32_t>{});
   EXPECT_EQ(after->GetString(mapi::tags::PR_SUBJECT), "Saved once") << "the subject written back as it was";
@@ -129,7 +129,7 @@ TEST_F(MessageFormsTest, AFormOfTheTargetClassIsRemovedAndSavedOnce) {
 TEST_F(MessageFormsTest, AMessageWithoutASubjectKeepsItsRemovals) {
   const Variant item = SavedIn(Contacts(), "IPM.Contact", "Subject goes");
   CallMember(Utils(), "HrSetOneProp", {item, Variant(kPR_SUBJECT), Variant(), Variant(true)});
-  ASSERT_FALSE(store.profile->OpenMessage(mapi::FromHexId(EntryIdOf(item)))->Get(mapi::tags::PR_SUBJECT));
+  ASSERT_FALSE(store.profile->OpenMessage(mapi::FromHexId(runtime::EntryIDOf(item)))->Get(mapi::tags::PR_SUBJECT));
   CarryForm(item, {kFormPropStream, kFormStorage});
   forms.RemoveMessageForm(item, "IPM.Contact.Customer");
   EXPECT_EQ(StoredForm(item), std::vector<std::int32_t>{}) << "the removals are saved all the same";
@@ -139,7 +139,7 @@ TEST_F(MessageFormsTest, AMessageWithoutASubjectKeepsItsRemovals) {
 TEST_F(MessageFormsTest, ACdoMessageANeverSavedItemAndNothing) {
   const Variant item = SavedIn(Contacts(), "IPM.Contact", "Through CDO");
   CarryForm(item, {kFormPropStream, kFormStorage, kPageDirStream});
-  forms.RemoveMessageForm(CdoMessage(EntryIdOf(item)), "IPM.Contact");
+  forms.RemoveMessageForm(CdoMessage(runtime::EntryIDOf(item)), "IPM.Contact");
   EXPECT_EQ(StoredForm(item), std::vector<std::int32_t>{});
 
   const Variant unsaved = CallMember(GetMember(Contacts(), "Items"), "Add", {});

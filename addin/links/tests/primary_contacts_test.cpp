@@ -11,6 +11,7 @@
 
 #include "addin/links/client_primary_contacts.h"
 #include "addin/links/tests/association_items_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/ado/fields.h"
 #include "platform/automation/collection.h"
@@ -54,7 +55,7 @@ class PrimaryContactsTest : public AssociationItemsTest {
   Variant Company(const std::string& name, const std::vector<Variant>& people) {
     const Variant company = NewContact(companies, "", name);
     LetMember(company, "FullName", Variant(name));
-    for (const Variant& person : people) records.AddLinkByID(company, AssocTestEntryId(person));
+    for (const Variant& person : people) records.AddLinkByID(company, runtime::StoredEntryID(person));
     CallMember(company, "Save");
     return company;
   }
@@ -137,9 +138,9 @@ TEST_F(PrimaryContactsTest, AnItemLinkedToSeveralCompaniesListsTheirContactsWith
     EXPECT_EQ(list->Entries(), c.listed) << c.what;
     if (c.wrapped) {
       const std::string store = GetMember(contacts, "StoreID").ToString();
-      EXPECT_EQ(Keys(wrapper), (std::vector<std::string>{"Ann Lee;" + AssocTestEntryId(ann) + ";" + store,
-                                                         "Bob Ray;" + AssocTestEntryId(bob) + ";" + store,
-                                                         "Zoe Adams;" + AssocTestEntryId(zoe) + ";" + store}))
+      EXPECT_EQ(Keys(wrapper), (std::vector<std::string>{"Ann Lee;" + runtime::StoredEntryID(ann) + ";" + store,
+                                                         "Bob Ray;" + runtime::StoredEntryID(bob) + ";" + store,
+                                                         "Zoe Adams;" + runtime::StoredEntryID(zoe) + ";" + store}))
           << c.what;
     }
   }
@@ -152,7 +153,7 @@ TEST_F(PrimaryContactsTest, ANewItemIsLinkedToTheCompanyItsContactNames) {
   const Variant ann = Person("Ann", "Lee");
   const Variant bob = Person("Bob", "Ray");
   const Variant acme = Company("Acme", {ann, bob});
-  fields.WriteUserProperty(ann, "qvPrimaryCompanyEntryID", Variant(AssocTestEntryId(acme)));
+  fields.WriteUserProperty(ann, "qvPrimaryCompanyEntryID", Variant(runtime::StoredEntryID(acme)));
   CallMember(ann, "Save");
   const struct {
     const char* what;
@@ -182,8 +183,8 @@ TEST_F(PrimaryContactsTest, ANewItemTakesEveryAccountItsContactsName) {
   const Variant cat = Person("Cat", "Day");
   const Variant acme = Company("Acme", {ann, cat});
   const Variant beta = Company("Beta", {bob});
-  fields.WriteUserProperty(ann, "qvPrimaryCompanyEntryID", Variant(AssocTestEntryId(acme)));
-  fields.WriteUserProperty(bob, "qvPrimaryCompanyEntryID", Variant(AssocTestEntryId(beta)));
+  fields.WriteUserProperty(ann, "qvPrimaryCompanyEntryID", Variant(runtime::StoredEntryID(acme)));
+  fields.WriteUserProperty(bob, "qvPrimaryCompanyEntryID", Variant(runtime::StoredEntryID(beta)));
   CallMember(ann, "Save");
   CallMember(bob, "Save");
   const Variant task = TaskLinkedTo({ann, bob}, false);

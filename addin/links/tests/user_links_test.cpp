@@ -15,6 +15,7 @@
 #include "addin/links/client_user_links.h"
 #include "addin/links/link_records.h"
 #include "addin/links/test_support/links_session_fixture.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/error.h"
@@ -227,7 +228,6 @@ class UserLinksTest : public test::LinksSessionTest {
     associations.wrapper = Variant(w);
     return Variant(w);
   }
-  std::string EntryIdOf(const Variant& v) { return UsersTestText(v, "EntryID"); }
 
   folders::test::MadeFolderSet set;
   std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
@@ -326,8 +326,8 @@ TEST_F(UserLinksTest, TheCurrentUserIsFoundByAddressThenByName) {
     const Variant entry = users.GetCurrentUser(true, cache);
     EXPECT_EQ(UsersTestText(entry, "FullName"), c.found);
     EXPECT_EQ(lookup.asked, c.asked);
-    EXPECT_EQ(cache.userEntryId, EntryIdOf(entry));
-    EXPECT_EQ(cache.rootEntryId, EntryIdOf(FolderOf("")));
+    EXPECT_EQ(cache.userEntryId, runtime::StoredEntryID(entry));
+    EXPECT_EQ(cache.rootEntryId, runtime::StoredEntryID(FolderOf("")));
   }
   CurrentUserCache cache;
   me.smtp = "";
@@ -360,7 +360,7 @@ TEST_F(UserLinksTest, TheCurrentUsersEntryIsRememberedWhileItLiesInTheRootsStore
   users.GetCurrentUser(true, cache);
   users.GetCurrentUser(true, cache);
   EXPECT_EQ(lookup.asked.size(), 2u);
-  EXPECT_EQ(cache.rootEntryId, EntryIdOf(FolderOf(""))) << "the first root stays noted";
+  EXPECT_EQ(cache.rootEntryId, runtime::StoredEntryID(FolderOf(""))) << "the first root stays noted";
 }
 
 TEST_F(UserLinksTest, WithoutTheAddinNoCurrentUserIsKnown) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/parameters/folder_language.h"
+#include "addin/parameters/folder_language_table.h"
 #include "addin/parameters/frm_select_language.h"
 #include "addin/parameters/test_support/folder_language_test_support.h"
 #include "platform/forms/screen.h"

@@ -37,8 +37,6 @@
 namespace qv::session {
 namespace {
 
-bool ShippedIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 class ShippedAssociationTest : public test::StartedSessionTest {
  protected:
   Variant AssociationFolder() { return Variant(client->WrapFolder(set.Folder("Associations\\Contacts to Companies"))); }
@@ -60,7 +58,7 @@ TEST_F(ShippedAssociationTest, AContactAndACompanyAreJoinedInTheirAssociationFol
 
   const Variant r = Join(contact, company);
 
-  ASSERT_TRUE(ShippedIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
   EXPECT_EQ(State().ActivityState.Text(), "ImportMDB");
   const Variant folder = AssociationFolder();
   EXPECT_EQ(Count(folder), 1);
@@ -86,7 +84,7 @@ TEST_F(ShippedAssociationTest, TheSamePairIsJoinedAgainOrFoundAsTheParameterSays
   const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
   const Variant company = NewItem("Companies", "CompanyName", "Acme");
   const Variant first = Join(contact, company);
-  ASSERT_TRUE(ShippedIsSet(first));
+  ASSERT_TRUE(first.HoldsObject());
 
   // "Allow Duplicate Associations" is on by default: a second item.
   EXPECT_NE(Id(Join(company, contact)), Id(first));
@@ -103,7 +101,7 @@ TEST_F(ShippedAssociationTest, ATaskAndAContactAreLinkedDirectly) {
   const Variant task = NewItem("Tasks", "Subject", "Call Ann");
   const std::int32_t associations = Count(AssociationFolder());
 
-  EXPECT_FALSE(ShippedIsSet(Join(task, contact)));
+  EXPECT_FALSE(Join(task, contact).HoldsObject());
 
   const Variant links = GetMember(task, "Links");
   ASSERT_EQ(GetMember(links, "Count").ToLong(), 1);
@@ -116,7 +114,7 @@ TEST_F(ShippedAssociationTest, WithoutTheAssociatedItemNothingIsJoined) {
   const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
   State().ActivityState = Variant("ImportMDB");
 
-  EXPECT_FALSE(ShippedIsSet(Join(contact, Variant::Nothing())));
+  EXPECT_FALSE(Join(contact, Variant::Nothing()).HoldsObject());
 
   EXPECT_EQ(State().ActivityState.Text(), "ImportMDB");
   EXPECT_EQ(Count(AssociationFolder()), 0);
@@ -130,7 +128,7 @@ TEST_F(ShippedAssociationTest, AnAssociationFolderWhoseRightsRefuseNewItemsGetsN
   mapi::WriteAcl(*set.Folder("Associations\\Contacts to Companies"),
                  {{mapi::kAclDefaultMember, {}, "Default", mapi::rights::ReadAny | mapi::rights::Visible}});
 
-  EXPECT_FALSE(ShippedIsSet(Join(contact, company)));
+  EXPECT_FALSE(Join(contact, company).HoldsObject());
 
   EXPECT_EQ(Count(AssociationFolder()), 0);
   EXPECT_EQ(UserText(contact, "qvLinks"), "(none)");

@@ -21,8 +21,6 @@
 namespace qv::session {
 namespace {
 
-bool QueriesIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 // The items of one row of a pairing table: one of each side and a stranger
 // of the second side's folder.
 struct PairedItems {
@@ -54,7 +52,7 @@ class AssociationQueriesTest : public test::StartedSessionTest {
   // The EntryIDs of a Collection's client items, in order; "Nothing" for
   // Nothing.
   std::vector<std::string> Ids(const Variant& collection) {
-    if (!QueriesIsSet(collection)) return {"Nothing"};
+    if (!collection.HoldsObject()) return {"Nothing"};
     std::vector<std::string> out;
     for (long i = 1; i <= GetMember(collection, "Count").ToLong(); ++i) {
       out.push_back(Id(CallMember(collection, "Item", {Variant::Long(i)})));
@@ -67,7 +65,7 @@ class AssociationQueriesTest : public test::StartedSessionTest {
                                    const Variant& parent = Variant::Nothing()) {
     Variant asked = parent;
     const Variant found = CallMember(clientObject, "FindRelatedItems", {Variant(key), aliases, asked});
-    EXPECT_TRUE(QueriesIsSet(found));
+    EXPECT_TRUE(found.HoldsObject());
     std::vector<std::string> out;
     for (long i = 1; i <= GetMember(found, "Count").ToLong(); ++i) {
       const Variant message = CallMember(found, "Item", {Variant::Long(i)});
@@ -117,18 +115,18 @@ TEST_F(AssociationQueriesTest, EachPairingIsFoundFromEitherSideInItsAssociationF
     SCOPED_TRACE(std::string(c.aliasA) + " - " + c.aliasB);
     const auto [a, b, stranger] = Paired(c.aliasA, c.fieldA, c.aliasB, c.fieldB, ++n);
 
-    EXPECT_FALSE(QueriesIsSet(AssociationOf(a, b))) << "not joined yet";
+    EXPECT_FALSE(AssociationOf(a, b).HoldsObject()) << "not joined yet";
     const Variant joined = Join(a, b);
     const bool hasFolder = *c.associationAlias != '\0';
-    EXPECT_EQ(QueriesIsSet(joined), hasFolder);
+    EXPECT_EQ(joined.HoldsObject(), hasFolder);
 
     const Variant forward = AssociationOf(a, b);
     const Variant backward = AssociationOf(b, a);
     if (hasFolder) {
-      ASSERT_TRUE(QueriesIsSet(forward));
+      ASSERT_TRUE(forward.HoldsObject());
       EXPECT_EQ(AliasOf(forward), c.associationAlias);
       EXPECT_EQ(Id(forward), Id(joined));
-      ASSERT_TRUE(QueriesIsSet(backward));
+      ASSERT_TRUE(backward.HoldsObject());
       EXPECT_EQ(Id(backward), Id(joined));
       EXPECT_EQ(Ids(AssociationsOf(a, c.aliasB)), std::vector<std::string>{Id(joined)});
       EXPECT_EQ(Ids(AssociationsOf(b, c.associationAlias)), std::vector<std::string>{Id(joined)});
@@ -136,35 +134,35 @@ TEST_F(AssociationQueriesTest, EachPairingIsFoundFromEitherSideInItsAssociationF
       EXPECT_EQ(Ids(AssociationsOf(a, c.associationAlias)), std::vector<std::string>{Id(joined)});
       EXPECT_EQ(Ids(AssociationsOf(stranger, c.aliasA)), std::vector<std::string>{}) << "a stranger takes no part";
     } else {
-      EXPECT_FALSE(QueriesIsSet(forward));
-      EXPECT_FALSE(QueriesIsSet(backward));
+      EXPECT_FALSE(forward.HoldsObject());
+      EXPECT_FALSE(backward.HoldsObject());
       EXPECT_EQ(Ids(AssociationsOf(a, c.aliasB)), std::vector<std::string>{"Nothing"}) << "no pair class";
     }
-    EXPECT_FALSE(QueriesIsSet(AssociationOf(a, stranger))) << "another item of the same folder";
+    EXPECT_FALSE(AssociationOf(a, stranger).HoldsObject()) << "another item of the same folder";
   }
 }
 
 TEST_F(AssociationQueriesTest, AnItemOutsideTheFolderSetHasNoAssociationAndNothingIsSearched) {
   const Variant contact = NewItem("Contacts", "FullName", "Ann Lee");
   const Variant company = NewItem("Companies", "CompanyName", "Acme");
-  ASSERT_TRUE(QueriesIsSet(Join(contact, company)));
+  ASSERT_TRUE(Join(contact, company).HoldsObject());
   // The client's own Contacts folder has no alias.
   const Variant outside = client->App()->CreateItem(outlook::olContactItem);
   LetMember(outside, "FullName", Variant("Bo Outside"));
   CallMember(outside, "Save");
   ASSERT_EQ(AliasOf(outside), "");
 
-  EXPECT_FALSE(QueriesIsSet(AssociationOf(outside, company)));
-  EXPECT_FALSE(QueriesIsSet(AssociationOf(contact, outside)));
+  EXPECT_FALSE(AssociationOf(outside, company).HoldsObject());
+  EXPECT_FALSE(AssociationOf(contact, outside).HoldsObject());
   EXPECT_EQ(Ids(AssociationsOf(outside, "Companies")), std::vector<std::string>{"Nothing"});
 }
 
 TEST_F(AssociationQueriesTest, AFailingLookupShowsTheStandardReportAndAnswersNothing) {
   const Variant company = NewItem("Companies", "CompanyName", "Acme");
   env.User().ExpectBox("GetAssociationItem - *").Answer(1);
-  EXPECT_FALSE(QueriesIsSet(AssociationOf(Variant("no item"), company)));
+  EXPECT_FALSE(AssociationOf(Variant("no item"), company).HoldsObject());
   env.User().ExpectBox("GetItemAssociations - *").Answer(1);
-  EXPECT_FALSE(QueriesIsSet(AssociationsOf(Variant("no item"), "Companies")));
+  EXPECT_FALSE(AssociationsOf(Variant("no item"), "Companies").HoldsObject());
   EXPECT_EQ(env.User().BoxTexts().size(), 2u);
 }
 
@@ -176,7 +174,7 @@ TEST_F(AssociationQueriesTest, AnItemsAssociationsListItsAssociatingSideFirstAnd
   // second.
   const Variant first = Join(bob, ann);
   const Variant second = Join(ann, cy);
-  ASSERT_TRUE(QueriesIsSet(first) && QueriesIsSet(second));
+  ASSERT_TRUE(first.HoldsObject() && second.HoldsObject());
   ASSERT_EQ(GetMember(first, "FileAs").ToString(), "Bob Ray to Ann Lee");
 
   EXPECT_EQ(Ids(AssociationsOf(ann, "Associations Contacts to Contacts")), (std::vector<std::string>{Id(second), Id(first)}));
@@ -295,7 +293,7 @@ TEST_F(AssociationQueriesTest, TheItemsAnAssociationItemJoinsAreRelatedTooAndEac
   const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
   const Variant acme = NewItem("Companies", "CompanyName", "Acme");
   const Variant r = Join(ann, acme);
-  ASSERT_TRUE(QueriesIsSet(r));
+  ASSERT_TRUE(r.HoldsObject());
 
   // Ann links the association item; it joins Ann and Acme.
   EXPECT_EQ(Related(Key(ann), Aliases({Variant("Associations Contacts to Companies")}), ann),
@@ -343,7 +341,7 @@ TEST_F(AssociationQueriesUnderAnotherPrefixTest, TheAssociationItemsTheAddinMade
     SCOPED_TRACE(std::string(c.aliasA) + " - " + c.aliasB);
     const auto [a, b, stranger] = Paired(c.aliasA, c.fieldA, c.aliasB, c.fieldB, ++n);
     const Variant joined = Join(a, b);
-    ASSERT_TRUE(QueriesIsSet(joined));
+    ASSERT_TRUE(joined.HoldsObject());
     // Joined under the fixed names, whichever side the folder puts first.
     ASSERT_EQ((std::set<std::string>{UserText(joined, "qvAssociatingSearchKey"),
                                      UserText(joined, "qvAssociatedSearchKey")}),
@@ -353,14 +351,14 @@ TEST_F(AssociationQueriesUnderAnotherPrefixTest, TheAssociationItemsTheAddinMade
 
     const Variant forward = AssociationOf(a, b);
     const Variant backward = AssociationOf(b, a);
-    ASSERT_TRUE(QueriesIsSet(forward));
-    ASSERT_TRUE(QueriesIsSet(backward));
+    ASSERT_TRUE(forward.HoldsObject());
+    ASSERT_TRUE(backward.HoldsObject());
     EXPECT_EQ(Id(forward), Id(joined));
     EXPECT_EQ(Id(backward), Id(joined));
     EXPECT_EQ(Ids(AssociationsOf(a, c.aliasB)), std::vector<std::string>{Id(joined)});
     EXPECT_EQ(Ids(AssociationsOf(b, c.aliasA)), std::vector<std::string>{Id(joined)});
     EXPECT_EQ(Ids(AssociationsOf(b, c.associationAlias)), std::vector<std::string>{Id(joined)});
-    EXPECT_FALSE(QueriesIsSet(AssociationOf(a, stranger)));
+    EXPECT_FALSE(AssociationOf(a, stranger).HoldsObject());
   }
 }
 

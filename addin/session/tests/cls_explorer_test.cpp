@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -30,7 +31,6 @@ using runtime::test::FakePtr;
 using testing::DefaultCloseLog;
 using testing::ExplorerFoldersFake;
 using testing::ExplorerParametersFake;
-using testing::FolderIdOf;
 using testing::WindowBarsFake;
 
 // ----- the wrapper over the client's explorers ---------------------------------
@@ -73,7 +73,7 @@ class ExplorerWrapperTest : public outlook::testing::ClientTest {
     Variant ns = CallMember(objects.Application, "GetNamespace", {Variant("MAPI")});
     return CallMember(ns, "GetDefaultFolder", {Variant::Long(which)});
   }
-  std::string IdOf(std::int32_t which) { return FolderIdOf(FolderVariant(which)); }
+  std::string IdOf(std::int32_t which) { return runtime::EntryIDOf(FolderVariant(which)); }
   // A window opened as the start-up opens its windows: wrapper and toolbar.
   // The start-up starts the registration of later windows (clsExplorers)
   // once the starting window exists.
@@ -173,7 +173,7 @@ TEST_F(ExplorerWrapperTest, SwitchingTwiceToOneFolderDoesTheToolbarWorkOnce) {
   explorer->SetCurrentFolder(Folder(outlook::olFolderInbox));
   EXPECT_EQ(bars.faces.size(), 3u) << "back and forth does the work each time";
   EXPECT_EQ(bars.builds, 1) << "the start-up built the toolbar already";
-  EXPECT_EQ(FolderIdOf(WrapperAt(1)->LastFolder()), IdOf(outlook::olFolderInbox));
+  EXPECT_EQ(runtime::EntryIDOf(WrapperAt(1)->LastFolder()), IdOf(outlook::olFolderInbox));
 }
 
 // How the folder-set switch button and the New button end after a switch.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/translator.h"
 #include "addin/session/cls_explorer.h"
@@ -23,8 +24,6 @@ namespace qv::session::testing {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-inline std::string FolderIdOf(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
 
 class WindowBarsFake : public ExplorerWindowBars {
  public:
@@ -85,7 +84,7 @@ class WindowBarsFake : public ExplorerWindowBars {
     return false;
   }
   void SetFace(const Variant&, const std::string& messageClass, const Variant& folder) override {
-    faces.push_back({messageClass, FolderIdOf(folder)});
+    faces.push_back({messageClass, runtime::EntryIDOf(folder)});
   }
 
  private:
@@ -113,32 +112,32 @@ class ExplorerFoldersFake : public ExplorerFolders, public runtime::FolderAliase
   int rootLookups = 0;
 
   bool IsPublicStore(const Variant& folder) override {
-    if (failingPublicTests.count(FolderIdOf(folder))) Raise(err::ObjectRequired, "IsPublicStore");
-    return publicIds.count(FolderIdOf(folder)) > 0;
+    if (failingPublicTests.count(runtime::EntryIDOf(folder))) Raise(err::ObjectRequired, "IsPublicStore");
+    return publicIds.count(runtime::EntryIDOf(folder)) > 0;
   }
-  bool IsPSTstore(const Variant& folder) override { return pstIds.count(FolderIdOf(folder)) > 0; }
-  bool IsMailboxStore(const Variant& folder) override { return mailboxIds.count(FolderIdOf(folder)) > 0; }
+  bool IsPSTstore(const Variant& folder) override { return pstIds.count(runtime::EntryIDOf(folder)) > 0; }
+  bool IsMailboxStore(const Variant& folder) override { return mailboxIds.count(runtime::EntryIDOf(folder)) > 0; }
   std::string PublicFoldersPath() override { return publicTop; }
   std::string AllPublicFoldersPath() override { return allPublic; }
   std::string FavoritesFoldersPath() override { return favorites; }
   Variant QvRootFromSubFolder(const Variant& folder) override {
     ++rootLookups;
-    auto it = roots.find(FolderIdOf(folder));
+    auto it = roots.find(runtime::EntryIDOf(folder));
     return it == roots.end() ? Variant::Nothing() : it->second;
   }
   bool IsSessionRoot(const Variant& root) override {
-    return FolderIdOf(root) == FolderIdOf(sessionRoot);
+    return runtime::EntryIDOf(root) == runtime::EntryIDOf(sessionRoot);
   }
   std::string GetAliasByFolder(const Variant& folder) override {
-    auto it = aliases.find(FolderIdOf(folder));
+    auto it = aliases.find(runtime::EntryIDOf(folder));
     return it == aliases.end() ? std::string() : it->second;
   }
   std::optional<ExplorerFolderDescription> FolderClassByFolder(const Variant& folder) override {
-    auto it = descriptions.find(FolderIdOf(folder));
+    auto it = descriptions.find(runtime::EntryIDOf(folder));
     if (it == descriptions.end()) return std::nullopt;
     return it->second;
   }
-  bool MessageCanCreate(const Variant& folder) override { return creatable.count(FolderIdOf(folder)) > 0; }
+  bool MessageCanCreate(const Variant& folder) override { return creatable.count(runtime::EntryIDOf(folder)) > 0; }
   Variant FolderByAlias(const std::string& alias) override {
     auto it = byAlias.find(alias);
     return it == byAlias.end() ? Variant::Nothing() : it->second;

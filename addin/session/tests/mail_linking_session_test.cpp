@@ -31,8 +31,6 @@
 namespace qv::session {
 namespace {
 
-bool MailSessionIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
-
 struct MailRecipientRow {
   std::string name;
   std::string address;
@@ -163,7 +161,7 @@ TEST_P(IncomingLinkingTest, LinksOrMarksTheMailAsItsModeAndStateSay) {
   EXPECT_TRUE(GetMember(mail, "Saved").ToBool());
   if (row.linked) {
     const Variant stored = CallMember(GetMember(mail, "UserProperties"), "Find", {Variant("qvLinks")});
-    ASSERT_TRUE(MailSessionIsSet(stored)) << "the link fields are written";
+    ASSERT_TRUE(stored.HoldsObject()) << "the link fields are written";
     EXPECT_NE(GetMember(stored, "Value").ToString().find(
                   CallMember(clientObject, "GetSearchKey",
                              {CallMember(clientObject, "FindContactByEMailAddress",
@@ -333,7 +331,7 @@ TEST_F(MailLinkingSessionTest, ABillingInformationNamingAnItemElsewhereDeletesNo
     Filing().CopyEmailToPublicFolder(mail);
     EXPECT_EQ(FiledCopies(subject).size(), 1u);
     const Variant again = CallMember(clientObject, "GetItemFromID", {Variant(victimId)});
-    ASSERT_TRUE(MailSessionIsSet(again)) << subject;
+    ASSERT_TRUE(again.HoldsObject()) << subject;
     EXPECT_EQ(GetMember(GetMember(again, "Parent"), "Name").ToString(), "Contacts") << subject;
   }
 }

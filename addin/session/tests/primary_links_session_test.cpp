@@ -36,8 +36,6 @@
 namespace qv::session {
 namespace {
 
-bool ShippedPrimaryIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 class ShippedPrimaryLinksTest : public test::StartedSessionTest {
  protected:
   // A contact of the Contacts folder naming the company by a stale EntryID
@@ -58,7 +56,7 @@ class ShippedPrimaryLinksTest : public test::StartedSessionTest {
     return ids;
   }
   static std::string Id(const Variant& item) {
-    return ShippedPrimaryIsSet(item) ? GetMember(item, "EntryID").ToString() : std::string("<none>");
+    return item.HoldsObject() ? GetMember(item, "EntryID").ToString() : std::string("<none>");
   }
   static std::int32_t LinkCount(const Variant& item) {
     return GetMember(GetMember(item, "Links"), "Count").ToLong();
@@ -72,7 +70,7 @@ TEST_F(ShippedPrimaryLinksTest, AStaleCompanyEntryIdIsFoundBySearchKeyAndPutRigh
   const Variant contact = ContactOf(company, "00000000AB12CD34EF5600000000000000000000");
 
   const Variant keys = PrimaryKeys(contact);
-  ASSERT_TRUE(ShippedPrimaryIsSet(keys));
+  ASSERT_TRUE(keys.HoldsObject());
   ASSERT_GE(GetMember(keys, "Count").ToLong(), 1);
   for (const auto& id : Ids(keys)) EXPECT_EQ(id, Id(company));
   EXPECT_EQ(Id(CallMember(keys, "Item", {Variant("qvPrimaryCompanySearchKey")})), Id(company));
@@ -100,7 +98,7 @@ TEST_F(ShippedPrimaryLinksTest, AnItemIsLinkedToEveryPrimaryItemOnce) {
 TEST_F(ShippedPrimaryLinksTest, AnItemWithoutPrimaryKeysGivesAnEmptyCollection) {
   const Variant meeting = NewItem("Appointments", "Subject", "Review");
   const Variant keys = PrimaryKeys(meeting);
-  ASSERT_TRUE(ShippedPrimaryIsSet(keys));
+  ASSERT_TRUE(keys.HoldsObject());
   EXPECT_EQ(GetMember(keys, "Count").ToLong(), 0);
   CallMember(clientObject, "AddPrimaryLinks", {meeting, meeting});
   EXPECT_EQ(LinkCount(meeting), 0);
@@ -112,11 +110,10 @@ TEST_F(ShippedPrimaryLinksTest, AnOutlookLinkEntryIsReadByItsIndex) {
   CallMember(GetMember(meeting, "Links"), "Add", {company});
   EXPECT_EQ(Id(CallMember(clientObject, "GetLinkItemByIndex", {meeting, Variant::Long(1)})), Id(company));
   for (std::int32_t index : {0, 2, -1}) {
-    EXPECT_FALSE(ShippedPrimaryIsSet(CallMember(clientObject, "GetLinkItemByIndex", {meeting, Variant::Long(index)})))
+    EXPECT_FALSE(CallMember(clientObject, "GetLinkItemByIndex", {meeting, Variant::Long(index)}).HoldsObject())
         << index;
   }
-  EXPECT_FALSE(
-      ShippedPrimaryIsSet(CallMember(clientObject, "GetLinkItemByIndex", {Variant::Nothing(), Variant::Long(1)})));
+  EXPECT_FALSE(CallMember(clientObject, "GetLinkItemByIndex", {Variant::Nothing(), Variant::Long(1)}).HoldsObject());
 }
 
 }  // namespace

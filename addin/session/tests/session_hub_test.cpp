@@ -46,8 +46,6 @@
 namespace qv::session {
 namespace {
 
-bool HubIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 class HubSessionTest : public qv::testing::EnvironmentTest {
  protected:
   void SetUp() override {
@@ -142,18 +140,18 @@ TEST_F(HubSessionTest, TheMapiLogonStartsTheSessionOverTheRememberedFolderSet) {
   ASSERT_NE(folders, nullptr);
   EXPECT_EQ(GetMember(folders->QuorvelFolder(), "EntryID").ToString(), mapi::ToHex(set.root->EntryId()));
   Variant published = Published();
-  ASSERT_TRUE(HubIsSet(published));
+  ASSERT_TRUE(published.HoldsObject());
   EXPECT_EQ(GetMember(CallMember(published, "GetFolderByAlias", {Variant("Users")}), "EntryID").ToString(),
             mapi::ToHex(set.Folder("System\\Users")->EntryId()))
       << "the folder set is loaded";
 
   const HubState& hooks = connect.Hub()->State();
-  EXPECT_TRUE(HubIsSet(hooks.inspectors) && hooks.inspectorsSink.Connected());
-  EXPECT_TRUE(HubIsSet(hooks.inboxItems) && hooks.inboxSink.Connected());
-  EXPECT_TRUE(HubIsSet(hooks.hookedNameSpace) && hooks.nameSpaceSink.Connected());
+  EXPECT_TRUE(hooks.inspectors.HoldsObject() && hooks.inspectorsSink.Connected());
+  EXPECT_TRUE(hooks.inboxItems.HoldsObject() && hooks.inboxSink.Connected());
+  EXPECT_TRUE(hooks.hookedNameSpace.HoldsObject() && hooks.nameSpaceSink.Connected());
   EXPECT_TRUE(hooks.explorersSink.Connected());
   EXPECT_EQ(hooks.defaultExplorer.AsObject(), ObjectPtr(explorer));
-  EXPECT_TRUE(HubIsSet(GetMember(hooks.openItems, "Fields"))) << "the open-items ID recordset";
+  EXPECT_TRUE(GetMember(hooks.openItems, "Fields").HoldsObject()) << "the open-items ID recordset";
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRun), "Yes");
 }
 
@@ -337,7 +335,7 @@ TEST_F(HubSessionTest, NoRootChosenClosesTheSession) {
   EXPECT_EQ(Outcome(), StartupOutcome::NotStarted);
   EXPECT_FALSE(Objects().SessionStarted);
   EXPECT_TRUE(env.User().Boxes().empty());
-  EXPECT_FALSE(HubIsSet(Published())) << "the closed session withdrew ClientObject";
+  EXPECT_FALSE(Published().HoldsObject()) << "the closed session withdrew ClientObject";
   EXPECT_EQ(Objects().CDO, nullptr) << "CDO logged off and released";
   EXPECT_EQ(Objects().General, nullptr);
   EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
@@ -354,7 +352,7 @@ TEST_F(HubSessionTest, CancelInTheStatusWindowBeforeTheFoldersStartClosesTheSess
   EXPECT_EQ(Outcome(), StartupOutcome::NotStarted);
   EXPECT_FALSE(Objects().SessionStarted);
   EXPECT_EQ(connect.Hub()->QvFolders(), nullptr) << "the folders never started";
-  EXPECT_FALSE(HubIsSet(Published()));
+  EXPECT_FALSE(Published().HoldsObject());
 }
 
 TEST_F(HubSessionTest, QuitDropsTheHubAndUnderVersion10AsksTheClientToQuit) {
@@ -416,7 +414,7 @@ TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
   EXPECT_EQ(GetMember(CallMember(bars, "Item", {Variant("Quorvel Other")}), "Name").ToString(), "Quorvel Other");
   EXPECT_THROW(CallMember(bars, "Item", {Variant("Quorvel")}), AutomationError);
   EXPECT_FALSE(connect.Session()->Tracer().LoggingOn);
-  EXPECT_FALSE(HubIsSet(Published()));
+  EXPECT_FALSE(Published().HoldsObject());
   EXPECT_EQ(Objects().CDO, nullptr);
   EXPECT_EQ(Objects().General, nullptr);
   EXPECT_EQ(connect.Hub()->QvFolders(), nullptr);
@@ -425,7 +423,7 @@ TEST_F(HubSessionTest, CloseQVReleasesTheSessionAndAsksForUnsavedItemWindows) {
   EXPECT_FALSE(hooks.inboxSink.Connected());
   EXPECT_FALSE(hooks.nameSpaceSink.Connected());
   EXPECT_FALSE(hooks.explorersSink.Connected());
-  EXPECT_FALSE(HubIsSet(hooks.nameSpace));
+  EXPECT_FALSE(hooks.nameSpace.HoldsObject());
   EXPECT_FALSE(Services().parts.shell.ExplorerListExists());
   EXPECT_FALSE(Services().parts.status.Loaded());
   EXPECT_TRUE(Objects().SessionStarted) << "the flags keep their values";
@@ -444,7 +442,7 @@ TEST_F(HubSessionTest, CloseQVKeepsAnItemWindowTheUserKeeps) {
   connect.Hub()->CloseQV();
   EXPECT_EQ(client->InspectorList()->Count(), 1) << "Cancel keeps the window and what was typed";
   EXPECT_EQ(GetMember(kept, "JobTitle").ToString(), "Changed");
-  EXPECT_FALSE(HubIsSet(Published()));
+  EXPECT_FALSE(Published().HoldsObject());
 }
 
 // A second folder set beside the first: an item of it offers to switch.
@@ -505,7 +503,7 @@ TEST_F(HubSwitchTest, AnItemOfAnotherSetSwitchesTheSessionWhenTheUserAgrees) {
             mapi::ToHex(other.root->EntryId()));
   EXPECT_EQ(shell::ReadSetting(shell::kStartupSection, shell::setting::kRootFolder), mapi::ToHex(other.root->EntryId()))
       << "the next start opens it";
-  EXPECT_FALSE(HubIsSet(connect.Hub()->QvFolders()->Switch2QvFolder())) << "the switch target is cleared";
+  EXPECT_FALSE(connect.Hub()->QvFolders()->Switch2QvFolder().HoldsObject()) << "the switch target is cleared";
   EXPECT_FALSE(Services().parts.status.Loaded());
   EXPECT_EQ(GetMember(CallMember(Published(), "GetFolderByAlias", {Variant("Users")}), "EntryID").ToString(),
             mapi::ToHex(other.Folder("System\\Users")->EntryId()))

@@ -36,8 +36,6 @@
 namespace qv::session {
 namespace {
 
-bool ShippedUsersIsSet(const Variant& v) { return v.IsObject() && !v.IsNothing(); }
-
 class ShippedUserLinksTest : public test::StartedSessionTest {
  protected:
   // The store builder's user ("Alice Example", alice@quorvel.test) as an
@@ -49,7 +47,7 @@ class ShippedUserLinksTest : public test::StartedSessionTest {
     return entry;
   }
   static std::string Id(const Variant& item) {
-    return ShippedUsersIsSet(item) ? GetMember(item, "EntryID").ToString() : std::string("<none>");
+    return item.HoldsObject() ? GetMember(item, "EntryID").ToString() : std::string("<none>");
   }
   static std::int32_t LinkCount(const Variant& item) {
     return GetMember(GetMember(item, "Links"), "Count").ToLong();

@@ -46,7 +46,7 @@ class WizardServicesTest : public stores::test::StoreSessionTest {
     LogOn();
   }
   std::string IdOf(const Variant& folder) {
-    return stores::IsSet(folder) ? GetMember(folder, "EntryID").ToString() : std::string("(nothing)");
+    return folder.HoldsObject() ? GetMember(folder, "EntryID").ToString() : std::string("(nothing)");
   }
   std::string IdOf(const mapi::FolderPtr& folder) { return mapi::ToHex(folder->EntryId()); }
 

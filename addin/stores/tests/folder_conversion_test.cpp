@@ -9,6 +9,7 @@
 #include "addin/stores/session_reads.h"
 #include "addin/stores/store_folders.h"
 #include "addin/stores/test_support/store_session_fixture.h"
+#include "platform/automation/progid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"

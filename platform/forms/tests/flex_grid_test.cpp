@@ -1,15 +1,15 @@
-// The flex grid: a recordset copied into its cells, its shape, the current
-// cell, band 0's header captions and widths, and its members by name.
+// The flex grid: its shape, the current cell, band 0's header captions and
+// widths, and its members by name. A recordset bound to it is tested with the
+// recordsets (platform/ado/tests/flex_grid_binding_test.cpp).
 #include "platform/forms/flex_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ado/fields.h"
-#include "platform/ado/recordset.h"
 #include "platform/automation/try.h"
 #include "platform/forms/form_page.h"
 
@@ -18,41 +18,9 @@ namespace {
 
 class FlexGridTest : public ::testing::Test {
  protected:
-  // Two fields, the rows given (a Null value in a row stays an empty cell).
-  std::shared_ptr<ado::Recordset> Rows(const std::vector<std::pair<Variant, Variant>>& rows) {
-    auto rs = ado::Recordset::Create();
-    rs->Fields().Append("Field", ado::adVarChar, 120, ado::adFldIsNullable);
-    rs->Fields().Append("Count", ado::adInteger);
-    rs->Open();
-    for (const auto& [field, count] : rows) {
-      rs->AddNew();
-      rs->SetValue(0, field);
-      rs->SetValue(1, count);
-      rs->Update();
-    }
-    return rs;
-  }
   std::shared_ptr<FormPage> page = std::make_shared<FormPage>("Message");
   std::shared_ptr<FlexGrid> grid = page->Add<FlexGrid>("grdChanges");
 };
-
-TEST_F(FlexGridTest, ABoundRecordsetFillsRowZeroWithItsFieldsAndTheRowsBelowWithItsRecords) {
-  auto rs = Rows({{Variant("Email1Address"), Variant::Long(3)}, {Variant::Null(), Variant::Long(7)}});
-  grid->Set("DataSource", Variant(ObjectPtr(rs)));
-  EXPECT_EQ(grid->Rows(), 3);
-  EXPECT_EQ(grid->Cols(), 2);
-  const std::vector<std::vector<std::string>> expected{{"Field", "Count"}, {"Email1Address", "3"}, {"", "7"}};
-  for (long r = 0; r < 3; ++r) {
-    for (long c = 0; c < 2; ++c) EXPECT_EQ(grid->TextMatrix(r, c), expected[r][c]) << r << "," << c;
-  }
-  EXPECT_EQ(grid->Get("DataSource").AsObject(), ObjectPtr(rs));
-}
-
-TEST_F(FlexGridTest, AnEmptyRecordsetLeavesOnlyTheHeaderRow) {
-  grid->SetDataSource(Variant(ObjectPtr(Rows({}))));
-  EXPECT_EQ(grid->Rows(), 1);
-  EXPECT_EQ(grid->ColHeaderCaption(0, 1), "Count");
-}
 
 TEST_F(FlexGridTest, AnObjectThatIsNoRecordsetLeavesTheGridAsItWas) {
   grid->SetTextMatrix(1, 1, "kept");
@@ -60,20 +28,6 @@ TEST_F(FlexGridTest, AnObjectThatIsNoRecordsetLeavesTheGridAsItWas) {
   EXPECT_NE(ErrorNumberOf([&] { grid->SetDataSource(Variant(ObjectPtr(notRows))); }), 0);
   EXPECT_EQ(grid->TextMatrix(1, 1), "kept");
   EXPECT_TRUE(grid->DataSource().IsNothing());
-}
-
-TEST_F(FlexGridTest, UnbindingKeepsTheCellsAndClearStructureEmptiesThemAndTheLayout) {
-  grid->SetDataSource(Variant(ObjectPtr(Rows({{Variant("Subject"), Variant::Long(1)}}))));
-  grid->SetColWidth(1, 900);
-  grid->SetColHeader(0, true);
-  grid->SetDataSource(Variant::Nothing());
-  EXPECT_TRUE(grid->DataSource().IsNothing());
-  EXPECT_EQ(grid->TextMatrix(1, 0), "Subject");
-  grid->ClearStructure();
-  EXPECT_EQ(grid->TextMatrix(1, 0), "");
-  EXPECT_EQ(grid->ColWidth(1), -1);
-  EXPECT_FALSE(grid->ColHeader(0));
-  EXPECT_EQ(grid->Rows(), 2);
 }
 
 TEST_F(FlexGridTest, ReshapingKeepsTheCellsThatStayAndTheCurrentCellInside) {
