@@ -1,5 +1,6 @@
 #include "platform/script/lexer.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -69,7 +70,7 @@ class Lexer {
                  (c == '.' && pos_ + 1 < s_.size() && IsDigit(static_cast<unsigned char>(s_[pos_ + 1])) &&
                   !AfterNameOrParen())) {
         Number(t);
-      } else if (c == '&' && !AfterValue() && pos_ + 1 < s_.size() &&
+      } else if (c == '&' && (!AfterValue() || RadixArgumentAhead()) && pos_ + 1 < s_.size() &&
                  (s_[pos_ + 1] == 'h' || s_[pos_ + 1] == 'H' || s_[pos_ + 1] == 'o' || s_[pos_ + 1] == 'O' ||
                   IsDigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
         RadixNumber(t);
@@ -107,6 +108,39 @@ class Lexer {
     if (last.type == Tok::Name || last.type == Tok::Literal || last.IsSymbol(")")) return true;
     return last.type == Tok::Keyword && (last.lower == "true" || last.lower == "false" || last.lower == "empty" ||
                                          last.lower == "null" || last.lower == "nothing" || last.lower == "me");
+  }
+
+  // `m.Fields.Add &H6800001E, "x"`: after the name a statement calls, and a
+  // blank, "&H" (or "&O") glued to a whole number of its radix is the call's
+  // first argument, not a concatenation. Inside an expression ("s = s &h1")
+  // and before a longer name ("Add &Hex(1)") it stays a concatenation.
+  bool RadixArgumentAhead() const {
+    if (out_.empty() || out_.back().type != Tok::Name || pos_ == 0 || !IsBlank(s_[pos_ - 1])) return false;
+    if (!AfterCalledName()) return false;
+    std::size_t p = pos_ + 1;
+    if (p >= s_.size()) return false;
+    const char radix = s_[p];
+    const bool hex = radix == 'h' || radix == 'H';
+    if (!hex && radix != 'o' && radix != 'O') return false;
+    std::size_t digits = 0;
+    for (++p; p < s_.size(); ++p, ++digits) {
+      const auto d = static_cast<unsigned char>(s_[p]);
+      if (!(hex ? std::isxdigit(d) != 0 : (d >= '0' && d <= '7'))) break;
+    }
+    if (digits == 0) return false;
+    if (p < s_.size() && (s_[p] == '&' || s_[p] == '%')) ++p;
+    return p >= s_.size() || !IsNameChar(static_cast<unsigned char>(s_[p]));
+  }
+
+  // Whether the tokens so far end with the name chain a statement starts
+  // with (`Take`, `m.Fields.Add`).
+  bool AfterCalledName() const {
+    std::size_t i = out_.size();
+    while (i > 0 && (out_[i - 1].type == Tok::Name || out_[i - 1].IsSymbol("."))) --i;
+    if (i == 0) return true;
+    const Token& before = out_[i - 1];
+    return before.type == Tok::NewLine || before.type == Tok::Colon ||
+           (before.type == Tok::Keyword && (before.lower == "then" || before.lower == "else" || before.lower == "call"));
   }
 
   // A "." right after a name or ")" is member access, not a number.

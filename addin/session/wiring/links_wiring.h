@@ -93,8 +93,7 @@ struct LinksWiring {
   SessionContactLookup contactLookup{{core.tracer, core.objects, core.boxes, core.statusWindow, core.statusModule,
                                       core.translator, parameters.loaded, folders.folderModel, folders.folderAliases,
                                       stores.storeFolders, stores.storeClasses, stores.folderValues, stores.valueCache,
-                                      stores.addressBook, keyFields, identity, parameters.userAddress,
-                                      itemLookup}};
+                                      stores.addressBook, keyFields, identity, parameters.userAddress, itemLookup}};
   SessionKeySearchShell keySearchShellServer{shell.shell, contactLookup};
   // The copying of the folder classes' field lists (over item field access,
   // the safe items and the address book), and ClientObject's
@@ -106,13 +105,11 @@ struct LinksWiring {
   ::qv::links::ClientFieldCopy fieldListMembers{fieldListWriters};
   // The links' records, key fields and contact linking, one of each for the
   // session.
-  SessionLinks sessionLinks{{core.tracer,           core.objects,          core.state,
-                             runtime.events,        core.boxes,            core.statusWindow,
-                             runtime.fields,        identity,              inspectors.openItems,
-                             folders.folderModel,   folders.folderClasses, folders.folderAliases,
-                             folders.folderAliases, stores.routingFolderHelpers, stores.storeFolders.conversion,
-                             fieldListWriters,      stores.store,          shell.prefix,
-                             keyFields,             itemLookup}};
+  SessionLinks sessionLinks{{core.tracer, core.objects, core.state, runtime.events, core.boxes, core.statusWindow,
+                             runtime.fields, identity, inspectors.openItems, folders.folderModel,
+                             folders.folderClasses, folders.folderAliases, folders.folderAliases,
+                             stores.routingFolderHelpers, stores.storeFolders.conversion, fieldListWriters,
+                             stores.store, shell.prefix, keyFields, itemLookup}};
   // The field mappings the parameter loader builds from the posts of
   // "Field Mappings".
   ::qv::links::ItemFieldMappingPosts fieldMappingPosts{runtime.fields, shell.prefix, stores.storeFolders};

@@ -53,6 +53,23 @@ Function Main()
   MsgBox greeting
   Main = "done"
 End Function)", {}, "done", "top\nhi\n"},
+    {"AHexOrOctalNumberAfterACallsNameIsItsArgument", R"(
+Dim got
+Sub Take(v, w)
+  got = got & TypeName(v) & ":" & v & "," & w & " "
+End Sub
+Function Main()
+  Dim h1, s
+  h1 = "y"
+  Take &H6800001E, "x"
+  Take &O17, "o"
+  If True Then Take &HF, "then"
+  s = "a"
+  s = s &h1
+  s = s & Hex(255)
+  s = s &Hex(10)
+  Main = got & s
+End Function)", {}, "Long:1744830494,x Integer:15,o Integer:15,then ayFFA"},
     {"ProceduresAreKnownBeforeTheirDefinition", R"(
 MsgBox Twice(4)
 Function Twice(n)
