@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "addin/commandbars/tab_pages.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
-#include "platform/outlook/constants.h"
 #include "platform/forms/form_page.h"
+#include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
@@ -45,7 +46,7 @@ class FakeTabNeighbours : public TabPageNeighbours,
     const auto found = classes.find(alias2.empty() ? alias1 : alias1 + "|" + alias2);
     if (found == classes.end()) return Variant::Nothing();
     std::vector<Variant> joined(found->second.associations.begin(), found->second.associations.end());
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("FolderAlias", Variant(found->second.alias))
         .With("Folder", found->second.folder)
         .With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
