@@ -31,6 +31,16 @@ fresh_if_other_compiler() {
 # edit recompiles little; CI sets 0, one batch a target, the cheapest whole
 # build and the strictest check that file-local names do not clash).
 common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
+# The test programs each hold most of the system (up to 250 MB with the
+# sanitizers' code): lld links them in about half of GNU ld's CPU time
+# (docs/build.md). tools/deps.sh installs it.
+if command -v ld.lld >/dev/null; then
+  common+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+# QUORVEL_CMAKE_ARGS: more cmake arguments, last, to try a variant of the
+# build (tools/ci_cost.sh --cmake).
+read -r -a extra <<<"${QUORVEL_CMAKE_ARGS:-}"
+common+=("${extra[@]}")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
   fresh_if_other_compiler "$BUILD_DIR"
