@@ -51,6 +51,11 @@ function(quorvel_tests)
     string(TOUPPER "${Q_PROGRAM}" upper)
     list(APPEND properties ENVIRONMENT_MODIFICATION "QUORVEL_PROGRAM_${upper}=set:$<TARGET_FILE:${Q_PROGRAM}>")
   endif()
+  # CTest starts the costliest tests first when it has no timings of its own
+  # yet (a fresh clone, as CI has): a program's number of test files stands
+  # for its cost, so the longest programs do not start last and run alone.
+  list(LENGTH Q_SOURCES cost)
+  list(APPEND properties COST ${cost})
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
     # program once, all its tests together, instead of one process per test.

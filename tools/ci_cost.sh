@@ -16,11 +16,13 @@
 #   --keep        keep the clones, their logs and the cache
 #   --cmake ARGS  extra arguments for test.sh's cmake (QUORVEL_CMAKE_ARGS),
 #                 to measure a variant of the build
+#   --env N=V     a variable for .ci/run's environment (again for more), such
+#                 as QUORVEL_TEST_OPT=-O1
 # The report goes to stdout and, with every log, into the run's folder; that
 # folder is removed at the end unless --keep.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-warm=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args=""
+warm=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args="" envs=()
 while [ $# -gt 0 ]; do
   case $1 in
     --warm) warm=1 ;;
@@ -29,6 +31,7 @@ while [ $# -gt 0 ]; do
     --tmp) tmp=$2; shift ;;
     --keep) keep=1 ;;
     --cmake) cmake_args=$2; shift ;;
+    --env) envs+=("$2"); shift ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d;s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -51,7 +54,7 @@ measure() {
   mkdir -p "$run/ccache"
   CCACHE_DIR=$run/ccache ccache -z >/dev/null
   local status=0
-  (cd "$clone" && env CI=true CCACHE_DIR="$run/ccache" JOBS="$jobs" QUORVEL_CMAKE_ARGS="$cmake_args" \
+  (cd "$clone" && env CI=true CCACHE_DIR="$run/ccache" JOBS="$jobs" QUORVEL_CMAKE_ARGS="$cmake_args" "${envs[@]}" \
      /usr/bin/time -v -o "$run/$name.time" taskset -c "$cpus" bash .ci/run </dev/null \
      >"$run/$name.log" 2>&1) || status=$?
   summarise "$name" "$clone" "$status" | tee -a "$report"
@@ -70,7 +73,7 @@ summarise() {
   wall=$(seconds "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$t")")
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$t")
   load=$(cut -d' ' -f1-3 /proc/loadavg)
-  echo "== $name: commit $(git -C "$clone" rev-parse --short HEAD), cores $cpus, JOBS=$jobs${cmake_args:+, cmake $cmake_args}, exit $status"
+  echo "== $name: commit $(git -C "$clone" rev-parse --short HEAD), cores $cpus, JOBS=$jobs${cmake_args:+, cmake $cmake_args}${envs[*]:+, ${envs[*]}}, exit $status"
   echo "   load average at the end (1, 5, 15 min): $load; $(nproc) cores in the machine"
   awk -v u="$user" -v s="$sys" -v w="$wall" -v r="$rss" 'BEGIN {
     cpu = u + s

@@ -152,15 +152,16 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
 
 TEST_F(ItemEventScenario, WhileFieldChangesAreLoggedAnEditedContactLeavesAHistoryItem) {
   SwitchOnFieldChangeLog();
-  auto check = Run("eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\nquit\n");
-  ASSERT_TRUE(Has(check.out, "= True")) << check.out << check.err;
-  auto r = Run(Folder("Contacts") +
+  // The session first shows that it loaded the parameter as set, then works.
+  auto r = Run("eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\n" + Folder("Contacts") +
                "new\n"
                "set FullName \"Eve Logged\"\n"
                "set CompanyName \"Acme\"\n"
                "save\n"
                "close save\n" +
                Folder("System\\Field Changes") + "items\nquit\n");
+  ASSERT_TRUE(Has(r.out, "> eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\n= True\n"))
+      << r.out << r.err;
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "PostItem  Eve Logged")) << "the history names the contact:\n" << r.out;
   EXPECT_TRUE(InOrder(r.trace, {

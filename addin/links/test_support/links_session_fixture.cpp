@@ -7,7 +7,8 @@
 namespace qv::links::test {
 
 void LinksSessionTest::SetUp() {
-  store = mapi::testing::StoreBuilder().Build();
+  // A fixture above may have laid its own stores.
+  if (!store.profile) store = mapi::testing::CopyOfBuiltStores();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   client = outlook::Session::Create(store.profile);

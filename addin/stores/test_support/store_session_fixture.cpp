@@ -86,7 +86,8 @@ StoreSessionTest::StoreSessionTest() = default;
 StoreSessionTest::~StoreSessionTest() = default;
 
 void StoreSessionTest::SetUp() {
-  store = mapi::testing::StoreBuilder().Build();
+  // A fixture above may have laid its own stores.
+  if (!store.profile) store = mapi::testing::CopyOfBuiltStores();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   general = runtime::test::FakeObject::Make("clsGeneral");
