@@ -101,7 +101,7 @@ void UseDefaultSetIn(outlook::Session& session, const StoresWithDefaultSet& copy
 
 void DefaultFolderSetTest::SetUp() {
   StoresWithDefaultSet copy = CopyOfStoresWithDefaultSet(SetPlace::MailboxTop, {}, true);
-  store = std::move(copy.store);
+  laidStores = std::move(copy.store);
   FolderModelTest::SetUp();
   UseDefaultSetIn(*client, copy);
   set = std::move(copy.set);

@@ -30,7 +30,7 @@ class ShippedFieldsTest : public FolderTableTest {
     // The stores with the set made are a copy of the ones made for the
     // program's first test of this kind.
     auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Shipped");
-    store = std::move(made.store);
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
     objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
     folders::test::UseDefaultSetIn(*client, made);

@@ -44,7 +44,7 @@ class DefaultSetLoadTest : public FolderTableTest {
     // The stores with the set made are a copy of the ones made for the
     // program's first test of this kind.
     auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
-    store = std::move(made.store);
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
     folders::test::UseDefaultSetIn(*client, made);
     set = std::move(made.set);

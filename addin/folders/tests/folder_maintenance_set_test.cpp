@@ -37,7 +37,7 @@ class ShippedSetTest : public FolderTableTest {
     // The stores with the set made are a copy of the ones made for the
     // program's first test of this kind.
     auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Shipped");
-    store = std::move(made.store);
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
     // The directory answers only while the session has its ClientObject.
     objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));

@@ -7,8 +7,8 @@
 namespace qv::links::test {
 
 void LinksSessionTest::SetUp() {
-  // A fixture above may have laid its own stores.
-  if (!store.profile) store = mapi::testing::CopyOfBuiltStores();
+  store = laidStores ? std::move(*laidStores) : mapi::testing::CopyOfBuiltStores();
+  laidStores.reset();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   client = outlook::Session::Create(store.profile);

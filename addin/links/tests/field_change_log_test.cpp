@@ -71,7 +71,7 @@ class FieldChangeLogTest : public LinksSessionTest {
     // The stores with the set made are a copy of the ones made for the
     // program's first test of this kind.
     auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Quorvel Shipped");
-    store = std::move(made.store);
+    laidStores = std::move(made.store);
     LinksSessionTest::SetUp();
     folders::test::UseDefaultSetIn(*client, made);
     set = std::move(made.set);

@@ -173,7 +173,7 @@ class UserLinksTest : public test::LinksSessionTest {
     // The stores with the set made are a copy of the ones made for the
     // program's first test of this kind.
     auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
-    store = std::move(made.store);
+    laidStores = std::move(made.store);
     test::LinksSessionTest::SetUp();
     objects.Application = Variant(ObjectPtr(client->App()));
     folders::test::UseDefaultSetIn(*client, made);

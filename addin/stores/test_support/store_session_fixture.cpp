@@ -86,8 +86,8 @@ StoreSessionTest::StoreSessionTest() = default;
 StoreSessionTest::~StoreSessionTest() = default;
 
 void StoreSessionTest::SetUp() {
-  // A fixture above may have laid its own stores.
-  if (!store.profile) store = mapi::testing::CopyOfBuiltStores();
+  store = laidStores ? std::move(*laidStores) : mapi::testing::CopyOfBuiltStores();
+  laidStores.reset();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   general = runtime::test::FakeObject::Make("clsGeneral");
