@@ -25,20 +25,36 @@ fresh_if_other_compiler() {
   was=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
   [ "$was" = "$(command -v "$cxx" || echo "$cxx")" ] || rm -rf "$cache" "$1/CMakeFiles"
 }
-# Unoptimised, line tables only: enough for the sanitizers' reports and a
-# debugger's backtrace, and the cheapest to compile. No benchmarks.
+# Line tables only: enough for the sanitizers' reports and a debugger's
+# backtrace. QUORVEL_TEST_OPT sets the optimisation (-O0 unless given; the
+# choice and its figures are in docs/build.md). No benchmarks.
 # QUORVEL_UNITY_BATCH: source files in one merged batch (8 by default: an
 # edit recompiles little; CI sets 0, one batch a target, the cheapest whole
 # build and the strictest check that file-local names do not clash).
-common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1")
+common=("${compiler[@]}" -DQUORVEL_UNITY_BATCH="${QUORVEL_UNITY_BATCH:-8}" -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="${QUORVEL_TEST_OPT:--O0} -g1")
+# The test programs each hold most of the system (up to 250 MB with the
+# sanitizers' code): lld links them in about 40% of GNU ld's CPU time, and
+# linked at a fixed address they are a fifth smaller (no relocation for each
+# pointer in their data) and start without relocating themselves
+# (docs/build.md). tools/deps.sh installs lld. Only for the sanitized build:
+# the plain one links the program as one static position-independent file,
+# with packed relocations lld 14 cannot make.
+link=()
+if command -v ld.lld >/dev/null; then
+  link=(-DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie")
+fi
+# QUORVEL_CMAKE_ARGS: more cmake arguments, last, to try a variant of the
+# build (tools/ci_cost.sh --cmake).
+read -r -a extra <<<"${QUORVEL_CMAKE_ARGS:-}"
+common+=("${extra[@]}")
 if [ "${1:-}" = "--plain" ]; then
   export BUILD_DIR=$root/build-plain
   fresh_if_other_compiler "$BUILD_DIR"
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF "${common[@]}"
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=OFF -DCMAKE_EXE_LINKER_FLAGS= "${common[@]}"
 else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${common[@]}"
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" "${common[@]}"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt

@@ -25,18 +25,21 @@ function(quorvel_test_support)
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target])
+# quorvel_tests(NAME <target> [SOURCES ...] DEPS ... [PROGRAM target] [SHARDS n])
 # The tests of one library, from its tests/ folder (every .cpp there when no
 # SOURCES are given). Tests find the repository's data through
 # QUORVEL_SOURCE_DIR in their environment (testing/source_tree.h); no path is
 # compiled in, so clones share one build cache. The program the tests run,
 # if any, is built before them and found through QUORVEL_PROGRAM_<TARGET>
-# (upper case) in their environment. Nothing is built without QUORVEL_TESTS.
+# (upper case) in their environment. SHARDS splits a sanitized program's run
+# into n CTest tests, each running every n-th of its tests (GoogleTest's
+# sharding), so that a long program runs side by side with itself. Nothing is
+# built without QUORVEL_TESTS.
 function(quorvel_tests)
   if(NOT QUORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Q "" "NAME;PROGRAM" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "NAME;PROGRAM;SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT Q_SOURCES)
     file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   endif()
@@ -48,11 +51,26 @@ function(quorvel_tests)
     string(TOUPPER "${Q_PROGRAM}" upper)
     list(APPEND properties ENVIRONMENT_MODIFICATION "QUORVEL_PROGRAM_${upper}=set:$<TARGET_FILE:${Q_PROGRAM}>")
   endif()
+  # CTest starts the costliest tests first when it has no timings of its own
+  # yet (a fresh clone, as CI has): a program's number of test files stands
+  # for its cost, so the longest programs do not start last and run alone.
+  list(LENGTH Q_SOURCES cost)
+  list(APPEND properties COST ${cost})
   if(QUORVEL_SANITIZE)
     # Under the sanitizers a process costs much more to start: run each test
     # program once, all its tests together, instead of one process per test.
-    add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
-    set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200 ${properties})
+    if(Q_SHARDS)
+      math(EXPR last "${Q_SHARDS} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${Q_NAME}_${shard} COMMAND ${Q_NAME})
+        set_tests_properties(${Q_NAME}_${shard} PROPERTIES TIMEOUT 1200 ${properties})
+        set_property(TEST ${Q_NAME}_${shard} APPEND PROPERTY ENVIRONMENT
+                     "GTEST_TOTAL_SHARDS=${Q_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+      endforeach()
+    else()
+      add_test(NAME ${Q_NAME} COMMAND ${Q_NAME})
+      set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 1200 ${properties})
+    endif()
   else()
     gtest_discover_tests(${Q_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${properties})
   endif()

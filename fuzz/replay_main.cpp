@@ -1,7 +1,9 @@
 // Runs a fuzz target's entry point once on every file it is given, or on
 // every file below the folders it is given (in name order): how the tests
 // replay each target's corpus with the ordinary compiler, no libFuzzer
-// needed. A relative path is taken from QUORVEL_SOURCE_DIR when that is set.
+// needed. The first argument names the target (`fuzz_replay script
+// fuzz/corpus/script`): every target's entry point is in this one program.
+// A relative path is taken from QUORVEL_SOURCE_DIR when that is set.
 // Exits 0 when every input ran to its end; a crash or a sanitizer report
 // ends it, and so the test, at the input that caused it.
 #include <algorithm>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "fuzz/replay_entries.h"
 
 namespace {
 
@@ -31,8 +33,20 @@ fs::path Resolve(const std::string& arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const qv::fuzz::ReplayEntry* target = nullptr;
+  if (argc > 1) {
+    for (const auto* e = qv::fuzz::kReplayEntries; e->name; ++e) {
+      if (argv[1] == std::string(e->name)) target = e;
+    }
+  }
+  if (!target) {
+    std::cerr << "replay: the first argument names the target, one of:";
+    for (const auto* e = qv::fuzz::kReplayEntries; e->name; ++e) std::cerr << " " << e->name;
+    std::cerr << "\n";
+    return 2;
+  }
   std::vector<fs::path> inputs;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     fs::path p = Resolve(argv[i]);
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
@@ -59,7 +73,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::cout << "replay: " << path.filename().string() << " (" << bytes.size() << " bytes)" << std::endl;
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    target->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
   std::cout << "replay: " << inputs.size() << " inputs ran to their end\n";
   return 0;

@@ -4,6 +4,8 @@
 // What the product did is read back in order from its execution log.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host/tests/item_scenario_fixture.h"
@@ -150,15 +152,16 @@ TEST_F(ItemEventScenario, ASaveTheStoreRefusesIsReportedAndTheContactIsNotStored
 
 TEST_F(ItemEventScenario, WhileFieldChangesAreLoggedAnEditedContactLeavesAHistoryItem) {
   SwitchOnFieldChangeLog();
-  auto check = Run("eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\nquit\n");
-  ASSERT_TRUE(Has(check.out, "= True")) << check.out << check.err;
-  auto r = Run(Folder("Contacts") +
+  // The session first shows that it loaded the parameter as set, then works.
+  auto r = Run("eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\n" + Folder("Contacts") +
                "new\n"
                "set FullName \"Eve Logged\"\n"
                "set CompanyName \"Acme\"\n"
                "save\n"
                "close save\n" +
                Folder("System\\Field Changes") + "items\nquit\n");
+  ASSERT_TRUE(Has(r.out, "> eval Application.ClientObject.GetParameter(\"Log Field Changes\", \"False\")\n= True\n"))
+      << r.out << r.err;
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "PostItem  Eve Logged")) << "the history names the contact:\n" << r.out;
   EXPECT_TRUE(InOrder(r.trace, {
@@ -201,6 +204,31 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
   EXPECT_TRUE(Has(read.out, "OutlookFieldName='CompanyName'")) << read.out;
   EXPECT_TRUE(Has(read.out, "OldValue='Acme'")) << "the value before the change:\n" << read.out;
   EXPECT_TRUE(Has(read.out, "NewValue='Beta'")) << read.out;
+}
+
+TEST_F(ItemEventScenario, WhatATestChangesInItsProfileTheNextTestDoesNotSee) {
+  // A contact stored and a setting written in this test's copy of the
+  // wizard's profile...
+  auto r = Run(Folder("Contacts") +
+               "new\n"
+               "set FullName \"Ida Isolated\"\n"
+               "save\n"
+               "close save\n" +
+               Folder("Contacts") + "items\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_TRUE(Has(r.out, "ContactItem  Ida Isolated")) << r.out;
+  std::ofstream(profile() / "settings.ini", std::ios::app) << "\n[Isolation]\n\"Probe\"=\"written\"\n";
+
+  // ...are gone from the profile the next test starts on, laid as its set-up
+  // lays it; the folder set the wizard made is there whole.
+  LayFreshProfile();
+  auto next = Run(Folder("Contacts") + "items\n" + Folder("System\\Parameters") + "items\nquit\n");
+  ASSERT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_FALSE(Has(next.out, "Ida Isolated")) << next.out;
+  EXPECT_TRUE(Has(next.out, "  Log Field Changes\n")) << "the folder set's parameters are there:\n" << next.out;
+  std::ifstream settings(profile() / "settings.ini");
+  const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(Has(text, "[Isolation]")) << text;
 }
 
 }  // namespace

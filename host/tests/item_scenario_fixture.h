@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,14 @@ class ItemScenarioSaveFaults : public Object {
   }
 };
 
+// The folder of the program's scenario profiles: the profile of the test
+// that runs, and the wizard's profiles kept aside. Removed when the program
+// ends.
+inline qv::testing::TempFolder& ScenarioPlace() {
+  static qv::testing::TempFolder place{"item-scenarios"};
+  return place;
+}
+
 class ItemEventScenario : public ::testing::Test {
  protected:
   struct Result {
@@ -62,9 +71,27 @@ class ItemEventScenario : public ::testing::Test {
     std::vector<std::string> trace;
   };
 
-  void SetUp() override {
-    auto r = Run(std::string(kItemScenarioWizard) + "quit\n");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  void SetUp() override { LayFreshProfile(); }
+
+  // The profile as the first-start wizard leaves it, fresh: every test starts
+  // on its own copy. The wizard's profile is the same for every test of the
+  // program run by one user, so it is made once for that user (by running
+  // the wizard, as a person does on the first start) and kept aside; the
+  // copy is laid at the place where it was made, so the paths the profile
+  // keeps (its store list, the settings) name the copy's own files. Tests of
+  // a program run one after another, so one place serves them all.
+  void LayFreshProfile() {
+    namespace fs = std::filesystem;
+    const char* user = std::getenv("USER");
+    const fs::path kept = ScenarioPlace().Path() / ("made-by-wizard-" + std::string(user ? user : ""));
+    fs::remove_all(profile());
+    if (fs::exists(kept)) {
+      fs::copy(kept, profile(), fs::copy_options::recursive);
+    } else {
+      auto r = Run(std::string(kItemScenarioWizard) + "quit\n");
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      fs::copy(profile(), kept, fs::copy_options::recursive);
+    }
     // From now on every session logs what the product does.
     std::ofstream(profile() / "program" / "logging.txt") << "";
   }
@@ -104,7 +131,7 @@ class ItemEventScenario : public ::testing::Test {
     return number;
   }
 
-  std::filesystem::path profile() const { return folder.Path() / "profile"; }
+  std::filesystem::path profile() const { return ScenarioPlace().Path() / "profile"; }
 
   Result Run(const std::string& script) {
     std::filesystem::remove(profile() / "program" / "Quorvel.log");

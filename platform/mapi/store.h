@@ -75,6 +75,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // will not let us read or write (permissions, a read-only file system)
   // raises MAPI_E_NO_ACCESS in the system's words.
   static StorePtr Open(const std::string& path);
+  // A private in-memory store holding a copy of `source` as it stands: its
+  // identity (so the same entry ids), folders and messages. For tests that
+  // each start from the same made store.
+  static StorePtr CopyInMemory(Store& source);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;

@@ -116,6 +116,17 @@ bool Store::IsUnfinished(const std::string& path) {
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
   return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
 }
+StorePtr Store::CopyInMemory(Store& source) {
+  StorePtr s(new Store());
+  s->db_ = std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure());
+  s->path_ = ":memory:";
+  s->db_->CopyFrom(*source.db_);
+  s->db_->Exec("PRAGMA journal_mode=MEMORY");
+  s->CheckSchema();
+  s->LoadMeta();
+  return s;
+}
+
 StorePtr Store::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";

@@ -42,6 +42,15 @@ Db::~Db() {
   sqlite3_close_v2(db_);
 }
 
+void Db::CopyFrom(Db& source) {
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
+  if (!backup) Raise("Could not copy '" + source.path_ + "'");
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE) RaiseCode(stepped, "Could not copy '" + source.path_ + "'", sqlite3_errstr(stepped));
+  if (finished != SQLITE_OK) Raise("Could not copy '" + source.path_ + "'");
+}
+
 bool Db::IsDatabaseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[16] = {};

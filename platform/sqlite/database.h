@@ -52,6 +52,11 @@ class Db {
   // SQLite's own decision: one that a live writer holds is left to it.
   static bool UndoInterruptedWrite(const std::string& path, const Failure& failure);
 
+  // Replaces everything this database holds by a copy of `source`'s (SQLite's
+  // online backup, page by page). For tests that start many times from the
+  // same made database.
+  void CopyFrom(Db& source);
+
   const std::string& Path() const { return path_; }
   // How long a statement waits for a lock another connection (another
   // session on the same file) holds before it fails: kBusyTimeoutMs unless

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/outlook/forms_registry.h"
 #include "platform/outlook/view_control.h"
 #include "testing/source_tree.h"
 
@@ -39,11 +45,67 @@ mapi::FolderPtr MakePersonalFolder(outlook::Session& session, const mapi::StoreP
   return outlook::CreateFolderTree(session, outlook::LoadFolderTree(PersonalFolderFile()), top).at(0);
 }
 
+namespace {
+
+mapi::FolderPtr MailboxTop(const mapi::testing::StoreFixture& store) {
+  return store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
+}
+
+mapi::FolderPtr SetParent(const mapi::testing::StoreFixture& store, SetPlace place) {
+  return place == SetPlace::MailboxTop ? MailboxTop(store) : store.root->Parent();
+}
+
+// The stores as made, kept for the program's life, one for each way of
+// making them.
+const StoresWithDefaultSet& KeptStoresWithDefaultSet(SetPlace place, const std::string& rootName, bool personalFolder) {
+  static std::map<std::string, std::unique_ptr<StoresWithDefaultSet>> kept;
+  auto& slot = kept[std::to_string(static_cast<int>(place)) + (personalFolder ? "+" : "-") + rootName];
+  if (!slot) {
+    auto made = std::make_unique<StoresWithDefaultSet>();
+    made->store = mapi::testing::StoreBuilder().Build();
+    // A client of its own only to make the set; each copy gets its test's.
+    auto maker = outlook::Session::Create(made->store.profile, outlook::SessionOptions{});
+    made->set = MakeDefaultFolderSet(*maker, SetParent(made->store, place), rootName);
+    if (personalFolder) made->personal = MakePersonalFolder(*maker, made->store.mailbox);
+    slot = std::move(made);
+  }
+  return *slot;
+}
+
+void KnowFolderForms(outlook::Session& session, const mapi::FolderPtr& folder) {
+  for (const auto& hidden : folder->Messages(true)) {
+    if (hidden->GetString(mapi::tags::PR_MESSAGE_CLASS) != outlook::kFormsDescriptionClass) continue;
+    session.Forms().FindFor(hidden->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS), folder);
+  }
+  for (const auto& sub : folder->Subfolders()) KnowFolderForms(session, sub);
+}
+
+}  // namespace
+
+StoresWithDefaultSet CopyOfStoresWithDefaultSet(SetPlace place, const std::string& rootName, bool personalFolder) {
+  const StoresWithDefaultSet& kept = KeptStoresWithDefaultSet(place, rootName, personalFolder);
+  StoresWithDefaultSet copy;
+  copy.store = mapi::testing::StoreBuilder().Copy(kept.store);
+  copy.set.tree = kept.set.tree;
+  copy.set.root = (place == SetPlace::MailboxTop ? copy.store.mailbox : copy.store.publicStore)
+                      ->OpenFolder(kept.set.root->EntryId());
+  if (kept.personal) copy.personal = copy.store.mailbox->OpenFolder(kept.personal->EntryId());
+  return copy;
+}
+
+void UseDefaultSetIn(outlook::Session& session, const StoresWithDefaultSet& copy) {
+  outlook::RegisterViewControlKind(session.weak_from_this());
+  KnowFolderForms(session, copy.set.root);
+  if (copy.personal) KnowFolderForms(session, copy.personal);
+}
+
 void DefaultFolderSetTest::SetUp() {
+  StoresWithDefaultSet copy = CopyOfStoresWithDefaultSet(SetPlace::MailboxTop, {}, true);
+  laidStores = std::move(copy.store);
   FolderModelTest::SetUp();
-  mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-  set = MakeDefaultFolderSet(*client, top);
-  personal = MakePersonalFolder(*client, store.mailbox);
+  UseDefaultSetIn(*client, copy);
+  set = std::move(copy.set);
+  personal = std::move(copy.personal);
 }
 
 }  // namespace qv::folders::test

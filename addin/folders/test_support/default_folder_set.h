@@ -8,6 +8,7 @@
 
 #include "addin/folders/test_support/folder_model_fixture.h"
 #include "platform/mapi/fwd.h"
+#include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/folder_tree_file.h"
 #include "platform/outlook/session.h"
 
@@ -35,6 +36,33 @@ MadeFolderSet MakeDefaultFolderSet(outlook::Session& session, const mapi::Folder
 // The user's personal folder ("Quorvel Personal" with its marker) beside the
 // Inbox of `mailbox`.
 mapi::FolderPtr MakePersonalFolder(outlook::Session& session, const mapi::StorePtr& mailbox);
+
+// The store builder's stores with the shipped default folder set made below
+// the mailbox's top folder (and, when asked, the personal folder beside the
+// Inbox), exactly as StoreBuilder().Build() and MakeDefaultFolderSet (and
+// MakePersonalFolder) leave them. Making the set is most of what a test over
+// it costs, and every such test starts from the same set: so it is made once
+// a program, kept aside, and each call gives in-memory copies of the kept
+// stores in a profile of their own. A test changes its copy only; the next
+// call's copy is as made.
+// `place` and `rootName` say where and under which name the set is made, as
+// for MakeDefaultFolderSet.
+enum class SetPlace {
+  MailboxTop,     // the mailbox's top folder, beside the Inbox
+  PublicFolders,  // "All Public Folders", beside the builder's system root
+};
+struct StoresWithDefaultSet {
+  mapi::testing::StoreFixture store;
+  MadeFolderSet set;
+  mapi::FolderPtr personal;  // with `personalFolder` only
+};
+StoresWithDefaultSet CopyOfStoresWithDefaultSet(SetPlace place = SetPlace::MailboxTop, const std::string& rootName = {},
+                                                bool personalFolder = false);
+
+// What MakeDefaultFolderSet does for the session beside making the set, for
+// a session over a copy: the view-control kind registered, and the set's
+// published forms known to its form registry as folder forms.
+void UseDefaultSetIn(outlook::Session& session, const StoresWithDefaultSet& copy);
 
 // The folder-model tests over the default folder set, made in the user's
 // mailbox beside the Inbox (a mailbox folder set) with the personal folder.

@@ -27,9 +27,14 @@ namespace {
 class ShippedFieldsTest : public FolderTableTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Shipped");
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
     objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
-    set = MakeDefaultFolderSet(*client, store.root->Parent(), "Shipped");
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     general->With("QuorvelFolder", OutlookFolder(set.root));
     const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());
     for (const FolderWalkEntry& entry : loader.LoadQuorvelFolders().entries) {

@@ -41,9 +41,13 @@ std::vector<std::string> ShippedList(const outlook::TreeMessage& m, const std::s
 class DefaultSetLoadTest : public FolderTableTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = MakeDefaultFolderSet(*client, top);
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     general->With("QuorvelFolder", OutlookFolder(set.root));
     general->With("SetupAs", Variant("Mailbox-Online"));
     status.loaded = true;

@@ -34,10 +34,15 @@ using ShippedCancel = NeverCancelled;
 class ShippedSetTest : public FolderTableTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Shipped");
+    laidStores = std::move(made.store);
     FolderTableTest::SetUp();
     // The directory answers only while the session has its ClientObject.
     objects.ClientObject = Variant(ObjectPtr(runtime::test::FakeObject::Make("ClientObject")));
-    set = MakeDefaultFolderSet(*client, store.root->Parent(), "Shipped");
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     root = OutlookFolder(set.root);
     general->With("QuorvelFolder", root);
     const std::string storeId = mapi::ToHex(set.root->GetStore()->EntryId());

@@ -8,7 +8,8 @@
 namespace qv::links::test {
 
 void LinksSessionTest::SetUp() {
-  store = mapi::testing::StoreBuilder().Build();
+  store = laidStores ? std::move(*laidStores) : mapi::testing::CopyOfBuiltStores();
+  laidStores.reset();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   client = outlook::Session::Create(store.profile);

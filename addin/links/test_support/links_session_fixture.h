@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,9 @@ class LinksSessionTest : public ::testing::Test {
   std::shared_ptr<clsCDO> cdo;
 
   mapi::testing::StoreFixture store;
+  // Stores a fixture above lays for the next SetUp, which takes them instead
+  // of a copy of the builder's stores (every SetUp starts from fresh ones).
+  std::optional<mapi::testing::StoreFixture> laidStores;
   outlook::SessionPtr client;
   std::shared_ptr<ClientObject> global;
 };

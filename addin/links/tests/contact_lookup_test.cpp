@@ -108,10 +108,14 @@ class CountingKeySearch : public stores::MessageSearch {
 class ContactLookupTest : public LinksSessionTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
+    laidStores = std::move(made.store);
     LinksSessionTest::SetUp();
     objects.Application = Variant(client->App());
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     ASSERT_NE(set.root, nullptr);
     // The folder set's classes, each knowing the folder above it.
     for (const std::string& path : {"Companies", "Contacts", "Associations", "Associations\\Contacts to Companies",

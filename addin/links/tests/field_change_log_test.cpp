@@ -69,8 +69,13 @@ struct ChangeLogIdentity : runtime::ItemIdentity {
 class FieldChangeLogTest : public LinksSessionTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Quorvel Shipped");
+    laidStores = std::move(made.store);
     LinksSessionTest::SetUp();
-    set = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Quorvel Shipped");
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     folders.history = ClientFolder("System\\Field Changes");
     folders.root = ClientFolder("");
   }

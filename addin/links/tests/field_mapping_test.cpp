@@ -253,8 +253,13 @@ TEST(FieldMappingPickErrorTest, AKindWithNoMapRaisesTheLookupsErrorAgainWithItsS
 class ShippedFieldMappingTest : public LinksSessionTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::PublicFolders, "Quorvel Shipped");
+    laidStores = std::move(made.store);
     LinksSessionTest::SetUp();
-    set = folders::test::MakeDefaultFolderSet(*client, store.root->Parent(), "Quorvel Shipped");
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     mapi::FolderPtr folder = set.Folder("System\\Field Mappings");
     ASSERT_TRUE(folder);
     Variant ns = CallMember(Variant(std::static_pointer_cast<Object>(client->App())), "GetNamespace",

@@ -45,10 +45,14 @@ class OneFolderCreation : public CreationFolders {
 class ItemCreationTest : public LinksSessionTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
+    laidStores = std::move(made.store);
     LinksSessionTest::SetUp();
     objects.Application = Variant(client->App());
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     for (const char* path : {"Companies", "Contacts", "Opportunities", "Appointments", "Tasks", "Journals",
                              "System\\Users", "System\\Field Changes", "System\\Parameters",
                              "Associations\\Contacts to Companies"}) {

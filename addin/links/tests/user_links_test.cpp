@@ -173,10 +173,14 @@ struct UsersTestCurrentUser : CurrentUserSource, parameters::UserAddress {
 class UserLinksTest : public test::LinksSessionTest {
  protected:
   void SetUp() override {
+    // The stores with the set made are a copy of the ones made for the
+    // program's first test of this kind.
+    auto made = folders::test::CopyOfStoresWithDefaultSet(folders::test::SetPlace::MailboxTop);
+    laidStores = std::move(made.store);
     test::LinksSessionTest::SetUp();
     objects.Application = Variant(ObjectPtr(client->App()));
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     for (const char* path : {"System\\Users", "Tasks", "Appointments", "Contacts", "E-Mail"}) {
       const std::string alias = std::string(path) == "System\\Users" ? "Users" : path;
       const Variant folder = FolderOf(path);

@@ -13,7 +13,7 @@ namespace qv::session::test {
 class AddinSessionTest : public qv::testing::EnvironmentTest {
  protected:
   void SetUp() override {
-    store = mapi::testing::StoreBuilder().Build();
+    store = mapi::testing::CopyOfBuiltStores();
     client = outlook::Session::Create(store.profile);
     addin = std::make_unique<AddinSession>(client->App());
   }

@@ -65,16 +65,19 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
 
   // The store, the client over it, the default folder set under the
   // mailbox's top folder and a shown explorer; nothing of the add-in yet.
+  // The stores with the set are a copy of the ones made for the program's
+  // first test (folders::test::CopyOfStoresWithDefaultSet).
   void BuildClient() {
-    store = mapi::testing::StoreBuilder().Build();
+    folders::test::StoresWithDefaultSet made = folders::test::CopyOfStoresWithDefaultSet();
+    store = std::move(made.store);
     win::RegisterProgIds();
     ado::RegisterProgIds();
     script::RegisterProgIds();
     cdo::RegisterProgIds(store.profile);
     redemption::RegisterProgIds(store.profile);
     client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
-    mapi::FolderPtr top = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox)->Parent();
-    set = folders::test::MakeDefaultFolderSet(*client, top);
+    folders::test::UseDefaultSetIn(*client, made);
+    set = std::move(made.set);
     explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
     explorer->Display();
   }

@@ -86,7 +86,8 @@ StoreSessionTest::StoreSessionTest() = default;
 StoreSessionTest::~StoreSessionTest() = default;
 
 void StoreSessionTest::SetUp() {
-  store = mapi::testing::StoreBuilder().Build();
+  store = laidStores ? std::move(*laidStores) : mapi::testing::CopyOfBuiltStores();
+  laidStores.reset();
   cdo::RegisterProgIds(store.profile);
   redemption::RegisterProgIds(store.profile);
   general = runtime::test::FakeGeneral::Make();

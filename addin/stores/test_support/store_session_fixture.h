@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ class StoreSessionTest : public ::testing::Test {
   testing::TestEnvironment env;
   modQVL::ExecutionLog tracer;
   mapi::testing::StoreFixture store;
+  // Stores a fixture above lays for the next SetUp, which takes them instead
+  // of a copy of the builder's stores (every SetUp starts from fresh ones).
+  std::optional<mapi::testing::StoreFixture> laidStores;
   outlook::SessionPtr client;
   runtime::SessionObjects objects{Variant::Nothing()};
   // clsGeneral: QuorvelFolder (Nothing) and SetupAs ("").

@@ -48,6 +48,11 @@ FolderPtr StoreFixture::System(const std::string& name) const {
   return nullptr;
 }
 
+StoreFixture CopyOfBuiltStores() {
+  static const StoreFixture kept = StoreBuilder().Build();
+  return StoreBuilder().Copy(kept);
+}
+
 MessagePtr AddMessage(Folder& folder, const std::string& subject, const std::string& messageClass, bool associated) {
   MessagePtr m = folder.CreateMessage(associated);
   m->Set(tags::PR_SUBJECT, PropValue::String(subject));
@@ -65,6 +70,38 @@ void SetUserProperty(Message& m, const std::string& name, const std::string& val
   m.Set(tag, PropValue::String(value));
 }
 
+namespace {
+
+void SetUpBuiltProfile(Profile& profile, const std::string& name, const std::string& alias, const std::string& smtp) {
+  profile.SetCurrentUser(AddressEntry::Exchange(name, alias, smtp));
+  profile.Book().Add(AddressEntry::Exchange("Bob Builder", "bob", "bob@quorvel.test"));
+  profile.Book().Add(AddressEntry::Exchange("Bobby Tables", "bobby", "bobby@quorvel.test"));
+  profile.Book().Add(AddressEntry::Exchange("Carol Jones", "carol", "carol@quorvel.test"));
+}
+
+// The folder of `made` in `copy`, by its entry id.
+FolderPtr SameFolder(const FolderPtr& made, const StorePtr& copy) {
+  return made ? copy->OpenFolder(made->EntryId()) : nullptr;
+}
+
+}  // namespace
+
+StoreFixture StoreBuilder::Copy(const StoreFixture& made) const {
+  StoreFixture f;
+  f.profile = Profile::InMemory();
+  // The stores first, as Build adds them (the user is set after them there).
+  f.mailbox = f.profile->AddStore(Store::CopyInMemory(*made.mailbox));
+  f.publicStore = f.profile->AddStore(Store::CopyInMemory(*made.publicStore));
+  f.file = f.profile->AddStore(Store::CopyInMemory(*made.file));
+  SetUpBuiltProfile(*f.profile, name_, alias_, smtp_);
+  f.root = SameFolder(made.root, f.publicStore);
+  for (const auto& system : made.systemFolders) f.systemFolders.push_back(SameFolder(system, f.publicStore));
+  f.online = SameFolder(made.online, f.publicStore);
+  f.cachedCopy = SameFolder(made.cachedCopy, f.publicStore);
+  f.fileRoot = SameFolder(made.fileRoot, f.file);
+  return f;
+}
+
 StoreFixture StoreBuilder::Build() {
   StoreFixture f;
   f.profile = Profile::InMemory();
@@ -78,11 +115,7 @@ StoreFixture StoreBuilder::Build() {
   file.filePath = filePath_.empty() ? "Quorvel.pst" : filePath_;
   f.file = f.profile->AddStore(Store::Create(filePath_.empty() ? ":memory:" : filePath_, StoreKind::PersonalFile, file));
 
-  AddressEntry user = AddressEntry::Exchange(name_, alias_, smtp_);
-  f.profile->SetCurrentUser(user);
-  f.profile->Book().Add(AddressEntry::Exchange("Bob Builder", "bob", "bob@quorvel.test"));
-  f.profile->Book().Add(AddressEntry::Exchange("Bobby Tables", "bobby", "bobby@quorvel.test"));
-  f.profile->Book().Add(AddressEntry::Exchange("Carol Jones", "carol", "carol@quorvel.test"));
+  SetUpBuiltProfile(*f.profile, name_, alias_, smtp_);
 
   FolderPtr all = f.publicStore->GetDefaultFolder(DefaultFolder::PublicFolders);
   f.root = all->CreateSubfolder("Quorvel", "IPF.Note");

@@ -50,6 +50,12 @@ class StoreBuilder {
   // Keeps the store file at `path` instead of in memory.
   StoreBuilder& StoreFileAt(std::string path);
   StoreFixture Build();
+  // The fixture of `made` (which this builder built) again, in a new profile
+  // set up as Build sets it up, with in-memory copies of its stores as they
+  // stand now: the same folders, messages and entry ids, changed apart from
+  // `made`'s. Far cheaper than building, for tests that each start from the
+  // same made stores.
+  StoreFixture Copy(const StoreFixture& made) const;
 
   // The names of the system folders, in order.
   static const std::vector<std::string>& SystemFolderNames();
@@ -57,6 +63,11 @@ class StoreBuilder {
  private:
   std::string name_, alias_, smtp_, filePath_;
 };
+
+// StoreBuilder().Build()'s stores, built once a program and kept aside: each
+// call gives a Copy of them, as built. For fixtures that start every test
+// from the builder's stores.
+StoreFixture CopyOfBuiltStores();
 
 // Adds and saves a message.
 MessagePtr AddMessage(Folder& folder, const std::string& subject, const std::string& messageClass = "IPM.Note",

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
@@ -360,6 +362,27 @@ TEST_F(StoreTest, RecipientsKeepTheirAddressEntries) {
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->smtp, "bob@quorvel.test");
   EXPECT_EQ(rs[1].Get(tags::PR_SMTP_ADDRESS)->Str(), "x@example.com");
+}
+
+TEST_F(StoreTest, AnInMemoryCopyIsTheStoreAsItStoodAndChangesApartFromIt) {
+  AddMessage(*inbox, "before the copy");
+  StorePtr copy = Store::CopyInMemory(*f.mailbox);
+  EXPECT_EQ(copy->EntryId(), f.mailbox->EntryId());
+  EXPECT_EQ(copy->Kind(), f.mailbox->Kind());
+  EXPECT_EQ(copy->DisplayName(), f.mailbox->DisplayName());
+  FolderPtr copiedInbox = copy->OpenFolder(inbox->EntryId());
+  ASSERT_EQ(copiedInbox->Messages().size(), 1u);
+  EXPECT_EQ(copiedInbox->Messages()[0]->GetString(tags::PR_SUBJECT), "before the copy");
+  EXPECT_EQ(copy->GetDefaultFolder(DefaultFolder::Inbox)->EntryId(), inbox->EntryId());
+
+  AddMessage(*copiedInbox, "in the copy only");
+  copiedInbox->CreateSubfolder("Copy's own", "IPF.Note");
+  AddMessage(*inbox, "in the source only");
+  EXPECT_EQ(inbox->Messages().size(), 2u);
+  EXPECT_EQ(inbox->FindSubfolder("Copy's own"), nullptr);
+  std::vector<std::string> subjects;
+  for (const auto& m : copiedInbox->Messages()) subjects.push_back(m->GetString(tags::PR_SUBJECT));
+  EXPECT_EQ(subjects, (std::vector<std::string>{"before the copy", "in the copy only"}));
 }
 
 }  // namespace

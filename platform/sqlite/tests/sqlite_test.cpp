@@ -435,5 +435,21 @@ TEST_F(SqliteTest, AQuotedNameWithQuotesNamesTheTableItSays) {
   EXPECT_EQ(tables, (std::vector<std::string>{name, "t"}));
 }
 
+TEST_F(SqliteTest, ACopyHoldsTheSourcesRowsAndChangesApartFromIt) {
+  Insert("a");
+  Insert("b");
+  Db copy{":memory:", Db::Mode::Create, kFailure};
+  copy.Exec("CREATE TABLE other(x)");
+  copy.CopyFrom(db);
+  std::vector<std::string> copied;
+  for (Stmt st(copy, "SELECT name FROM t ORDER BY id"); st.Step();) copied.push_back(st.Text(0));
+  EXPECT_EQ(copied, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(Stmt(copy, "SELECT 1 FROM sqlite_master WHERE name = 'other'").Step()) << "the copy replaces what was there";
+  Stmt(copy, "INSERT INTO t(name) VALUES('only in the copy')").Run();
+  Insert("only in the source");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "only in the source"}));
+  EXPECT_FALSE(Stmt(copy, "SELECT 1 FROM t WHERE name = 'only in the source'").Step());
+}
+
 }  // namespace
 }  // namespace qv::sql
