@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"
@@ -26,17 +27,6 @@ bool CopyIsZero(const Variant& value) {
   bool zero = false;
   Try([&] { zero = !value.IsArray() && Compare(value, Variant::Long(0)) == CompareResult::Equal; });
   return zero;
-}
-
-// The number of aliases a folder class joins; 0 for Nothing.
-long CopyAssociationCount(const Variant& folderClass) {
-  if (!folderClass.HoldsObject()) return 0;
-  return static_cast<long>(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations.size());
-}
-
-std::string CopyAssociation(const Variant& folderClass, long index) {
-  return runtime::FolderListItem(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Associations,
-                                 static_cast<std::int32_t>(index));
 }
 
 }  // namespace
@@ -100,8 +90,8 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
   modQVL::TraceScope trace(n_.tracer, kCopyModule, "ReturnDefaultFields");
   auto failed = CaughtError([&] {
     const Variant own = n_.folderClasses.FolderClassByAlias(alias, "");
-    if (own.HoldsObject() && CopyAssociationCount(own) == 2) {
-      if (CopyAssociation(own, 2) == associatedAlias) {
+    if (own.HoldsObject() && AssociationCount(own) == 2) {
+      if (AssociationAlias(own, 2) == associatedAlias) {
         n_.writers.WriteAssociatedFields(own, associated, item);
       } else {
         n_.writers.WriteAssociatingFields(own, associated, item, false, true, false);
@@ -110,8 +100,8 @@ void AssociatedFieldCopy::ReturnDefaultFields(const std::string& alias, const st
     }
     const Variant pair = n_.folderClasses.FolderClassByAlias(alias, associatedAlias);
     // A saved item keeps its fields: the pair's fields are a new item's start.
-    if (!pair.HoldsObject() || CopyAssociationCount(pair) != 2 || !runtime::StoredEntryID(item).empty()) return;
-    if (CopyAssociation(pair, 1) == associatedAlias && CopyAssociation(pair, 2) == alias) {
+    if (!pair.HoldsObject() || AssociationCount(pair) != 2 || !runtime::StoredEntryID(item).empty()) return;
+    if (AssociationAlias(pair, 1) == associatedAlias && AssociationAlias(pair, 2) == alias) {
       n_.writers.WriteAssociatedFields(pair, associated, item);
     } else {
       n_.writers.WriteAssociatingFields(pair, associated, item, false, true, false);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/filter_fields.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
@@ -22,17 +23,9 @@ runtime::FolderClassFace& QueryClass(const Variant& folderClass) {
   return runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass);
 }
 
-long QueryAssociationCount(const Variant& folderClass) {
-  return static_cast<long>(QueryClass(folderClass).Associations.size());
-}
-
-std::string QueryAssociation(const Variant& folderClass, long index) {
-  return runtime::FolderListItem(QueryClass(folderClass).Associations, static_cast<std::int32_t>(index));
-}
-
 // Whether the class is an association folder's: exactly two aliases.
 bool QueryJoinsTwo(const Variant& folderClass) {
-  return Holds([&] { return folderClass.HoldsObject() && QueryAssociationCount(folderClass) == 2; });
+  return Holds([&] { return folderClass.HoldsObject() && inspectors::AssociationCount(folderClass) == 2; });
 }
 
 bool QueryIsContactClass(const std::string& messageClass) { return vb::Like(messageClass, "IPM.Contact*"); }
@@ -122,9 +115,9 @@ Variant AssociationQueries::GetItemAssociations(const Variant& item, const std::
     const Variant named = n_.folderClasses.FolderClassByAlias(associatedFolder, "");
     if (!named.HoldsObject()) return;
     std::string other = associatedFolder;
-    if (QueryAssociationCount(named) == 2) {
-      const std::string firstEntry = QueryAssociation(named, 1);
-      const std::string secondEntry = QueryAssociation(named, 2);
+    if (inspectors::AssociationCount(named) == 2) {
+      const std::string firstEntry = inspectors::AssociationAlias(named, 1);
+      const std::string secondEntry = inspectors::AssociationAlias(named, 2);
       if (vb::LCase(firstEntry) == vb::LCase(own)) {
         other = secondEntry;
       } else if (vb::LCase(secondEntry) == vb::LCase(own)) {
