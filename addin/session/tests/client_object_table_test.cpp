@@ -89,8 +89,6 @@ struct TableNotBuiltMember {
 };
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
-      // links
-      {"WriteQuorvelLinks", "the rewrite of an item's link fields"},
       // item-window command bars
       {"GetCommandBarByName", "the item windows' command bars"},
       {"Keyboard", "the keystrokes sent to the active window"},
