@@ -30,7 +30,7 @@ void SaveAndCloseInspector(modQVL::ExecutionLog& tracer, const Variant& wrapper)
 
   // A Saved that cannot be read counts as unsaved: the save then decides.
   if (Test([&] { return GetMember(item, "Saved").ToBool(); }) != Tri::True) {
-    if (inspectors::StoredEntryID(item).empty()) return;
+    if (runtime::StoredEntryID(item).empty()) return;
     Try([&] { w->SetOpenEvent(false); });
     if (!Try([&] { CallMember(item, "Save"); })) return;
   }
