@@ -248,7 +248,7 @@ TEST_F(ClientObjectTableTest, TwoSessionsDoNotDisturbEachOthersTables) {
 using StartedClientObjectTableTest = test::StartedSessionTest;
 
 TEST_F(StartedClientObjectTableTest, EveryMemberAnswersOnAStartedSession) {
-  env.User().ExpectBox("*").Always().Close();
+  env.User().ExpectBox("*").Always().PressDefault();
   for (const TableDeclaredMember& m : kTableDeclared) {
     SCOPED_TRACE(m.name);
     const auto raised = TableCallWith(clientObject, m.name, m.min);

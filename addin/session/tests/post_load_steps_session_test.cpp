@@ -72,11 +72,16 @@ TEST_F(PostLoadStepsSessionTest, ARefreshThatChangedTheBarsParametersRebuildsThe
 TEST_F(PostLoadStepsSessionTest, TheRippleComponentIsTriedWhereTheStoreAllowsIt) {
   parameters::LoadedParameters& loaded = connect.Session()->Hub().parts.loaded;
   parameters::ParameterLoader& loader = connect.Session()->Loader();
-  runtime::RequireGeneral(connect.Session()->Objects()).SetSetupAs("PST-Online");
+  // A refresh with the root taken for one in a personal folders file (the
+  // store location is worked out again by other steps, so it is set anew).
+  auto refresh = [&] {
+    runtime::RequireGeneral(connect.Session()->Objects()).SetSetupAs("PST-Online");
+    loader.Parameters(false);
+  };
 
   // Not installed.
   CallMember(clientObject, "GetParameter", {Variant("Ripple Field Changes"), Variant(true), Variant(true)});
-  loader.Parameters(false);
+  refresh();
   EXPECT_FALSE(loaded.RippleComponent);
   EXPECT_TRUE(loaded.Ripple.IsNothing());
   EXPECT_FALSE(loaded.Flag("Ripple Field Changes")) << "the component is not installed";
@@ -93,8 +98,8 @@ TEST_F(PostLoadStepsSessionTest, TheRippleComponentIsTriedWhereTheStoreAllowsIt)
     });
     return ObjectPtr(component);
   });
-  loader.Parameters(false);
-  loader.Parameters(false);
+  refresh();
+  refresh();
   ProgIdRegistry::Instance().Unregister(kRippleProgId);
   EXPECT_TRUE(loaded.RippleComponent);
   EXPECT_TRUE(loaded.Ripple.HoldsObject());
