@@ -10,8 +10,8 @@
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the item windows and the links.
 // Gives: `fieldAttributes`, `associationItems`, `associationQueries`,
-// `parentDefaults`, `viewControls`, `linkFieldsRebuild`, `associations`,
-// `recentItems`, `linkRepair`, `companies`.
+// `parentDefaults`, `viewControls`, `linkFieldsRebuild`, `linkRewrite`,
+// `associations`, `recentItems`, `linkRepair`, `companies`.
 #include "addin/links/client_link_rewrite.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/commands/link_commands.h"
