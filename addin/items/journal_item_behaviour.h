@@ -23,8 +23,8 @@
 // whose Open ended in an error still closes (it would otherwise never close);
 // the mode word set around the associated opening is put back on every way
 // out; keystrokes go only to the entry's own window when it has the focus;
-// and the window's parts that are not built (form controls, command bar) are
-// passed over as on the common road.
+// and the window's part that is not built (its command bar) is passed over
+// as on the common road.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -44,9 +44,6 @@ void RegisterIdentityMembers(client_object::MemberTableBuilder& members) {
 void RegisterClientObjectMembers(client_object::MemberTableBuilder& members) {
   RegisterIdentityMembers(members);
   RegisterItemLookupMembers(members);
-  members.Add("links.notbuilt", [](MemberTable& t) {
-    client_object::AddNotBuiltMember(t, "WriteQuorvelLinks", "the rewrite of an item's link fields");
-  });
 }
 
 Variant IdentityServices::SafeItem(const Variant& item, bool& save) { return links::SafeItem(tracer_, item, save); }

@@ -31,9 +31,7 @@ std::string GetSearchKey(modQVL::ExecutionLog& tracer, const runtime::SessionObj
 void RegisterIdentityMembers(client_object::MemberTableBuilder& members);
 
 // Adds every member family of the links that needs no part of the session
-// but ClientObject's own: one call for each family, and the stand-in of
-// WriteQuorvelLinks (the rewrite of an item's link fields), which raises 91
-// until it is built (family "links.notbuilt").
+// but ClientObject's own: one call for each family.
 void RegisterClientObjectMembers(client_object::MemberTableBuilder& members);
 
 // SafeItem and GetSearchKey as item field access asks them of the links.

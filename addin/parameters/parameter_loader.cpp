@@ -282,6 +282,7 @@ void Loader::Ripple() {
     if (!out_.RippleComponent) out_.held["Ripple Field Changes"] = Variant(false);
   } else if (!ripple) {
     out_.RippleComponent = false;
+    out_.Ripple = Variant::Nothing();
   }
   if (!out_.RippleComponent) out_.held["Ripple Field Changes"] = Variant(false);
 }

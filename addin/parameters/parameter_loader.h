@@ -89,7 +89,12 @@ struct LoadedParameters {
   Variant FieldMaps;
   std::shared_ptr<ado::Recordset> PickListCache;
   bool PickListCacheInUse = false;
+  // Whether the session holds the ripple component, and the component
+  // (Nothing when none is held): kept from one load to the next while
+  // "Ripple Field Changes" is on, let go when it is off and when the
+  // session closes.
   bool RippleComponent = false;
+  Variant Ripple = Variant::Nothing();
   // Fixed values set at every load.
   bool RepairLinksOnOpen = false;
   bool CheckPermissions = true;

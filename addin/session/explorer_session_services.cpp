@@ -207,7 +207,10 @@ void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string&, const Varia
 void SessionDefaultExplorerClose::SynchronizeContacts() { runtime::NotBuiltYet("The contact synchronisation"); }
 void SessionDefaultExplorerClose::ShowExitWindow() { runtime::NotBuiltYet("The exit window"); }
 void SessionDefaultExplorerClose::SaveCacheFiles() { runtime::NotBuiltYet("The address cache"); }
-void SessionDefaultExplorerClose::ReleaseRipple() { runtime::NotBuiltYet("The ripple component"); }
+void SessionDefaultExplorerClose::ReleaseRipple() {
+  p_.loaded.RippleComponent = false;
+  p_.loaded.Ripple = Variant::Nothing();
+}
 
 // The log's own file is opened and closed for each line, so switching it
 // off closes what the add-in held open.

@@ -250,12 +250,13 @@ struct DefaultCloseParts {
   ExplorerWindowList& windows;
   ExplorerHubSteps& hub;
   modQVL::RecentItems& recent;
+  // The ripple component the parameter load keeps.
+  parameters::LoadedParameters& loaded;
 };
 
 // The default window's close over the session's parts. The contact
-// synchronisation, the exit window, the address cache and the ripple
-// component are later subsystems': their steps raise 91 and are passed
-// over.
+// synchronisation, the exit window and the address cache are later
+// subsystems': their steps raise 91 and are passed over.
 class SessionDefaultExplorerClose : public DefaultExplorerClose {
  public:
   explicit SessionDefaultExplorerClose(const DefaultCloseParts& parts) : p_(parts) {}

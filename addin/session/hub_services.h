@@ -134,4 +134,15 @@ class HubPersonalFolder : public PersonalFolderSetup {
   HubServices& services_;
 };
 
+// Whether the running hub's start-up found the pane "OutlookBar" (the
+// "Advanced" toolbar's name after a parameter load depends on it).
+class HubOutlookBarPane : public OutlookBarPaneNote {
+ public:
+  explicit HubOutlookBarPane(HubServices& services) : services_(services) {}
+  bool OutlookBarPaneFound() override;
+
+ private:
+  HubServices& services_;
+};
+
 }  // namespace qv::session

@@ -5,14 +5,14 @@
 // Field Changes" as loaded, clsGeneral's record of the active item window
 // and the folder model's class of an item's folder.
 //
-// The wrappers' events reach the handlers built so far: the field-change
-// recorder notes each property change, the common open and property-change
-// handlers do their shared work, the common save handler saves, the shared
-// Write, Send and Close and the journal's user stamp run, ItemClose ends the
+// The wrappers' events reach the shared handlers: the field-change recorder
+// notes each property change, the common open and property-change handlers
+// do their shared work, the rights of the item's folder decide a change, the
+// common save handler saves, the shared Write, Send and Close, the
+// association helpers and the journal's user stamp run, ItemClose ends the
 // wrapper when its window closes, and an opening item learns the item it was
-// opened from (AssociatedDefaults). The other handlers are not built yet and
-// do nothing: every opening goes on, and nothing is shown for them
-// (docs/addin/items.md).
+// opened from (AssociatedDefaults). clsGeneral's search-form hook is asked
+// once the start-up has made clsGeneral (docs/addin/items.md).
 #include <string>
 
 #include "addin/folders/folder_model.h"

@@ -1,17 +1,20 @@
 #pragma once
 // The steps other subsystems take after a parameter load, joined here where
-// the subsystems meet. Of their owners the add-in shell, the links' field
-// mappings and the personal folder are built: the command bars, Outlook Bar
-// and ripple component are not, so their steps raise 91 saying so
-// (runtime::NotBuiltYet), which the loader passes over and logs, until each
-// lands and this class hands its step to it. The store session's value
-// cache is emptied.
+// the subsystems meet: the client's "Advanced" toolbar shown, the field
+// mappings, the personal folder, the first explorer window's bars built
+// again, the ripple component attached to or made, and the store session's
+// value cache emptied. The Outlook Bar group is a later subsystem's: its
+// step raises 91 saying so (runtime::NotBuiltYet), which the loader passes
+// over and logs.
 #include <memory>
+#include <string>
 
 #include "addin/folders/folder_class.h"
 #include "addin/links/field_mapping.h"
 #include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/translator.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/value_cache.h"
 
@@ -29,30 +32,63 @@ class PersonalFolderSetup {
   virtual void SetupPersonalStore() = 0;
 };
 
+// Whether the start-up found the client's pane "OutlookBar" in the starting
+// window (the running hub's start-up says; false while no hub runs).
+class OutlookBarPaneNote {
+ public:
+  virtual ~OutlookBarPaneNote() = default;
+  virtual bool OutlookBarPaneFound() = 0;
+};
+
+// The ProgID of the outside ripple component.
+inline constexpr const char* kRippleProgId = "QuorvelRP.Ripple";
+
+// What the steps work with.
+struct PostLoadParts {
+  runtime::SessionObjects& objects;
+  runtime::Translator& translator;
+  shell::ShellSession& shell;
+  stores::SessionValueCache& cache;
+  folders::FolderLookups& folders;
+  links::clsFieldMapping& fieldMapping;
+  PersonalFolderSetup& personal;
+  OutlookBarPaneNote& pane;
+  // Where the ripple component is kept while the session holds it.
+  parameters::LoadedParameters& loaded;
+};
+
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
  public:
-  SessionPostLoadSteps(shell::ShellSession& shell, stores::SessionValueCache& cache, folders::FolderLookups& folders,
-                       links::clsFieldMapping& fieldMapping, PersonalFolderSetup& personal)
-      : shell_(shell), cache_(cache), folders_(folders), fieldMapping_(fieldMapping), personal_(personal) {}
+  explicit SessionPostLoadSteps(const PostLoadParts& parts) : p_(parts) {}
+  // The command bar "Advanced" of the client's active explorer window -
+  // under that name where the start-up found the pane "OutlookBar", else
+  // under its translation, else the one named with the translation of
+  // "Advanced ToolBar" - is made visible. Without such a bar nothing
+  // happens; without an active window it raises.
   void ShowAdvancedToolbar() override;
   // The maps of the posts of the folder "Field Mappings".
   Variant BuildFieldMaps() override;
   // The store session's: the "Quorvel Personal" folder and its class, where
   // the recent-items list is kept.
-  void SetupPersonalStore() override { personal_.SetupPersonalStore(); }
+  void SetupPersonalStore() override { p_.personal.SetupPersonalStore(); }
   void SetupOutlookBar() override;
-  // Whether the shell's explorer list exists.
+  // Whether the explorer list holds at least one window's wrapper.
   bool ExplorerExists() override;
+  // The toolbar and menus of the explorer list's first window built again
+  // (its clsExplorer's SetupQuorvelCommandBar); raises what the building
+  // raised.
   void RebuildCommandBar() override;
+  // Drops the component held, attaches to a running "QuorvelRP.Ripple" or
+  // makes one through the client (so that it runs in its process), and
+  // calls its InitRipple with the CDO session; the component is then kept
+  // among the loaded parameters. False, holding none, when it can be
+  // neither attached to nor made (the component is not installed) or
+  // InitRipple fails.
   bool StartRipple() override;
-  void ClearValueCache() override { cache_.Clear(); }
+  void ClearValueCache() override { p_.cache.Clear(); }
 
  private:
-  shell::ShellSession& shell_;
-  stores::SessionValueCache& cache_;
-  folders::FolderLookups& folders_;
-  links::clsFieldMapping& fieldMapping_;
-  PersonalFolderSetup& personal_;
+  PostLoadParts p_;
 };
 
 // The client's version (Application.Version) and the add-in's version text

@@ -89,6 +89,7 @@ void SessionShutdownSteps::UnhookExplorerEvents() {
   hub_.UnhookInboxAndExplorers();
   s_.parts.shell.SearchWindow = Variant::Nothing();
   s_.parts.loaded.RippleComponent = false;
+  s_.parts.loaded.Ripple = Variant::Nothing();
 }
 
 // colFolders, the tracer's collections, the Inspectors and NameSpace hooks,

@@ -60,6 +60,8 @@ bool SessionStartupParts::HasOutlookBar(const Variant& explorer) {
   return pane.IsObject() && pane.AsObject() != nullptr;
 }
 
+void SessionStartupParts::CreateLanguage() { s_.parts.language.CreateGlobalLanguage(); }
+
 bool SessionStartupParts::ComponentLoads(StartupComponent component) {
   switch (component) {
     case StartupComponent::FileSystem: return StartupPartsMade(CreateObject("Scripting.FileSystemObject"));

@@ -26,6 +26,7 @@ class SessionStartupParts : public StartupParts {
   SessionStartupParts(HubServices& services, SessionHub& hub) : s_(services), hub_(hub) {}
 
   bool HasOutlookBar(const Variant& explorer) override;
+  void CreateLanguage() override;
   bool ComponentLoads(StartupComponent component) override;
   void CreateCurrentUser() override;
   std::string CurrentUserName() override;

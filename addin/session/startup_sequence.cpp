@@ -89,6 +89,8 @@ StartupOutcome StartupSequence::NewExplorer(const Variant& explorer) {
     return StartupOutcome::AlreadyAttempted;
   }
   Try([&] { outlookBarPane_ = n_.parts.HasOutlookBar(explorer); });
+  // The first box (a missing component) is translated already.
+  Try([&] { n_.parts.CreateLanguage(); });
   if (!CheckPrerequisites()) {
     ExitSteps();
     return StartupOutcome::MissingComponent;

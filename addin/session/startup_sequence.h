@@ -55,6 +55,10 @@ class StartupParts {
   virtual ~StartupParts() = default;
   // Whether the starting window has a pane named "OutlookBar".
   virtual bool HasOutlookBar(const Variant& explorer) = 0;
+  // The session's translation table (the global clsLanguage), made before
+  // any text is shown: the first one takes the language from the user's
+  // locale. Every caption, message and status text is translated through it.
+  virtual void CreateLanguage() = 0;
   // Whether the component can be made (each is tried on its own).
   virtual bool ComponentLoads(StartupComponent component) = 0;
   // Makes the Redemption current-user object ("Redemption.SafeCurrentUser");

@@ -172,7 +172,7 @@ void clsCDO::SetOnlineStatus() {
   }
 }
 
-void clsCDO::InitialiseMAPIStores() {
+void clsCDO::InitialiseMAPIStores(bool warnOffline) {
   publicStoreName_.clear();
   allPublicFoldersName_.clear();
   publicFavoritesName_.clear();
@@ -232,7 +232,7 @@ void clsCDO::InitialiseMAPIStores() {
     const bool named = Try([&] { name = GetMember(store, "Name").ToString(); });
     const bool probed = named && Try([&] { GetMember(GetMember(store, "Fields"), "Count"); });
     if (probed) continue;
-    if (!reporting && !OnLine()) continue;
+    if (!reporting && !warnOffline && !OnLine()) continue;
     reporting = true;
     std::string title = runtime::kProductTitle;
     ctx_.boxes.Show((named ? "Quorvel was unable to initialize the MAPI Store {" + name + "}. "

@@ -47,8 +47,9 @@ class clsCDO : public Object, public runtime::CdoState {
   bool OnLine() override;
   // Reads the three public-store names again, walking the profile's stores;
   // a store after the public store that cannot be read is reported while
-  // online.
-  void InitialiseMAPIStores();
+  // online, and with `warnOffline` also while offline.
+  void InitialiseMAPIStores() { InitialiseMAPIStores(false); }
+  void InitialiseMAPIStores(bool warnOffline);
 
   Variant Session() const override { return session_; }
   bool Active() const { return session_.HoldsObject(); }

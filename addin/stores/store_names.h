@@ -1,17 +1,22 @@
 #pragma once
 // The public-folder names of the session's stores as the language chooser
-// asks them to be read again (parameters::StoreNames), until the store
-// session reads them: the request is answered with 91 saying so
-// (runtime::NotBuiltYet), which the chooser passes over. The store session replaces this class when it reads
-// the names; the add-in's session hands it to the chooser meanwhile.
+// asks them to be read again (parameters::StoreNames): the session's clsCDO
+// walks the profile's stores once more, so that the localised names of the
+// public store's folders are those of the new language.
 #include "addin/parameters/folder_language_neighbours.h"
+#include "addin/runtime/session_objects.h"
 
 namespace qv::stores {
 
-class StoreNamesNotBuilt : public parameters::StoreNames {
+class CdoStoreNames : public parameters::StoreNames {
  public:
-  // Raises 91: the public-folder names are not read yet.
+  explicit CdoStoreNames(runtime::SessionObjects& objects) : objects_(objects) {}
+  // clsCDO's InitialiseMAPIStores; raises 91 while the start-up has not
+  // made clsCDO (or after the session has let it go).
   void InitialiseMAPIStores(bool warnOffline) override;
+
+ private:
+  runtime::SessionObjects& objects_;
 };
 
 }  // namespace qv::stores

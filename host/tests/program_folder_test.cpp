@@ -13,6 +13,7 @@
 
 #include "host/commands.h"
 #include "host/session_program_folder.h"
+#include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
@@ -85,9 +86,14 @@ TEST_F(ProgramFolder, TheFirstRunPutsTheDefaultFolderSetIntoTheProgramFolderAsAP
     EXPECT_EQ(FoldersIn(root), FoldersIn(tree.folders.at(0)));
     storeId = file->EntryId();
   }
+  // Besides the set's file and the hand cursor only the translation tables
+  // the session learns its texts into (the defaults, the language's, the
+  // user's: tables persisted as XML) are there: nothing half made is left.
   for (const auto& entry : std::filesystem::directory_iterator(profile() / "program")) {
     const auto name = entry.path().filename();
-    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor) << name << " is left in the program folder";
+    const bool table = name.extension() == ".xml" && ado::Recordset::OpenXml(entry.path().string()) != nullptr;
+    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor || table)
+        << name << " is left in the program folder";
   }
 
   ASSERT_EQ(Run("quit\n", &output), 0) << output;

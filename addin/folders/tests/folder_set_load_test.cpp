@@ -17,6 +17,7 @@
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/test_support/store_builder.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::folders::test {
 namespace {

@@ -256,6 +256,29 @@ TEST_F(CommonOpenHandlerTest, OnlyTheEmailButtonsThatSaveKeepTheClientsOwnAction
   EXPECT_EQ(GetMember(postButton, "Caption").ToString(), "&Post");
   EXPECT_EQ(GetMember(postButton, "Tag").ToString(), "");
   EXPECT_EQ(GetMember(Control(post, 2989), "Tag").ToString(), "CancelDefault=False");
+
+  // The caption decides, with its "&" dropped and in any letter case, and
+  // only a caption that ends in "save": "Save and Close" saves too, but its
+  // own action is the product's, so it loses the Tag.
+  const struct {
+    const char* caption;
+    const char* tagBefore;
+    const char* tagAfter;
+  } cases[] = {
+      {"Save and Close", "CancelDefault=False", ""},
+      {"&Save", "", "CancelDefault=False"},
+      {"sa&VE", "Other", "CancelDefault=False"},
+      {"Save &As", "Other", "Other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    auto item = NewItem(outlook::olPostItem);
+    Variant button = Control(item, 2575);
+    LetMember(button, "Caption", Variant(c.caption));
+    LetMember(button, "Tag", Variant(c.tagBefore));
+    Open(Wrapper("clsPostItem", "E-Mail", item));
+    EXPECT_EQ(GetMember(button, "Tag").ToString(), c.tagAfter);
+  }
 }
 
 TEST_F(CommonOpenHandlerTest, UnderOutlook2003AMailOfTheEmailFolderGetsNoWrappedButtonButATaskDoes) {

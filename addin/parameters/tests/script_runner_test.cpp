@@ -16,6 +16,7 @@
 #include "platform/automation/progid.h"
 #include "platform/script/script_control.h"
 #include "platform/script/windows_ui.h"
+#include "platform/windows/message_box.h"
 #include "platform/windows/service.h"
 #include "testing/source_tree.h"
 #include "testing/test_environment.h"

@@ -17,6 +17,7 @@
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/addin_session.h"
 #include "addin/session/tests/addin_session_fixture.h"
+#include "addin/session/tests/started_session_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -89,8 +90,6 @@ struct TableNotBuiltMember {
 };
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
-      // links
-      {"WriteQuorvelLinks", "the rewrite of an item's link fields"},
       // item-window command bars
       {"GetCommandBarByName", "the item windows' command bars"},
       {"Keyboard", "the keystrokes sent to the active window"},
@@ -238,6 +237,34 @@ TEST_F(ClientObjectTableTest, TwoSessionsDoNotDisturbEachOthersTables) {
   EXPECT_EQ(ErrorNumberOf([&] { CallMember(third, "LinkUsers", Args(9, Variant())); }), err::WrongArguments);
   EXPECT_EQ(ErrorNumberOf([&] { CallMember(first, "LinkUsers", Args(9, Variant())); }), err::ObjectNotSet);
   EXPECT_EQ(ErrorNumberOf([&] { CallMember(made, "LinkUsers"); }), err::ObjectNotSet);
+}
+
+// Every member called on a session the client started, as a form's script
+// calls it, with as few arguments as it takes, all of them empty: a member
+// not built yet raises 91 naming itself and what it waits for; every other
+// answers or raises an error of its own work, never 438 (no such member) and
+// never "not built yet". Boxes a member shows for its empty arguments are
+// closed.
+using StartedClientObjectTableTest = test::StartedSessionTest;
+
+TEST_F(StartedClientObjectTableTest, EveryMemberAnswersOnAStartedSession) {
+  env.User().ExpectBox("*").Always().PressDefault();
+  for (const TableDeclaredMember& m : kTableDeclared) {
+    SCOPED_TRACE(m.name);
+    const auto raised = TableCallWith(clientObject, m.name, m.min);
+    if (const TableNotBuiltMember* missing = TableNotBuiltOf(m.name)) {
+      ASSERT_TRUE(raised) << "a member not built yet answered";
+      EXPECT_EQ(raised->Number(), err::ObjectNotSet);
+      EXPECT_EQ(raised->Description(),
+                std::string("ClientObject.") + m.name + " (" + missing->waitsFor + ") is not built yet");
+      continue;
+    }
+    if (!raised) continue;
+    EXPECT_NE(raised->Number(), err::NoSuchMember) << raised->Description();
+    EXPECT_EQ(raised->Description().find("not built yet"), std::string::npos) << raised->Description();
+    EXPECT_EQ(raised->Description().find("not connected yet"), std::string::npos) << raised->Description();
+  }
+  EXPECT_TRUE(CallMember(clientObject, "IsRunning").ToBool()) << "the session runs on";
 }
 
 }  // namespace

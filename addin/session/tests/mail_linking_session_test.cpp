@@ -231,9 +231,9 @@ TEST_P(MailFilingModeTest, FilesALinkedMailOnceAsTheModeSays) {
   Loaded().gsCopyToEMailFolder = row.mode;
   if (row.answer != 0) {
     env.User()
-        .ExpectBoxContaining("Do you wish to copy the message received on [{" +
+        .ExpectBoxContaining("Do you wish to copy the message received on [" +
                              mail::FilingDateText(GetMember(mail, "ReceivedTime").ToDate()) +
-                             "}] with Subject [{Contract}] from [{Sender of Contract}] to the Quorvel E-Mail Folder?")
+                             "] with Subject [Contract] from [Sender of Contract] to the Quorvel E-Mail Folder?")
         .Answer(row.answer);
   }
   State().ActivityState = Variant("ImportMDB");
@@ -390,7 +390,7 @@ TEST_F(MailLinkingSessionTest, AMailWithoutASearchKeyIsStillAskedAbout) {
   mapi::MessageOf(mail)->SaveChanges(true);
   ASSERT_EQ(CallMember(clientObject, "GetSearchKey", {mail}).ToString(), "");
   Loaded().gsCopyToEMailFolder = "prompt";
-  env.User().ExpectBoxContaining("with Subject [{Keyless}]").Answer(7);
+  env.User().ExpectBoxContaining("with Subject [Keyless]").Answer(7);
   Filing().CopyEmailToPublicFolder(mail);
   EXPECT_TRUE(FiledCopies("Keyless").empty());
 }

@@ -116,5 +116,23 @@ TEST_F(ShippedPrimaryLinksTest, AnOutlookLinkEntryIsReadByItsIndex) {
   EXPECT_FALSE(CallMember(clientObject, "GetLinkItemByIndex", {Variant::Nothing(), Variant::Long(1)}).HoldsObject());
 }
 
+// ClientObject.WriteQuorvelLinks (a script used to get 438): the item's link
+// fields are rebuilt from its links and the item saved; Nothing does nothing.
+TEST_F(ShippedPrimaryLinksTest, WriteQuorvelLinksWritesTheLinkFieldsOfAnItemsLinks) {
+  const Variant company = NewItem("Companies", "FullName", "Acme");
+  const Variant meeting = NewItem("Appointments", "Subject", "Review");
+  CallMember(GetMember(meeting, "Links"), "Add", {company});
+  ASSERT_EQ(UserText(meeting, "qvLinks").find(CallMember(clientObject, "GetSearchKey", {company}).ToString()),
+            std::string::npos);
+
+  CallMember(clientObject, "WriteQuorvelLinks", {meeting});
+  const std::string companyKey = CallMember(clientObject, "GetSearchKey", {company}).ToString();
+  ASSERT_FALSE(companyKey.empty());
+  EXPECT_NE(UserText(meeting, "qvLinks").find(companyKey), std::string::npos) << UserText(meeting, "qvLinks");
+  EXPECT_TRUE(GetMember(meeting, "Saved").ToBool()) << "saved with its new link fields";
+
+  EXPECT_NO_THROW(CallMember(clientObject, "WriteQuorvelLinks", {Variant::Nothing()}));
+}
+
 }  // namespace
 }  // namespace qv::session

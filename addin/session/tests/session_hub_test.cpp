@@ -487,8 +487,8 @@ TEST_F(HubSwitchTest, AnItemOfAnotherSetSwitchesTheSessionWhenTheUserAgrees) {
             Variant(ObjectPtr(client->WrapFolder(other.Folder("System\\Users")))));
   shell::GeneralOf(Objects())->ActivateFromFolder = false;
   Variant item = ItemOf(other, "System\\Users", "Theirs");
-  env.User().ExpectBox("The item you are opening is a member of {*}\\\\{Quorvel Copy}! You are currently working on "
-                       "{*}\\\\{Quorvel}. Do you want to switch to the new session of Quorvel now?")
+  env.User().ExpectBox("The item you are opening is a member of *\\\\Quorvel Copy! You are currently working on "
+                       "*\\\\Quorvel. Do you want to switch to the new session of Quorvel now?")
       .WithTitle("Quorvel")
       .Answer(win::BoxResult::No);
   bool called = false;

@@ -73,6 +73,7 @@ class StartupTranslatorFake : public runtime::Translator {
 class StartupPartsFake : public StartupParts {
  public:
   bool HasOutlookBar(const Variant&) override { return Step("HasOutlookBar"); }
+  void CreateLanguage() override { Step("CreateLanguage"); }
   bool ComponentLoads(StartupComponent component) override {
     journal.push_back("ComponentLoads");
     return missing.count(component) == 0;
@@ -171,6 +172,7 @@ class StartupSequenceTest : public qv::testing::EnvironmentTest {
 TEST_F(StartupSequenceTest, AFullStartRunsEveryStepInOrderAndRunsOnce) {
   EXPECT_EQ(Start(), StartupOutcome::Started);
   const std::vector<std::string> expected{"HasOutlookBar",
+                                          "CreateLanguage",
                                           "ComponentLoads",
                                           "ComponentLoads",
                                           "ComponentLoads",

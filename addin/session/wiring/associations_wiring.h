@@ -10,8 +10,9 @@
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the item windows and the links.
 // Gives: `fieldAttributes`, `associationItems`, `associationQueries`,
-// `parentDefaults`, `viewControls`, `linkFieldsRebuild`, `associations`,
-// `recentItems`, `linkRepair`, `companies`.
+// `parentDefaults`, `viewControls`, `linkFieldsRebuild`, `linkRewrite`,
+// `associations`, `recentItems`, `linkRepair`, `companies`.
+#include "addin/links/client_link_rewrite.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/commands/link_commands.h"
 #include "addin/session/association_item_services.h"
@@ -56,6 +57,7 @@ struct AssociationsWiring {
     linkRepair.members.RegisterMembers(members);
     primaryContacts.members.RegisterMembers(members);
     companies.members.RegisterMembers(members);
+    linkRewrite.RegisterMembers(members);
   }
 
   CoreWiring& core;
@@ -104,6 +106,8 @@ struct AssociationsWiring {
   // The item window's link commands, which rebuild an item's link fields
   // with the association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
+  // ClientObject.WriteQuorvelLinks, over the same rebuild.
+  links::ClientLinkRewrite linkRewrite{associationItems.linkFields, core.boxes};
   modCommandBar::LinkCommands linkCommands{{links.sessionLinks.records, linkFieldsRebuild, core.boxes, core.tracer}};
   // The association code of the item windows (clsGeneral's association
   // helpers, CreateAssociation).

@@ -55,7 +55,8 @@ struct ExplorersWiring {
   SessionDefaultExplorerClose explorerClose{{core.tracer, core.objects, m.shell.shell, core.language,
                                              m.runtime.registry, m.inspectors.inspectors, m.stores.store,
                                              m.parameters.client, m.definitions.folderSetLoading, m.runtime.word,
-                                             explorerWindows, explorerHub, m.associations.recentItems.list}};
+                                             explorerWindows, explorerHub, m.associations.recentItems.list,
+                                             m.parameters.loaded}};
   // The explorer list answers the start-up's toolbars, the switch button
   // and clsExplorers.
   ExplorerListToolbars explorerToolbars{explorerWindows};

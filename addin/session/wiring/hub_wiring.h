@@ -93,8 +93,10 @@ struct HubWiring {
       m.stores.folderValues, m.folders.folderAliases}};
   // The steps after a parameter load, with the hub's personal folder.
   HubPersonalFolder personalFolder{hub};
-  SessionPostLoadSteps postLoadSteps{m.shell.shell, m.stores.valueCache, m.folders.folderModel, m.links.fieldMapping,
-                                     personalFolder};
+  HubOutlookBarPane outlookBarPane{hub};
+  SessionPostLoadSteps postLoadSteps{{core.objects, core.translator, m.shell.shell, m.stores.valueCache,
+                                      m.folders.folderModel, m.links.fieldMapping, personalFolder, outlookBarPane,
+                                      m.parameters.loaded}};
 };
 
 }  // namespace qv::session::wiring

@@ -64,7 +64,8 @@ struct StoresWiring {
   stores::StoreFolders storeFolders{storeContext, storeClasses};
   // ClientObject's GetInfoStoreFromID and IsPublicStore.
   stores::ClientStoreQueries storeQueries{storeClasses};
-  stores::StoreNamesNotBuilt storeNames;
+  // The public-folder names the language chooser has read again.
+  stores::CdoStoreNames storeNames{core.objects};
   stores::RootSearch rootSearch{storeContext, storeFolders.conversion, storeFolders};
   // The accounts alias the root discovery sets, and the sort switch.
   stores::FolderSessionValues folderValues;

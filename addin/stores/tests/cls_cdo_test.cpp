@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/stores/cls_cdo.h"
+#include "addin/stores/store_names.h"
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/progid.h"
 #include "platform/mapi/profile.h"
@@ -308,6 +309,31 @@ TEST_F(ProbedStoresTest, FailingStoresAfterThePublicStoreAreReportedOnlyOnline) 
             "find some operations extremely slow. Please contact your Exchange Administrator for assistance.");
   EXPECT_EQ(Prompts()[1].rfind("Quorvel was unable to initialize the MAPI Stores. Quorvel may not", 0), 0U);
   EXPECT_EQ(boxes.shown[0].buttons, 48);
+}
+
+// The language chooser reads the names again through the session's clsCDO
+// (it used to reach a stand-in that raised 91): the names come back, and
+// with `warnOffline` a failing store is reported offline too. Before the
+// start-up has made clsCDO the request raises 91, which the chooser passes
+// over.
+TEST_F(ProbedStoresTest, TheLanguageChoosersStoreNamesAreReadAgainThroughClsCdo) {
+  UseStores({GoodStore("Mailbox"), PublicStore(), BrokenStore("Archive")});
+  LogOn();
+  CdoStoreNames names{objects};
+  cdo->SetPublicFavoritesName("Stale");
+  store.profile->SetOffline(true);
+  EXPECT_FALSE(cdo->OnLine());
+  boxes.shown.clear();  // the warning of going offline
+  names.InitialiseMAPIStores(false);
+  EXPECT_EQ(cdo->PublicFavoritesName(), "Favorites") << "read again";
+  EXPECT_TRUE(boxes.shown.empty()) << "offline, not asked to warn";
+  names.InitialiseMAPIStores(true);
+  ASSERT_EQ(Prompts().size(), 1U) << "asked to warn offline too";
+  EXPECT_EQ(Prompts()[0].rfind("Quorvel was unable to initialize the MAPI Store {Archive}.", 0), 0U);
+
+  objects.CDO = nullptr;
+  EXPECT_EQ(ErrorNumberOf([&] { names.InitialiseMAPIStores(false); }), err::ObjectNotSet);
+  objects.CDO = cdo;
 }
 
 TEST_F(ProbedStoresTest, WithoutAPublicStoreNothingIsProbed) {
