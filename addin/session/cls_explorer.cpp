@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kExplorerToolbarName = "Quorvel";
 constexpr std::int32_t kExplorerContactsFolder = 10;
 constexpr std::int32_t kExplorerJournalFolder = 11;
-
-std::string ExplorerEntryID(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
 
 // The user works in a folder view from now on (clsGeneral's switch).
 void ExplorerActivateFromFolder(const runtime::SessionObjects& objects) {
