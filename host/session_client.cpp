@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <ostream>
 
 #include "host/session_program_folder.h"
+#include "platform/automation/object.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/addressbook.h"
@@ -46,6 +49,36 @@ void NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
   } catch (const std::exception& e) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.what() << "\n";
   }
+}
+
+// The items of the product's folders are listed and captioned by what their
+// folder's class says names them (its display field: a company by its
+// CompanyName), asked of the product's published ClientObject as any
+// program asks it. A folder's answer is kept for the session: its class
+// does not change what names its items while the session runs.
+void NameItemsByTheirFolders(outlook::Session& session) {
+  auto known = std::make_shared<std::map<std::string, std::string>>();
+  std::weak_ptr<outlook::Session> weak = session.shared_from_this();
+  session.SetDisplayFieldSource([weak, known](const mapi::FolderPtr& folder) -> std::string {
+    auto s = weak.lock();
+    if (!s || !s->App()->HasMember("ClientObject")) return {};
+    const std::string path = outlook::PathOf(*folder);
+    if (auto found = known->find(path); found != known->end()) return found->second;
+    std::string field;
+    try {
+      const Variant client = s->App()->Get("ClientObject");
+      const Variant folderClass =
+          CallMember(client, "GetFolderClassByFolder", {Variant(ObjectPtr(s->WrapFolder(folder)))});
+      if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").Text();
+    } catch (const AutomationError&) {
+      // A product that cannot answer leaves the client's own naming.
+      return {};
+    }
+    // Only a folder the product knows is settled: the folder set may still
+    // be loading.
+    if (!field.empty()) (*known)[path] = field;
+    return field;
+  });
 }
 
 }  // namespace
@@ -137,6 +170,7 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     return 2;
   }
   auto app = session->App();
+  NameItemsByTheirFolders(*session);
 
   std::vector<LoadedAddIn> addIns;
   for (const auto& r : RegisteredAddIns()) {

@@ -282,7 +282,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     for (auto& v : items->Enumerate()) {
       auto item = AsItem(v);
       out_ << ++n << ". " << item->TypeName() << "  "
-           << (item->DisplayText().empty() ? "(no subject)" : item->DisplayText()) << (item->UnRead() ? "  unread" : "")
+           << (item->ShownName().empty() ? "(no subject)" : item->ShownName()) << (item->UnRead() ? "  unread" : "")
            << "\n";
     }
     if (n == 0) out_ << "(no items)\n";
@@ -444,7 +444,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       for (const auto& control : page->Descendants()) {
         auto view = std::dynamic_pointer_cast<ViewControl>(control);
         if (!view || !forms::Shows(*view)) continue;
-        for (const auto& listed : view->ListedItems()) out_ << "    " << listed->DisplayText() << "\n";
+        for (const auto& listed : view->ListedItems()) out_ << "    " << listed->ShownName() << "\n";
       }
     }
   } else if (cmd == "properties") {

@@ -33,7 +33,7 @@ std::shared_ptr<Inspector> Inspector::Create(const SessionRef& session, const It
 }
 
 std::string Inspector::ComputeCaption() const {
-  std::string text = item_->Deleted() ? std::string() : item_->DisplayText();
+  std::string text = item_->Deleted() ? std::string() : item_->ShownName();
   std::string caption = (text.empty() ? std::string("Untitled") : text) + " - " + item_->Info().windowName;
   if (readOnly_) caption += " (Read-Only)";
   if (design_) caption += " (Design)";
