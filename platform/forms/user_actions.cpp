@@ -143,6 +143,11 @@ std::string NoEntry(const std::string& control, const std::string& entry) {
 
 std::string NodeAction(Control& c, const UserAction& a);
 
+std::string NotTaken(const std::string& control, const std::string& typed, const std::string& shown) {
+  return control + " did not take " + Quote(typed) + ": the form refused the keys typed (it shows " + Quote(shown) +
+         "; it is filled by the form or by code)";
+}
+
 // A person clicks into a control before typing or choosing.
 void Focus(Control& c) {
   if (c.Host() && c.Interactive()) c.SetFocus();
@@ -152,8 +157,17 @@ std::string Fill(Control& c, const UserAction& a, bool replace) {
   if (auto text = dynamic_cast<TextBox*>(&c)) {
     if (text->Locked()) return a.control + " is locked";
     Focus(c);
-    if (replace) text->UserReplaceText(a.text);
-    else text->UserType(a.text);
+    // Replacing is what UserReplaceText does: the box emptied (Delete),
+    // then the text typed.
+    if (replace && !text->Text().empty()) text->UserKey(key::Delete);
+    const std::string before = text->Text();
+    text->UserType(a.text);
+    // A form may refuse the keys typed (a box only the form or code fills):
+    // what was not taken is not reported done. A form may also rewrite what
+    // was typed; only a box the typing left as it was counts as refused.
+    if (text->Text() == before && !a.text.empty()) {
+      return NotTaken(a.control, a.text, text->Text());
+    }
     return {};
   }
   if (auto combo = dynamic_cast<ComboBox*>(&c)) {
@@ -163,7 +177,11 @@ std::string Fill(Control& c, const UserAction& a, bool replace) {
     if (replace) {
       for (long n = vb::Len(combo->Text()); n > 0; --n) combo->UserKey(key::Back, 0, key::Back);
     }
+    const std::string before = combo->Text();
     combo->UserType(a.text);
+    if (combo->Text() == before && before != (replace ? a.text : before + a.text)) {
+      return NotTaken(a.control, a.text, combo->Text());
+    }
     return {};
   }
   if (auto picker = dynamic_cast<DTPicker*>(&c)) {
