@@ -215,10 +215,17 @@ std::string Tick(Control& c, const UserAction& a) {
 std::string Pick(Control& c, const UserAction& a) {
   if (auto list = dynamic_cast<ListControl*>(&c)) {
     if (list->Locked()) return a.control + " is locked";
+    auto combo = dynamic_cast<ComboBox*>(list);
+    // A person drops a combo box's list down before choosing from it, and
+    // many a list is filled only then.
+    if (combo && !combo->DroppedDown()) {
+      Focus(c);
+      combo->UserDropDown();
+    }
     long row = ListRow(*list, a.entry);
     if (row < 0) return NoEntry(a.control, a.entry);
     Focus(c);
-    if (auto combo = dynamic_cast<ComboBox*>(list)) combo->UserPick(row);
+    if (combo) combo->UserPick(row);
     else list->UserSelect(row);
     return {};
   }

@@ -205,6 +205,31 @@ TEST_F(ScriptTest, TypingAFormRefusesIsNotReportedDone) {
   }
 }
 
+// A list filled when it drops down is picked from as a person does: the
+// list drops down once, then the entry is chosen.
+TEST_F(ScriptTest, PickDropsAComboBoxDownFirst) {
+  form->Show();
+  auto combo = form->Ctl<ComboBox>("cboLanguage");
+  combo->Clear();
+  int drops = 0;
+  auto fill = combo->Events().On("DropButtonClick", [&](Args&) {
+    ++drops;
+    if (combo->ListCount() == 0) {
+      for (const char* f : {"French.xml", "Spanish.xml"}) combo->AddItem(Variant(f));
+    }
+  });
+  UserAction a;
+  a.kind = UserAction::Kind::Pick;
+  a.control = "cboLanguage";
+  a.entry = "spanish.xml";
+  EXPECT_EQ(ApplyUserAction(*form, form.get(), a), "");
+  EXPECT_EQ(combo->Text(), "Spanish.xml");
+  EXPECT_EQ(drops, 1);
+  a.entry = "Dutch.xml";
+  EXPECT_NE(ApplyUserAction(*form, form.get(), a).find("has no entry \"Dutch.xml\""), std::string::npos);
+  EXPECT_EQ(combo->Text(), "Spanish.xml");
+}
+
 TEST_F(ScriptTest, AnErrorRaisedByAHandlerIsReportedAsTheProgramsFailure) {
   form->Show();
   auto raiser = form->Ctl<CommandButton>("cmdClose")->Events().On("Click", [](Args&) { qv::Raise(91); });
