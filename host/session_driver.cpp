@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "host/session_commands.h"
 
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/form_text.h"
@@ -183,6 +186,40 @@ void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
   }
 }
 
+// A recordset persisted as XML in a text field (the links of a contact,
+// the changes of a history item), as a person reads it: a line of the
+// columns and a line a row, indented; at most kShownRecords rows. False for
+// any other text.
+constexpr long kShownRecords = 20;
+
+bool RecordsetTable(const std::string& text, std::string& table) {
+  if (text.find("urn:schemas-microsoft-com:rowset") == std::string::npos) return false;
+  std::shared_ptr<ado::Recordset> rs;
+  try {
+    rs = ado::Recordset::FromXmlString(text);
+  } catch (const AutomationError&) {
+    return false;
+  }
+  const auto& defs = rs->Definitions();
+  const long count = rs->RecordCount();
+  std::ostringstream out;
+  out << ": a recordset of " << Counted(static_cast<std::size_t>(count < 0 ? 0 : count), "row") << "\n    ";
+  for (std::size_t k = 0; k < defs.size(); ++k) out << (k ? " | " : "") << defs[k].name;
+  out << "\n";
+  long shown = 0;
+  if (count > 0) rs->MoveFirst();
+  for (; count > 0 && !rs->Eof() && shown < kShownRecords; rs->MoveNext(), ++shown) {
+    out << "    ";
+    for (std::size_t k = 0; k < defs.size(); ++k) {
+      out << (k ? " | " : "") << rs->Field(Variant::Long(static_cast<std::int32_t>(k))).Value().Text();
+    }
+    out << "\n";
+  }
+  if (count > shown) out << "    ... " << Counted(static_cast<std::size_t>(count - shown), "more row") << "\n";
+  table = out.str();
+  return true;
+}
+
 }  // namespace
 
 void Driver::Report(const std::string& message) {
@@ -356,7 +393,12 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
         continue;
       out_ << def.name << " = " << t << "\n";
     }
-    for (const auto& n : item->UserProps()->Names()) out_ << n << " = " << item->UserProps()->Find(n)->Value().Text() << "  (user)\n";
+    for (const auto& n : item->UserProps()->Names()) {
+      const std::string text = item->UserProps()->Find(n)->Value().Text();
+      std::string table;
+      if (RecordsetTable(text, table)) out_ << n << "  (user)" << table;
+      else out_ << n << " = " << text << "  (user)\n";
+    }
   } else if (cmd == "to") {
     need(1, "to ADDRESS");
     auto item = NeedItem(s);
