@@ -190,16 +190,39 @@ void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
 // the changes of a history item), as a person reads it: a line of the
 // columns and a line a row, indented; at most kShownRecords rows. False for
 // any other text.
+// a long value is cut (its cells hold EntryIDs and whole link lists), a
+// recordset within it is named by its size.
 constexpr long kShownRecords = 20;
+constexpr std::size_t kShownCellLength = 40;
+
+std::shared_ptr<ado::Recordset> PersistedRecordset(const std::string& text) {
+  if (text.find("urn:schemas-microsoft-com:rowset") == std::string::npos) return nullptr;
+  try {
+    return ado::Recordset::FromXmlString(text);
+  } catch (const AutomationError&) {
+    return nullptr;
+  }
+}
+
+std::string ShortCell(const std::string& text) {
+  // Within a table a recordset is only named by its size; its text kept in
+  // a field of limited size (a history row's old and new value) may be
+  // cut short.
+  if (text.find("urn:schemas-microsoft-com:rowset") != std::string::npos) {
+    const auto inner = PersistedRecordset(text);
+    if (!inner) return "(a recordset, cut short)";
+    const long count = inner->RecordCount();
+    return "(a recordset of " + Counted(static_cast<std::size_t>(count < 0 ? 0 : count), "row") + ")";
+  }
+  std::string cell;
+  for (char c : text) cell += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+  if (cell.size() > kShownCellLength) cell = cell.substr(0, kShownCellLength - 3) + "...";
+  return cell;
+}
 
 bool RecordsetTable(const std::string& text, std::string& table) {
-  if (text.find("urn:schemas-microsoft-com:rowset") == std::string::npos) return false;
-  std::shared_ptr<ado::Recordset> rs;
-  try {
-    rs = ado::Recordset::FromXmlString(text);
-  } catch (const AutomationError&) {
-    return false;
-  }
+  const std::shared_ptr<ado::Recordset> rs = PersistedRecordset(text);
+  if (!rs) return false;
   const auto& defs = rs->Definitions();
   const long count = rs->RecordCount();
   std::ostringstream out;
@@ -211,7 +234,7 @@ bool RecordsetTable(const std::string& text, std::string& table) {
   for (; count > 0 && !rs->Eof() && shown < kShownRecords; rs->MoveNext(), ++shown) {
     out << "    ";
     for (std::size_t k = 0; k < defs.size(); ++k) {
-      out << (k ? " | " : "") << rs->Field(Variant::Long(static_cast<std::int32_t>(k))).Value().Text();
+      out << (k ? " | " : "") << ShortCell(rs->Field(Variant::Long(static_cast<std::int32_t>(k))).Value().Text());
     }
     out << "\n";
   }
