@@ -40,15 +40,18 @@ struct LoadedAddIn {
 
 // Runs an add-in's notification; an add-in's failure is reported and the
 // session goes on, as the client keeps running when an add-in fails.
+// False when it failed.
 template <class F>
-void NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
+bool NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
   try {
     f(*a.addIn);
+    return true;
   } catch (const AutomationError& e) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.Description() << " (" << e.Number() << ")\n";
   } catch (const std::exception& e) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.what() << "\n";
   }
+  return false;
 }
 
 // The items of the product's folders are listed and captioned by what their
@@ -173,6 +176,9 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   NameItemsByTheirFolders(*session);
 
   std::vector<LoadedAddIn> addIns;
+  // An add-in that could not start fails a session run from a file or a
+  // pipe, as a failed command does.
+  bool startFailed = false;
   for (const auto& r : RegisteredAddIns()) {
     if ((r.loadBehavior & 1) == 0 || !r.factory) continue;
     LoadedAddIn loaded{r.progId, nullptr};
@@ -180,15 +186,18 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
       loaded.addIn = r.factory();
     } catch (const std::exception& e) {
       err << "add-in " << r.progId << " could not be loaded: " << e.what() << "\n";
+      startFailed = true;
       continue;
     }
     if (!loaded.addIn) continue;
     bool connected = true;
-    NotifyAddIn(loaded, "OnConnection", err, [&](AddIn& a) {
-      Variant custom;
-      UndoOnThrow notConnected([&] { connected = false; });
-      a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
-    });
+    if (!NotifyAddIn(loaded, "OnConnection", err, [&](AddIn& a) {
+          Variant custom;
+          UndoOnThrow notConnected([&] { connected = false; });
+          a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
+        })) {
+      startFailed = true;
+    }
     if (connected) addIns.push_back(std::move(loaded));
   }
   session->OnBeginShutdown([&] {
@@ -198,14 +207,19 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     });
   });
   app->Events().Raise("Startup");
-  for (auto& a : addIns) NotifyAddIn(a, "OnStartupComplete", err, [](AddIn& x) {
-    Variant custom;
-    x.OnStartupComplete(custom);
-  });
+  for (auto& a : addIns) {
+    if (!NotifyAddIn(a, "OnStartupComplete", err, [](AddIn& x) {
+          Variant custom;
+          x.OnStartupComplete(custom);
+        })) {
+      startFailed = true;
+    }
+  }
   if (session->Major() >= 10) app->Events().Raise("MAPILogonComplete");
   loop.DoEvents();
 
-  const int status = frontEnd.drive(*session, loop);
+  int status = frontEnd.drive(*session, loop);
+  if (status == 0 && startFailed && !settings.interactive) status = 1;
   if (!session->HasQuit()) session->Quit();
   for (auto& a : addIns) NotifyAddIn(a, "OnDisconnection", err, [](AddIn& x) {
     Variant custom;

@@ -261,9 +261,13 @@ script::ScriptControl& Driver::Script() {
   return *script_;
 }
 
-bool Driver::Run(const std::string& line) {
-  auto words = SplitCommandLine(line);
-  if (words.empty() || words[0].rfind("#", 0) == 0) return true;
+bool Driver::Run(const std::string& typed) {
+  // Comments go, except from an expression, which is the script's own.
+  auto words = SplitCommandLine(typed);
+  const std::string line =
+      !words.empty() && LowerAscii(words[0]) == "eval" ? typed : forms::WithoutComment(typed);
+  words = SplitCommandLine(line);
+  if (words.empty()) return true;
   line_ = line;
   try {
     Dispatch(words);

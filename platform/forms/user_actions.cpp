@@ -589,6 +589,26 @@ bool ParseUserAction(const std::string& line, UserAction& action, std::string& e
   return true;
 }
 
+std::string WithoutComment(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return {};
+  bool quoted = false;
+  std::size_t end = line.size();
+  for (std::size_t i = first; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c != '#') continue;
+    const bool startsWord = line[i - 1] == ' ' || line[i - 1] == '\t';
+    const bool endsWord = i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t';
+    if (startsWord && endsWord) {
+      end = i;
+      break;
+    }
+  }
+  end = line.find_last_not_of(" \t", end == 0 ? 0 : end - 1);
+  return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
 std::string UserActionHelp() {
   return "fill <control> <text>      replace the text of a box\n"
          "type <control> <text>      type at the end of the text\n"
