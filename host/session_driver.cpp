@@ -118,15 +118,25 @@ std::size_t Position(const std::string& typed, std::size_t count, const std::str
   return static_cast<std::size_t>(d);
 }
 
-mapi::FolderPtr FindFolder(Session& s, const std::string& nameOrPath) {
+// The folder of that path, else the first of that name (the stores in
+// order, each tree level by level); `others` gets the paths of the other
+// folders of that name.
+mapi::FolderPtr FindFolder(Session& s, const std::string& nameOrPath, std::vector<std::string>* others = nullptr) {
   std::vector<mapi::FolderPtr> queue;
   auto stores = s.Profile().Stores();
   for (const auto& store : stores) queue.push_back(store->Root());
+  mapi::FolderPtr byName;
   for (std::size_t i = 0; i < queue.size(); ++i) {
     const auto& f = queue[i];
-    if (EqualsNoCase(PathOf(*f), nameOrPath) || (!f->IsRoot() && EqualsNoCase(f->Name(), nameOrPath))) return f;
+    if (EqualsNoCase(PathOf(*f), nameOrPath)) return f;
+    if (!f->IsRoot() && EqualsNoCase(f->Name(), nameOrPath)) {
+      if (!byName) byName = f;
+      else if (others) others->push_back(PathOf(*f));
+      else return byName;
+    }
     for (const auto& sub : f->Subfolders()) queue.push_back(sub);
   }
+  if (byName) return byName;
   Usage("no folder \"" + nameOrPath + "\"");
 }
 
@@ -313,9 +323,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     for (const auto& store : s.Profile().Stores()) walk(store->Root(), 0);
   } else if (cmd == "folder") {
     need(1, "folder NAME|PATH");
-    auto f = FindFolder(s, Rest(w, 1));
+    std::vector<std::string> others;
+    auto f = FindFolder(s, Rest(w, 1), &others);
     if (NeedExplorer(s)->SetCurrentFolder(f)) out_ << "folder: " << PathOf(*f) << "\n";
     else out_ << "the folder switch was cancelled\n";
+    // A name that several folders have: say which was taken and how to
+    // name the others.
+    for (const auto& other : others) out_ << "(another folder of that name: folder \"" << other << "\")\n";
   } else if (cmd == "folder-set") {
     std::string file = w.size() > 1 ? Rest(w, 1) : win::ShippedDataFile(win::kDefaultFolderSetFile).string();
     if (file.empty()) Usage("the program's data is not installed: there is no default folder set (name a FILE)");
@@ -356,7 +370,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     std::vector<ItemPtr> chosen;
     for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(ItemAt(*items, w[i]));
     NeedExplorer(s)->Select(chosen);
-    out_ << "selected " << chosen.size() << "\n";
+    // Which items, as the list names them.
+    out_ << "selected " << Counted(chosen.size(), "item") << ":";
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const std::string name = chosen[i]->ShownName();
+      out_ << (i ? "," : "") << " " << w[i + 1] << ". " << (name.empty() ? "(no subject)" : name);
+    }
+    out_ << "\n";
   } else if (cmd == "open") {
     need(1, "open N");
     auto item = ItemAt(*FolderItems(s), w[1]);
@@ -489,9 +509,15 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     control->UserClick();
     out_ << "clicked " << caption << "\n";
   } else if (cmd == "page") {
-    need(1, "page NAME [ACTION]");
     auto insp = ActiveInspector(s);
     if (!insp) Usage("no item window is open");
+    if (w.size() < 2) {
+      // The pages there are to name.
+      const auto& pages = insp->ModifiedFormPages()->Pages();
+      if (pages.empty()) out_ << "the " << WindowName(*insp->CurrentItem()) << " window has no pages of its form\n";
+      for (const auto& p : pages) out_ << p->Name() << (p->Caption() != p->Name() ? "  (" + p->Caption() + ")" : "") << "\n";
+      return;
+    }
     auto page = insp->ModifiedFormPages()->Find(w[1]);
     if (!page) Usage("the " + WindowName(*insp->CurrentItem()) + " window has no page \"" + w[1] + "\"");
     if (w.size() > 2) {

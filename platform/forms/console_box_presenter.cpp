@@ -19,8 +19,11 @@ std::optional<std::string> ConsolePresenter::Answer() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (echo_) out_ << line << "\n";
-    // A comment line is no answer; the box waits for the next line.
-    if (vb::Trim(line).rfind('#', 0) != 0) return vb::Trim(line);
+    // A comment line ("#" standing alone as its first word) is no answer;
+    // the box waits for the next line. "#0080FF" is an answer (a colour).
+    const std::string answer = vb::Trim(line);
+    const bool comment = answer == "#" || answer.rfind("# ", 0) == 0 || answer.rfind("#\t", 0) == 0;
+    if (!comment) return answer;
     out_ << "? " << std::flush;
   }
 }

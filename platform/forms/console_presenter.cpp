@@ -54,6 +54,13 @@ void ConsoleFormPresenter::RunModal(WindowForm& form) {
       out_ << UserActionHelp() << "> " << std::flush;
       continue;
     }
+    if (verb == "quit" || verb == "exit") {
+      // The session's quit typed in a window: the window closes as through
+      // its close box, as at the end of the input.
+      out_ << "(closing " << form.Name() << ")\n" << std::flush;
+      if (!form.UserClose() && form.Visible()) form.Hide();
+      return;
+    }
     if (verb == "show") {
       out_ << DescribeForm(form) << "> " << std::flush;
       continue;

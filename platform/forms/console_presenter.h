@@ -4,7 +4,8 @@
 // user_actions.h, plus "show" and "help").
 //
 //  - A modal window is printed, then each line is one command; after a
-//    command that changed something the window is printed again. The show
+//    command that changed something the window is printed again. "quit"
+//    (or "exit") closes the window as its close box does. The show
 //    ends when the window hides or unloads. At the end of the input the
 //    window is closed through its close box (hidden when it refuses), so the
 //    program never waits for a person who is gone.

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <map>
 
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
+#include "platform/forms/form_text.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
@@ -55,7 +58,15 @@ ControlPtr FindByName(ControlHost& host, const std::string& name) {
     }
     return nullptr;
   }
-  return host.FindControl(name);
+  if (auto named = host.FindControl(name)) return named;
+  // A person names a button by what it says ("Done"): a shown control whose
+  // caption, "&" markers left out, is the text.
+  for (auto& c : host.Descendants()) {
+    if (!Shows(*c) || !c->HasMember("Caption")) continue;
+    const Variant caption = ValueOr([&] { return GetMember(Variant(ObjectPtr(c)), "Caption"); }, Variant());
+    if (caption.IsString() && SameText(PopupMenu::PlainText(caption.Text()), name)) return c;
+  }
+  return nullptr;
 }
 
 long ListRow(const ListControl& list, const std::string& entry) {

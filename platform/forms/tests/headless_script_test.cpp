@@ -230,6 +230,24 @@ TEST_F(ScriptTest, PickDropsAComboBoxDownFirst) {
   EXPECT_EQ(combo->Text(), "Spanish.xml");
 }
 
+// A control is named by its name, or by the caption a person reads on it.
+TEST_F(ScriptTest, AButtonIsClickedByItsNameOrItsCaption) {
+  struct CaptionCase {
+    const char* control;
+    bool hidesForm;  // the close button was reached
+  } cases[] = {{"cmdClose", true}, {"Done", true}, {"done", true}, {"Nothing", false}};
+  form->Ctl<CommandButton>("cmdClose")->SetCaption("&Done");
+  for (const auto& c : cases) {
+    form->Show();
+    UserAction a;
+    a.kind = UserAction::Kind::Click;
+    a.control = c.control;
+    const std::string why = ApplyUserAction(*form, form.get(), a);
+    EXPECT_EQ(why.empty(), c.hidesForm) << c.control << ": " << why;
+    EXPECT_EQ(form->Visible(), !c.hidesForm) << c.control;
+  }
+}
+
 TEST_F(ScriptTest, AnErrorRaisedByAHandlerIsReportedAsTheProgramsFailure) {
   form->Show();
   auto raiser = form->Ctl<CommandButton>("cmdClose")->Events().On("Click", [](Args&) { qv::Raise(91); });
