@@ -8,6 +8,7 @@
 // one that did nothing is no success.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,6 +148,41 @@ TEST_F(ItemEventScenario, AControlActionIsDoneAsAPersonDoesItOrSaysWhyNot) {
       EXPECT_TRUE(Has(r.err, row.error)) << r.err;
       EXPECT_FALSE(Has(r.out, "done: ")) << r.out;
     }
+  }
+}
+
+// The session's answers a person can act on: which items a selection took,
+// which pages a window has, which of two folders of one name was taken and
+// how to name the other; and a script's calls of default members.
+TEST_F(ItemEventScenario, TheSessionSaysWhatItTookAndScriptsCallDefaultMembers) {
+  auto made = Run(Folder("Companies") + "new\nset CompanyName \"Acme Ltd\"\nsave\nclose save\nnew\n"
+                  "set CompanyName \"Bolt Ltd\"\nsave\nclose save\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const char* user = std::getenv("USER");
+  const std::string mailbox = "\\\\Mailbox - " + std::string(user && *user ? user : "user");
+  struct SessionAnswerRow {
+    const char* what;
+    std::string commands;
+    std::string command;  // whose answer is checked
+    std::string answer;   // what it printed
+  };
+  const std::vector<SessionAnswerRow> rows = {
+      {"a selection names its items", Folder("Companies") + "select 2 1\n", "select 2 1",
+       "selected 2 items: 2. Bolt Ltd, 1. Acme Ltd\n"},
+      {"a window's pages", Folder("Companies") + "open 1\npage\n", "page", "General\nContacts\n"},
+      {"the mailbox's Contacts first, the folder set's named by its path", "folder Contacts\n", "folder Contacts",
+       "folder: " + mailbox + "\\Contacts\n(another folder of that name: folder \"" + test::kItemScenarioRoot + "Contacts\")\n"},
+      {"Folder.Items(n) in a script", Folder("Companies"),
+       "eval Application.ActiveExplorer.CurrentFolder.Items(2).CompanyName", "= Bolt Ltd\n"},
+      {"Item.UserProperties(\"x\") in a script", Folder("Companies") + "open 1\n",
+       "eval Application.ActiveInspector.CurrentItem.UserProperties(\"qvSearchKey\").Name", "= qvSearchKey\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto r = Run(row.commands + (row.commands.find(row.command) == std::string::npos ? row.command + "\n" : "") +
+                 "quit\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(RelinkRoadAfter(r.out, row.command), row.answer) << r.out;
   }
 }
 
