@@ -24,6 +24,7 @@
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/constants.h"
 #include "platform/windows/message_box.h"
+#include "platform/windows/presenter.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_tree_file.h"
@@ -253,6 +254,49 @@ bool RecordsetTable(const std::string& text, std::string& table) {
   return true;
 }
 
+// While `close save` or `close discard` runs: the save question the close
+// raises (the client's, or a handler's of its own) is answered by the mode
+// the person gave - Yes for save, No for discard - and named, instead of
+// taking the next lines of the input as its answer. Every other box and
+// dialog goes to the presenter in place.
+class CloseModeAnswers : public win::Presenter {
+ public:
+  CloseModeAnswers(bool save, std::ostream& out) : inner_(win::CurrentPresenter()), save_(save), out_(out) {}
+  std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override {
+    const bool asksToSave = request.text == "Do you want to save changes?";
+    bool yesNo = false;
+    for (const auto& b : win::ButtonsOf(request)) yesNo = yesNo || b.result == win::BoxResult::Yes;
+    if (!asksToSave || !yesNo) return inner_.ShowMessageBox(request);
+    out_ << "[box" << (request.title.empty() ? "" : ": " + request.title) << "] " << request.text << " -> " << (save_ ? "Yes" : "No") << " (close " << (save_ ? "save" : "discard")
+         << ")\n";
+    return static_cast<std::int32_t>(save_ ? win::BoxResult::Yes : win::BoxResult::No);
+  }
+  std::optional<std::string> InputBox(const win::InputBoxRequest& r) override { return inner_.InputBox(r); }
+  std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& r) override {
+    return inner_.ShowFileDialog(r);
+  }
+  std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& r) override {
+    return inner_.BrowseForFolder(r);
+  }
+  std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& r) override {
+    return inner_.ShowPrintDialog(r);
+  }
+  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& r) override {
+    return inner_.ShowColorDialog(r);
+  }
+  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& r) override {
+    return inner_.ShowFontDialog(r);
+  }
+  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& r) override {
+    return inner_.ShowPageSetupDialog(r);
+  }
+
+ private:
+  win::Presenter& inner_;
+  bool save_;
+  std::ostream& out_;
+};
+
 }  // namespace
 
 void Driver::Report(const std::string& message) {
@@ -473,7 +517,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       else if (m == "discard") mode = olDiscard;
       else if (m != "prompt") Usage("usage: close [save|discard|prompt]");
     }
-    insp->Close(mode);
+    if (mode == olPromptForSave) {
+      insp->Close(mode);
+    } else {
+      CloseModeAnswers answers(mode == olSave, out_);
+      win::ScopedPresenter answering(answers);
+      insp->Close(mode);
+    }
     out_ << (insp->IsOpen() ? "the window stays open" : "closed") << "\n";
   } else if (cmd == "windows") {
     long n = 0;
