@@ -186,5 +186,30 @@ TEST_F(ItemEventScenario, TheSessionSaysWhatItTookAndScriptsCallDefaultMembers) 
   }
 }
 
+// "close save" and "close discard" answer the save question their close
+// raises with their own mode; the lines after them stay commands.
+TEST_F(ItemEventScenario, TheCloseModeAnswersTheSaveQuestionItRaises) {
+  struct CloseModeRow {
+    std::string mode;
+    std::string answer;
+    std::string listed;  // the folder's list afterwards
+  };
+  const std::vector<CloseModeRow> rows = {
+      {"discard", "No", "(no items)\n"},
+      {"save", "Yes", "1. ContactItem  Cy Closed\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    LayFreshProfile();
+    auto r = Run(Folder("Contacts") + "new\nset FullName \"Cy Closed\"\nclose " + row.mode + "\nitems\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "close " + row.mode),
+                    "[box: Quorvel] Do you want to save changes? -> " + row.answer + " (close " + row.mode +
+                        ")\nclosed\n"))
+        << r.out;
+    EXPECT_EQ(RelinkRoadAfter(r.out, "items"), row.listed) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace qv::host
