@@ -42,8 +42,15 @@ Variant Member::CallGet(Object& o, Args& args) const {
     // A property that takes no arguments, given some, is read and its
     // value's default member takes them, as a script's
     // Item.UserProperties("x") or Folder.Items(1) means.
+    // A property that cannot be read takes no arguments either: it answers
+    // for them (450) as before.
     Args none;
-    const Variant value = get(o, none);
+    Variant value;
+    try {
+      value = get(o, none);
+    } catch (const AutomationError&) {
+      NoArgs(*this, args);
+    }
     if (value.HoldsObject() && !value.AsObject()->Members().DefaultMember().empty()) {
       return value.AsObject()->Get("", args);
     }
