@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <ostream>
 
 #include "host/session_program_folder.h"
+#include "platform/automation/object.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/addressbook.h"
@@ -37,15 +40,48 @@ struct LoadedAddIn {
 
 // Runs an add-in's notification; an add-in's failure is reported and the
 // session goes on, as the client keeps running when an add-in fails.
+// False when it failed.
 template <class F>
-void NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
+bool NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
   try {
     f(*a.addIn);
+    return true;
   } catch (const AutomationError& e) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.Description() << " (" << e.Number() << ")\n";
   } catch (const std::exception& e) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.what() << "\n";
   }
+  return false;
+}
+
+// The items of the product's folders are listed and captioned by what their
+// folder's class says names them (its display field: a company by its
+// CompanyName), asked of the product's published ClientObject as any
+// program asks it. A folder's answer is kept for the session: its class
+// does not change what names its items while the session runs.
+void NameItemsByTheirFolders(outlook::Session& session) {
+  auto known = std::make_shared<std::map<std::string, std::string>>();
+  std::weak_ptr<outlook::Session> weak = session.shared_from_this();
+  session.SetDisplayFieldSource([weak, known](const mapi::FolderPtr& folder) -> std::string {
+    auto s = weak.lock();
+    if (!s || !s->App()->HasMember("ClientObject")) return {};
+    const std::string path = outlook::PathOf(*folder);
+    if (auto found = known->find(path); found != known->end()) return found->second;
+    std::string field;
+    try {
+      const Variant client = s->App()->Get("ClientObject");
+      const Variant folderClass =
+          CallMember(client, "GetFolderClassByFolder", {Variant(ObjectPtr(s->WrapFolder(folder)))});
+      if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").Text();
+    } catch (const AutomationError&) {
+      // A product that cannot answer leaves the client's own naming.
+      return {};
+    }
+    // Only a folder the product knows is settled: the folder set may still
+    // be loading.
+    if (!field.empty()) (*known)[path] = field;
+    return field;
+  });
 }
 
 }  // namespace
@@ -137,8 +173,12 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     return 2;
   }
   auto app = session->App();
+  NameItemsByTheirFolders(*session);
 
   std::vector<LoadedAddIn> addIns;
+  // An add-in that could not start fails a session run from a file or a
+  // pipe, as a failed command does.
+  bool startFailed = false;
   for (const auto& r : RegisteredAddIns()) {
     if ((r.loadBehavior & 1) == 0 || !r.factory) continue;
     LoadedAddIn loaded{r.progId, nullptr};
@@ -146,15 +186,18 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
       loaded.addIn = r.factory();
     } catch (const std::exception& e) {
       err << "add-in " << r.progId << " could not be loaded: " << e.what() << "\n";
+      startFailed = true;
       continue;
     }
     if (!loaded.addIn) continue;
     bool connected = true;
-    NotifyAddIn(loaded, "OnConnection", err, [&](AddIn& a) {
-      Variant custom;
-      UndoOnThrow notConnected([&] { connected = false; });
-      a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
-    });
+    if (!NotifyAddIn(loaded, "OnConnection", err, [&](AddIn& a) {
+          Variant custom;
+          UndoOnThrow notConnected([&] { connected = false; });
+          a.OnConnection(Variant(app), outlook::kConnectStartup, Variant::Nothing(), custom);
+        })) {
+      startFailed = true;
+    }
     if (connected) addIns.push_back(std::move(loaded));
   }
   session->OnBeginShutdown([&] {
@@ -164,14 +207,19 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     });
   });
   app->Events().Raise("Startup");
-  for (auto& a : addIns) NotifyAddIn(a, "OnStartupComplete", err, [](AddIn& x) {
-    Variant custom;
-    x.OnStartupComplete(custom);
-  });
+  for (auto& a : addIns) {
+    if (!NotifyAddIn(a, "OnStartupComplete", err, [](AddIn& x) {
+          Variant custom;
+          x.OnStartupComplete(custom);
+        })) {
+      startFailed = true;
+    }
+  }
   if (session->Major() >= 10) app->Events().Raise("MAPILogonComplete");
   loop.DoEvents();
 
-  const int status = frontEnd.drive(*session, loop);
+  int status = frontEnd.drive(*session, loop);
+  if (status == 0 && startFailed && !settings.interactive) status = 1;
   if (!session->HasQuit()) session->Quit();
   for (auto& a : addIns) NotifyAddIn(a, "OnDisconnection", err, [](AddIn& x) {
     Variant custom;

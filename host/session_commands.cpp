@@ -8,12 +8,12 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
   static const std::vector<SessionCommandHelp> list = {
       {"help", "help", "lists these commands"},
       {"folders", "folders", "the folder tree of every store, with the number of items in each folder"},
-      {"folder", "folder NAME|PATH", "shows another folder in the active explorer: its name, or its path as \"\\\\Public Folders\\All Public Folders\""},
+      {"folder", "folder NAME|PATH", "shows another folder in the active explorer: its name (the first folder of that name; the others are named by their paths), or its path as \"\\\\Public Folders\\All Public Folders\""},
       {"explorer", "explorer NAME|PATH", "opens another explorer window on a folder"},
       {"folder-set", "folder-set [FILE]", "makes a folder set in All Public Folders from a folder-tree file: its folders, their "
                                           "definitions and forms; without FILE the default folder set the program ships"},
       {"items", "items", "the items of the current folder, numbered from 1"},
-      {"select", "select N...", "selects items of the current folder by their numbers"},
+      {"select", "select N...", "selects items of the current folder by their numbers, and names them"},
       {"open", "open N", "opens item N of the current folder in its window"},
       {"new", "new [CLASS]", "a new item of the current folder (or of the message class), opened in its window"},
       {"get", "get FIELD", "a field of the current item (the active item window's)"},
@@ -28,9 +28,10 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"activate", "activate N", "activates window N of that list"},
       {"bars", "bars", "the active window's command bars and their controls"},
       {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
-      {"page", "page NAME [ACTION]", "the active item window's form page NAME as a person sees it, with what each view "
-                                     "control lists; with an action (click cmdSearch, fill txtName \"x\" ...) a person "
-                                     "does that on the page, and the windows it opens are named"},
+      {"page", "page [NAME [ACTION]]", "the active item window's form page NAME as a person sees it, with what each view "
+                                       "control lists (without NAME the names of its pages); with an action (click "
+                                       "cmdSearch, fill txtName \"x\" ...) a person does that on the page, and the "
+                                       "windows it opens are named"},
       {"properties", "properties", "opens the current folder's Properties, with the pages add-ins add"},
       {"actions", "actions", "what the client recorded doing (printing, built-in commands, keystrokes)"},
       {"eval", "eval EXPRESSION", "the value of a script expression, the rest of the line as typed; Application is the client's "

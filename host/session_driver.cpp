@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "host/session_commands.h"
 
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/form_page.h"
 #include "platform/forms/form_text.h"
@@ -21,6 +24,7 @@
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/constants.h"
 #include "platform/windows/message_box.h"
+#include "platform/windows/presenter.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_tree_file.h"
@@ -115,15 +119,25 @@ std::size_t Position(const std::string& typed, std::size_t count, const std::str
   return static_cast<std::size_t>(d);
 }
 
-mapi::FolderPtr FindFolder(Session& s, const std::string& nameOrPath) {
+// The folder of that path, else the first of that name (the stores in
+// order, each tree level by level); `others` gets the paths of the other
+// folders of that name.
+mapi::FolderPtr FindFolder(Session& s, const std::string& nameOrPath, std::vector<std::string>* others = nullptr) {
   std::vector<mapi::FolderPtr> queue;
   auto stores = s.Profile().Stores();
   for (const auto& store : stores) queue.push_back(store->Root());
+  mapi::FolderPtr byName;
   for (std::size_t i = 0; i < queue.size(); ++i) {
     const auto& f = queue[i];
-    if (EqualsNoCase(PathOf(*f), nameOrPath) || (!f->IsRoot() && EqualsNoCase(f->Name(), nameOrPath))) return f;
+    if (EqualsNoCase(PathOf(*f), nameOrPath)) return f;
+    if (!f->IsRoot() && EqualsNoCase(f->Name(), nameOrPath)) {
+      if (!byName) byName = f;
+      else if (others) others->push_back(PathOf(*f));
+      else return byName;
+    }
     for (const auto& sub : f->Subfolders()) queue.push_back(sub);
   }
+  if (byName) return byName;
   Usage("no folder \"" + nameOrPath + "\"");
 }
 
@@ -183,6 +197,106 @@ void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
   }
 }
 
+// A recordset persisted as XML in a text field (the links of a contact,
+// the changes of a history item), as a person reads it: a line of the
+// columns and a line a row, indented; at most kShownRecords rows. False for
+// any other text.
+// a long value is cut (its cells hold EntryIDs and whole link lists), a
+// recordset within it is named by its size.
+constexpr long kShownRecords = 20;
+constexpr std::size_t kShownCellLength = 40;
+
+std::shared_ptr<ado::Recordset> PersistedRecordset(const std::string& text) {
+  if (text.find("urn:schemas-microsoft-com:rowset") == std::string::npos) return nullptr;
+  try {
+    return ado::Recordset::FromXmlString(text);
+  } catch (const AutomationError&) {
+    return nullptr;
+  }
+}
+
+std::string ShortCell(const std::string& text) {
+  // Within a table a recordset is only named by its size; its text kept in
+  // a field of limited size (a history row's old and new value) may be
+  // cut short.
+  if (text.find("urn:schemas-microsoft-com:rowset") != std::string::npos) {
+    const auto inner = PersistedRecordset(text);
+    if (!inner) return "(a recordset, cut short)";
+    const long count = inner->RecordCount();
+    return "(a recordset of " + Counted(static_cast<std::size_t>(count < 0 ? 0 : count), "row") + ")";
+  }
+  std::string cell;
+  for (char c : text) cell += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+  if (cell.size() > kShownCellLength) cell = cell.substr(0, kShownCellLength - 3) + "...";
+  return cell;
+}
+
+bool RecordsetTable(const std::string& text, std::string& table) {
+  const std::shared_ptr<ado::Recordset> rs = PersistedRecordset(text);
+  if (!rs) return false;
+  const auto& defs = rs->Definitions();
+  const long count = rs->RecordCount();
+  std::ostringstream out;
+  out << ": a recordset of " << Counted(static_cast<std::size_t>(count < 0 ? 0 : count), "row") << "\n    ";
+  for (std::size_t k = 0; k < defs.size(); ++k) out << (k ? " | " : "") << defs[k].name;
+  out << "\n";
+  long shown = 0;
+  if (count > 0) rs->MoveFirst();
+  for (; count > 0 && !rs->Eof() && shown < kShownRecords; rs->MoveNext(), ++shown) {
+    out << "    ";
+    for (std::size_t k = 0; k < defs.size(); ++k) {
+      out << (k ? " | " : "") << ShortCell(rs->Field(Variant::Long(static_cast<std::int32_t>(k))).Value().Text());
+    }
+    out << "\n";
+  }
+  if (count > shown) out << "    ... " << Counted(static_cast<std::size_t>(count - shown), "more row") << "\n";
+  table = out.str();
+  return true;
+}
+
+// While `close save` or `close discard` runs: the save question the close
+// raises (the client's, or a handler's of its own) is answered by the mode
+// the person gave - Yes for save, No for discard - and named, instead of
+// taking the next lines of the input as its answer. Every other box and
+// dialog goes to the presenter in place.
+class CloseModeAnswers : public win::Presenter {
+ public:
+  CloseModeAnswers(bool save, std::ostream& out) : inner_(win::CurrentPresenter()), save_(save), out_(out) {}
+  std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override {
+    const bool asksToSave = request.text == "Do you want to save changes?";
+    bool yesNo = false;
+    for (const auto& b : win::ButtonsOf(request)) yesNo = yesNo || b.result == win::BoxResult::Yes;
+    if (!asksToSave || !yesNo) return inner_.ShowMessageBox(request);
+    out_ << "[box" << (request.title.empty() ? "" : ": " + request.title) << "] " << request.text << " -> " << (save_ ? "Yes" : "No") << " (close " << (save_ ? "save" : "discard")
+         << ")\n";
+    return static_cast<std::int32_t>(save_ ? win::BoxResult::Yes : win::BoxResult::No);
+  }
+  std::optional<std::string> InputBox(const win::InputBoxRequest& r) override { return inner_.InputBox(r); }
+  std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& r) override {
+    return inner_.ShowFileDialog(r);
+  }
+  std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& r) override {
+    return inner_.BrowseForFolder(r);
+  }
+  std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& r) override {
+    return inner_.ShowPrintDialog(r);
+  }
+  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& r) override {
+    return inner_.ShowColorDialog(r);
+  }
+  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& r) override {
+    return inner_.ShowFontDialog(r);
+  }
+  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& r) override {
+    return inner_.ShowPageSetupDialog(r);
+  }
+
+ private:
+  win::Presenter& inner_;
+  bool save_;
+  std::ostream& out_;
+};
+
 }  // namespace
 
 void Driver::Report(const std::string& message) {
@@ -201,9 +315,13 @@ script::ScriptControl& Driver::Script() {
   return *script_;
 }
 
-bool Driver::Run(const std::string& line) {
-  auto words = SplitCommandLine(line);
-  if (words.empty() || words[0].rfind("#", 0) == 0) return true;
+bool Driver::Run(const std::string& typed) {
+  // Comments go, except from an expression, which is the script's own.
+  auto words = SplitCommandLine(typed);
+  const std::string line =
+      !words.empty() && LowerAscii(words[0]) == "eval" ? typed : forms::WithoutComment(typed);
+  words = SplitCommandLine(line);
+  if (words.empty()) return true;
   line_ = line;
   try {
     Dispatch(words);
@@ -249,9 +367,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     for (const auto& store : s.Profile().Stores()) walk(store->Root(), 0);
   } else if (cmd == "folder") {
     need(1, "folder NAME|PATH");
-    auto f = FindFolder(s, Rest(w, 1));
+    std::vector<std::string> others;
+    auto f = FindFolder(s, Rest(w, 1), &others);
     if (NeedExplorer(s)->SetCurrentFolder(f)) out_ << "folder: " << PathOf(*f) << "\n";
     else out_ << "the folder switch was cancelled\n";
+    // A name that several folders have: say which was taken and how to
+    // name the others.
+    for (const auto& other : others) out_ << "(another folder of that name: folder \"" << other << "\")\n";
   } else if (cmd == "folder-set") {
     std::string file = w.size() > 1 ? Rest(w, 1) : win::ShippedDataFile(win::kDefaultFolderSetFile).string();
     if (file.empty()) Usage("the program's data is not installed: there is no default folder set (name a FILE)");
@@ -282,7 +404,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     for (auto& v : items->Enumerate()) {
       auto item = AsItem(v);
       out_ << ++n << ". " << item->TypeName() << "  "
-           << (item->DisplayText().empty() ? "(no subject)" : item->DisplayText()) << (item->UnRead() ? "  unread" : "")
+           << (item->ShownName().empty() ? "(no subject)" : item->ShownName()) << (item->UnRead() ? "  unread" : "")
            << "\n";
     }
     if (n == 0) out_ << "(no items)\n";
@@ -292,7 +414,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     std::vector<ItemPtr> chosen;
     for (std::size_t i = 1; i < w.size(); ++i) chosen.push_back(ItemAt(*items, w[i]));
     NeedExplorer(s)->Select(chosen);
-    out_ << "selected " << chosen.size() << "\n";
+    // Which items, as the list names them.
+    out_ << "selected " << Counted(chosen.size(), "item") << ":";
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const std::string name = chosen[i]->ShownName();
+      out_ << (i ? "," : "") << " " << w[i + 1] << ". " << (name.empty() ? "(no subject)" : name);
+    }
+    out_ << "\n";
   } else if (cmd == "open") {
     need(1, "open N");
     auto item = ItemAt(*FolderItems(s), w[1]);
@@ -356,7 +484,12 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
         continue;
       out_ << def.name << " = " << t << "\n";
     }
-    for (const auto& n : item->UserProps()->Names()) out_ << n << " = " << item->UserProps()->Find(n)->Value().Text() << "  (user)\n";
+    for (const auto& n : item->UserProps()->Names()) {
+      const std::string text = item->UserProps()->Find(n)->Value().Text();
+      std::string table;
+      if (RecordsetTable(text, table)) out_ << n << "  (user)" << table;
+      else out_ << n << " = " << text << "  (user)\n";
+    }
   } else if (cmd == "to") {
     need(1, "to ADDRESS");
     auto item = NeedItem(s);
@@ -384,7 +517,13 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       else if (m == "discard") mode = olDiscard;
       else if (m != "prompt") Usage("usage: close [save|discard|prompt]");
     }
-    insp->Close(mode);
+    if (mode == olPromptForSave) {
+      insp->Close(mode);
+    } else {
+      CloseModeAnswers answers(mode == olSave, out_);
+      win::ScopedPresenter answering(answers);
+      insp->Close(mode);
+    }
     out_ << (insp->IsOpen() ? "the window stays open" : "closed") << "\n";
   } else if (cmd == "windows") {
     long n = 0;
@@ -420,9 +559,15 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     control->UserClick();
     out_ << "clicked " << caption << "\n";
   } else if (cmd == "page") {
-    need(1, "page NAME [ACTION]");
     auto insp = ActiveInspector(s);
     if (!insp) Usage("no item window is open");
+    if (w.size() < 2) {
+      // The pages there are to name.
+      const auto& pages = insp->ModifiedFormPages()->Pages();
+      if (pages.empty()) out_ << "the " << WindowName(*insp->CurrentItem()) << " window has no pages of its form\n";
+      for (const auto& p : pages) out_ << p->Name() << (p->Caption() != p->Name() ? "  (" + p->Caption() + ")" : "") << "\n";
+      return;
+    }
     auto page = insp->ModifiedFormPages()->Find(w[1]);
     if (!page) Usage("the " + WindowName(*insp->CurrentItem()) + " window has no page \"" + w[1] + "\"");
     if (w.size() > 2) {
@@ -444,7 +589,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       for (const auto& control : page->Descendants()) {
         auto view = std::dynamic_pointer_cast<ViewControl>(control);
         if (!view || !forms::Shows(*view)) continue;
-        for (const auto& listed : view->ListedItems()) out_ << "    " << listed->DisplayText() << "\n";
+        for (const auto& listed : view->ListedItems()) out_ << "    " << listed->ShownName() << "\n";
       }
     }
   } else if (cmd == "properties") {

@@ -27,8 +27,9 @@ class Driver {
   // Answers go to `out`, a failed command's message to `err`.
   Driver(outlook::Session& session, std::ostream& out, std::ostream& err, bool scripted)
       : session_(session), out_(out), err_(err), scripted_(scripted) {}
-  // Runs one line; false when the session is to end.
-  bool Run(const std::string& line);
+  // Runs one line, without its comment (forms::WithoutComment; an `eval`
+  // line is kept as typed); false when the session is to end.
+  bool Run(const std::string& typed);
   // Whether any command failed.
   bool Failed() const { return failed_; }
 

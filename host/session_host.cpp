@@ -89,16 +89,24 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
 int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
   bool scripted = !settings.scriptFile.empty();
   FrontEnd console;
+  // The windows' presenter, while the session runs: a command a window read
+  // that failed counts as a failed command of the session.
+  forms::ConsoleFormPresenter* windowInput = nullptr;
   console.install = [&](win::EventLoop&) -> std::shared_ptr<void> {
     struct Installed {
-      Installed(std::istream& input, std::ostream& output, bool echo)
-          : boxes(input, output, echo), installBoxes(boxes), forms(input, output), installForms(forms) {}
+      Installed(std::istream& input, std::ostream& output, std::ostream& errors, bool echo)
+          : boxes(input, output, echo),
+            installBoxes(boxes),
+            forms(input, output, errors, echo),
+            installForms(forms) {}
       forms::ConsolePresenter boxes;
       win::ScopedPresenter installBoxes;
       forms::ConsoleFormPresenter forms;
       forms::ScopedFormPresenter installForms;
     };
-    return std::make_shared<Installed>(in, out, scripted);
+    auto installed = std::make_shared<Installed>(in, out, err, scripted);
+    windowInput = &installed->forms;
+    return installed;
   };
   console.drive = [&](outlook::Session& session, win::EventLoop& loop) {
     out << "quorvel: session on " << session.Profile().Directory() << " (client " << session.Version() << ")"
@@ -125,7 +133,8 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     }
     // A person at a terminal has seen each error as it came; a file or a pipe
     // of commands is judged by its exit status.
-    return driver.Failed() && !settings.interactive ? 1 : 0;
+    const bool failed = driver.Failed() || (windowInput && windowInput->Failed());
+    return failed && !settings.interactive ? 1 : 0;
   };
   return RunClient(settings, console, err);
 }

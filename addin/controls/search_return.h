@@ -6,6 +6,14 @@
 // contact is linked to the form's item ("Link=True", blanks and case
 // ignored) and the field of the form's item that keeps the chosen item's
 // identity ("LinkKey": "<EntryID>;<StoreID>").
+//
+// A LinkKey that is a primary key field ("<prefix>Primary<S>EntryID", the
+// company button of a contact) names the form's item's one primary item of
+// that folder: choosing another one makes the new item the primary one
+// everywhere - the search-key companion ("<prefix>Primary<S>SearchKey", what
+// the Open button and the combo box look up) follows, and the item named
+// before is let go from the form's item's links, so that it no longer lists
+// the form's item as one of its own.
 #include <string>
 
 #include "addin/inspectors/association_neighbours.h"
@@ -26,6 +34,19 @@ class SearchReturnSources {
   virtual Variant ActiveFormControl() = 0;
 };
 
+// What choosing another primary item asks of the links.
+class PrimaryItemChange {
+ public:
+  virtual ~PrimaryItemChange() = default;
+  // The text of the item's field; empty when it has none.
+  virtual std::string FieldText(const Variant& item, const std::string& field) = 0;
+  // The item's search key.
+  virtual std::string SearchKey(const Variant& item) = 0;
+  // The item no longer links the item of the EntryID, whose search key is
+  // `searchKey` (empty when it is not known). Nothing is saved.
+  virtual void Unlink(const Variant& item, const std::string& entryId, const std::string& searchKey) = 0;
+};
+
 struct SearchReturnNeighbours {
   SearchReturnSources& sources;
   // A chosen contact linked into the form's item (LinkExistsByID, AddLink).
@@ -34,6 +55,7 @@ struct SearchReturnNeighbours {
   links::EntryIds& entryIds;
   // WriteUserProperty (a text user property).
   inspectors::UserPropertyWriter& properties;
+  PrimaryItemChange& primary;
   runtime::MessageBoxes& boxes;
   modQVL::ExecutionLog& tracer;
 };
@@ -52,6 +74,9 @@ class SearchReturn {
   bool ReturnValueFromTag(const Variant& chosen, const Variant& formItem);
 
  private:
+  void ChangePrimaryItem(const Variant& chosen, const Variant& formItem, const std::string& entryIdField,
+                         const std::string& before);
+
   SearchReturnNeighbours n_;
 };
 

@@ -115,6 +115,13 @@ void PostItemClass::BeforeSharedWrite(ItemWrapper& wrapper) const {
 
 void PostItemClass::Close(ItemWrapper& wrapper) const {
   if (wrapper.refreshParameters) n_.settings.ReloadParameters();
+  // Changes not saved yet may be saved by the close itself, after this: a
+  // changed parameter takes effect whichever road saved it.
+  const bool unsaved = !ValueOr([&] { return GetMember(wrapper.Item(), "Saved").ToBool(); }, true);
+  if (unsaved && ValueOr([&] { return n_.folders.FolderAliasOf(wrapper.Item()); }, std::string()) == "Parameters" &&
+      Holds([&] { return n_.settings.RefreshParametersOn(); })) {
+    n_.settings.ReloadParametersAfterClose();
+  }
 }
 
 }  // namespace qv::items

@@ -34,6 +34,10 @@ class PostItemSettings {
   // Every system parameter read again, and what depends on them rebuilt
   // (the refresh, not the start-up load).
   virtual void ReloadParameters() = 0;
+  // The same once the client is through with the window's close: a close
+  // that keeps the item's changes (Close(olSave), "Yes" to the save
+  // question) saves them after the item's Close has run.
+  virtual void ReloadParametersAfterClose() = 0;
   // The session's pick-list cache emptied, while it is in use, so that the
   // lists refill as they are next read.
   virtual void EmptyPickListCache() = 0;

@@ -1,5 +1,6 @@
 #include "addin/links/primary_links.h"
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/links/link_properties.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"

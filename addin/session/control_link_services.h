@@ -15,6 +15,7 @@
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/inspectors/item_linking.h"
 #include "addin/links/entry_ids.h"
+#include "addin/links/link_records.h"
 #include "addin/links/primary_links.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
@@ -60,6 +61,23 @@ class SessionLinkedItemSources : public controls::LinkedItemSources {
   runtime::OpenItems& openItems_;
 };
 
+// Another primary item chosen through a form's control: read over item field
+// access, the old one let go from the links' records (a contact-type item)
+// or the item's Outlook links (any other).
+class SessionPrimaryItemChange : public controls::PrimaryItemChange {
+ public:
+  SessionPrimaryItemChange(runtime::ItemFields& fields, runtime::ItemIdentity& identity, links::LinkRecords& records)
+      : fields_(fields), identity_(identity), records_(records) {}
+  std::string FieldText(const Variant& item, const std::string& field) override;
+  std::string SearchKey(const Variant& item) override;
+  void Unlink(const Variant& item, const std::string& entryId, const std::string& searchKey) override;
+
+ private:
+  runtime::ItemFields& fields_;
+  runtime::ItemIdentity& identity_;
+  links::LinkRecords& records_;
+};
+
 struct ControlLinkSessionParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
@@ -75,6 +93,7 @@ struct ControlLinkSessionParts {
   inspectors::ItemLinking& linking;
   runtime::ItemLookup& lookup;
   links::PrimaryLinks& primary;
+  links::LinkRecords& records;
 };
 
 // The search window's return and a control's linked item, once for the
@@ -83,7 +102,8 @@ struct SessionControlLinks {
   explicit SessionControlLinks(const ControlLinkSessionParts& p)
       : returnSources(p.objects),
         properties(p.fields),
-        searchReturn({returnSources, p.linking, p.entryIds, properties, p.boxes, p.tracer}),
+        primaryChange(p.fields, p.identity, p.records),
+        searchReturn({returnSources, p.linking, p.entryIds, properties, primaryChange, p.boxes, p.tracer}),
         linkedSources(p.fields, p.folderModel, p.primary, p.openItems),
         linkedItems({linkedSources, p.folderClasses, p.search, p.lookup, p.identity, p.prefix, p.boxes, p.tracer}) {}
   SessionControlLinks(const SessionControlLinks&) = delete;
@@ -91,6 +111,7 @@ struct SessionControlLinks {
 
   SessionSearchReturnSources returnSources;
   inspectors::ItemFieldWrites properties;
+  SessionPrimaryItemChange primaryChange;
   controls::SearchReturn searchReturn;
   SessionLinkedItemSources linkedSources;
   controls::LinkedItems linkedItems;

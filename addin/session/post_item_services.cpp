@@ -5,6 +5,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/windows/event_loop.h"
 
 namespace qv::session {
 
@@ -40,6 +41,21 @@ std::string SessionPostItems::FieldChangeColumns() {
   read.defaultValue = Variant(std::string());
   read.removeCRLF = false;
   return vb::Trim(p_.parameters.GetParameter("Field Changes Columns", read).Text());
+}
+
+void SessionPostItems::ReloadParametersAfterClose() {
+  std::weak_ptr<bool> alive = alive_;
+  parameters::ParameterLoader* loader = &p_.loader;
+  // Without a running loop (no client around it) there is no close to wait
+  // for: the parameters are read again at once.
+  win::EventLoop* loop = win::Current<win::EventLoop>::Installed();
+  if (!loop) {
+    loader->Parameters(false);
+    return;
+  }
+  loop->Post([alive, loader] {
+    if (alive.lock()) loader->Parameters(false);
+  });
 }
 
 void SessionPostItems::EmptyPickListCache() {

@@ -5,6 +5,7 @@
 // cache, item field access, the links' link-field rebuild, the safe item
 // for a body, the form's list box and the new e-mail message shown in
 // place of a post the E-mail folder does not keep.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class SessionPostItems : public items::PostItemFolders,
   bool RefreshParametersOn() override;
   std::string FieldChangeColumns() override;
   void ReloadParameters() override { p_.loader.Parameters(false); }
+  // Posted to the session's event loop: it runs once the event being
+  // handled (the client's close, its save included) is done, unless the
+  // session has ended by then.
+  void ReloadParametersAfterClose() override;
   void EmptyPickListCache() override;
 
   Variant FieldValue(const Variant& item, const std::string& name) override;
@@ -70,6 +75,7 @@ class SessionPostItems : public items::PostItemFolders,
 
  private:
   PostItemSessionParts p_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qv::session

@@ -43,8 +43,8 @@ TEST_F(ItemEventScenario, TheRoadOfAnAssociationItem) {
         "clsAssociations ShutDown Initialize"},
        {"modQVL CommonWriteEventHandler Initialize", "clsGeneral WriteNewItemID Initialize"}},
       {"an association of a contact and a company is opened, changed, saved and closed",
-       Folder("Contacts") + "new\nset FullName \"Ann Road\"\nclose save\nYes\n" + Folder("Companies") +
-           "new\nset CompanyName \"Road Works\"\nclose save\nYes\n"
+       Folder("Contacts") + "new\nset FullName \"Ann Road\"\nclose save\n" + Folder("Companies") +
+           "new\nset CompanyName \"Road Works\"\nclose save\n"
            "eval TypeName(Application.ClientObject.CreateAssociationItem(" +
            contacts + ", " + companies + "))\n" + Folder(kAssociationFolder) +
            "open 1\n"

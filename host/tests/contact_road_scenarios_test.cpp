@@ -173,7 +173,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        {"window: Untitled - Contact"},
        {}},
       {"change: a change is noted and handed on, an address only noted",
-       contacts + "new\nset JobTitle Buyer\nset Email1Address bea@example.com\nclose discard\nNo\nquit\n",
+       contacts + "new\nset JobTitle Buyer\nset Email1Address bea@example.com\nclose discard\nquit\n",
        {"clsContactItem oContactItem_PropertyChange Initialize", "modQVL LogFieldChanges Initialize",
         "modQVL CommonPropertyChangeEventHandler Initialize", "clsContactItem oContactItem_PropertyChange Terminate",
         "clsContactItem oContactItem_PropertyChange Initialize", "modQVL LogFieldChanges Initialize",
@@ -182,7 +182,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        {"Email1Address = bea@example.com"},
        {}},
       {"write: an unchanged stored contact saves with nothing of the system's",
-       contacts + "new\nset FullName \"Cy Stored\"\nclose save\nYes\nopen 1\nsave\nclose discard\nquit\n",
+       contacts + "new\nset FullName \"Cy Stored\"\nclose save\nopen 1\nsave\nclose discard\nquit\n",
        {"clsContactItem oContactItem_Write Initialize", "clsContactItem oContactItem_Write Terminate",
         "clsContactItem oContactItem_Close Initialize"},
        {},
@@ -202,7 +202,7 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
        contacts +
            "new\nset FullName \"Eve Refused\"\n"
            "eval CreateObject(\"ItemScenario.SaveFaults\").FailNextSaves(Application.ActiveInspector.CurrentItem, 100)\n"
-           "save\nclose discard\nNo\n" +
+           "save\nclose discard\n" +
            contacts + "items\nquit\n",
        {"clsContactItem oContactItem_Write Initialize", "modQVL CommonWriteEventHandler Initialize",
         "clsContactItem oContactItem_Write Terminate", "clsContactItem oContactItem_Close Initialize",

@@ -180,7 +180,6 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
                   "set FullName \"Gil Before\"\n"
                   "set CompanyName \"Acme\"\n"
                   "close save\n"
-                  "Yes\n"
                   "items\nquit\n");
   ASSERT_EQ(made.status, 0) << made.out << made.err;
   const std::string contact = ItemNumber(made.out, "Gil Before");
@@ -189,8 +188,7 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
   auto edited = Run(Folder("Contacts") + "open " + contact +
                     "\n"
                     "set CompanyName \"Beta\"\n"
-                    "close save\n"
-                    "Yes\n" +
+                    "close save\n" +
                     Folder("System\\Field Changes") + "items\nquit\n");
   ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
   const std::string history = ItemNumber(edited.out, "Gil Before", true);

@@ -110,7 +110,7 @@ TEST_F(PostRoadScenario, ThePostsOfTheSystemsOwnFoldersTakeTheirRoad) {
        Folder("Contacts") + "new\nset FullName \"Eve Addressed\"\nset Email1Address eve@example.com\n" +
            Folder("E-Mail") + "new IPM.Post\nwindows\n" + Eval("Application.ActiveInspector.CurrentItem.Class") +
            Eval("Application.ActiveInspector.CurrentItem.Recipients.Item(1).Address") +
-           "close discard\nactivate 2\nclose discard\nNo\nquit\n",
+           "close discard\nactivate 2\nclose discard\nquit\n",
        // The contact asks about its own unsaved changes, the message does not.
        {"the item did not open\n", "* Inspector  Untitled - Message\n", "= 43\n", "= eve@example.com\n",
         "[box: Quorvel] Do you want to save changes?"},

@@ -27,7 +27,7 @@ TEST_F(ItemEventScenario, TheRoadOfTheRecentItemsList) {
     std::vector<std::string> trace;   // in this order
   } rows[] = {
       {"a contact whose window closes is listed at once",
-       Folder("Contacts") + "new\nset FullName \"Rita Recent\"\nclose save\nYes\n" + Folder("Contacts") +
+       Folder("Contacts") + "new\nset FullName \"Rita Recent\"\nclose save\n" + Folder("Contacts") +
            "open 1\nclose\nactivate 1\n" + count + first + "quit\n",
        {"= 1\n", "= Rita Recent\n"},
        {"modQVL LoadRecentFiles Initialize", "clsInspector oInspector_Close Initialize",

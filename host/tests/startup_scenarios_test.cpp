@@ -5,6 +5,7 @@
 // question, a missing component, and the shut-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "host/commands.h"
 #include "platform/automation/progid.h"
 #include "platform/windows/settings.h"
+#include "testing/source_tree.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -197,6 +199,47 @@ TEST_F(StartupScenario, QuittingAsksForTheOpenContactsOfTheFolderSetTooAndTheAns
   auto after = Run(contacts + "items\nquit\n");
   EXPECT_TRUE(Has(after.out, "Ann Kept")) << after.out;
   EXPECT_FALSE(Has(after.out, "Bob Dropped")) << after.out;
+}
+
+// The first start as the manual shows it (docs/host.md), comments and all,
+// runs as a script; a command a window reads that fails is an error of the
+// session as any other: on standard error, and the exit status is 1.
+TEST_F(StartupScenario, TheManualsFirstStartRunsAsAScriptAndAWindowsFailedCommandFailsTheSession) {
+  std::ifstream manual(qv::testing::SourcePath("docs/host.md"));
+  std::string block, line;
+  bool inBlock = false;
+  while (std::getline(manual, line)) {
+    if (!inBlock && line.rfind("  pick lstOptions #2", 0) == 0) inBlock = true;
+    if (!inBlock) continue;
+    if (line == "  ```") break;
+    block += line.substr(std::min<std::size_t>(2, line.size())) + "\n";
+  }
+  ASSERT_TRUE(Has(block, "# \"Create a new set of Quorvel Public Folders\"\n")) << block;
+  auto first = Run(block + kScenarioContactsPath + "quit\n");
+  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_TRUE(first.err.empty()) << first.err;
+  EXPECT_TRUE(Has(first.out, kScenarioContactsAnswer)) << first.out;
+  // The lines the wizard read are echoed like the session's own.
+  EXPECT_TRUE(Has(first.out, "> click cmdNext             # asks for the permission\n")) << first.out;
+
+  struct WindowCommandRow {
+    const char* what;
+    std::string script;
+    std::string error;
+  };
+  const std::vector<WindowCommandRow> rows = {
+      {"a command the wizard does not know", "bogus\nclick cmdCancel\nquit\n", "error: unknown command \"bogus\""},
+      {"an entry the wizard does not have", "pick lstOptions #9\nclick cmdCancel\nquit\n",
+       "error: lstOptions has no entry \"#9\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(profile());
+    auto r = Run(row.script);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Has(r.err, row.error)) << r.err;
+    EXPECT_FALSE(Has(r.out, "error:")) << r.out;
+  }
 }
 
 }  // namespace

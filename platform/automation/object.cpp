@@ -38,6 +38,23 @@ void NoArgs(const Member& m, const Args& args) {
 }  // namespace
 
 Variant Member::CallGet(Object& o, Args& args) const {
+  if (getNoArgs && !args.empty() && !isMethod) {
+    // A property that takes no arguments, given some, is read and its
+    // value's default member takes them, as a script's
+    // Item.UserProperties("x") or Folder.Items(1) means.
+    // A property that cannot be read takes no arguments either: it answers
+    // for them (450) as before.
+    Args none;
+    Variant value;
+    try {
+      value = get(o, none);
+    } catch (const AutomationError&) {
+      NoArgs(*this, args);
+    }
+    if (value.HoldsObject() && !value.AsObject()->Members().DefaultMember().empty()) {
+      return value.AsObject()->Get("", args);
+    }
+  }
   if (getNoArgs) NoArgs(*this, args);
   return get(o, args);
 }

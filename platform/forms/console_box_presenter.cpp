@@ -12,13 +12,20 @@ namespace qv::forms {
 std::optional<std::string> ConsolePresenter::Answer() {
   std::string line;
   out_ << "? " << std::flush;
-  if (!std::getline(in_, line)) {
-    out_ << "(no answer)\n";
-    return std::nullopt;
+  while (true) {
+    if (!std::getline(in_, line)) {
+      out_ << "(no answer)\n";
+      return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (echo_) out_ << line << "\n";
+    // A comment line ("#" standing alone as its first word) is no answer;
+    // the box waits for the next line. "#0080FF" is an answer (a colour).
+    const std::string answer = vb::Trim(line);
+    const bool comment = answer == "#" || answer.rfind("# ", 0) == 0 || answer.rfind("#\t", 0) == 0;
+    if (!comment) return answer;
+    out_ << "? " << std::flush;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (echo_) out_ << line << "\n";
-  return vb::Trim(line);
 }
 
 std::int32_t ConsolePresenter::ShowMessageBox(const win::MessageBoxRequest& request) {

@@ -16,17 +16,35 @@ void ConsoleFormPresenter::FormShown(WindowForm& form, bool modal) {
 
 void ConsoleFormPresenter::FormHidden(WindowForm& form) { out_ << "(" << form.Name() << " closed)\n" << std::flush; }
 
+bool ConsoleFormPresenter::ReadLine(std::string& line) {
+  if (!std::getline(in_, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (echo_) out_ << line << "\n" << std::flush;
+  return true;
+}
+
+void ConsoleFormPresenter::Fail(const std::string& message) {
+  failed_ = true;
+  if (err_) {
+    // What was printed so far comes first, wherever both streams end up.
+    out_.flush();
+    *err_ << "error: " << message << "\n" << std::flush;
+    out_ << "> " << std::flush;
+    return;
+  }
+  out_ << "error: " << message << "\n> " << std::flush;
+}
+
 void ConsoleFormPresenter::RunModal(WindowForm& form) {
   out_ << DescribeForm(form) << "> " << std::flush;
   std::string line;
   while (form.Visible()) {
-    if (!std::getline(in_, line)) {
+    if (!ReadLine(line)) {
       out_ << "\n(end of input: closing " << form.Name() << ")\n" << std::flush;
       if (!form.UserClose() && form.Visible()) form.Hide();
       return;
     }
-    std::string command = vb::Trim(line);
-    if (!command.empty() && command.back() == '\r') command.pop_back();
+    std::string command = vb::Trim(WithoutComment(line));
     std::string verb = LowerAscii(command.substr(0, command.find(' ')));
     if (command.empty()) {
       out_ << "> " << std::flush;
@@ -36,6 +54,13 @@ void ConsoleFormPresenter::RunModal(WindowForm& form) {
       out_ << UserActionHelp() << "> " << std::flush;
       continue;
     }
+    if (verb == "quit" || verb == "exit") {
+      // The session's quit typed in a window: the window closes as through
+      // its close box, as at the end of the input.
+      out_ << "(closing " << form.Name() << ")\n" << std::flush;
+      if (!form.UserClose() && form.Visible()) form.Hide();
+      return;
+    }
     if (verb == "show") {
       out_ << DescribeForm(form) << "> " << std::flush;
       continue;
@@ -43,12 +68,12 @@ void ConsoleFormPresenter::RunModal(WindowForm& form) {
     UserAction action;
     std::string error;
     if (!ParseUserAction(command, action, error)) {
-      out_ << "error: " << error << "\n> " << std::flush;
+      Fail(error);
       continue;
     }
     error = ApplyUserAction(form, &form, action);
     if (!error.empty()) {
-      out_ << "error: " << error << "\n> " << std::flush;
+      Fail(error);
       continue;
     }
     if (form.Visible()) out_ << DescribeForm(form) << "> " << std::flush;
@@ -61,9 +86,13 @@ int ConsoleFormPresenter::TrackPopupMenu(PopupMenu& menu, long, long) {
   out_ << "menu:\n" << DescribeMenu(menu) << "choose (number or text, empty to dismiss)> " << std::flush;
   std::string line;
   PopupMenu* level = &menu;
-  while (std::getline(in_, line)) {
+  while (ReadLine(line)) {
+    // A comment line is no answer: the menu waits for the next.
+    if (vb::Trim(line).rfind('#', 0) == 0) {
+      out_ << "> " << std::flush;
+      continue;
+    }
     std::string answer = vb::Trim(line);
-    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     if (answer.empty()) break;
     MenuItem* item = nullptr;
     double n = 0;
@@ -79,7 +108,7 @@ int ConsoleFormPresenter::TrackPopupMenu(PopupMenu& menu, long, long) {
       continue;
     }
     if (!item || !PopupMenu::Choosable(*item)) {
-      out_ << "error: no item to choose there\n> " << std::flush;
+      Fail("no item to choose there");
       continue;
     }
     if (menu.onHighlight) menu.onHighlight(item->id);

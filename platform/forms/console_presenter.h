@@ -4,13 +4,19 @@
 // user_actions.h, plus "show" and "help").
 //
 //  - A modal window is printed, then each line is one command; after a
-//    command that changed something the window is printed again. The show
+//    command that changed something the window is printed again. "quit"
+//    (or "exit") closes the window as its close box does. The show
 //    ends when the window hides or unloads. At the end of the input the
 //    window is closed through its close box (hidden when it refuses), so the
 //    program never waits for a person who is gone.
 //  - A modeless window is announced with its state when it shows.
 //  - A popup menu is printed with its items numbered; the person answers
 //    with a number or an item's text, an empty line dismisses it.
+//  - Comments (WithoutComment, user_actions.h) are passed over. With `echo`
+//    (the input is a script) each line read is printed after its prompt, as
+//    "> line". With an error stream a command that fails is reported there
+//    ("error: ...") instead of among the window's text, and Failed() tells
+//    that one did, as a failed command of the session does.
 #include <istream>
 #include <ostream>
 
@@ -21,15 +27,28 @@ namespace qv::forms {
 class ConsoleFormPresenter : public FormPresenter {
  public:
   ConsoleFormPresenter(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  ConsoleFormPresenter(std::istream& in, std::ostream& out, std::ostream& err, bool echo)
+      : in_(in), out_(out), err_(&err), echo_(echo) {}
 
   void FormShown(WindowForm& form, bool modal) override;
   void FormHidden(WindowForm& form) override;
   void RunModal(WindowForm& form) override;
   int TrackPopupMenu(PopupMenu& menu, long x, long y) override;
 
+  // Whether a command read by a window failed.
+  bool Failed() const { return failed_; }
+
  private:
+  // The next line, echoed when asked; false at the end of the input.
+  bool ReadLine(std::string& line);
+  // A failed command: its message, then the prompt again.
+  void Fail(const std::string& message);
+
   std::istream& in_;
   std::ostream& out_;
+  std::ostream* err_ = nullptr;
+  bool echo_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace qv::forms

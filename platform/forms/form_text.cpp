@@ -6,6 +6,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
+#include "platform/forms/flex_grid.h"
 #include "platform/forms/frame_image.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/list_controls.h"
@@ -157,6 +158,28 @@ static void Body(Control& c, std::ostringstream& out) {
         out << (first ? "" : " | ") << x->CellValue(r, k).Text();
         first = false;
       }
+    }
+    return;
+  }
+  if (auto x = dynamic_cast<FlexGrid*>(&c)) {
+    // Row 0 is the fixed header row; a column made 0 wide is hidden.
+    auto shown = [x](long col) { return x->ColWidth(col) != 0; };
+    auto line = [&](long r) {
+      bool first = true;
+      for (long k = 0; k < x->Cols(); ++k) {
+        if (!shown(k)) continue;
+        out << (first ? "" : " | ") << x->TextMatrix(r, k);
+        first = false;
+      }
+    };
+    out << " grid:";
+    if (x->Rows() > 0) {
+      out << " columns ";
+      line(0);
+    }
+    for (long r = 1; r < x->Rows(); ++r) {
+      out << "\n    #" << r << (r == x->Row() ? " > " : "   ");
+      line(r);
     }
     return;
   }

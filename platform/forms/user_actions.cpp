@@ -3,9 +3,12 @@
 #include <cctype>
 #include <map>
 
+#include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
+#include "platform/forms/form_text.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/list_controls.h"
@@ -55,7 +58,15 @@ ControlPtr FindByName(ControlHost& host, const std::string& name) {
     }
     return nullptr;
   }
-  return host.FindControl(name);
+  if (auto named = host.FindControl(name)) return named;
+  // A person names a button by what it says ("Done"): a shown control whose
+  // caption, "&" markers left out, is the text.
+  for (auto& c : host.Descendants()) {
+    if (!Shows(*c) || !c->HasMember("Caption")) continue;
+    const Variant caption = ValueOr([&] { return GetMember(Variant(ObjectPtr(c)), "Caption"); }, Variant());
+    if (caption.IsString() && SameText(PopupMenu::PlainText(caption.Text()), name)) return c;
+  }
+  return nullptr;
 }
 
 long ListRow(const ListControl& list, const std::string& entry) {
@@ -143,6 +154,11 @@ std::string NoEntry(const std::string& control, const std::string& entry) {
 
 std::string NodeAction(Control& c, const UserAction& a);
 
+std::string NotTaken(const std::string& control, const std::string& typed, const std::string& shown) {
+  return control + " did not take " + Quote(typed) + ": the form refused the keys typed (it shows " + Quote(shown) +
+         "; it is filled by the form or by code)";
+}
+
 // A person clicks into a control before typing or choosing.
 void Focus(Control& c) {
   if (c.Host() && c.Interactive()) c.SetFocus();
@@ -152,8 +168,17 @@ std::string Fill(Control& c, const UserAction& a, bool replace) {
   if (auto text = dynamic_cast<TextBox*>(&c)) {
     if (text->Locked()) return a.control + " is locked";
     Focus(c);
-    if (replace) text->UserReplaceText(a.text);
-    else text->UserType(a.text);
+    // Replacing is what UserReplaceText does: the box emptied (Delete),
+    // then the text typed.
+    if (replace && !text->Text().empty()) text->UserKey(key::Delete);
+    const std::string before = text->Text();
+    text->UserType(a.text);
+    // A form may refuse the keys typed (a box only the form or code fills):
+    // what was not taken is not reported done. A form may also rewrite what
+    // was typed; only a box the typing left as it was counts as refused.
+    if (text->Text() == before && !a.text.empty()) {
+      return NotTaken(a.control, a.text, text->Text());
+    }
     return {};
   }
   if (auto combo = dynamic_cast<ComboBox*>(&c)) {
@@ -163,7 +188,11 @@ std::string Fill(Control& c, const UserAction& a, bool replace) {
     if (replace) {
       for (long n = vb::Len(combo->Text()); n > 0; --n) combo->UserKey(key::Back, 0, key::Back);
     }
+    const std::string before = combo->Text();
     combo->UserType(a.text);
+    if (combo->Text() == before && before != (replace ? a.text : before + a.text)) {
+      return NotTaken(a.control, a.text, combo->Text());
+    }
     return {};
   }
   if (auto picker = dynamic_cast<DTPicker*>(&c)) {
@@ -197,10 +226,17 @@ std::string Tick(Control& c, const UserAction& a) {
 std::string Pick(Control& c, const UserAction& a) {
   if (auto list = dynamic_cast<ListControl*>(&c)) {
     if (list->Locked()) return a.control + " is locked";
+    auto combo = dynamic_cast<ComboBox*>(list);
+    // A person drops a combo box's list down before choosing from it, and
+    // many a list is filled only then.
+    if (combo && !combo->DroppedDown()) {
+      Focus(c);
+      combo->UserDropDown();
+    }
     long row = ListRow(*list, a.entry);
     if (row < 0) return NoEntry(a.control, a.entry);
     Focus(c);
-    if (auto combo = dynamic_cast<ComboBox*>(list)) combo->UserPick(row);
+    if (combo) combo->UserPick(row);
     else list->UserSelect(row);
     return {};
   }
@@ -562,6 +598,26 @@ bool ParseUserAction(const std::string& line, UserAction& action, std::string& e
   }
   action = std::move(a);
   return true;
+}
+
+std::string WithoutComment(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return {};
+  bool quoted = false;
+  std::size_t end = line.size();
+  for (std::size_t i = first; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c != '#') continue;
+    const bool startsWord = line[i - 1] == ' ' || line[i - 1] == '\t';
+    const bool endsWord = i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t';
+    if (startsWord && endsWord) {
+      end = i;
+      break;
+    }
+  }
+  end = line.find_last_not_of(" \t", end == 0 ? 0 : end - 1);
+  return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
 std::string UserActionHelp() {

@@ -56,6 +56,11 @@ std::string ApplyUserAction(ControlHost& host, WindowForm* form, const UserActio
 // Reads a command line ("pick lstOptions #1", "fill txtPST \"C:\\a b.pst\"")
 // into an action; false with `error` set when it is not one.
 bool ParseUserAction(const std::string& line, UserAction& action, std::string& error);
+// A line of commands without its comment: a line whose first character
+// that is no blank is "#" is all comment (""); elsewhere a "#" standing
+// alone as a word, outside double quotes, begins one ("click cmdNext  # on").
+// "#2" and the like are words, not comments. Blanks before the comment go.
+std::string WithoutComment(const std::string& line);
 // The commands ParseUserAction knows, one per line, for help texts.
 std::string UserActionHelp();
 

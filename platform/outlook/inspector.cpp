@@ -33,7 +33,7 @@ std::shared_ptr<Inspector> Inspector::Create(const SessionRef& session, const It
 }
 
 std::string Inspector::ComputeCaption() const {
-  std::string text = item_->Deleted() ? std::string() : item_->DisplayText();
+  std::string text = item_->Deleted() ? std::string() : item_->ShownName();
   std::string caption = (text.empty() ? std::string("Untitled") : text) + " - " + item_->Info().windowName;
   if (readOnly_) caption += " (Read-Only)";
   if (design_) caption += " (Design)";
@@ -124,17 +124,14 @@ std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
     }
     if (!control) continue;
     std::string field = c->field;
-    try {
-      auto up = item_->UserProps()->Find(field);
-      Variant v = up ? up->Value() : item_->GetField(field);
-      control->SetValue(v);
-    } catch (const AutomationError&) {
-    }
+    bound_.push_back({control, field});
     std::weak_ptr<forms::Control> weakControl = control;
-    bindings_.push_back(control->Events().On("Change", [weakItem, weakControl, field](Args&) {
+    std::weak_ptr<Inspector> weakWindow = Self<Inspector>();
+    bindings_.push_back(control->Events().On("Change", [weakItem, weakControl, weakWindow, field](Args&) {
       auto item = weakItem.lock();
       auto ctl = weakControl.lock();
       if (!item || !ctl) return;
+      if (auto window = weakWindow.lock(); window && window->showingValues_) return;
       Variant v = ctl->GetValue();
       if (auto up = item->UserProps()->Find(field)) {
         up->SetValue(v);
@@ -145,7 +142,31 @@ std::shared_ptr<forms::FormPageList> Inspector::ModifiedFormPages() {
       }
     }));
   }
+  ShowItemValues();
+  std::weak_ptr<Inspector> weakWindow = Self<Inspector>();
+  for (const char* event : {"PropertyChange", "CustomPropertyChange"}) {
+    bindings_.push_back(item_->Events().On(event, [weakWindow](Args&) {
+      if (auto window = weakWindow.lock()) window->ShowItemValues();
+    }));
+  }
   return pages_;
+}
+
+void Inspector::ShowItemValues() {
+  if (showingValues_) return;
+  showingValues_ = true;
+  for (const auto& b : bound_) {
+    auto control = b.control.lock();
+    if (!control) continue;
+    try {
+      auto up = item_->UserProps()->Find(b.field);
+      // A field the item does not have leaves the control as it is.
+      Variant v = up ? up->Value() : item_->GetField(b.field);
+      if (control->GetValue().Text() != v.Text()) control->SetValue(v);
+    } catch (const AutomationError&) {
+    }
+  }
+  showingValues_ = false;
 }
 
 void Inspector::RunDefaultAction(const office::DefaultActionRecord& action) {

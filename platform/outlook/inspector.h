@@ -18,6 +18,7 @@
 #include "platform/outlook/window.h"
 
 namespace qv::forms {
+class Control;
 class FormPageList;
 }
 
@@ -74,8 +75,20 @@ class Inspector : public ClientWindow {
   bool design_ = false;
   bool wordMail_ = false;
   std::string currentPage_;
+  // The item's values shown again in its bound controls, as a window does
+  // whenever its item changes (a handler's write, a link returned from
+  // another window, a script's). Controls already showing the value are
+  // left alone, and what is shown is not written back to the item.
+  void ShowItemValues();
+
   std::shared_ptr<forms::FormPageList> pages_;
   std::vector<Connection> bindings_;
+  struct BoundControl {
+    std::weak_ptr<forms::Control> control;
+    std::string field;
+  };
+  std::vector<BoundControl> bound_;
+  bool showingValues_ = false;
 };
 
 class Inspectors : public Object {

@@ -21,6 +21,7 @@
 #include "platform/outlook/propconv.h"
 #include "platform/outlook/recipients.h"
 #include "platform/outlook/userprops.h"
+#include "platform/outlook/view_columns.h"
 
 namespace qv::outlook {
 
@@ -302,6 +303,15 @@ std::string Item::DisplayText() const {
     if (!full.empty()) return full;
   }
   return Subject();
+}
+
+std::string Item::ShownName() {
+  const std::string field = S().DisplayFieldOf(ParentFolder());
+  if (!field.empty()) {
+    std::string shown = ShownFieldText(*this, field);
+    if (!shown.empty()) return shown;
+  }
+  return DisplayText();
 }
 
 bool Item::IsNew() const { return message_->IsNew(); }

@@ -83,6 +83,9 @@ class Item : public Object, public mapi::MessageSource {
   std::string Subject() const;
   // A contact's FullName, else the subject; what windows call the item.
   std::string DisplayText() const;
+  // What lists and captions the item: its folder's display field
+  // (Session::DisplayFieldOf) when that has a value, else DisplayText().
+  std::string ShownName();
   bool IsNew() const;
   bool Saved() const;
   bool UnRead() const;

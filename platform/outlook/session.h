@@ -145,6 +145,14 @@ class Session : public std::enable_shared_from_this<Session> {
   // Hooks the host runs when the session quits (after the windows closed,
   // before Application.Quit is raised): add-in shutdown.
   void OnBeginShutdown(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+  // What names an item of a folder, as the folder's owner says (an add-in's
+  // folder classes): the field whose value lists and captions its items.
+  // Empty, or no answer given, for the client's own naming.
+  using DisplayFieldSource = std::function<std::string(const mapi::FolderPtr&)>;
+  void SetDisplayFieldSource(DisplayFieldSource source) { displayField_ = std::move(source); }
+  std::string DisplayFieldOf(const mapi::FolderPtr& folder) const {
+    return displayField_ && folder ? displayField_(folder) : std::string();
+  }
   // Called when a window closed: the client ends when the last one goes;
   // else, when the closed window was the active one, the next window in Z
   // order becomes active.
@@ -182,6 +190,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::vector<std::string> guarded_;
   std::vector<std::string> actions_;
   std::vector<std::function<void()>> shutdownHooks_;
+  DisplayFieldSource displayField_;
   std::weak_ptr<ClientWindow> active_;
   bool quitWithLastWindow_ = false;
   bool quit_ = false;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -21,7 +22,10 @@ namespace {
 
 using runtime::test::FakeObject;
 
-class FakeReturnSources : public SearchReturnSources, public inspectors::ItemLinking, public links::EntryIds {
+class FakeReturnSources : public SearchReturnSources,
+                          public inspectors::ItemLinking,
+                          public links::EntryIds,
+                          public PrimaryItemChange {
  public:
   Variant ActiveFormControl() override { return control; }
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
@@ -36,8 +40,21 @@ class FakeReturnSources : public SearchReturnSources, public inspectors::ItemLin
   }
   void AddPrimaryLinks(const Variant&, const Variant&) override { ADD_FAILURE() << "no primary links here"; }
   std::string SafeEntryID(const Variant& item) override { return GetMember(item, "EntryID").Text(); }
+  std::string FieldText(const Variant& item, const std::string& field) override {
+    for (const auto& [owner, name, value] : fieldTexts) {
+      if (owner == item.AsObject() && name == field) return value;
+    }
+    return "";
+  }
+  std::string SearchKey(const Variant& item) override { return "KEY-" + GetMember(item, "EntryID").Text(); }
+  void Unlink(const Variant& item, const std::string& entryId, const std::string& searchKey) override {
+    unlinked.push_back({item.AsObject(), entryId, searchKey});
+  }
 
   Variant control = Variant::Nothing();
+  // What the form's item's fields held before the return.
+  std::vector<std::tuple<ObjectPtr, std::string, std::string>> fieldTexts;
+  std::vector<std::tuple<ObjectPtr, std::string, std::string>> unlinked;
   std::vector<std::pair<ObjectPtr, ObjectPtr>> links;
   bool failLink = false;
 };
@@ -88,7 +105,7 @@ class SearchReturnTest : public outlook::testing::ClientTest {
   RecordedProperties properties;
   RecordedReturnBoxes boxes;
   modQVL::ExecutionLog tracer;
-  SearchReturn searchReturn{{sources, sources, sources, properties, boxes, tracer}};
+  SearchReturn searchReturn{{sources, sources, sources, properties, sources, boxes, tracer}};
   Variant contact;
   Variant task;
   Variant form;
@@ -137,6 +154,58 @@ TEST_F(SearchReturnTest, TheTagSaysWhichFieldIsCopiedWhetherTheContactIsLinkedAn
     }
   }
   EXPECT_TRUE(boxes.prompts.empty());
+}
+
+// The company button of a contact keeps the company's identity in a primary
+// key field: choosing another company makes it the one primary company - the
+// search-key companion follows and the company named before is let go.
+TEST_F(SearchReturnTest, AnotherPrimaryItemReplacesTheOneNamedBefore) {
+  const std::string tag = "ReturnField=FullName;UpdateField=Companies;Link=True;LinkKey=qvPrimaryCompanyEntryID";
+  const std::string chosenId = GetMember(contact, "EntryID").Text();
+  struct Case {
+    const char* what;
+    std::string entryIdBefore;    // the field's value before the return
+    std::string searchKeyBefore;  // its companion's
+    bool letGo;                   // the item named before is unlinked
+  };
+  const std::vector<Case> cases = {
+      {"the first primary item: nothing to let go", "", "", false},
+      {"another one, kept as <EntryID>;<StoreID>", "00AA;STORE", "KEY-A", true},
+      {"another one, kept as a bare EntryID", "00AA", "KEY-A", true},
+      {"the same one again (any case) stays linked", chosenId + ";STORE", "KEY-SAME", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form = Variant(ObjectPtr(NewItem(outlook::olTaskItem)));
+    sources.fieldTexts = {{form.AsObject(), "qvPrimaryCompanyEntryID", c.entryIdBefore},
+                          {form.AsObject(), "qvPrimaryCompanySearchKey", c.searchKeyBefore}};
+    sources.unlinked.clear();
+    properties.written.clear();
+    Opened(tag);
+    EXPECT_TRUE(searchReturn.ReturnValueFromTag(contact, form));
+    ASSERT_EQ(properties.written.size(), 2u);
+    EXPECT_EQ(properties.written[0].name, "qvPrimaryCompanyEntryID");
+    EXPECT_EQ(properties.written[0].value, Identity(contact));
+    EXPECT_EQ(properties.written[1].name, "qvPrimaryCompanySearchKey");
+    EXPECT_EQ(properties.written[1].value, "KEY-" + chosenId);
+    if (c.letGo) {
+      ASSERT_EQ(sources.unlinked.size(), 1u);
+      EXPECT_EQ(std::get<0>(sources.unlinked[0]), form.AsObject());
+      EXPECT_EQ(std::get<1>(sources.unlinked[0]), "00AA");
+      EXPECT_EQ(std::get<2>(sources.unlinked[0]), "KEY-A");
+    } else {
+      EXPECT_TRUE(sources.unlinked.empty());
+    }
+  }
+  // A LinkKey that is no primary key field keeps only the identity.
+  form = Variant(ObjectPtr(NewItem(outlook::olTaskItem)));
+  sources.fieldTexts = {{form.AsObject(), "qvCompanyKey", "00AA;STORE"}};
+  sources.unlinked.clear();
+  properties.written.clear();
+  Opened("ReturnField=FullName;UpdateField=Companies;LinkKey=qvCompanyKey");
+  EXPECT_TRUE(searchReturn.ReturnValueFromTag(contact, form));
+  EXPECT_EQ(properties.written.size(), 1u);
+  EXPECT_TRUE(sources.unlinked.empty());
 }
 
 TEST_F(SearchReturnTest, AContactLinkedAlreadyIsNotLinkedAgain) {

@@ -60,6 +60,7 @@ struct PostNeighboursFake : PostItemFolders, PostItemSettings, PostItemRecords, 
   bool RefreshParametersOn() override { return refreshOn; }
   std::string FieldChangeColumns() override { return columns; }
   void ReloadParameters() override { calls.push_back("ReloadParameters"); }
+  void ReloadParametersAfterClose() override { calls.push_back("ReloadParametersAfterClose"); }
   void EmptyPickListCache() override { calls.push_back("EmptyPickListCache"); }
   Variant FieldValue(const Variant&, const std::string& name) override {
     auto it = fields.find(name);
@@ -389,12 +390,17 @@ TEST_F(PostItemClassTest, ASavedParameterReloadsTheParametersWhenItsWindowCloses
     const char* folder;
     bool refreshOn;
     bool edited;
-    int reloads;
+    bool saved;       // saved before the close
+    int reloads;      // at the close
+    int afterClose;   // once the close is through (its own save)
   } cases[] = {
-      {"a parameter saved", "Parameters", true, true, 1},
-      {"refresh switched off", "Parameters", false, true, 0},
-      {"a parameter closed unsaved", "Parameters", true, false, 0},
-      {"a pick list saved", "PickLists", true, true, 0},
+      {"a parameter saved", "Parameters", true, true, true, 1, 0},
+      {"refresh switched off", "Parameters", false, true, true, 0, 0},
+      {"a parameter closed unchanged", "Parameters", true, false, false, 0, 0},
+      {"a parameter changed and saved by the close", "Parameters", true, true, false, 0, 1},
+      {"the same with refresh switched off", "Parameters", false, true, false, 0, 0},
+      {"a pick list saved", "PickLists", true, true, true, 0, 0},
+      {"a pick list changed and saved by the close", "PickLists", true, true, false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,14 +409,12 @@ TEST_F(PostItemClassTest, ASavedParameterReloadsTheParametersWhenItsWindowCloses
     fake.fields = {{"qvSearchKey", Variant(std::string("0A0B"))}};
     auto item = StoredPost("Parameter");
     ASSERT_TRUE(Open(item, c.folder));
-    if (c.edited) {
-      item->SetField("Body", Variant(std::string("New value")));
-      item->Save();
-    }
+    if (c.edited) item->SetField("Body", Variant(std::string("New value")));
+    if (c.saved) item->Save();
     fake.calls.clear();
-    item->Close(outlook::olDiscard);
-    const auto reloads = std::count(fake.calls.begin(), fake.calls.end(), "ReloadParameters");
-    EXPECT_EQ(reloads, c.reloads);
+    item->Close(c.saved ? outlook::olDiscard : outlook::olSave);
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "ReloadParameters"), c.reloads);
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "ReloadParametersAfterClose"), c.afterClose);
   }
 }
 

@@ -77,7 +77,7 @@ struct ControlsWiring {
   SessionControlLinks controlLinks{{core.tracer, core.objects, core.boxes, runtime.fields, links.identity, shell.prefix,
                                     inspectors.openItems, folders.folderModel, folders.folderClasses,
                                     links.sessionLinks.entryIds, links.keyFields, links.sessionLinks.itemLinking,
-                                    links.itemLookup, links.sessionLinks.primary}};
+                                    links.itemLookup, links.sessionLinks.primary, links.sessionLinks.records}};
   // The combo boxes of the item windows' forms (clsComboBox).
   SessionComboBoxes comboBoxes{{core.tracer, core.boxes, core.objects, parameters.loaded, folders.folderModel,
                                 runtime.fields, shell.prefix, links.keyFields, links.itemLookup,

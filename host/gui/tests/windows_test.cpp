@@ -22,6 +22,9 @@
 #include <QToolBox>
 #include <QTreeWidget>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -485,6 +488,23 @@ TEST(WindowProgram, ScriptsAndTheConsoleAreRefusedAndHelpIsTold) {
   EXPECT_NE(err.str().find("unknown option '--bogus'"), std::string::npos) << err.str();
   EXPECT_EQ(RunWindowProgram({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("Usage: quorvel-gui"), std::string::npos) << out.str();
+}
+
+// The program itself, on a terminal without a display: its help is told,
+// no window system is asked for.
+TEST(WindowProgram, HelpIsToldWithoutADisplay) {
+  const char* program = std::getenv("QUORVEL_PROGRAM_QUORVEL-GUI");
+  ASSERT_TRUE(program && *program) << "the program's path is unknown (run the tests through CTest)";
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + program + "' --help 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int raw = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+  EXPECT_EQ(output.rfind("Usage: quorvel-gui", 0), 0U) << output;
 }
 
 }  // namespace

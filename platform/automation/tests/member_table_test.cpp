@@ -124,6 +124,34 @@ TEST(MemberTables, PropertiesWithoutParametersRefuseArgumentsNamingTheMember) {
   EXPECT_EQ(g->Get("Any", Variant(1)).ToLong(), 1) << "an indexed property takes what it is given";
 }
 
+// A property without parameters given arguments hands them to its value's
+// default member, as a script's Folder.Items(1) or
+// Item.UserProperties("x") means; a value without one still refuses them.
+TEST(MemberTables, ArgumentsOfAPropertyWithoutParametersGoToItsValuesDefaultMember) {
+  MemberTable inner;
+  inner.IndexedProperty<Gauge>("Item", [](Gauge& g, Args& a) {
+    return Variant::Long(g.level * 10 + static_cast<std::int32_t>(a.at(0).ToLong()));
+  });
+  inner.Default("Item");
+  MemberTable plain;
+  plain.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level); });
+  MemberTable outer;
+  outer.ObjectProperty<Gauge>("Link", [](Gauge& g) { return Variant(g.link); });
+  outer.Property<Gauge>("Level", [](Gauge& g) { return Variant(g.level); });
+  auto withDefault = std::make_shared<Gauge>(&inner);
+  auto withoutDefault = std::make_shared<Gauge>(&plain);
+  auto g = std::make_shared<Gauge>(&outer);
+
+  g->link = withDefault;
+  EXPECT_EQ(g->Get("Link", Variant(2)).ToLong(), 32);
+  EXPECT_EQ(g->Get("Link").AsObject(), withDefault) << "without arguments the value itself";
+  g->link = withoutDefault;
+  EXPECT_EQ(RaisedNumber([&] { g->Get("Link", Variant(2)); }), err::WrongArguments);
+  g->link = nullptr;
+  EXPECT_EQ(RaisedNumber([&] { g->Get("Link", Variant(2)); }), err::WrongArguments);
+  EXPECT_EQ(RaisedNumber([&] { g->Get("Level", Variant(2)); }), err::WrongArguments);
+}
+
 TEST(MemberTables, ARedefinitionReplacesOnlyWhatItDefines) {
   MemberTable t;
   t.Property<Gauge>(

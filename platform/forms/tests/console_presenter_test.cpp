@@ -11,6 +11,7 @@
 #include "platform/forms/console_presenter.h"
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/text_controls.h"
+#include "platform/forms/user_actions.h"
 #include "platform/forms/window_form.h"
 #include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
@@ -132,6 +133,61 @@ TEST_F(ConsoleTest, TheEndOfTheInputClosesTheDialog) {
   std::string out = RunThroughPipe(*dialog, "fill txtSourcePlural Companies\n");
   EXPECT_NE(out.find("(end of input: closing frmTranslate)"), std::string::npos);
   EXPECT_FALSE(dialog->Loaded());
+}
+
+// The session's quit typed into a window closes it, as its close box does;
+// it is no failed command.
+TEST_F(ConsoleTest, QuitClosesTheWindow) {
+  const std::string out = RunThroughPipe(*dialog, "quit\nfill txtSourcePlural Contacts\n");
+  EXPECT_FALSE(dialog->Visible());
+  EXPECT_NE(out.find("(closing frmTranslate)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+  EXPECT_TRUE(dialog->applied.empty());
+}
+
+TEST(ConsoleComments, ACommentIsAWholeLineOrAHashStandingAloneOutsideQuotes) {
+  const struct {
+    const char* line;
+    const char* kept;
+  } cases[] = {
+      {"# a comment", ""},
+      {"   # indented", ""},
+      {"click cmdNext   # asks first", "click cmdNext"},
+      {"pick lstOptions #2", "pick lstOptions #2"},
+      {"pick lstOptions #2        # \"Create\"", "pick lstOptions #2"},
+      {"fill txtName \"a # b\"", "fill txtName \"a # b\""},
+      {"fill txtName a#b", "fill txtName a#b"},
+      {"click cmdNext #", "click cmdNext"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutComment(c.line), c.kept) << c.line;
+}
+
+// From a script: each line the window reads is echoed after its prompt,
+// comments are passed over, and a failed command goes to the error stream
+// and is remembered.
+TEST_F(ConsoleTest, AScriptsLinesAreEchoedAndItsFailuresGoToTheErrorStream) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string input =
+      "# the source\nfill txtSourcePlural Contacts   # plural\nbogus\nfill txtSourceSingular Contact\nclick cmdClose\n";
+  ASSERT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fds[1]);
+  __gnu_cxx::stdio_filebuf<char> buffer(fds[0], std::ios::in);
+  std::istream in(&buffer);
+  std::ostringstream out, err;
+  ConsoleFormPresenter console(in, out, err, true);
+  ScopedFormPresenter scope(console);
+  dialog->Show(true);
+  EXPECT_TRUE(console.Failed());
+  EXPECT_EQ(err.str(), "error: unknown command \"bogus\" (help lists the commands)\n");
+  for (const char* echoed : {"> # the source\n", "> fill txtSourcePlural Contacts   # plural\n", "> bogus\n",
+                             "> click cmdClose\n"}) {
+    EXPECT_NE(out.str().find(echoed), std::string::npos) << echoed << " in:\n" << out.str();
+  }
+  EXPECT_EQ(out.str().find("error:"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("txtSourcePlural text: \"Contacts\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("txtSourceSingular text: \"Contact\""), std::string::npos) << out.str();
 }
 
 TEST(ConsoleMenus, AMenuIsAnsweredByNumberOrTextAndAnEmptyLineDismissesIt) {

@@ -12,6 +12,7 @@
 
 #include "platform/automation/try.h"
 #include "platform/forms/form_page.h"
+#include "platform/forms/form_text.h"
 
 namespace qv::forms {
 namespace {
@@ -87,6 +88,24 @@ TEST_F(FlexGridTest, ItsMembersByNameAreThoseAFormScriptUses) {
 TEST_F(FlexGridTest, AFormPageMakesItByItsKindName) {
   Variant added = CallMember(page->Get("Controls"), "Add", {Variant("MSHFlexGrid"), Variant("grdFieldChanges")});
   EXPECT_EQ(TypeNameOf(added), "MSHFlexGrid");
+}
+
+// The grid as the console shows it: the header row, then each row, the
+// current one marked; a column made 0 wide is hidden.
+TEST_F(FlexGridTest, TheConsoleShowsTheHeaderAndEveryRow) {
+  grid->SetCols(3);
+  grid->SetRows(3);
+  const char* cells[3][3] = {{"Field", "Old Value", "New Value"}, {"Title", "", "Dr"}, {"Phone", "1", "2"}};
+  for (long r = 0; r < 3; ++r) {
+    for (long c = 0; c < 3; ++c) grid->SetTextMatrix(r, c, cells[r][c]);
+  }
+  grid->SetRow(2);
+  EXPECT_EQ(DescribeControl(*grid),
+            "grdChanges grid: columns Field | Old Value | New Value\n    #1   Title |  | Dr\n    #2 > Phone | 1 | 2");
+  grid->SetColWidth(1, 0);
+  EXPECT_EQ(DescribeControl(*grid), "grdChanges grid: columns Field | New Value\n    #1   Title | Dr\n    #2 > Phone | 2");
+  grid->SetRows(1);
+  EXPECT_EQ(DescribeControl(*grid), "grdChanges grid: columns Field | New Value");
 }
 
 }  // namespace

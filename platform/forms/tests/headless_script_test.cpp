@@ -168,6 +168,86 @@ TEST_F(ScriptTest, StepsThatCannotBeDoneSayWhy) {
   EXPECT_EQ(form->Ctl<ComboBox>("cboLanguage")->ListIndex(), -1);
 }
 
+// A box whose form drops the keys typed is only filled by the form or by
+// code: typing into it is not reported done. A form that rewrites what was
+// typed (upper case) has taken it.
+TEST_F(ScriptTest, TypingAFormRefusesIsNotReportedDone) {
+  form->Show();
+  std::shared_ptr<TextBox> finds[2];
+  for (auto& c : form->Descendants()) {
+    if (c->Name() == "txtFind") finds[c->Index()] = std::dynamic_pointer_cast<TextBox>(c);
+  }
+  ASSERT_TRUE(finds[0] && finds[1]);
+  finds[0]->SetText("555 0199");
+  auto refuse = finds[0]->Events().On("KeyPress", [](Args& a) { a[0] = Variant::Integer(0); });
+  struct FillCase {
+    UserAction::Kind kind;
+    const char* control;
+    const char* text;
+    bool refused;
+    const char* shown;
+  } table[] = {
+      {UserAction::Kind::Type, "txtFind(0)", "7", true, "555 0199"},
+      // Delete is no typed character: the box is emptied, and stays so.
+      {UserAction::Kind::Fill, "txtFind(0)", "555 0100", true, ""},
+      {UserAction::Kind::Fill, "txtFind(1)", "555 0100", false, "555 0100"},
+      {UserAction::Kind::Type, "txtFind(1)", " x2", false, "555 0100 x2"},
+  };
+  for (auto& c : table) {
+    UserAction a;
+    a.kind = c.kind;
+    a.control = c.control;
+    a.text = c.text;
+    const std::string why = ApplyUserAction(*form, form.get(), a);
+    EXPECT_EQ(!why.empty(), c.refused) << a.Describe() << ": " << why;
+    if (c.refused) EXPECT_NE(why.find("did not take \"" + std::string(c.text) + "\""), std::string::npos) << why;
+    EXPECT_EQ(finds[std::string(c.control) == "txtFind(0)" ? 0 : 1]->Text(), c.shown) << a.Describe();
+  }
+}
+
+// A list filled when it drops down is picked from as a person does: the
+// list drops down once, then the entry is chosen.
+TEST_F(ScriptTest, PickDropsAComboBoxDownFirst) {
+  form->Show();
+  auto combo = form->Ctl<ComboBox>("cboLanguage");
+  combo->Clear();
+  int drops = 0;
+  auto fill = combo->Events().On("DropButtonClick", [&](Args&) {
+    ++drops;
+    if (combo->ListCount() == 0) {
+      for (const char* f : {"French.xml", "Spanish.xml"}) combo->AddItem(Variant(f));
+    }
+  });
+  UserAction a;
+  a.kind = UserAction::Kind::Pick;
+  a.control = "cboLanguage";
+  a.entry = "spanish.xml";
+  EXPECT_EQ(ApplyUserAction(*form, form.get(), a), "");
+  EXPECT_EQ(combo->Text(), "Spanish.xml");
+  EXPECT_EQ(drops, 1);
+  a.entry = "Dutch.xml";
+  EXPECT_NE(ApplyUserAction(*form, form.get(), a).find("has no entry \"Dutch.xml\""), std::string::npos);
+  EXPECT_EQ(combo->Text(), "Spanish.xml");
+}
+
+// A control is named by its name, or by the caption a person reads on it.
+TEST_F(ScriptTest, AButtonIsClickedByItsNameOrItsCaption) {
+  struct CaptionCase {
+    const char* control;
+    bool hidesForm;  // the close button was reached
+  } cases[] = {{"cmdClose", true}, {"Done", true}, {"done", true}, {"Nothing", false}};
+  form->Ctl<CommandButton>("cmdClose")->SetCaption("&Done");
+  for (const auto& c : cases) {
+    form->Show();
+    UserAction a;
+    a.kind = UserAction::Kind::Click;
+    a.control = c.control;
+    const std::string why = ApplyUserAction(*form, form.get(), a);
+    EXPECT_EQ(why.empty(), c.hidesForm) << c.control << ": " << why;
+    EXPECT_EQ(form->Visible(), !c.hidesForm) << c.control;
+  }
+}
+
 TEST_F(ScriptTest, AnErrorRaisedByAHandlerIsReportedAsTheProgramsFailure) {
   form->Show();
   auto raiser = form->Ctl<CommandButton>("cmdClose")->Events().On("Click", [](Args&) { qv::Raise(91); });

@@ -171,6 +171,55 @@ End Function]]></script>
   EXPECT_THROW(ParseFormDefinition("not xml"), AutomationError);
 }
 
+// An open window shows what its item holds now, whoever changed it: a
+// built-in field, one that follows another (FullName's parts), a user
+// property; what it shows is not written back as the user's change.
+TEST_F(Windows, BoundControlsShowTheItemsNewValuesWhileTheWindowIsOpen) {
+  const char* xml = R"(<form messageClass="IPM.Contact.Shown" name="Shown" displayName="Shown">
+      <page name="General">
+        <control kind="TextBox" name="txtCompany" field="CompanyName"/>
+        <control kind="TextBox" name="txtLast" field="LastName"/>
+        <control kind="TextBox" name="txtStatus" field="qvStatus"/>
+        <control kind="ComboBox" name="cboCompany" field="CompanyName"/>
+      </page>
+    </form>)";
+  session->Forms().LoadFile(env.Folder().Write("shown.qvform", xml).string());
+  auto item = ItemsOf(Folder(olFolderContacts))->Add(Variant("IPM.Contact.Shown"));
+  auto page = item->Display()->ModifiedFormPages()->Item(Variant("General"));
+  std::vector<std::string> changed;
+  auto c1 = item->Events().On("PropertyChange", [&](Args& a) { changed.push_back(a[0].Text()); });
+  auto c2 = item->Events().On("CustomPropertyChange", [&](Args& a) { changed.push_back(a[0].Text()); });
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* control;
+    const char* shown;
+    std::vector<std::string> events;  // the item's change events: only the change itself
+  };
+  const std::vector<Case> cases = {
+      {"a built-in field set by a program", [&] { item->SetField("CompanyName", "Bolt Ltd"); }, "txtCompany",
+       "Bolt Ltd", {"CompanyName"}},
+      {"every control bound to it", [&] { item->SetField("CompanyName", "Acme Ltd"); }, "cboCompany", "Acme Ltd",
+       {"CompanyName"}},
+      {"a field that follows another", [&] { item->SetField("FullName", "Ann Lee"); }, "txtLast", "Lee",
+       {"FullName"}},
+      {"a user property", [&] { item->UserProps()->Add("qvStatus", olText, false, 0)->SetValue("Open"); },
+       "txtStatus", "Open", {"qvStatus"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    changed.clear();
+    c.change();
+    EXPECT_EQ(page->FindControl(c.control)->GetValue().Text(), c.shown);
+    EXPECT_EQ(changed, c.events);
+  }
+  // The person's edit still goes to the item.
+  page->FindControl("txtCompany")->SetValue("Cole Ltd");
+  EXPECT_EQ(item->GetField("CompanyName").Text(), "Cole Ltd");
+  EXPECT_EQ(page->FindControl("cboCompany")->GetValue().Text(), "Cole Ltd");
+}
+
 TEST_F(Windows, AControlsPropertiesFromTheDefinitionAreSetWhenItsPageIsMade) {
   const char* xml = R"(<form messageClass="IPM.Contact.Lists" name="Lists" displayName="Lists">
       <page name="General">
