@@ -1,5 +1,4 @@
 #include "addin/inspectors/association_helpers.h"
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"

@@ -1,6 +1,5 @@
 #include "addin/inspectors/association_helpers.h"
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

@@ -1,6 +1,5 @@
 #include "addin/inspectors/cls_inspector.h"
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"

@@ -6,7 +6,6 @@
 #include "addin/runtime/folder_class_face.h"
 
 #include "addin/inspectors/event_manager_modes.h"
-#include "addin/inspectors/inspector_routing.h"
 #include "addin/inspectors/wrapper_kinds.h"
 #include "addin/runtime/entry_ids.h"
 #include "platform/automation/object.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

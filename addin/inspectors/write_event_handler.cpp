@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

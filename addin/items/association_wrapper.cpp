@@ -1,6 +1,5 @@
 #include "addin/items/association_wrapper.h"
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/items/item_wrapper.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

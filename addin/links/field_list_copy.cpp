@@ -1,6 +1,5 @@
 #include "addin/links/field_list_copy.h"
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

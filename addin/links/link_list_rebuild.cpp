@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"

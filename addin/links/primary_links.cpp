@@ -1,6 +1,5 @@
 #include "addin/links/primary_links.h"
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/links/link_properties.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "addin/runtime/entry_ids.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"

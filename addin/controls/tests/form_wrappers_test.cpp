@@ -26,7 +26,6 @@
 #include "platform/forms/list_controls.h"
 #include "platform/forms/picture_object.h"
 #include "platform/forms/text_controls.h"
-#include "platform/forms/text_controls.h"
 #include "testing/source_tree.h"
 
 namespace qv::controls {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "addin/links/client_item_identity.h"
-#include "addin/runtime/entry_ids.h"
 #include "addin/links/tests/item_identity_fixture.h"
 #include "addin/runtime/entry_ids.h"
 #include "addin/runtime/test_support/fake_folder_class.h"

@@ -26,7 +26,6 @@
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/runtime/open_items.h"
-#include "addin/runtime/session_objects.h"
 #include "testing/test_environment.h"
 
 namespace qv::parameters::test {
