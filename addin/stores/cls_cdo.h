@@ -51,7 +51,7 @@ class clsCDO : public Object, public runtime::CdoState {
   void InitialiseMAPIStores();
 
   Variant Session() const override { return session_; }
-  bool Active() const { return IsSetObject(session_); }
+  bool Active() const { return session_.HoldsObject(); }
   // The program-wide MAPIUtils, Nothing before the first logon.
   const Variant& MAPIUtils() const { return mapiUtils_; }
   const std::string& CurrentUser() const { return currentUser_; }
