@@ -4,6 +4,7 @@
 
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
