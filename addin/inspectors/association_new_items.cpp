@@ -2,6 +2,7 @@
 #include "addin/inspectors/event_manager_modes.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"

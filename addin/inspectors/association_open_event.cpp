@@ -2,6 +2,7 @@
 
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"

@@ -3,6 +3,7 @@
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"

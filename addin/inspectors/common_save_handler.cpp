@@ -4,6 +4,7 @@
 
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"

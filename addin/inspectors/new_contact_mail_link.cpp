@@ -5,6 +5,7 @@
 
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"

@@ -3,6 +3,7 @@
 #include "addin/inspectors/item_window_bars.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 
@@ -29,7 +30,7 @@ void SaveAndCloseInspector(modQVL::ExecutionLog& tracer, const Variant& wrapper)
 
   // A Saved that cannot be read counts as unsaved: the save then decides.
   if (Test([&] { return GetMember(item, "Saved").ToBool(); }) != Tri::True) {
-    if (inspectors::StoredEntryID(item).empty()) return;
+    if (runtime::StoredEntryID(item).empty()) return;
     Try([&] { w->SetOpenEvent(false); });
     if (!Try([&] { CallMember(item, "Save"); })) return;
   }

@@ -2,6 +2,7 @@
 
 #include "addin/items/item_wrapper.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"

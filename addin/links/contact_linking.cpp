@@ -1,6 +1,7 @@
 #include "addin/links/contact_linking.h"
 
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"

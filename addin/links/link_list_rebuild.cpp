@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"

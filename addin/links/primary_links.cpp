@@ -4,6 +4,7 @@
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/collection.h"

@@ -4,6 +4,7 @@
 
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/session/session_shutdown.h"
