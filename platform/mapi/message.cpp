@@ -600,6 +600,7 @@ void Message::MoveTo(Folder& dest) {
   st.Bind(1, std::int64_t{id_});
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
   Bytes newId = store_->IsExchange() ? store_->MakeMessageEntryId(dest.Id(), id_) : entryId_;
+  store_->ContentsChanged(0);
   sql::Stmt up(db, "UPDATE objects SET parent=?, position=?, eid=? WHERE id=?");
   up.Bind(1, std::int64_t{dest.Id()}).Bind(2, store_->NextSequence()).Bind(3, newId).Bind(4, std::int64_t{id_});
   up.Run();
@@ -635,6 +636,7 @@ void Message::Delete(DeleteMode mode) {
     up.Bind(1, std::int64_t{id_});
     up.Run();
     store_->Touched();
+    store_->ContentsChanged(folder_);
     return;
   }
   sql::Transaction tx(db);

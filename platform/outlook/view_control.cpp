@@ -8,6 +8,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
 #include "platform/outlook/application.h"
@@ -141,6 +142,7 @@ void ViewControl::Refresh() {
   stale_ = false;
   std::vector<mapi::ObjectId> ids;
   if (folder_) {
+    mapi::ProfileReads reads(folder_->GetStore());
     std::optional<mapi::Restriction> r;
     bool usable = true;
     try {
