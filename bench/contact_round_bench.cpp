@@ -60,6 +60,9 @@
 
 namespace {
 
+// Before any benchmark runs, or any output is printed.
+[[maybe_unused]] const bool kContactRoundFilesChecked = qv::bench::CheckDefaultSetFiles();
+
 namespace fs = std::filesystem;
 
 constexpr int kContactRoundItems = 100000;
@@ -132,7 +135,7 @@ class ContactRoundSession {
     qv::cdo::RegisterProgIds(qv::cdo::ProfileProvider([running] { return running.lock(); }));
     qv::redemption::RegisterProgIds(qv::redemption::ProfileProvider([running] { return running.lock(); }));
     const fs::path programFolder = qv::host::ProgramFolderOf(profileDir);
-    qv::host::PrepareProgramFolder(programFolder, qv::testing::SourcePath("data/folder-set/default-folder-set.xml"),
+    qv::host::PrepareProgramFolder(programFolder, qv::bench::RequireSourceFile("data/folder-set/default-folder-set.xml"),
                                    "11.0");
     qv::win::SetProgramFolder(programFolder);
 

@@ -41,6 +41,9 @@
 
 namespace {
 
+// Before any benchmark runs, or any output is printed.
+[[maybe_unused]] const bool kKeySearchFilesChecked = qv::bench::CheckDefaultSetFiles();
+
 namespace fs = std::filesystem;
 
 constexpr int kKeySearchContacts = 100000;
