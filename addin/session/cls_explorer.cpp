@@ -21,8 +21,6 @@ constexpr const char* kExplorerToolbarName = "Quorvel";
 constexpr std::int32_t kExplorerContactsFolder = 10;
 constexpr std::int32_t kExplorerJournalFolder = 11;
 
-std::string ExplorerEntryID(const Variant& folder) { return GetMember(folder, "EntryID").ToString(); }
-
 // The user works in a folder view from now on (clsGeneral's switch).
 void ExplorerActivateFromFolder(const runtime::SessionObjects& objects) {
   if (objects.General) objects.General->ActivateFromFolder = true;

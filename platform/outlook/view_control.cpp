@@ -25,22 +25,36 @@ namespace qv::outlook {
 namespace {
 
 // The folder whose FolderPath equals `path` (any case); the leading "\\"
-// may be left out and a trailing "\" is ignored.
+// may be left out and a trailing "\" is ignored. The first in the order of
+// the stores and of a walk of each tree (a folder before its subfolders), as
+// a walk of every folder finds it; but a folder's path is built from its
+// parent's, never read through its ancestors, and only folders whose path
+// begins the wanted one are opened: a window's view controls find their
+// folder in a few reads however large the tree.
 mapi::FolderPtr FindByPath(Session& s, const std::string& path) {
   std::string want = vb::Trim(path);
   std::size_t lead = want.find_first_not_of('\\');
   if (lead == std::string::npos) return nullptr;
   want = "\\\\" + want.substr(lead);
   while (want.size() > 2 && want.back() == '\\') want.pop_back();
-  std::function<mapi::FolderPtr(const mapi::FolderPtr&)> find = [&](const mapi::FolderPtr& f) -> mapi::FolderPtr {
-    if (EqualsNoCase(PathOf(*f), want)) return f;
+  // Whether `p` is the wanted path or one of the folders above it.
+  auto leadsTo = [&](const std::string& p) {
+    if (p.size() > want.size() || !EqualsNoCase(std::string_view(want).substr(0, p.size()), p)) return 0;
+    return p.size() == want.size() ? 2 : want[p.size()] == '\\' ? 1 : 0;
+  };
+  std::function<mapi::FolderPtr(const mapi::FolderPtr&, const std::string&)> find =
+      [&](const mapi::FolderPtr& f, const std::string& p) -> mapi::FolderPtr {
+    const int step = leadsTo(p);
+    if (step == 2) return f;
+    if (step == 0) return nullptr;
     for (const auto& sub : f->Subfolders()) {
-      if (auto hit = find(sub)) return hit;
+      if (auto hit = find(sub, p + "\\" + sub->Name())) return hit;
     }
     return nullptr;
   };
   for (const auto& store : s.Profile().Stores()) {
-    if (auto hit = find(store->Root())) return hit;
+    // The store's name stands for its top folder (PathOf).
+    if (auto hit = find(store->Root(), "\\\\" + store->DisplayName())) return hit;
   }
   return nullptr;
 }
