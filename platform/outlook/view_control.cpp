@@ -74,6 +74,8 @@ void ViewControl::SetSession(SessionRef session) {
   watches_.clear();
   watched_.reset();
   listed_.clear();
+  listedRead_ = true;
+  listedFolder_.reset();
   selected_.clear();
 }
 
@@ -154,45 +156,64 @@ void ViewControl::Changed() {
 
 void ViewControl::Refresh() {
   stale_ = false;
+  listed_.clear();
+  listedRead_ = false;
+  listedFolder_ = folder_;
+  listedRestriction_ = restriction_;
+  // Items no longer listed leave the selection: with a selection the rows
+  // are read now.
+  if (!selected_.empty()) {
+    const std::vector<mapi::ObjectId>& listed = Listed();
+    std::vector<ItemPtr> kept;
+    for (const auto& item : selected_) {
+      if (std::find(listed.begin(), listed.end(), IdOf(item)) != listed.end()) kept.push_back(item);
+    }
+    if (kept.size() != selected_.size()) {
+      selected_ = std::move(kept);
+      Raise("SelectionChange");
+    }
+  }
+  // The rows listed may have changed without an event: views read them again.
+  ViewChanged();
+}
+
+const std::vector<mapi::ObjectId>& ViewControl::Listed() const {
+  if (!listedRead_) {
+    listed_ = ReadListed();
+    listedRead_ = true;
+  }
+  return listed_;
+}
+
+std::vector<mapi::ObjectId> ViewControl::ReadListed() const {
   std::vector<mapi::ObjectId> ids;
-  if (folder_) {
-    mapi::ProfileReads reads(folder_->GetStore());
+  if (listedFolder_) {
+    mapi::ProfileReads reads(listedFolder_->GetStore());
     std::optional<mapi::Restriction> r;
     bool usable = true;
     try {
-      r = Compiled(restriction_);
+      r = CompileViewRestriction(listedRestriction_, Items(session_, listedFolder_));
     } catch (const AutomationError&) {
       // The restriction was valid for the folder it was set on, not for
       // this one: the control shows nothing rather than everything.
       usable = false;
     }
     if (usable) {
-      mapi::Table t(folder_);
+      mapi::Table t(listedFolder_);
       if (r) t.Restrict(*r);
       long n = t.RowCount();
       ids.reserve(static_cast<std::size_t>(n));
       for (long i = 0; i < n; ++i) ids.push_back(t.RowId(i));
     }
   }
-  listed_ = std::move(ids);
-  // Items no longer listed leave the selection.
-  std::vector<ItemPtr> kept;
-  for (const auto& item : selected_) {
-    if (std::find(listed_.begin(), listed_.end(), IdOf(item)) != listed_.end()) kept.push_back(item);
-  }
-  if (kept.size() != selected_.size()) {
-    selected_ = std::move(kept);
-    Raise("SelectionChange");
-  }
-  // The rows listed may have changed without an event: views read them again.
-  ViewChanged();
+  return ids;
 }
 
 std::vector<ItemPtr> ViewControl::ListedItems() const {
   std::vector<ItemPtr> out;
   if (!folder_) return out;
   Session& s = S();
-  for (auto id : listed_) {
+  for (auto id : Listed()) {
     try {
       out.push_back(s.WrapMessage(folder_->OpenMessage(id)));
     } catch (const AutomationError&) {
@@ -204,7 +225,7 @@ std::vector<ItemPtr> ViewControl::ListedItems() const {
 
 void ViewControl::Select(std::vector<ItemPtr> items) {
   for (const auto& item : items) {
-    if (std::find(listed_.begin(), listed_.end(), IdOf(item)) == listed_.end()) {
+    if (std::find(Listed().begin(), Listed().end(), IdOf(item)) == Listed().end()) {
       Fail(err::InvalidArg, "The item is not listed in the view.");
     }
   }
@@ -223,8 +244,9 @@ void ViewControl::UserSelectRows(const std::vector<long>& rows) {
   std::vector<ItemPtr> items;
   Session& s = S();
   for (long r : rows) {
-    if (r < 0 || r >= static_cast<long>(listed_.size())) Fail(err::Exception, text::kArrayIndex);
-    items.push_back(s.WrapMessage(folder_->OpenMessage(listed_[static_cast<std::size_t>(r)])));
+    const std::vector<mapi::ObjectId>& listed = Listed();
+    if (r < 0 || r >= static_cast<long>(listed.size())) Fail(err::Exception, text::kArrayIndex);
+    items.push_back(s.WrapMessage(folder_->OpenMessage(listed[static_cast<std::size_t>(r)])));
   }
   Select(std::move(items));
 }
