@@ -256,6 +256,13 @@ std::vector<std::string> Folder::PathNames() const {
 }
 
 std::vector<ObjectId> Folder::ContentIds(bool associated) const {
+  if (const std::vector<ObjectId>* kept = store_->KeptContentIds(id_, associated)) return *kept;
+  std::vector<ObjectId> out = ReadContentIds(associated);
+  store_->KeepContentIds(id_, associated, out);
+  return out;
+}
+
+std::vector<ObjectId> Folder::ReadContentIds(bool associated) const {
   std::vector<ObjectId> out;
   sql::Stmt st(store_->Db(),
                "SELECT id FROM objects WHERE parent=? AND kind=2 AND assoc=? AND state=0 ORDER BY position");
@@ -417,7 +424,7 @@ void Folder::Restore(ObjectId message) {
   st.Bind(1, store_->NextSequence()).Bind(2, std::int64_t{message}).Bind(3, std::int64_t{id_});
   st.Run();
   if (store_->Db().Changes() == 0) Fail(err::NOT_FOUND, "no such deleted item in folder \"" + Name() + "\"");
-  store_->ContentsChanged(id_);
+  store_->MembersChanged(id_);
 }
 
 void Folder::Purge(ObjectId message) {

@@ -77,6 +77,8 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // folder's contents change; read by one statement over the contents in
   // order, stopping at the first holder.
   std::optional<PropTag> FirstStoredTag(std::uint16_t propId, bool associated = false) const;
+  // ContentIds read from the store, never the kept list (Store::KeptContentIds).
+  std::vector<ObjectId> ReadContentIds(bool associated = false) const;
   // The same, always read from the contents.
   std::optional<PropTag> ReadFirstStoredTag(std::uint16_t propId, bool associated = false) const;
   // Messages with a list text (";" between entries) of `tag` holding the

@@ -417,6 +417,37 @@ void Store::KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated,
   firstTags_[{folder, propId, associated}] = tag;
 }
 
+const std::vector<ObjectId>* Store::KeptContentIds(ObjectId folder, bool associated) {
+  if (contentIds_.empty()) return nullptr;
+  if (DataVersion() != contentIdsVersion_) {
+    contentIds_.clear();
+    return nullptr;
+  }
+  auto it = contentIds_.find({folder, associated});
+  return it == contentIds_.end() ? nullptr : &it->second;
+}
+
+void Store::KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids) {
+  // Read inside a transaction, the list may hold writes that are then undone.
+  if (db_->InTransaction()) return;
+  const std::int64_t version = DataVersion();
+  if (version != contentIdsVersion_) {
+    contentIds_.clear();
+    contentIdsVersion_ = version;
+  }
+  contentIds_[{folder, associated}] = std::move(ids);
+}
+
+void Store::MembersChanged(ObjectId folder) {
+  ContentsChanged(folder);
+  if (folder == 0) {
+    contentIds_.clear();
+    return;
+  }
+  contentIds_.erase({folder, false});
+  contentIds_.erase({folder, true});
+}
+
 void Store::ContentsChanged(ObjectId folder) {
   if (folder == 0) {
     firstTags_.clear();
@@ -696,7 +727,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
 
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
-  ContentsChanged(0);
+  MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");
   kids.Bind(1, std::int64_t{obj});
   std::vector<ObjectId> children;

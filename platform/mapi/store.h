@@ -206,9 +206,19 @@ class Store : public std::enable_shared_from_this<Store> {
   // connection commits. Nothing when nothing is kept.
   std::optional<std::optional<PropTag>> KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated);
   void KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated, std::optional<PropTag> tag);
-  // The contents of `folder` (0: of any folder) changed: what was kept about
-  // them goes.
+  // The messages of a folder's contents (normal or hidden), in order, kept
+  // until a message comes into the folder or leaves it (made, moved,
+  // deleted, restored) through this store object, or another connection
+  // commits: a folder view lists the same contents after every save of an
+  // item in it. Nothing when nothing is kept.
+  const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
+  void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
+  // The properties of messages in `folder` (0: in any folder) changed: what
+  // was kept about them goes.
   void ContentsChanged(ObjectId folder);
+  // Messages came into `folder` or left it (0: any folder): what was kept
+  // about its contents goes, their list too.
+  void MembersChanged(ObjectId folder);
 
  private:
   Store() = default;
@@ -243,6 +253,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
   std::int64_t firstTagsVersion_ = 0;
+  // The lists of KeptContentIds by (folder, hidden), and their data version.
+  std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
+  std::int64_t contentIdsVersion_ = 0;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;

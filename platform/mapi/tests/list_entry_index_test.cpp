@@ -37,7 +37,7 @@ MessagePtr EntryMessage(Folder& folder, const std::vector<std::pair<PropTag, Pro
 // The rows row by row: every message of the folder read and tested.
 std::vector<ObjectId> RowByRow(Folder& folder, const Restriction& r) {
   std::vector<ObjectId> out;
-  for (ObjectId id : folder.ContentIds()) {
+  for (ObjectId id : folder.ReadContentIds()) {
     MessagePtr m = folder.GetStore()->MessageById(id);
     if (Evaluate(r, [&](PropTag t) { return m->Get(t); })) out.push_back(id);
   }
@@ -179,7 +179,7 @@ TEST_F(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
   }
 }
 
-TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagFollowsWritesHereAndElsewhere) {
+TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndElsewhere) {
   constexpr std::uint16_t kId = 0x6123;
   auto expectRead = [&](const std::string& when) {
     for (const StorePtr& s : {store, other}) {
@@ -189,6 +189,10 @@ TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagFollowsWritesHereAndElsewhere) {
         EXPECT_EQ(folder->FirstStoredTag(kId), folder->ReadFirstStoredTag(kId))
             << when << (s == other ? ", the other connection" : "") << ", ask " << ask;
         EXPECT_EQ(folder->FirstStoredTag(IdOf(kEntryLinks)), folder->ReadFirstStoredTag(IdOf(kEntryLinks))) << when;
+        for (bool hidden : {false, true}) {
+          EXPECT_EQ(folder->ContentIds(hidden), folder->ReadContentIds(hidden))
+              << when << (s == other ? ", the other connection" : "") << (hidden ? ", hidden" : "") << ", ask " << ask;
+        }
       }
     }
   };
@@ -220,6 +224,18 @@ TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagFollowsWritesHereAndElsewhere) {
          m->MoveTo(*contacts);
        }},
       {"the first list holder deleted for good here", [&] { made[0]->Delete(DeleteMode::Hard); }},
+      {"a hidden item made by the other connection",
+       [&] {
+         MessagePtr m = other->OpenFolder(contacts->EntryId())->CreateMessage(true);
+         m->Set(MakeTag(kId, PT_LONG), PropValue::Long(9));
+         m->SaveChanges();
+       }},
+      {"a hidden item made here", [&] { contacts->CreateMessage(true)->SaveChanges(); }},
+      {"a save that changes no membership here",
+       [&] {
+         made[1]->Set(kEntryCount, PropValue::Long(20));
+         made[1]->SaveChanges();
+       }},
   };
   for (const auto& [what, write] : writes) {
     write();
