@@ -10,6 +10,7 @@
 
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/controls/control_binding.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -35,7 +36,7 @@ class BindingTabNeighbours : public TabPageNeighbours,
   std::string Prefix() override { return "qv"; }
   // Every alias has a class without folder or associations.
   Variant FolderClassByAlias(const std::string& alias, const std::string&) override {
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("FolderAlias", Variant(alias))
         .With("Folder", Variant::Nothing())
         .With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", {}))));

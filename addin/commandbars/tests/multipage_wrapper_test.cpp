@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/commandbars/tab_pages.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -45,7 +46,7 @@ class FakeTabNeighbours : public TabPageNeighbours,
     const auto found = classes.find(alias2.empty() ? alias1 : alias1 + "|" + alias2);
     if (found == classes.end()) return Variant::Nothing();
     std::vector<Variant> joined(found->second.associations.begin(), found->second.associations.end());
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("FolderAlias", Variant(found->second.alias))
         .With("Folder", found->second.folder)
         .With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -56,7 +57,7 @@ class FakeLinkedSources : public LinkedItemSources,
     EXPECT_EQ(second, "");
     auto it = classes.find(alias);
     if (it == classes.end()) return Variant::Nothing();
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList(
                                           "Collection", std::vector<Variant>(it->second.begin(), it->second.end())))));
     return Variant(ObjectPtr(folderClass));

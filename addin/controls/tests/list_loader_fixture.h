@@ -15,6 +15,7 @@
 
 #include "addin/controls/list_control_loader.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -104,7 +105,7 @@ class FakeListNeighbours : public ListLoaderNeighbours,
     if (it == associations.end()) return Variant::Nothing();
     std::vector<Variant> joined;
     for (std::size_t i = 0; i < it->second; ++i) joined.emplace_back("Alias" + std::to_string(i + 1));
-    auto folderClass = runtime::test::FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
     return Variant(ObjectPtr(folderClass));
   }

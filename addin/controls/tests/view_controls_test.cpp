@@ -12,6 +12,7 @@
 
 #include "addin/controls/form_control_lookup.h"
 #include "addin/controls/view_control_filters.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -49,7 +50,7 @@ class FakeViewSources : public ViewControlSources, public inspectors::FolderClas
     if (it == classes.end()) return Variant::Nothing();
     std::vector<Variant> joined;
     for (std::int32_t i = 0; i < it->second.associations; ++i) joined.emplace_back("Alias" + std::to_string(i));
-    FakePtr folderClass = FakeObject::Make("clsFolder");
+    FakePtr folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("Associations", Variant(ObjectPtr(runtime::test::MakeList("Collection", joined))));
     return Variant(ObjectPtr(folderClass));
   }
@@ -236,7 +237,7 @@ TEST_F(ViewControlsTest, AnotherItemListsItsLinkListByTheKindOfTheAliasFolder) {
     EXPECT_EQ(FolderPath(control), c.folder) << c.alias;
     EXPECT_EQ(sources.linkAliases, std::vector<std::string>{c.alias});
   }
-  EXPECT_TRUE(boxes.prompts.empty());
+  EXPECT_TRUE(boxes.prompts.empty()) << boxes.prompts.front();
 }
 
 TEST_F(ViewControlsTest, AnEmptyAliasIsTakenFromTheTabControlsCurrentPageAndHandedBack) {
