@@ -162,12 +162,14 @@ void BM_TranslateKnownTextWithPlaceholder(benchmark::State& state) {
   Session session;
   const std::string text = "Category PickList for {E-Mail}";
   Translate(session.language, text);  // learned once
-  if (Translate(session.language, text) != text) state.SkipWithError("the text is not given back");
+  // The marker's braces go with the placeholder's own text put back.
+  const std::string expected = "Category PickList for E-Mail";
+  if (Translate(session.language, text) != expected) state.SkipWithError("the text is not given back");
   for (auto _ : state) benchmark::DoNotOptimize(Translate(session.language, text));
   state.counters["ratio_vs_hashmap"] = RatioToHashMap(session, text);
   auto table = HashMapTable();
   table.emplace("Category PickList for {var}", "Category PickList for {var}");
-  if (HashMapPlaceholderLookups(table, text) != text) state.SkipWithError("the reference is wrong");
+  if (HashMapPlaceholderLookups(table, text) != expected) state.SkipWithError("the reference gives another text");
   state.counters["ratio_vs_hashmap_2_finds"] =
       qv::bench::RatioOfBest([&] { benchmark::DoNotOptimize(Translate(session.language, text)); },
                              [&] { benchmark::DoNotOptimize(HashMapPlaceholderLookups(table, text)); });
