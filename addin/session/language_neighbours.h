@@ -34,14 +34,13 @@ class SessionRootMarker : public parameters::RootMarkerSource {
 
 class SessionLanguageBars : public parameters::LanguageBars {
  public:
-  SessionLanguageBars(runtime::SessionObjects& objects, shell::ShellSession& shell) : objects_(objects), shell_(shell) {}
+  explicit SessionLanguageBars(shell::ShellSession& shell) : shell_(shell) {}
   // ClientObject.SetupQuorvelBar(root name, Nothing, Nothing, remove).
   void SetupOutlookBar(const std::string& rootFolderName, bool remove) override;
   // ExplorerList(1).SetupQuorvelCommandBar, when the list holds a window.
   bool RebuildFirstExplorerBars() override;
 
  private:
-  runtime::SessionObjects& objects_;
   shell::ShellSession& shell_;
 };
 

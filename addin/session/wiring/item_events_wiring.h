@@ -17,6 +17,7 @@
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_window_services.h"
+#include "addin/session/wiring/controls_wiring.h"
 #include "addin/session/wiring/item_windows_wiring.h"
 #include "addin/session/wiring/items_wiring.h"
 

@@ -45,7 +45,7 @@ struct ShellWiring {
   // The folder set as the session folder object (clsQvFolders) looks it up.
   SessionQvFolderSet qvFolderSet{folders.folderModel, parameters.loaded};
   // The Outlook Bar and explorer toolbar the language chooser rebuilds.
-  SessionLanguageBars languageBars{core.objects, shell};
+  SessionLanguageBars languageBars{shell};
 };
 
 }  // namespace qv::session::wiring
