@@ -1,17 +1,23 @@
 // bench-links: quorvel_host addin_session platform_outlook platform_forms platform_cdo platform_redemption platform_mapi platform_sqlite platform_windows platform_automation
 // One round of a person's work on a contact, through the whole road of the
-// product in this process: the contact (linked to 20 other contacts) is
+// product in this process, at 1,000, 10,000 and 100,000 items: the contact (linked to 20 other contacts) is
 // opened from the folder view (the item-window routing gives it its wrapper,
 // the shared open runs), three of its fields are changed (each change is
 // noted as a pending field change), it is saved (the shared write writes the
 // field-change history item into "System\Field Changes") and its window is
 // closed (the wrapper ends and leaves the open-wrapper collection). The
-// profile's public folders hold the shipped default folder set with 100,000
+// profile's public folders hold the shipped default folder set with that many
 // items in its data folders, "Log Field Changes" is on. Timed by the wall
 // clock of the rounds alone; the session starts before the timing.
 // Counters: history_items (history items written per round: 1 when the road
 // works), links (the contact's links), open_windows (item windows left open
-// after the rounds: 0), items.
+// after the rounds: 0), items, cpu_ms (the CPU time of the thread for one
+// round) and ratio_vs_1k (that CPU time over the one of the 1,000-item run
+// in the same program: how the round grows with the store; CPU time, as the
+// machine may be shared).
+// BM_CreateContact: a new contact made through its form, as a person makes
+// one: Items.Add in Contacts, its window shown (the form fills its lists
+// and view controls), its name typed, saved and the window closed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "bench/default_set_fill.h"
+#include "bench/reference_ratio.h"
 #include "host/commands.h"
 #include "host/session_program_folder.h"
 #include "platform/automation/object.h"
@@ -60,9 +67,11 @@
 
 namespace {
 
+// Before any benchmark runs, or any output is printed.
+[[maybe_unused]] const bool kContactRoundFilesChecked = qv::bench::CheckDefaultSetFiles();
+
 namespace fs = std::filesystem;
 
-constexpr int kContactRoundItems = 100000;
 constexpr int kContactRoundLinks = 20;
 constexpr const char* kContactRoundName = "Round Contact";
 
@@ -96,15 +105,16 @@ std::shared_ptr<qv::mapi::Profile> ContactRoundOpenProfile(const fs::path& profi
   return opened;
 }
 
-ContactRoundProfile& ContactRoundMadeProfile() {
-  static std::unique_ptr<ContactRoundProfile> made;
+ContactRoundProfile& ContactRoundMadeProfile(int items) {
+  static std::map<int, std::unique_ptr<ContactRoundProfile>> profiles;
+  auto& made = profiles[items];
   if (made) return *made;
   made = std::make_unique<ContactRoundProfile>();
   const char* keptIn = std::getenv("QUORVEL_BENCH_PROFILES");
   made->kept = keptIn && *keptIn;
-  made->dir = made->kept ? fs::path(keptIn) / "contact-round"
-                         : fs::temp_directory_path() /
-                               ("qv-bench-contact-round-" + std::to_string(std::random_device{}()));
+  const std::string name = "contact-round-" + std::to_string(items);
+  made->dir = made->kept ? fs::path(keptIn) / name
+                         : fs::temp_directory_path() / ("qv-bench-" + name + "-" + std::to_string(std::random_device{}()));
   made->profile = made->dir / "profile";
   if (made->kept && fs::exists(made->dir / kContactRoundMadeMark)) return *made;
   std::error_code ignored;
@@ -113,10 +123,10 @@ ContactRoundProfile& ContactRoundMadeProfile() {
 
   auto profile = ContactRoundOpenProfile(made->profile);
   const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(profile);
-  qv::bench::FillDefaultSet(root, kContactRoundItems, true);
+  qv::bench::FillDefaultSet(root, items, true);
   qv::win::Settings settings(made->profile);
   qv::bench::SaveStartupRoot(settings, root);
-  if (made->kept) std::ofstream(made->dir / kContactRoundMadeMark) << kContactRoundItems << "\n";
+  if (made->kept) std::ofstream(made->dir / kContactRoundMadeMark) << items << "\n";
   return *made;
 }
 
@@ -132,7 +142,7 @@ class ContactRoundSession {
     qv::cdo::RegisterProgIds(qv::cdo::ProfileProvider([running] { return running.lock(); }));
     qv::redemption::RegisterProgIds(qv::redemption::ProfileProvider([running] { return running.lock(); }));
     const fs::path programFolder = qv::host::ProgramFolderOf(profileDir);
-    qv::host::PrepareProgramFolder(programFolder, qv::testing::SourcePath("data/folder-set/default-folder-set.xml"),
+    qv::host::PrepareProgramFolder(programFolder, qv::bench::RequireSourceFile("data/folder-set/default-folder-set.xml"),
                                    "11.0");
     qv::win::SetProgramFolder(programFolder);
 
@@ -263,9 +273,16 @@ long ContactRoundLinks(const qv::Variant& contact) {
   return count;
 }
 
+// CPU seconds of one round at each size, for ratio_vs_1k.
+std::map<int, double>& ContactRoundCpuPerRound() {
+  static std::map<int, double> seconds;
+  return seconds;
+}
+
 void BM_ContactRound(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
   qv::host::RegisterComponents();
-  ContactRoundProfile& p = ContactRoundMadeProfile();
+  ContactRoundProfile& p = ContactRoundMadeProfile(size);
   const std::string entryId = ContactRoundPrepare(p.profile);
   ContactRoundSession s(p.profile);
   qv::mapi::FolderPtr root = ContactRoundRoot(s, p.profile);
@@ -275,6 +292,7 @@ void BM_ContactRound(benchmark::State& state) {
   const qv::Variant storeId(qv::mapi::ToHex(root->GetStore()->EntryId()));
   long links = 0;
   long round = 0;
+  const double cpuBefore = qv::bench::ThreadCpuSeconds();
   for (auto _ : state) {
     ++round;
     qv::outlook::ItemPtr contact =
@@ -300,11 +318,56 @@ void BM_ContactRound(benchmark::State& state) {
     if (round == 1) links = ContactRoundLinks(qv::Variant(std::static_pointer_cast<qv::Object>(contact)));
   }
   const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
+  const double cpuPerRound = (qv::bench::ThreadCpuSeconds() - cpuBefore) / rounds;
+  ContactRoundCpuPerRound()[size] = cpuPerRound;
   state.counters["history_items"] = static_cast<double>(history->ContentCount() - historyBefore) / rounds;
   state.counters["links"] = static_cast<double>(links);
   state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
-  state.counters["items"] = kContactRoundItems;
+  state.counters["items"] = size;
+  state.counters["cpu_ms"] = cpuPerRound * 1e3;
+  const auto& perRound = ContactRoundCpuPerRound();
+  if (auto small = perRound.find(1000); small != perRound.end() && small->second > 0) {
+    state.counters["ratio_vs_1k"] = cpuPerRound / small->second;
+  }
 }
-BENCHMARK(BM_ContactRound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContactRound)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CreateContact(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  qv::host::RegisterComponents();
+  ContactRoundProfile& p = ContactRoundMadeProfile(size);
+  ContactRoundPrepare(p.profile);
+  ContactRoundSession s(p.profile);
+  qv::mapi::FolderPtr root = ContactRoundRoot(s, p.profile);
+  qv::mapi::FolderPtr folder = qv::bench::DefaultSetFolder(root, "Contacts");
+  const long before = folder->ContentCount();
+  qv::Variant items = qv::GetMember(ContactRoundClientFolder(s, folder), "Items");
+  long made = 0;
+  const double cpuBefore = qv::bench::ThreadCpuSeconds();
+  for (auto _ : state) {
+    ++made;
+    qv::outlook::ItemPtr contact = qv::outlook::AsItem(qv::CallMember(items, "Add"));
+    if (!contact) {
+      state.SkipWithError("no contact was made");
+      break;
+    }
+    s.Explorer().ActivateWindow();
+    auto window = contact->Display();
+    if (!window) {
+      state.SkipWithError("the new contact's window did not open");
+      break;
+    }
+    contact->SetField("FullName", qv::Variant("New Contact " + std::to_string(made)));
+    contact->Save();
+    window->Close(qv::outlook::olSave);
+    s.Loop().DoEvents();
+  }
+  const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["cpu_ms"] = (qv::bench::ThreadCpuSeconds() - cpuBefore) / rounds * 1e3;
+  state.counters["saved"] = static_cast<double>(folder->ContentCount() - before) / rounds;
+  state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
+  state.counters["items"] = size;
+}
+BENCHMARK(BM_CreateContact)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "platform/sqlite/transaction.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/settings.h"
-#include "testing/source_tree.h"
+#include "bench/bench_environment.h"
 
 namespace qv::bench {
 
@@ -54,7 +54,7 @@ inline mapi::FolderPtr MakeDefaultSet(const std::shared_ptr<mapi::Profile>& prof
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
   auto client = outlook::Session::Create(profile);
   outlook::RegisterViewControlKind(client);
-  auto tree = outlook::LoadFolderTree(testing::SourcePath("data/folder-set/default-folder-set.xml"));
+  auto tree = outlook::LoadFolderTree(RequireSourceFile("data/folder-set/default-folder-set.xml"));
   return outlook::CreateFolderTree(*client, tree, publicFolders).at(0);
 }
 

@@ -1,17 +1,20 @@
 // bench-links: addin_links platform_outlook platform_cdo platform_redemption platform_mapi platform_sqlite platform_windows platform_automation
 // FindMessageByKeyField finding one contact by its search key (key field
 // "806027522", the first match as a client item) in the shipped default
-// folder set's Contacts folder filled with 100,000 contacts, in a profile on
-// disk - the search the links make for every linked item they open - side
-// by side with the floor under it: one indexed SQLite point lookup on the
-// store's own key table over the same connection. `ratio_vs_sqlite` is the
-// search's CPU time over the lookup's (reference_ratio.h: best batches,
+// folder set's Contacts folder filled with 1,000, 10,000 and 100,000
+// contacts, in a profile on disk - the search the links make for every
+// linked item they open - side by side with the floor under it in the same
+// program: `ratio_vs_index_read` is the search's CPU time over one indexed
+// SQLite point lookup of the same kind of key on the store's own key table
+// over the same connection, `ratio_vs_sqlite` over that lookup joined with
+// the reading of the item's properties (reference_ratio.h: best batches,
 // taken in turns). The session answers as a 2003 client whose root is in
 // the public folders ("Exch-Online"): the client's own Items.Find.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,9 +44,11 @@
 
 namespace {
 
+// Before any benchmark runs, or any output is printed.
+[[maybe_unused]] const bool kKeySearchFilesChecked = qv::bench::CheckDefaultSetFiles();
+
 namespace fs = std::filesystem;
 
-constexpr int kKeySearchContacts = 100000;
 
 // What the search asks of the session, answered as a 2003 client whose root
 // lies in the public folders; the conversions go to the client and CDO.
@@ -123,14 +128,14 @@ struct KeySearchBenchSet {
   }
 };
 
-void KeySearchBenchFill(KeySearchBenchSet& s) {
+void KeySearchBenchFill(KeySearchBenchSet& s, int contacts) {
   const qv::mapi::StorePtr store = s.contacts->GetStore();
   s.keyTag = store->TagFromName(qv::mapi::NamedProp::Name(qv::mapi::psets::PS_PUBLIC_STRINGS, "qvSearchKey"),
                                 qv::mapi::PT_STRING8, true);
   constexpr int kBatch = 1000;
-  for (int from = 0; from < kKeySearchContacts; from += kBatch) {
+  for (int from = 0; from < contacts; from += kBatch) {
     qv::sql::Transaction batch(store->Db());
-    for (int i = from; i < kKeySearchContacts && i < from + kBatch; ++i) {
+    for (int i = from; i < contacts && i < from + kBatch; ++i) {
       auto m = s.contacts->CreateMessage();
       const std::string name = "Contact " + std::to_string(i);
       m->Set(qv::mapi::tags::PR_MESSAGE_CLASS, qv::mapi::PropValue::String("IPM.Contact.QVContact"));
@@ -143,11 +148,21 @@ void KeySearchBenchFill(KeySearchBenchSet& s) {
   }
 }
 
-KeySearchBenchSet& KeySearchBenchShared() {
-  static std::unique_ptr<KeySearchBenchSet> made;
+KeySearchBenchSet& KeySearchBenchMake(KeySearchBenchSet& s, int contacts);
+
+// The set of a size, made once; the set of another size goes first.
+KeySearchBenchSet& KeySearchBenchShared(int contacts) {
+  static std::map<int, std::unique_ptr<KeySearchBenchSet>> sets;
+  auto& made = sets[contacts];
   if (made) return *made;
-  made = std::make_unique<KeySearchBenchSet>();
-  KeySearchBenchSet& s = *made;
+  // One profile at a time on the disk.
+  sets.clear();
+  auto& fresh = sets[contacts];
+  fresh = std::make_unique<KeySearchBenchSet>();
+  return KeySearchBenchMake(*fresh, contacts);
+}
+
+KeySearchBenchSet& KeySearchBenchMake(KeySearchBenchSet& s, int contacts) {
   s.dir = fs::temp_directory_path() / ("qv-bench-key-search-" + std::to_string(std::random_device{}()));
   fs::create_directories(s.dir / "profile");
   qv::mapi::StoreOptions mailbox;
@@ -155,8 +170,8 @@ KeySearchBenchSet& KeySearchBenchShared() {
   s.profile = qv::mapi::Profile::OpenDirectory((s.dir / "profile").string(), mailbox, true);
   const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(s.profile);
   s.contacts = qv::bench::DefaultSetFolder(root, "Contacts");
-  for (int i = 0; i < kKeySearchContacts; ++i) s.keys.push_back(KeySearchBenchKey(i));
-  KeySearchBenchFill(s);
+  for (int i = 0; i < contacts; ++i) s.keys.push_back(KeySearchBenchKey(i));
+  KeySearchBenchFill(s, contacts);
 
   s.loop = std::make_unique<qv::win::EventLoop>();
   s.installed = std::make_unique<qv::win::ScopedCurrent<qv::win::EventLoop>>(*s.loop);
@@ -211,7 +226,7 @@ qv::Variant KeySearchBenchFind(KeySearchBenchSet& s, const std::string& key) {
 }
 
 void BM_FindMessageByKeyField(benchmark::State& state) {
-  KeySearchBenchSet& s = KeySearchBenchShared();
+  KeySearchBenchSet& s = KeySearchBenchShared(static_cast<int>(state.range(0)));
   const std::size_t n = s.keys.size();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -237,6 +252,6 @@ void BM_FindMessageByKeyField(benchmark::State& state) {
   state.counters["ratio_vs_index_read"] = overIndex;
   state.counters["items"] = static_cast<double>(n);
 }
-BENCHMARK(BM_FindMessageByKeyField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindMessageByKeyField)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

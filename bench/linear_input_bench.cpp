@@ -109,7 +109,11 @@ void BM_UserPropertiesOnOneItem(benchmark::State& state) {
       auto item = session->App()->CreateItem(outlook::olContactItem);
       auto props = item->UserProps();
       for (int i = 0; i < n; ++i) {
-        props->Add("qvField" + std::to_string(i), outlook::olText, false, 0)->SetValue(Variant("v" + std::to_string(i)));
+        std::string field = "qvField";
+        field += std::to_string(i);
+        std::string value(1, 'v');
+        value += std::to_string(i);
+        props->Add(field, outlook::olText, false, 0)->SetValue(Variant(value));
       }
       for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(props->Find("QVFIELD" + std::to_string(i))->Value());
       item->Save();

@@ -46,8 +46,12 @@ struct Client {
     for (int i = 0; i < count; ++i) {
       auto m = contacts->CreateMessage();
       m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String("IPM.Contact"));
-      m->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String("Contact " + std::to_string(i)));
-      m->Set(m->NamedTag(np, mapi::PT_STRING8, true), mapi::PropValue::String("K" + std::to_string(i)));
+      std::string name = "Contact ";
+      name += std::to_string(i);
+      std::string key(1, 'K');
+      key += std::to_string(i);
+      m->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String(name));
+      m->Set(m->NamedTag(np, mapi::PT_STRING8, true), mapi::PropValue::String(key));
       m->SaveChanges();
       entryIds.push_back(mapi::ToHex(m->EntryId()));
     }

@@ -45,6 +45,9 @@
 
 namespace {
 
+// Before any benchmark runs, or any output is printed.
+[[maybe_unused]] const bool kSessionStartFilesChecked = qv::bench::CheckDefaultSetFiles();
+
 namespace fs = std::filesystem;
 
 // The user the profiles are made for, as the program takes it from $USER.

@@ -12,14 +12,16 @@ function(quorvel_library)
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quorvel_test_support(NAME <target> SOURCES ... DEPS ...)
+# quorvel_test_support(NAME <target> [BENCH] SOURCES ... DEPS ...)
 # A library of fixtures and fakes that the tests of its layer and the layers
-# above share, compiled once; built only with the tests (QUORVEL_TESTS).
+# above share, compiled once; built only with the tests (QUORVEL_TESTS), or
+# also with the benchmarks (QUORVEL_BENCH) when marked BENCH: one that a
+# benchmark links and that needs no test framework.
 function(quorvel_test_support)
-  if(NOT QUORVEL_TESTS)
+  cmake_parse_arguments(Q "BENCH" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT QUORVEL_TESTS AND NOT (Q_BENCH AND QUORVEL_BENCH))
     return()
   endif()
-  cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_library(${Q_NAME} STATIC ${Q_SOURCES})
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS})

@@ -29,7 +29,10 @@ Variant HolderMember(const Variant& controls, std::int32_t index) {
 // the type asked for (a pattern: its wildcards act as such; a malformed one
 // raises, which counts as no match).
 bool HolderTypeMatches(const Variant& object, const std::string& type) {
-  return vb::Like(vb::LCase(TypeNameOf(object)), "*" + vb::LCase(type) + "*");
+  std::string pattern(1, '*');
+  pattern += vb::LCase(type);
+  pattern += '*';
+  return vb::Like(vb::LCase(TypeNameOf(object)), pattern);
 }
 
 std::string HolderControlTag(const Variant& member) { return GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(), "Tag").ToString(); }

@@ -19,7 +19,11 @@ std::string ViewFiltersJoined(const std::vector<std::string>& terms) {
 }  // namespace
 
 std::string ViewFilterTerm(std::string_view field, std::string_view value) {
-  return "[" + std::string(field) + "] = " + outlook::QuoteDouble(value);
+  std::string term(1, '[');
+  term += field;
+  term += "] = ";
+  term += outlook::QuoteDouble(value);
+  return term;
 }
 
 std::string LinkedToKeyFilter(std::string_view prefix, std::string_view searchKey) {

@@ -93,8 +93,12 @@ std::string TemplateFileName(const std::string& alias) {
     const bool bad = static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
     name.push_back(bad ? '_' : c);
   }
-  for (std::size_t at; (at = name.find("..")) != std::string::npos;) name.replace(at, 2, "_");
-  if (vb::Trim(name).empty()) name = "_";
+  // Each ".." becomes one "_" (its second dot goes).
+  for (std::size_t at; (at = name.find("..")) != std::string::npos;) {
+    name[at] = '_';
+    name.erase(at + 1, 1);
+  }
+  if (vb::Trim(name).empty()) name.assign(1, '_');
   return name + ".oft";
 }
 

@@ -137,8 +137,12 @@ std::int32_t FolderViews::SaveViews2XML(const Variant& fromFolderSet, const std:
   }
 
   std::string title = runtime::kProductTitle;
-  n_.boxes.Show("{" + std::to_string(written) + "} views saved to the {" + folder + "} folder.", win::mb::Information,
-                title);
+  std::string text(1, '{');
+  text += std::to_string(written);
+  text += "} views saved to the {";
+  text += folder;
+  text += "} folder.";
+  n_.boxes.Show(text, win::mb::Information, title);
   return written;
 }
 
@@ -205,8 +209,12 @@ std::int32_t FolderViews::RestoreViewsFromXML(const std::string& viewsFolderPath
     SetupDefaultViews(stores::QuorvelFolderOf(n_.objects));
   }
   std::string title = runtime::kProductTitle;
-  n_.boxes.Show("{" + std::to_string(processed) + "} views processed, {" + std::to_string(updated) + "} views updated.",
-                win::mb::Information, title);
+  std::string text(1, '{');
+  text += std::to_string(processed);
+  text += "} views processed, {";
+  text += std::to_string(updated);
+  text += "} views updated.";
+  n_.boxes.Show(text, win::mb::Information, title);
   return updated;
 }
 

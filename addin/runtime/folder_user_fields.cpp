@@ -114,8 +114,14 @@ std::string FolderUserFields::GetUserDefinedFields(const Variant& cdoFolder, boo
   std::string list;
   try {
     for (const auto& field : ReadUserDefinedFields(cdoFolder)) {
-      list += "|" + prefix + field.name;
-      if (withTypes) list += ":" + std::to_string(field.type);
+      // Appended piece by piece: no temporary string for each field.
+      list += '|';
+      list += prefix;
+      list += field.name;
+      if (withTypes) {
+        list += ':';
+        list += std::to_string(field.type);
+      }
     }
   } catch (const AutomationError&) {
     // The list built so far.

@@ -127,7 +127,10 @@ Variant FolderConversion::OutlookFolder2MapiFolder(const Variant& folder, Varian
     Variant store = classes_.GetInfoStoreFromObject(folder);
     if (store.HoldsObject() && classes_.IsMailboxStore(store)) {
       if (!folderClass) {
-        Try([&] { folderClass = ctx_.folders.Add("[" + GetMember(folder, "Name").ToString() + "]"); });
+        Try([&] {
+          const std::string name = GetMember(folder, "Name").ToString();
+          folderClass = ctx_.folders.Add("[" + name + "]");
+        });
       }
       if (folderClass) {
         Try([&] {

@@ -53,7 +53,13 @@ std::string FolderPaths::BuildFolderPath(const Variant& folder) {
   std::string text;
   Variant current = folder;
   for (int depth = 0; depth < 1000; ++depth) {
-    Try([&] { text = "\\" + GetMember(current, "Name").ToString() + text; });
+    // Built forwards into a string of its own: the parent's name goes first.
+    Try([&] {
+      std::string above = "\\";
+      above += GetMember(current, "Name").ToString();
+      above += text;
+      text = std::move(above);
+    });
     Variant parent = Variant::Nothing();
     if (!Try([&] { parent = GetMember(current, "Parent"); }) || !parent.HoldsObject() ||
         parent.AsObject()->TypeName() != "MAPIFolder") {

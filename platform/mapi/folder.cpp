@@ -256,6 +256,13 @@ std::vector<std::string> Folder::PathNames() const {
 }
 
 std::vector<ObjectId> Folder::ContentIds(bool associated) const {
+  if (const std::vector<ObjectId>* kept = store_->KeptContentIds(id_, associated)) return *kept;
+  std::vector<ObjectId> out = ReadContentIds(associated);
+  store_->KeepContentIds(id_, associated, out);
+  return out;
+}
+
+std::vector<ObjectId> Folder::ReadContentIds(bool associated) const {
   std::vector<ObjectId> out;
   sql::Stmt st(store_->Db(),
                "SELECT id FROM objects WHERE parent=? AND kind=2 AND assoc=? AND state=0 ORDER BY position");
@@ -304,6 +311,19 @@ std::vector<ObjectId> Folder::FindByProperty(PropTag tag, const PropValue& value
       }
     }
     return out;
+  }
+  for (const auto& h : FindByPropertyPositioned(tag, value, associated)) {
+    out.push_back(h.second);
+    if (limit && out.size() >= limit) break;
+  }
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByPropertyPositioned(PropTag tag, const PropValue& value,
+                                                                                bool associated) const {
+  const PropTag canon = Canonical(tag);
+  if (value.IsMulti() || value.IsNull() || !Store::Indexed(canon)) {
+    Fail(err::INVALID_PARAMETER, "no index lookup for this property or value");
   }
   // Candidates through the index in one statement, so that a store file
   // pays for one read transaction, and without temporary tables: the few
@@ -355,14 +375,32 @@ std::vector<ObjectId> Folder::FindByProperty(PropTag tag, const PropValue& value
   }
   std::sort(hits.begin(), hits.end());
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-  for (const auto& h : hits) {
-    out.push_back(h.second);
-    if (limit && out.size() >= limit) break;
-  }
-  return out;
+  return hits;
+}
+
+std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByListEntry(PropTag tag, std::string_view entry,
+                                                                       bool associated) const {
+  std::vector<std::pair<std::int64_t, ObjectId>> hits;
+  sql::Stmt st(store_->Db(),
+               "SELECT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+               "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0");
+  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{Store::ListEntryTag(tag)});
+  Store::BindIndexKey(st, 3, PropValue::String(std::string(entry)));
+  st.Bind(4, std::int64_t{associated ? 1 : 0});
+  while (st.Step()) hits.emplace_back(st.Int(1), st.Int(0));
+  std::sort(hits.begin(), hits.end());
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  return hits;
 }
 
 std::optional<PropTag> Folder::FirstStoredTag(std::uint16_t propId, bool associated) const {
+  if (auto kept = store_->KeptFirstTag(id_, propId, associated)) return *kept;
+  std::optional<PropTag> found = ReadFirstStoredTag(propId, associated);
+  store_->KeepFirstTag(id_, propId, associated, found);
+  return found;
+}
+
+std::optional<PropTag> Folder::ReadFirstStoredTag(std::uint16_t propId, bool associated) const {
   sql::Stmt st(store_->Db(),
                "SELECT p.tag FROM objects o JOIN props p ON p.obj = o.id AND p.tag BETWEEN ?2 AND ?3 "
                "WHERE o.parent=?1 AND o.kind=2 AND o.assoc=?4 AND o.state=0 ORDER BY o.position LIMIT 1");
@@ -386,6 +424,7 @@ void Folder::Restore(ObjectId message) {
   st.Bind(1, store_->NextSequence()).Bind(2, std::int64_t{message}).Bind(3, std::int64_t{id_});
   st.Run();
   if (store_->Db().Changes() == 0) Fail(err::NOT_FOUND, "no such deleted item in folder \"" + Name() + "\"");
+  store_->MembersChanged(id_);
 }
 
 void Folder::Purge(ObjectId message) {

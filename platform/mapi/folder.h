@@ -73,9 +73,24 @@ class Folder : public std::enable_shared_from_this<Folder> {
                                        std::size_t limit = 0) const;
   // The tag, with the type it is stored with, of the property of that id on
   // the first message of the contents (in order) that holds it; nothing when
-  // none does. One statement over the contents in order, stopping at the
-  // first holder: the folder is not listed.
+  // none does. Kept by the store once read (Store::KeptFirstTag) until the
+  // folder's contents change; read by one statement over the contents in
+  // order, stopping at the first holder.
   std::optional<PropTag> FirstStoredTag(std::uint16_t propId, bool associated = false) const;
+  // ContentIds read from the store, never the kept list (Store::KeptContentIds).
+  std::vector<ObjectId> ReadContentIds(bool associated = false) const;
+  // The same, always read from the contents.
+  std::optional<PropTag> ReadFirstStoredTag(std::uint16_t propId, bool associated = false) const;
+  // Messages with a list text (";" between entries) of `tag` holding the
+  // entry `entry` (without regard to case), found through the property
+  // index's entry keys: (position, id) in the folder's order. Entries longer
+  // than an index key are matched on the key's length, so callers test the
+  // candidates.
+  std::vector<std::pair<std::int64_t, ObjectId>> FindByListEntry(PropTag tag, std::string_view entry,
+                                                                 bool associated = false) const;
+  // FindByProperty's matches with their positions, in the folder's order.
+  std::vector<std::pair<std::int64_t, ObjectId>> FindByPropertyPositioned(PropTag tag, const PropValue& value,
+                                                                          bool associated = false) const;
 
   // Deleted items kept for recovery (soft-deleted messages of this folder).
   std::vector<ObjectId> DeletedIds() const;

@@ -481,6 +481,7 @@ void Message::SaveChanges(bool force) {
   Bytes changeKey = store_->NewChangeKey();
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {
+    store_->MembersChanged(folder_);
     sql::Stmt ins(db, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?)");
     ins.Bind(1, std::int64_t{folder_}).Bind(2, std::int64_t{associated_ ? 1 : 0}).Bind(3, store_->NextSequence());
     ins.Run();
@@ -600,6 +601,7 @@ void Message::MoveTo(Folder& dest) {
   st.Bind(1, std::int64_t{id_});
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
   Bytes newId = store_->IsExchange() ? store_->MakeMessageEntryId(dest.Id(), id_) : entryId_;
+  store_->MembersChanged(0);
   sql::Stmt up(db, "UPDATE objects SET parent=?, position=?, eid=? WHERE id=?");
   up.Bind(1, std::int64_t{dest.Id()}).Bind(2, store_->NextSequence()).Bind(3, newId).Bind(4, std::int64_t{id_});
   up.Run();
@@ -635,6 +637,7 @@ void Message::Delete(DeleteMode mode) {
     up.Bind(1, std::int64_t{id_});
     up.Run();
     store_->Touched();
+    store_->MembersChanged(folder_);
     return;
   }
   sql::Transaction tx(db);

@@ -311,17 +311,64 @@ void Store::LoadMeta() {
     else if (key == "dbguid") dbGuid_ = st.Blob(1);
     else if (key == "storeid") storeId_ = st.Blob(1);
   }
-  if ((version != kSchemaVersion && version != layout::kKeysUnderMultiValuedTags) || providerUid_.size() != 16) {
+  if ((version != kSchemaVersion && version != layout::kKeysUnderMultiValuedTags &&
+       version != layout::kKeysWithoutListEntries) ||
+      providerUid_.size() != 16) {
     Fail(err::CORRUPT_DATA, "store \"" + path_ + "\" has an unknown layout (version " + std::to_string(version) + ")");
   }
+  if (version == kSchemaVersion) return;
+  // Once, in one transaction: the keys of multi-valued elements move under
+  // the scalar tag the lookups probe, and the entries of list texts get
+  // their keys.
+  sql::Transaction upgrade(*db_);
   if (version == layout::kKeysUnderMultiValuedTags) {
-    // Once, in one transaction: the keys of multi-valued elements move
-    // under the scalar tag the lookups probe.
-    sql::Transaction upgrade(*db_);
     sql::Stmt keys(*db_, "UPDATE keys SET tag = tag - 4096 WHERE (tag & 4096) != 0", sql::Stmt::Reuse::Once);
     keys.Run();
-    SetMeta("version", kSchemaVersion);
-    upgrade.Commit();
+  }
+  AddListEntryKeys();
+  SetMeta("version", kSchemaVersion);
+  upgrade.Commit();
+}
+
+void Store::AddListEntryKeys() {
+  sql::Stmt texts(*db_,
+                  "SELECT o.id, o.parent, p.tag, p.value FROM objects o JOIN props p ON p.obj = o.id "
+                  "WHERE o.kind=2 AND (p.tag & 61439) IN (30, 31) AND instr(CAST(p.value AS BLOB), x'3B') > 0",
+                  sql::Stmt::Reuse::Once);
+  sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
+  while (texts.Step()) {
+    const ObjectId obj = texts.Int(0);
+    const ObjectId folder = texts.Int(1);
+    const auto tag = static_cast<PropTag>(texts.Int(2));
+    if (!Indexed(tag)) continue;
+    const PropValue value = ReadValue(texts, 3, TypeOf(Canonical(tag)));
+    std::vector<std::string> entries;
+    if (value.IsMulti()) {
+      for (const auto& e : value.Values()) AppendListEntries(e.Str(), entries);
+    } else {
+      AppendListEntries(value.Str(), entries);
+    }
+    for (const std::string& entry : entries) {
+      key.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{ListEntryTag(tag)}).Bind(4, std::int64_t{obj});
+      BindKey(key, 3, PropValue::String(entry));
+      key.Run();
+    }
+  }
+}
+
+PropTag Store::ListEntryTag(PropTag tag) { return MakeTag(IdOf(tag), kListEntryKeyType); }
+
+void Store::AppendListEntries(std::string_view text, std::vector<std::string>& entries) {
+  if (text.find(';') == std::string_view::npos) return;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t cut = std::min(text.find(';', from), text.size());
+    if (cut > from) {
+      std::string entry = FoldCase(text.substr(from, cut - from));
+      if (entry.size() > kKeyPrefix) entry.resize(kKeyPrefix);
+      if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(std::move(entry));
+    }
+    from = cut + 1;
   }
 }
 
@@ -339,6 +386,77 @@ void Store::SetMeta(const std::string& key, std::int64_t value) {
   sql::Stmt st(*db_, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
   st.Bind(1, std::string_view(key)).Bind(2, value);
   st.Run();
+}
+
+std::int64_t Store::DataVersion() {
+  sql::Stmt st(*db_, "PRAGMA data_version");
+  if (!st.Step()) Fail(err::DISK_ERROR, "the store's data version cannot be read");
+  return st.Int(0);
+}
+
+std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated) {
+  if (firstTags_.empty()) return std::nullopt;
+  if (DataVersion() != firstTagsVersion_) {
+    firstTags_.clear();
+    return std::nullopt;
+  }
+  auto it = firstTags_.find({folder, propId, associated});
+  if (it == firstTags_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Store::KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated, std::optional<PropTag> tag) {
+  // Read inside a transaction, the answer may see writes that are then
+  // undone: it is not kept.
+  if (db_->InTransaction()) return;
+  const std::int64_t version = DataVersion();
+  if (version != firstTagsVersion_) {
+    firstTags_.clear();
+    firstTagsVersion_ = version;
+  }
+  firstTags_[{folder, propId, associated}] = tag;
+}
+
+const std::vector<ObjectId>* Store::KeptContentIds(ObjectId folder, bool associated) {
+  if (contentIds_.empty()) return nullptr;
+  if (DataVersion() != contentIdsVersion_) {
+    contentIds_.clear();
+    return nullptr;
+  }
+  auto it = contentIds_.find({folder, associated});
+  return it == contentIds_.end() ? nullptr : &it->second;
+}
+
+void Store::KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids) {
+  // Read inside a transaction, the list may hold writes that are then undone.
+  if (db_->InTransaction()) return;
+  const std::int64_t version = DataVersion();
+  if (version != contentIdsVersion_) {
+    contentIds_.clear();
+    contentIdsVersion_ = version;
+  }
+  contentIds_[{folder, associated}] = std::move(ids);
+}
+
+void Store::MembersChanged(ObjectId folder) {
+  ContentsChanged(folder);
+  if (folder == 0) {
+    contentIds_.clear();
+    return;
+  }
+  contentIds_.erase({folder, false});
+  contentIds_.erase({folder, true});
+}
+
+void Store::ContentsChanged(ObjectId folder) {
+  if (folder == 0) {
+    firstTags_.clear();
+    return;
+  }
+  for (auto it = firstTags_.lower_bound({folder, 0, false});
+       it != firstTags_.end() && std::get<0>(it->first) == folder;) {
+    it = firstTags_.erase(it);
+  }
 }
 
 Store::ContentsStamp Store::Stamp() {
@@ -583,18 +701,33 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
     BindKey(key, 3, v);
     key.Run();
   };
+  // A text that holds a list (";" between its entries) is also found by
+  // each entry, under a tag of its own, once per entry.
+  std::vector<std::string> entries;
   for (const auto& [tag, value] : props.Raw()) {
     if (!Indexed(tag)) continue;
+    entries.clear();
     if (value.IsMulti()) {
-      for (const auto& e : value.Values()) put(tag, e);
+      for (const auto& e : value.Values()) {
+        put(tag, e);
+        if (e.Type() == PT_STRING8) AppendListEntries(e.Str(), entries);
+      }
     } else {
       put(tag, value);
+      if (value.Type() == PT_STRING8) AppendListEntries(value.Str(), entries);
+    }
+    for (const std::string& entry : entries) {
+      key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{ListEntryTag(tag)}).Bind(4, std::int64_t{obj});
+      key.Bind(3, std::string_view(entry));
+      key.Run();
     }
   }
+  ContentsChanged(indexFolder);
 }
 
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
+  MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");
   kids.Bind(1, std::int64_t{obj});
   std::vector<ObjectId> children;

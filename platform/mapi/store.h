@@ -3,6 +3,8 @@
 // typed properties, hidden (associated) contents, attachments, recipients and
 // the store's named-property map. Every save is one transaction.
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +192,33 @@ class Store : public std::enable_shared_from_this<Store> {
   // Whether that key is the whole value (a whole number, or text or bytes
   // short enough not to be cut), so that an equal key means an equal value.
   static bool IndexKeyIsWhole(const PropValue& value);
+  // The tag under which the entries of a list text ("a;b;c;") of `tag` are
+  // keyed, one key per entry (folded, cut like any text key). Its type is
+  // none a property has, so no lookup of a property meets these keys.
+  static constexpr std::uint16_t kListEntryKeyType = 0x0E1E;
+  static PropTag ListEntryTag(PropTag tag);
+  // The keys of a text's list entries (none when it holds no ";"), added to
+  // `entries` once each.
+  static void AppendListEntries(std::string_view text, std::vector<std::string>& entries);
+
+  // What Folder::FirstStoredTag found for a folder's contents, kept until a
+  // write through this store object changes those contents or another
+  // connection commits. Nothing when nothing is kept.
+  std::optional<std::optional<PropTag>> KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated);
+  void KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated, std::optional<PropTag> tag);
+  // The messages of a folder's contents (normal or hidden), in order, kept
+  // until a message comes into the folder or leaves it (made, moved,
+  // deleted, restored) through this store object, or another connection
+  // commits: a folder view lists the same contents after every save of an
+  // item in it. Nothing when nothing is kept.
+  const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
+  void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
+  // The properties of messages in `folder` (0: in any folder) changed: what
+  // was kept about them goes.
+  void ContentsChanged(ObjectId folder);
+  // Messages came into `folder` or left it (0: any folder): what was kept
+  // about its contents goes, their list too.
+  void MembersChanged(ObjectId folder);
 
  private:
   Store() = default;
@@ -209,6 +238,8 @@ class Store : public std::enable_shared_from_this<Store> {
   void SetMeta(const std::string& key, const std::string& value);
   void SetMeta(const std::string& key, std::int64_t value);
   void BuildFolders(const StoreOptions& o);
+  void AddListEntryKeys();
+  std::int64_t DataVersion();
 
   std::unique_ptr<sql::Db> db_;
   std::string path_;
@@ -218,6 +249,13 @@ class Store : public std::enable_shared_from_this<Store> {
   Bytes sessionUserId_;
   std::string sessionUserName_;
   std::uint64_t changes_ = 0;
+  // Folder::FirstStoredTag's answers by (folder, property id, hidden), and
+  // the data version they were read at.
+  std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
+  std::int64_t firstTagsVersion_ = 0;
+  // The lists of KeptContentIds by (folder, hidden), and their data version.
+  std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
+  std::int64_t contentIdsVersion_ = 0;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;

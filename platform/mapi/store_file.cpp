@@ -213,5 +213,9 @@ void Store::UseDurableCommits() {
   // checkpoints and lose the last saves).
   db_->Exec("PRAGMA journal_mode=WAL");
   db_->Exec("PRAGMA synchronous=FULL");
+  // Pages are read through a memory mapping of the file rather than a
+  // system call a page; writes still go through the log. SQLite caps the
+  // size at what its build allows (nothing where it has no mapping).
+  db_->Exec("PRAGMA mmap_size=1073741824");
 }
 }  // namespace qv::mapi

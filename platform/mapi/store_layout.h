@@ -11,11 +11,14 @@ namespace qv::mapi::layout {
 // The marker and version in `meta` that make a database one of our stores.
 // Version 1 kept the index keys of a multi-valued property's elements under
 // the multi-valued tag; 2 keeps every key under the property's scalar tag,
-// so that a lookup is one probe of the index. A store of version 1 is
-// brought to 2 when it is opened.
+// so that a lookup is one probe of the index; 3 also keys each entry of a
+// text that holds a ";"-separated list (link lists, key lists), so that a
+// test for one entry is answered by the index instead of every row. Older
+// stores are brought to 3 when they are opened.
 inline constexpr const char* kFormat = "quorvel-message-store";
-inline constexpr std::int64_t kSchemaVersion = 2;
+inline constexpr std::int64_t kSchemaVersion = 3;
 inline constexpr std::int64_t kKeysUnderMultiValuedTags = 1;
+inline constexpr std::int64_t kKeysWithoutListEntries = 2;
 
 // The tables of a store; a file with any other table is someone else's.
 inline constexpr const char* kTables[] = {"meta", "objects", "props", "keys", "names"};

@@ -1,6 +1,7 @@
 #include "platform/mapi/table.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -72,6 +73,64 @@ bool IsIdentity(PropTag tag) {
   }
 }
 
+using Positioned = std::vector<std::pair<std::int64_t, ObjectId>>;
+
+// The entry of a list text that every text a Content test matches holds
+// whole: the one before the pattern's first ";" when the text must start
+// with the pattern, else one between two of its ";". Empty when there is none.
+std::string_view WholeListEntry(std::string_view pattern, std::uint32_t fuzzy) {
+  std::size_t cut = pattern.find(';');
+  if (cut == std::string_view::npos) return {};
+  if ((fuzzy & 0xFFFF) != FL_SUBSTRING && cut > 0) return pattern.substr(0, cut);
+  for (std::size_t next = pattern.find(';', cut + 1); next != std::string_view::npos;
+       cut = next, next = pattern.find(';', cut + 1)) {
+    if (next > cut + 1) return pattern.substr(cut + 1, next - cut - 1);
+  }
+  return {};
+}
+
+// Every row that may satisfy `r`, read through the property index (its keys
+// of whole values and of list entries), in the folder's order; nothing when
+// a row the index cannot name might satisfy it. The rows are candidates: the
+// restriction is still tested on each.
+std::optional<Positioned> IndexCandidates(const Folder& folder, const Restriction& r, bool associated) {
+  switch (r.kind) {
+    case Restriction::Kind::Property:
+      if (r.relop != RelOp::EQ || r.value.IsMulti() || r.value.IsNull() || !Store::Indexed(r.tag)) return std::nullopt;
+      return folder.FindByPropertyPositioned(r.tag, r.value, associated);
+    case Restriction::Kind::Content: {
+      if (BaseType(TypeOf(Canonical(r.tag))) != PT_STRING8 || r.value.Type() != PT_STRING8 || !Store::Indexed(r.tag)) {
+        return std::nullopt;
+      }
+      const std::string_view entry = WholeListEntry(r.value.Str(), r.fuzzy);
+      if (entry.empty()) return std::nullopt;
+      return folder.FindByListEntry(r.tag, entry, associated);
+    }
+    case Restriction::Kind::And:
+      // Any term's candidates hold every match; the fewest are read.
+      {
+        std::optional<Positioned> fewest;
+        for (const auto& c : r.children) {
+          auto found = IndexCandidates(folder, c, associated);
+          if (found && (!fewest || found->size() < fewest->size())) fewest = std::move(found);
+        }
+        return fewest;
+      }
+    case Restriction::Kind::Or: {
+      Positioned all;
+      for (const auto& c : r.children) {
+        auto found = IndexCandidates(folder, c, associated);
+        if (!found) return std::nullopt;
+        all.insert(all.end(), found->begin(), found->end());
+      }
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      return all;
+    }
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 Table::Table(FolderPtr folder, bool associated)
@@ -100,14 +159,16 @@ void Table::Materialize() {
   if (valid_) return;
   Store& store = *folder_->GetStore();
   std::vector<ObjectId> candidates;
-  const Restriction* term = restriction_ ? restriction_->IndexableTerm() : nullptr;
-  if (term) {
-    candidates = folder_->FindByProperty(term->tag, term->value, associated_);
+  const std::optional<Positioned> indexed =
+      restriction_ ? IndexCandidates(*folder_, *restriction_, associated_) : std::nullopt;
+  if (indexed) {
+    candidates.reserve(indexed->size());
+    for (const auto& c : *indexed) candidates.push_back(c.second);
   } else {
     candidates = folder_->ContentIds(associated_);
   }
   // Rows are read through their message when few, through whole columns when many.
-  const bool few = candidates.size() < 64 || term != nullptr;
+  const bool few = candidates.size() < 64 || indexed.has_value();
   ColumnCache cache(store, folder_->Id(), associated_);
   std::unordered_map<ObjectId, MessagePtr> opened;
   auto message = [&](ObjectId id) -> Message& {

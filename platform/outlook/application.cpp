@@ -9,6 +9,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/read_scope.h"
 #include "platform/mapi/source.h"
 #include "platform/mapi/store.h"
 #include "platform/windows/presenter.h"
@@ -223,6 +224,7 @@ const MemberTable& Application::Members() const {
 
 FolderObjPtr NameSpace::GetFolderFromID(const std::string& entryId, const std::string& storeId) {
   Session& s = S();
+  mapi::ProfileReads reads(s.Profile());
   mapi::Bytes eid = IdBytes(entryId);
   mapi::Bytes sid;
   if (!storeId.empty()) sid = IdBytes(storeId);

@@ -9,6 +9,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/unit_of_work.h"
 #include "platform/windows/message_box.h"
@@ -468,6 +469,9 @@ std::shared_ptr<Inspector> Item::GetInspector() {
 
 std::shared_ptr<Inspector> Item::Display(bool modal) {
   RequireLive();
+  // The window's form fills its lists and view controls: one read
+  // transaction for all of it.
+  mapi::ProfileReads reads(S().Profile());
   auto insp = GetInspector();
   if (!insp->Show()) return nullptr;
   if (modal) S().RecordAction("Display modal: " + DisplayText());

@@ -4,6 +4,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
 #include "platform/outlook/application.h"
@@ -218,6 +219,7 @@ ItemPtr Items::Add(const Variant& typeArg) {
 }
 
 ItemPtr Items::Find(const std::string& filter) {
+  mapi::ProfileReads reads(folder_->GetStore());
   mapi::Restriction r = Compile(filter);
   mapi::Table t(folder_);
   t.Restrict(restriction_ ? mapi::Restriction::And({*restriction_, r}) : r);

@@ -161,12 +161,17 @@ void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
     m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String(kUserFieldsClass));
   }
   bool replaced = false;
+  bool changed = false;
   for (auto& f : fields) {
     if (EqualsNoCase(f.name, field.name)) {
+      changed = changed || !(f == field);
       f = field;
       replaced = true;
     }
   }
+  // A field the list holds as it is: nothing is written (every save of an
+  // item with user properties asks for its fields).
+  if (replaced && !changed) return;
   if (!replaced) fields.push_back(field);
   m->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields(fields)));
   m->SaveChanges(true);

@@ -8,6 +8,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
+#include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
 #include "platform/outlook/application.h"
@@ -24,22 +25,36 @@ namespace qv::outlook {
 namespace {
 
 // The folder whose FolderPath equals `path` (any case); the leading "\\"
-// may be left out and a trailing "\" is ignored.
+// may be left out and a trailing "\" is ignored. The first in the order of
+// the stores and of a walk of each tree (a folder before its subfolders), as
+// a walk of every folder finds it; but a folder's path is built from its
+// parent's, never read through its ancestors, and only folders whose path
+// begins the wanted one are opened: a window's view controls find their
+// folder in a few reads however large the tree.
 mapi::FolderPtr FindByPath(Session& s, const std::string& path) {
   std::string want = vb::Trim(path);
   std::size_t lead = want.find_first_not_of('\\');
   if (lead == std::string::npos) return nullptr;
   want = "\\\\" + want.substr(lead);
   while (want.size() > 2 && want.back() == '\\') want.pop_back();
-  std::function<mapi::FolderPtr(const mapi::FolderPtr&)> find = [&](const mapi::FolderPtr& f) -> mapi::FolderPtr {
-    if (EqualsNoCase(PathOf(*f), want)) return f;
+  // Whether `p` is the wanted path or one of the folders above it.
+  auto leadsTo = [&](const std::string& p) {
+    if (p.size() > want.size() || !EqualsNoCase(std::string_view(want).substr(0, p.size()), p)) return 0;
+    return p.size() == want.size() ? 2 : want[p.size()] == '\\' ? 1 : 0;
+  };
+  std::function<mapi::FolderPtr(const mapi::FolderPtr&, const std::string&)> find =
+      [&](const mapi::FolderPtr& f, const std::string& p) -> mapi::FolderPtr {
+    const int step = leadsTo(p);
+    if (step == 2) return f;
+    if (step == 0) return nullptr;
     for (const auto& sub : f->Subfolders()) {
-      if (auto hit = find(sub)) return hit;
+      if (auto hit = find(sub, p + "\\" + sub->Name())) return hit;
     }
     return nullptr;
   };
   for (const auto& store : s.Profile().Stores()) {
-    if (auto hit = find(store->Root())) return hit;
+    // The store's name stands for its top folder (PathOf).
+    if (auto hit = find(store->Root(), "\\\\" + store->DisplayName())) return hit;
   }
   return nullptr;
 }
@@ -59,6 +74,8 @@ void ViewControl::SetSession(SessionRef session) {
   watches_.clear();
   watched_.reset();
   listed_.clear();
+  listedRead_ = true;
+  listedFolder_.reset();
   selected_.clear();
 }
 
@@ -139,44 +156,64 @@ void ViewControl::Changed() {
 
 void ViewControl::Refresh() {
   stale_ = false;
+  listed_.clear();
+  listedRead_ = false;
+  listedFolder_ = folder_;
+  listedRestriction_ = restriction_;
+  // Items no longer listed leave the selection: with a selection the rows
+  // are read now.
+  if (!selected_.empty()) {
+    const std::vector<mapi::ObjectId>& listed = Listed();
+    std::vector<ItemPtr> kept;
+    for (const auto& item : selected_) {
+      if (std::find(listed.begin(), listed.end(), IdOf(item)) != listed.end()) kept.push_back(item);
+    }
+    if (kept.size() != selected_.size()) {
+      selected_ = std::move(kept);
+      Raise("SelectionChange");
+    }
+  }
+  // The rows listed may have changed without an event: views read them again.
+  ViewChanged();
+}
+
+const std::vector<mapi::ObjectId>& ViewControl::Listed() const {
+  if (!listedRead_) {
+    listed_ = ReadListed();
+    listedRead_ = true;
+  }
+  return listed_;
+}
+
+std::vector<mapi::ObjectId> ViewControl::ReadListed() const {
   std::vector<mapi::ObjectId> ids;
-  if (folder_) {
+  if (listedFolder_) {
+    mapi::ProfileReads reads(listedFolder_->GetStore());
     std::optional<mapi::Restriction> r;
     bool usable = true;
     try {
-      r = Compiled(restriction_);
+      r = CompileViewRestriction(listedRestriction_, Items(session_, listedFolder_));
     } catch (const AutomationError&) {
       // The restriction was valid for the folder it was set on, not for
       // this one: the control shows nothing rather than everything.
       usable = false;
     }
     if (usable) {
-      mapi::Table t(folder_);
+      mapi::Table t(listedFolder_);
       if (r) t.Restrict(*r);
       long n = t.RowCount();
       ids.reserve(static_cast<std::size_t>(n));
       for (long i = 0; i < n; ++i) ids.push_back(t.RowId(i));
     }
   }
-  listed_ = std::move(ids);
-  // Items no longer listed leave the selection.
-  std::vector<ItemPtr> kept;
-  for (const auto& item : selected_) {
-    if (std::find(listed_.begin(), listed_.end(), IdOf(item)) != listed_.end()) kept.push_back(item);
-  }
-  if (kept.size() != selected_.size()) {
-    selected_ = std::move(kept);
-    Raise("SelectionChange");
-  }
-  // The rows listed may have changed without an event: views read them again.
-  ViewChanged();
+  return ids;
 }
 
 std::vector<ItemPtr> ViewControl::ListedItems() const {
   std::vector<ItemPtr> out;
   if (!folder_) return out;
   Session& s = S();
-  for (auto id : listed_) {
+  for (auto id : Listed()) {
     try {
       out.push_back(s.WrapMessage(folder_->OpenMessage(id)));
     } catch (const AutomationError&) {
@@ -188,7 +225,7 @@ std::vector<ItemPtr> ViewControl::ListedItems() const {
 
 void ViewControl::Select(std::vector<ItemPtr> items) {
   for (const auto& item : items) {
-    if (std::find(listed_.begin(), listed_.end(), IdOf(item)) == listed_.end()) {
+    if (std::find(Listed().begin(), Listed().end(), IdOf(item)) == Listed().end()) {
       Fail(err::InvalidArg, "The item is not listed in the view.");
     }
   }
@@ -207,8 +244,9 @@ void ViewControl::UserSelectRows(const std::vector<long>& rows) {
   std::vector<ItemPtr> items;
   Session& s = S();
   for (long r : rows) {
-    if (r < 0 || r >= static_cast<long>(listed_.size())) Fail(err::Exception, text::kArrayIndex);
-    items.push_back(s.WrapMessage(folder_->OpenMessage(listed_[static_cast<std::size_t>(r)])));
+    const std::vector<mapi::ObjectId>& listed = Listed();
+    if (r < 0 || r >= static_cast<long>(listed.size())) Fail(err::Exception, text::kArrayIndex);
+    items.push_back(s.WrapMessage(folder_->OpenMessage(listed[static_cast<std::size_t>(r)])));
   }
   Select(std::move(items));
 }

@@ -67,7 +67,7 @@ class ViewControl : public forms::Control, public forms::RowListing {
 
   // The items listed now, in order.
   std::vector<ItemPtr> ListedItems() const;
-  long ListedCount() const { return static_cast<long>(listed_.size()); }
+  long ListedCount() const { return static_cast<long>(Listed().size()); }
 
   // ----- selection ------------------------------------------------------
   const std::vector<ItemPtr>& SelectedItems() const { return selected_; }
@@ -103,6 +103,11 @@ class ViewControl : public forms::Control, public forms::RowListing {
   Session& S() const;
   void Changed();
   void Refresh();
+  // The rows listed, read when first asked for after a refresh: a control
+  // whose folder and filter are set one after the other (and whose rows no
+  // one reads in between) does not list a whole folder on the way.
+  const std::vector<mapi::ObjectId>& Listed() const;
+  std::vector<mapi::ObjectId> ReadListed() const;
   void Watch();
   std::optional<mapi::Restriction> Compiled(const std::string& filter) const;
 
@@ -112,7 +117,11 @@ class ViewControl : public forms::Control, public forms::RowListing {
   std::string view_;
   bool defer_ = false;
   bool stale_ = false;
-  std::vector<mapi::ObjectId> listed_;
+  mutable std::vector<mapi::ObjectId> listed_;
+  mutable bool listedRead_ = true;
+  // The folder and filter of the last refresh, which the rows are read for.
+  mapi::FolderPtr listedFolder_;
+  std::string listedRestriction_;
   std::vector<ItemPtr> selected_;
   std::shared_ptr<Items> watched_;
   std::vector<Connection> watches_;

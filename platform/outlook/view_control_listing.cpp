@@ -46,7 +46,7 @@ std::vector<std::vector<std::string>> ViewControl::ListingRows() const {
   if (!folder_) return rows;
   auto columns = ShownColumns();
   Session& s = S();
-  for (auto id : listed_) {
+  for (auto id : Listed()) {
     std::vector<std::string> row(columns.size());
     Try([&] {
       ItemPtr item = s.WrapMessage(folder_->OpenMessage(id));
@@ -60,8 +60,9 @@ std::vector<std::vector<std::string>> ViewControl::ListingRows() const {
 std::vector<long> ViewControl::ListingSelection() const {
   std::vector<long> rows;
   for (const auto& item : selected_) {
-    auto it = std::find(listed_.begin(), listed_.end(), ListingIdOf(item));
-    if (it != listed_.end()) rows.push_back(static_cast<long>(it - listed_.begin()));
+    const std::vector<mapi::ObjectId>& listed = Listed();
+    auto it = std::find(listed.begin(), listed.end(), ListingIdOf(item));
+    if (it != listed.end()) rows.push_back(static_cast<long>(it - listed.begin()));
   }
   return rows;
 }

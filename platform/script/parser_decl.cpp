@@ -64,7 +64,9 @@ void Parser::ParseDim(Block* out, bool isPublic) {
     }
     if (!AcceptSymbol(",")) break;
   }
-  if (arrays) out->push_back(std::move(arrays));
+  // Only a procedure's or the program's Dim makes arrays (a class's fields
+  // are made with their object).
+  if (out && arrays) out->push_back(std::move(arrays));
 }
 
 Variant Parser::ParseConstValue() {

@@ -137,6 +137,8 @@ sqlite3_stmt* Db::Acquire(std::string_view sql, bool cache, Cached*& slot) {
 }
 
 void Db::Exec(std::string_view sql) {
+  // Plain statements (schema, pragmas, BEGIN) run outside a shared read.
+  BeforeStep(false);
   char* msg = nullptr;
   if (int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
     std::string reason = msg ? msg : sqlite3_errmsg(db_);
@@ -157,6 +159,30 @@ bool Db::TryExec(std::string_view sql) noexcept {
 
 std::int64_t Db::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Db::Changes() const { return sqlite3_changes(db_); }
-bool Db::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Db::InTransaction() const { return !readOpen_ && sqlite3_get_autocommit(db_) == 0; }
+
+void Db::BeginSharedRead() { ++readScopes_; }
+
+void Db::EndSharedRead() noexcept {
+  if (readScopes_ > 0) --readScopes_;
+  if (readScopes_ == 0 && readOpen_) {
+    readOpen_ = false;
+    // Only reads ran in it: ending it cannot lose anything.
+    if (sqlite3_get_autocommit(db_) == 0) TryExec("COMMIT");
+  }
+}
+
+void Db::BeforeStep(bool readOnly) {
+  if (readOpen_) {
+    if (readOnly) return;
+    // A write commits on its own, as outside the scope: the shared read ends.
+    readOpen_ = false;
+    if (sqlite3_get_autocommit(db_) == 0) Exec("COMMIT");
+    return;
+  }
+  if (readScopes_ == 0 || !readOnly || sqlite3_get_autocommit(db_) == 0) return;
+  Exec("BEGIN DEFERRED");
+  readOpen_ = true;
+}
 
 }  // namespace qv::sql

@@ -74,8 +74,18 @@ class Db {
   bool TryExec(std::string_view sql) noexcept;
   std::int64_t LastInsertId() const;
   int Changes() const;
-  // False while no transaction is open (SQLite's autocommit mode).
+  // False while no transaction is open (SQLite's autocommit mode). A read
+  // transaction a ReadScope began counts as none: a unit of work ends it.
   bool InTransaction() const;
+
+  // While a ReadScope (read_scope.h) is open, the reading statements share
+  // one read transaction, begun by the first of them, instead of each taking
+  // and dropping the file's read lock; a writing statement or a Transaction
+  // ends it first, so writes commit as they would without it.
+  void BeginSharedRead();
+  void EndSharedRead() noexcept;
+  // Called before a statement steps: joins or ends the shared read.
+  void BeforeStep(bool readOnly);
 
   // Raises "<what>: <SQLite's last message>".
   [[noreturn]] void Raise(std::string_view what) const;
@@ -105,6 +115,9 @@ class Db {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  // Open ReadScopes, and whether their read transaction is open.
+  int readScopes_ = 0;
+  bool readOpen_ = false;
   int busyTimeoutMs_ = kBusyTimeoutMs;
   Failure failure_;
   // Node-based, so a slot's address stays put while statements hold it.

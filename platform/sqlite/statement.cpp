@@ -51,6 +51,9 @@ Stmt& Stmt::BindBlob(int i, std::string_view bytes) {
 Stmt& Stmt::BindNull(int i) { return Check(sqlite3_bind_null(st_, i)); }
 
 bool Stmt::Step(std::string_view what) {
+  // A statement that has not begun yet joins the shared read (or ends it,
+  // when it writes); one that is stepping through its rows goes on.
+  if (!sqlite3_stmt_busy(st_)) db_->BeforeStep(sqlite3_stmt_readonly(st_) != 0);
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

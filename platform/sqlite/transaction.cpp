@@ -6,6 +6,8 @@ namespace qv::sql {
 // qv_nested, serves every level: SQLite acts on the innermost one of a name.
 
 Transaction::Transaction(Db& db) : db_(db) {
+  // A shared read (read_scope.h) ends here: the unit begins its own.
+  db.BeforeStep(false);
   outer_ = !db.InTransaction();
   db.Exec(outer_ ? std::string("BEGIN IMMEDIATE") : std::string("SAVEPOINT qv_nested"));
 }

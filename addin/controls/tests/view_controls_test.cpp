@@ -237,7 +237,7 @@ TEST_F(ViewControlsTest, AnotherItemListsItsLinkListByTheKindOfTheAliasFolder) {
     EXPECT_EQ(FolderPath(control), c.folder) << c.alias;
     EXPECT_EQ(sources.linkAliases, std::vector<std::string>{c.alias});
   }
-  EXPECT_TRUE(boxes.prompts.empty());
+  EXPECT_TRUE(boxes.prompts.empty()) << boxes.prompts.front();
 }
 
 TEST_F(ViewControlsTest, AnEmptyAliasIsTakenFromTheTabControlsCurrentPageAndHandedBack) {

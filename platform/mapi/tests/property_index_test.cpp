@@ -152,7 +152,7 @@ TEST(PropertyIndexUpgrade, AStoreOfTheFirstLayoutIsUpgradedAtOpening) {
   EXPECT_EQ(contacts->FindByProperty(kIndexCount, PropValue::Long(3)), expected);
   sql::Stmt version(s->Db(), "SELECT value FROM meta WHERE key='version'");
   ASSERT_TRUE(version.Step());
-  EXPECT_EQ(version.Int(0), 2);
+  EXPECT_EQ(version.Int(0), 3);
   sql::Stmt multi(s->Db(), "SELECT COUNT(*) FROM keys WHERE (tag & 4096) != 0");
   ASSERT_TRUE(multi.Step());
   EXPECT_EQ(multi.Int(0), 0);
@@ -164,14 +164,14 @@ TEST(PropertyIndexUpgrade, AnUnknownLayoutIsRefused) {
   Store::Create(path, StoreKind::PersonalFile);
   {
     sql::Db raw(path, sql::Db::Mode::ReadWrite, sql::Failure{});
-    raw.Exec("UPDATE meta SET value=3 WHERE key='version'");
+    raw.Exec("UPDATE meta SET value=4 WHERE key='version'");
   }
   try {
     Store::Open(path);
     FAIL() << "a store of an unknown layout was opened";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), err::CORRUPT_DATA);
-    EXPECT_NE(e.Description().find("unknown layout (version 3)"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("unknown layout (version 4)"), std::string::npos) << e.Description();
   }
 }
 

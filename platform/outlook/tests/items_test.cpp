@@ -162,6 +162,35 @@ TEST_F(ItemsTest, FilterErrorsAreTheClients) {
   EXPECT_EQ(items->Count(), 3) << "a bad filter changes nothing";
 }
 
+// Every save of an item with user properties names its fields to the
+// folder's list: a field the list holds as it is writes nothing, a new one,
+// another type or another spelling of the name is written.
+TEST_F(ItemsTest, AFolderFieldAddedAgainAsItIsWritesNothing) {
+  auto contacts = Folder(olFolderContacts);
+  mapi::Store& store = *contacts->GetStore();
+  struct Step {
+    const char* what;
+    UserFieldDef field;
+    bool writes;
+  };
+  const Step steps[] = {
+      {"a new field", {"qvRegion", olText, 0}, true},
+      {"the same again", {"qvRegion", olText, 0}, false},
+      {"the same in another case of its name", {"QVREGION", olText, 0}, true},
+      {"that spelling again", {"QVREGION", olText, 0}, false},
+      {"another type", {"QVREGION", olNumber, 0}, true},
+      {"another format", {"QVREGION", olNumber, 1}, true},
+  };
+  for (const auto& step : steps) {
+    const std::uint64_t before = store.ChangeCount();
+    AddFolderUserField(*contacts, step.field);
+    EXPECT_EQ(store.ChangeCount() != before, step.writes) << step.what;
+    const auto fields = FolderUserFields(*contacts);
+    ASSERT_EQ(fields.size(), 1u) << step.what;
+    EXPECT_EQ(fields.front(), step.field) << step.what;
+  }
+}
+
 TEST_F(ItemsTest, KnowsFieldAnswersWhatAFilterMayName) {
   Fill();
   auto contacts = Folder(olFolderContacts);

@@ -12,6 +12,7 @@
 #include "platform/automation/error.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/identifier.h"
+#include "platform/sqlite/read_scope.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 #include "platform/sqlite/transaction.h"
@@ -449,6 +450,85 @@ TEST_F(SqliteTest, ACopyHoldsTheSourcesRowsAndChangesApartFromIt) {
   Insert("only in the source");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "only in the source"}));
   EXPECT_FALSE(Stmt(copy, "SELECT 1 FROM t WHERE name = 'only in the source'").Step());
+}
+
+
+// Two connections to one file in write-ahead logging, as two sessions on a
+// profile: what one sees of the other's commits shows whether its reads run
+// in one transaction.
+class ReadScopeTest : public ::testing::Test {
+ protected:
+  ReadScopeTest() {
+    for (Db* d : {&reader, &writer}) {
+      d->Exec("PRAGMA journal_mode=WAL");
+    }
+    writer.Exec("CREATE TABLE IF NOT EXISTS t(id INTEGER PRIMARY KEY, name TEXT)");
+    Add(writer, "a");
+  }
+  static void Add(Db& d, const std::string& name) { Stmt(d, "INSERT INTO t(name) VALUES(?)").Bind(1, name).Run(); }
+  static std::int64_t Count(Db& d) {
+    Stmt st(d, "SELECT COUNT(*) FROM t");
+    st.Step();
+    return st.Int(0);
+  }
+
+  TempDir dir;
+  Db writer{dir.File("shared.db"), Db::Mode::Create, kFailure};
+  Db reader{dir.File("shared.db"), Db::Mode::ReadWrite, kFailure};
+};
+
+TEST_F(ReadScopeTest, ReadsInAScopeSeeOneStateOfTheFileAndTheNextScopeSeesLaterCommits) {
+  {
+    ReadScope scope(reader);
+    EXPECT_EQ(Count(reader), 1);
+    EXPECT_FALSE(reader.InTransaction()) << "a shared read is no transaction a unit of work would join";
+    Add(writer, "b");
+    EXPECT_EQ(Count(reader), 1) << "the second read is in the first one's transaction";
+    {
+      ReadScope inner(reader);
+      EXPECT_EQ(Count(reader), 1) << "a nested scope joins it";
+    }
+    EXPECT_EQ(Count(reader), 1) << "the inner scope's end does not end it";
+  }
+  EXPECT_EQ(Count(reader), 2) << "it ends with the last scope";
+  // Without a scope each statement reads the latest commit.
+  Add(writer, "c");
+  EXPECT_EQ(Count(reader), 3);
+}
+
+TEST_F(ReadScopeTest, AWriteInAScopeCommitsAtOnceAndLaterReadsSeeNewCommits) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"a writing statement", [&] { Add(reader, "from the reader"); }},
+      {"a transaction",
+       [&] {
+         Transaction tx(reader);
+         Add(reader, "in a unit");
+         tx.Commit();
+       }},
+      {"a plain statement", [&] { reader.Exec("INSERT INTO t(name) VALUES('plain')"); }},
+  };
+  for (const auto& [what, write] : writes) {
+    ReadScope scope(reader);
+    const std::int64_t before = Count(reader);
+    Add(writer, "meanwhile");
+    write();
+    EXPECT_EQ(Count(writer), before + 2) << what << ": the other connection sees the write before the scope ends";
+    EXPECT_EQ(Count(reader), before + 2) << what << ": the reads after it see the latest commits";
+    Add(writer, "after");
+    EXPECT_EQ(Count(reader), before + 2) << what << ": and share a transaction again";
+  }
+}
+
+TEST_F(ReadScopeTest, AUnitOfWorkLeftWithoutCommitInAScopeIsUndoneAlone) {
+  ReadScope scope(reader);
+  EXPECT_EQ(Count(reader), 1);
+  {
+    Transaction tx(reader);
+    Add(reader, "undone");
+  }
+  EXPECT_FALSE(reader.InTransaction());
+  EXPECT_EQ(Count(reader), 1);
+  EXPECT_EQ(Count(writer), 1);
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// The index answers of a table's restriction (whole values and the entries
+// of list texts) and the kept first stored tag against what reading every
+// row gives, before and after writes through this store object and through
+// another connection to the same file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/table.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/sqlite/database.h"
+#include "platform/sqlite/statement.h"
+
+namespace qv::mapi {
+namespace {
+
+using testing::TempDir;
+
+constexpr PropTag kEntryLinks = MakeTag(0x6120, PT_STRING8);
+constexpr PropTag kEntryKeys = MakeTag(0x6121, PT_MV_STRING8);
+constexpr PropTag kEntryCount = MakeTag(0x6122, PT_LONG);
+
+const std::string kLongEntry(150, 'q');
+
+MessagePtr EntryMessage(Folder& folder, const std::vector<std::pair<PropTag, PropValue>>& props) {
+  MessagePtr m = folder.CreateMessage();
+  for (const auto& [tag, value] : props) m->Set(tag, value);
+  m->SaveChanges();
+  return m;
+}
+
+// The rows row by row: every message of the folder read and tested.
+std::vector<ObjectId> RowByRow(Folder& folder, const Restriction& r) {
+  std::vector<ObjectId> out;
+  for (ObjectId id : folder.ReadContentIds()) {
+    MessagePtr m = folder.GetStore()->MessageById(id);
+    if (Evaluate(r, [&](PropTag t) { return m->Get(t); })) out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<ObjectId> TableRows(const FolderPtr& folder, const Restriction& r) {
+  Table t(folder);
+  t.Restrict(r);
+  std::vector<ObjectId> out;
+  for (long i = 0, n = t.RowCount(); i < n; ++i) out.push_back(t.RowId(i));
+  return out;
+}
+
+// What a list test of the mail client's views compiles to: the entries
+// open the list, stand in its middle or end it, or are the whole text.
+Restriction ListHolds(PropTag tag, const std::string& entries) {
+  const std::string bare = entries.substr(0, entries.size() - 1);
+  return Restriction::Or({
+      Restriction::Prop(tag, RelOp::EQ, PropValue::String(bare)),
+      Restriction::Content(tag, PropValue::String(entries), FL_PREFIX | FL_IGNORECASE),
+      Restriction::Content(tag, PropValue::String(";" + entries), FL_SUBSTRING | FL_IGNORECASE),
+  });
+}
+
+struct RestrictionCase {
+  const char* what;
+  Restriction r;
+};
+
+std::vector<RestrictionCase> EntryCases() {
+  using R = Restriction;
+  return {
+      {"an entry that opens, ends or is the list", ListHolds(kEntryLinks, "k1;")},
+      {"another entry", ListHolds(kEntryLinks, "K2;")},
+      {"an entry that is also a whole text", ListHolds(kEntryLinks, "k3;")},
+      {"two entries in a row", ListHolds(kEntryLinks, "k1;k2;")},
+      {"an entry no list holds", ListHolds(kEntryLinks, "k9;")},
+      {"an entry longer than an index key", ListHolds(kEntryLinks, kLongEntry + ";")},
+      {"an entry of a multi-valued property's element", ListHolds(kEntryKeys, "a1;")},
+      {"a substring with case", R::Content(kEntryLinks, PropValue::String(";k2;"), FL_SUBSTRING)},
+      {"a prefix with case", R::Content(kEntryLinks, PropValue::String("K1;"), FL_PREFIX)},
+      {"a whole text", R::Content(kEntryLinks, PropValue::String("k1;k2;"), FL_FULLSTRING | FL_IGNORECASE)},
+      {"a substring without a whole entry (read row by row)",
+       R::Content(kEntryLinks, PropValue::String("1;k"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a substring whose first entry is empty", R::Content(kEntryLinks, PropValue::String(";;k2;"), FL_SUBSTRING)},
+      {"full names, one of them a list", R::Or({R::Prop(kEntryLinks, RelOp::EQ, PropValue::String("k3")),
+                                                 R::Prop(kEntryLinks, RelOp::EQ, PropValue::String("X;K1"))})},
+      {"an entry and a number", R::And({ListHolds(kEntryLinks, "k1;"),
+                                        R::Prop(kEntryCount, RelOp::EQ, PropValue::Long(2))})},
+      {"an entry or a term no index answers",
+       R::Or({ListHolds(kEntryLinks, "k2;"), R::Prop(kEntryCount, RelOp::GT, PropValue::Long(2))})},
+      {"not an entry", R::Not(ListHolds(kEntryLinks, "k1;"))},
+      {"nothing at all", R::Or({})},
+  };
+}
+
+// A store file with list texts of every shape, and a second connection to it.
+class ListEntryIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store = Store::Create(dir.File("entries.qvstore"), StoreKind::PersonalFile);
+    contacts = store->GetDefaultFolder(DefaultFolder::Contacts);
+    journal = store->GetDefaultFolder(DefaultFolder::Journal);
+    using V = PropValue;
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("k1;k2;")}, {kEntryCount, V::Long(1)}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("K2;k3;k1;")}, {kEntryCount, V::Long(2)}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("k3")}, {kEntryCount, V::Long(3)}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("x;K1")}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("k10;k11;")}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("z;" + kLongEntry + ";")}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryKeys, V::MultiString({"b;a1;", "c"})}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryCount, V::Long(4)}}));
+    other = Store::Open(store->Path());
+  }
+
+  // Every case answers as row by row, in this store object and the other.
+  void ExpectRowByRow(const std::string& when) {
+    for (const StorePtr& s : {store, other}) {
+      FolderPtr folder = s->OpenFolder(contacts->EntryId());
+      for (const auto& c : EntryCases()) {
+        EXPECT_EQ(TableRows(folder, c.r), RowByRow(*folder, c.r))
+            << c.what << ", " << when << (s == other ? ", read by the other connection" : "");
+      }
+    }
+  }
+
+  MessagePtr OtherCopyOf(const MessagePtr& m) { return other->OpenMessage(m->EntryId()); }
+
+  TempDir dir;
+  StorePtr store, other;
+  FolderPtr contacts, journal;
+  std::vector<MessagePtr> made;
+};
+
+TEST_F(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
+  ExpectRowByRow("as made");
+  const std::vector<ObjectId> holders = {made[0]->Id(), made[1]->Id()};
+  EXPECT_EQ(TableRows(contacts, ListHolds(kEntryLinks, "k1;")), holders)
+      << "the lists that open with it or hold it between two others; not a last entry without its \";\"";
+  std::vector<ObjectId> byEntry;
+  for (const auto& h : contacts->FindByListEntry(kEntryLinks, "K1")) byEntry.push_back(h.second);
+  const std::vector<ObjectId> withK1 = {made[0]->Id(), made[1]->Id(), made[3]->Id()};
+  EXPECT_EQ(byEntry, withK1) << "each list holding the entry, once, in the folder's order";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"a list changed here",
+       [&] {
+         made[0]->Set(kEntryLinks, PropValue::String("k2;k9;"));
+         made[0]->SaveChanges();
+       }},
+      {"a list changed by the other connection",
+       [&] {
+         MessagePtr m = OtherCopyOf(made[4]);
+         m->Set(kEntryLinks, PropValue::String("k1;k10;"));
+         m->SaveChanges();
+       }},
+      {"a new item by the other connection",
+       [&] { EntryMessage(*other->OpenFolder(contacts->EntryId()), {{kEntryLinks, PropValue::String("q;k3;")}}); }},
+      {"a list dropped here",
+       [&] {
+         made[1]->DeleteProp(kEntryLinks);
+         made[1]->SaveChanges();
+       }},
+      {"an item deleted softly here", [&] { made[3]->Delete(DeleteMode::Soft); }},
+      {"an item restored here", [&] { contacts->Restore(made[3]->Id()); }},
+      {"an item deleted for good by the other connection", [&] { OtherCopyOf(made[2])->Delete(DeleteMode::Hard); }},
+      {"an item moved out here", [&] { made[5]->MoveTo(*journal); }},
+      {"an item moved in by the other connection",
+       [&] {
+         MessagePtr moved = EntryMessage(*other->OpenFolder(journal->EntryId()),
+                                         {{kEntryLinks, PropValue::String("k2;k1;")}});
+         moved->MoveTo(*other->OpenFolder(contacts->EntryId()));
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    ExpectRowByRow(std::string("after ") + what);
+  }
+}
+
+TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndElsewhere) {
+  constexpr std::uint16_t kId = 0x6123;
+  auto expectRead = [&](const std::string& when) {
+    for (const StorePtr& s : {store, other}) {
+      FolderPtr folder = s->OpenFolder(contacts->EntryId());
+      // Asked twice: the second answer is the kept one.
+      for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(folder->FirstStoredTag(kId), folder->ReadFirstStoredTag(kId))
+            << when << (s == other ? ", the other connection" : "") << ", ask " << ask;
+        EXPECT_EQ(folder->FirstStoredTag(IdOf(kEntryLinks)), folder->ReadFirstStoredTag(IdOf(kEntryLinks))) << when;
+        for (bool hidden : {false, true}) {
+          EXPECT_EQ(folder->ContentIds(hidden), folder->ReadContentIds(hidden))
+              << when << (s == other ? ", the other connection" : "") << (hidden ? ", hidden" : "") << ", ask " << ask;
+        }
+      }
+    }
+  };
+  expectRead("none holds it");
+  ASSERT_EQ(contacts->FirstStoredTag(kId), std::nullopt);
+  MessagePtr later = EntryMessage(*contacts, {{MakeTag(kId, PT_LONG), PropValue::Long(1)}});
+  expectRead("after a save here");
+  ASSERT_EQ(contacts->FirstStoredTag(kId), MakeTag(kId, PT_LONG));
+
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"an earlier item given another type by the other connection",
+       [&] {
+         MessagePtr m = OtherCopyOf(made[2]);
+         m->Set(MakeTag(kId, PT_STRING8), PropValue::String("text"));
+         m->SaveChanges();
+       }},
+      {"that item deleted softly here", [&] { store->OpenMessage(made[2]->EntryId())->Delete(DeleteMode::Soft); }},
+      {"it restored here", [&] { contacts->Restore(made[2]->Id()); }},
+      {"it moved out by the other connection",
+       [&] { OtherCopyOf(made[2])->MoveTo(*other->OpenFolder(journal->EntryId())); }},
+      {"the last holder's property removed here",
+       [&] {
+         later->DeleteProp(MakeTag(kId, PT_LONG));
+         later->SaveChanges();
+       }},
+      {"a holder moved in here",
+       [&] {
+         MessagePtr m = EntryMessage(*journal, {{MakeTag(kId, PT_MV_STRING8), PropValue::MultiString({"a"})}});
+         m->MoveTo(*contacts);
+       }},
+      {"the first list holder deleted for good here", [&] { made[0]->Delete(DeleteMode::Hard); }},
+      {"a hidden item made by the other connection",
+       [&] {
+         MessagePtr m = other->OpenFolder(contacts->EntryId())->CreateMessage(true);
+         m->Set(MakeTag(kId, PT_LONG), PropValue::Long(9));
+         m->SaveChanges();
+       }},
+      {"a hidden item made here", [&] { contacts->CreateMessage(true)->SaveChanges(); }},
+      {"a save that changes no membership here",
+       [&] {
+         made[1]->Set(kEntryCount, PropValue::Long(20));
+         made[1]->SaveChanges();
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    expectRead(std::string("after ") + what);
+  }
+}
+
+// A store of the layout before list entries were keyed gets their keys when
+// it is opened.
+TEST(ListEntryIndexUpgrade, AStoreWithoutEntryKeysGetsThemAtOpening) {
+  TempDir dir;
+  const std::string path = dir.File("second-layout.qvstore");
+  ObjectId listed = 0, inElement = 0;
+  {
+    StorePtr s = Store::Create(path, StoreKind::PersonalFile);
+    FolderPtr contacts = s->GetDefaultFolder(DefaultFolder::Contacts);
+    listed = EntryMessage(*contacts, {{kEntryLinks, PropValue::String("k1;k2;")}})->Id();
+    inElement = EntryMessage(*contacts, {{kEntryKeys, PropValue::MultiString({"x", "y;k2;"})}})->Id();
+  }
+  {
+    sql::Db raw(path, sql::Db::Mode::ReadWrite, sql::Failure{});
+    raw.Exec("DELETE FROM keys WHERE (tag & 65535) = 3614");
+    ASSERT_EQ(raw.Changes(), 4);
+    raw.Exec("UPDATE meta SET value=2 WHERE key='version'");
+  }
+  StorePtr s = Store::Open(path);
+  FolderPtr contacts = s->GetDefaultFolder(DefaultFolder::Contacts);
+  std::vector<ObjectId> found;
+  for (const auto& h : contacts->FindByListEntry(kEntryLinks, "k2")) found.push_back(h.second);
+  EXPECT_EQ(found, std::vector<ObjectId>{listed});
+  found.clear();
+  for (const auto& h : contacts->FindByListEntry(kEntryKeys, "K2")) found.push_back(h.second);
+  EXPECT_EQ(found, std::vector<ObjectId>{inElement});
+  sql::Stmt version(s->Db(), "SELECT value FROM meta WHERE key='version'");
+  ASSERT_TRUE(version.Step());
+  EXPECT_EQ(version.Int(0), 3);
+}
+
+}  // namespace
+}  // namespace qv::mapi
