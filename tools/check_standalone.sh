@@ -166,9 +166,14 @@ if [ "${1:-}" = --plan ]; then
   awk -F'\t' '{ n[$2]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
   exit 0
 fi
+# Clang can instantiate the headers' templates once, in the precompiled
+# header, instead of in every file that takes it: about a tenth less CPU.
+pch_flags=()
+case $("$cxx" --version 2>/dev/null | head -1) in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
+echo "${pch_flags[*]}" >"$work/pch_flags"
 make_pch() {
   # shellcheck disable=SC2046
-  "$cxx" $(cat "$work/flags") -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch"
+  "$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch"
 }
 export -f make_pch
 export work cxx
