@@ -259,40 +259,21 @@ bool RecordsetTable(const std::string& text, std::string& table) {
 // the person gave - Yes for save, No for discard - and named, instead of
 // taking the next lines of the input as its answer. Every other box and
 // dialog goes to the presenter in place.
-class CloseModeAnswers : public win::Presenter {
+class CloseModeAnswers : public win::ForwardingPresenter {
  public:
-  CloseModeAnswers(bool save, std::ostream& out) : inner_(win::CurrentPresenter()), save_(save), out_(out) {}
+  CloseModeAnswers(bool save, std::ostream& out)
+      : win::ForwardingPresenter(win::CurrentPresenter()), save_(save), out_(out) {}
   std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override {
     const bool asksToSave = request.text == "Do you want to save changes?";
     bool yesNo = false;
     for (const auto& b : win::ButtonsOf(request)) yesNo = yesNo || b.result == win::BoxResult::Yes;
-    if (!asksToSave || !yesNo) return inner_.ShowMessageBox(request);
-    out_ << "[box" << (request.title.empty() ? "" : ": " + request.title) << "] " << request.text << " -> " << (save_ ? "Yes" : "No") << " (close " << (save_ ? "save" : "discard")
-         << ")\n";
+    if (!asksToSave || !yesNo) return Inner().ShowMessageBox(request);
+    out_ << "[box" << (request.title.empty() ? "" : ": " + request.title) << "] " << request.text << " -> "
+         << (save_ ? "Yes" : "No") << " (close " << (save_ ? "save" : "discard") << ")\n";
     return static_cast<std::int32_t>(save_ ? win::BoxResult::Yes : win::BoxResult::No);
-  }
-  std::optional<std::string> InputBox(const win::InputBoxRequest& r) override { return inner_.InputBox(r); }
-  std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& r) override {
-    return inner_.ShowFileDialog(r);
-  }
-  std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& r) override {
-    return inner_.BrowseForFolder(r);
-  }
-  std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& r) override {
-    return inner_.ShowPrintDialog(r);
-  }
-  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& r) override {
-    return inner_.ShowColorDialog(r);
-  }
-  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& r) override {
-    return inner_.ShowFontDialog(r);
-  }
-  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& r) override {
-    return inner_.ShowPageSetupDialog(r);
   }
 
  private:
-  win::Presenter& inner_;
   bool save_;
   std::ostream& out_;
 };

@@ -20,30 +20,9 @@ Screen& CurrentScreen() { return CurrentFormPresenter().GetScreen(); }
 
 // One presenter with both faces: boxes and dialogs go to the presenter that
 // was in place, forms and menus to the form presenter.
-class ScopedFormPresenter::Pair final : public win::Presenter, public FormPresenter {
+class ScopedFormPresenter::Pair final : public win::ForwardingPresenter, public FormPresenter {
  public:
-  Pair(win::Presenter& boxes, FormPresenter& forms) : boxes_(boxes), forms_(forms) {}
-
-  std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override { return boxes_.ShowMessageBox(request); }
-  std::optional<std::string> InputBox(const win::InputBoxRequest& request) override { return boxes_.InputBox(request); }
-  std::optional<win::FileDialogResult> ShowFileDialog(const win::FileDialogRequest& request) override {
-    return boxes_.ShowFileDialog(request);
-  }
-  std::optional<std::string> BrowseForFolder(const win::FolderPickerRequest& request) override {
-    return boxes_.BrowseForFolder(request);
-  }
-  std::optional<win::PrintDialogResult> ShowPrintDialog(const win::PrintDialogRequest& request) override {
-    return boxes_.ShowPrintDialog(request);
-  }
-  std::optional<win::ColorDialogResult> ShowColorDialog(const win::ColorDialogRequest& request) override {
-    return boxes_.ShowColorDialog(request);
-  }
-  std::optional<win::FontChoice> ShowFontDialog(const win::FontDialogRequest& request) override {
-    return boxes_.ShowFontDialog(request);
-  }
-  std::optional<win::PageSetupResult> ShowPageSetupDialog(const win::PageSetupRequest& request) override {
-    return boxes_.ShowPageSetupDialog(request);
-  }
+  Pair(win::Presenter& boxes, FormPresenter& forms) : win::ForwardingPresenter(boxes), forms_(forms) {}
 
   void FormShown(WindowForm& form, bool modal) override { forms_.FormShown(form, modal); }
   void FormHidden(WindowForm& form) override { forms_.FormHidden(form); }
@@ -53,7 +32,6 @@ class ScopedFormPresenter::Pair final : public win::Presenter, public FormPresen
   Screen& GetScreen() override { return forms_.GetScreen(); }
 
  private:
-  win::Presenter& boxes_;
   FormPresenter& forms_;
 };
 

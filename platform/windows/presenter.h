@@ -44,6 +44,38 @@ class NullPresenter : public Presenter {
   std::optional<PageSetupResult> ShowPageSetupDialog(const PageSetupRequest&) override { return std::nullopt; }
 };
 
+// Passes every box and dialog on to another presenter: the base of a
+// presenter that answers some requests itself and leaves the rest to the one
+// it stands in front of.
+class ForwardingPresenter : public Presenter {
+ public:
+  explicit ForwardingPresenter(Presenter& inner) : inner_(inner) {}
+  std::int32_t ShowMessageBox(const MessageBoxRequest& r) override { return inner_.ShowMessageBox(r); }
+  std::optional<std::string> InputBox(const InputBoxRequest& r) override { return inner_.InputBox(r); }
+  std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest& r) override {
+    return inner_.ShowFileDialog(r);
+  }
+  std::optional<std::string> BrowseForFolder(const FolderPickerRequest& r) override {
+    return inner_.BrowseForFolder(r);
+  }
+  std::optional<PrintDialogResult> ShowPrintDialog(const PrintDialogRequest& r) override {
+    return inner_.ShowPrintDialog(r);
+  }
+  std::optional<ColorDialogResult> ShowColorDialog(const ColorDialogRequest& r) override {
+    return inner_.ShowColorDialog(r);
+  }
+  std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& r) override { return inner_.ShowFontDialog(r); }
+  std::optional<PageSetupResult> ShowPageSetupDialog(const PageSetupRequest& r) override {
+    return inner_.ShowPageSetupDialog(r);
+  }
+
+ protected:
+  Presenter& Inner() { return inner_; }
+
+ private:
+  Presenter& inner_;
+};
+
 template <>
 Presenter& DefaultInstance<Presenter>();
 
