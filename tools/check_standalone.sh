@@ -95,7 +95,7 @@ fi
 # reach; a file that includes GoogleTest takes it in the same precompiled
 # header. The plan: each file and the includes of its precompiled header.
 bases=${STANDALONE_BASES:-12}
-printf '%s\n' "$headers" $sources | awk -v nbases="$bases" '
+printf '%s\n' $headers $sources | awk -v nbases="$bases" '
   # Marks in reach[] everything f includes, followed to the end.
   function walk(f,   j) {
     for (j = 1; j <= ni[f]; j++) {
