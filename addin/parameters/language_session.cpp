@@ -18,6 +18,10 @@ void LanguageSession::SetCurrentLanguage(std::string_view language) {
 
 void LanguageSession::CreateGlobalLanguage() { language_ = clsLanguage::Create(*this); }
 
+void LanguageSession::EnsureGlobalLanguage() {
+  if (!language_) CreateGlobalLanguage();
+}
+
 bool LanguageSession::SwitchLanguage(runtime::MessageBoxes& boxes, std::string_view language) {
   if (!IsPlainTableName(language)) {
     runtime::ShowMessage(boxes, RefusedLanguageNameText(language), win::mb::Exclamation);

@@ -46,6 +46,10 @@ class LanguageSession {
   // Start-up: creates the global instance (the start-up does so right after
   // the program folder is known, before any text is shown).
   void CreateGlobalLanguage();
+  // The start-up's call: creates the global instance unless there is one. A
+  // start retried in a later window (after a missing component) keeps the
+  // table it made, and the texts its user's file learnt since.
+  void EnsureGlobalLanguage();
   // A change of language: sets CurrentLanguage, releases the global instance
   // and creates a new one, which rebuilds the user's file from the new
   // language's file; the texts the user's file had learnt (rows the previous

@@ -56,11 +56,10 @@ std::string AddinVersionText() {
 }
 
 bool SessionStartupParts::HasOutlookBar(const Variant& explorer) {
-  Variant pane = CallMember(GetMember(explorer, "Panes"), "Item", {Variant("OutlookBar")});
-  return pane.IsObject() && pane.AsObject() != nullptr;
+  return CallMember(GetMember(explorer, "Panes"), "Item", {Variant("OutlookBar")}).HoldsObject();
 }
 
-void SessionStartupParts::CreateLanguage() { s_.parts.language.CreateGlobalLanguage(); }
+void SessionStartupParts::CreateLanguage() { s_.parts.language.EnsureGlobalLanguage(); }
 
 bool SessionStartupParts::ComponentLoads(StartupComponent component) {
   switch (component) {

@@ -46,6 +46,19 @@ TEST_F(LearntTextsTest, AChangeOfLanguageKeepsTheLearntTextsAndComingBackFindsTh
   EXPECT_EQ(Translate("Open"), "Ouvrir");
 }
 
+TEST_F(LearntTextsTest, AStartRetriedInALaterWindowKeepsTheTableAndItsLearntTexts) {
+  // The first start made the table (SetUp) and learnt a text; a missing
+  // component ended it, and the next window starts again.
+  EXPECT_EQ(Translate("Contact's Notes"), "Contact's Notes");
+  const auto first = GlobalLanguage();
+  const auto learnt = ReadTable("testuser.xml");
+  ASSERT_EQ(learnt.size(), 2u);
+  Session().EnsureGlobalLanguage();
+  EXPECT_EQ(GlobalLanguage(), first) << "the table is not made again";
+  EXPECT_EQ(ReadTable("testuser.xml"), learnt) << "the user's file keeps what it learnt";
+  EXPECT_EQ(Translate("Open"), "Ouvrir");
+}
+
 TEST_F(LearntTextsTest, OnlyRowsTheLanguageFileLacksAreTheUsersOwn) {
   WriteTable("testuser.xml", {English("Open", "français", "Ouvrir"), English("Learnt", "français", "Learnt"),
                               English("Open", "français", "Ouvrir")});
