@@ -23,8 +23,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/constants.h"
-#include "platform/windows/message_box.h"
-#include "platform/windows/presenter.h"
+#include "platform/outlook/errors.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/folder_tree_file.h"
@@ -35,6 +34,8 @@
 #include "platform/outlook/userprops.h"
 #include "platform/outlook/view_control.h"
 #include "platform/script/script_control.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/presenter.h"
 #include "platform/windows/shipped_data.h"
 
 namespace qv::host {
@@ -264,7 +265,7 @@ class CloseModeAnswers : public win::ForwardingPresenter {
   CloseModeAnswers(bool save, std::ostream& out)
       : win::ForwardingPresenter(win::CurrentPresenter()), save_(save), out_(out) {}
   std::int32_t ShowMessageBox(const win::MessageBoxRequest& request) override {
-    const bool asksToSave = request.text == "Do you want to save changes?";
+    const bool asksToSave = request.text == outlook::text::kSaveChangesQuestion;
     bool yesNo = false;
     for (const auto& b : win::ButtonsOf(request)) yesNo = yesNo || b.result == win::BoxResult::Yes;
     if (!asksToSave || !yesNo) return Inner().ShowMessageBox(request);

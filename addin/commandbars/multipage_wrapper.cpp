@@ -259,8 +259,7 @@ std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::strin
   folderClass.alias = face.FolderAlias();
   folderClass.folder = face.Folder();
   if (!folderClass.folder.HoldsObject()) folderClass.folder = Variant::Nothing();
-  const std::int32_t count = inspectors::AssociationCount(found);
-  for (std::int32_t i = 1; i <= count; ++i) folderClass.associations.push_back(inspectors::AssociationAlias(found, i));
+  folderClass.associations.assign(face.Associations.begin(), face.Associations.end());
   return folderClass;
 }
 

@@ -5,6 +5,7 @@
 #include "addin/runtime/error_report.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/entry_ids.h"
+#include "platform/windows/message_box.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -141,7 +142,7 @@ bool AssociatedDefaults::SaveOpeningItem(const Variant& openingWrapper) {
   Try([&] { name = openingItem.ToString(); });
   auto failed = CaughtError([&] { CallMember(openingItem, "Save"); });
   if (!failed || DefaultsPendingChanges(openingWrapper) < 1) return true;
-  runtime::ShowMessage(n_.boxes, DefaultsSaveRefusal(name, failed->Description()), 48);
+  runtime::ShowMessage(n_.boxes, DefaultsSaveRefusal(name, failed->Description()), win::mb::Exclamation);
   return false;
 }
 

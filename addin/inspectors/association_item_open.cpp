@@ -6,6 +6,7 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/windows/message_box.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -69,14 +70,14 @@ bool AssociationHelpers::AssociationItemOpen(const Variant& wrapper, const Varia
     if (runtime::StoredEntryID(associated).empty()) {
       if (ItemOpenWorthSaving(associated)) Try([&] { Save(associated); });
       if (runtime::StoredEntryID(associated).empty()) {
-        runtime::ShowMessage(n_.boxes, kAssociatingItemNotSaved, 48);
+        runtime::ShowMessage(n_.boxes, kAssociatingItemNotSaved, win::mb::Exclamation);
         result = false;
         return;
       }
     }
     if (!n_.controls.GetControlByName(wrapper, kAssociatingEntityButton).HoldsObject() &&
         !n_.controls.GetControlByName(wrapper, kAssociatedEntityButton).HoldsObject()) {
-      runtime::ShowMessage(n_.boxes, kInvalidAssociationForm, 48);
+      runtime::ShowMessage(n_.boxes, kInvalidAssociationForm, win::mb::Exclamation);
       result = false;
       return;
     }

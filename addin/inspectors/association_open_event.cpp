@@ -6,6 +6,7 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/trace_execution.h"
+#include "platform/windows/message_box.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -93,7 +94,7 @@ bool AssociationHelpers::CommonAssociatedOpenEvent(const Variant& associated, co
       steps.skipping = true;
       Try([&] { Save(associated); });
       if (runtime::StoredEntryID(associated).empty()) {
-        runtime::ShowMessage(n_.boxes, kUnableToSaveExistingItem, 48);
+        runtime::ShowMessage(n_.boxes, kUnableToSaveExistingItem, win::mb::Exclamation);
         result = false;
         return;
       }

@@ -137,8 +137,7 @@ Variant clsInspector::ItemWrapperOf(const Variant& item) {
   // EntryID nor search key: its wrapper is the one that holds this item.
   Try([&] {
     for (const Variant& entry : n_.inspectors.OpenWrappers().Items()) {
-      Variant held = Variant::Nothing();
-      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(entry)) Try([&] { held = face->ClassItem(); });
+      const Variant held = runtime::WrapperClassItem(entry);
       if (InspectorSame(held, item)) {
         wrapper = entry;
         return;

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kRecipientTo = 1;
 
 bool RecipientIsContactItem(const Variant& v) {
-  return v.IsObject() && v.AsObject() && v.AsObject()->TypeName() == "ContactItem";
+  return v.HoldsObject() && v.AsObject()->TypeName() == "ContactItem";
 }
 
 Variant RecipientSafeItem(const char* progId, const Variant& item) {

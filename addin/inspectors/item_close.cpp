@@ -37,11 +37,6 @@ std::string CloseItemIdOf(const Variant& argument) {
   return id;
 }
 
-Variant CloseClassItemOf(const Variant& wrapper) {
-  Variant item = Variant::Nothing();
-  if (auto* face = CloseWrapperOf(wrapper)) Try([&] { item = face->ClassItem(); });
-  return item;
-}
 
 // A standard message class such as "IPM.Contact" (two parts), not a mail:
 // the classes whose items may carry a one-off form definition.
@@ -117,7 +112,7 @@ bool ItemClose::ClosedBefore(const Variant& argument, Collection& open) {
     Try([&] { entry = open.Item(Variant(i)); });
     if (CloseSameObject(entry, argument)) return false;
     if (!anItem) continue;
-    if (CloseSameObject(CloseClassItemOf(entry), argument)) return false;
+    if (CloseSameObject(runtime::WrapperClassItem(entry), argument)) return false;
   }
   return true;
 }
@@ -136,7 +131,7 @@ void ItemClose::CloseItem(const Variant& argument, Collection& open, bool keepIn
   Variant item = argument;
   std::string key;
   if (vb::Like(type, "cls*")) {
-    item = CloseClassItemOf(argument);
+    item = runtime::WrapperClassItem(argument);
   } else if (!vb::Like(type, "*item") && !HasMember(argument, "Subject")) {
     key = CloseItemIdOf(argument);
   }

@@ -8,17 +8,6 @@
 
 namespace qv::inspectors {
 
-namespace {
-
-// The wrapper's item, or Nothing when the wrapper no longer answers.
-Variant ClassItemOf(const Variant& wrapper) {
-  Variant item = Variant::Nothing();
-  if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper)) Try([&] { item = face->ClassItem(); });
-  return item;
-}
-
-}  // namespace
-
 Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryIdOnly,
                                                runtime::ItemIdentity& identity) {
   if (!item.HoldsObject()) return Variant::Nothing();
@@ -28,7 +17,7 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
   Try([&] { entryId = GetMember(item, "EntryID").ToString(); });
   if (!entryId.empty() && open.Contains(entryId)) {
     Variant wrapper = open.Item(Variant(entryId));
-    if (ClassItemOf(wrapper).HoldsObject()) return wrapper;
+    if (runtime::WrapperClassItem(wrapper).HoldsObject()) return wrapper;
     open.Remove(Variant(entryId));
   }
   if (entryIdOnly) return Variant::Nothing();
@@ -44,12 +33,12 @@ Variant InspectorSession::GetItemClassFromItem(const Variant& item, bool& entryI
   // A new item's wrapper stays under the search key it was registered with.
   if (open.Contains(searchKey)) {
     Variant wrapper = open.Item(Variant(searchKey));
-    if (ClassItemOf(wrapper).HoldsObject()) return wrapper;
+    if (runtime::WrapperClassItem(wrapper).HoldsObject()) return wrapper;
     open.Remove(Variant(searchKey));
   }
   for (std::int32_t i = 1; i <= open.Count();) {
     Variant wrapper = open.Item(Variant(i));
-    Variant openItem = ClassItemOf(wrapper);
+    Variant openItem = runtime::WrapperClassItem(wrapper);
     if (!openItem.HoldsObject()) {
       open.Remove(Variant(i));
       continue;

@@ -11,6 +11,7 @@
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/word_forms.h"
 #include "addin/runtime/entry_ids.h"
+#include "platform/windows/message_box.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -417,7 +418,7 @@ void PropertyChangeHandler::Tail(const std::string& property, const Variant& wra
   }
 
   if (property == "Sensitivity" && GetMember(item, "Sensitivity").ToLong() != 0) {
-    runtime::ShowMessage(n_.boxes, kPrivateItemWarning, 48);
+    runtime::ShowMessage(n_.boxes, kPrivateItemWarning, win::mb::Exclamation);
   }
 }
 

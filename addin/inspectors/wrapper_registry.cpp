@@ -102,8 +102,7 @@ std::string OpenWrapperRegistry::SetItemEventManager(const Variant& item, const 
 
 bool OpenWrapperRegistry::WindowIsGone(const Variant& entry) {
   if (!entry.HoldsObject()) return true;
-  Variant item = Variant::Nothing();
-  if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(entry)) Try([&] { item = face->ClassItem(); });
+  const Variant item = runtime::WrapperClassItem(entry);
   if (!item.HoldsObject()) return true;
   Variant inspector = Variant::Nothing();
   auto failed = CaughtError([&] { inspector = GetMember(item, "GetInspector"); });

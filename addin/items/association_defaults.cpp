@@ -32,7 +32,7 @@ bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associatio
     if (!ownId.empty() && ownId == runtime::StoredEntryID(parent)) return;
 
     const Variant folderClass = n_.folderClasses.FolderClassByAlias(associationAlias, "");
-    if (folderClass.IsObject() && folderClass.AsObject() && runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields) {
+    if (folderClass.HoldsObject() && runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).ReturnCustomFields) {
       n_.copying.ReturnCustomFields(associationItem, parent);
     }
     n_.pump.DoEvents(parent);

@@ -7,6 +7,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/errors.h"
 #include "platform/windows/message_box.h"
 
 namespace qv::items {
@@ -14,7 +15,7 @@ namespace qv::items {
 namespace {
 
 constexpr const char* kContactsAlias = "Contacts";
-constexpr const char* kContactSaveQuestion = "Do you want to save changes?";
+constexpr const char* kContactSaveQuestion = outlook::text::kSaveChangesQuestion;
 constexpr std::int32_t kContactQuestionStyle = win::mb::YesNoCancel | win::mb::Exclamation;
 
 Variant ContactWrapperValue(ItemWrapper& wrapper) {

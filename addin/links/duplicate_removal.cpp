@@ -6,6 +6,7 @@
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/stores/cls_cdo.h"
+#include "platform/windows/message_box.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
@@ -145,7 +146,7 @@ Variant DuplicateRemoval::RemoveDuplicates(const DuplicateRemovalRequest& reques
       text += "\r\n" + (missed.subject.empty() ? missed.entryId : "\"" + missed.subject + "\"") + " - " +
               missed.failure;
     }
-    runtime::ShowMessage(n_.boxes, text, 48);
+    runtime::ShowMessage(n_.boxes, text, win::mb::Exclamation);
   }
   return Variant(outcome.handled);
 }

@@ -1,6 +1,7 @@
 #include "addin/runtime/addin_objects.h"
 
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 
 namespace qv::runtime {
 
@@ -97,5 +98,11 @@ Variant WrapperFace::GetExplorerObject() { Lacks(WrapperMember::ExplorerObject);
 void WrapperFace::SetExplorerObject(const Variant&) { Lacks(WrapperMember::SetExplorerObject); }
 void WrapperFace::SetIsSearchForm(bool) { Lacks(WrapperMember::IsSearchForm); }
 void WrapperFace::SetupQuorvelCommandBar() { Lacks(WrapperMember::SetupQuorvelCommandBar); }
+
+Variant WrapperClassItem(const Variant& wrapper) {
+  Variant item = Variant::Nothing();
+  if (auto* face = AsAddinObject<WrapperFace>(wrapper)) Try([&] { item = face->ClassItem(); });
+  return item;
+}
 
 }  // namespace qv::runtime

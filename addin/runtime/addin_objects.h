@@ -160,6 +160,11 @@ class WrapperFace {
   [[noreturn]] static void Lacks(WrapperMember member);
 };
 
+// The item a wrapper of the add-in wraps; Nothing when the value is no such
+// wrapper or the wrapper no longer answers (its item moved or deleted).
+// Never raises.
+Variant WrapperClassItem(const Variant& wrapper);
+
 // clsGeneral as the add-in's C++ reads and sets it: the root folder, the
 // store location, the active item window, and the plain holders the command
 // bars, the routing and the search window share (kept here, so that every

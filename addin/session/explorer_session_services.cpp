@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/not_built.h"
@@ -199,7 +200,7 @@ std::string SessionExplorerParameters::SynchronizePersonalContacts() {
 }
 
 void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) {
-  runtime::NotBuiltYet("The Outlook Bar shortcuts (SetupQuorvelBar)");
+  modCommandBar::SetupQuorvelBarNotBuilt();
 }
 
 // ----- the default window's close -------------------------------------------------------

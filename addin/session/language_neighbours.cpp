@@ -1,5 +1,6 @@
 #include "addin/session/language_neighbours.h"
 
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/runtime/not_built.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -30,13 +31,7 @@ std::string SessionRootMarker::RootFolderName() {
   return GetMember(runtime::RequireGeneral(objects_).QuorvelFolder(), "Name").ToString();
 }
 
-void SessionLanguageBars::SetupOutlookBar(const std::string& rootFolderName, bool remove) {
-  // The Outlook Bar group belongs to the command bars, not built yet: the
-  // same error ClientObject.SetupQuorvelBar raises for a script.
-  (void)rootFolderName;
-  (void)remove;
-  runtime::NotBuiltYet("The Outlook Bar group (SetupQuorvelBar)");
-}
+void SessionLanguageBars::SetupOutlookBar(const std::string&, bool) { modCommandBar::SetupQuorvelBarNotBuilt(); }
 
 bool SessionLanguageBars::RebuildFirstExplorerBars() {
   if (!shell_.ExplorerListExists()) return false;

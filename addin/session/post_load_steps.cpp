@@ -1,5 +1,6 @@
 #include "addin/session/post_load_steps.h"
 
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/not_built.h"
 #include "addin/session/hub_services.h"
@@ -38,7 +39,7 @@ void SessionPostLoadSteps::ShowAdvancedToolbar() {
   if (bar.HoldsObject()) LetMember(bar, "Visible", Variant(true));
 }
 
-void SessionPostLoadSteps::SetupOutlookBar() { runtime::NotBuiltYet("The Outlook Bar group (SetupQuorvelBar)"); }
+void SessionPostLoadSteps::SetupOutlookBar() { modCommandBar::SetupQuorvelBarNotBuilt(); }
 
 void SessionPostLoadSteps::RebuildCommandBar() {
   const Variant first = CallMember(p_.shell.ExplorerList, "Item", {Variant::Long(1)});

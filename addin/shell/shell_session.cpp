@@ -8,7 +8,7 @@ void ShellSession::CreateExplorerList() { ExplorerList = Variant(Collection::Cre
 
 void ShellSession::ReleaseExplorerList() { ExplorerList = Variant::Nothing(); }
 
-bool ShellSession::ExplorerListExists() const { return ExplorerList.IsObject() && ExplorerList.AsObject() != nullptr; }
+bool ShellSession::ExplorerListExists() const { return ExplorerList.HoldsObject(); }
 
 void ShellSession::LoadFieldPrefix() { FieldPrefix = FieldPrefixSetting(kStartupSection); }
 

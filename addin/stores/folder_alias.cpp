@@ -70,7 +70,7 @@ void FolderHelpers::AddToFolderCollection(const Variant& folder, const std::stri
   Variant parent = Variant::Nothing();
   Try([&] { parent = GetMember(outlookFolder, "Parent"); });
   Try([&] { cls->SetParentFolder(parent); });
-  if (parent.IsObject() && !parent.IsNothing()) {
+  if (parent.HoldsObject()) {
     Try([&] { cls->SetParentFolderAlias(folders_.GetAliasByFolder(parent)); });
   }
   Try([&] { cls->SetEnabled(true); });
@@ -107,7 +107,7 @@ std::string FolderHelpers::GetFolderAliasByText(const std::string& text) {
   if (has("*member*")) {
     Variant members = Variant::Nothing();
     Try([&] { members = folders_.GetFolderByAlias("Members"); });
-    if (members.IsObject() && !members.IsNothing()) return "Members";
+    if (members.HoldsObject()) return "Members";
     return AliasMapEntry("Users");
   }
   if (has("*e-mail*") || has("*e mail*")) return AliasMapEntry("E-mail");

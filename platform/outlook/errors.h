@@ -41,6 +41,10 @@ inline constexpr const char* kObjectDeleted = "MAPI_E_OBJECT_DELETED";
 inline constexpr const char* kNotFound = "The operation failed. An object could not be found.";
 inline constexpr const char* kArrayIndex = "Array index out of bounds.";
 inline constexpr const char* kOperationFailed = "The operation failed.";
+// The client's question when an item window with unsaved changes closes; a
+// handler of the product that asks the same uses it too, and the program's
+// `close save|discard` answers it.
+inline constexpr const char* kSaveChangesQuestion = "Do you want to save changes?";
 }  // namespace text
 
 // Raises a client error.

@@ -16,6 +16,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/attachments.h"
 #include "platform/outlook/constants.h"
+#include "platform/outlook/errors.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/links.h"
@@ -446,7 +447,7 @@ void Item::Close(std::int32_t mode) {
   if (!deleted_ && !Saved()) {
     int choice = mode;
     if (mode == olPromptForSave) {
-      auto r = win::ShowMessageBox("Do you want to save changes?", win::mb::YesNoCancel | win::mb::Exclamation,
+      auto r = win::ShowMessageBox(text::kSaveChangesQuestion, win::mb::YesNoCancel | win::mb::Exclamation,
                                    kClientTitle);
       if (r == static_cast<std::int32_t>(win::BoxResult::Cancel) || r == 0) return;
       choice = r == static_cast<std::int32_t>(win::BoxResult::Yes) ? olSave : olDiscard;

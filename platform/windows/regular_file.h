@@ -4,7 +4,9 @@
 // size is read. A named pipe would block the reader for ever and a device
 // such as /dev/zero would be read without end, so neither is read, nor is a
 // link to one; a file that grows past the bound while it is read is refused
-// at the bound. Every reader of such files goes through here.
+// at the bound. The program's own readers of outside files (script files,
+// recordsets, folder trees, forms, the settings) go through here; the
+// FileSystemObject, ADO streams and attachments a script asks for do not yet.
 #include <cstddef>
 #include <cstdint>
 #include <string>

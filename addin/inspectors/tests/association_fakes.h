@@ -32,7 +32,6 @@ namespace qv::inspectors::association_test {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 
-inline bool AssocTestIsSet(const Variant& v) { return v.IsObject() && v.AsObject() != nullptr; }
 
 inline std::string EntryIdOf(const Variant& item) { return runtime::StoredEntryID(item); }
 
