@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <ostream>
 
+#include "host/session_item_names.h"
 #include "host/session_program_folder.h"
 #include "platform/automation/object.h"
 #include "platform/automation/undo_on_throw.h"
@@ -52,36 +52,6 @@ bool NotifyAddIn(LoadedAddIn& a, const char* what, std::ostream& err, F f) {
     err << "add-in " << a.progId << " failed in " << what << ": " << e.what() << "\n";
   }
   return false;
-}
-
-// The items of the product's folders are listed and captioned by what their
-// folder's class says names them (its display field: a company by its
-// CompanyName), asked of the product's published ClientObject as any
-// program asks it. A folder's answer is kept for the session: its class
-// does not change what names its items while the session runs.
-void NameItemsByTheirFolders(outlook::Session& session) {
-  auto known = std::make_shared<std::map<std::string, std::string>>();
-  std::weak_ptr<outlook::Session> weak = session.shared_from_this();
-  session.SetDisplayFieldSource([weak, known](const mapi::FolderPtr& folder) -> std::string {
-    auto s = weak.lock();
-    if (!s || !s->App()->HasMember("ClientObject")) return {};
-    const std::string path = outlook::PathOf(*folder);
-    if (auto found = known->find(path); found != known->end()) return found->second;
-    std::string field;
-    try {
-      const Variant client = s->App()->Get("ClientObject");
-      const Variant folderClass =
-          CallMember(client, "GetFolderClassByFolder", {Variant(ObjectPtr(s->WrapFolder(folder)))});
-      if (folderClass.HoldsObject()) field = GetMember(folderClass, "DefaultField").Text();
-    } catch (const AutomationError&) {
-      // A product that cannot answer leaves the client's own naming.
-      return {};
-    }
-    // Only a folder the product knows is settled: the folder set may still
-    // be loading.
-    if (!field.empty()) (*known)[path] = field;
-    return field;
-  });
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST_F(ItemEventScenario, TheExampleRoadRelinksAContactAndShowsWhatItHoldsBefore
   EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "page Contacts", 2), "\n    Bea Link\n")) << r.out;
   // The history switch saved by the parameter's close took effect at once.
   EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "items", 3), "PostItem  Bea Link\n")) << r.out;
+  // The companies' own histories name the company they record.
+  EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "items", 3), "PostItem  Acme Ltd added: CompanyName")) << r.out;
+  EXPECT_FALSE(Has(r.out, "(no subject)")) << r.out;
 
   // After a restart all of it is there.
   auto again = Run(Folder("Companies") + "open 1\n" + kRelinkRoadSearchKey + "\nclose discard\nopen 2\n" +

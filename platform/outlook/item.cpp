@@ -313,7 +313,10 @@ std::string Item::ShownName() {
     std::string shown = ShownFieldText(*this, field);
     if (!shown.empty()) return shown;
   }
-  return DisplayText();
+  std::string own = DisplayText();
+  if (own.empty() && kind_ == ItemKind::Contact) own = Text(*this, "FileAs");
+  if (own.empty()) own = S().DescriptionOf(*this);
+  return own;
 }
 
 bool Item::IsNew() const { return message_->IsNew(); }

@@ -84,7 +84,9 @@ class Item : public Object, public mapi::MessageSource {
   // A contact's FullName, else the subject; what windows call the item.
   std::string DisplayText() const;
   // What lists and captions the item: its folder's display field
-  // (Session::DisplayFieldOf) when that has a value, else DisplayText().
+  // (Session::DisplayFieldOf) when that has a value, else DisplayText(),
+  // else a contact's FileAs, else what the folder's owner says of an item
+  // it leaves unnamed (Session::DescriptionOf). Empty only when all are.
   std::string ShownName();
   bool IsNew() const;
   bool Saved() const;

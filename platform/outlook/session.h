@@ -153,6 +153,13 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string DisplayFieldOf(const mapi::FolderPtr& folder) const {
     return displayField_ && folder ? displayField_(folder) : std::string();
   }
+  // What the folder's owner calls an item that its display field, the
+  // client's own name and a contact's FileAs all leave unnamed (an add-in's
+  // record of changes, by what changed on which item). Empty, or no answer
+  // given, leaves it unnamed. An answer may name other items in turn.
+  using ItemDescriptionSource = std::function<std::string(Item&)>;
+  void SetItemDescriptionSource(ItemDescriptionSource source) { description_ = std::move(source); }
+  std::string DescriptionOf(Item& item) const { return description_ ? description_(item) : std::string(); }
   // Called when a window closed: the client ends when the last one goes;
   // else, when the closed window was the active one, the next window in Z
   // order becomes active.
@@ -191,6 +198,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::vector<std::string> actions_;
   std::vector<std::function<void()>> shutdownHooks_;
   DisplayFieldSource displayField_;
+  ItemDescriptionSource description_;
   std::weak_ptr<ClientWindow> active_;
   bool quitWithLastWindow_ = false;
   bool quit_ = false;
