@@ -159,7 +159,10 @@ void PrintSessionHelp(std::ostream& out) {
       << "Message boxes and dialogs print their text and take the next input line: a button's\n"
       << "number or caption (an empty line presses the default button), a path for file and\n"
       << "folder dialogs, \"cancel\" to cancel. At the end of the input each box closes as its\n"
-      << "close box does.\n\n"
+      << "close box does. Window forms (the setup wizard) take their controls' names or captions\n"
+      << "(click cmdCancel, click Done) and, as a box, a bare number: 2 chooses the second entry\n"
+      << "of the focused list, else of the only list shown (pick lstOptions #2); help there\n"
+      << "lists what a form takes.\n\n"
       << "Errors go to standard error. Exit status: 0; 1 when a command read from a file or a\n"
       << "pipe failed (a session at a terminal ends with 0); 2 for bad options or a profile that\n"
       << "cannot be opened.\n";

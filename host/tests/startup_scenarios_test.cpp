@@ -201,6 +201,25 @@ TEST_F(StartupScenario, QuittingAsksForTheOpenContactsOfTheFolderSetTooAndTheAns
   EXPECT_FALSE(Has(after.out, "Bob Dropped")) << after.out;
 }
 
+// The wizard answered as a person reads it: a bare number chooses the
+// option (as a box takes a button's number), the buttons by their captions.
+TEST_F(StartupScenario, TheWizardTakesABareNumberForItsOptionAndButtonsByTheirCaptions) {
+  auto first = Run(std::string("2\n"
+                               "click \"Next >\"\n"
+                               "Yes\n"
+                               "click Finish\n"
+                               "click Done\n") +
+                   kScenarioContactsPath + "quit\n");
+  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_TRUE(first.err.empty()) << first.err;
+  EXPECT_TRUE(Has(first.out, kScenarioContactsAnswer)) << first.out;
+  // Where the wizard shows no list, a number is refused in its terms.
+  std::filesystem::remove_all(profile());
+  auto refused = Run("2\nclick \"Next >\"\nYes\n3\nclick cmdCancel\nclick cmdCancel\nquit\n");
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  EXPECT_TRUE(Has(refused.err, "error: no list here to choose entry 3 from")) << refused.err;
+}
+
 // The first start as the manual shows it (docs/host.md), comments and all,
 // runs as a script; a command a window reads that fails is an error of the
 // session as any other: on standard error, and the exit status is 1.

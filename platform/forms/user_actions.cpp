@@ -1,5 +1,6 @@
 #include "platform/forms/user_actions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -277,6 +278,35 @@ std::string Pick(Control& c, const UserAction& a) {
   return a.control + " has no entries to pick";
 }
 
+// The list a bare number chooses from: the focused one, else the only list a
+// person sees; a person who sees several names one.
+bool IsEntryList(const Control& c) {
+  return dynamic_cast<const ListControl*>(&c) != nullptr || dynamic_cast<const ListView*>(&c) != nullptr;
+}
+
+std::string PickFromTheList(ControlHost& host, const UserAction& a) {
+  ControlPtr chosen;
+  ControlPtr focused = host.Root().FocusedControl();
+  if (focused && IsEntryList(*focused) && Shows(*focused) && focused->Interactive()) {
+    chosen = focused;
+  } else {
+    std::vector<ControlPtr> lists;
+    for (auto& c : host.Descendants()) {
+      if (IsEntryList(*c) && Shows(*c) && c->Interactive()) lists.push_back(c);
+    }
+    if (lists.empty()) return "no list here to choose entry " + a.entry.substr(1) + " from";
+    if (lists.size() > 1) {
+      std::string names;
+      for (std::size_t i = 0; i < lists.size(); ++i) names += (i ? ", " : "") + lists[i]->Name();
+      return "which list? " + std::to_string(lists.size()) + " show here (" + names + "): pick <list> " + a.entry;
+    }
+    chosen = lists.front();
+  }
+  UserAction named = a;
+  named.control = chosen->Name();
+  return Pick(*chosen, named);
+}
+
 std::string CheckEntry(Control& c, const UserAction& a) {
   if (auto list = dynamic_cast<ListBox*>(&c)) {
     if (!list->HasCheckBoxes()) return a.control + " has no check boxes";
@@ -416,7 +446,9 @@ std::string UserAction::Describe() const {
     case Kind::Fill: return "fill " + control + " " + Quote(text);
     case Kind::Type: return "type " + control + " " + Quote(text);
     case Kind::Tick: return std::string(flag ? "tick " : "untick ") + control;
-    case Kind::Pick: return "pick " + control + " " + Quote(entry);
+    case Kind::Pick:
+      if (control.empty() && Ordinal(entry) > 0) return entry.substr(1);
+      return "pick " + control + " " + Quote(entry);
     case Kind::Check: return std::string(flag ? "check " : "uncheck ") + control + " " + Quote(entry);
     case Kind::Click: return "click " + control + (entry.empty() ? "" : " " + Quote(entry));
     case Kind::DblClick: return "dblclick " + control + (entry.empty() ? "" : " " + Quote(entry));
@@ -444,6 +476,9 @@ std::string ApplyUserAction(ControlHost& host, WindowForm* form, const UserActio
         a.custom(*form);
         return {};
       case Kind::Key: return PressKey(host, form, a);
+      case Kind::Pick:
+        if (a.control.empty()) return PickFromTheList(host, a);
+        break;
       default: break;
     }
     ControlPtr c = FindByName(host, a.control);
@@ -524,6 +559,19 @@ bool ParseUserAction(const std::string& line, UserAction& action, std::string& e
     return false;
   };
   UserAction a;
+  // A bare number chooses entry N of the list in front, as the session
+  // answers a box by its button's number.
+  if (w.size() == 1 && !w[0].empty() && w[0].size() < 10 &&
+      std::all_of(w[0].begin(), w[0].end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
+    if (Ordinal("#" + w[0]) < 1) {
+      error = "entries are counted from 1";
+      return false;
+    }
+    a.kind = Kind::Pick;
+    a.entry = "#" + w[0];
+    action = std::move(a);
+    return true;
+  }
   if (verb == "fill" || verb == "type") {
     if (!need(3, "fill <control> <text>")) return false;
     a.kind = verb == "fill" ? Kind::Fill : Kind::Type;
@@ -635,6 +683,8 @@ std::string UserActionHelp() {
          "edit <grid> <row> <col> <text>  edit a grid cell\n"
          "key [control|-] <key>      press Enter, Esc, Tab, Delete, Up, Down ...\n"
          "close                      the window's close box\n"
+         "N                          choose entry N of the focused list, or of the only\n"
+         "                           list shown (as pick <list> #N)\n"
          "show                       print the window again\n"
          "help                       this list\n"
          "Entries are named by their text or by #n (the n-th, from 1).\n";

@@ -24,7 +24,8 @@ struct UserAction {
     Fill,      // replace the text of a text box or combo box: control, text
     Type,      // type text at the end: control, text
     Tick,      // set a check box or option button: control, flag
-    Pick,      // choose an entry: control, entry
+    Pick,      // choose an entry: control, entry (no control: the focused
+               // list, else the only list shown)
     Check,     // tick or clear the box of an entry: control, entry, flag
     Click,     // click a control, or an entry of it: control, [entry]
     DblClick,  // double-click: control, [entry]
@@ -54,7 +55,9 @@ struct UserAction {
 std::string ApplyUserAction(ControlHost& host, WindowForm* form, const UserAction& action);
 
 // Reads a command line ("pick lstOptions #1", "fill txtPST \"C:\\a b.pst\"")
-// into an action; false with `error` set when it is not one.
+// into an action; false with `error` set when it is not one. A bare number
+// N is a Pick of "#N" with no control: entry N of the focused list (list
+// box, combo box or list view), else of the only one the window shows.
 bool ParseUserAction(const std::string& line, UserAction& action, std::string& error);
 // A line of commands without its comment: a line whose first character
 // that is no blank is "#" is all comment (""); elsewhere a "#" standing

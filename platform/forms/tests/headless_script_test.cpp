@@ -3,6 +3,8 @@
 // arrays and drop-down lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/forms/button_controls.h"
 #include "platform/forms/common_controls.h"
 #include "platform/forms/grid.h"
@@ -246,6 +248,58 @@ TEST_F(ScriptTest, AButtonIsClickedByItsNameOrItsCaption) {
     EXPECT_EQ(why.empty(), c.hidesForm) << c.control << ": " << why;
     EXPECT_EQ(form->Visible(), !c.hidesForm) << c.control;
   }
+}
+
+// A bare number chooses as a box's button number does: in the focused list,
+// else in the only list shown; with several and none focused, the person is
+// asked which.
+TEST_F(ScriptTest, ABareNumberChoosesFromTheFocusedListElseTheOnlyOneShown) {
+  form->Show();
+  auto combo = form->Ctl<ComboBox>("cboLanguage");
+  auto view = form->Ctl<ListView>("lvwRecordSet");
+  struct NumberCase {
+    const char* what;
+    const char* focus;     // the control given the focus first
+    bool viewShown;        // the list view shows too
+    const char* line;
+    const char* refusal;   // part of the refusal, or "" when done
+    const char* comboText; // the combo box's text afterwards
+    int viewChosen;        // the list view's chosen item (from 1), 0 for none
+  } cases[] = {
+      {"two lists, the focus elsewhere", "tvwFolders", true, "2", "which list? 2 show here (lvwRecordSet, cboLanguage)",
+       "", 0},
+      {"the focused combo box", "cboLanguage", true, "2", "", "German.xml", 0},
+      {"the focused list view", "lvwRecordSet", true, "2", "", "", 2},
+      {"the only list shown", "tvwFolders", false, "1", "", "French.xml", 0},
+      {"an entry the list does not have", "tvwFolders", false, "9", "cboLanguage has no entry \"#9\"", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    combo->SetListIndex(-1);
+    view->SetSelectedItem(nullptr);
+    view->SetVisible(c.viewShown);
+    form->FindControl(c.focus)->SetFocus();
+    UserAction a;
+    std::string error;
+    ASSERT_TRUE(ParseUserAction(c.line, a, error)) << error;
+    EXPECT_EQ(a.Describe(), c.line);
+    const std::string why = ApplyUserAction(*form, form.get(), a);
+    if (*c.refusal) {
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+    } else {
+      EXPECT_EQ(why, "");
+    }
+    EXPECT_EQ(combo->Text(), c.comboText);
+    const auto& items = view->Items();
+    const auto chosen = std::find(items.begin(), items.end(), view->SelectedItem());
+    EXPECT_EQ(chosen == items.end() ? 0 : chosen - items.begin() + 1, c.viewChosen);
+  }
+  UserAction a;
+  std::string error;
+  EXPECT_FALSE(ParseUserAction("0", a, error));
+  EXPECT_EQ(error, "entries are counted from 1");
+  ASSERT_FALSE(ParseUserAction("2x", a, error));
+  EXPECT_NE(error.find("unknown command \"2x\""), std::string::npos) << error;
 }
 
 TEST_F(ScriptTest, AnErrorRaisedByAHandlerIsReportedAsTheProgramsFailure) {
