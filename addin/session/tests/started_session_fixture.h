@@ -6,10 +6,12 @@
 // before the start-up reads it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "addin/folders/test_support/default_folder_set.h"
+#include "addin/parameters/folder_language_table.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/ol2000_connect.h"
 #include "addin/session/session_hub.h"
@@ -30,6 +32,7 @@
 #include "platform/redemption/redemption.h"
 #include "platform/script/script_control.h"
 #include "platform/windows/progids.h"
+#include "testing/temp_folder.h"
 #include "testing/test_environment.h"
 
 namespace qv::session::test {
@@ -66,8 +69,11 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
   // The store, the client over it, the default folder set under the
   // mailbox's top folder and a shown explorer; nothing of the add-in yet.
   // The stores with the set are a copy of the ones made for the program's
-  // first test (folders::test::CopyOfStoresWithDefaultSet).
+  // first test (folders::test::CopyOfStoresWithDefaultSet); the program
+  // folder holds a copy of the language tables a first start leaves
+  // (KeptLanguageTables).
   void BuildClient() {
+    if (layLanguageTables_) LayLanguageTables();
     folders::test::StoresWithDefaultSet made = folders::test::CopyOfStoresWithDefaultSet();
     store = std::move(made.store);
     win::RegisterProgIds();
@@ -111,6 +117,49 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     return item;
   }
 
+  // The program folder's language tables as the first start of a profile
+  // leaves them: the texts a start translates, learnt into
+  // "LanguageDefaults.xml" and the language file. A start on an empty
+  // program folder learns each of them anew and writes the growing table
+  // at every one (some 140 writes, most of a started test's file work), so
+  // they are made once a program by a start of their own, in an environment
+  // of their own - the same tables whichever test runs first - and kept
+  // aside; each test starts on a copy in its own program folder and changes
+  // only that.
+  static const std::filesystem::path& KeptLanguageTables() {
+    static qv::testing::TempFolder kept{"session-language-tables"};
+    static const bool made = [] {
+      class FirstStart : public StartedSessionTest {
+       public:
+        FirstStart() { layLanguageTables_ = false; }
+        void TestBody() override {}
+        void MakeInto(const std::filesystem::path& into) {
+          StartedSessionTest::SetUp();
+          StartedSessionTest::TearDown();
+          for (const auto& entry : std::filesystem::directory_iterator(env.ProgramFolder())) {
+            if (IsLanguageTable(entry.path())) std::filesystem::copy_file(entry.path(), into / entry.path().filename());
+          }
+        }
+      } first;
+      first.MakeInto(kept.Path());
+      return true;
+    }();
+    (void)made;
+    return kept.Path();
+  }
+  // A table file of the language machinery; the per-user choices of a
+  // folder set's language and the logs are no part of what a start learns.
+  static bool IsLanguageTable(const std::filesystem::path& file) {
+    return file.extension() == ".xml" && file.filename() != modLanguage::kFolderLanguagesFile;
+  }
+  void LayLanguageTables() {
+    for (const auto& entry : std::filesystem::directory_iterator(KeptLanguageTables())) {
+      std::filesystem::copy_file(entry.path(), env.ProgramFolder() / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+
+  bool layLanguageTables_ = true;
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   folders::test::MadeFolderSet set;
