@@ -1,5 +1,6 @@
 #include "addin/parameters/translate.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -75,11 +76,21 @@ bool HoldsAnyOf(std::string_view text) {
 bool EmptyOrNull(const Variant& v) { return v.IsNull() || v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
 
 // Replaces the first "{var}" (any case) of `text`; false when none is left.
+// The marker is ASCII and no other character folds to one of its letters,
+// so the search compares bytes and the replacement is made in place.
 bool ReplaceFirstMarker(std::string& text, const std::string& replacement) {
-  long position = vb::InStr(text, kPlaceholderMarker, vb::CompareMode::Text);
-  if (position == 0) return false;
-  text = vb::Left(text, position - 1) + replacement + vb::Mid(text, position + vb::Len(kPlaceholderMarker));
-  return true;
+  constexpr std::string_view marker = kPlaceholderMarker;
+  for (std::size_t at = text.find(marker.front()); at != std::string::npos && text.size() - at >= marker.size();
+       at = text.find(marker.front(), at + 1)) {
+    bool same = true;
+    for (std::size_t i = 1; i < marker.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(text[at + i])) == marker[i];
+    }
+    if (!same) continue;
+    text.replace(at, marker.size(), replacement);
+    return true;
+  }
+  return false;
 }
 
 // Drops the row being edited or added, if any; a failure to do so is passed
