@@ -109,6 +109,38 @@ class IndexProbeKey {
   std::string heap_;
 };
 
+// A stored value's text: a view of it when it is a text (nearly always),
+// else its conversion kept in `spare`; false for Null (never equal).
+bool IndexTextView(const Variant& v, std::string& spare, std::string_view& out) {
+  if (v.IsNull() || v.IsEmpty()) return false;
+  if (v.IsString()) {
+    out = v.AsString();
+    return true;
+  }
+  if (!Try([&] { spare = v.ToString(); })) return false;
+  out = spare;
+  return true;
+}
+
+// The key of the rows of a language's text: the folded language's length,
+// ":", the folded language, the folded text (the length keeps the two parts
+// apart whatever they hold). Stored rows and lookups build it alike.
+void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_view text) {
+  IndexProbeKey folded;
+  folded.AppendFolded(language);
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, folded.View().size()).ptr;
+  key.AppendRaw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  key.AppendRaw(":");
+  key.AppendRaw(folded.View());
+  key.AppendFolded(text);
+}
+
+const std::string& FoldedDefaultLanguage() {
+  static const std::string folded = FoldForLookup(kDefaultLanguage);
+  return folded;
+}
+
 bool PlainNativeText(const Variant& v) {
   if (!v.IsString()) return false;
   const std::string& text = v.AsString();
@@ -133,6 +165,8 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   ordinals.defaultText = rs.FieldIndex(Variant(kDefaultTextField));
   auto all = rs.Clone();
   std::vector<Entry> entries;
+  const long count = all->RecordCount();
+  if (count > 0) entries.reserve(static_cast<std::size_t>(count));
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
     Entry e;
@@ -146,6 +180,10 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   all->Close();
   ordinals_ = ordinals;
   entries_ = std::move(entries);
+  // Nearly every row has a key of its own in each map.
+  plainNative_.reserve(entries_.size());
+  byDefault_.Reserve(entries_.size());
+  byNative_.Reserve(entries_.size());
   for (Id id = 0; id < entries_.size(); ++id) Link(id);
 }
 
@@ -159,12 +197,9 @@ std::string TranslationIndex::DefaultKey(const Entry& e, bool& ok) {
 
 std::string TranslationIndex::NativeKey(std::string_view language, std::string_view text) {
   // The language's length first keeps the two parts apart whatever they hold.
-  std::string folded = FoldForLookup(language);
-  std::string key = std::to_string(folded.size());
-  key += ':';
-  key += folded;
-  key += FoldForLookup(text);
-  return key;
+  IndexProbeKey key;
+  AppendNativeKey(key, language, text);
+  return std::string(key.View());
 }
 
 std::string TranslationIndex::NativeKey(const Variant& native, const Variant& nativeText, bool& ok) {
@@ -178,12 +213,25 @@ void TranslationIndex::Link(Id id) {
   const Entry& e = entries_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
   plainNative_[id] = PlainNativeText(e.nativeText) ? 1 : 0;
-  bool ok = false;
-  std::string key = DefaultKey(e, ok);
-  if (ok) byDefault_.Get(key).push_back(id);
-  key = NativeKey(e.native, e.nativeText, ok);
-  if (ok) {
-    Ids& ids = byNative_.Get(key);
+  // Keys built in place (DefaultKey and NativeKey make the same ones): a
+  // table's load links every row.
+  std::string spareLanguage;
+  std::string spareText;
+  std::string_view language;
+  std::string_view text;
+  if (IndexTextView(e.defaultLanguage, spareLanguage, language) && IndexTextView(e.defaultText, spareText, text)) {
+    IndexProbeKey foldedLanguage;
+    foldedLanguage.AppendFolded(language);
+    if (foldedLanguage.View() == FoldedDefaultLanguage()) {
+      IndexProbeKey key;
+      key.AppendFolded(text);
+      byDefault_.Get(key.View()).push_back(id);
+    }
+  }
+  if (IndexTextView(e.native, spareLanguage, language) && IndexTextView(e.nativeText, spareText, text)) {
+    IndexProbeKey key;
+    AppendNativeKey(key, language, text);
+    Ids& ids = byNative_.Get(key.View());
     ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
   }
 }
@@ -222,15 +270,8 @@ const TranslationIndex::Ids& TranslationIndex::DefaultRows(std::string_view text
 
 const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
   // The same key as NativeKey builds for a stored row.
-  IndexProbeKey folded;
-  folded.AppendFolded(language);
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, folded.View().size()).ptr;
   IndexProbeKey key;
-  key.AppendRaw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  key.AppendRaw(":");
-  key.AppendRaw(folded.View());
-  key.AppendFolded(text);
+  AppendNativeKey(key, language, text);
   const Ids* rows = byNative_.Find(key.View());
   return rows ? *rows : kNoRows;
 }

@@ -71,9 +71,18 @@ TranslationKeyTable::Ids& TranslationKeyTable::Get(std::string_view key) {
   return items_.back().ids;
 }
 
-void TranslationKeyTable::Grow() {
+void TranslationKeyTable::Reserve(std::size_t keys) {
+  items_.reserve(keys);
+  std::size_t wanted = 16;
+  while (wanted < (keys + 1) * 2) wanted *= 2;
+  if (wanted > slots_.size()) Rehash(wanted);
+}
+
+void TranslationKeyTable::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+void TranslationKeyTable::Rehash(std::size_t size) {
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+  slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.item == 0) continue;

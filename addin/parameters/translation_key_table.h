@@ -22,6 +22,8 @@ class TranslationKeyTable {
   Ids* Find(std::string_view key);
   // The rows of `key`, added (with no rows) when it is new.
   Ids& Get(std::string_view key);
+  // Room for `keys` keys in all without growing again.
+  void Reserve(std::size_t keys);
   void Clear();
   // Keys added since the last Clear.
   std::size_t Size() const { return items_.size(); }
@@ -40,6 +42,8 @@ class TranslationKeyTable {
   };
   std::size_t SlotOf(std::string_view key, std::uint64_t hash) const;
   void Grow();
+  // The slots made `size` (a power of two) and every key placed again.
+  void Rehash(std::size_t size);
 
   std::vector<Slot> slots_;  // a power of two in size, at most half used
   std::vector<Item> items_;

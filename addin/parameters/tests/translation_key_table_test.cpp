@@ -15,19 +15,32 @@ std::string KeyTableTextOf(std::size_t i) {
   return "status text number " + std::to_string(i) + " of the explorer window";
 }
 
+// Grown key by key, or made room for first (as a table's load does), or
+// made room for with half the keys in it: the same keys, the same rows.
 TEST(TranslationKeyTable, FindsEveryKeyWithItsRowsAcrossGrowth) {
-  TranslationKeyTable table;
   constexpr std::size_t kKeys = 5000;
-  for (std::size_t i = 0; i < kKeys; ++i) table.Get(KeyTableTextOf(i)).push_back(i);
-  // A key added again gets its existing rows back, not a new entry.
-  for (std::size_t i = 0; i < kKeys; i += 7) table.Get(KeyTableTextOf(i)).push_back(i + kKeys);
-  ASSERT_EQ(table.Size(), kKeys);
-  for (std::size_t i = 0; i < kKeys; ++i) {
-    const TranslationKeyTable::Ids* rows = table.Find(KeyTableTextOf(i));
-    ASSERT_NE(rows, nullptr) << i;
-    TranslationKeyTable::Ids expected{i};
-    if (i % 7 == 0) expected.push_back(i + kKeys);
-    EXPECT_EQ(*rows, expected) << i;
+  struct RoomCase {
+    const char* what;
+    std::size_t reserveAfter;  // keys added before Reserve(kKeys); kKeys + 1: never
+  } cases[] = {{"grown key by key", kKeys + 1}, {"room made first", 0}, {"room made halfway", kKeys / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TranslationKeyTable table;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+      if (i == c.reserveAfter) table.Reserve(kKeys);
+      table.Get(KeyTableTextOf(i)).push_back(i);
+    }
+    // A key added again gets its existing rows back, not a new entry.
+    for (std::size_t i = 0; i < kKeys; i += 7) table.Get(KeyTableTextOf(i)).push_back(i + kKeys);
+    ASSERT_EQ(table.Size(), kKeys);
+    for (std::size_t i = 0; i < kKeys; ++i) {
+      const TranslationKeyTable::Ids* rows = table.Find(KeyTableTextOf(i));
+      ASSERT_NE(rows, nullptr) << i;
+      TranslationKeyTable::Ids expected{i};
+      if (i % 7 == 0) expected.push_back(i + kKeys);
+      EXPECT_EQ(*rows, expected) << i;
+    }
+    EXPECT_EQ(table.Find(KeyTableTextOf(kKeys)), nullptr);
   }
 }
 
