@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/object.h"
 #include "platform/outlook/application.h"
