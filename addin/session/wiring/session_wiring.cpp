@@ -39,7 +39,7 @@ void SessionWiring::Connect() {
   inspectors.saveRetryWriter.port.Connect(itemEvents.saveRetryWriter);
   inspectors.saveStores.port.Connect(links.saveStores);
   inspectors.fieldWriters.port.Connect(links.fieldListWriters);
-  inspectors.contactAddresses.port.Connect(mail.contactAddresses);
+  inspectors.contactAddresses.port.Connect(mail.smtpAddress);
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
