@@ -24,6 +24,8 @@ void SessionWiring::Connect() {
   parameters.postLoadSteps.port.Connect(hub.postLoadSteps);
   parameters.storeNames.port.Connect(stores.storeNames);
   parameters.languageBars.port.Connect(shell.languageBars);
+  shell.outlookBar.Connect(commandBars.outlookBar);
+  commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
   parameters.rootMarkerSearch.port.Connect(links.keyFields);
   // The store session.
   stores.folderSet.port.Connect(folders.folderModel);
