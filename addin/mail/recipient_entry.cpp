@@ -64,10 +64,9 @@ bool RecipientEntry::AddTo(const Variant& item, const std::string& address, std:
       const Variant r = CallMember(recipients, "Item", {Variant::Long(i)});
       // A resolved Exchange recipient shows its X.500 address: compared by
       // its SMTP address.
-      const std::string address = GetMember(r, "Address").ToString();
-      there = EqualsNoCase(address, usable) || EqualsNoCase(GetMember(r, "Name").ToString(), usable) ||
-              EqualsNoCase(ValueOr([&] { return n_.addresses.GetSMTPAddress(Variant(address)); }, std::string()),
-                           usable);
+      const std::string held = GetMember(r, "Address").ToString();
+      there = EqualsNoCase(held, usable) || EqualsNoCase(GetMember(r, "Name").ToString(), usable) ||
+              EqualsNoCase(ValueOr([&] { return n_.addresses.GetSMTPAddress(Variant(held)); }, std::string()), usable);
     }
     if (there) return;
     const Variant added = CallMember(recipients, "Add", {Variant(usable)});
