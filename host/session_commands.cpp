@@ -28,6 +28,8 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"activate", "activate N", "activates window N of that list"},
       {"bars", "bars", "the active window's command bars and their controls"},
       {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
+      {"choose", "choose TEXT ENTRY", "chooses in a list (a combo box) of the active window's command bars, named by its "
+                                      "caption or Tag, the entry of that text or #N, the Nth, as a person does"},
       {"page", "page [NAME [ACTION]]", "the active item window's form page NAME as a person sees it, with what each view "
                                        "control lists (without NAME the names of its pages); with an action (click "
                                        "cmdSearch, fill txtName \"x\" ...) a person does that on the page, and the "

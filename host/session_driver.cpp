@@ -17,6 +17,7 @@
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
 #include "platform/office/button.h"
+#include "platform/office/combobox.h"
 #include "platform/office/commandbar.h"
 #include "platform/office/commandbars.h"
 #include "platform/office/office.h"
@@ -102,7 +103,9 @@ std::string Retyped(const std::vector<std::string>& w, std::size_t from) {
 }
 
 std::string Counted(std::size_t n, const std::string& noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  if (n == 1) return "1 " + noun;
+  if (!noun.empty() && noun.back() == 'y') return std::to_string(n) + " " + noun.substr(0, noun.size() - 1) + "ies";
+  return std::to_string(n) + " " + noun + "s";
 }
 
 // The position of an item or window as the user typed it: a whole number
@@ -111,7 +114,8 @@ std::string Counted(std::size_t n, const std::string& noun) {
 std::size_t Position(const std::string& typed, std::size_t count, const std::string& noun, const std::string& where) {
   double d = 0;
   if (!vb::ParseNumber(typed, d) || !(d >= 1) || d != std::floor(d)) {
-    Usage("\"" + typed + "\" is not " + (noun == "item" ? "an " : "a ") + noun +
+    const bool vowel = std::string("aeiou").find(noun.front()) != std::string::npos;
+    Usage("\"" + typed + "\" is not " + (vowel ? "an " : "a ") + noun +
           " number (a whole number from 1 up)");
   }
   if (d > static_cast<double>(count)) {
@@ -540,6 +544,43 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     // The click may close the window, and the control with it.
     control->UserClick();
     out_ << "clicked " << caption << "\n";
+  } else if (cmd == "choose") {
+    need(2, "choose TEXT ENTRY");
+    auto win = s.ActiveWindow();
+    if (!win || !win->Bars()) Usage("no active window");
+    auto box = win->Bars()->FindChoosable(w[1]);
+    if (!box) Usage("no list \"" + w[1] + "\" in " + win->Caption());
+    const std::string name = box->Caption().empty() ? box->Tag() : win::StripAccessKey(box->Caption());
+    const std::vector<std::string> entries = box->Entries();
+    const std::string typed = Rest(w, 2);
+    std::size_t index = 0;
+    if (typed.size() > 1 && typed[0] == '#') {
+      index = Position(typed.substr(1), entries.size(), "entry", "the list \"" + name + "\" has");
+    } else {
+      // Exactly as shown first, then in any case.
+      for (std::size_t i = 0; i < entries.size() && index == 0; ++i) {
+        if (entries[i] == typed) index = i + 1;
+      }
+      for (std::size_t i = 0; i < entries.size() && index == 0; ++i) {
+        if (EqualsNoCase(entries[i], typed)) index = i + 1;
+      }
+    }
+    if (index == 0) {
+      std::string listed;
+      for (std::size_t i = 0; i < entries.size(); ++i) listed += (i ? ", " : "") + entries[i];
+      Usage("the list \"" + name + "\" has no entry \"" + typed + "\"" +
+            (entries.empty() ? std::string("; it is empty") : "; it has " + listed));
+    }
+    const std::string chosen = entries[index - 1];
+    const auto before = AllWindows(s);
+    // The choice may close the window, and the list with it.
+    if (!box->UserSelect(static_cast<std::int32_t>(index))) Usage("the list \"" + name + "\" cannot be chosen in");
+    out_ << "chose " << chosen << " in " << name << "\n";
+    for (const auto& opened : AllWindows(s)) {
+      if (opened->IsOpen() && std::find(before.begin(), before.end(), opened) == before.end()) {
+        out_ << "window: " << opened->Caption() << "\n";
+      }
+    }
   } else if (cmd == "page") {
     auto insp = ActiveInspector(s);
     if (!insp) Usage("no item window is open");

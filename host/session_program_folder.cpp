@@ -1,6 +1,8 @@
 #include "host/session_program_folder.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/profile.h"
@@ -68,7 +70,9 @@ bool PrepareProgramFolder(const std::filesystem::path& folder, const std::filesy
 void PlaceShippedProgramFiles(const std::filesystem::path& folder, const std::filesystem::path& shippedFolder) {
   if (shippedFolder.empty()) return;
   std::error_code ec;
-  for (const char* name : {kShippedHandCursor}) {
+  std::vector<const char*> names{kShippedHandCursor};
+  names.insert(names.end(), std::begin(kShippedFaceFiles), std::end(kShippedFaceFiles));
+  for (const char* name : names) {
     std::filesystem::copy_file(shippedFolder / name, folder / name, std::filesystem::copy_options::skip_existing, ec);
   }
 }

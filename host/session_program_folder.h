@@ -26,6 +26,10 @@ inline constexpr const char* kDefaultSetFileName = "Quorvel.PST";
 inline constexpr const char* kDefaultSetStoreName = "Quorvel";
 // The hand cursor of hyperlink text boxes, shipped at the top of the data.
 inline constexpr const char* kShippedHandCursor = "ie.cur";
+// The faces the add-in pastes onto its About, Help and Export buttons,
+// shipped beside it (drawn from the icon theme's help-about, help-contents
+// and document-send: tools/face_bitmaps.py).
+inline constexpr const char* kShippedFaceFiles[] = {"QVabout.bmp", "QVHelp.bmp", "QVexport.bmp"};
 
 std::filesystem::path ProgramFolderOf(const std::filesystem::path& profileDir);
 

@@ -8,8 +8,9 @@
 
 namespace qv::modCommandBar {
 
-void RegisterClientObjectMembers(client_object::MemberTableBuilder& members) {
-  members.Add(kClientObjectFamily, [](MemberTable& t) {
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members, const ClientObjectBars& bars) {
+  OutlookBar* outlookBar = &bars.outlookBar;
+  members.Add(kClientObjectFamily, [outlookBar](MemberTable& t) {
     // FormInDesignMode([oItem]): the active item window's without an item.
     t.Method<ClientObject>("FormInDesignMode", [](ClientObject& c, Args& a) {
       ArgCount(a, 0, 1, "FormInDesignMode");
@@ -18,8 +19,21 @@ void RegisterClientObjectMembers(client_object::MemberTableBuilder& members) {
     });
     client_object::AddNotBuiltMember(t, "GetCommandBarByName", "the item windows' command bars");
     client_object::AddNotBuiltMember(t, "Keyboard", "the keystrokes sent to the active window");
-    client_object::AddNotBuiltMember(t, "QuorvelBarShortCut", "the Outlook Bar group's shortcuts");
-    client_object::AddNotBuiltMember(t, "SetupQuorvelBar", "the Outlook Bar group and the Shortcuts menu");
+    // QuorvelBarShortCut(oQuorvelBarGroup, oFolder).
+    t.Method<ClientObject>("QuorvelBarShortCut", [outlookBar](ClientObject&, Args& a) {
+      ArgCount(a, 2, 2, "QuorvelBarShortCut");
+      return outlookBar->QuorvelBarShortCut(a[0], a[1]);
+    });
+    // SetupQuorvelBar([sQuorvelBarPane], [oPopup], [oCommandBarClass],
+    // [bRemoveBar]).
+    t.Method<ClientObject>("SetupQuorvelBar", [outlookBar](ClientObject&, Args& a) {
+      ArgCount(a, 0, 4, "SetupQuorvelBar");
+      const Variant name = Arg(a, 0, Variant(""));
+      const Variant remove = Arg(a, 3, Variant(false));
+      outlookBar->SetupQuorvelBar(name.IsMissing() ? std::string() : name.ToString(), Arg(a, 1, Variant::Nothing()),
+                                  Arg(a, 2, Variant::Nothing()), remove.IsMissing() ? false : remove.ToBool());
+      return Variant();
+    });
   });
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 // ClientObject's members that belong to the item-window command bars: the
-// form-design test that is built (FormInDesignMode over the client's item
-// windows), and stand-ins for those that are not built yet, each raising
-// 91 naming what it waits for: GetCommandBarByName (an item window's bar),
-// Keyboard (keystrokes sent to the active window), SetupQuorvelBar and
-// QuorvelBarShortCut (the Outlook Bar group and its shortcuts). A stand-in
-// goes when its member lands.
+// form-design test (FormInDesignMode over the client's item windows), the
+// Outlook Bar group (SetupQuorvelBar, QuorvelBarShortCut), and stand-ins
+// for those that are not built yet, each raising 91 naming what it waits
+// for: GetCommandBarByName (an item window's bar), Keyboard (keystrokes
+// sent to the active window). A stand-in goes when its member lands.
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/parameters/client_object_members.h"
 
 namespace qv::modCommandBar {
 
 inline constexpr const char* kClientObjectFamily = "commandbars";
 
+// What the family's members work on; the session's, for as long as its
+// member table answers.
+struct ClientObjectBars {
+  OutlookBar& outlookBar;
+};
+
 // Adds the family to the session's member table.
-void RegisterClientObjectMembers(client_object::MemberTableBuilder& members);
+void RegisterClientObjectMembers(client_object::MemberTableBuilder& members, const ClientObjectBars& bars);
 
 }  // namespace qv::modCommandBar

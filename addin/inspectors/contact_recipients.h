@@ -12,11 +12,13 @@
 
 namespace qv::inspectors {
 
-// The mail linking's SMTP address of a safe contact (GetSMTPAddress).
+// The mail linking's SMTP address (GetSMTPAddress) of a text, a CDO
+// message, a client contact or a safe contact; the contact recipients ask it
+// of a safe contact.
 class SmtpAddresses {
  public:
   virtual ~SmtpAddresses() = default;
-  virtual std::string GetSMTPAddress(const Variant& safeContact) = 0;
+  virtual std::string GetSMTPAddress(const Variant& address) = 0;
 };
 
 struct ContactRecipientNeighbours {

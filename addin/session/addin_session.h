@@ -38,6 +38,7 @@ struct ExecutionLog;
 namespace qv::mail {
 class MailLinking;
 class MailFiling;
+class RecipientEntry;
 }  // namespace qv::mail
 
 namespace qv::modWord {
@@ -177,6 +178,9 @@ class AddinSession {
   // and filing (CopyEmailToPublicFolder, FileSentMessage) of the session.
   mail::MailLinking& MailLinking() const;
   mail::MailFiling& MailFiling() const;
+  // Recipients and attendees added to open items (AddMailItemRecipient,
+  // AddAttendee), as the item windows' lists and commands add them.
+  mail::RecipientEntry& RecipientEntry() const;
 
  private:
   struct Wiring;

@@ -199,8 +199,9 @@ std::string SessionExplorerParameters::SynchronizePersonalContacts() {
   return value.IsEmpty() ? std::string("Manual") : value.ToString();
 }
 
-void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) {
-  modCommandBar::SetupQuorvelBarNotBuilt();
+void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string& group, const Variant& popup, const Variant& owner,
+                                                 bool remove) {
+  outlookBar_.SetupQuorvelBar(group, popup, owner, remove);
 }
 
 // ----- the default window's close -------------------------------------------------------

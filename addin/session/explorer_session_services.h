@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -91,19 +92,20 @@ class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
 };
 
 // AddCommandBarControl, the button wrap, SetFace, SetupQuorvelBar and
-// FillList over the client's command bars. The Outlook Bar shortcuts are
-// a later subsystem's: SetupQuorvelBar raises 91 saying so, which the
-// toolbar passes over and logs (the Shortcuts popup stays empty).
+// FillList over the client's command bars. SetupQuorvelBar is the Outlook
+// Bar group's (modCommandBar::OutlookBar): given the Shortcuts popup, it
+// fills it with one button per folder of the list.
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
   // FillList is the recent-items list's.
-  SessionExplorerBarBuilders(runtime::Translator& translator, modQVL::RecentItems& recent) noexcept
-      : translator_(translator), recent_(recent) {}
+  SessionExplorerBarBuilders(runtime::Translator& translator, modQVL::RecentItems& recent,
+                             modCommandBar::OutlookBar& outlookBar) noexcept
+      : translator_(translator), recent_(recent), outlookBar_(outlookBar) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
   void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override;
-  void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override;
+  void SetupQuorvelBar(const std::string& group, const Variant& popup, const Variant& owner, bool remove) override;
   void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
     recent_.FillList(list, source, alias);
   }
@@ -111,6 +113,7 @@ class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  private:
   runtime::Translator& translator_;
   modQVL::RecentItems& recent_;
+  modCommandBar::OutlookBar& outlookBar_;
 };
 
 // The session values the explorer toolbar reads: RecentItems is the

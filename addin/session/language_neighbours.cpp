@@ -1,7 +1,6 @@
 #include "addin/session/language_neighbours.h"
 
 #include "addin/commandbars/outlook_bar.h"
-#include "addin/runtime/not_built.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 
@@ -31,7 +30,9 @@ std::string SessionRootMarker::RootFolderName() {
   return GetMember(runtime::RequireGeneral(objects_).QuorvelFolder(), "Name").ToString();
 }
 
-void SessionLanguageBars::SetupOutlookBar(const std::string&, bool) { modCommandBar::SetupQuorvelBarNotBuilt(); }
+void SessionLanguageBars::SetupOutlookBar(const std::string& rootFolderName, bool remove) {
+  outlookBar_->SetupQuorvelBar(rootFolderName, Variant::Nothing(), Variant::Nothing(), remove);
+}
 
 bool SessionLanguageBars::RebuildFirstExplorerBars() {
   if (!shell_.ExplorerListExists()) return false;

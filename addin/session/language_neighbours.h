@@ -6,10 +6,12 @@
 // explorer window's toolbar (built by the ClientObject and the explorer
 // wrappers of the shell's explorer list). Members those objects do not have
 // yet raise, and the check and the chooser pass over what raises.
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/parameters/folder_language_neighbours.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/shell/shell_session.h"
+#include "addin/session/wiring/port.h"
 #include "addin/stores/message_search.h"
 
 namespace qv::session {
@@ -34,7 +36,8 @@ class SessionRootMarker : public parameters::RootMarkerSource {
 
 class SessionLanguageBars : public parameters::LanguageBars {
  public:
-  explicit SessionLanguageBars(shell::ShellSession& shell) : shell_(shell) {}
+  SessionLanguageBars(shell::ShellSession& shell, wiring::Port<modCommandBar::OutlookBar>& outlookBar)
+      : shell_(shell), outlookBar_(outlookBar) {}
   // ClientObject.SetupQuorvelBar(root name, Nothing, Nothing, remove).
   void SetupOutlookBar(const std::string& rootFolderName, bool remove) override;
   // ExplorerList(1).SetupQuorvelCommandBar, when the list holds a window.
@@ -42,6 +45,7 @@ class SessionLanguageBars : public parameters::LanguageBars {
 
  private:
   shell::ShellSession& shell_;
+  wiring::Port<modCommandBar::OutlookBar>& outlookBar_;
 };
 
 }  // namespace qv::session

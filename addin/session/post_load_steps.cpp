@@ -39,7 +39,11 @@ void SessionPostLoadSteps::ShowAdvancedToolbar() {
   if (bar.HoldsObject()) LetMember(bar, "Visible", Variant(true));
 }
 
-void SessionPostLoadSteps::SetupOutlookBar() { modCommandBar::SetupQuorvelBarNotBuilt(); }
+void SessionPostLoadSteps::SetupOutlookBar() {
+  const Variant root = runtime::RequireGeneral(p_.objects).QuorvelFolder();
+  if (!root.HoldsObject()) return;
+  p_.outlookBar.SetupQuorvelBar(GetMember(root, "Name").ToString(), Variant::Nothing(), Variant::Nothing(), false);
+}
 
 void SessionPostLoadSteps::RebuildCommandBar() {
   const Variant first = CallMember(p_.shell.ExplorerList, "Item", {Variant::Long(1)});

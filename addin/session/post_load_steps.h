@@ -2,13 +2,12 @@
 // The steps other subsystems take after a parameter load, joined here where
 // the subsystems meet: the client's "Advanced" toolbar shown, the field
 // mappings, the personal folder, the first explorer window's bars built
-// again, the ripple component attached to or made, and the store session's
-// value cache emptied. The Outlook Bar group is a later subsystem's: its
-// step raises 91 saying so (runtime::NotBuiltYet), which the loader passes
-// over and logs.
+// again, the ripple component attached to or made, the store session's
+// value cache emptied, and the Outlook Bar group of the folder set built.
 #include <memory>
 #include <string>
 
+#include "addin/commandbars/outlook_bar.h"
 #include "addin/folders/folder_class.h"
 #include "addin/links/field_mapping.h"
 #include "addin/parameters/parameter_loader.h"
@@ -55,6 +54,7 @@ struct PostLoadParts {
   OutlookBarPaneNote& pane;
   // Where the ripple component is kept while the session holds it.
   parameters::LoadedParameters& loaded;
+  modCommandBar::OutlookBar& outlookBar;
 };
 
 class SessionPostLoadSteps : public parameters::PostLoadSteps {
@@ -71,6 +71,8 @@ class SessionPostLoadSteps : public parameters::PostLoadSteps {
   // The store session's: the "Quorvel Personal" folder and its class, where
   // the recent-items list is kept.
   void SetupPersonalStore() override { p_.personal.SetupPersonalStore(); }
+  // SetupQuorvelBar(the root folder's name, Nothing, Nothing, False), when
+  // the session has a root folder.
   void SetupOutlookBar() override;
   // Whether the explorer list holds at least one window's wrapper.
   bool ExplorerExists() override;

@@ -3,6 +3,8 @@
 // settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "platform/outlook/addins.h"
 #include "platform/outlook/folder_tree_file.h"
 #include "platform/windows/environment.h"
+#include "platform/windows/picture_file.h"
 #include "platform/windows/settings.h"
 #include "platform/windows/shipped_data.h"
 #include "testing/source_tree.h"
@@ -92,7 +95,9 @@ TEST_F(ProgramFolder, TheFirstRunPutsTheDefaultFolderSetIntoTheProgramFolderAsAP
   for (const auto& entry : std::filesystem::directory_iterator(profile() / "program")) {
     const auto name = entry.path().filename();
     const bool table = name.extension() == ".xml" && ado::Recordset::OpenXml(entry.path().string()) != nullptr;
-    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor || table)
+    const bool face = std::find(std::begin(kShippedFaceFiles), std::end(kShippedFaceFiles), name.string()) !=
+                      std::end(kShippedFaceFiles);
+    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor || face || table)
         << name << " is left in the program folder";
   }
 
@@ -144,6 +149,13 @@ TEST_F(ProgramFolder, TheRunningProgramFindsTheHandCursorInItsProgramFolder) {
   const auto cursor = profile() / "program" / kShippedHandCursor;
   ASSERT_TRUE(std::filesystem::is_regular_file(cursor)) << output;
   EXPECT_EQ(std::filesystem::file_size(cursor), std::filesystem::file_size(qv::testing::SourcePath("data/ie.cur")));
+  // And the buttons' faces, as bitmaps LoadPicture reads.
+  for (const char* face : kShippedFaceFiles) {
+    const win::Picture picture = win::LoadPicture((profile() / "program" / face).string());
+    EXPECT_EQ(picture.format, "BMP") << face;
+    EXPECT_EQ(picture.width, 16) << face;
+    EXPECT_EQ(picture.source, face);
+  }
 }
 
 // Notes the program folder and writes a setting when it is connected.

@@ -24,6 +24,7 @@
 #include "platform/outlook/forms_registry.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
+#include "platform/office/combobox.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/folder_tree_file.h"
@@ -453,6 +454,60 @@ TEST_F(SessionProgram, RegisteredAddInsFollowTheSessionsLife) {
   EXPECT_EQ(log, (std::vector<std::string>{"OnConnection(1)", "Explorers 1", "Startup", "OnStartupComplete",
                                            "OnBeginShutdown", "Quit", "OnDisconnection(0)"}))
       << "the 2000 client raises no MAPILogonComplete";
+}
+
+// Puts a list "Stage" on a bar of its own in the first explorer, and writes
+// down each Change it hears with the list's text and entry.
+class ListAddIn : public AddIn {
+ public:
+  explicit ListAddIn(std::vector<std::string>& log) : log_(log) {}
+  void OnConnection(const Variant& application, std::int32_t, const Variant&, Variant&) override {
+    app_ = application;
+  }
+  void OnDisconnection(std::int32_t, Variant&) override { changes_ = Connection(); }
+  void OnStartupComplete(Variant&) override {
+    const Variant bars = GetMember(CallMember(app_, "ActiveExplorer"), "CommandBars");
+    const Variant bar = CallMember(bars, "Add", {Variant("Test Lists")});
+    LetMember(bar, "Visible", Variant(true));
+    const Variant list = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(4)});
+    LetMember(list, "Caption", Variant("&Stage"));
+    LetMember(list, "Tag", Variant("QV Stage"));
+    for (const char* entry : {"Lead", "Won", "Lead"}) CallMember(list, "AddItem", {Variant(entry)});
+    auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(list.ToObject());
+    changes_ = box->Events().On("Change", [this, box](Args&) {
+      log_.push_back(box->Text() + " #" + std::to_string(box->ListIndex()));
+    });
+  }
+  void OnBeginShutdown(Variant&) override {}
+
+ private:
+  std::vector<std::string>& log_;
+  Variant app_;
+  Connection changes_;
+};
+
+TEST_F(SessionProgram, ChooseTakesAnEntryOfAListAsAPersonDoes) {
+  std::vector<std::string> log;
+  RegisterAddIn({"Test.ListAddIn", "Lists", "a list", 3, [&] { return std::make_unique<ListAddIn>(log); }});
+  auto r = RunScript(
+      "choose Stage Won\n"
+      "choose \"QV Stage\" #3\n"
+      "choose stage lead\n"
+      "choose Stage Lost\n"
+      "choose Stage #4\n"
+      "choose Nothing Won\n"
+      "choose Stage\n");
+  UnregisterAddIn("Test.ListAddIn");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "> choose Stage Won\nchose Won in Stage\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "chose Lead in Stage\n")) << r.out;
+  // The second "Lead" is told from the first by its place; a text takes
+  // the first, in any case.
+  EXPECT_EQ(log, (std::vector<std::string>{"Won #2", "Lead #3", "Lead #1"}));
+  EXPECT_TRUE(Has(r.err, "the list \"Stage\" has no entry \"Lost\"; it has Lead, Won, Lead")) << r.err;
+  EXPECT_TRUE(Has(r.err, "there is no entry 4; the list \"Stage\" has 3 entries")) << r.err;
+  EXPECT_TRUE(Has(r.err, "no list \"Nothing\" in ")) << r.err;
+  EXPECT_TRUE(Has(r.err, "usage: choose TEXT ENTRY")) << r.err;
 }
 
 TEST(CommandLineWords, QuotesKeepBlanks) {

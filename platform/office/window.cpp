@@ -1,6 +1,7 @@
 #include "platform/office/window.h"
 
 #include "platform/office/builtin_layout.h"
+#include "platform/office/combobox.h"
 #include "platform/office/office.h"
 
 namespace qv::office {
@@ -67,6 +68,15 @@ ControlPtr CommandBarSet::FindClickable(std::string_view text) const {
   for (const auto& c : AllControls()) {
     if (!c->Showing(true) || !c->EnabledPath()) continue;
     if (CaptionMatches(c->Caption(), text) || c->Tag() == text) return c;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<CommandBarComboBox> CommandBarSet::FindChoosable(std::string_view text) const {
+  for (const auto& c : AllControls()) {
+    auto box = std::dynamic_pointer_cast<CommandBarComboBox>(c);
+    if (!box || box->Type() == mso::ControlEdit || !box->Showing(true) || !box->EnabledPath()) continue;
+    if (CaptionMatches(box->Caption(), text) || box->Tag() == text) return box;
   }
   return nullptr;
 }

@@ -14,6 +14,8 @@
 
 namespace qv::office {
 
+class CommandBarComboBox;
+
 class Office;
 
 enum class WindowKind { Explorer, Inspector, Document };
@@ -76,6 +78,10 @@ class CommandBarSet : public std::enable_shared_from_this<CommandBarSet> {
   // For a person driving the window: the first control a person can click
   // whose caption (ampersands and case ignored) or Tag equals `text`.
   ControlPtr FindClickable(std::string_view text) const;
+  // For a person choosing in a list: the first drop-down list or combo box
+  // a person can reach whose caption (ampersands and case ignored) or Tag
+  // equals `text`.
+  std::shared_ptr<CommandBarComboBox> FindChoosable(std::string_view text) const;
 
   // The window has closed: the store keeps the permanent customisations
   // made here, then every bar and control of the window is gone.

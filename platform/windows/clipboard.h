@@ -35,6 +35,9 @@ struct Picture {
   std::int32_t height = 0;
   std::int32_t hotSpotX = 0;
   std::int32_t hotSpotY = 0;
+  // The name of the file it was loaded from (LoadPicture), without its
+  // folder; empty for a picture made otherwise.
+  std::string source{};
   bool operator==(const Picture&) const = default;
 };
 

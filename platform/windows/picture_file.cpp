@@ -1,6 +1,7 @@
 #include "platform/windows/picture_file.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -27,12 +28,18 @@ Picture LoadPicture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Raise(err::FileNotFound, "LoadPicture", StandardDescription(err::FileNotFound));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (LooksLikeCursorFile(bytes)) return ReadCursorFile(std::move(bytes));
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (LooksLikeCursorFile(bytes)) {
+    Picture cursor = ReadCursorFile(std::move(bytes));
+    cursor.source = name;
+    return cursor;
+  }
   if (bytes.size() < kBitmapHeaders || bytes[0] != 'B' || bytes[1] != 'M') {
     Raise(kInvalidPicture, "LoadPicture", "Invalid picture");
   }
   Picture picture;
   picture.format = "BMP";
+  picture.source = name;
   picture.width = PictureLong(bytes, 18);
   const std::int32_t height = PictureLong(bytes, 22);
   picture.height = height < 0 ? -height : height;  // a negative height is a top-down bitmap

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/commandbars/client_object_members.h"
+#include "addin/commandbars/tests/outlook_bar_fakes.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/test_support/parameter_test_support.h"
 #include "platform/automation/try.h"
@@ -59,14 +61,18 @@ TEST_F(FormDesignModeTest, ClientObjectAnswersFormInDesignMode) {
   parameters::test::SessionParts parts;
   parts.objects.Application = Variant(std::static_pointer_cast<Object>(session->App()));
   client_object::MemberTableBuilder members;
-  RegisterClientObjectMembers(members);
+  test::FakeOutlookBarNeighbours barNeighbours{parts.objects.Application};
+  runtime::test::RecordingBoxes barBoxes;
+  modQVL::ExecutionLog barTracer;
+  OutlookBar outlookBar{barNeighbours, barBoxes, barTracer};
+  RegisterClientObjectMembers(members, {outlookBar});
   parts.client.UseMembers(members.Build());
   const Variant client(ObjectPtr(ClientObject::Create(parts.client)));
   EXPECT_TRUE(CallMember(client, "FormInDesignMode", {Variant(std::static_pointer_cast<Object>(contact))}).ToBool());
   EXPECT_TRUE(CallMember(client, "FormInDesignMode").ToBool()) << "the active window's item";
   EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "FormInDesignMode", {Variant(), Variant()}); }),
             err::WrongArguments);
-  for (const char* missing : {"GetCommandBarByName", "Keyboard", "QuorvelBarShortCut", "SetupQuorvelBar"}) {
+  for (const char* missing : {"GetCommandBarByName", "Keyboard"}) {
     SCOPED_TRACE(missing);
     const auto raised = CaughtError([&] { CallMember(client, missing); });
     ASSERT_TRUE(raised);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/commandbars/tests/outlook_bar_fakes.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/collection.h"
@@ -70,7 +71,9 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   modQVL::ExecutionLog recentTracer;
   modQVL::RecentItems recent{
       {recentSources, recentStorage, recentSources, recentSources, objects, boxes, recentTracer}};
-  SessionExplorerBarBuilders builders{translator, recent};
+  modCommandBar::test::FakeOutlookBarNeighbours outlookBarSet{objects.Application};
+  modCommandBar::OutlookBar outlookBar{outlookBarSet, boxes, recentTracer};
+  SessionExplorerBarBuilders builders{translator, recent, outlookBar};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
   std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");

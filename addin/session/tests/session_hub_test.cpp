@@ -291,7 +291,6 @@ TEST_F(HubSessionTest, ThePartsNotBuiltYetArePassedOverAndNamedInTheLog) {
   const std::string log = env.Folder().Read("program/Quorvel.log");
   for (const char* passedOver :
        {"SynchronizeContactsOnStartup passed over: 91 The personal contacts' synchronisation at start-up is not built yet",
-        "SetupQuorvelBar passed over: 91 The Outlook Bar shortcuts (SetupQuorvelBar) is not built yet",
         "Inbox ItemAdd passed over: 91 The linking of new Inbox mail is not built yet"}) {
     EXPECT_NE(log.find(passedOver), std::string::npos) << passedOver;
   }

@@ -96,7 +96,7 @@ struct HubWiring {
   HubOutlookBarPane outlookBarPane{hub};
   SessionPostLoadSteps postLoadSteps{{core.objects, core.translator, m.shell.shell, m.stores.valueCache,
                                       m.folders.folderModel, m.links.fieldMapping, personalFolder, outlookBarPane,
-                                      m.parameters.loaded}};
+                                      m.parameters.loaded, m.search.commandBars.outlookBar}};
 };
 
 }  // namespace qv::session::wiring

@@ -61,7 +61,7 @@ class AssociationFieldWritersPort final : public inspectors::AssociationFieldWri
 class SmtpAddressesPort final : public inspectors::SmtpAddresses {
  public:
   explicit SmtpAddressesPort(PortList& ports) : port(ports, "SmtpAddresses") {}
-  std::string GetSMTPAddress(const Variant& safeContact) override { return port->GetSMTPAddress(safeContact); }
+  std::string GetSMTPAddress(const Variant& address) override { return port->GetSMTPAddress(address); }
 
   Port<inspectors::SmtpAddresses> port;
 };

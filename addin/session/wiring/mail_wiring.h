@@ -8,12 +8,14 @@
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the item windows, the links, the association
 // items and the users' links. Gives: `mailAddresses`, `mailLinking`,
-// `mailItemLinking`, `sentMail`, `mailContactLinks`, `recipientLinks`.
+// `mailItemLinking`, `sentMail`, `mailContactLinks`, `recipientLinks`,
+// `smtpAddress`, `recipientEntry`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/dialogs/status_cancel_service.h"
 #include "addin/mail/client_object_members.h"
-#include "addin/mail/contact_smtp_address.h"
 #include "addin/mail/mail_addresses.h"
+#include "addin/mail/recipient_entry.h"
+#include "addin/mail/smtp_address.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/session/mail_item_services.h"
@@ -59,8 +61,12 @@ struct MailWiring {
   // The address book: it resolves the timers' recipients and serves the
   // store session.
   ::qv::mail::MailAddresses mailAddresses{core.objects, core.tracer};
-  // A contact's SMTP address, as a new item's recipient.
-  ::qv::mail::ContactSmtpAddress contactAddresses;
+  // The SMTP address of a text or a contact (GetSMTPAddress), for every
+  // part that asks it.
+  ::qv::mail::SmtpAddress smtpAddress{core.objects, links.itemLookup};
+  // Recipients and attendees added to open items (AddMailItemRecipient,
+  // AddAttendee), through the items' recipients.
+  ::qv::mail::RecipientEntry recipientEntry{{mailAddresses, smtpAddress, core.tracer}};
   // The mail linking and filing over the contact lookup, the links and the
   // store session.
   ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};

@@ -8,6 +8,7 @@
 
 #include "addin/session/explorer_neighbours.h"
 #include "addin/session/hub_neighbours.h"
+#include "addin/session/post_load_steps.h"
 #include "addin/session/wiring/port.h"
 
 namespace qv::session::wiring {
@@ -21,6 +22,16 @@ class ExplorerToolbarsPort final : public session::ExplorerToolbars {
   void StopRegistration() override { port->StopRegistration(); }
 
   Port<session::ExplorerToolbars> port;
+};
+
+// Whether the start-up found the Outlook Bar pane: the hub's, which the
+// Outlook Bar group (made before the hub) asks.
+class OutlookBarPanePort final : public session::OutlookBarPaneNote {
+ public:
+  explicit OutlookBarPanePort(PortList& ports) : port(ports, "OutlookBarPane") {}
+  bool OutlookBarPaneFound() override { return port->OutlookBarPaneFound(); }
+
+  Port<session::OutlookBarPaneNote> port;
 };
 
 class ItemWindowRoutingPort final : public session::ItemWindowRouting {

@@ -24,6 +24,8 @@ void SessionWiring::Connect() {
   parameters.postLoadSteps.port.Connect(hub.postLoadSteps);
   parameters.storeNames.port.Connect(stores.storeNames);
   parameters.languageBars.port.Connect(shell.languageBars);
+  shell.outlookBar.Connect(commandBars.outlookBar);
+  commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
   parameters.rootMarkerSearch.port.Connect(links.keyFields);
   // The store session.
   stores.folderSet.port.Connect(folders.folderModel);
@@ -39,7 +41,7 @@ void SessionWiring::Connect() {
   inspectors.saveRetryWriter.port.Connect(itemEvents.saveRetryWriter);
   inspectors.saveStores.port.Connect(links.saveStores);
   inspectors.fieldWriters.port.Connect(links.fieldListWriters);
-  inspectors.contactAddresses.port.Connect(mail.contactAddresses);
+  inspectors.contactAddresses.port.Connect(mail.smtpAddress);
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);

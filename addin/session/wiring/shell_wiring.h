@@ -45,7 +45,9 @@ struct ShellWiring {
   // The folder set as the session folder object (clsQvFolders) looks it up.
   SessionQvFolderSet qvFolderSet{folders.folderModel, parameters.loaded};
   // The Outlook Bar and explorer toolbar the language chooser rebuilds.
-  SessionLanguageBars languageBars{shell};
+  // The Outlook Bar group, made by the command bars after this module.
+  Port<::qv::modCommandBar::OutlookBar> outlookBar{core.ports, "OutlookBar"};
+  SessionLanguageBars languageBars{shell, outlookBar};
 };
 
 }  // namespace qv::session::wiring

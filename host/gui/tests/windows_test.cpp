@@ -32,6 +32,7 @@
 #include <string>
 
 #include "host/commands.h"
+#include "host/gui/button_faces.h"
 #include "host/gui/explorer_window.h"
 #include "host/gui/tests/gui_test_app.h"
 #include "host/gui/folder_tree_view.h"
@@ -43,7 +44,10 @@
 #include "host/tests/item_scenario_fixture.h"
 #include "platform/forms/qt/qt_presenter.h"
 #include "platform/mapi/folder.h"
+#include "platform/office/button.h"
+#include "platform/office/face_icons.h"
 #include "platform/office/office.h"
+#include "platform/office/window.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/constants.h"
@@ -109,6 +113,30 @@ void AnswerNextBox(const std::string& caption, std::string& seen) {
 }
 
 const std::string kQuorvelRoot = "\\\\Public Folders\\All Public Folders\\Quorvel";
+
+// The faces of a window's shown buttons that would not be drawn from the
+// icon theme (a face the office table does not know, or one the theme
+// lacks): "caption (face)" of each; empty when every face is the theme's.
+std::string FacesNotFromTheTheme(const office::CommandBarSet& bars) {
+  std::string missing;
+  for (const auto& control : bars.AllControls()) {
+    auto button = std::dynamic_pointer_cast<office::CommandBarButton>(control);
+    if (!button || !button->Showing(true)) continue;
+    std::string icon;
+    if (auto picture = button->FacePicture()) {
+      icon = std::string(office::PictureFileIconName(picture->source));
+      if (icon.empty()) continue;  // a picture of its own, drawn as it is
+    } else if (button->FaceId() > 0) {
+      icon = std::string(office::FaceIconName(button->FaceId()));
+    } else {
+      continue;
+    }
+    if (icon.empty() || ThemeFace(icon).isNull()) {
+      missing += button->Caption() + " (" + std::to_string(button->FaceId()) + ") ";
+    }
+  }
+  return missing;
+}
 
 class Windows : public ::testing::Test {
  protected:
@@ -269,6 +297,7 @@ TEST_F(Windows, TheMainWindowShowsTheFolderSetTheViewsColumnsAndTheBars) {
     ASSERT_NE(quorvel, nullptr);
     EXPECT_NE(quorvel->findChild<QAction*>("_New Contact"), nullptr);
     EXPECT_NE(quorvel->findChild<QAction*>("QVL About"), nullptr);
+    EXPECT_EQ(FacesNotFromTheTheme(*explorer->Bars()), "");
     Screenshot(window, "main-window.png");
 
     // A right click on a contact: the explorer's context menu, whose entry
@@ -329,6 +358,82 @@ TEST_F(Windows, AContactOpensInItsWindowWithItsFieldsOnItsFormsPage) {
     EXPECT_EQ(shell.WindowOf(*inspector), nullptr);
     EXPECT_EQ(inspector->CurrentItem()->StoredValue("BusinessTelephoneNumber").Text(), "555-0100");
   });
+}
+
+// The bars of the explorer, a company's window, a search window and an
+// activity's window draw every face from the desktop's icon theme: no face
+// is left as a tile of its own, nor falls to the missing-picture icon.
+TEST_F(Windows, EveryWindowsBarsDrawTheirFacesFromTheIconTheme) {
+  auto script = folder.Write("more.txt", "folder \"" + kQuorvelRoot + "\\Companies\"\n"
+                                         "new\n"
+                                         "set CompanyName \"Acme Ltd\"\n"
+                                         "save\n"
+                                         "close\n"
+                                         "folder \"" + kQuorvelRoot + "\\Journals\"\n"
+                                         "new\n"
+                                         "set Subject \"Call Acme\"\n"
+                                         "save\n"
+                                         "close\n"
+                                         "quit\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(Main({"--profile", profile(), "--script", script.string()}, out, err), 0) << out.str() << err.str();
+  RunWindows([&](WindowShell& shell, outlook::Session& session) {
+    ExplorerWindow& window = MainWindow(shell, session);
+    auto opened = [&](const std::string& folderName, const std::string& row) -> ItemWindow* {
+      ChooseFolder(shell, window, kQuorvelRoot + "\\" + folderName);
+      const int at = RowOf(window.ItemList(), row);
+      EXPECT_GE(at, 0) << row;
+      if (at < 0) return nullptr;
+      window.ItemList().OpenRow(at);
+      Settle(shell);
+      auto inspector = outlook::ActiveInspector(session);
+      EXPECT_TRUE(inspector);
+      if (!inspector) return nullptr;
+      EXPECT_EQ(FacesNotFromTheTheme(*inspector->Bars()), "") << inspector->Caption();
+      return shell.WindowOf(*inspector);
+    };
+    EXPECT_EQ(FacesNotFromTheTheme(*outlook::ActiveExplorer(session)->Bars()), "");
+
+    ItemWindow* company = opened("Companies", "Acme Ltd");
+    ASSERT_NE(company, nullptr);
+    Screenshot(*company, "company-window.png");
+    company->close();
+    Settle(shell);
+
+    ItemWindow* activity = opened("Journals", "Call Acme");
+    ASSERT_NE(activity, nullptr);
+    Screenshot(*activity, "activity-window.png");
+    activity->close();
+    Settle(shell);
+
+    // The contact's button beside its company opens a search window on the
+    // companies.
+    ItemWindow* contact = opened("Contacts", "Ada Lovelace");
+    ASSERT_NE(contact, nullptr);
+    auto* search = contact->findChild<QAbstractButton*>("cmdLinkCompany");
+    ASSERT_NE(search, nullptr);
+    search->click();
+    Settle(shell);
+    auto searchExplorer = outlook::ActiveExplorer(session);
+    ASSERT_TRUE(searchExplorer);
+    EXPECT_EQ(outlook::PathOf(*searchExplorer->CurrentFolder()), kQuorvelRoot + "\\Companies");
+    EXPECT_EQ(FacesNotFromTheTheme(*searchExplorer->Bars()), "");
+    ExplorerWindow* searchWindow = shell.WindowOf(*searchExplorer);
+    ASSERT_NE(searchWindow, nullptr);
+    Screenshot(*searchWindow, "search-window.png");
+  });
+}
+
+// A face the office table does not know shows the theme's missing-picture
+// icon, never a made-up tile; a known one its theme icon.
+TEST(ButtonFaces, KnownFacesComeFromTheThemeAndUnknownOnesShowAsMissing) {
+  WindowsTestApp();
+  const QIcon save = ThemeFace(office::FaceIconName(3));
+  ASSERT_FALSE(save.isNull()) << "the icon theme is installed (tools/deps.sh)";
+  EXPECT_FALSE(save.pixmap(16, 16).isNull());
+  EXPECT_FALSE(ThemeFace(office::kUnknownFaceIcon).isNull());
+  EXPECT_TRUE(ThemeFace("").isNull());
+  EXPECT_TRUE(ThemeFace("no-such-icon-anywhere").isNull());
 }
 
 TEST_F(Windows, BarButtonsMakeAContactThatTheAddInKeysWhenSaveAndCloseSavesIt) {
