@@ -491,6 +491,7 @@ void Message::SaveChanges(bool force) {
     setEid.Bind(1, entryId).Bind(2, std::int64_t{id});
     setEid.Run();
   }
+  store_->NoteOwnWrite(id);
   store_->Fault("message.props");
   store_->WriteProps(id, staged, folder_);
   if (childrenLoaded_) {
@@ -602,6 +603,7 @@ void Message::MoveTo(Folder& dest) {
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
   Bytes newId = store_->IsExchange() ? store_->MakeMessageEntryId(dest.Id(), id_) : entryId_;
   store_->MembersChanged(0);
+  store_->NoteOwnWrite(id_);
   sql::Stmt up(db, "UPDATE objects SET parent=?, position=?, eid=? WHERE id=?");
   up.Bind(1, std::int64_t{dest.Id()}).Bind(2, store_->NextSequence()).Bind(3, newId).Bind(4, std::int64_t{id_});
   up.Run();
@@ -637,6 +639,7 @@ void Message::Delete(DeleteMode mode) {
     up.Bind(1, std::int64_t{id_});
     up.Run();
     store_->Touched();
+    store_->NoteOwnWrite(id_);
     store_->MembersChanged(folder_);
     return;
   }

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,26 @@ class Store : public std::enable_shared_from_this<Store> {
   ContentsStamp Stamp();
   Bytes NewChangeKey();
   Bytes NewSearchKey();
+  // What this store object wrote, kept while a change feed (change_feed.h)
+  // watches the store, so that the feed tells the session's own writes from
+  // the commits of other sessions on the same file: the objects saved,
+  // moved or deleted here and the change keys given here.
+  struct OwnWrites {
+    std::set<ObjectId> ids;
+    std::set<Bytes> changeKeys;
+  };
+  void KeepOwnWrites(bool keep) {
+    keepOwnWrites_ = keep;
+    if (!keep) ownWrites_ = {};
+  }
+  void NoteOwnWrite(ObjectId id) {
+    if (keepOwnWrites_) ownWrites_.ids.insert(id);
+  }
+  OwnWrites TakeOwnWrites() {
+    OwnWrites taken = std::move(ownWrites_);
+    ownWrites_ = {};
+    return taken;
+  }
   FolderPtr FolderById(ObjectId id);
   MessagePtr MessageById(ObjectId id);
   Bytes MakeFolderEntryId(ObjectId id, bool cachedCopy, int copyNumber) const;
@@ -259,6 +280,8 @@ class Store : public std::enable_shared_from_this<Store> {
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;
+  bool keepOwnWrites_ = false;
+  OwnWrites ownWrites_;
 };
 
 // The default folders a new mailbox or store file gets, with their names and
