@@ -88,6 +88,8 @@ std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, St
     const auto folder = std::filesystem::path(publicStore).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, made);
     openOrCreate(publicStore, StoreKind::Public, {});
+    // Several users work on it: its access lists hold for each of them.
+    p->stores_.back()->EnforceAccessLists(true);
   } else if (withPublic) {
     openOrCreate((std::filesystem::path(directory) / "public.qvstore").string(), StoreKind::Public, {});
   }

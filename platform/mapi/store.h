@@ -115,6 +115,17 @@ class Store : public std::enable_shared_from_this<Store> {
     sessionUserName_ = std::move(name);
   }
 
+  // Whether the store itself refuses what a folder's access list does not
+  // grant the session user (SessionUserId), as a server does for the users
+  // it serves: saving a new item needs Create, changing one EditAny or
+  // EditOwned for one's own item (PR_CREATOR_ENTRYID), deleting one or
+  // moving it out of its folder DeleteAny or DeleteOwned for one's own;
+  // hidden items are not checked. Refused: MAPI_E_NO_ACCESS, nothing
+  // written. Off by default (a private store, where the faces' callers ask
+  // first); a profile turns it on for a public store several users share.
+  void EnforceAccessLists(bool on) { enforceAccess_ = on; }
+  bool EnforcesAccessLists() const { return enforceAccess_; }
+
   // The top of the visible folder tree.
   FolderPtr Root();
   // MAPI_E_NOT_FOUND when the store has no such folder.
@@ -281,6 +292,7 @@ class Store : public std::enable_shared_from_this<Store> {
   int units_ = 0;
   std::vector<std::function<void()>> undos_;
   bool keepOwnWrites_ = false;
+  bool enforceAccess_ = false;
   OwnWrites ownWrites_;
 };
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/automation/try.h"
+#include "platform/mapi/acl.h"
+#include "platform/mapi/addressbook.h"
 #include "platform/mapi/change_feed.h"
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
@@ -225,6 +227,72 @@ TEST(SharedStoreFile, AWriterKilledMidSavesKeepsEveryAcknowledgedSaveAndTheOther
   // A program that starts now reads the file whole.
   StorePtr fresh = Store::Open(path);
   EXPECT_EQ(fresh->OpenFolder(folderId)->Messages().size(), folder->Messages().size());
+}
+
+TEST(SharedStoreFile, TheAccessListsHoldForEachUserOnAStoreThatEnforcesThem) {
+  TempDir dir;
+  const std::string path = dir.File("public.qvstore");
+  const AddressEntry ann = AddressEntry::Exchange("ann", "ann", "ann@localhost");
+  const AddressEntry bob = AddressEntry::Exchange("bob", "bob", "bob@localhost");
+  StorePtr asAnn = Store::Create(path, StoreKind::Public);
+  asAnn->SetSessionUser(ann.EntryId(), ann.name);
+  FolderPtr folder = SharedFolder(asAnn);
+  // Default: read, create, edit any, delete own only; Bob's own entry
+  // may not even edit.
+  AclEntry everyone;
+  everyone.rights = rights::ReadAny | rights::Create | rights::EditAny | rights::DeleteOwned | rights::Visible;
+  WriteAcl(*folder, {everyone});
+  struct Case {
+    const char* name;
+    std::int32_t bobsRights;  // -1: no entry of his own, the Default's
+    bool enforced;
+    bool bobDeletesAnns, bobEditsAnns, bobCreates, bobDeletesHisOwn;
+  } cases[] = {
+      {"Default's rights", -1, true, false, true, true, true},
+      {"his own entry: read only", rights::ReadAny | rights::Visible, true, false, false, false, false},
+      {"his own entry: delete any", rights::ReadAny | rights::Create | rights::DeleteAny, true, true, false, true, true},
+      {"a store that does not enforce", rights::ReadAny, false, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<AclEntry> acl{everyone};
+    if (c.bobsRights >= 0) {
+      AclEntry his;
+      his.memberEntryId = bob.EntryId();
+      his.memberName = bob.name;
+      his.rights = c.bobsRights;
+      acl.push_back(his);
+    }
+    WriteAcl(*folder, acl);
+    MessagePtr annsItem = AddMessage(*folder, "Ann's company");
+    MessagePtr bobsOwn = AddMessage(*folder, "Bob's own");
+    // Bob's item, as if he had saved it first.
+    bobsOwn->Set(tags::PR_CREATOR_ENTRYID, PropValue::Binary(bob.EntryId()));
+    bobsOwn->SaveChanges();
+    StorePtr asBob = Store::Open(path);
+    asBob->SetSessionUser(bob.EntryId(), bob.name);
+    asBob->EnforceAccessLists(c.enforced);
+    auto tried = [&](const std::function<void()>& step) {
+      AutomationError why(0);
+      const bool done = Try(step, &why);
+      if (!done) {
+        EXPECT_EQ(why.Number(), err::NO_ACCESS) << why.Description();
+        EXPECT_NE(why.Description().find("bob may not"), std::string::npos) << why.Description();
+        EXPECT_NE(why.Description().find("Shared"), std::string::npos) << why.Description();
+      }
+      return done;
+    };
+    MessagePtr annsSeenByBob = asBob->OpenMessage(annsItem->EntryId());
+    annsSeenByBob->Set(tags::PR_BODY, PropValue::String("Bob was here"));
+    EXPECT_EQ(tried([&] { annsSeenByBob->SaveChanges(); }), c.bobEditsAnns);
+    EXPECT_EQ(tried([&] { asBob->OpenMessage(annsItem->EntryId())->Delete(DeleteMode::Soft); }), c.bobDeletesAnns);
+    EXPECT_EQ(tried([&] { AddMessage(*asBob->OpenFolder(folder->EntryId()), "Bob's new"); }), c.bobCreates);
+    EXPECT_EQ(tried([&] { asBob->OpenMessage(bobsOwn->EntryId())->Delete(DeleteMode::Hard); }), c.bobDeletesHisOwn);
+    // What was refused is all there.
+    if (!c.bobDeletesAnns) {
+      EXPECT_EQ(asAnn->OpenMessage(annsItem->EntryId())->GetString(tags::PR_SUBJECT), "Ann's company");
+    }
+  }
 }
 
 TEST(SharedStoreFile, NetworkFileSystemsAreToldFromLocalOnes) {
