@@ -51,8 +51,9 @@ int ChangeWatch::Poll() {
     w.folders = std::move(now);
   }
   int raised = 0;
-  for (auto& [store, w] : stores) {
-    std::vector<mapi::ContentChange> changes = w->feed->Take();
+  for (auto& entry : stores) {
+    const mapi::StorePtr store = entry.first;
+    std::vector<mapi::ContentChange> changes = entry.second->feed->Take();
     for (const auto& change : changes) {
       // A folder shown when the look began may have gone meanwhile (its
       // window closed by an event handler of an earlier change).
