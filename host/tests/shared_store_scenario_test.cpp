@@ -102,6 +102,17 @@ class UserProgram {
     }
     return status_;
   }
+  bool Running() {
+    if (pid_ <= 0) return false;
+    if (!reaped_) {
+      int raw = 0;
+      if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+        reaped_ = true;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+      }
+    }
+    return !reaped_;
+  }
   void Kill() {
     ::kill(pid_, SIGKILL);
     Wait();
@@ -123,6 +134,11 @@ class UserProgram {
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 // The text a session printed after the line that echoes `command` (the
 // n-th such line, from 1), up to the next command's echo.
@@ -133,6 +149,8 @@ std::string After(const std::string& out, const std::string& command, int nth = 
     if (at == std::string::npos) return "(missing)";
   }
   const auto from = at + command.size() + 3;
+  // A command that printed nothing is followed by the next one's echo at once.
+  if (out.compare(from, 2, "> ") == 0) return {};
   return out.substr(from, out.find("\n> ", from) - from + 1);
 }
 
@@ -153,10 +171,9 @@ class SharedStoreScenario : public ::testing::Test {
   bool AwaitTurn(const std::string& name, UserProgram& other) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!fs::exists(Turn(name))) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (!other.Running() || std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    (void)other;
     return true;
   }
 
@@ -178,8 +195,8 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
       Signal("company-open") + WaitFor("contact-linked") +
       "page Contacts\n"
       // Both open the contact; Bob saves first, Ann's save then meets his.
-      + Folder("Contacts") + "open 1\n" + Signal("ann-has-contact") + WaitFor("bob-saved-contact") +
-      "set JobTitle \"Ann's title\"\n"
+      + Folder("Contacts") + "open 1\nset JobTitle \"Ann's title\"\n" + Signal("ann-has-contact") +
+      WaitFor("bob-saved-contact") +
       "save\n"
       "get JobTitle\n"
       "close discard\n" +
@@ -238,8 +255,11 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   EXPECT_FALSE(Has(After(a, "page Contacts", 1), "Bea Shared")) << trail;
   EXPECT_TRUE(Has(After(a, "page Contacts", 2), "Bea Shared")) << trail;
   // The second save of the contact met the first: nothing lost silently.
-  EXPECT_TRUE(Has(annProgram.Err() + a, "changed")) << trail;
-  EXPECT_NE(After(a, "get JobTitle"), "JobTitle = Ann's title\n") << trail;
+  EXPECT_TRUE(Has(annProgram.Err(), "error: The operation cannot be performed because the message has been changed."))
+      << trail;
+  EXPECT_EQ(After(a, "save", 2), "") << trail;
+  // Ann's window keeps her edit, for her to save again or drop on purpose.
+  EXPECT_EQ(After(a, "get JobTitle"), "JobTitle = Ann's title\n") << trail;
   {
     auto store = mapi::Store::Open(Store().string());
     auto contacts =
@@ -254,13 +274,18 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
     EXPECT_TRUE(found) << trail;
   }
   // No road let Bob delete Ann's company.
-  EXPECT_TRUE(Has(bobProgram.Err() + b, "permission")) << trail;
+  EXPECT_EQ(CountOf(bobProgram.Err(),
+                    "error: You do not have sufficient permission to perform this operation on this object."),
+            2U)
+      << "the client's delete and a script's" << trail;
   EXPECT_EQ(After(b, "eval Application.ClientObject.DeleteItems(Application.ActiveExplorer.CurrentFolder.Items.Item(1))"),
             "= False\n")
       << trail;
   EXPECT_TRUE(Has(After(b, "items", 3), "Acme Shared")) << trail;
-  (void)bobStatus;
-  (void)annStatus;
+  // Each ran to its end; the refused steps and the conflict count as failed
+  // commands of a script.
+  EXPECT_EQ(bobStatus, 1) << trail;
+  EXPECT_EQ(annStatus, 1) << trail;
 }
 
 }  // namespace

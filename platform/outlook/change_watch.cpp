@@ -5,6 +5,7 @@
 #include "platform/automation/try.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
@@ -12,8 +13,6 @@
 namespace qv::outlook {
 
 ChangeWatch::Watched& ChangeWatch::FeedOf(const mapi::StorePtr& store) {
-  watched_.erase(std::remove_if(watched_.begin(), watched_.end(), [](const Watched& w) { return w.store.expired(); }),
-                 watched_.end());
   for (auto& w : watched_) {
     if (w.store.lock() == store) return w;
   }
@@ -24,6 +23,13 @@ ChangeWatch::Watched& ChangeWatch::FeedOf(const mapi::StorePtr& store) {
 int ChangeWatch::Poll() {
   auto session = session_.lock();
   if (!session || session->HasQuit()) return 0;
+  // A store the profile no longer holds (a store file detached) is watched
+  // no longer; its feed lets go of it.
+  const auto& held = session->Profile().Stores();
+  watched_.remove_if([&held](const Watched& w) {
+    const auto store = w.store.lock();
+    return !store || std::find(held.begin(), held.end(), store) == held.end();
+  });
   // The folders shown now, by store.
   std::vector<mapi::FolderPtr> shown = session->ShownFolders();
   std::vector<std::pair<mapi::StorePtr, Watched*>> stores;

@@ -7,6 +7,7 @@
 // The stores are read through their change feeds (platform/mapi
 // change_feed.h); the host calls Poll from its event loop, at most once a
 // second (kIntervalMs).
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ class ChangeWatch {
   Watched& FeedOf(const mapi::StorePtr& store);
 
   std::weak_ptr<Session> session_;
-  std::vector<Watched> watched_;
+  // A list: a feed met once stays where it is while others are added.
+  std::list<Watched> watched_;
 };
 
 }  // namespace qv::outlook
