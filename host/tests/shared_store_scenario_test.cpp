@@ -288,5 +288,56 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   EXPECT_EQ(annStatus, 1) << trail;
 }
 
+// A writer killed (SIGKILL) in the middle of its saves: every save it had
+// acknowledged is in the shared store, and the other user's session, running
+// all along, goes on reading and saving without a restart.
+TEST_F(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTheOtherGoesOn) {
+  // The client alone: the product's start is not what is tried here.
+  for (const char* user : {"ann", "bob"}) {
+    fs::create_directories(Place() / ("profile-" + std::string(user)));
+    win::Settings(Place() / ("profile-" + std::string(user))).SaveSetting("Quorvel", "Startup", "Run", "No");
+  }
+  const std::string publicFolders = "folder \"\\\\Public Folders\\All Public Folders\"\n";
+  const std::string bob = publicFolders + "items\n" + Signal("bob-watching") + WaitFor("ann-killed") + "items\n" +
+                          "new IPM.Post\nset Subject \"after the kill\"\nsave\nclose save\nitems\nquit\n";
+  UserProgram bobProgram(Place(), "bob", Store(), bob);
+  ASSERT_TRUE(AwaitTurn("bob-watching", bobProgram)) << bobProgram.Out() << bobProgram.Err();
+  std::string ann = publicFolders;
+  for (int i = 0; i < 400; ++i) {
+    ann += "new IPM.Post\nset Subject \"save " + std::to_string(i) + "\"\nsave\nclose save\n";
+  }
+  UserProgram annProgram(Place(), "ann", Store(), ann + "quit\n");
+  // Killed once some of its saves are acknowledged (printed), the rest in
+  // flight.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  while (CountOf(annProgram.Out(), "\nsaved\n") < 20 && annProgram.Running() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  annProgram.Kill();
+  std::ofstream(Turn("ann-killed")) << "";
+  const std::string out = annProgram.Out();
+  std::set<std::string> acknowledged;
+  for (auto at = out.find("> save\nsaved\n"); at != std::string::npos; at = out.find("> save\nsaved\n", at + 1)) {
+    const auto subject = out.rfind("Subject = ", at);
+    acknowledged.insert(out.substr(subject + 10, out.find('\n', subject) - subject - 10));
+  }
+  ASSERT_GE(acknowledged.size(), 20U) << out;
+  EXPECT_FALSE(Has(out, "saved\n> close save\nclosed\n> new IPM.Post\n" + std::string("window: Untitled - Post\n") +
+                            "> set Subject \"save 399\"")) << "killed in the middle";
+
+  EXPECT_EQ(bobProgram.Wait(), 0) << bobProgram.Out() << bobProgram.Err();
+  const std::string b = bobProgram.Out();
+  EXPECT_TRUE(Has(After(b, "save"), "saved")) << b << bobProgram.Err();
+  EXPECT_TRUE(Has(After(b, "items", 3), "after the kill")) << b;
+  auto store = mapi::Store::Open(Store().string());
+  std::set<std::string> stored;
+  for (const auto& m : store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->Messages()) {
+    stored.insert(m->GetString(mapi::tags::PR_SUBJECT));
+  }
+  for (const auto& subject : acknowledged) EXPECT_TRUE(stored.count(subject)) << "acknowledged and lost: " << subject;
+  EXPECT_TRUE(stored.count("after the kill"));
+}
+
 }  // namespace
 }  // namespace qv::host
