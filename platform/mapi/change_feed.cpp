@@ -59,8 +59,9 @@ class PollingFeed final : public ChangeFeed {
   static void Compare(ObjectId folder, const FolderState& before, const FolderState& after,
                       const Store::OwnWrites& own, std::vector<ContentChange>& out) {
     auto ours = [&](ObjectId id, const Bytes* key) {
-      return own.ids.count(id) != 0 && (!key || own.changeKeys.count(*key) != 0 || !before.count(id) ||
-                                        !after.count(id));
+      return own.ids.count(id) != 0 &&
+             (!key || own.changeKeys.count(std::string(key->begin(), key->end())) != 0 || !before.count(id) ||
+              !after.count(id));
     };
     for (const auto& [id, key] : before) {
       if (!after.count(id) && !ours(id, nullptr)) out.push_back({ContentChange::Kind::Removed, folder, id});

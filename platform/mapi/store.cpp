@@ -478,7 +478,7 @@ Bytes Store::NewChangeKey() {
   Bytes k = dbGuid_;
   std::uint64_t n = static_cast<std::uint64_t>(NextSequence());
   for (int i = 5; i >= 0; --i) k.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  if (keepOwnWrites_) ownWrites_.changeKeys.insert(k);
+  if (keepOwnWrites_) ownWrites_.changeKeys.emplace(k.begin(), k.end());
   return k;  // 22 bytes
 }
 

@@ -192,7 +192,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // moved or deleted here and the change keys given here.
   struct OwnWrites {
     std::set<ObjectId> ids;
-    std::set<Bytes> changeKeys;
+    // The keys' bytes as text: ordered the same, and kept apart from a
+    // comparison of byte vectors GCC 12 warns about when it can see a
+    // key's length.
+    std::set<std::string> changeKeys;
   };
   void KeepOwnWrites(bool keep) {
     keepOwnWrites_ = keep;
