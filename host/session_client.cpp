@@ -7,13 +7,16 @@
 
 #include "host/session_item_names.h"
 #include "host/session_program_folder.h"
+#include "host/session_shared_profile.h"
 #include "platform/automation/object.h"
+#include "platform/automation/try.h"
 #include "platform/automation/undo_on_throw.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/profile.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
+#include "platform/outlook/change_watch.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
@@ -66,16 +69,35 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
         << "quorvel: set HOME, or name the profile's folder with --profile DIR\n";
     return 2;
   }
+  // The profile's settings, read first: they name the public store and the
+  // user the profile works as.
+  std::error_code madeDir;
+  fs::create_directories(dir, madeDir);
+  win::Settings profileSettings{std::filesystem::path(dir)};
+  // Settings that are there but cannot be read stop the start: taken for
+  // none, the setup would begin again and write over them.
+  try {
+    profileSettings.Load();
+  } catch (const AutomationError& e) {
+    err << "quorvel: cannot start on " << dir << ": " << e.Description() << "\n"
+        << "quorvel: the settings file was left as it is\n";
+    return 2;
+  }
+  ProfileIdentity identity;
+  try {
+    identity = SettleProfileIdentity(settings, profileSettings);
+  } catch (const AutomationError& e) {
+    err << "quorvel: cannot start on " << dir << ": " << e.Description() << "\n";
+    return 2;
+  }
   std::shared_ptr<mapi::Profile> profile;
   try {
-    fs::create_directories(dir);
     mapi::StoreOptions mailbox;
-    const char* user = std::getenv("USER");
-    std::string alias = user && *user ? user : "user";
+    const std::string& alias = identity.user;
     mailbox.ownerName = alias;
     mailbox.userName = alias;
     mailbox.alias = alias;
-    profile = mapi::Profile::OpenDirectory(dir, mailbox, true);
+    profile = mapi::Profile::OpenDirectory(dir, mailbox, true, identity.publicStore);
     for (const auto& problem : profile->OpeningProblems()) err << "quorvel: " << problem << "\n";
     profile->SetCurrentUser(mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
     // The first window shows the Inbox: looked up here, a damaged or
@@ -88,6 +110,9 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
     err << "quorvel: cannot open the profile " << dir << ": " << e.what() << "\n";
     return 2;
   }
+  // A profile new to a shared public store starts on the folder set another
+  // user set up there, as the product would find it after its wizard.
+  if (!identity.publicStore.empty()) JoinSharedFolderSet(*profile, profileSettings);
 
   // The store's other faces, as their libraries register themselves on a
   // desktop with the client: the CDO session and the safe-item library log
@@ -111,17 +136,7 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   }
   PlaceShippedProgramFiles(programFolder, win::ShippedDataFolder());
   // The profile's settings: the folder set it was set up with is its own.
-  win::Settings profileSettings{std::filesystem::path(dir)};
   win::ScopedCurrent<win::Settings> installSettings(profileSettings);
-  // Settings that are there but cannot be read stop the start: taken for
-  // none, the setup would begin again and write over them.
-  try {
-    profileSettings.Load();
-  } catch (const AutomationError& e) {
-    err << "quorvel: cannot start on " << dir << ": " << e.Description() << "\n"
-        << "quorvel: the settings file was left as it is\n";
-    return 2;
-  }
 
   win::EventLoop loop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
@@ -188,7 +203,24 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   if (session->Major() >= 10) app->Events().Raise("MAPILogonComplete");
   loop.DoEvents();
 
+  // What other sessions on the profile's stores commit (a shared public
+  // store) reaches the folders and windows shown here, looked for once a
+  // second. A look that fails (the store kept locked too long, a disk
+  // error) is reported once and tried again at the next tick.
+  outlook::ChangeWatch watch(session);
+  std::string lastWatchError;
+  const auto watchTimer = loop.SetTimer(outlook::ChangeWatch::kIntervalMs, [&](win::EventLoop::TimerId) {
+    AutomationError why(0);
+    if (Try([&] { watch.Poll(); }, &why)) {
+      lastWatchError.clear();
+    } else if (why.Description() != lastWatchError) {
+      lastWatchError = why.Description();
+      err << "quorvel: the changes of other sessions could not be read: " << why.Description() << "\n";
+    }
+  });
+
   int status = frontEnd.drive(*session, loop);
+  loop.KillTimer(watchTimer);
   if (status == 0 && startFailed && !settings.interactive) status = 1;
   if (!session->HasQuit()) session->Quit();
   for (auto& a : addIns) NotifyAddIn(a, "OnDisconnection", err, [](AddIn& x) {

@@ -39,6 +39,10 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"eval", "eval EXPRESSION", "the value of a script expression, the rest of the line as typed; Application is the client's "
                                   "(eval Application.ClientObject.GetParameter(\"X\", \"default\"))"},
       {"echo", "echo TEXT", "prints the text"},
+      {"wait-for", "wait-for FILE [SECONDS]", "waits until FILE exists (at most SECONDS, 60 by default), the client running "
+                                              "meanwhile, then a second more so that what other sessions saved before "
+                                              "reaches this one: two sessions on one public store take turns this way"},
+      {"signal", "signal FILE", "makes FILE (empty) when it is not there, for a session waiting for it"},
       {"quit", "quit | exit", "ends the session; each unsaved item asks first"},
   };
   return list;

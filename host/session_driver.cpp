@@ -1,11 +1,16 @@
 #include "host/session_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "host/session_commands.h"
+#include "platform/windows/event_loop.h"
 
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -319,6 +324,31 @@ bool Driver::Run(const std::string& typed) {
   return !quit_ && !session_.HasQuit();
 }
 
+void Driver::WaitForFile(const std::string& path, int seconds) {
+  // The client keeps running meanwhile, as it does while a person looks:
+  // timers run and other sessions' changes arrive. Once the file is there,
+  // one more look for changes (at most a second away) runs before the next
+  // command, so what the other session committed before it made the file
+  // has reached this one.
+  using Clock = std::chrono::steady_clock;
+  win::EventLoop& loop = win::CurrentLoop();
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
+  std::error_code ec;
+  while (!std::filesystem::exists(path, ec)) {
+    if (Clock::now() >= deadline) {
+      Usage("wait-for: " + path + " did not appear within " + std::to_string(seconds) + " seconds");
+    }
+    loop.DoEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const auto settled = Clock::now() + std::chrono::milliseconds(1200);
+  while (Clock::now() < settled && !session_.HasQuit()) {
+    loop.DoEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  out_ << "found: " << path << "\n";
+}
+
 void Driver::Dispatch(const std::vector<std::string>& w) {
   Session& s = session_;
   std::string cmd = LowerAscii(w[0]);
@@ -338,6 +368,20 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
          << "\n";
   } else if (cmd == "echo") {
     out_ << Rest(w, 1) << "\n";
+  } else if (cmd == "wait-for") {
+    need(1, "wait-for FILE [SECONDS]");
+    int seconds = 60;
+    if (w.size() > 2) {
+      if (w[2].empty() || w[2].size() > 5 || w[2].find_first_not_of("0123456789") != std::string::npos) {
+        Usage("usage: wait-for FILE [SECONDS]");
+      }
+      seconds = std::stoi(w[2]);
+    }
+    WaitForFile(w[1], seconds);
+  } else if (cmd == "signal") {
+    need(1, "signal FILE");
+    std::ofstream made(w[1], std::ios::app);
+    if (!made) Usage("signal: the file " + w[1] + " cannot be made");
   } else if (cmd == "quit" || cmd == "exit") {
     // As File, Exit: each unsaved item asks first, and Cancel keeps the session.
     if (s.QuitAsking()) quit_ = true;

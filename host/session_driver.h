@@ -37,6 +37,8 @@ class Driver {
   void Dispatch(const std::vector<std::string>& words);
   // A failed command: its message on the error stream.
   void Report(const std::string& message);
+  // wait-for: until the file exists, the client running meanwhile.
+  void WaitForFile(const std::string& path, int seconds);
   // The script engine of `eval`, made on first use; its variables last for
   // the session.
   script::ScriptControl& Script();

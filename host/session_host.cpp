@@ -71,6 +71,14 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
       if (!value(s.profileDir)) return false;
     } else if (a == "--script") {
       if (!value(s.scriptFile)) return false;
+    } else if (a == "--public") {
+      if (!value(s.publicStore)) return false;
+    } else if (a == "--user") {
+      if (!value(s.userName)) return false;
+      if (s.userName.find_first_of("\r\n\t@;") != std::string::npos) {
+        err << "quorvel: --user takes a name without tabs, line breaks, \"@\" or \";\"\n";
+        return false;
+      }
     } else if (a == "--client-version") {
       if (!value(s.clientVersion)) return false;
       if (s.clientVersion != "9.0" && s.clientVersion != "10.0" && s.clientVersion != "11.0" &&
@@ -148,6 +156,13 @@ void PrintSessionHelp(std::ostream& out) {
       << "                          first run; the default is $XDG_DATA_HOME/quorvel/profile, else\n"
       << "                          $HOME/.local/share/quorvel/profile ("
       << (profile.empty() ? std::string("now none: HOME is not set") : "here " + profile) << ")\n"
+      << "  --public PATH|URI       the public store the profile works on from now on (kept in its\n"
+      << "                          settings): a store file that several profiles share, so that several\n"
+      << "                          users of this machine work on one set of public folders, or a server\n"
+      << "                          store postgresql://HOST/DATABASE for users of several machines\n"
+      << "  --user NAME             who the profile's user is from now on (kept in its settings; the\n"
+      << "                          default is $USER): their items are theirs, the folders' access lists\n"
+      << "                          know them by this name\n"
       << "  --script FILE           read the commands from FILE, echoing each as \"> line\"\n"
       << "  --console               stay in the terminal where a display would open the window\n"
       << "  --client-version V      the mail client's version: 9.0 (2000), 10.0 (2002),\n"
@@ -163,6 +178,15 @@ void PrintSessionHelp(std::ostream& out) {
       << "(click cmdCancel, click Done) and, as a box, a bare number: 2 chooses the second entry\n"
       << "of the focused list, else of the only list shown (pick lstOptions #2); help there\n"
       << "lists what a form takes.\n\n"
+      << "Several users on one set of public folders: each user has a profile of their own, and\n"
+      << "each profile names the same public store once:\n"
+      << "  quorvel --profile ~ann/crm --user ann --public /srv/quorvel/public.qvstore\n"
+      << "  quorvel --profile ~bob/crm --user bob --public /srv/quorvel/public.qvstore\n"
+      << "The first to start sets up the folder set (the setup wizard); the others start on it.\n"
+      << "What one user saves reaches the others' open folders and windows within a second; a\n"
+      << "save over another user's newer save is refused (\"changed since it was opened\"). A\n"
+      << "store file is shared by the users of one machine (not over a network file system);\n"
+      << "users of several machines share a server store (--public postgresql://...).\n\n"
       << "Errors go to standard error. Exit status: 0; 1 when a command read from a file or a\n"
       << "pipe failed (a session at a terminal ends with 0); 2 for bad options or a profile that\n"
       << "cannot be opened.\n";
@@ -172,7 +196,8 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   SessionSettings settings;
   if (!ParseSessionArgs(args, settings, err)) return 2;
   if (settings.help) {
-    out << "Usage: quorvel [session] [--profile DIR] [--script FILE] [--console] [--client-version V]\n\n";
+    out << "Usage: quorvel [session] [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]\n"
+        << "               [--client-version V]\n\n";
     PrintSessionHelp(out);
     return 0;
   }

@@ -4,7 +4,8 @@
 // the registered add-ins and lets a person drive the client line by line;
 // `--script FILE` reads the same lines from a file.
 //
-//   quorvel [--profile DIR] [--script FILE] [--console] [--client-version 9.0|10.0|11.0|12.0]
+//   quorvel [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]
+//           [--client-version 9.0|10.0|11.0|12.0]
 //
 // The profile directory defaults to $XDG_DATA_HOME/quorvel/profile
 // ($HOME/.local/share/quorvel/profile without XDG_DATA_HOME); the first run
@@ -20,6 +21,16 @@ struct SessionSettings {
   std::string profileDir;  // empty: DefaultProfileDir()
   std::string scriptFile;  // empty: read the terminal
   std::string clientVersion = "11.0";
+  // --public: the public store this profile works on from now on (kept in
+  // its settings): a store file several profiles share, or a server store
+  // (postgresql://...). Empty: the one the settings name, else the
+  // profile's own public.qvstore.
+  std::string publicStore;
+  // --user: who the profile's user is from now on (kept in its settings):
+  // the name the store records as the creator of their items and the
+  // folders' access lists know them by. Empty: the one the settings name,
+  // else $USER.
+  std::string userName;
   // Commands come from a person at a terminal: failed commands leave the
   // exit status 0, since each was reported as it failed.
   bool interactive = false;

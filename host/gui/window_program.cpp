@@ -13,7 +13,7 @@
 namespace qv::host::gui {
 
 void PrintWindowProgramHelp(std::ostream& out) {
-  out << "Usage: quorvel-gui [--profile DIR] [--client-version V]\n\n"
+  out << "Usage: quorvel-gui [--profile DIR] [--public PATH|URI] [--user NAME] [--client-version V]\n\n"
       << "Starts the mail client on a profile in windows, with the add-in loaded: the folder list,\n"
       << "the Outlook Bar and the current folder's items in the main window, each opened item in\n"
       << "a window of its own. quorvel starts it when a display is available; the options are\n"

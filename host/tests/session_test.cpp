@@ -519,3 +519,54 @@ TEST(CommandLineWords, QuotesKeepBlanks) {
 
 }  // namespace
 }  // namespace qv::host
+
+namespace qv::host {
+namespace {
+
+// A profile names its public store and its user once; later starts keep
+// them. A server store this build cannot open, and bad values, are refused
+// by name before anything is made.
+TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
+  const auto shared = folder.Path() / "shared" / "public.qvstore";
+  auto first = RunScript("folder \"\\\\Public Folders\\All Public Folders\"\nnew IPM.Post\nset Subject Kept\nsave\nclose save\n"
+                         "quit\n",
+                         {"--public", shared.string(), "--user", "ann"});
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_TRUE(std::filesystem::exists(shared));
+  EXPECT_FALSE(std::filesystem::exists(profile() / "public.qvstore")) << "the shared store stands for the own one";
+  win::Settings settings(profile());
+  EXPECT_EQ(settings.GetSetting("Quorvel Client", "Profile", "PublicStore"), shared.string());
+  EXPECT_EQ(settings.GetSetting("Quorvel Client", "Profile", "UserName"), "ann");
+  // Started again without the options: the same store, the same user.
+  auto again = RunScript(
+      "folder \"\\\\Public Folders\\All Public Folders\"\nitems\n"
+      "eval Application.Session.CurrentUser.Name\nquit\n");
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_TRUE(Has(again.out, "1. PostItem  Kept")) << again.out;
+  EXPECT_TRUE(Has(again.out, "= ann\n")) << again.out;
+  auto stored = mapi::Store::Open(shared.string());
+  auto posts = stored->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->Messages();
+  ASSERT_EQ(posts.size(), 1U);
+  EXPECT_EQ(posts[0]->GetString(0x3FF8001E), "ann") << "the creator is the profile's user";
+
+  struct Refused {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{"--public", "postgresql://db.example/crm"},
+       "cannot open the profile " /* dir */},
+      {{"--user", "a;b"}, "--user takes a name without"},
+      {{"--public"}, "--public needs a value"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.says);
+    auto run = RunScript("quit\n", r.args);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, r.says)) << run.err;
+  }
+  auto server = RunScript("quit\n", {"--public", "postgresql://db.example/crm"});
+  EXPECT_TRUE(Has(server.err, "The server store postgresql://db.example/crm cannot be opened")) << server.err;
+}
+
+}  // namespace
+}  // namespace qv::host

@@ -147,8 +147,10 @@ Messages::Messages(SessionPtr session, mapi::FolderPtr folder, bool hidden)
       filter_(std::make_shared<MessageFilter>(folder_)) {}
 
 const std::vector<mapi::ObjectId>& Messages::Rows() {
-  // Read again only when the filter, the sort or the store changed since.
-  const std::uint64_t changes = folder_->GetStore()->ChangeCount();
+  // Read again only when the filter, the sort or the store changed since:
+  // through this store object, or by another program's commit to its file.
+  const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
+  const std::uint64_t changes = (stamp.changes * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(stamp.dataVersion);
   if (!sortChanged_ && readVersion_ == filter_->Version() && readChanges_ == changes) return rows_;
   mapi::Table table(folder_, hidden_);
   table.Restrict(filter_->Build());

@@ -424,6 +424,7 @@ void Folder::Restore(ObjectId message) {
   st.Bind(1, store_->NextSequence()).Bind(2, std::int64_t{message}).Bind(3, std::int64_t{id_});
   st.Run();
   if (store_->Db().Changes() == 0) Fail(err::NOT_FOUND, "no such deleted item in folder \"" + Name() + "\"");
+  store_->NoteOwnWrite(message);
   store_->MembersChanged(id_);
 }
 

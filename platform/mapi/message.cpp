@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/automation/undo_on_throw.h"
+#include "platform/mapi/acl.h"
 #include "platform/mapi/clock.h"
 #include "platform/mapi/durable_file.h"
 #include "platform/mapi/errors.h"
@@ -443,6 +444,47 @@ void Message::WriteChildren(ObjectId owner) {
   InsertAttachments(owner);
 }
 
+namespace {
+
+enum class Access { Create, Edit, Delete };
+
+// On a store that enforces its access lists (a public store several users
+// share), what the folder's list does not grant the session user is refused
+// before anything is written, as a server refuses it. Whether an item is
+// the user's own is read from the store, not from the edited copy.
+void CheckAccess(Store& store, ObjectId folder, ObjectId message, Access need) {
+  if (!store.EnforcesAccessLists()) return;
+  FolderPtr f = store.FolderById(folder);
+  const std::int32_t granted = RightsOf(*f, store.SessionUserId());
+  bool own = false;
+  if (message != 0 && !store.SessionUserId().empty()) {
+    auto creator = store.LoadProps(message).Get(tags::PR_CREATOR_ENTRYID);
+    own = creator && creator->Bin() == store.SessionUserId();
+  }
+  auto has = [granted](std::int32_t right) { return (granted & right) != 0; };
+  const char* what = nullptr;
+  switch (need) {
+    case Access::Create:
+      if (has(rights::Create)) return;
+      what = "create items";
+      break;
+    case Access::Edit:
+      if (has(rights::EditAny) || (own && has(rights::EditOwned))) return;
+      what = has(rights::EditOwned) ? "change the items of other users" : "change items";
+      break;
+    case Access::Delete:
+      if (has(rights::DeleteAny) || (own && has(rights::DeleteOwned))) return;
+      what = has(rights::DeleteOwned) ? "delete the items of other users" : "delete items";
+      break;
+  }
+  const std::string user = store.SessionUserName().empty() ? std::string("this user") : store.SessionUserName();
+  Fail(err::NO_ACCESS, "You do not have sufficient permission to perform this operation on this object: " + user +
+                           " may not " + what + " in the folder \"" + f->Name() + "\" of the store \"" +
+                           store.DisplayName() + "\".");
+}
+
+}  // namespace
+
 void Message::SaveChanges(bool force) {
   if (embeddedIn_) {
     // An embedded message lives in its attachment: the outer save writes it.
@@ -458,10 +500,12 @@ void Message::SaveChanges(bool force) {
     sql::Stmt f(db, "SELECT state FROM objects WHERE id=? AND kind=1");
     f.Bind(1, std::int64_t{folder_});
     if (!f.Step() || f.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message's folder has been deleted");
+    if (!associated_) CheckAccess(*store_, folder_, 0, Access::Create);
   } else {
     sql::Stmt st(db, "SELECT state FROM objects WHERE id=?");
     st.Bind(1, std::int64_t{id});
     if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
+    if (!associated_) CheckAccess(*store_, folder_, id, Access::Edit);
     if (!force) {
       PropMap stored = store_->LoadProps(id);
       auto ck = stored.Get(tags::PR_CHANGE_KEY);
@@ -491,6 +535,7 @@ void Message::SaveChanges(bool force) {
     setEid.Bind(1, entryId).Bind(2, std::int64_t{id});
     setEid.Run();
   }
+  store_->NoteOwnWrite(id);
   store_->Fault("message.props");
   store_->WriteProps(id, staged, folder_);
   if (childrenLoaded_) {
@@ -600,8 +645,13 @@ void Message::MoveTo(Folder& dest) {
   sql::Stmt st(db, "SELECT state FROM objects WHERE id=?");
   st.Bind(1, std::int64_t{id_});
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
+  if (!associated_) {
+    CheckAccess(*store_, folder_, id_, Access::Delete);
+    CheckAccess(*store_, dest.Id(), 0, Access::Create);
+  }
   Bytes newId = store_->IsExchange() ? store_->MakeMessageEntryId(dest.Id(), id_) : entryId_;
   store_->MembersChanged(0);
+  store_->NoteOwnWrite(id_);
   sql::Stmt up(db, "UPDATE objects SET parent=?, position=?, eid=? WHERE id=?");
   up.Bind(1, std::int64_t{dest.Id()}).Bind(2, store_->NextSequence()).Bind(3, newId).Bind(4, std::int64_t{id_});
   up.Run();
@@ -619,6 +669,7 @@ void Message::Delete(DeleteMode mode) {
   sql::Stmt st(db, "SELECT state FROM objects WHERE id=?");
   st.Bind(1, std::int64_t{id_});
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
+  if (!associated_) CheckAccess(*store_, folder_, id_, Access::Delete);
   if (mode == DeleteMode::ToDeletedItems) {
     FolderPtr bin;
     try {
@@ -637,6 +688,7 @@ void Message::Delete(DeleteMode mode) {
     up.Bind(1, std::int64_t{id_});
     up.Run();
     store_->Touched();
+    store_->NoteOwnWrite(id_);
     store_->MembersChanged(folder_);
     return;
   }

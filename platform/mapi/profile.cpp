@@ -9,6 +9,7 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/shared_file.h"
 
 namespace qv::mapi {
 
@@ -54,7 +55,8 @@ void WritePathList(const std::string& path, const std::vector<std::string>& path
 
 }  // namespace
 
-std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, StoreOptions mailbox, bool withPublic) {
+std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, StoreOptions mailbox, bool withPublic,
+                                                const std::string& publicStore) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) Fail(ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ? err::NO_ACCESS
@@ -62,16 +64,35 @@ std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, St
                "Could not create the profile folder " + directory + ": " + ec.message());
   auto p = std::shared_ptr<Profile>(new Profile());
   p->directory_ = directory;
-  auto openOrCreate = [&](const std::string& name, StoreKind kind, StoreOptions o) {
-    std::string path = (std::filesystem::path(directory) / name).string();
-    RemoveUnfinishedCreations(directory, name);
+  auto openOrCreate = [&](const std::string& path, StoreKind kind, StoreOptions o) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    // Another program may be making the same store (a shared public store
+    // two users start on at once): the look and the making are one step
+    // among the programs, and the temporary files of a making in progress
+    // are not the leftovers of a killed one.
+    FolderLock making(folder.string());
+    RemoveUnfinishedCreations(folder, std::filesystem::path(path).filename().string());
     // A store whose creation never finished holds nothing: it is made again.
     const bool usable = std::filesystem::exists(path) && !Store::IsUnfinished(path);
     StorePtr s = usable ? Store::Open(path) : Store::Create(path, kind, std::move(o));
     p->stores_.push_back(s);
   };
-  openOrCreate("mailbox.qvstore", StoreKind::Mailbox, mailbox);
-  if (withPublic) openOrCreate("public.qvstore", StoreKind::Public, {});
+  openOrCreate((std::filesystem::path(directory) / "mailbox.qvstore").string(), StoreKind::Mailbox, mailbox);
+  if (withPublic && IsServerStoreUri(publicStore)) {
+    Fail(err::NO_ACCESS, "The server store " + publicStore +
+                             " cannot be opened: this program was built without the PostgreSQL store.");
+  } else if (withPublic && !publicStore.empty()) {
+    RefuseNetworkFileSystem(publicStore);
+    std::error_code made;
+    const auto folder = std::filesystem::path(publicStore).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, made);
+    openOrCreate(publicStore, StoreKind::Public, {});
+    // Several users work on it: its access lists hold for each of them.
+    p->stores_.back()->EnforceAccessLists(true);
+  } else if (withPublic) {
+    openOrCreate((std::filesystem::path(directory) / "public.qvstore").string(), StoreKind::Public, {});
+  }
   // Files attached for one task only (TemporaryAttachments) that a killed
   // program never detached: they are the profile's no longer.
   const std::vector<std::string> temporary = ReadPathList(TemporaryListPath(directory));

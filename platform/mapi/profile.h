@@ -37,8 +37,15 @@ class Profile : public std::enable_shared_from_this<Profile> {
   // be opened (damaged, someone else's, refused by the system) is passed
   // over - the profile opens without it, it stays listed, and
   // OpeningProblems() names it and says why.
+  // `publicStore` names the public store's file when it is not the
+  // profile's own "public.qvstore": a file several profiles (several users
+  // of one machine) share. It is made on first use as the profile's own is;
+  // when two programs start on a new one at once, one makes it and the other
+  // waits and opens it. A file on a network file system is refused
+  // (MAPI_E_NO_ACCESS), since SQLite's write-ahead log needs memory shared
+  // by every program that opens the file.
   static std::shared_ptr<Profile> OpenDirectory(const std::string& directory, StoreOptions mailbox = {},
-                                                bool withPublic = true);
+                                                bool withPublic = true, const std::string& publicStore = {});
   // What OpenDirectory passed over, one sentence each naming the file.
   const std::vector<std::string>& OpeningProblems() const { return problems_; }
 

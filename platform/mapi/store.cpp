@@ -478,6 +478,7 @@ Bytes Store::NewChangeKey() {
   Bytes k = dbGuid_;
   std::uint64_t n = static_cast<std::uint64_t>(NextSequence());
   for (int i = 5; i >= 0; --i) k.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+  if (keepOwnWrites_) ownWrites_.changeKeys.emplace(k.begin(), k.end());
   return k;  // 22 bytes
 }
 
@@ -727,6 +728,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
 
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
+  NoteOwnWrite(obj);
   MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");
   kids.Bind(1, std::int64_t{obj});

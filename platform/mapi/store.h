@@ -7,6 +7,7 @@
 #include <tuple>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,17 @@ class Store : public std::enable_shared_from_this<Store> {
     sessionUserName_ = std::move(name);
   }
 
+  // Whether the store itself refuses what a folder's access list does not
+  // grant the session user (SessionUserId), as a server does for the users
+  // it serves: saving a new item needs Create, changing one EditAny or
+  // EditOwned for one's own item (PR_CREATOR_ENTRYID), deleting one or
+  // moving it out of its folder DeleteAny or DeleteOwned for one's own;
+  // hidden items are not checked. Refused: MAPI_E_NO_ACCESS, nothing
+  // written. Off by default (a private store, where the faces' callers ask
+  // first); a profile turns it on for a public store several users share.
+  void EnforceAccessLists(bool on) { enforceAccess_ = on; }
+  bool EnforcesAccessLists() const { return enforceAccess_; }
+
   // The top of the visible folder tree.
   FolderPtr Root();
   // MAPI_E_NOT_FOUND when the store has no such folder.
@@ -174,6 +186,29 @@ class Store : public std::enable_shared_from_this<Store> {
   ContentsStamp Stamp();
   Bytes NewChangeKey();
   Bytes NewSearchKey();
+  // What this store object wrote, kept while a change feed (change_feed.h)
+  // watches the store, so that the feed tells the session's own writes from
+  // the commits of other sessions on the same file: the objects saved,
+  // moved or deleted here and the change keys given here.
+  struct OwnWrites {
+    std::set<ObjectId> ids;
+    // The keys' bytes as text: ordered the same, and kept apart from a
+    // comparison of byte vectors GCC 12 warns about when it can see a
+    // key's length.
+    std::set<std::string> changeKeys;
+  };
+  void KeepOwnWrites(bool keep) {
+    keepOwnWrites_ = keep;
+    if (!keep) ownWrites_ = {};
+  }
+  void NoteOwnWrite(ObjectId id) {
+    if (keepOwnWrites_) ownWrites_.ids.insert(id);
+  }
+  OwnWrites TakeOwnWrites() {
+    OwnWrites taken = std::move(ownWrites_);
+    ownWrites_ = {};
+    return taken;
+  }
   FolderPtr FolderById(ObjectId id);
   MessagePtr MessageById(ObjectId id);
   Bytes MakeFolderEntryId(ObjectId id, bool cachedCopy, int copyNumber) const;
@@ -259,6 +294,9 @@ class Store : public std::enable_shared_from_this<Store> {
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;
+  bool keepOwnWrites_ = false;
+  bool enforceAccess_ = false;
+  OwnWrites ownWrites_;
 };
 
 // The default folders a new mailbox or store file gets, with their names and

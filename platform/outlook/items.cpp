@@ -55,10 +55,18 @@ std::string StripBrackets(std::string s) {
 // Filters name few fields; at most this many are kept resolved for a folder.
 constexpr std::size_t kResolvedFieldsKept = 16;
 
+// What a resolved field rests on may change through this session's store
+// object or by another session's commit to the same file: the mark moves
+// with either.
+std::uint64_t ResolvedFieldsMark(mapi::Store& store) {
+  const mapi::Store::ContentsStamp stamp = store.Stamp();
+  return (stamp.changes * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(stamp.dataVersion);
+}
+
 }  // namespace
 
 FilterField Items::Resolve(std::string_view name) const {
-  const std::uint64_t changes = folder_->GetStore()->ChangeCount();
+  const std::uint64_t changes = ResolvedFieldsMark(*folder_->GetStore());
   {
     Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
     if (kept.changes != changes) {
@@ -71,7 +79,7 @@ FilterField Items::Resolve(std::string_view name) const {
   }
   FilterField f = ResolveAfresh(name);
   // Kept only when nothing changed the store while it was read.
-  if (folder_->GetStore()->ChangeCount() == changes) {
+  if (ResolvedFieldsMark(*folder_->GetStore()) == changes) {
     Session::ResolvedFilterFields& kept = S().ResolvedFilterFieldsOf(folder_);
     if (kept.changes == changes && kept.fields.size() < kResolvedFieldsKept) kept.fields.push_back(f);
   }

@@ -127,6 +127,19 @@ bool SameFolder(const mapi::Folder& a, const mapi::Folder& b) {
 
 }  // namespace
 
+std::vector<mapi::FolderPtr> Session::ShownFolders() {
+  std::vector<mapi::FolderPtr> out;
+  for (const auto& w : trackedItems_) {
+    auto items = w.lock();
+    if (!items || !items->Folder()) continue;
+    const auto& f = items->Folder();
+    if (std::none_of(out.begin(), out.end(), [&](const mapi::FolderPtr& o) { return SameFolder(*o, *f); })) {
+      out.push_back(f);
+    }
+  }
+  return out;
+}
+
 void Session::RaiseItemAdd(const mapi::Folder& folder, const ItemPtr& item) {
   auto tracked = trackedItems_;
   for (const auto& w : tracked) {

@@ -89,6 +89,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void RaiseItemAdd(const mapi::Folder& folder, const ItemPtr& item);
   void RaiseItemChange(const mapi::Folder& folder, const ItemPtr& item);
   void RaiseItemRemove(const mapi::Folder& folder);
+  // The folders that live Items objects show (an explorer's list, a view
+  // control, a program's Items with event handlers), each once: the folders
+  // whose changes by other sessions this one must learn (change_watch.h).
+  std::vector<mapi::FolderPtr> ShownFolders();
 
   // ----- filters -------------------------------------------------------
   // The fields the filters of a folder resolved, kept for every Items object

@@ -1,12 +1,15 @@
 #include "platform/sqlite/database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/automation/error.h"
 
@@ -29,12 +32,29 @@ Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failu
   // A second session on the same profile takes turns with this one: a
   // statement that meets its lock waits for it a while instead of failing at
   // once ("database is locked").
-  sqlite3_busy_timeout(db_, busyTimeoutMs_);
+  sqlite3_busy_handler(db_, WaitForLock, &busyTimeoutMs_);
+}
+
+int Db::WaitForLock(void* timeoutMs, int count) {
+  // SQLite's own waiting sleeps longer and longer (up to 100 ms a try): with
+  // several programs writing one shared file, a waiter asleep when the lock
+  // was let go met it taken again, and some saves waited seconds while
+  // others went through. Short tries, each a little apart from the other
+  // waiters', take the lock soon after it is free; the wait ends at the
+  // timeout as before.
+  using Clock = std::chrono::steady_clock;
+  thread_local Clock::time_point since;
+  const Clock::time_point now = Clock::now();
+  if (count == 0) since = now;
+  const int limit = *static_cast<const int*>(timeoutMs);
+  if (now - since >= std::chrono::milliseconds(limit)) return 0;
+  const auto spread = (static_cast<unsigned>(count) * 7919U + static_cast<unsigned>(::getpid()) * 104729U) % 1500U;
+  std::this_thread::sleep_for(std::chrono::microseconds(500U + spread));
+  return 1;
 }
 
 void Db::SetBusyTimeout(int milliseconds) {
   busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
-  sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
 Db::~Db() {

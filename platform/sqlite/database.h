@@ -119,6 +119,9 @@ class Db {
   int readScopes_ = 0;
   bool readOpen_ = false;
   int busyTimeoutMs_ = kBusyTimeoutMs;
+  // SQLite's busy handler: waits for another connection's lock, up to the
+  // timeout `timeoutMs` points at.
+  static int WaitForLock(void* timeoutMs, int count);
   Failure failure_;
   // Node-based, so a slot's address stays put while statements hold it.
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;

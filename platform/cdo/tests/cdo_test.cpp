@@ -6,6 +6,9 @@
 #include "platform/automation/progid.h"
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/profile.h"
+#include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/automation/try.h"
 
@@ -299,6 +302,33 @@ TEST_F(Cdo, APropertyWrittenThroughTheStoreIsReadThroughCdoAndBack) {
   mapi::PropTag tag = f.publicStore->TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, "qvSearchKey"),
                                            mapi::PT_STRING8, false);
   EXPECT_EQ(m->GetOrThrow(tag).Str(), "DEF");
+}
+
+}  // namespace
+}  // namespace qv::cdo
+
+namespace qv::cdo {
+namespace {
+
+// A Messages collection held while another program commits to the same
+// store file (a public store users share) lists what that program added.
+TEST(CdoOnASharedStore, AHeldMessagesCollectionSeesAnotherProgramsCommits) {
+  mapi::testing::TempDir dir;
+  const std::string shared = dir.File("public.qvstore");
+  auto profile = mapi::Profile::OpenDirectory(dir.File("profile"), {}, true, shared);
+  RegisterProgIds(profile);
+  Variant session(CreateObject("MAPI.Session"));
+  CallMember(session, "Logon", {Variant(""), Variant(""), Variant(false), Variant(false)});
+  auto folder = profile->PublicStore()->GetDefaultFolder(mapi::DefaultFolder::PublicFolders);
+  Variant messages = GetMember(CallMember(session, "GetFolder", {Variant(mapi::ToHex(folder->EntryId())),
+                                                                 Variant(mapi::ToHex(profile->PublicStore()->EntryId()))}),
+                               "Messages");
+  EXPECT_EQ(GetMember(messages, "Count").ToLong(), 0);
+  auto other = mapi::Store::Open(shared);
+  AddMessage(*other->OpenFolder(folder->EntryId()), "from the other program");
+  EXPECT_EQ(GetMember(messages, "Count").ToLong(), 1);
+  EXPECT_EQ(GetMember(CallMember(messages, "Item", {Variant::Long(1)}), "Subject").ToString(), "from the other program");
+  ProgIdRegistry::Instance().Unregister("MAPI.Session");
 }
 
 }  // namespace
