@@ -23,7 +23,10 @@ std::string EntryWithoutSmtp(const std::string& address) {
 std::string UsableRecipientText(const std::string& text) {
   const std::string trimmed = vb::Trim(text);
   if (trimmed.empty()) return {};
-  static const std::string kRefused = ";,+^%~{}[]()\"<>";
+  // Nothing is typed into a window any more, so the characters an address's
+  // own part may hold ("ann+crm@", "50%~off@") are kept; what separates
+  // several recipients or quotes, comments or brackets one is not.
+  static const std::string kRefused = ";,[]()\"<>";
   int ats = 0;
   for (const char c : trimmed) {
     const auto code = static_cast<unsigned char>(c);

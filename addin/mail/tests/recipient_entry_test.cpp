@@ -98,9 +98,9 @@ TEST_F(RecipientEntryTest, AnAttendeeAndAMailRecipientAreAddedForOneAddress) {
 
 TEST_F(RecipientEntryTest, TextsThatAreNotOneUsableAddressAreRefused) {
   const char* refused[] = {
-      "",          "   ",          "ann+{ENTER}@example.com", "a^k@example.com", "{HOME}{END};x@y.test",
-      "a@b@c.test", "a@b.test;c@d.test", "a@b.test, c@d.test",    "@example.com",   "ann@",
-      "50%~off@example.com", "x\t@example.com",
+      "",           "   ",          "{HOME}{END};x@y.test", "Ann <ann@example.com>", "a@b@c.test",
+      "a@b.test;c@d.test", "a@b.test, c@d.test", "@example.com",  "ann@",                  "x\t@example.com",
+      "(x)ann@example.com", "\"ann\"@example.com",
   };
   const Variant appointment = Shown(outlook::olAppointmentItem);
   const Variant mail = Shown(outlook::olMailItem);
@@ -115,6 +115,9 @@ TEST_F(RecipientEntryTest, TextsThatAreNotOneUsableAddressAreRefused) {
   // What is one recipient passes, trimmed.
   EXPECT_EQ(UsableRecipientText("  ann.smith@example.com "), "ann.smith@example.com");
   EXPECT_EQ(UsableRecipientText("Ann Smith"), "Ann Smith");
+  // Characters an address's own part may hold are no keys any more.
+  for (const char* text : {"ann+crm@example.com", "50%~off@example.com", "a^k{1}@example.com"})
+    EXPECT_EQ(UsableRecipientText(text), text);
   // A name no entry fits gives no recipient; nor does a missing item.
   EXPECT_FALSE(entry.AddAttendee(appointment, "Nobody Known", true));
   EXPECT_FALSE(entry.AddAttendee(Variant::Nothing(), "bob@quorvel.test", true));
