@@ -1,9 +1,9 @@
 #pragma once
 // ClientObject's members that belong to the item-window command bars: the
-// form-design test that is built (FormInDesignMode over the client's item
-// windows), and stand-ins for those that are not built yet, each raising
-// 91 naming what it waits for: GetCommandBarByName (an item window's bar),
-// Keyboard (keystrokes sent to the active window), SetupQuorvelBar and
+// form-design test (FormInDesignMode over the client's item windows), an
+// item window's bar by name (GetCommandBarByName), keystrokes sent to the
+// active window (Keyboard), and stand-ins for those that are not built yet,
+// each raising 91 naming what it waits for: SetupQuorvelBar and
 // QuorvelBarShortCut (the Outlook Bar group and its shortcuts). A stand-in
 // goes when its member lands.
 #include "addin/parameters/client_object_members.h"

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/commandbars/control_builder.h"
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/open_wrappers.h"
@@ -44,9 +45,6 @@ inline constexpr std::int32_t kMailFaceId = 1757;
 inline constexpr std::int32_t kAppointmentFaceId = 1106;
 inline constexpr std::int32_t kTaskFaceId = 1100;
 inline constexpr std::int32_t kActivityFaceId = 1990;
-// The face for a message class: contacts, mail and posts, appointments,
-// tasks, other activities (journal entries and the rest).
-std::int32_t FaceIdForMessageClass(const std::string& messageClass);
 
 // A control wrapper of the explorer's bars (the command dispatcher's
 // clsCommandBarButton and clsCommandBarComboBox, whose clicks run the
@@ -90,26 +88,27 @@ class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
   std::weak_ptr<Object> parent_;
 };
 
-// AddCommandBarControl, the button wrap, SetFace, SetupQuorvelBar and
-// FillList over the client's command bars. The Outlook Bar shortcuts are
-// a later subsystem's: SetupQuorvelBar raises 91 saying so, which the
-// toolbar passes over and logs (the Shortcuts popup stays empty).
+// AddCommandBarControl and SetFace are the command bars' control builder's,
+// FillList the recent-items list's. The Outlook Bar shortcuts are a later
+// subsystem's: SetupQuorvelBar raises 91 saying so, which the toolbar passes
+// over and logs (the Shortcuts popup stays empty).
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
-  // FillList is the recent-items list's.
-  SessionExplorerBarBuilders(runtime::Translator& translator, modQVL::RecentItems& recent) noexcept
-      : translator_(translator), recent_(recent) {}
+  SessionExplorerBarBuilders(modCommandBar::ControlBuilder& builder, modQVL::RecentItems& recent) noexcept
+      : builder_(builder), recent_(recent) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
-  void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override;
+  void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override {
+    builder_.SetFace(control, messageClass, folder);
+  }
   void SetupQuorvelBar(const std::string&, const Variant&, const Variant&, bool) override;
   void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
     recent_.FillList(list, source, alias);
   }
 
  private:
-  runtime::Translator& translator_;
+  modCommandBar::ControlBuilder& builder_;
   modQVL::RecentItems& recent_;
 };
 

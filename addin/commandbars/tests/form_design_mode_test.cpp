@@ -66,13 +66,39 @@ TEST_F(FormDesignModeTest, ClientObjectAnswersFormInDesignMode) {
   EXPECT_TRUE(CallMember(client, "FormInDesignMode").ToBool()) << "the active window's item";
   EXPECT_EQ(ErrorNumberOf([&] { CallMember(client, "FormInDesignMode", {Variant(), Variant()}); }),
             err::WrongArguments);
-  for (const char* missing : {"GetCommandBarByName", "Keyboard", "QuorvelBarShortCut", "SetupQuorvelBar"}) {
+  for (const char* missing : {"QuorvelBarShortCut", "SetupQuorvelBar"}) {
     SCOPED_TRACE(missing);
     const auto raised = CaughtError([&] { CallMember(client, missing); });
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->Number(), err::ObjectNotSet);
     EXPECT_NE(raised->Description().find(std::string("ClientObject.") + missing + " ("), std::string::npos);
   }
+}
+
+// Scripts find an item window's bar by name: the active window's "Quorvel"
+// without arguments, the variable given as Nothing receiving its item.
+TEST_F(FormDesignModeTest, ClientObjectFindsAnItemWindowsBarByName) {
+  OpenExplorer();
+  auto contact = NewItem(outlook::olContactItem);
+  auto window = contact->Display();
+  parameters::test::SessionParts parts;
+  parts.objects.Application = Variant(std::static_pointer_cast<Object>(session->App()));
+  client_object::MemberTableBuilder members;
+  RegisterClientObjectMembers(members);
+  parts.client.UseMembers(members.Build());
+  const Variant client(ObjectPtr(ClientObject::Create(parts.client)));
+  Args args{Variant::Nothing()};
+  EXPECT_FALSE(Target(client).Call("GetCommandBarByName", args).HoldsObject()) << "the window has no bar Quorvel";
+  EXPECT_EQ(args[0].AsObject(), std::static_pointer_cast<Object>(contact)) << "the variable receives the item";
+  Variant bars = GetMember(Variant(std::static_pointer_cast<Object>(contact)), "GetInspector");
+  bars = GetMember(bars, "CommandBars");
+  Variant quorvel = CallMember(bars, "Add", {Variant("Quorvel"), Variant::Long(1), Variant(false), Variant(true)});
+  EXPECT_EQ(CallMember(client, "GetCommandBarByName").AsObject(), quorvel.AsObject());
+  Variant standard = CallMember(client, "GetCommandBarByName", {Variant(std::static_pointer_cast<Object>(contact)),
+                                                                Variant("Standard")});
+  EXPECT_EQ(GetMember(standard, "Name").ToString(), "Standard");
+  window->Close(outlook::olDiscard);
+  EXPECT_FALSE(CallMember(client, "GetCommandBarByName").HoldsObject()) << "no item window";
 }
 
 }  // namespace

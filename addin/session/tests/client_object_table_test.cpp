@@ -91,8 +91,6 @@ struct TableNotBuiltMember {
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
       // item-window command bars
-      {"GetCommandBarByName", "the item windows' command bars"},
-      {"Keyboard", "the keystrokes sent to the active window"},
       {"QuorvelBarShortCut", "the Outlook Bar group's shortcuts"},
       {"SetupQuorvelBar", "the Outlook Bar group and the Shortcuts menu"},
       // mail linking and contact capture

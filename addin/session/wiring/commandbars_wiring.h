@@ -1,21 +1,40 @@
 #pragma once
-// The command bars' module: the builders of the product's bars and their
-// controls (AddCommandBarControl, SetFace, the recent-items list), which
-// the explorer windows' toolbars and the search windows' bars are built
-// with.
+// The command bars' module: the one builder of the product's controls on
+// the client's bars (AddCommandBarControl, SetFace), the combo boxes'
+// builders and wrapper, and the bar builders the explorer windows' toolbars
+// and the search windows' bars are built with.
 //
-// Takes: the core and the association items' module (the recent-items
-// list). Gives: `barBuilders`.
-#include "addin/parameters/client_object_members.h"
+// Takes: the core and the modules of the runtime, the parameters, the
+// stores, the folder model, the shell, the item windows, the links, the
+// association items (the recent-items list, the link-field rebuild) and the
+// form controls (the pick lists). Gives: `controlBuilder`, `comboBuilders`,
+// `barBuilders`.
 #include "addin/commandbars/client_object_members.h"
+#include "addin/commandbars/combo_builders.h"
+#include "addin/commandbars/control_builder.h"
+#include "addin/parameters/client_object_members.h"
+#include "addin/session/command_bar_services.h"
 #include "addin/session/explorer_session_services.h"
-#include "addin/session/wiring/associations_wiring.h"
+#include "addin/session/wiring/commandbars_ports.h"
+#include "addin/session/wiring/controls_wiring.h"
 
 namespace qv::session::wiring {
 
 struct CommandBarsWiring {
-  CommandBarsWiring(CoreWiring& coreModule, AssociationsWiring& associationsModule)
-      : core(coreModule), associations(associationsModule) {}
+  CommandBarsWiring(CoreWiring& coreModule, RuntimeWiring& runtimeModule, ParametersWiring& parametersModule,
+                    StoresWiring& storesModule, FoldersWiring& foldersModule, ShellWiring& shellModule,
+                    InspectorsWiring& inspectorsModule, LinksWiring& linksModule,
+                    AssociationsWiring& associationsModule, ControlsWiring& controlsModule)
+      : core(coreModule),
+        runtime(runtimeModule),
+        parameters(parametersModule),
+        stores(storesModule),
+        folders(foldersModule),
+        shell(shellModule),
+        inspectors(inspectorsModule),
+        links(linksModule),
+        associations(associationsModule),
+        controls(controlsModule) {}
   CommandBarsWiring(const CommandBarsWiring&) = delete;
   CommandBarsWiring& operator=(const CommandBarsWiring&) = delete;
 
@@ -25,9 +44,36 @@ struct CommandBarsWiring {
   }
 
   CoreWiring& core;
+  RuntimeWiring& runtime;
+  ParametersWiring& parameters;
+  StoresWiring& stores;
+  FoldersWiring& folders;
+  ShellWiring& shell;
+  InspectorsWiring& inspectors;
+  LinksWiring& links;
   AssociationsWiring& associations;
+  ControlsWiring& controls;
 
-  SessionExplorerBarBuilders barBuilders{core.translator, associations.recentItems.list};
+  // The hub says whether the start-up found the Outlook Bar pane.
+  OutlookBarPanePort outlookBarPane{core.ports};
+
+  SessionComboChoiceSources choiceSources{{core.objects, stores.storeFolders.conversion, shell.prefix, runtime.fields,
+                                           folders.folderAliases, folders.folderAliases, associations.recentItems.list,
+                                           associations.associationItems.linkFields,
+                                           associations.associationItems.creation, associations.associationItemPump,
+                                           core.tracer}};
+  RecipientEntryNotBuilt recipients;
+  SessionCommandBarPickLists pickLists{controls.pickLists};
+  SessionViewsComboSources views{core.objects, stores.storeClasses, stores.storeFolders, parameters.loaded};
+  ::qv::modCommandBar::ComboBuilders comboBuilders{
+      {core.tracer, parameters.loaded, pickLists, views,
+       ::qv::modCommandBar::ComboChoiceNeighbours{core.tracer, core.boxes, core.translator, links.itemLookup,
+                                                  links.sessionLinks.itemLinking, folders.folderClasses,
+                                                  inspectors.contactAddresses, recipients, choiceSources}}};
+  SessionFaceSources faces{core.objects, stores.storeFolders.conversion, folders.folderAliases, outlookBarPane};
+  SessionButtonWrappers buttons;
+  ::qv::modCommandBar::ControlBuilder controlBuilder{core.tracer, core.translator, faces, buttons, comboBuilders};
+  SessionExplorerBarBuilders barBuilders{controlBuilder, associations.recentItems.list};
 };
 
 }  // namespace qv::session::wiring

@@ -43,6 +43,8 @@ void SessionWiring::Connect() {
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
+  // The command bars.
+  commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);

@@ -39,7 +39,7 @@ struct SessionWiring {
   LinksWiring links{core, runtime, parameters, stores, folders, shell, inspectors};
   AssociationsWiring associations{core, runtime, parameters, stores, folders, shell, inspectors, links};
   ControlsWiring controls{core, runtime, parameters, stores, folders, shell, inspectors, links, associations};
-  CommandBarsWiring commandBars{core, associations};
+  CommandBarsWiring commandBars{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, controls};
   UserLinksWiring users{core, runtime, parameters, stores, folders, shell, links, associations};
   ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};

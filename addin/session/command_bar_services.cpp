@@ -1,0 +1,92 @@
+#include "addin/session/command_bar_services.h"
+
+#include <memory>
+
+#include "addin/runtime/not_built.h"
+#include "addin/session/explorer_session_services.h"
+#include "addin/stores/cls_cdo.h"
+#include "platform/automation/error.h"
+#include "platform/automation/progid.h"
+#include "platform/automation/try.h"
+
+namespace qv::session {
+
+std::int32_t SessionComboChoiceSources::ExplorerCount() {
+  return static_cast<std::int32_t>(GetMember(GetMember(p_.objects.Application, "Explorers"), "Count").ToLong());
+}
+
+Variant SessionComboChoiceSources::ActiveInspectorItem() {
+  Variant window = GetMember(p_.objects.Application, "ActiveInspector");
+  return window.HoldsObject() ? GetMember(window, "CurrentItem") : Variant::Nothing();
+}
+
+void SessionComboChoiceSources::WriteTextProperty(const Variant& item, const std::string& name,
+                                                  const std::string& text) {
+  p_.fields.WriteUserProperty(item, name, Variant(text), 1);
+}
+
+bool SessionComboChoiceSources::HasUserProperty(const Variant& item, const std::string& name) {
+  return modQVL::FormFieldExists(p_.tracer, item, name);
+}
+
+std::string SessionComboChoiceSources::FieldText(const Variant& item, const std::string& name) {
+  return p_.fields.FormFieldValue(item, name).ToString();
+}
+
+void SessionComboChoiceSources::CreateAssociationItem(const Variant& associating, const Variant& associated) {
+  inspectors::AssociationItemRequest request;
+  request.associating = associating;
+  request.associated = associated;
+  p_.associations.CreateAssociationItem(request);
+}
+
+void RecipientEntryNotBuilt::AddAttendee(const Variant&, const std::string&, bool) {
+  runtime::NotBuiltYet("The attendee entry of appointments (AddAttendee)");
+}
+
+void RecipientEntryNotBuilt::AddMailItemRecipient(const Variant&, const std::string&, bool, const std::string&) {
+  runtime::NotBuiltYet("The recipient entry of mail (AddMailItemRecipient)");
+}
+
+Variant SessionViewsComboSources::FolderToRead(const Variant& folder) {
+  const auto cdo = stores::CdoOf(objects_);
+  if (classes_.IsCachedPublicFolder(folder) && cdo && cdo->OnLine() && !classes_.IsFolderSynchronized(folder)) {
+    return folders_.cached.GetPublicFolder(folder);
+  }
+  return folder;
+}
+
+Variant SessionViewsComboSources::HiddenItems(const Variant& folder) {
+  Variant safe(CreateObject("Redemption.MAPIFolder"));
+  LetMember(safe, "Item", folder);
+  return GetMember(safe, "HiddenItems");
+}
+
+Variant SessionFaceSources::ActiveExplorerBars() {
+  Variant explorer = GetMember(objects_.Application, "ActiveExplorer");
+  return explorer.HoldsObject() ? GetMember(explorer, "CommandBars") : Variant::Nothing();
+}
+
+bool SessionFaceSources::IsDefaultFolder(const Variant& folder, std::int32_t which) {
+  Variant ns = CallMember(objects_.Application, "GetNamespace", {Variant("MAPI")});
+  Variant own = CallMember(ns, "GetDefaultFolder", {Variant::Long(which)});
+  // A client folder tells its EntryID itself; anything else through the
+  // store session.
+  auto idOf = [this](const Variant& object) {
+    std::string id = ValueOr([&] { return GetMember(object, "EntryID").ToString(); }, std::string());
+    return id.empty() ? conversion_.SafeEntryID(object) : id;
+  };
+  const std::string id = idOf(folder);
+  return !id.empty() && id == idOf(own);
+}
+
+Variant SessionButtonWrappers::NewButtonWrapper(const Variant& control, const Variant& parent,
+                                                const std::string& itemId) {
+  auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
+  wrapper->control = control;
+  wrapper->KeepParent(parent);
+  wrapper->itemId = itemId;
+  return Variant(ObjectPtr(wrapper));
+}
+
+}  // namespace qv::session
