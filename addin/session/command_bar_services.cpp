@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "addin/mail/mail_editor.h"
 #include "addin/runtime/not_built.h"
 #include "addin/session/explorer_session_services.h"
 #include "addin/stores/cls_cdo.h"
@@ -87,6 +88,38 @@ Variant SessionButtonWrappers::NewButtonWrapper(const Variant& control, const Va
   wrapper->KeepParent(parent);
   wrapper->itemId = itemId;
   return Variant(ObjectPtr(wrapper));
+}
+
+bool SessionItemBarSources::ImportContactItems() {
+  const Variant value = loaded_.Value("Import Contact Items into Quorvel");
+  return value.IsEmpty() ? true : value.ToBool();
+}
+
+bool SessionItemBarSources::InUsersContacts(const Variant& item) {
+  constexpr std::int32_t kUsersContacts = 10;
+  Variant ns = CallMember(objects_.Application, "GetNamespace", {Variant("MAPI")});
+  const std::string own = GetMember(CallMember(ns, "GetDefaultFolder", {Variant::Long(kUsersContacts)}), "EntryID").ToString();
+  return !own.empty() && GetMember(GetMember(item, "Parent"), "EntryID").ToString() == own;
+}
+
+std::string SessionItemBarSources::ClientVersion() { return GetMember(objects_.Application, "Version").ToString(); }
+
+bool SessionItemBarSources::WordAsMailEditor() {
+  return modQVL::WordAsMailEditor(registry_, tracer_, objects_.Application);
+}
+
+Variant SessionItemBarSources::ActiveInspectorBars() {
+  return GetMember(GetMember(objects_.Application, "ActiveInspector"), "CommandBars");
+}
+
+void SecondaryBarsNotBuilt::SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) {
+  runtime::NotBuiltYet("The item window's links bar (SetupDefaultLinksCommandBar)");
+}
+void SecondaryBarsNotBuilt::SetupEmailCommandBar(modCommandBar::ItemCommandBar&) {
+  runtime::NotBuiltYet("The item window's mail bar (SetupEmailCommandBar)");
+}
+void SecondaryBarsNotBuilt::SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) {
+  runtime::NotBuiltYet("The item window's activity bar (SetupRegardingCommandBar)");
 }
 
 }  // namespace qv::session

@@ -9,6 +9,9 @@
 
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
+#include "addin/commandbars/item_command_bar.h"
+#include "addin/folders/folder_model.h"
+#include "addin/runtime/registry_settings.h"
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/inspectors/association_neighbours.h"
@@ -118,6 +121,38 @@ class SessionFaceSources : public modCommandBar::FaceSources {
 class SessionButtonWrappers : public modCommandBar::ButtonWrappers {
  public:
   Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) override;
+};
+
+// What the item window's bar asks of the client, the parameters and the
+// mail.
+class SessionItemBarSources : public modCommandBar::ItemBarSources {
+ public:
+  SessionItemBarSources(const runtime::SessionObjects& objects, const parameters::LoadedParameters& loaded,
+                        folders::FolderModel& model, modRegistry::RegistryModule& registry,
+                        modQVL::ExecutionLog& tracer)
+      : objects_(objects), loaded_(loaded), model_(model), registry_(registry), tracer_(tracer) {}
+  bool ImportContactItems() override;
+  bool SimulateAltN() override { return loaded_.Flag("Simulate ALT-N"); }
+  bool InUsersContacts(const Variant& item) override;
+  std::string ClientVersion() override;
+  bool WordAsMailEditor() override;
+  Variant ActiveInspectorBars() override;
+  Variant FolderByAlias(const std::string& alias) override { return model_.Directory().GetFolderByAlias(alias); }
+
+ private:
+  const runtime::SessionObjects& objects_;
+  const parameters::LoadedParameters& loaded_;
+  folders::FolderModel& model_;
+  modRegistry::RegistryModule& registry_;
+  modQVL::ExecutionLog& tracer_;
+};
+
+// The links, mail and activity bars are built by later steps of the bars.
+class SecondaryBarsNotBuilt : public modCommandBar::SecondaryBars {
+ public:
+  void SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) override;
+  void SetupEmailCommandBar(modCommandBar::ItemCommandBar&) override;
+  void SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) override;
 };
 
 }  // namespace qv::session

@@ -8,7 +8,7 @@
 // stores, the folder model, the shell, the item windows, the links, the
 // association items (the recent-items list, the link-field rebuild) and the
 // form controls (the pick lists). Gives: `controlBuilder`, `comboBuilders`,
-// `barBuilders`.
+// `barBuilders`, `itemBars`.
 #include "addin/commandbars/client_object_members.h"
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
@@ -74,6 +74,12 @@ struct CommandBarsWiring {
   SessionButtonWrappers buttons;
   ::qv::modCommandBar::ControlBuilder controlBuilder{core.tracer, core.translator, faces, buttons, comboBuilders};
   SessionExplorerBarBuilders barBuilders{controlBuilder, associations.recentItems.list};
+  // The item windows' bars.
+  SessionItemBarSources itemBarSources{core.objects, parameters.loaded, folders.folderModel, runtime.registry,
+                                       core.tracer};
+  SecondaryBarsNotBuilt secondaryBars;
+  ::qv::modCommandBar::ItemCommandBarNeighbours itemBars{core.tracer, core.boxes, controlBuilder,
+                                                         folders.folderClasses, itemBarSources, secondaryBars};
 };
 
 }  // namespace qv::session::wiring

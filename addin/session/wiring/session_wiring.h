@@ -47,7 +47,7 @@ struct SessionWiring {
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
-                              associations, controls, users, items, itemWindows};
+                              associations, controls, users, items, itemWindows, commandBars};
   HubModules below{core,   runtime,    parameters, dialogs,      stores, folders, definitions,
                    shell,  inspectors, links,      associations, mail,   sync,    search};
   HubWiring hub{below};

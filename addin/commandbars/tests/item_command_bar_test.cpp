@@ -1,0 +1,248 @@
+// The item window's command bar: which controls each kind of window gets,
+// a rebuild that leaves one of each, the client's Word mail under the 2000
+// client, and finding the controls again by their Tags.
+#include "addin/commandbars/item_command_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin/commandbars/test_support/combo_fakes.h"
+#include "addin/runtime/test_support/fake_folder_class.h"
+#include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/progid.h"
+#include "platform/redemption/redemption.h"
+#include "platform/automation/try.h"
+#include "platform/outlook/application.h"
+#include "platform/outlook/constants.h"
+#include "platform/outlook/explorer.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/session.h"
+#include "platform/outlook/test_support/client_fixture.h"
+
+namespace qv::modCommandBar {
+namespace {
+
+using runtime::test::FakeFolderClass;
+using runtime::test::FakeObject;
+using runtime::test::FakeWrapper;
+
+Variant Obj(const ObjectPtr& object) { return Variant(object); }
+
+struct BarFakes : ItemBarSources, SecondaryBars, FaceSources, ButtonWrappers, inspectors::FolderClassesByAlias {
+  bool import = true;
+  bool altN = false;
+  bool ownContacts = false;
+  std::string version = "11.0.5608.0";
+  bool word = false;
+  Variant activeBars = Variant::Nothing();
+  bool ImportContactItems() override { return import; }
+  bool SimulateAltN() override { return altN; }
+  bool InUsersContacts(const Variant&) override { return ownContacts; }
+  std::string ClientVersion() override { return version; }
+  bool WordAsMailEditor() override { return word; }
+  Variant ActiveInspectorBars() override { return activeBars; }
+  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+  std::vector<std::string> secondary;
+  void SetupDefaultLinksCommandBar(ItemCommandBar&) override { secondary.push_back("links"); }
+  void SetupEmailCommandBar(ItemCommandBar&) override { secondary.push_back("mail"); }
+  void SetupRegardingCommandBar(ItemCommandBar&, const Variant&) override { secondary.push_back("activity"); }
+  Variant ActiveExplorerBars() override { return Variant::Nothing(); }
+  bool IsDefaultFolder(const Variant&, std::int32_t) override { return false; }
+  std::string AliasByFolder(const Variant&) override { return {}; }
+  bool OutlookBarPaneFound() override { return false; }
+  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) override {
+    auto wrapper = FakeWrapper::Make("clsCommandBarButton");
+    wrapper->With("GetClassItem", control).With("ParentItemClass", parent).With("ItemID", Variant(itemId));
+    return Obj(wrapper);
+  }
+  std::map<std::string, Variant> classes;
+  Variant FolderClassByAlias(const std::string& alias, const std::string&) override {
+    auto it = classes.find(alias);
+    return it == classes.end() ? Variant::Nothing() : it->second;
+  }
+};
+
+class ItemCommandBarTest : public outlook::testing::ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    redemption::RegisterProgIds(fixture.profile);
+    OpenExplorer(outlook::olFolderContacts);
+    auto companies = FakeFolderClass::Make();
+    companies->With("FolderAlias", Variant("Companies"));
+    companies->DefaultToolBar = true;
+    companies->LinksToolBar = true;
+    companies->EmailToolBar = true;
+    companies->RegardingToolBar = true;
+    companies->DefaultToolBarItems = {"New Item", "new item", "Open Item", "Delete", "Unknown"};
+    fakes.classes["Companies"] = Obj(companies);
+    fakes.classes["Parameters"] = Obj(FakeFolderClass::Make());
+  }
+  void TearDown() override {
+    for (const auto& id : redemption::ProgIds()) ProgIdRegistry::Instance().Unregister(id);
+  }
+  // An item window of the kind, its wrapper with the alias and the form's
+  // controls ("OVCtl" a view control, "clsMultiPage" the tab pages).
+  std::shared_ptr<ItemCommandBar> Open(std::int32_t type, const std::string& alias,
+                                       const std::vector<std::string>& formControls) {
+    auto item = NewItem(type);
+    item->Display();
+    auto wrapper = FakeWrapper::Make("clsContactItem");
+    auto controls = Collection::Create();
+    for (const auto& kind : formControls) controls->Add(Obj(FakeObject::Make(kind)));
+    wrapper->With("Alias", Variant(alias)).With("Controls", Obj(controls)).With("ItemID", Variant("ID1"));
+    wrapper->With("GetClassItem", Obj(item));
+    wrappers.push_back(wrapper);
+    auto bar = NewItemCommandBar(neighbours);
+    bar->SetParentItemClass(Obj(wrapper));
+    bar->SetObject(Obj(item));
+    items.push_back(item);
+    return bar;
+  }
+  // What the window's bars hold: "<bar>:<Tag>" of every product control.
+  static std::vector<std::string> Shown(const std::shared_ptr<ItemCommandBar>& bar) {
+    std::vector<std::string> shown;
+    const Variant bars = bar->InspectorBars();
+    for (const Variant& b : Target(bars).Enumerate()) {
+      const std::string name = GetMember(b, "Name").ToString();
+      for (const Variant& c : Target(GetMember(b, "Controls")).Enumerate()) {
+        const std::string tag = ValueOr([&] { return GetMember(c, "Tag").ToString(); }, std::string());
+        if (!tag.empty()) shown.push_back(name + ":" + tag);
+      }
+    }
+    return shown;
+  }
+
+  modQVL::ExecutionLog tracer;
+  test::ComboFakes comboFakes;
+  parameters::LoadedParameters loaded;
+  ComboBuilders combos{{tracer, loaded, comboFakes, comboFakes,
+                        ComboChoiceNeighbours{tracer, comboFakes, comboFakes, comboFakes, comboFakes, comboFakes,
+                                              comboFakes, comboFakes, comboFakes}}};
+  BarFakes fakes;
+  runtime::test::FakeTranslator translator;
+  ControlBuilder builder{tracer, translator, fakes, fakes, combos};
+  ItemCommandBarNeighbours neighbours{tracer, comboFakes, builder, fakes, fakes, fakes};
+  std::vector<std::shared_ptr<FakeWrapper>> wrappers;
+  std::vector<outlook::ItemPtr> items;
+};
+
+// Which controls each kind of window gets.
+TEST_F(ItemCommandBarTest, EachWindowGetsTheControlsItsItemAndFormCallFor) {
+  const std::vector<std::string> companyBar = {
+      "Standard:QV Print", "Standard:Views", "Quorvel:QV New",     "Quorvel:QV Open",
+      "Quorvel:Del Icon",        "Quorvel:QV Delete", "Quorvel:Reply",  "Quorvel:Reply All", "Quorvel:Forward",
+      "Quorvel:QVL Help",        "Actions:New Message to Contact(s)"};
+  struct Case {
+    std::string what;
+    std::int32_t type;
+    std::string alias;
+    std::vector<std::string> form;
+    bool import;
+    bool ownContacts;
+    std::vector<std::string> expected;  // "<bar>:<Tag>", in the bars' order
+  } cases[] = {
+      {"outside the set, export on", outlook::olContactItem, "", {}, true, false,
+       {"Actions:Export to Quorvel"}},
+      {"outside the set, export off", outlook::olContactItem, "", {}, false, false, {}},
+      {"a view control without tab pages", outlook::olContactItem, "Companies", {"OVCtl"}, false, false,
+       {"Standard:QV Print", "Standard:Views"}},
+      {"view control and tab pages", outlook::olContactItem, "Companies", {"OVCtl", "clsMultiPage"}, false, false,
+       companyBar},
+      {"a system contact in the user's Contacts", outlook::olContactItem, "Companies", {"OVCtl", "clsMultiPage"},
+       true, true, [&] {
+         auto e = companyBar;
+         e.insert(e.begin() + 2, "Actions:Export to Quorvel");
+         return e;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes.import = c.import;
+    fakes.ownContacts = c.ownContacts;
+    fakes.secondary.clear();
+    auto bar = Open(c.type, c.alias, c.form);
+    auto shown = Shown(bar);
+    std::sort(shown.begin(), shown.end());
+    auto expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    if (c.alias.empty()) {
+      EXPECT_TRUE(fakes.secondary.empty());
+    } else {
+      EXPECT_EQ(fakes.secondary, (std::vector<std::string>{"activity", "mail", "links"}));
+    }
+  }
+}
+
+TEST_F(ItemCommandBarTest, WordAsEditorPutsTheLinksBarFirstAndAParametersWindowWrapsReviseContents) {
+  fakes.word = true;
+  Open(outlook::olContactItem, "Companies", {"clsMultiPage"});
+  EXPECT_EQ(fakes.secondary, (std::vector<std::string>{"links", "mail", "activity"}));
+  fakes.word = false;
+  auto parameters = Open(outlook::olPostItem, "Parameters", {});
+  ASSERT_GE(GetMember(parameters->Buttons(), "Count").ToLong(), 2);
+  bool wrapped = false;
+  for (const Variant& w : Target(parameters->Buttons()).Enumerate()) {
+    wrapped = wrapped || GetMember(GetMember(w, "GetClassItem"), "Id").ToLong() == 3273;
+  }
+  EXPECT_TRUE(wrapped) << "its Revise Contents reaches the dispatcher";
+  auto company = Open(outlook::olContactItem, "Companies", {});
+  for (const Variant& w : Target(company->Buttons()).Enumerate()) {
+    EXPECT_NE(GetMember(GetMember(w, "GetClassItem"), "Id").ToLong(), 3273);
+  }
+}
+
+TEST_F(ItemCommandBarTest, ABuildTwiceLeavesOneOfEachAndTheListStaysExtended) {
+  auto companies = std::dynamic_pointer_cast<FakeFolderClass>(fakes.classes["Companies"].AsObject());
+  companies->DefaultToolBarItems = {""};
+  auto bar = Open(outlook::olContactItem, "Companies", {"OVCtl", "clsMultiPage"});
+  EXPECT_EQ(companies->DefaultToolBarItems.size(), 6u) << "the six default entries, kept for later windows";
+  const auto first = Shown(bar);
+  bar->SetObject(Obj(items.back()));
+  EXPECT_EQ(Shown(bar), first);
+  EXPECT_EQ(std::count(first.begin(), first.end(), "Standard:QV Print"), 1);
+  // FindControl: a Tag's beginning, buttons before combo boxes.
+  EXPECT_EQ(GetMember(bar->FindControl("QV Open"), "Caption").ToString(), "Open Item")
+      << "the first registered whose Tag begins so";
+  EXPECT_EQ(GetMember(bar->FindControl("QV Open A"), "Tag").ToString(), "QV Open Association");
+  EXPECT_EQ(GetMember(bar->FindControl("Views"), "Type").ToLong(), 4);
+  EXPECT_FALSE(bar->FindControl("views").HoldsObject()) << "case counts";
+  EXPECT_EQ(GetMember(bar->FindControl("QV*Association"), "Tag").ToString(), "QV New Association");
+  EXPECT_EQ(GetMember(bar->CommandBar(), "Name").ToString(), "Quorvel");
+}
+
+TEST_F(ItemCommandBarTest, WordMailUnderTheOldClientTagsWordsOwnButtonOnly) {
+  fakes.version = "9.0.0.2711";
+  fakes.word = true;
+  auto word = NewItem(outlook::olMailItem);
+  auto window = word->Display();
+  window->SetWordMail(true);
+  // Word's own bars: another window's here.
+  auto document = NewItem(outlook::olPostItem);
+  Variant wordBars = GetMember(Obj(document->Display()), "CommandBars");
+  Variant quorvel = CallMember(wordBars, "Add", {Variant("Quorvel"), Variant::Long(1), Variant(false), Variant(true)});
+  CallMember(GetMember(quorvel, "Controls"), "Add", {Variant::Long(1)});
+  CallMember(GetMember(quorvel, "Controls"), "Add", {Variant::Long(1)});
+  fakes.activeBars = wordBars;
+  auto wrapper = FakeWrapper::Make("clsMailItem");
+  wrapper->With("Alias", Variant("E-Mail")).With("Controls", Obj(Collection::Create())).With("ItemID", Variant("M1"));
+  auto bar = NewItemCommandBar(neighbours);
+  bar->SetParentItemClass(Obj(wrapper));
+  bar->SetObject(Obj(word));
+  EXPECT_EQ(GetMember(CallMember(GetMember(quorvel, "Controls"), "Item", {Variant::Long(1)}), "Tag").ToString(),
+            "QV Link to");
+  EXPECT_EQ(GetMember(CallMember(GetMember(quorvel, "Controls"), "Item", {Variant::Long(2)}), "Tag").ToString(), "");
+  ASSERT_EQ(GetMember(bar->Buttons(), "Count").ToLong(), 1);
+  EXPECT_EQ(GetMember(GetMember(bar->Buttons(), "Item", {Variant::Long(1)}), "ItemID").ToString(), "M1");
+  EXPECT_TRUE(fakes.secondary.empty()) << "nothing else is built";
+}
+
+}  // namespace
+}  // namespace qv::modCommandBar
