@@ -37,6 +37,13 @@ class CommandBarPickLists {
   virtual void LoadPickListFromItem(Variant& combo, const std::string& pickList) = 0;
 };
 
+// FillViewsCombo as the tab pages ask it.
+class ViewsCombo {
+ public:
+  virtual ~ViewsCombo() = default;
+  virtual void FillViewsCombo(const Variant& combo, Variant& folder, std::string& view, const Variant& viewControl) = 0;
+};
+
 struct ComboBuilderNeighbours {
   modQVL::ExecutionLog& tracer;
   // The pick-list cache and whether it is in use.
@@ -46,7 +53,7 @@ struct ComboBuilderNeighbours {
   ComboChoiceNeighbours choices;
 };
 
-class ComboBuilders {
+class ComboBuilders : public ViewsCombo {
  public:
   explicit ComboBuilders(const ComboBuilderNeighbours& neighbours) : n_(neighbours) {}
 
@@ -64,7 +71,7 @@ class ComboBuilders {
   // a contacts folder without "Reset Views": its current view) selected and
   // shown in the view control. `folder` and `view` receive what was used.
   // Ends quietly at the first error.
-  void FillViewsCombo(const Variant& combo, Variant& folder, std::string& view, const Variant& viewControl);
+  void FillViewsCombo(const Variant& combo, Variant& folder, std::string& view, const Variant& viewControl) override;
   // The first member of the wrapper's Controls whose type name is the name
   // in any case; Nothing when none.
   static Variant GetObjectByTypeName(const Variant& itemWrapper, const std::string& typeName);

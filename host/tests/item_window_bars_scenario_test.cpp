@@ -1,7 +1,7 @@
 // The item windows' command bars through the program, on the shipped
 // default folder set: a company window gets the product's controls on its
-// Standard bar and the bar "Quorvel" with its item buttons; a contact of
-// the user's own Contacts folder only the export entry.
+// Standard bar and the bar "Quorvel" with its item buttons, named after the
+// folder of the selected tab page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,11 +15,25 @@ namespace {
 using test::ItemEventScenario;
 
 TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
-  auto r = Run(Folder("Companies") + "new\nset FullName \"Acme Ltd\"\nbars\nclose discard\nquit\n");
+  auto r = Run(Folder("Companies") + "new\nset FullName \"Acme Ltd\"\nsave\nbars\n" +
+               "page Contacts pick mpgQVItems Tasks\nbars\nclose discard\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  const std::vector<std::string> shown = {"Standard\n",           "Print [QV Print]\n", " [Views]\n",
-                                          "Quorvel\n",            "[QV New]\n",         "[QV Open]\n",
-                                          "Remove Item [QV Delete]\n", "[Quorvel Search]\n", "Help [QVL Help]\n"};
+  // The first page lists the company's contacts; choosing Tasks re-aims the
+  // item buttons at the tasks.
+  const std::vector<std::string> shown = {
+      "Standard\n",
+      "Print [QV Print]\n",
+      " [Views]\n",
+      "Quorvel\n",
+      "New Contact [QV New;Alias=Contacts]\n",
+      "Open Contact [QV Open;Alias=Contacts]\n",
+      "Delete [QV Delete]\n",
+      "Link Contacts [Quorvel Search;Alias=Contacts]\n",
+      "Help [QVL Help]\n",
+      "done: pick mpgQVItems \"Tasks\"",
+      "New Task [QV New;Alias=Tasks]\n",
+      "Open Task [QV Open;Alias=Tasks]\n",
+      "Link Tasks [Quorvel Search;Alias=Tasks]\n"};
   std::size_t at = 0;
   for (const auto& line : shown) {
     const auto found = r.out.find(line, at);
@@ -27,7 +41,9 @@ TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
     if (found != std::string::npos) at = found + line.size();
   }
   EXPECT_TRUE(InOrder(r.trace, {"clsCommandBar SetObject Initialize", "mod2007 CleanUpCommandBars Initialize",
-                                "modQVL AddCommandBarControl Initialize", "modQVL AddComboBox Initialize"}));
+                                "modQVL AddCommandBarControl Initialize", "modQVL AddComboBox Initialize",
+                                "clsMultiPage SetCommandBarOpenItems Initialize",
+                                "clsMultiPage SetCommandBarNewItems Initialize", "modQVL FillViewsCombo Initialize"}));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // a rebuild that leaves one of each, the client's Word mail under the 2000
 // client, and finding the controls again by their Tags.
 #include "addin/commandbars/item_command_bar.h"
+#include "addin/commandbars/page_buttons.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +244,142 @@ TEST_F(ItemCommandBarTest, WordMailUnderTheOldClientTagsWordsOwnButtonOnly) {
   ASSERT_EQ(GetMember(bar->Buttons(), "Count").ToLong(), 1);
   EXPECT_EQ(GetMember(GetMember(bar->Buttons(), "Item", {Variant::Long(1)}), "ItemID").ToString(), "M1");
   EXPECT_TRUE(fakes.secondary.empty()) << "nothing else is built";
+}
+
+}  // namespace
+}  // namespace qv::modCommandBar
+
+namespace qv::modCommandBar {
+namespace {
+
+// The folder model and rights the per-page buttons read.
+struct PageFakes : PageButtonSources, inspectors::FolderClassesByAlias {
+  std::map<std::string, Variant> classes;  // "<alias>" or "<alias>|<alias>"
+  std::set<std::string> noCreate, noDelete;
+  std::string FolderClassProperty(const std::string& alias, const std::string& property) override {
+    return property == "FolderItems" ? alias + "s" : alias;
+  }
+  Variant FolderByAlias(const std::string& alias) override {
+    auto it = classes.find(alias);
+    return it == classes.end() ? Variant::Nothing() : GetMember(it->second, "Folder");
+  }
+  bool MessageCanModify(const Variant&) override { return true; }
+  bool MessageCanCreate(const Variant& folder) override { return !noCreate.count(GetMember(folder, "Name").ToString()); }
+  bool MessageCanDelete(const Variant& folder) override { return !noDelete.count(GetMember(folder, "Name").ToString()); }
+  std::string FieldChangesAlias() override { return "Field Changes"; }
+  Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
+    auto it = classes.find(second.empty() ? alias : alias + "|" + second);
+    return it == classes.end() ? Variant::Nothing() : it->second;
+  }
+  void Class(const std::string& alias, const std::string& item, const std::string& items, const std::string& cls,
+             std::vector<std::string> associations = {}) {
+    auto folder = FakeObject::Make("MAPIFolder");
+    folder->With("Name", Variant(alias)).With("DefaultMessageClass", Variant(cls));
+    auto c = FakeFolderClass::Make();
+    c->With("FolderAlias", Variant(alias)).With("FolderItem", Variant(item)).With("FolderItems", Variant(items));
+    c->With("Folder", Obj(folder));
+    c->Associations = std::move(associations);
+    classes[alias] = Obj(c);
+  }
+};
+
+class PageButtonsTest : public ItemCommandBarTest {
+ protected:
+  void SetUp() override {
+    ItemCommandBarTest::SetUp();
+    pages.Class("Contacts", "Contact", "Contacts", "IPM.Contact");
+    pages.Class("Tasks", "Task", "Tasks", "IPM.Task");
+    pages.Class("E-Mail", "E-Mail", "E-Mail", "IPM.Note");
+    pages.Class("Contacts to Companies", "Contact to Company", "Contacts to Companies", "IPM.Post",
+                {"Contacts", "Companies"});
+    pages.classes["Companies|Contacts"] = pages.classes["Contacts to Companies"];
+    pages.classes["Contacts|Companies"] = pages.classes["Contacts to Companies"];
+    std::dynamic_pointer_cast<FakeFolderClass>(fakes.classes["Companies"].AsObject())->DefaultToolBarItems = {""};
+    bar = Open(outlook::olContactItem, "Companies", {"OVCtl", "clsMultiPage"});
+  }
+  void Show(const std::string& alias) {
+    SetCommandBarOpenItems(neighboursOfPages, Obj(bar), "Companies", alias);
+    SetCommandBarNewItems(neighboursOfPages, Obj(bar), "Companies", alias);
+  }
+  Variant Control(const std::string& tag) {
+    return CallMember(bar->CommandBar(), "FindControl", {Variant(), Variant(), Variant(tag)});
+  }
+  std::string Text(const Variant& control, const char* member) { return GetMember(control, member).ToString(); }
+  bool Flag(const Variant& control, const char* member) { return GetMember(control, member).ToBool(); }
+
+  PageFakes pages;
+  PageButtonNeighbours neighboursOfPages{pages, pages, translator, tracer};
+  std::shared_ptr<ItemCommandBar> bar;
+};
+
+// The results table: each kind of page against the buttons it re-aims.
+TEST_F(PageButtonsTest, EachPageReAimsTheButtonsAtItsFolder) {
+  struct Case {
+    std::string page;
+    std::string open, openTag, openTip;
+    std::string create, createTag;
+    std::string link, linkTag;
+    bool openAssociation, view, reply, removeLink;
+  } cases[] = {
+      {"Contacts", "O&pen Contact", "QV Open;Alias=Contacts", "", "&New Contact", "QV New;Alias=Contacts",
+       "&Link Contacts", "Quorvel Search;Alias=Contacts", true, true, false, true},
+      {"Tasks", "O&pen Task", "QV Open;Alias=Tasks", "", "&New Task", "QV New;Alias=Tasks", "&Link Tasks",
+       "Quorvel Search;Alias=Tasks", false, false, false, true},
+      {"E-Mail", "O&pen E-Mail", "QV Open;Alias=E-Mail", "", "&New E-Mail", "QV New;Alias=E-Mail", "&Link E-Mail",
+       "Quorvel Search;Alias=E-Mail", false, false, true, true},
+      {"Contacts to Companies", "O&pen Contact", "QV Open;Alias=Contacts", "Open Associated Contact", "&New Contact",
+       "QV New;Alias=Contacts", "&Link Contactss", "Quorvel Search;Alias=Contacts", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    Show(c.page);
+    const Variant open = bar->FindControl("QV Open;");
+    EXPECT_EQ(Text(open, "Caption"), c.open);
+    EXPECT_EQ(Text(open, "Tag"), c.openTag);
+    EXPECT_EQ(Text(open, "TooltipText"), c.openTip);
+    const Variant create = bar->FindControl("QV New;");
+    EXPECT_EQ(Text(create, "Caption"), c.create);
+    EXPECT_EQ(Text(create, "Tag"), c.createTag);
+    std::string tip = c.create;
+    std::erase(tip, '&');
+    EXPECT_EQ(Text(create, "TooltipText"), tip);
+    const Variant link = bar->FindControl("Quorvel Search");
+    EXPECT_EQ(Text(link, "Caption"), c.link);
+    EXPECT_EQ(Text(link, "Tag"), c.linkTag);
+    EXPECT_EQ(Flag(Control("QV Open Association"), "Visible"), c.openAssociation);
+    EXPECT_EQ(Flag(bar->FindControl("Quorvel Direct"), "Visible"), c.view);
+    for (const char* reply : {"Reply", "Reply All", "Forward"}) EXPECT_EQ(Flag(Control(reply), "Visible"), c.reply);
+    const Variant popup = Control("QV Delete");
+    EXPECT_TRUE(Flag(popup, "Visible"));
+    EXPECT_EQ(Flag(CallMember(GetMember(popup, "Controls"), "Item", {Variant::Long(2)}), "Enabled"), c.removeLink)
+        << "Remove Link is off on association pages only";
+  }
+}
+
+TEST_F(PageButtonsTest, TheHistoryPageOffersOnlyWhatOpensItsItems) {
+  pages.Class("Field Changes", "Field Change", "Field Changes", "IPM.Post");
+  Show("Field Changes");
+  for (const Variant& control : Target(GetMember(bar->CommandBar(), "Controls")).Enumerate()) {
+    const std::string tag = Text(control, "Tag");
+    if (tag.find("QV Open") == std::string::npos) EXPECT_FALSE(Flag(control, "Visible")) << tag;
+  }
+  EXPECT_TRUE(Flag(bar->FindControl("QV Open;"), "Visible"));
+}
+
+// The Delete popup follows the right to delete on every page, not the right
+// to create.
+TEST_F(PageButtonsTest, TheDeletePopupFollowsTheRightToDelete) {
+  for (const std::string page : {"Tasks", "Contacts to Companies"}) {
+    SCOPED_TRACE(page);
+    pages.noCreate = {page};
+    pages.noDelete.clear();
+    Show(page);
+    EXPECT_TRUE(Flag(Control("QV Delete"), "Enabled")) << "may delete, may not create";
+    pages.noCreate.clear();
+    pages.noDelete = {page};
+    Show(page);
+    EXPECT_FALSE(Flag(Control("QV Delete"), "Enabled")) << "may create, may not delete";
+  }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ void SessionWiring::Connect() {
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
   // The command bars.
   commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
+  controls.viewsCombo.port.Connect(commandBars.comboBuilders);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);
