@@ -107,22 +107,31 @@ Variant ControlBuilder::WrapControl(const Variant& owner, const Variant& control
   // owner and that owner's item; any other owner is the parent itself.
   Variant parent = owner;
   std::string itemId;
+  // The item wrapper of a window keeps the wrappers in its Controls too
+  // (the Links filling finds its combo box there); an explorer is only
+  // referred to: it keeps them in the collection given.
+  bool join = false;
   Try([&] {
     auto* face = runtime::AsAddinObject<runtime::WrapperFace>(owner);
     if (face && face->Answers(runtime::WrapperMember::ParentItemClass)) {
       parent = face->ParentItemClass();
+      join = true;
       itemId = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(parent).ItemID(); },
                        std::string());
     }
   });
   Variant wrapper;
   if (type == kControlButton) {
-    wrapper = buttons_.NewButtonWrapper(control, parent, itemId);
+    wrapper = buttons_.NewButtonWrapper(control, parent, itemId, join);
   } else {
     auto combo = combos_.NewComboWrapper();
     // A popup is no combo box: its wrapper stays unbound.
     if (type != kControlPopup) Try([&] { combo->SetObject(control); });
-    combo->KeepParent(parent);
+    if (join) {
+      combo->SetParentItemClass(parent);
+    } else {
+      combo->KeepParent(parent);
+    }
     combo->SetItemID(itemId);
     if (ValueOr([&] { return comboTag.HoldsObject() && Target(comboTag).TypeName() == "Collection"; }, false)) {
       combo->SetTag(comboTag);

@@ -42,12 +42,14 @@ struct ControlRequest {
 };
 
 // The button wrapper (clsCommandBarButton) of the command dispatcher: a new
-// wrapper bound to the control, referring to `parent` (which keeps it
-// through its collections), with the ItemID given.
+// wrapper bound to the control, referring to `parent`, with the ItemID
+// given; with `join` it also joins the Controls of a parent of the
+// program's classes (its ParentItemClass set), else it only refers to it.
 class ButtonWrappers {
  public:
   virtual ~ButtonWrappers() = default;
-  virtual Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) = 0;
+  virtual Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId,
+                                   bool join) = 0;
 };
 
 // What faces ask of the client and the folder model.

@@ -14,6 +14,7 @@
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/execution_log.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/object.h"
 

@@ -4,6 +4,7 @@
 
 #include "addin/mail/mail_editor.h"
 #include "addin/runtime/not_built.h"
+#include "addin/runtime/word_forms.h"
 #include "addin/session/explorer_session_services.h"
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/error.h"
@@ -82,10 +83,14 @@ bool SessionFaceSources::IsDefaultFolder(const Variant& folder, std::int32_t whi
 }
 
 Variant SessionButtonWrappers::NewButtonWrapper(const Variant& control, const Variant& parent,
-                                                const std::string& itemId) {
+                                                const std::string& itemId, bool join) {
   auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
   wrapper->control = control;
-  wrapper->KeepParent(parent);
+  if (join) {
+    wrapper->SetParent(parent);
+  } else {
+    wrapper->KeepParent(parent);
+  }
   wrapper->itemId = itemId;
   return Variant(ObjectPtr(wrapper));
 }
@@ -112,12 +117,23 @@ Variant SessionItemBarSources::ActiveInspectorBars() {
   return GetMember(GetMember(objects_.Application, "ActiveInspector"), "CommandBars");
 }
 
-void SecondaryBarsNotBuilt::SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) {
-  runtime::NotBuiltYet("The item window's links bar (SetupDefaultLinksCommandBar)");
+std::vector<Variant> SessionLinksBarSources::LinkFolderClasses() {
+  std::vector<Variant> classes;
+  for (const auto& folderClass : model_.LinkFolders()) {
+    if (folderClass) classes.push_back(Variant(ObjectPtr(folderClass)));
+  }
+  return classes;
 }
-void SecondaryBarsNotBuilt::SetupEmailCommandBar(modCommandBar::ItemCommandBar&) {
-  runtime::NotBuiltYet("The item window's mail bar (SetupEmailCommandBar)");
+
+std::string SessionLinksBarSources::Singular(const std::string& text) { return modQVL::Singular(tracer_, boxes_, text); }
+
+bool SessionLinksBarSources::EmailFolderExists() {
+  if (!loaded_.SystemFolderAliases.Contains("E-mail")) return false;
+  return model_.Directory().GetFolderByAlias(loaded_.SystemFolderAliases.Alias("E-mail")).HoldsObject();
 }
+
+void SecondaryBarsNotBuilt::SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) {}
+void SecondaryBarsNotBuilt::SetupEmailCommandBar(modCommandBar::ItemCommandBar&) {}
 void SecondaryBarsNotBuilt::SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) {
   runtime::NotBuiltYet("The item window's activity bar (SetupRegardingCommandBar)");
 }

@@ -10,6 +10,8 @@
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
 #include "addin/commandbars/item_command_bar.h"
+#include "addin/commandbars/links_mail_bars.h"
+#include "addin/runtime/message_boxes.h"
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/registry_settings.h"
 #include "addin/commandbars/recent_items.h"
@@ -120,7 +122,8 @@ class SessionFaceSources : public modCommandBar::FaceSources {
 // its parent; clicks reach their commands with the command dispatcher.
 class SessionButtonWrappers : public modCommandBar::ButtonWrappers {
  public:
-  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) override;
+  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId,
+                           bool join) override;
 };
 
 // What the item window's bar asks of the client, the parameters and the
@@ -147,12 +150,49 @@ class SessionItemBarSources : public modCommandBar::ItemBarSources {
   modQVL::ExecutionLog& tracer_;
 };
 
-// The links, mail and activity bars are built by later steps of the bars.
+// The activity bar is built by a later step of the bars.
 class SecondaryBarsNotBuilt : public modCommandBar::SecondaryBars {
  public:
   void SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) override;
   void SetupEmailCommandBar(modCommandBar::ItemCommandBar&) override;
   void SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) override;
+};
+
+// The common property-change handler for "Links" (the item events'), which
+// fills the links bar's Links list.
+class LinksFilling {
+ public:
+  virtual ~LinksFilling() = default;
+  virtual void FillLinks(const Variant& itemWrapper, const Variant& owner) = 0;
+};
+
+class SessionLinksBarSources : public modCommandBar::LinksBarSources {
+ public:
+  SessionLinksBarSources(folders::FolderModel& model, const parameters::LoadedParameters& loaded,
+                         modQVL::RecentItems& recent, folders::FolderRights& rights, modQVL::ExecutionLog& tracer,
+                         runtime::MessageBoxes& boxes, LinksFilling& changes)
+      : model_(model), loaded_(loaded), recent_(recent), rights_(rights), tracer_(tracer), boxes_(boxes),
+        changes_(changes) {}
+  std::vector<Variant> LinkFolderClasses() override;
+  std::string AccountsAlias() override { return model_.FolderClassByKey("Companies") ? "Companies" : "Accounts"; }
+  std::string Singular(const std::string& text) override;
+  Variant RecentRecordset() override { return recent_.RecentRecordset(); }
+  void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
+    recent_.FillList(list, source, alias);
+  }
+  void FillLinks(const Variant& itemWrapper, const Variant& owner) override { changes_.FillLinks(itemWrapper, owner); }
+  bool MessageCanModify(const Variant& item) override { return rights_.MessageCanModify(item); }
+  bool EmailFolderExists() override;
+  bool ParametersLoaded() override { return loaded_.PickListCacheInUse; }
+
+ private:
+  folders::FolderModel& model_;
+  const parameters::LoadedParameters& loaded_;
+  modQVL::RecentItems& recent_;
+  folders::FolderRights& rights_;
+  modQVL::ExecutionLog& tracer_;
+  runtime::MessageBoxes& boxes_;
+  LinksFilling& changes_;
 };
 
 }  // namespace qv::session

@@ -1,7 +1,7 @@
 // The item windows' command bars through the program, on the shipped
 // default folder set: a company window gets the product's controls on its
 // Standard bar and the bar "Quorvel" with its item buttons, named after the
-// folder of the selected tab page.
+// folder of the selected tab page, and the Links and Mail bars.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +30,14 @@ TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
       "Delete [QV Delete]\n",
       "Link Contacts [Quorvel Search;Alias=Contacts]\n",
       "Help [QVL Help]\n",
+      "Quorvel Mail\n",
+      "Link to Quorvel [Link to Quorvel]\n",
+      "Quorvel Links\n",
+      "Links [Links]\n",
+      "Open [QV Open Link]\n",
+      "Link [Links Popup]\n",
+      "Recent [Recent]\n",
+      "Related Items [Related Items]\n",
       "done: pick mpgQVItems \"Tasks\"",
       "New Task [QV New;Alias=Tasks]\n",
       "Open Task [QV Open;Alias=Tasks]\n",

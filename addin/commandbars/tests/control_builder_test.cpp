@@ -45,7 +45,7 @@ struct BuilderFaces : FaceSources, ButtonWrappers {
   }
   std::string AliasByFolder(const Variant& folder) override { return GetMember(folder, "Name").ToString(); }
   bool OutlookBarPaneFound() override { return outlookBarPane; }
-  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) override {
+  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId, bool) override {
     auto wrapper = FakeWrapper::Make("clsCommandBarButton");
     wrapper->With("GetClassItem", control).With("ParentItemClass", parent).With("ItemID", Variant(itemId));
     return Of(wrapper);

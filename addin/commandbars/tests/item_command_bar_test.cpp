@@ -2,6 +2,7 @@
 // a rebuild that leaves one of each, the client's Word mail under the 2000
 // client, and finding the controls again by their Tags.
 #include "addin/commandbars/item_command_bar.h"
+#include "addin/commandbars/links_mail_bars.h"
 #include "addin/commandbars/page_buttons.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
@@ -58,7 +60,7 @@ struct BarFakes : ItemBarSources, SecondaryBars, FaceSources, ButtonWrappers, in
   bool IsDefaultFolder(const Variant&, std::int32_t) override { return false; }
   std::string AliasByFolder(const Variant&) override { return {}; }
   bool OutlookBarPaneFound() override { return false; }
-  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId) override {
+  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId, bool) override {
     auto wrapper = FakeWrapper::Make("clsCommandBarButton");
     wrapper->With("GetClassItem", control).With("ParentItemClass", parent).With("ItemID", Variant(itemId));
     return Obj(wrapper);
@@ -379,6 +381,179 @@ TEST_F(PageButtonsTest, TheDeletePopupFollowsTheRightToDelete) {
     pages.noDelete = {page};
     Show(page);
     EXPECT_FALSE(Flag(Control("QV Delete"), "Enabled")) << "may create, may not delete";
+  }
+}
+
+}  // namespace
+}  // namespace qv::modCommandBar
+
+namespace qv::modCommandBar {
+namespace {
+
+TEST(LinkFolderCaptionTest, TheLinkFoldersGetAnAccessKey) {
+  struct Case {
+    std::string name, alias, accounts, caption;
+  } cases[] = {
+      {"Companies", "Companies", "Companies", "Comp&anies"}, {"Contacts", "Contacts", "Companies", "&Contacts"},
+      {"Accounts", "Accounts", "Accounts", "&accounts"},     {"Opportunities", "Opportunities", "Companies", "&Opportunities"},
+      {"Documents", "Documents", "Companies", "Documents"},  {"Users", "Users", "Companies", "&Users"},
+      {"Companies", "Companies", "Accounts", "Companies"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinkFolderCaption(c.name, c.alias, c.accounts), c.caption) << c.name;
+}
+
+struct LinksFakes : LinksBarSources {
+  std::vector<Variant> classes;
+  bool mayChange = true;
+  bool emailFolder = true;
+  bool loaded = true;
+  std::vector<std::string> filled;
+  std::vector<Variant> LinkFolderClasses() override { return classes; }
+  std::string AccountsAlias() override { return "Companies"; }
+  std::string Singular(const std::string& text) override { return text.substr(0, text.size() - 1); }
+  Variant RecentRecordset() override { return Variant::Nothing(); }
+  void FillList(const Variant& list, const Variant&, const std::string&) override {
+    CallMember(list, "AddItem", {Variant("Ann Able")});
+  }
+  void FillLinks(const Variant&, const Variant& owner) override { filled.push_back(TypeNameOf(owner)); }
+  bool MessageCanModify(const Variant&) override { return mayChange; }
+  bool EmailFolderExists() override { return emailFolder; }
+  bool ParametersLoaded() override { return loaded; }
+};
+
+class LinksMailBarsTest : public ItemCommandBarTest {
+ protected:
+  void SetUp() override {
+    ItemCommandBarTest::SetUp();
+    for (auto [alias, type] : {std::pair{"Companies", outlook::olFolderContacts}, std::pair{"Tasks", outlook::olFolderTasks}}) {
+      auto c = FakeFolderClass::Make();
+      c->With("FolderAlias", Variant(alias)).With("Folder", Obj(session->WrapFolder(Folder(type))));
+      links.classes.push_back(Obj(c));
+    }
+  }
+  // The item window's bar of a kind of item, with the links and mail bars.
+  std::shared_ptr<ItemCommandBar> Window(std::int32_t type, const std::string& alias) {
+    ItemCommandBarNeighbours withBars = neighbours;
+    return OpenWith(withBars, type, alias);
+  }
+  std::shared_ptr<ItemCommandBar> OpenWith(ItemCommandBarNeighbours& with, std::int32_t type, const std::string& alias) {
+    auto item = NewItem(type);
+    item->Display();
+    auto wrapper = FakeWrapper::Make("clsContactItem");
+    wrapper->With("Alias", Variant(alias)).With("Controls", Obj(Collection::Create())).With("ItemID", Variant("ID9"));
+    wrapper->With("GetClassItem", Obj(item));
+    wrappers.push_back(wrapper);
+    items.push_back(item);
+    ItemCommandBarNeighbours n{with.tracer, with.boxes, with.builder, with.folderClasses, with.sources, bars};
+    auto bar = NewItemCommandBar(n);
+    bar->SetParentItemClass(Obj(wrapper));
+    bar->SetObject(Obj(item));
+    return bar;
+  }
+  Variant Bar(const std::shared_ptr<ItemCommandBar>& bar, const std::string& name) {
+    return ValueOr([&] { return CallMember(bar->InspectorBars(), "Item", {Variant(name)}); }, Variant::Nothing());
+  }
+  static std::vector<std::string> TagsOn(const Variant& bar) {
+    std::vector<std::string> tags;
+    for (const Variant& c : Target(GetMember(bar, "Controls")).Enumerate()) tags.push_back(GetMember(c, "Tag").ToString());
+    return tags;
+  }
+
+  LinksFakes links;
+  LinksMailBars bars{builder, links, fakes};
+};
+
+TEST_F(LinksMailBarsTest, TheLinksBarOffersTheLinkFoldersAndTheRecentItems) {
+  auto bar = Window(outlook::olContactItem, "Companies");
+  const Variant linksBar = Bar(bar, "Quorvel Links");
+  ASSERT_TRUE(linksBar.HoldsObject());
+  EXPECT_EQ(TagsOn(linksBar), (std::vector<std::string>{"Links", "QV Open Link", "QV Remove Link", "Links Popup",
+                                                        "Recent", "Related Items", "Related"}));
+  const Variant popup = CallMember(linksBar, "FindControl", {Variant(), Variant(), Variant("Links Popup")});
+  EXPECT_EQ(TagsOn(GetMember(popup, "CommandBar")),
+            (std::vector<std::string>{"QV Link to Companie;ID9", "QV Link to Task;ID9"}))
+      << "every link button carries the item's ID";
+  const Variant related = CallMember(linksBar, "FindControl", {Variant(), Variant(), Variant("Related Items")});
+  EXPECT_EQ(TagsOn(GetMember(related, "CommandBar")), (std::vector<std::string>{"Related Companies", "Related Tasks"}));
+  const Variant recent = CallMember(linksBar, "FindControl", {Variant(), Variant(), Variant("Recent")});
+  EXPECT_EQ(GetMember(recent, "ListCount").ToLong(), 2) << "an empty entry, then the list";
+  EXPECT_EQ(GetMember(recent, "List", {Variant::Long(2)}).ToString(), "Ann Able");
+  EXPECT_TRUE(GetMember(recent, "Enabled").ToBool());
+  EXPECT_EQ(links.filled, (std::vector<std::string>{"clsCommandBar"})) << "a contact fills its Links list";
+  // The Links list's wrapper is the item wrapper's too: the filling finds it there.
+  bool found = false;
+  for (const Variant& w : Target(GetMember(Obj(wrappers.back()), "Controls")).Enumerate()) {
+    found = found || (TypeNameOf(w) == "clsCommandBarComboBox" &&
+                      GetMember(GetMember(w, "GetClassItem"), "Tag").ToString() == "Links");
+  }
+  EXPECT_TRUE(found);
+  // A task without links does not fill it.
+  links.filled.clear();
+  Window(outlook::olTaskItem, "Companies");
+  EXPECT_TRUE(links.filled.empty());
+}
+
+TEST_F(LinksMailBarsTest, WithoutTheRightToChangeTheLinksBarIsDisabledOutsideTheMail) {
+  links.mayChange = false;
+  for (const std::string alias : {"Companies", "E-Mail"}) {
+    SCOPED_TRACE(alias);
+    auto companies = std::dynamic_pointer_cast<FakeFolderClass>(fakes.classes["Companies"].AsObject());
+    fakes.classes["E-Mail"] = fakes.classes["Companies"];
+    auto bar = Window(outlook::olContactItem, alias);
+    for (const Variant& c : Target(GetMember(Bar(bar, "Quorvel Links"), "Controls")).Enumerate()) {
+      EXPECT_EQ(GetMember(c, "Enabled").ToBool(), alias == "E-Mail") << GetMember(c, "Tag").ToString();
+    }
+  }
+}
+
+// The mail bar by the state of the mail.
+TEST_F(LinksMailBarsTest, TheMailBarFollowsTheStateOfTheMail) {
+  struct Case {
+    std::string what;
+    std::int32_t type;
+    bool received;
+    bool emailFolder;
+    std::vector<std::string> tags;
+  } cases[] = {
+      {"a mail being written", outlook::olMailItem, false, true,
+       {"Load Recipients", "Recipients", "Link to Quorvel", "", "Save Attachments"}},
+      {"a received mail", outlook::olMailItem, true, true, {"Link to Quorvel", "Create Quorvel Contact", "", "Save Attachments"}},
+      {"a mail being written without an E-mail folder", outlook::olMailItem, false, false,
+       {"Load Recipients", "Recipients"}},
+      {"a received mail without an E-mail folder", outlook::olMailItem, true, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    links.emailFolder = c.emailFolder;
+    Variant item;
+    if (c.received) {
+      // A received mail: sent, stored, with attachments, in a window.
+      auto received = FakeObject::Make("MailItem");
+      received->With("Sent", Variant(true)).With("EntryID", Variant("E1"));
+      received->With("Attachments", Obj(Collection::Create()));
+      received->With("GetInspector", Obj(NewItem(outlook::olPostItem)->Display()));
+      item = Obj(received);
+    } else {
+      auto written = NewItem(c.type);
+      written->Display();
+      item = Obj(written);
+    }
+    auto wrapper = FakeWrapper::Make("clsMailItem");
+    wrapper->With("Alias", Variant("E-Mail")).With("Controls", Obj(Collection::Create())).With("ItemID", Variant("M1"));
+    wrapper->With("GetClassItem", item);
+    auto owner = FakeWrapper::Make("clsCommandBar");
+    owner->With("ParentItemClass", Obj(wrapper));
+    auto combos = Collection::Create();
+    auto buttons = Collection::Create();
+    const Variant made = bars.SetupEmailCommandBar(Obj(owner), Obj(combos), Obj(buttons));
+    ASSERT_TRUE(made.HoldsObject());
+    EXPECT_EQ(TagsOn(made), c.tags);
+    if (!c.received) {
+      const Variant box = CallMember(made, "FindControl", {Variant(), Variant(), Variant("Recipients")});
+      EXPECT_FALSE(GetMember(box, "Enabled").ToBool()) << "filled and enabled by its command";
+      ASSERT_EQ(combos->Count(), 1);
+      EXPECT_EQ(GetMember(GetMember(combos->Item(Variant::Long(1)), "Tag"), "Count").ToLong(), 0);
+    }
   }
 }
 

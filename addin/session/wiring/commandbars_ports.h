@@ -1,5 +1,7 @@
 #pragma once
 // What the command bars' module needs of modules built after it.
+#include "addin/inspectors/property_change_handler.h"
+#include "addin/session/command_bar_services.h"
 #include "addin/session/post_load_steps.h"
 #include "addin/session/wiring/port.h"
 
@@ -12,6 +14,18 @@ class OutlookBarPanePort final : public OutlookBarPaneNote {
   bool OutlookBarPaneFound() override { return port->OutlookBarPaneFound(); }
 
   Port<OutlookBarPaneNote> port;
+};
+
+// The common property-change handler of the item events, which fills the
+// links bar's Links list.
+class LinksFillingPort final : public LinksFilling {
+ public:
+  explicit LinksFillingPort(PortList& ports) : port(ports, "LinksFilling") {}
+  void FillLinks(const Variant& itemWrapper, const Variant& owner) override {
+    port->CommonPropertyChangeEventHandler("Links", itemWrapper, owner);
+  }
+
+  Port<inspectors::PropertyChangeHandler> port;
 };
 
 }  // namespace qv::session::wiring

@@ -8,7 +8,7 @@
 // stores, the folder model, the shell, the item windows, the links, the
 // association items (the recent-items list, the link-field rebuild) and the
 // form controls (the pick lists). Gives: `controlBuilder`, `comboBuilders`,
-// `barBuilders`, `itemBars`.
+// `barBuilders`, `linksMailBars`, `itemBars`.
 #include "addin/commandbars/client_object_members.h"
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
@@ -77,9 +77,15 @@ struct CommandBarsWiring {
   // The item windows' bars.
   SessionItemBarSources itemBarSources{core.objects, parameters.loaded, folders.folderModel, runtime.registry,
                                        core.tracer};
-  SecondaryBarsNotBuilt secondaryBars;
+  SecondaryBarsNotBuilt activityBar;
+  // The links and mail bars; the Links list is filled by the item events'
+  // property-change handler, made after this module.
+  LinksFillingPort linksFilling{core.ports};
+  SessionLinksBarSources linksBarSources{folders.folderModel, parameters.loaded, associations.recentItems.list,
+                                         folders.folderRights, core.tracer, core.boxes, linksFilling};
+  ::qv::modCommandBar::LinksMailBars linksMailBars{controlBuilder, linksBarSources, activityBar};
   ::qv::modCommandBar::ItemCommandBarNeighbours itemBars{core.tracer, core.boxes, controlBuilder,
-                                                         folders.folderClasses, itemBarSources, secondaryBars};
+                                                         folders.folderClasses, itemBarSources, linksMailBars};
 };
 
 }  // namespace qv::session::wiring

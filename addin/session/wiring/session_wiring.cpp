@@ -46,6 +46,7 @@ void SessionWiring::Connect() {
   // The command bars.
   commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
   controls.viewsCombo.port.Connect(commandBars.comboBuilders);
+  commandBars.linksFilling.port.Connect(itemEvents.propertyChange);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);
