@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/commandbars/activity_bar.h"
 #include "addin/commandbars/control_builder.h"
 #include "addin/commandbars/item_command_bar.h"
 #include "platform/automation/variant.h"
@@ -59,7 +60,7 @@ class LinksAndMailBars {
 
 class LinksMailBars : public SecondaryBars, public LinksAndMailBars {
  public:
-  LinksMailBars(ControlBuilder& builder, LinksBarSources& sources, SecondaryBars& activity)
+  LinksMailBars(ControlBuilder& builder, LinksBarSources& sources, ActivityBar& activity)
       : builder_(builder), sources_(sources), activity_(activity) {}
 
   // `owner` answers ParentItemClass: the window's clsCommandBar or the
@@ -71,7 +72,8 @@ class LinksMailBars : public SecondaryBars, public LinksAndMailBars {
   void SetupDefaultLinksCommandBar(ItemCommandBar& bar) override;
   void SetupEmailCommandBar(ItemCommandBar& bar) override;
   void SetupRegardingCommandBar(ItemCommandBar& bar, const Variant& folderClass) override {
-    activity_.SetupRegardingCommandBar(bar, folderClass);
+    activity_.SetupRegardingCommandBar(Variant(bar.shared_from_this()), bar.InspectorBars(), folderClass,
+                                       bar.ComboBoxes(), bar.Buttons());
   }
 
  private:
@@ -79,7 +81,7 @@ class LinksMailBars : public SecondaryBars, public LinksAndMailBars {
 
   ControlBuilder& builder_;
   LinksBarSources& sources_;
-  SecondaryBars& activity_;
+  ActivityBar& activity_;
 };
 
 }  // namespace qv::modCommandBar

@@ -132,10 +132,24 @@ bool SessionLinksBarSources::EmailFolderExists() {
   return model_.Directory().GetFolderByAlias(loaded_.SystemFolderAliases.Alias("E-mail")).HoldsObject();
 }
 
-void SecondaryBarsNotBuilt::SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) {}
-void SecondaryBarsNotBuilt::SetupEmailCommandBar(modCommandBar::ItemCommandBar&) {}
-void SecondaryBarsNotBuilt::SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) {
-  runtime::NotBuiltYet("The item window's activity bar (SetupRegardingCommandBar)");
+std::string SessionActivityBarSources::LoadedValue(const std::string& name, const std::string& fallback) {
+  const Variant value = loaded_.Value(name);
+  return value.IsEmpty() ? fallback : value.ToString();
+}
+
+void SessionActivityBarSources::LoadUnsortedPickList(const Variant& combo, const std::string& name) {
+  Variant box = combo;
+  pickLists_.LoadFromItem(box, name, false, std::string());
+}
+
+bool SessionActivityBarSources::FieldFlag(const Variant& item, const std::string& name) {
+  const Variant value = fields_.MAPIFieldValue(item, name);
+  return !value.IsEmpty() && value.ToBool();
+}
+
+void SessionActivityBarSources::EnsureUserProperty(const Variant& item, const std::string& name, std::int32_t type) {
+  if (modQVL::FormFieldExists(tracer_, item, name, type, true)) return;
+  CallMember(GetMember(item, "UserProperties"), "Add", {Variant(name), Variant::Long(type)});
 }
 
 }  // namespace qv::session

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "addin/commandbars/combo_builders.h"
+#include "addin/commandbars/activity_bar.h"
 #include "addin/commandbars/control_builder.h"
+#include "addin/parameters/parameter_store.h"
 #include "addin/commandbars/item_command_bar.h"
 #include "addin/commandbars/links_mail_bars.h"
 #include "addin/runtime/message_boxes.h"
@@ -150,12 +152,38 @@ class SessionItemBarSources : public modCommandBar::ItemBarSources {
   modQVL::ExecutionLog& tracer_;
 };
 
-// The activity bar is built by a later step of the bars.
-class SecondaryBarsNotBuilt : public modCommandBar::SecondaryBars {
+// What the Activity bar asks of the parameters, the pick lists and the
+// item fields.
+class SessionActivityBarSources : public modCommandBar::ActivityBarSources {
  public:
-  void SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) override;
-  void SetupEmailCommandBar(modCommandBar::ItemCommandBar&) override;
-  void SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) override;
+  SessionActivityBarSources(parameters::ParameterSession& parameters, const parameters::LoadedParameters& loaded,
+                            parameters::PickListSources& pickLists, runtime::FieldPrefix& prefix,
+                            runtime::ItemFields& fields, stores::FolderConversion& conversion,
+                            modQVL::ExecutionLog& tracer)
+      : parameters_(parameters), loaded_(loaded), pickLists_(pickLists), prefix_(prefix), fields_(fields),
+        conversion_(conversion), tracer_(tracer) {}
+  std::string Parameter(const std::string& name, const std::string& fallback, bool create) override {
+    return parameters_.GetParameter(name, Variant(fallback), create).ToString();
+  }
+  std::string LoadedValue(const std::string& name, const std::string& fallback) override;
+  bool PickListExists(const std::string& name) override { return pickLists_.FindPickList(name).HoldsObject(); }
+  void LoadUnsortedPickList(const Variant& combo, const std::string& name) override;
+  std::string Prefix() override { return prefix_.Prefix(); }
+  std::string FieldText(const Variant& item, const std::string& name) override {
+    return fields_.FormFieldValue(item, name).ToString();
+  }
+  bool FieldFlag(const Variant& item, const std::string& name) override;
+  void EnsureUserProperty(const Variant& item, const std::string& name, std::int32_t type) override;
+  std::string SafeEntryID(const Variant& item) override { return conversion_.SafeEntryID(item); }
+
+ private:
+  parameters::ParameterSession& parameters_;
+  const parameters::LoadedParameters& loaded_;
+  parameters::PickListSources& pickLists_;
+  runtime::FieldPrefix& prefix_;
+  runtime::ItemFields& fields_;
+  stores::FolderConversion& conversion_;
+  modQVL::ExecutionLog& tracer_;
 };
 
 // The common property-change handler for "Links" (the item events'), which

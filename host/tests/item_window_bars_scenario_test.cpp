@@ -1,7 +1,8 @@
 // The item windows' command bars through the program, on the shipped
 // default folder set: a company window gets the product's controls on its
 // Standard bar and the bar "Quorvel" with its item buttons, named after the
-// folder of the selected tab page, and the Links and Mail bars.
+// folder of the selected tab page, the Links and Mail bars, and the
+// Activity bar whose boxes list the shipped pick lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,11 @@ namespace {
 using test::ItemEventScenario;
 
 TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
-  auto r = Run(Folder("Companies") + "new\nset FullName \"Acme Ltd\"\nsave\nbars\n" +
+  const std::string activity = "eval Application.ActiveInspector.CommandBars(\"Quorvel Activity\")";
+  auto r = Run(Folder("Companies") + "new\nset FullName \"Acme Ltd\"\nsave\nbars\n" + activity +
+               ".FindControl(, , \"QV Regarding\").ListCount\n" + activity +
+               ".FindControl(, , \"QV Status\").List(1)\n" + activity +
+               ".FindControl(, , \"QV Result\").ListCount\n" +
                "page Contacts pick mpgQVItems Tasks\nbars\nclose discard\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // The first page lists the company's contacts; choosing Tasks re-aims the
@@ -30,6 +35,11 @@ TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
       "Delete [QV Delete]\n",
       "Link Contacts [Quorvel Search;Alias=Contacts]\n",
       "Help [QVL Help]\n",
+      "Quorvel Activity\n",
+      "Status:- [QV Status]\n",
+      "Result [QV Result]\n",
+      "Regarding: [QV Regarding]\n",
+      "Category: [QV Category]\n",
       "Quorvel Mail\n",
       "Link to Quorvel [Link to Quorvel]\n",
       "Quorvel Links\n",
@@ -38,6 +48,10 @@ TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
       "Link [Links Popup]\n",
       "Recent [Recent]\n",
       "Related Items [Related Items]\n",
+      // The activity bar lists the shipped pick lists.
+      "= 7\n",
+      "= Completed\n",
+      "= 7\n",
       "done: pick mpgQVItems \"Tasks\"",
       "New Task [QV New;Alias=Tasks]\n",
       "Open Task [QV Open;Alias=Tasks]\n",

@@ -1,6 +1,7 @@
 // The item window's command bar: which controls each kind of window gets,
 // a rebuild that leaves one of each, the client's Word mail under the 2000
 // client, and finding the controls again by their Tags.
+#include "addin/commandbars/activity_bar.h"
 #include "addin/commandbars/item_command_bar.h"
 #include "addin/commandbars/links_mail_bars.h"
 #include "addin/commandbars/page_buttons.h"
@@ -460,7 +461,19 @@ class LinksMailBarsTest : public ItemCommandBarTest {
   }
 
   LinksFakes links;
-  LinksMailBars bars{builder, links, fakes};
+  struct : ActivityBarSources {
+    std::string Parameter(const std::string&, const std::string& fallback, bool) override { return fallback; }
+    std::string LoadedValue(const std::string&, const std::string& fallback) override { return fallback; }
+    bool PickListExists(const std::string&) override { return false; }
+    void LoadUnsortedPickList(const Variant&, const std::string&) override {}
+    std::string Prefix() override { return "qv"; }
+    std::string FieldText(const Variant&, const std::string&) override { return {}; }
+    bool FieldFlag(const Variant&, const std::string&) override { return false; }
+    void EnsureUserProperty(const Variant&, const std::string&, std::int32_t) override {}
+    std::string SafeEntryID(const Variant&) override { return {}; }
+  } noActivity;
+  ActivityBar activityOfBars{builder, noActivity};
+  LinksMailBars bars{builder, links, activityOfBars};
 };
 
 TEST_F(LinksMailBarsTest, TheLinksBarOffersTheLinkFoldersAndTheRecentItems) {
@@ -484,7 +497,8 @@ TEST_F(LinksMailBarsTest, TheLinksBarOffersTheLinkFoldersAndTheRecentItems) {
   bool found = false;
   for (const Variant& w : Target(GetMember(Obj(wrappers.back()), "Controls")).Enumerate()) {
     found = found || (TypeNameOf(w) == "clsCommandBarComboBox" &&
-                      GetMember(GetMember(w, "GetClassItem"), "Tag").ToString() == "Links");
+                      ValueOr([&] { return GetMember(GetMember(w, "GetClassItem"), "Tag").ToString(); },
+                              std::string()) == "Links");
   }
   EXPECT_TRUE(found);
   // A task without links does not fill it.
@@ -554,6 +568,174 @@ TEST_F(LinksMailBarsTest, TheMailBarFollowsTheStateOfTheMail) {
       ASSERT_EQ(combos->Count(), 1);
       EXPECT_EQ(GetMember(GetMember(combos->Item(Variant::Long(1)), "Tag"), "Count").ToLong(), 0);
     }
+  }
+}
+
+}  // namespace
+}  // namespace qv::modCommandBar
+
+namespace qv::modCommandBar {
+namespace {
+
+// The parameters, pick lists and fields the Activity bar reads.
+struct ActivityFakes : ActivityBarSources {
+  std::map<std::string, std::string> parameters;  // created when asked so
+  std::set<std::string> created;
+  std::map<std::string, std::vector<std::string>> pickLists;
+  std::map<std::string, std::string> fields;
+  std::set<std::string> ensured;
+  std::string entryId = "E1";
+  std::string Parameter(const std::string& name, const std::string& fallback, bool create) override {
+    auto it = parameters.find(name);
+    if (it != parameters.end()) return it->second;
+    if (create) {
+      created.insert(name);
+      parameters[name] = fallback;
+    }
+    return fallback;
+  }
+  std::string LoadedValue(const std::string&, const std::string& fallback) override { return fallback; }
+  bool PickListExists(const std::string& name) override { return pickLists.count(name) > 0; }
+  void LoadUnsortedPickList(const Variant& combo, const std::string& name) override {
+    CallMember(combo, "Clear");
+    for (const auto& e : pickLists[name]) CallMember(combo, "AddItem", {Variant(e)});
+  }
+  std::string Prefix() override { return "qv"; }
+  std::string FieldText(const Variant&, const std::string& name) override { return fields[name]; }
+  bool FieldFlag(const Variant&, const std::string& name) override { return fields[name] == "True"; }
+  void EnsureUserProperty(const Variant&, const std::string& name, std::int32_t type) override {
+    ensured.insert(name + ":" + std::to_string(type));
+  }
+  std::string SafeEntryID(const Variant&) override { return entryId; }
+};
+
+class ActivityBarTest : public ItemCommandBarTest {
+ protected:
+  void SetUp() override {
+    ItemCommandBarTest::SetUp();
+    builder.SetKeyedControls(&activity);
+    // The pick lists go through the combo builders' cache, read from their
+    // items as the fakes hold them.
+    for (auto [name, entries] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"Status", {"Open", "Closed"}}, {"Regarding", {"Sales Call", "Proposal"}},
+             {"Category", {"Customer", "Partner"}}, {"Meeting Regarding", {"Agenda", "Minutes"}}}) {
+      comboFakes.pickLists[name] = entries;
+      acts.pickLists[name] = entries;
+    }
+    acts.pickLists["&Result"] = {"Won", "Lost"};
+  }
+  // The activity bar of a window of the kind in the folder of that alias.
+  Variant Build(std::int32_t type, const std::string& alias, runtime::FolderTextList entries) {
+    auto folderClass = FakeFolderClass::Make();
+    folderClass->With("FolderAlias", Variant(alias));
+    folderClass->RegardingToolBarItems = std::move(entries);
+    lastClass = folderClass;
+    auto item = NewItem(type);
+    item->Display();
+    items.push_back(item);
+    auto wrapper = FakeWrapper::Make("clsTaskItem");
+    wrapper->With("Alias", Variant(alias)).With("Controls", Obj(Collection::Create())).With("ItemID", Variant("I1"));
+    wrapper->With("GetClassItem", Obj(item));
+    wrappers.push_back(wrapper);
+    auto owner = FakeWrapper::Make("clsCommandBar");
+    owner->With("ParentItemClass", Obj(wrapper));
+    combos = Collection::Create();
+    buttons = Collection::Create();
+    return activity.SetupRegardingCommandBar(Obj(owner), GetMember(Obj(item->Display()), "CommandBars"),
+                                             Obj(folderClass), Obj(combos), Obj(buttons));
+  }
+  static std::vector<std::string> TagsOf(const Variant& bar) {
+    std::vector<std::string> tags;
+    for (const Variant& c : Target(GetMember(bar, "Controls")).Enumerate()) tags.push_back(GetMember(c, "Tag").ToString());
+    return tags;
+  }
+  Variant Box(const Variant& bar, const std::string& tag) {
+    return CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)});
+  }
+
+  ActivityFakes acts;
+  ActivityBar activity{builder, acts};
+  std::shared_ptr<FakeFolderClass> lastClass;
+  std::shared_ptr<Collection> combos, buttons;
+};
+
+// The entries of the folder's list against the boxes the bar gets.
+TEST_F(ActivityBarTest, TheFolderListNamesTheBoxesAndTheButtonsAreAlwaysThere) {
+  const std::vector<std::string> buttonsTags = {"Linked Journal", "Linked Task", "Linked Appointment"};
+  struct Case {
+    runtime::FolderTextList entries;
+    std::vector<std::string> boxes;
+    runtime::FolderTextList kept;
+  } cases[] = {
+      {{""}, {"QV Status", "QV Regarding", "QV Category"}, {"status", "Regarding", "Category"}},
+      {{"Regarding", "Category"}, {"QV Status", "QV Regarding", "QV Category"}, {"status", "Regarding", "Category"}},
+      {{"status", "result"}, {"QV Status", "QV Result"}, {"status", "result"}},
+      {{"STATUS", "unknown", "category"}, {"QV Status", "QV Category"}, {"STATUS", "unknown", "category"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries.size());
+    const Variant bar = Build(outlook::olTaskItem, "Tasks", c.entries);
+    auto expected = c.boxes;
+    expected.insert(expected.end(), buttonsTags.begin(), buttonsTags.end());
+    EXPECT_EQ(TagsOf(bar), expected);
+    EXPECT_EQ(lastClass->RegardingToolBarItems, c.kept) << "the class keeps the list for later windows";
+  }
+  const Variant bar = Build(outlook::olTaskItem, "Tasks", {"status", "result", "regarding"});
+  EXPECT_EQ(GetMember(Box(bar, "QV Status"), "Caption").ToString(), "Status:&-");
+  EXPECT_EQ(GetMember(Box(bar, "QV Result"), "ListCount").ToLong(), 2);
+  EXPECT_EQ(GetMember(Box(bar, "QV Regarding"), "List", {Variant::Long(1)}).ToString(), "Sales Call")
+      << "the filling empties the box first: its empty first entry is gone";
+  EXPECT_TRUE(acts.created.count("Status PickList for {Tasks}")) << "the folder's parameter is made with its default";
+  EXPECT_TRUE(acts.created.count("Regarding PickList for {Tasks}"));
+}
+
+// A Regarding or Category list of one entry or none removes its box; the
+// Category box tries the plain list first.
+TEST_F(ActivityBarTest, ABoxWithoutAChoiceRemovesItself) {
+  comboFakes.pickLists["Tasks Category"] = {"Only"};
+  comboFakes.pickLists["Tasks Regarding"] = {"Only"};
+  acts.parameters["Category PickList for {Tasks}"] = "Tasks Category";
+  acts.parameters["Regarding PickList for {Tasks}"] = "Tasks Regarding";
+  const Variant bar = Build(outlook::olTaskItem, "Tasks", {"status", "regarding", "category"});
+  EXPECT_EQ(TagsOf(bar), (std::vector<std::string>{"QV Status", "QV Category", "Linked Journal", "Linked Task",
+                                                   "Linked Appointment"}));
+  EXPECT_EQ(GetMember(Box(bar, "QV Category"), "ListCount").ToLong(), 2) << "filled from the plain list";
+  // The keys in any case and with "&" select the kind; "Regarding:" does not.
+  for (const std::string key : {"&Regarding", "REGARDING", "Regarding:"}) {
+    SCOPED_TRACE(key);
+    ControlRequest r;
+    r.bar = bar;
+    r.caption = key;
+    r.type = 0;
+    auto owner = FakeWrapper::Make("clsCommandBar");
+    owner->With("ParentItemClass", Obj(wrappers.back()));
+    Variant made = builder.AddCommandBarControl(Obj(owner), Obj(Collection::Create()), r);
+    EXPECT_FALSE(made.HoldsObject()) << "no box of one entry, and no control of type 0";
+  }
+}
+
+TEST_F(ActivityBarTest, AppointmentsHaveTheirStatesAndEachItemGetsItsProperties) {
+  acts.entryId.clear();
+  const Variant bar = Build(outlook::olAppointmentItem, "Appointments", {"status"});
+  const Variant status = Box(bar, "QV Appointment Status");
+  ASSERT_TRUE(status.HoldsObject());
+  EXPECT_EQ(GetMember(status, "ListCount").ToLong(), 5);
+  EXPECT_EQ(GetMember(status, "Text").ToString(), "Not Started") << "a new appointment";
+  EXPECT_EQ(acts.ensured, (std::set<std::string>{"qvComplete:6", "qvStatus:1", "qvJournal:6"}));
+  acts.fields["qvComplete"] = "True";
+  acts.entryId = "E1";
+  EXPECT_EQ(GetMember(Box(Build(outlook::olAppointmentItem, "Appointments", {"status"}), "QV Appointment Status"),
+                      "Text")
+                .ToString(),
+            "Completed");
+  struct Case {
+    std::int32_t type;
+    std::set<std::string> ensured;
+  } cases[] = {{outlook::olTaskItem, {"qvJournal:6"}}, {outlook::olContactItem, {}}};
+  for (const auto& c : cases) {
+    acts.ensured.clear();
+    Build(c.type, "Tasks", {"status"});
+    EXPECT_EQ(acts.ensured, c.ensured);
   }
 }
 

@@ -77,7 +77,12 @@ struct CommandBarsWiring {
   // The item windows' bars.
   SessionItemBarSources itemBarSources{core.objects, parameters.loaded, folders.folderModel, runtime.registry,
                                        core.tracer};
-  SecondaryBarsNotBuilt activityBar;
+  // The Activity bar, which also builds the catalogue's Regarding and
+  // Category boxes.
+  SessionActivityBarSources activitySources{parameters.parameters, parameters.loaded, controls.pickLists,
+                                            shell.prefix, runtime.fields, stores.storeFolders.conversion,
+                                            core.tracer};
+  ::qv::modCommandBar::ActivityBar activityBar{controlBuilder, activitySources};
   // The links and mail bars; the Links list is filled by the item events'
   // property-change handler, made after this module.
   LinksFillingPort linksFilling{core.ports};

@@ -47,6 +47,7 @@ void SessionWiring::Connect() {
   commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
   controls.viewsCombo.port.Connect(commandBars.comboBuilders);
   commandBars.linksFilling.port.Connect(itemEvents.propertyChange);
+  commandBars.controlBuilder.SetKeyedControls(&commandBars.activityBar);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);
