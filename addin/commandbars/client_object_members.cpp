@@ -1,6 +1,7 @@
 #include "addin/commandbars/client_object_members.h"
 
 #include "addin/commandbars/form_design_mode.h"
+#include "addin/commandbars/window_bars.h"
 #include "addin/parameters/client_object.h"
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/trace_execution.h"
@@ -17,8 +18,23 @@ void RegisterClientObjectMembers(client_object::MemberTableBuilder& members, con
       modQVL::TraceScope trace(c.Tracer(), kClientObjectModule, "FormInDesignMode");
       return Variant(FormInDesignMode(c.Context().Objects(), Arg(a, 0, Variant::Nothing())));
     });
-    client_object::AddNotBuiltMember(t, "GetCommandBarByName", "the item windows' command bars");
-    client_object::AddNotBuiltMember(t, "Keyboard", "the keystrokes sent to the active window");
+    // GetCommandBarByName([oItem], [sCommandBar]): oItem by reference.
+    t.Method<ClientObject>("GetCommandBarByName", [](ClientObject& c, Args& a) {
+      ArgCount(a, 0, 2, "GetCommandBarByName");
+      modQVL::TraceScope trace(c.Tracer(), kClientObjectModule, "GetCommandBarByName");
+      Variant item = Arg(a, 0, Variant::Nothing());
+      const std::string name = Arg(a, 1, Variant(std::string())).ToString();
+      if (!GetCommandBarItem(c.Context().Objects(), c.Context().Boxes(), item)) return Variant::Nothing();
+      if (!a.empty() && !a[0].HoldsObject() && item.HoldsObject()) a[0] = item;
+      return GetCommandBarByName(item, name);
+    });
+    // Keyboard(sKeys, [nWait]).
+    t.Method<ClientObject>("Keyboard", [](ClientObject& c, Args& a) {
+      ArgCount(a, 1, 2, "Keyboard");
+      modQVL::TraceScope trace(c.Tracer(), kClientObjectModule, "Keyboard");
+      Keyboard(a[0].ToString(), Arg(a, 1, Variant::Long(0)).ToLong());
+      return Variant();
+    });
     // QuorvelBarShortCut(oQuorvelBarGroup, oFolder).
     t.Method<ClientObject>("QuorvelBarShortCut", [outlookBar](ClientObject&, Args& a) {
       ArgCount(a, 2, 2, "QuorvelBarShortCut");

@@ -1,10 +1,9 @@
 #pragma once
 // ClientObject's members that belong to the item-window command bars: the
-// form-design test (FormInDesignMode over the client's item windows), the
-// Outlook Bar group (SetupQuorvelBar, QuorvelBarShortCut), and stand-ins
-// for those that are not built yet, each raising 91 naming what it waits
-// for: GetCommandBarByName (an item window's bar), Keyboard (keystrokes
-// sent to the active window). A stand-in goes when its member lands.
+// form-design test (FormInDesignMode over the client's item windows), an
+// item window's bar by name (GetCommandBarByName), keystrokes sent to the
+// active window (Keyboard), and the Outlook Bar group (SetupQuorvelBar,
+// QuorvelBarShortCut).
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/parameters/client_object_members.h"
 

@@ -3,6 +3,7 @@
 // item, the Views combo box, the busy image while the view loads, and the
 // sizes of the tab control and the view control.
 #include "addin/commandbars/multipage_wrapper.h"
+#include "addin/commandbars/page_buttons.h"
 #include "addin/commandbars/tab_page_filters.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
@@ -60,6 +61,10 @@ void MultiPageWrapper::OnChange() {
     ~ClearMarker() { state.ActivityState = Variant(std::string()); }
   } clearMarker{s_.state};
   if (DesignedNow()) return;
+  // A person may change pages again while this run pumps messages: the page
+  // selected last is the one shown, so an earlier run stops once a later
+  // one has begun.
+  const std::uint64_t run = ++changeRuns_;
 
   const Variant tab = GetClassItem();
   const Variant wrapper = ParentItemClass();
@@ -95,6 +100,7 @@ void MultiPageWrapper::OnChange() {
   Try([&] { ChangeLet(view, "View", Variant(std::string())); });
   Try([&] { ChangeLet(FormControl(frameName_), "Visible", Variant(false)); });
   Try([&] { s_.neighbours.Pump(); });
+  if (Superseded(run)) return;
   Variant views = Variant::Nothing();
   Try([&] {
     const Variant bar = CallMember(GetMember(GetMember(item, "GetInspector"), "CommandBars"), "Item",
@@ -160,10 +166,10 @@ void MultiPageWrapper::OnChange() {
     });
   }
 
-  // The item window's browser control and the Views combo box. The item
-  // bar's per-page buttons need the item window's command bar, which the
-  // add-in does not build: they are not re-aimed here.
+  // The item window's browser control, the item bar's per-page buttons and
+  // the Views combo box.
   Try([&] { s_.neighbours.Pump(); });
+  if (Superseded(run)) return;
   Try([&] { ChangeLet(FormControl(kChangeBrowserControl), "Visible", Variant(false)); });
   Variant folder = Variant::Nothing();
   auto pageFolder = [&] {
@@ -171,6 +177,16 @@ void MultiPageWrapper::OnChange() {
     if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
     folder = s_.neighbours.ResolveFolder(folderClass->folder);
   };
+  if (!alias.empty()) {
+    Try([&] {
+      auto& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
+      const Variant bar = face.QVCommandBar();
+      const std::string parentAlias = face.Alias();
+      const PageButtonNeighbours buttons{s_.pageButtons, s_.folderClasses, s_.translator, s_.tracer};
+      SetCommandBarOpenItems(buttons, bar, parentAlias, alias);
+      SetCommandBarNewItems(buttons, bar, parentAlias, alias);
+    });
+  }
   if (alias.empty() || !hasViews) {
     if (!alias.empty()) Try(pageFolder);
     Try([&] { ChangeLet(views, "Enabled", Variant(false)); });
@@ -188,6 +204,7 @@ void MultiPageWrapper::OnChange() {
     } else {
       Try([&] { s_.neighbours.LoadViewControl(item, view, alias); });
     }
+    if (Superseded(run)) return;
     Try([&] {
       const auto folderClass = FolderClass(alias);
       if (!folderClass) Raise(err::InvalidCall, "clsMultiPage", "No folder class " + alias);
@@ -212,6 +229,12 @@ void MultiPageWrapper::OnChange() {
     ChangeLet(busy, "Visible", Variant(true));
     s_.neighbours.Pump();
   });
+  if (Superseded(run)) {
+    // The later run shows its own page; this one only gives the busy image
+    // its place back.
+    if (busyShown) Try([&] { ChangeLet(busy, "Visible", Variant(false)); });
+    return;
+  }
   Try([&] { ChangeLet(view, "Visible", Variant(true)); });
   Try([&] { ChangeLet(tab, "Height", Variant(kTabStripHeight)); });
   if (busyShown) {
@@ -280,7 +303,9 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
   }
   Try([&] { ChangeLet(view, "Restriction", Variant(std::string())); });
   Try([&] { ChangeLet(view, "Folder", Variant(std::string())); });
+  const std::uint64_t run = changeRuns_;
   Try([&] { s_.neighbours.Pump(); });
+  if (Superseded(run)) return;
   if (built) Try([&] { ChangeLet(view, "Restriction", Variant(filter.restriction)); });
   Try([&] {
     const std::string path = s_.neighbours.FolderPath(folder);

@@ -126,10 +126,13 @@ class MultiPageWrapper : public controls::ControlWrapper {
   std::optional<TabPageFolderClass> FolderClass(const std::string& alias1, const std::string& alias2 = {});
   bool DesignedNow();
   void ToggleFolderClass(const Variant& viewButton, std::string& alias);
+  // Whether a change of page begun after run `run` has taken over.
+  bool Superseded(std::uint64_t run) const { return changeRuns_ != run; }
   void ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias);
 
   TabPageNoScriptEvents noScript_;
   TabPageServices s_;
+  std::uint64_t changeRuns_ = 0;
   std::string formPage_;
   std::string viewControlName_;
   std::string frameName_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/commandbars/page_buttons.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/links/entry_ids.h"
 #include "addin/runtime/execution_log.h"
@@ -83,6 +84,8 @@ struct TabPageServices {
   runtime::SessionState& state;
   modQVL::ExecutionLog& tracer;
   runtime::MessageBoxes& boxes;
+  // The folder model and rights the item bar's per-page buttons read.
+  PageButtonSources& pageButtons;
 };
 
 }  // namespace qv::modCommandBar

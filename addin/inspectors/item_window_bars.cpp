@@ -30,7 +30,10 @@ bool BarsIsBuiltIn(const Variant& barOrControl) {
 }
 
 bool BarsIsProductControl(const std::string& tag) {
-  return LowerAscii(tag) == "views" || HasProductPrefix(tag);
+  // The product's own Save and Close is permanent: the next window of the
+  // kind would start with it.
+  const std::string lower = LowerAscii(tag);
+  return lower == "views" || lower == "save and close" || HasProductPrefix(tag);
 }
 
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
@@ -98,6 +101,8 @@ void CleanUpCommandBars(modQVL::ExecutionLog& tracer, const Variant& inspector) 
   if (!actions.HoldsObject()) return;
   BarsDeleteMenuEntry(actions, "Export to Quorvel");
   BarsDeleteMenuEntry(actions, "Create Quorvel Contact");
+  // The item window's bar puts this entry first at every build.
+  BarsDeleteMenuEntry(actions, "New Message to Contact(s)");
 }
 
 }  // namespace qv::mod2007

@@ -20,8 +20,9 @@ Variant ItemWindowCommandBars(const Variant& inspector);
 
 // Removes from the item window every product bar (not built in, a product
 // name), every product control of its "Standard" bar (not built in, Tag
-// "views" in any case or a product prefix) and the entries "Export to
-// Quorvel" and "Create Quorvel Contact" of its "Actions" menu (found by
+// "views" or "save and close" in any case, or a product prefix) and the
+// entries "Export to Quorvel", "Create Quorvel Contact" and "New Message to
+// Contact(s)" of its "Actions" menu (found by
 // these captions only, so translated entries stay). Built-in bars and
 // controls and the Standard bar itself always stay. Each removal that fails
 // is passed over; nothing is reported. Traced as "mod2007" /

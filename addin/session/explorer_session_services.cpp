@@ -19,23 +19,6 @@
 
 namespace qv::session {
 
-namespace {
-
-constexpr std::int32_t kServicesComboBox = 4;  // msoControlComboBox
-constexpr std::int32_t kServicesButton = 1;    // msoControlButton
-
-}  // namespace
-
-std::int32_t FaceIdForMessageClass(const std::string& messageClass) {
-  if (vb::Like(messageClass, "IPM.Contact*") || vb::Like(messageClass, "IPM.DistList*")) return kContactFaceId;
-  if (vb::Like(messageClass, "IPM.Note*") || vb::Like(messageClass, "IPM.Post*")) return kMailFaceId;
-  if (vb::Like(messageClass, "IPM.Appointment*") || vb::Like(messageClass, "IPM.Schedule*")) {
-    return kAppointmentFaceId;
-  }
-  if (vb::Like(messageClass, "IPM.Task*")) return kTaskFaceId;
-  return kActivityFaceId;
-}
-
 // ----- the control wrapper -----------------------------------------------------
 
 Variant ExplorerControlWrapper::Parent() const {
@@ -76,52 +59,27 @@ const MemberTable& ExplorerControlWrapper::Members() const {
 
 Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, const Variant& controls,
                                                          const CommandBarControlRequest& r) {
-  Variant before = r.position != 0 ? Variant::Long(r.position) : Variant();
-  Variant control = CallMember(GetMember(r.bar, "Controls"), "Add",
-                               {Variant::Long(r.type), Variant(), Variant(), before, Variant(true)});
-  Try([&] { LetMember(control, "Enabled", Variant(true)); });
-  Try([&] { LetMember(control, "Visible", Variant(true)); });
-  Try([&] { LetMember(control, "Caption", Variant(r.caption)); });
-  Try([&] { LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
-  if (r.type == kServicesButton && r.style != 0) Try([&] { LetMember(control, "Style", Variant::Long(r.style)); });
-  Try([&] { LetMember(control, "Tag", Variant(r.tag)); });
-  if (!r.toolTip.empty()) {
-    Try([&] { LetMember(control, "TooltipText", Variant(translator_.Translate(r.toolTip))); });
-  }
-  if (r.faceId != 0) Try([&] { LetMember(control, "FaceId", Variant::Long(r.faceId)); });
-  if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
-  if (r.width != 0) Try([&] { LetMember(control, "Width", Variant::Long(r.width)); });
-
-  auto wrapper = std::make_shared<ExplorerControlWrapper>(r.type == kServicesButton ? "clsCommandBarButton"
-                                                                                    : "clsCommandBarComboBox");
-  wrapper->control = control;
-  if (r.type == kServicesComboBox || r.type != kServicesButton) {
-    if (r.dropDownWidth != 0) Try([&] { LetMember(control, "DropDownWidth", Variant::Long(r.dropDownWidth)); });
-    Try([&] { CallMember(control, "Clear"); });
-    Try([&] { LetMember(control, "Text", Variant(std::string())); });
-  }
-  // The owner's own owner when it has one: a control made for a combo box
-  // belongs to the combo box's window.
-  Variant owner = parent;
-  Try([&] {
-    auto* parentWrapper = runtime::AsAddinObject<runtime::WrapperFace>(parent);
-    if (parentWrapper && parentWrapper->Answers(runtime::WrapperMember::ParentItemClass)) {
-      owner = parentWrapper->ParentItemClass();
-    }
-  });
-  wrapper->KeepParent(owner);
-  CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))});
-  return control;
+  modCommandBar::ControlRequest request;
+  request.bar = r.bar;
+  request.caption = r.caption;
+  request.tag = r.tag;
+  request.beginGroup = r.beginGroup;
+  request.type = r.type;
+  request.style = r.style;
+  request.faceId = r.faceId;
+  request.faceFile = r.pictureFile;
+  request.toolTip = r.toolTip;
+  request.faceMessageClass = r.faceMessageClass;
+  request.width = r.width;
+  request.dropDownWidth = r.dropDownWidth;
+  request.before = r.position;
+  return builder_.AddCommandBarControl(parent, controls, request);
 }
 
 void SessionExplorerBarBuilders::WrapButton(const Variant& control, const Variant& owner) {
   auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
   wrapper->control = control;
   wrapper->SetParent(owner);
-}
-
-void SessionExplorerBarBuilders::SetFace(const Variant& control, const std::string& messageClass, const Variant&) {
-  Try([&] { LetMember(control, "FaceId", Variant::Long(FaceIdForMessageClass(messageClass))); });
 }
 
 // ----- the toolbar's session values ---------------------------------------------------

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/commandbars/control_builder.h"
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
@@ -45,9 +46,6 @@ inline constexpr std::int32_t kMailFaceId = 1757;
 inline constexpr std::int32_t kAppointmentFaceId = 1106;
 inline constexpr std::int32_t kTaskFaceId = 1100;
 inline constexpr std::int32_t kActivityFaceId = 1990;
-// The face for a message class: contacts, mail and posts, appointments,
-// tasks, other activities (journal entries and the rest).
-std::int32_t FaceIdForMessageClass(const std::string& messageClass);
 
 // A control wrapper of the explorer's bars (the command dispatcher's
 // clsCommandBarButton and clsCommandBarComboBox, whose clicks run the
@@ -91,27 +89,28 @@ class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
   std::weak_ptr<Object> parent_;
 };
 
-// AddCommandBarControl, the button wrap, SetFace, SetupQuorvelBar and
-// FillList over the client's command bars. SetupQuorvelBar is the Outlook
-// Bar group's (modCommandBar::OutlookBar): given the Shortcuts popup, it
-// fills it with one button per folder of the list.
+// AddCommandBarControl and SetFace are the command bars' control builder's,
+// FillList the recent-items list's, SetupQuorvelBar the Outlook Bar group's
+// (modCommandBar::OutlookBar): given the Shortcuts popup, it fills it with
+// one button per folder of the list.
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
-  // FillList is the recent-items list's.
-  SessionExplorerBarBuilders(runtime::Translator& translator, modQVL::RecentItems& recent,
+  SessionExplorerBarBuilders(modCommandBar::ControlBuilder& builder, modQVL::RecentItems& recent,
                              modCommandBar::OutlookBar& outlookBar) noexcept
-      : translator_(translator), recent_(recent), outlookBar_(outlookBar) {}
+      : builder_(builder), recent_(recent), outlookBar_(outlookBar) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
   void WrapButton(const Variant& control, const Variant& owner) override;
-  void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override;
+  void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override {
+    builder_.SetFace(control, messageClass, folder);
+  }
   void SetupQuorvelBar(const std::string& group, const Variant& popup, const Variant& owner, bool remove) override;
   void FillList(const Variant& list, const Variant& source, const std::string& alias) override {
     recent_.FillList(list, source, alias);
   }
 
  private:
-  runtime::Translator& translator_;
+  modCommandBar::ControlBuilder& builder_;
   modQVL::RecentItems& recent_;
   modCommandBar::OutlookBar& outlookBar_;
 };

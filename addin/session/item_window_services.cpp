@@ -10,7 +10,7 @@ void SessionItemWindowParts::MapItemControls(const Variant& item, const Variant&
 }
 
 Variant SessionItemWindowParts::NewCommandBar() {
-  runtime::NotBuiltYet("The item window's command bar (clsCommandBar)");
+  return Variant(ObjectPtr(modCommandBar::NewItemCommandBar(bars_)));
 }
 
 void SessionItemWindowParts::InitializeMultiPage(const Variant& wrapper, const Variant& controls) {

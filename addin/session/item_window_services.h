@@ -3,9 +3,8 @@
 // (items::ItemWindowParts): the guarded message pump on behalf of the item
 // wrapper, the binding of the form's controls, the current page of the
 // window's tab pages (InitializeMultiPage), and the item window's command
-// bar, which is not built yet: that raises 91 saying so, which the
-// wrapper's opening passes over (no command-bar builder, QVCommandBar stays
-// Nothing).
+// bar (clsCommandBar), which the wrapper binds and keeps as QVCommandBar.
+#include "addin/commandbars/item_command_bar.h"
 #include "addin/controls/control_binding.h"
 #include "addin/inspectors/association_neighbours.h"
 #include "addin/items/item_event_handlers.h"
@@ -15,8 +14,9 @@ namespace qv::session {
 class SessionItemWindowParts : public items::ItemWindowParts {
  public:
   SessionItemWindowParts(inspectors::MessagePump& pump, controls::ControlBinding& binding,
-                         modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes)
-      : pump_(pump), binding_(binding), tracer_(tracer), boxes_(boxes) {}
+                         modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes,
+                         const modCommandBar::ItemCommandBarNeighbours& bars)
+      : pump_(pump), binding_(binding), tracer_(tracer), boxes_(boxes), bars_(bars) {}
 
   void MapItemControls(const Variant& item, const Variant& controls, const Variant& wrapper) override;
   Variant NewCommandBar() override;
@@ -28,6 +28,7 @@ class SessionItemWindowParts : public items::ItemWindowParts {
   controls::ControlBinding& binding_;
   modQVL::ExecutionLog& tracer_;
   runtime::MessageBoxes& boxes_;
+  modCommandBar::ItemCommandBarNeighbours bars_;
 };
 
 }  // namespace qv::session

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kSearchCaptionOnly = 2;  // msoButtonCaption
 
-[[noreturn]] void SearchBarsMissing() { runtime::NotBuiltYet("The item windows' command-bar builders"); }
 
 }  // namespace
 
@@ -50,10 +49,17 @@ Variant BuilderSearchWindowBars::AddCaptionButton(const Variant& owner, const Va
   return button;
 }
 
-Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) {
-  SearchBarsMissing();
+Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant& qvCommandBar, Variant&, Variant& buttons,
+                                                             Variant&) {
+  // The window the caller passes stays its own: the owner's item wrapper
+  // the bar reports is not needed here.
+  Variant parent;
+  return bars_.SetupDefaultLinksCommandBar(qvCommandBar, buttons, parent);
 }
 
-Variant BuilderSearchWindowBars::SetupEmailCommandBar(const Variant&, Variant&, Variant&) { SearchBarsMissing(); }
+Variant BuilderSearchWindowBars::SetupEmailCommandBar(const Variant& qvCommandBar, Variant& comboBoxes,
+                                                      Variant& buttons) {
+  return bars_.SetupEmailCommandBar(qvCommandBar, comboBoxes, buttons);
+}
 
 }  // namespace qv::session

@@ -5,6 +5,7 @@
 // builders are met by the least the search window asks until they are built.
 // The link buttons' clicks return the chosen item through the form
 // controls' return and the links' field copying.
+#include "addin/commandbars/links_mail_bars.h"
 #include <string>
 
 #include "addin/controls/search_return.h"
@@ -56,20 +57,23 @@ class SessionSearchExplorerList : public SearchExplorerList {
 // The link bar's buttons through the command-bar builders the explorer's
 // bars use (AddCommandBarControl: a caption-only button, wrapped for the
 // search window's wrapper and kept in its Controls), each with its Click
-// hooked to the link buttons; the item windows' links and mail bars are not
-// built yet and raise 91.
+// hooked to the link buttons; the asking window's links and mail bars are
+// the command bars' own.
 class BuilderSearchWindowBars : public SearchWindowBars {
  public:
-  BuilderSearchWindowBars(ExplorerBarBuilders& builders, SearchLinkClicks& clicks)
-      : builders_(builders), clicks_(clicks) {}
+  BuilderSearchWindowBars(ExplorerBarBuilders& builders, SearchLinkClicks& clicks,
+                          modCommandBar::LinksAndMailBars& bars)
+      : builders_(builders), clicks_(clicks), bars_(bars) {}
   Variant AddCaptionButton(const Variant& owner, const Variant& bar, const std::string& caption,
                            const std::string& tag, const std::string& toolTip) override;
-  Variant SetupDefaultLinksCommandBar(const Variant&, Variant&, Variant&, Variant&) override;
-  Variant SetupEmailCommandBar(const Variant&, Variant&, Variant&) override;
+  Variant SetupDefaultLinksCommandBar(const Variant& qvCommandBar, Variant& comboBoxes, Variant& buttons,
+                                      Variant& window) override;
+  Variant SetupEmailCommandBar(const Variant& qvCommandBar, Variant& comboBoxes, Variant& buttons) override;
 
  private:
   ExplorerBarBuilders& builders_;
   SearchLinkClicks& clicks_;
+  modCommandBar::LinksAndMailBars& bars_;
 };
 
 // What the link buttons ask: the asking control's Tag applied by the form

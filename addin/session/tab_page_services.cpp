@@ -39,8 +39,20 @@ void SessionTabPageNeighbours::LoadViewControl(const Variant& item, const Varian
   p_.views.LoadViewControl(item, control, given);
 }
 
-void SessionTabPageNeighbours::FillViewsCombo(const Variant&, const Variant&, const std::string&, const Variant&) {
-  runtime::NotBuiltYet("The item window's Views combo box (FillViewsCombo)");
+void SessionTabPageNeighbours::FillViewsCombo(const Variant& combo, const Variant& folder, const std::string& view,
+                                              const Variant& viewControl) {
+  Variant used = folder;
+  std::string shown = view;
+  p_.viewsCombo.FillViewsCombo(combo, used, shown, viewControl);
+}
+
+std::string SessionTabPageNeighbours::FolderClassProperty(const std::string& alias, const std::string& property) {
+  return p_.folderModel.ByFolder().GetFolderClassProperty(Variant(alias), property).ToString();
+}
+
+std::string SessionTabPageNeighbours::FieldChangesAlias() {
+  return p_.loaded.SystemFolderAliases.Contains("Field Changes") ? p_.loaded.SystemFolderAliases.Alias("Field Changes")
+                                                                  : std::string();
 }
 
 void SessionTabPageNeighbours::Pump() { modQVL::DoEvents(p_.tracer); }

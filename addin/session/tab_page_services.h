@@ -10,6 +10,7 @@
 
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/commandbars/tab_page_neighbours.h"
+#include "addin/commandbars/combo_builders.h"
 #include "addin/controls/view_controls.h"
 #include "addin/folders/folder_model.h"
 #include "addin/folders/folder_rights.h"
@@ -44,9 +45,11 @@ struct TabPageSessionParts {
   runtime::ItemIdentity& identity;
   controls::ViewControls& views;
   modQVL::ExecutionLog& tracer;
+  // The command bars' Views combo box filler.
+  modCommandBar::ViewsCombo& viewsCombo;
 };
 
-class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
+class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours, public modCommandBar::PageButtonSources {
  public:
   explicit SessionTabPageNeighbours(const TabPageSessionParts& parts) : p_(parts) {}
 
@@ -68,10 +71,14 @@ class SessionTabPageNeighbours : public modCommandBar::TabPageNeighbours {
   void SetCachedValue(const std::string& key, const Variant& value) override { p_.values.Set(key, value); }
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
   void LoadViewControl(const Variant& item, const Variant& control, const std::string& alias) override;
-  // The item window's Views combo box is made by its command bar, which
-  // the add-in does not build: raises 91 saying so.
+  // The command bars' FillViewsCombo.
   void FillViewsCombo(const Variant& combo, const Variant& folder, const std::string& view,
                       const Variant& viewControl) override;
+  // The per-page buttons' questions.
+  std::string FolderClassProperty(const std::string& alias, const std::string& property) override;
+  bool MessageCanModify(const Variant& folder) override { return p_.rights.MessageCanModify(folder); }
+  bool MessageCanDelete(const Variant& folder) override { return p_.rights.MessageCanDelete(folder); }
+  std::string FieldChangesAlias() override;
   void Pump() override;
 
  private:
@@ -85,7 +92,7 @@ class SessionTabPages {
                   runtime::SessionState& state, runtime::MessageBoxes& boxes)
       : neighbours_(parts),
         services_{neighbours_, parts.translator, parts.entryIds, parts.folderClasses, objects, state, parts.tracer,
-                  boxes} {}
+                  boxes,          neighbours_} {}
   SessionTabPages(const SessionTabPages&) = delete;
   SessionTabPages& operator=(const SessionTabPages&) = delete;
 

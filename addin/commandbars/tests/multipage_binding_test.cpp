@@ -27,6 +27,7 @@ using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 
 class BindingTabNeighbours : public TabPageNeighbours,
+                             public PageButtonSources,
                              public runtime::Translator,
                              public links::EntryIds,
                              public inspectors::FolderClassesByAlias {
@@ -45,6 +46,10 @@ class BindingTabNeighbours : public TabPageNeighbours,
   Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
   void SetFolderPath(const std::string&, const std::string&) override {}
   bool MessageCanCreate(const Variant&) override { return true; }
+  std::string FolderClassProperty(const std::string&, const std::string&) override { return {}; }
+  bool MessageCanModify(const Variant&) override { return true; }
+  bool MessageCanDelete(const Variant&) override { return true; }
+  std::string FieldChangesAlias() override { return "Field Changes"; }
   std::optional<std::string> OpenItemAlias(const Variant&) override { return std::nullopt; }
   Variant ControlByType(const Variant&, const std::string&) override { return Variant::Nothing(); }
   Variant DefaultFolder(const std::string&) override { return Variant::Nothing(); }
@@ -91,7 +96,7 @@ class MultiPageBindingTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes, neighbours};
   TabFactory factory{services};
   QuietBindingNeighbours bindingNeighbours;
   controls::ControlBinding binding{{factory, bindingNeighbours, bindingNeighbours, tracer, boxes}};

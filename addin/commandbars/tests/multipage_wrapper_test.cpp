@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,7 @@ using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 
 class FakeTabNeighbours : public TabPageNeighbours,
+                          public PageButtonSources,
                           public runtime::Translator,
                           public links::EntryIds,
                           public inspectors::FolderClassesByAlias {
@@ -60,6 +62,18 @@ class FakeTabNeighbours : public TabPageNeighbours,
   bool MessageCanCreate(const Variant& folder) override {
     return refused.count(GetMember(folder, "Name").Text()) == 0;
   }
+  std::string FolderClassProperty(const std::string& alias, const std::string& property) override {
+    return property == "FolderItems" ? alias : alias + " item";
+  }
+  bool MessageCanModify(const Variant& folder) override {
+    return unmodifiable.count(GetMember(folder, "Name").Text()) == 0;
+  }
+  bool MessageCanDelete(const Variant& folder) override {
+    return undeletable.count(GetMember(folder, "Name").Text()) == 0;
+  }
+  std::string FieldChangesAlias() override { return "Field Changes"; }
+  std::set<std::string> unmodifiable;
+  std::set<std::string> undeletable;
   std::optional<std::string> OpenItemAlias(const Variant&) override { return itemAlias; }
   Variant ControlByType(const Variant&, const std::string&) override { return firstViewControl; }
   Variant DefaultFolder(const std::string& name) override {
@@ -84,7 +98,16 @@ class FakeTabNeighbours : public TabPageNeighbours,
   void FillViewsCombo(const Variant&, const Variant&, const std::string&, const Variant&) override {
     Raise(err::ObjectNotSet, "test", "no views combo");
   }
-  void Pump() override { ++pumps; }
+  void Pump() override {
+    ++pumps;
+    if (onPump) {
+      auto once = std::move(onPump);
+      onPump = nullptr;
+      once();
+    }
+  }
+  // Runs at the next pump: what a person does meanwhile.
+  std::function<void()> onPump;
 
   std::set<std::string> flags;
   std::map<std::string, TabPageFolderClass> classes;
@@ -172,7 +195,7 @@ class MultiPageTest : public outlook::testing::ClientTest {
   runtime::SessionState state;
   modQVL::ExecutionLog tracer;
   runtime::test::RecordingBoxes boxes;
-  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes};
+  TabPageServices services{neighbours, neighbours, neighbours, neighbours, objects, state, tracer, boxes, neighbours};
   std::shared_ptr<Collection> controls;
   std::shared_ptr<FakeObject> itemWrapper;
   Variant item;
@@ -282,6 +305,38 @@ TEST_F(MultiPageTest, APageChangeOfAnItemThatIsNoContactLoadsTheViewControlWithT
   ASSERT_EQ(neighbours.loads.size(), 2u);
   EXPECT_EQ(neighbours.loads.back(), "ovcQVItems Contacts");
   EXPECT_TRUE(boxes.prompts.empty());
+}
+
+// A person who changes pages again while the first change pumps messages
+// sees the page chosen last: its folder and its items, under its tab.
+TEST_F(MultiPageTest, ThePageSelectedLastIsTheOneShown) {
+  OpenForm(outlook::olContactItem,
+           {{"Companies", "Alias=Companies"}, {"Contacts", "Alias=Contacts"}, {"Tasks", "Alias=Tasks"}});
+  Bind();
+  for (int pumpsFirst = 0; pumpsFirst < 4; ++pumpsFirst) {
+    SCOPED_TRACE(pumpsFirst);
+    Select(0);
+    // The second change comes at a later pump of the first each time.
+    int seen = 0;
+    std::function<void()> later;
+    later = [&] {
+      if (seen++ < pumpsFirst) {
+        neighbours.onPump = later;
+        return;
+      }
+      Select(2);
+    };
+    neighbours.onPump = later;
+    Select(1);
+    neighbours.onPump = nullptr;
+    EXPECT_EQ(GetMember(tab, "Value").ToLong(), 2);
+    ASSERT_TRUE(wrapper->CurrentFolderClass());
+    EXPECT_EQ(wrapper->CurrentFolderClass()->alias, "Tasks");
+    EXPECT_EQ(ViewText("Folder"), GetMember(neighbours.classes["Tasks"].folder, "FolderPath").Text());
+    EXPECT_EQ(GetMember(wrapper->Folder(), "FolderPath").Text(),
+              GetMember(neighbours.classes["Tasks"].folder, "FolderPath").Text());
+    EXPECT_TRUE(GetMember(view, "Visible").ToBool());
+  }
 }
 
 TEST_F(MultiPageTest, AContactsPageListsItsLinkedItemsAndSortsTheFolderOncePerSession) {

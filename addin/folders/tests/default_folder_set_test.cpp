@@ -343,3 +343,32 @@ TEST_F(DefaultSetTest, ASecondSetCanSitBesideTheFirstUnderAnotherName) {
 
 }  // namespace
 }  // namespace qv::folders::test
+
+namespace qv::folders::test {
+namespace {
+
+// The pick lists the item windows' activity bars read ship with the set,
+// each an item of the PickLists folder whose values the client reads as
+// the item's user property.
+TEST_F(DefaultSetTest, ThePickListsTheBarsReadShipWithEntries) {
+  auto folder = client->WrapFolder(set.Folder("System\\PickLists"));
+  Variant items = GetMember(Variant(std::static_pointer_cast<Object>(folder)), "Items");
+  std::map<std::string, std::vector<std::string>> lists;
+  for (const Variant& item : Target(items).Enumerate()) {
+    Variant property = CallMember(GetMember(item, "UserProperties"), "Find", {Variant("qvPickValues")});
+    ASSERT_TRUE(property.HoldsObject()) << GetMember(item, "Subject").ToString();
+    lists[GetMember(item, "Subject").ToString()] = vb::Split(GetMember(property, "Value").ToString(), ";");
+  }
+  for (const char* name : {"Status", "Regarding", "Category", "&Result", "Opportunity Stage"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(lists.count(name));
+    EXPECT_GE(lists[name].size(), 5u) << "more than one entry: a box of one entry or none removes itself";
+    for (const auto& entry : lists[name]) EXPECT_FALSE(vb::Trim(entry).empty());
+  }
+  const auto& status = lists["Status"];
+  EXPECT_NE(std::find(status.begin(), status.end(), "Completed"), status.end())
+      << "the appointment status marks an item complete by this entry";
+}
+
+}  // namespace
+}  // namespace qv::folders::test

@@ -113,6 +113,23 @@ TEST_F(ItemWindowBarsTest, TheProductsBarsAndControlsLeaveTheWindowAndTheNextWin
   EXPECT_FALSE(Listed(BarNames(next), "Quorvel Links"));
 }
 
+// The item window's bar adds a permanent Save and Close and the entry "New
+// Message to Contact(s)" at every build: both go, so that neither the next
+// window of the kind nor a rebuild of this one shows two.
+TEST_F(ItemWindowBarsTest, TheProductsSaveAndCloseAndMessageEntryGoToo) {
+  auto window = ContactWindow("Ann Smith");
+  Variant standard = Bar(window, "Standard");
+  Variant own = CallMember(GetMember(standard, "Controls"), "Add", {Variant(1), Variant(), Variant(), Variant(1)});
+  LetMember(own, "Tag", Variant("Save and Close"));
+  AddButton(ActionsMenu(window), "New Message to Contact(s)", "New Message to Contact(s)");
+  mod2007::CleanUpCommandBars(tracer, V(window));
+  EXPECT_FALSE(Listed(Tags(Bar(window, "Standard")), "Save and Close"));
+  EXPECT_FALSE(Listed(Captions(ActionsMenu(window)), "New Message to Contact(s)"));
+  window->Close(outlook::olDiscard);
+  EXPECT_FALSE(Listed(Tags(Bar(ContactWindow("Bob Jones"), "Standard")), "Save and Close"))
+      << "the permanent button is not kept for the next window";
+}
+
 TEST_F(ItemWindowBarsTest, ABuiltInBarWithAProductNameStaysAndAFailingDeleteIsPassedOver) {
   // A window whose bars the test makes: the safe inspector passes CommandBars on.
   std::vector<std::string> deleted;

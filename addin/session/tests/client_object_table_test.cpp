@@ -90,9 +90,6 @@ struct TableNotBuiltMember {
 };
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
-      // item-window command bars
-      {"GetCommandBarByName", "the item windows' command bars"},
-      {"Keyboard", "the keystrokes sent to the active window"},
       // mail linking and contact capture
       {"GetViewControlItems", "the selection of a view control"},
       {"GetFolderItems", "the items of a folder selected in the explorer"},

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "addin/commandbars/test_support/combo_fakes.h"
 #include "addin/commandbars/tests/outlook_bar_fakes.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "addin/session/command_bar_services.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/collection.h"
 #include "platform/outlook/application.h"
@@ -22,17 +24,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 
-TEST(ExplorerFaces, EachKindOfItemHasTheFaceOfItsNewCommand) {
-  const std::vector<std::pair<std::string, std::int32_t>> cases = {
-      {"IPM.Contact", kContactFaceId},         {"IPM.Contact.Customer", kContactFaceId},
-      {"IPM.DistList", kContactFaceId},        {"IPM.Note", kMailFaceId},
-      {"IPM.Post", kMailFaceId},               {"IPM.Appointment", kAppointmentFaceId},
-      {"IPM.Task", kTaskFaceId},               {"IPM.Activity", kActivityFaceId},
-      {"IPM.StickyNote", kActivityFaceId},
-  };
-  for (const auto& [messageClass, face] : cases) EXPECT_EQ(FaceIdForMessageClass(messageClass), face) << messageClass;
-}
-
 class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
  protected:
   void SetUp() override {
@@ -40,6 +31,7 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
     translator.translate = [](const std::string& text) { return "T(" + text + ")"; };
     explorer = OpenExplorer(outlook::olFolderInbox);
     Variant bars = GetMember(Variant(ObjectPtr(explorer)), "CommandBars");
+    faces.bars = bars;
     bar = CallMember(bars, "Add", {Variant("Quorvel"), Variant::Long(1), Variant(false), Variant(true)});
     owner->With("Controls", Variant(ownerControls));
   }
@@ -71,9 +63,26 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   modQVL::ExecutionLog recentTracer;
   modQVL::RecentItems recent{
       {recentSources, recentStorage, recentSources, recentSources, objects, boxes, recentTracer}};
+  // The control builder over the client's explorer, the session's button
+  // wrappers and combo boxes that hear no choice here.
+  struct BuildersFaces : modCommandBar::FaceSources {
+    Variant bars = Variant::Nothing();
+    Variant ActiveExplorerBars() override { return bars; }
+    bool IsDefaultFolder(const Variant&, std::int32_t) override { return false; }
+    std::string AliasByFolder(const Variant&) override { return {}; }
+    bool OutlookBarPaneFound() override { return false; }
+  } faces;
+  SessionButtonWrappers buttons;
+  modCommandBar::test::ComboFakes comboFakes;
+  parameters::LoadedParameters loaded;
+  modCommandBar::ComboBuilders combos{
+      {recentTracer, loaded, comboFakes, comboFakes,
+       modCommandBar::ComboChoiceNeighbours{recentTracer, comboFakes, comboFakes, comboFakes, comboFakes, comboFakes,
+                                            comboFakes, comboFakes, comboFakes}}};
+  modCommandBar::ControlBuilder controlBuilder{recentTracer, translator, faces, buttons, combos};
   modCommandBar::test::FakeOutlookBarNeighbours outlookBarSet{objects.Application};
   modCommandBar::OutlookBar outlookBar{outlookBarSet, boxes, recentTracer};
-  SessionExplorerBarBuilders builders{translator, recent, outlookBar};
+  SessionExplorerBarBuilders builders{controlBuilder, recent, outlookBar};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
   std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");
@@ -95,7 +104,7 @@ TEST_F(ExplorerBarBuildersTest, AddedControlsAreMadeAsAskedAndWrappedForTheirOwn
   EXPECT_EQ(GetMember(made, "Tag").ToString(), "QVL About");
   EXPECT_TRUE(GetMember(made, "BeginGroup").ToBool());
   EXPECT_EQ(GetMember(made, "TooltipText").ToString(), "T(About Quorvel)");
-  EXPECT_EQ(GetMember(made, "FaceId").ToLong(), kContactFaceId);
+  EXPECT_EQ(GetMember(made, "FaceId").ToLong(), 1099) << "the client's own New Contact face";
   EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
   CommandBarControlRequest combo;
   combo.bar = bar;

@@ -15,6 +15,8 @@
 #include "addin/inspectors/new_contact_mail_link.h"
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/session/item_save_services.h"
+#include "addin/commandbars/test_support/combo_fakes.h"
+#include "addin/session/command_bar_services.h"
 #include "addin/session/item_window_services.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/items/item_wrappers.h"
@@ -372,7 +374,36 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
     Variant FormFieldValue(const Variant&, const std::string&) override { return {}; }
   } bindingNeighbours;
   controls::ControlBinding binding{{noWrappers, bindingNeighbours, bindingNeighbours, tracer, boxes}};
-  SessionItemWindowParts windowPartsOfItems{itemPump, binding, tracer, boxes};
+  // The item windows' bars, over fakes of what they ask: no folder class,
+  // no secondary bar.
+  struct : modCommandBar::ItemBarSources, modCommandBar::SecondaryBars, modCommandBar::FaceSources,
+           inspectors::FolderClassesByAlias {
+    bool ImportContactItems() override { return false; }
+    bool SimulateAltN() override { return false; }
+    bool InUsersContacts(const Variant&) override { return false; }
+    std::string ClientVersion() override { return "11.0"; }
+    bool WordAsMailEditor() override { return false; }
+    Variant ActiveInspectorBars() override { return Variant::Nothing(); }
+    Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+    void SetupDefaultLinksCommandBar(modCommandBar::ItemCommandBar&) override {}
+    void SetupEmailCommandBar(modCommandBar::ItemCommandBar&) override {}
+    void SetupRegardingCommandBar(modCommandBar::ItemCommandBar&, const Variant&) override {}
+    Variant ActiveExplorerBars() override { return Variant::Nothing(); }
+    bool IsDefaultFolder(const Variant&, std::int32_t) override { return false; }
+    std::string AliasByFolder(const Variant&) override { return {}; }
+    bool OutlookBarPaneFound() override { return false; }
+    Variant FolderClassByAlias(const std::string&, const std::string&) override { return Variant::Nothing(); }
+  } barFakes;
+  modCommandBar::test::ComboFakes comboFakes;
+  parameters::LoadedParameters barParameters;
+  modCommandBar::ComboBuilders comboBuilders{
+      {tracer, barParameters, comboFakes, comboFakes,
+       modCommandBar::ComboChoiceNeighbours{tracer, comboFakes, comboFakes, comboFakes, comboFakes, comboFakes,
+                                            comboFakes, comboFakes, comboFakes}}};
+  SessionButtonWrappers barButtons;
+  modCommandBar::ControlBuilder barBuilder{tracer, comboFakes, barFakes, barButtons, comboBuilders};
+  SessionItemWindowParts windowPartsOfItems{
+      itemPump, binding, tracer, boxes, {tracer, boxes, barBuilder, barFakes, barFakes, barFakes}};
   std::unique_ptr<inspectors::AssociatedDefaults> associated;
   ItemEventsSaveWrites saveWrites;
   ItemEventsSaveStores saveStores;

@@ -438,10 +438,26 @@ class SearchClicksFake : public SearchLinkClicks {
   void HookLinkButton(const Variant& owner, const Variant& button) override { hooked.emplace_back(owner, button); }
 };
 
+// The asking window's links and mail bars, writing down what they are given.
+class SearchItemBarsFake : public modCommandBar::LinksAndMailBars {
+ public:
+  std::vector<std::string> calls;
+  Variant SetupDefaultLinksCommandBar(const Variant& owner, const Variant& buttons, Variant& parent) override {
+    calls.push_back("Links:" + TypeNameOf(owner) + ":" + TypeNameOf(buttons));
+    parent = Variant(ObjectPtr(FakeObject::Make("clsContactItem")));
+    return Variant::Nothing();
+  }
+  Variant SetupEmailCommandBar(const Variant& owner, const Variant& combos, const Variant& buttons) override {
+    calls.push_back("Mail:" + TypeNameOf(owner) + ":" + TypeNameOf(combos) + ":" + TypeNameOf(buttons));
+    return Variant::Nothing();
+  }
+};
+
 TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearchWindowsWrapper) {
   SearchBuildersFake builders;
   SearchClicksFake clicks;
-  BuilderSearchWindowBars searchBars{builders, clicks};
+  SearchItemBarsFake itemBars;
+  BuilderSearchWindowBars searchBars{builders, clicks, itemBars};
   auto owner = runtime::test::FakeWrapper::Make("clsExplorer");
   const Variant controls = Variant(ObjectPtr(Collection::Create()));
   owner->With("Controls", controls);
@@ -464,10 +480,17 @@ TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearch
   EXPECT_EQ(clicks.hooked[0].first.AsObject(), ObjectPtr(owner));
   EXPECT_EQ(clicks.hooked[0].second.AsObject(), button.AsObject());
 
-  Variant first = Variant::Nothing(), second = Variant::Nothing(), window = Variant::Nothing();
-  EXPECT_EQ(ErrorNumberOf([&] { searchBars.SetupDefaultLinksCommandBar(Variant::Nothing(), first, second, window); }),
-            91);
-  EXPECT_EQ(ErrorNumberOf([&] { searchBars.SetupEmailCommandBar(Variant::Nothing(), first, second); }), 91);
+  // The asking window's bars are the command bars' own; the window the
+  // caller passes stays its own.
+  const Variant itemBarOwner = Variant(ObjectPtr(FakeObject::Make("clsCommandBar")));
+  Variant first = Variant(ObjectPtr(Collection::Create())), second = Variant(ObjectPtr(Collection::Create()));
+  const Variant explorer = Variant(ObjectPtr(FakeObject::Make("Explorer")));
+  Variant window = explorer;
+  searchBars.SetupDefaultLinksCommandBar(itemBarOwner, first, second, window);
+  searchBars.SetupEmailCommandBar(itemBarOwner, first, second);
+  EXPECT_EQ(itemBars.calls, (std::vector<std::string>{"Links:clsCommandBar:Collection",
+                                                      "Mail:clsCommandBar:Collection:Collection"}));
+  EXPECT_EQ(window.AsObject(), explorer.AsObject());
 }
 
 }  // namespace

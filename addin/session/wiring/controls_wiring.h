@@ -88,12 +88,14 @@ struct ControlsWiring {
   SessionFormWrappers formWrappers{{core.tracer, core.boxes, core.objects, parameters.loaded, folders.folderModel,
                                     runtime.fields, shell.prefix, stores.storeFolders.conversion, searchWindows,
                                     shell.generalItemFolders, controlLinks.linkedItems}};
+  // The command bars' Views combo box, made after this module.
+  ViewsComboPort viewsCombo{core.ports};
   // The tab pages of the item windows' forms (clsMultiPage), which sort a
   // page's folder with the contact lookup's folder sorting.
   SessionTabPages tabPages{{parameters.loaded, core.translator, shell.prefix, folders.folderModel,
                             folders.folderClasses, folders.folderRights, inspectors.openItems, stores.storeFolders,
                             links.sessionLinks.entryIds, links.contactLookup.sorting, stores.valueCache, links.identity,
-                            associations.viewControls.views, core.tracer},
+                            associations.viewControls.views, core.tracer, viewsCombo},
                            core.objects,
                            core.state,
                            core.boxes};

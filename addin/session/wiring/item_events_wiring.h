@@ -8,7 +8,7 @@
 // Takes: the core and the modules of the runtime, the folder model, the
 // shell, the item windows, the links, the association items, the form
 // controls, the users' links, the item classes and the item windows'
-// wrappers. Gives: `itemEvents`, `itemWrappers`, `newItemContactLinks`,
+// wrappers, and the command bars (the item windows' bars). Gives: `itemEvents`, `itemWrappers`, `newItemContactLinks`,
 // `saveRetryWriter`.
 #include "addin/inspectors/new_item_contact_links.h"
 #include "addin/inspectors/property_change_handler.h"
@@ -17,6 +17,7 @@
 #include "addin/session/item_event_services.h"
 #include "addin/session/item_save_services.h"
 #include "addin/session/item_window_services.h"
+#include "addin/session/wiring/commandbars_wiring.h"
 #include "addin/session/wiring/controls_wiring.h"
 #include "addin/session/wiring/item_windows_wiring.h"
 #include "addin/session/wiring/items_wiring.h"
@@ -27,7 +28,8 @@ struct ItemEventsWiring {
   ItemEventsWiring(CoreWiring& coreModule, RuntimeWiring& runtimeModule, FoldersWiring& foldersModule,
                    ShellWiring& shellModule, InspectorsWiring& inspectorsModule, LinksWiring& linksModule,
                    AssociationsWiring& associationsModule, ControlsWiring& controlsModule,
-                   UserLinksWiring& userLinksModule, ItemsWiring& itemsModule, ItemWindowsWiring& itemWindowsModule)
+                   UserLinksWiring& userLinksModule, ItemsWiring& itemsModule, ItemWindowsWiring& itemWindowsModule,
+                   CommandBarsWiring& commandBarsModule)
       : core(coreModule),
         runtime(runtimeModule),
         folders(foldersModule),
@@ -38,7 +40,8 @@ struct ItemEventsWiring {
         controls(controlsModule),
         users(userLinksModule),
         items(itemsModule),
-        windows(itemWindowsModule) {}
+        windows(itemWindowsModule),
+        commandBars(commandBarsModule) {}
   ItemEventsWiring(const ItemEventsWiring&) = delete;
   ItemEventsWiring& operator=(const ItemEventsWiring&) = delete;
 
@@ -53,6 +56,7 @@ struct ItemEventsWiring {
   UserLinksWiring& users;
   ItemsWiring& items;
   ItemWindowsWiring& windows;
+  CommandBarsWiring& commandBars;
 
   // The item wrappers' shared Write, Send and Close, the journal's user
   // stamp, and the contact links of new appointments and tasks.
@@ -83,7 +87,7 @@ struct ItemEventsWiring {
   SessionSaveRetryWriter saveRetryWriter{itemEvents};
   // The item wrappers over the events, the window's parts and the classes.
   SessionItemWindowParts itemWindowParts{windows.itemMessagePump, controls.controlBinding.binding, core.tracer,
-                                         core.boxes};
+                                         core.boxes, commandBars.itemBars};
   ::qv::items::ItemWrappers itemWrappers{{itemEvents, itemEvents, itemEvents, itemEvents, itemWindowParts, core.boxes,
                                           core.tracer, items.itemClasses}};
 };

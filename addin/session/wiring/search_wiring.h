@@ -46,7 +46,7 @@ struct SearchWiring {
   SessionSearchLinkServices searchLinkServices{controls.controlLinks.searchReturn, links.fieldListWriters,
                                                inspectors.associatedFieldCopy};
   SearchWindowLinks searchLinks{{core.tracer, core.objects, shell.shell, core.boxes, searchLinkServices}};
-  BuilderSearchWindowBars searchBars{commandBars.barBuilders, searchLinks};
+  BuilderSearchWindowBars searchBars{commandBars.barBuilders, searchLinks, commandBars.linksMailBars};
   SearchWindow searchWindow{{core.tracer, core.objects, core.state, shell.shell, core.boxes, core.statusWindow,
                              core.translator, searchFolders, folders.folderClasses, searchExplorers, searchBars}};
 };

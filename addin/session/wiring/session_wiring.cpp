@@ -26,6 +26,7 @@ void SessionWiring::Connect() {
   parameters.languageBars.port.Connect(shell.languageBars);
   shell.outlookBar.Connect(commandBars.outlookBar);
   commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
+  commandBars.recipients.port.Connect(mail.recipientEntry);
   parameters.rootMarkerSearch.port.Connect(links.keyFields);
   // The store session.
   stores.folderSet.port.Connect(folders.folderModel);
@@ -45,6 +46,12 @@ void SessionWiring::Connect() {
   // The links.
   links.keySearchShell.port.Connect(links.keySearchShellServer);
   associations.attributeMethods.port.Connect(associations.parentDefaults.fields);
+  // The command bars.
+  commandBars.outlookBarPane.port.Connect(hub.outlookBarPane);
+  commandBars.recipients.port.Connect(mail.recipientEntry);
+  controls.viewsCombo.port.Connect(commandBars.comboBuilders);
+  commandBars.linksFilling.port.Connect(itemEvents.propertyChange);
+  commandBars.controlBuilder.SetKeyedControls(&commandBars.activityBar);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);

@@ -39,7 +39,7 @@ struct SessionWiring {
   LinksWiring links{core, runtime, parameters, stores, folders, shell, inspectors};
   AssociationsWiring associations{core, runtime, parameters, stores, folders, shell, inspectors, links};
   ControlsWiring controls{core, runtime, parameters, stores, folders, shell, inspectors, links, associations};
-  CommandBarsWiring commandBars{core, parameters, folders, associations};
+  CommandBarsWiring commandBars{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, controls};
   UserLinksWiring users{core, runtime, parameters, stores, folders, shell, links, associations};
   ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
@@ -47,7 +47,7 @@ struct SessionWiring {
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
-                              associations, controls, users, items, itemWindows};
+                              associations, controls, users, items, itemWindows, commandBars};
   HubModules below{core,   runtime,    parameters, dialogs,      stores, folders, definitions,
                    shell,  inspectors, links,      associations, mail,   sync,    search};
   HubWiring hub{below};

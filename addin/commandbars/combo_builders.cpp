@@ -1,0 +1,155 @@
+#include "addin/commandbars/combo_builders.h"
+
+#include "addin/runtime/trace_execution.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::modCommandBar {
+
+namespace {
+
+constexpr std::int32_t kBuilderComboBox = 4;
+constexpr std::int32_t kDefaultComboWidth = 180;
+constexpr std::int32_t kMessageClassTag = 0x001A001E;
+constexpr const char* kNamedView = "IPM.Microsoft.FolderDesign.NamedView";
+constexpr std::size_t kCacheListField = 0;
+constexpr std::size_t kCacheValueField = 1;
+
+}  // namespace
+
+Variant ComboBuilders::AddComboBox(const Variant& bar, const Variant& owner, const Variant& controls,
+                                   std::int32_t width, const std::string& tag) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "AddComboBox");
+  Variant control = Variant::Nothing();
+  Try([&] { control = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kBuilderComboBox)}); });
+  Try([&] { LetMember(control, "Width", Variant::Long(width == 0 ? kDefaultComboWidth : width)); });
+  Try([&] { LetMember(control, "Tag", Variant(tag)); });
+  auto wrapper = NewComboWrapper();
+  Try([&] { wrapper->SetObject(control); });
+  Try([&] { wrapper->SetParentItemClass(owner); });
+  Try([&] { wrapper->SetItemID(runtime::RequireAddinObject<runtime::WrapperFace>(owner).ItemID()); });
+  Try([&] { CallMember(controls, "Add", {Variant(ObjectPtr(wrapper))}); });
+  return control;
+}
+
+void ComboBuilders::FillViewsCombo(const Variant& combo, Variant& folder, std::string& view,
+                                   const Variant& viewControl) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "FillViewsCombo");
+  if (!combo.HoldsObject() || !folder.HoldsObject()) return;
+  Try([&] {
+    if (view.empty()) view = "Quorvel";
+    CallMember(combo, "Clear");
+    folder = n_.views.FolderToRead(folder);
+    if (vb::Like(GetMember(folder, "DefaultMessageClass").ToString(), "IPM.Contact*") && !n_.views.ResetViews()) {
+      Variant current = ValueOr([&] { return GetMember(folder, "CurrentView"); }, Variant::Nothing());
+      view = current.HoldsObject() ? GetMember(current, "Name").ToString() : std::string();
+    }
+    // A form's combo box counts its entries from 0, a bar's from 1.
+    const bool formCombo = Target(combo).TypeName() == "ComboBox";
+    Variant hidden = n_.views.HiddenItems(folder);
+    const long count = GetMember(hidden, "Count").ToLong();
+    for (long i = 1; i <= count; ++i) {
+      Variant item = CallMember(hidden, "Item", {Variant::Long(i)});
+      if (CallMember(item, "Fields", {Variant::Long(kMessageClassTag)}).ToString() != kNamedView) continue;
+      const std::string name = GetMember(item, "Subject").ToString();
+      CallMember(combo, "AddItem", {Variant(name)});
+      if (!view.empty() && LowerAscii(view) == LowerAscii(name)) {
+        const long listCount = GetMember(combo, "ListCount").ToLong();
+        LetMember(combo, "ListIndex", Variant::Long(formCombo ? listCount - 1 : listCount));
+      }
+    }
+    const long listed = GetMember(combo, "ListCount").ToLong();
+    if (listed > 0 && viewControl.HoldsObject() && !view.empty()) {
+      if (GetMember(combo, "ListIndex").ToLong() == 0) {
+        LetMember(combo, "ListIndex", Variant::Long(1));
+        LetMember(viewControl, "View", CallMember(combo, "List", {Variant::Long(1)}));
+      } else {
+        LetMember(viewControl, "View", Variant(view));
+      }
+    } else {
+      LetMember(viewControl, "View", Variant(std::string()));
+    }
+  });
+}
+
+Variant ComboBuilders::GetObjectByTypeName(const Variant& itemWrapper, const std::string& typeName) {
+  const std::string wanted = vb::UCase(typeName);
+  Variant found = Variant::Nothing();
+  Try([&] {
+    for (const Variant& member : Target(GetMember(itemWrapper, "Controls")).Enumerate()) {
+      if (member.HoldsObject() && vb::UCase(Target(member).TypeName()) == wanted) {
+        found = member;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+void ComboBuilders::SetupDropDownCombo(const Variant& itemWrapper, Variant& combo, const std::string& field,
+                                       const std::string& tag) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "SetupDropDownCombo");
+  Variant item = ValueOr(
+      [&] { return runtime::RequireAddinObject<runtime::WrapperFace>(itemWrapper).ClassItem(); }, Variant::Nothing());
+  if (!Holds([&] { return n_.choices.sources.HasUserProperty(item, field); })) return;
+  Variant found = Variant::Nothing();
+  Try([&] {
+    Variant bars = GetMember(GetMember(item, "GetInspector"), "CommandBars");
+    Variant bar = CallMember(bars, "Item", {Variant("Quorvel Activity")});
+    found = CallMember(bar, "FindControl", {Variant(), Variant(), Variant(tag)});
+  });
+  combo = found;
+  if (!combo.HoldsObject()) return;
+  Try([&] {
+    const std::string value = n_.choices.sources.FieldText(item, field);
+    if (!value.empty()) LetMember(combo, "Text", Variant(value));
+  });
+}
+
+void ComboBuilders::LoadCommandBarPickList(const Variant& comboIn, const std::string& pickList) {
+  modQVL::TraceScope trace(n_.tracer, "modQVL", "LoadCommandBarPickList");
+  if (!comboIn.HoldsObject()) return;
+  Variant combo = comboIn;
+  Try([&] {
+    const std::shared_ptr<ado::Recordset> cache = n_.loaded.PickListCacheInUse ? n_.loaded.PickListCache : nullptr;
+    bool fromCache = false;
+    bool anyValue = false;
+    if (cache) {
+      // The list's rows found by comparing each row's name: a name is never
+      // made into filter text, so any character in it is only a character.
+      if (cache->RecordCount() > 0) cache->MoveFirst();
+      while (!cache->Eof() && cache->Value(kCacheListField).ToString() != pickList) cache->MoveNext();
+      if (!cache->Eof()) {
+        CallMember(combo, "Clear");
+        fromCache = true;
+        for (; !cache->Eof() && cache->Value(kCacheListField).ToString() == pickList; cache->MoveNext()) {
+          const std::string value = cache->Value(kCacheValueField).ToString();
+          if (value.empty()) continue;
+          CallMember(combo, "AddItem", {Variant(value)});
+          anyValue = true;
+        }
+      }
+    }
+    const std::string lower = LowerAscii(pickList);
+    const bool load = cache ? !anyValue : (lower == "category" || lower == "regarding");
+    if (!load) return;
+    if (lower == "none") {
+      CallMember(combo, "Clear");
+    } else {
+      n_.pickLists.LoadPickListFromItem(combo, pickList);
+    }
+    if (!cache || fromCache) return;
+    const long count = GetMember(combo, "ListCount").ToLong();
+    for (long i = 1; i <= count; ++i) {
+      const Variant entry = CallMember(combo, "List", {Variant::Long(i)});
+      cache->AddNew();
+      cache->SetValue(kCacheListField, Variant(pickList));
+      cache->SetValue(kCacheValueField, entry);
+      cache->Update();
+    }
+  });
+}
+
+}  // namespace qv::modCommandBar

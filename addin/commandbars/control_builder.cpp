@@ -1,0 +1,210 @@
+#include "addin/commandbars/control_builder.h"
+
+#include <filesystem>
+
+#include "addin/runtime/clip_board.h"
+#include "addin/runtime/trace_execution.h"
+#include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+#include "platform/windows/environment.h"
+#include "platform/windows/picture_file.h"
+
+namespace qv::modCommandBar {
+
+namespace {
+
+constexpr std::int32_t kContactFace = 1099;
+constexpr std::int32_t kAppointmentFace = 1106;
+constexpr std::int32_t kTaskFace = 1100;
+constexpr std::int32_t kJournalFace = 1990;
+constexpr std::int32_t kMailFace = 1757;
+constexpr std::int32_t kPostFace = 938;
+constexpr std::int32_t kInboxFolder = 6;
+constexpr std::int32_t kOutboxFolder = 4;
+constexpr std::int32_t kCalendarFolder = 9;
+constexpr std::int32_t kTasksFolder = 13;
+constexpr std::int32_t kJournalFolder = 11;
+constexpr const char* kSaveAndCloseTag = "Save and Close";
+
+std::string WithoutAmpersands(std::string text) {
+  std::erase(text, '&');
+  return text;
+}
+
+}  // namespace
+
+bool ControlBuilder::CopyBuiltInFace(const Variant& control, std::int32_t id) {
+  Variant source = ValueOr(
+      [&] { return CallMember(faces_.ActiveExplorerBars(), "FindControl", {Variant(), Variant::Long(id)}); },
+      Variant::Nothing());
+  if (!source.HoldsObject()) return false;
+  CClipboard clipboard;
+  clipboard.SaveClipBoard();
+  Try([&] {
+    CallMember(source, "CopyFace");
+    CallMember(control, "PasteFace");
+  });
+  clipboard.RestoreClipBoard();
+  return true;
+}
+
+void ControlBuilder::SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) {
+  modQVL::TraceScope trace(tracer_, "modQuorvel", "SetFace");
+  const std::string upper = vb::UCase(messageClass);
+  const bool hasFolder = folder.HoldsObject();
+  auto isDefault = [&](std::int32_t which) {
+    return hasFolder && ValueOr([&] { return faces_.IsDefaultFolder(folder, which); }, false);
+  };
+  auto enable = [&] { Try([&] { LetMember(control, "Enabled", Variant(true)); }); };
+  if (vb::Like(upper, "IPM.CONTACT*")) {
+    CopyBuiltInFace(control, kContactFace);
+  } else if (vb::Like(upper, "IPM.NOTE*") || vb::Like(upper, "IPM.POST*")) {
+    std::int32_t face = kPostFace;
+    if (hasFolder) {
+      if (isDefault(kInboxFolder) || isDefault(kOutboxFolder)) {
+        face = kMailFace;
+        enable();
+      } else if (ValueOr([&] { return faces_.AliasByFolder(folder); }, std::string()) == "E-Mail") {
+        face = kMailFace;
+      }
+    }
+    Try([&] { LetMember(control, "FaceId", Variant::Long(face)); });
+  } else if (vb::Like(upper, "IPM.APPOINTMENT*")) {
+    CopyBuiltInFace(control, kAppointmentFace);
+    if (isDefault(kCalendarFolder)) enable();
+  } else if (vb::Like(upper, "IPM.TASK*")) {
+    CopyBuiltInFace(control, kTaskFace);
+    if (isDefault(kTasksFolder)) enable();
+  } else if (vb::Like(upper, "IPM.ACTIVITY*")) {
+    CopyBuiltInFace(control, kJournalFace);
+    if (isDefault(kJournalFolder)) enable();
+  } else {
+    CopyBuiltInFace(control, kContactFace);
+  }
+}
+
+void ControlBuilder::PasteFaceFile(const Variant& control, const std::string& file) {
+  if (file.empty()) return;
+  const std::filesystem::path path = win::ProgramFolder() / file;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  CClipboard clipboard;
+  clipboard.SaveClipBoard();
+  Try([&] {
+    clipboard.Clear();
+    const win::Picture picture = win::LoadPicture(path.string());
+    clipboard.SetData(picture, win::cf::Bitmap);
+    CallMember(control, "PasteFace");
+  });
+  clipboard.Clear();
+  clipboard.RestoreClipBoard();
+}
+
+Variant ControlBuilder::WrapControl(const Variant& owner, const Variant& controls, const Variant& control,
+                                    std::int32_t type, const Variant& comboTag) {
+  // An owner that has an owner of its own (the item window's bar) gives its
+  // owner and that owner's item; any other owner is the parent itself.
+  Variant parent = owner;
+  std::string itemId;
+  // The item wrapper of a window keeps the wrappers in its Controls too
+  // (the Links filling finds its combo box there); an explorer is only
+  // referred to: it keeps them in the collection given.
+  bool join = false;
+  Try([&] {
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(owner);
+    if (face && face->Answers(runtime::WrapperMember::ParentItemClass)) {
+      parent = face->ParentItemClass();
+      join = true;
+      itemId = ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(parent).ItemID(); },
+                       std::string());
+    }
+  });
+  Variant wrapper;
+  if (type == kControlButton) {
+    wrapper = buttons_.NewButtonWrapper(control, parent, itemId, join);
+  } else {
+    auto combo = combos_.NewComboWrapper();
+    // A popup is no combo box: its wrapper stays unbound.
+    if (type != kControlPopup) Try([&] { combo->SetObject(control); });
+    if (join) {
+      combo->SetParentItemClass(parent);
+    } else {
+      combo->KeepParent(parent);
+    }
+    combo->SetItemID(itemId);
+    if (ValueOr([&] { return comboTag.HoldsObject() && Target(comboTag).TypeName() == "Collection"; }, false)) {
+      combo->SetTag(comboTag);
+    }
+    wrapper = Variant(ObjectPtr(combo));
+  }
+  Try([&] { CallMember(controls, "Add", {wrapper}); });
+  return wrapper;
+}
+
+Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant& controls,
+                                             const ControlRequest& request) {
+  modQVL::TraceScope trace(tracer_, "modQVL", "AddCommandBarControl");
+  Variant control = Variant::Nothing();
+  if (!owner.HoldsObject() || !request.bar.HoldsObject()) return control;
+  ControlRequest r = request;
+  bool keyedDone = false;
+  if (r.type == 0) {
+    if (keyed_ && keyed_->BuildKeyed(owner, controls, r, control)) {
+      keyedDone = true;
+    } else {
+      r.caption = WithoutAmpersands(r.caption);
+    }
+  }
+  if (!keyedDone) {
+    Variant barControls = ValueOr([&] { return GetMember(r.bar, "Controls"); }, Variant::Nothing());
+    if (r.tag == kSaveAndCloseTag) {
+      const std::string caption = faces_.OutlookBarPaneFound() ? std::string("&Save and Close")
+                                                                : translator_.Translate("&Save and Close");
+      Variant found = ValueOr([&] { return CallMember(barControls, "Item", {Variant(caption)}); }, Variant::Nothing());
+      const bool usable = found.HoldsObject() && ValueOr([&] {
+                            return GetMember(found, "Visible").ToBool() && GetMember(found, "Enabled").ToBool();
+                          }, false);
+      if (usable) {
+        control = found;
+      } else {
+        Try([&] {
+          control = CallMember(barControls, "Add", {Variant::Long(r.type), Variant(), Variant(), Variant::Long(1)});
+        });
+      }
+    } else {
+      Try([&] {
+        control = CallMember(barControls, "Add",
+                             {Variant::Long(r.type), Variant(), Variant(),
+                              r.before != 0 ? Variant::Long(r.before) : Variant(), Variant(true)});
+      });
+    }
+    const bool builtIn = ValueOr([&] { return GetMember(control, "BuiltIn").ToBool(); }, false);
+    if (!builtIn) {
+      Try([&] { LetMember(control, "Caption", Variant(r.caption)); });
+      Try([&] { LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
+      Try([&] { LetMember(control, "Enabled", Variant(true)); });
+      Try([&] { LetMember(control, "Visible", Variant(true)); });
+      Try([&] { LetMember(control, "Style", Variant::Long(r.style)); });
+    }
+    Try([&] { LetMember(control, "Tag", Variant(r.tag)); });
+    if (!builtIn) {
+      Try([&] { LetMember(control, "TooltipText", Variant(translator_.Translate(r.toolTip))); });
+      if (r.faceId != 0) Try([&] { LetMember(control, "FaceId", Variant::Long(r.faceId)); });
+      if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
+    }
+    if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
+    if (r.width != 0) Try([&] { LetMember(control, "Width", Variant::Long(r.width)); });
+    WrapControl(owner, controls, control, r.type, r.comboTag);
+    if (r.type != kControlButton) {
+      if (r.dropDownWidth != 0) Try([&] { LetMember(control, "DropDownWidth", Variant::Long(r.dropDownWidth)); });
+      Try([&] { CallMember(control, "Clear"); });
+      Try([&] { LetMember(control, "Text", Variant(std::string())); });
+    }
+  }
+  Try([&] { LetMember(control, "Visible", Variant(true)); });
+  Try([&] { LetMember(control, "Enabled", Variant(true)); });
+  return control;
+}
+
+}  // namespace qv::modCommandBar
