@@ -182,7 +182,7 @@ TEST(ProgramHelp, TheManualPageNamesEveryCommandAndOption) {
     EXPECT_NE(page.find(".SH " + section + "\n"), std::string::npos) << "the page lacks a section on " << c.name;
   }
   for (const char* option : {"\\-\\-profile", "\\-\\-script", "\\-\\-client\\-version", "\\-\\-help",
-                             "\\-\\-version", ".B 9.0", ".B 10.0", ".B 11.0", ".B 12.0"}) {
+                             "\\-\\-version", "\\-\\-virtual\\-clock", ".B 9.0", ".B 10.0", ".B 11.0", ".B 12.0"}) {
     EXPECT_NE(page.find(option), std::string::npos) << "the page lacks " << option;
   }
 }

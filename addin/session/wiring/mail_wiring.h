@@ -102,6 +102,11 @@ struct MailWiring {
   SentMailQueue sentMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator, parameters.loaded,
                           runtime.userActivity, runtime.timers, inspectors.deferredActions, sentMailLinking,
                           mailPrompt}};
+  // New Inbox mail, linked at once or queued for the mail timer.
+  IncomingMailQueue incomingMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator,
+                                  parameters.loaded, runtime.userActivity, runtime.timers,
+                                  inspectors.deferredActions, runtime.fields, recipientLinks.incomingMail, mailPrompt,
+                                  mailLinking.queue}};
   // A new contact's mail: the contact linked to it, with the users.
   SessionMailContactLinks mailContactLinks{users.itemLinkServices};
 };
