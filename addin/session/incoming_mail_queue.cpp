@@ -39,7 +39,7 @@ bool IncomingMailEntries::Add(const std::string& entryId) {
   return true;
 }
 
-void IncomingMailEntries::Remove(const std::vector<std::string>& handled) {
+void IncomingMailEntries::Remove(std::vector<std::string> handled) {
   if (!ids_) return;
   for (const std::string& id : handled) std::erase(*ids_, id);
 }
@@ -98,7 +98,7 @@ void IncomingMailQueue::TakeItem(const Variant& item) {
     n_.entries.Add(GetMember(item, "EntryID").ToString());
   } else {
     elapsed_ = 0;
-    n_.link.LinkIncomingMail(item, false, false);
+    n_.link.LinkIncomingMail(item, false, false, nullptr);
   }
 }
 
@@ -137,7 +137,14 @@ void IncomingMailQueue::UnreadScan() {
     const std::string id = GetMember(mail, "EntryID").ToString();
     if (id == lastId) break;
     if (GetMember(mail, "ReceivedTime").ToDate().serial < lastReceived) break;
-    if (!n_.fields.FormFieldValue(mail, "qvSearchKey").ToString().empty()) break;
+    // A mail the product has keyed was handled already.
+    const std::string key = ValueOr(
+        [&] {
+          const Variant property = CallMember(GetMember(mail, "UserProperties"), "Find", {Variant("qvSearchKey")});
+          return property.HoldsObject() ? GetMember(property, "Value").ToString() : std::string();
+        },
+        std::string());
+    if (!key.empty()) break;
     n_.entries.Add(id);
   }
 }
@@ -210,7 +217,8 @@ IncomingMailQueue::TickStep IncomingMailQueue::PromptAndLink() {
   }
   elapsed_ = 0;
   if (answer == win::answer::No) {
-    n_.entries.Remove(n_.entries.Ids());
+    const std::vector<std::string> refused = n_.entries.Ids();
+    n_.entries.Remove(refused);
     return TickStep::DropWhenEmpty;
   }
   if (answer != win::answer::Yes) {

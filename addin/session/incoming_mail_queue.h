@@ -25,7 +25,6 @@
 #include "addin/parameters/parameter_loader.h"
 #include "addin/runtime/deferred_action_neighbours.h"
 #include "addin/runtime/execution_log.h"
-#include "addin/runtime/item_fields.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
 #include "addin/runtime/status_window.h"
@@ -52,11 +51,30 @@ class IncomingMailEntries : public mail::IncomingMailQueue {
   // False when the id waits already (or there is no queue).
   bool Add(const std::string& entryId);
   bool Contains(const std::string& entryId) const;
-  void Remove(const std::vector<std::string>& handled);
+  // Takes these out (a copy: not the queue's own list).
+  void Remove(std::vector<std::string> handled);
 
  private:
   std::optional<std::vector<std::string>> ids_;
   std::vector<std::string> none_;
+};
+
+// LinkIncomingMail of one queued mail (mail::IncomingMailLink).
+class IncomingMailLinker {
+ public:
+  virtual ~IncomingMailLinker() = default;
+  virtual bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled) = 0;
+};
+
+class SessionIncomingMailLinker : public IncomingMailLinker {
+ public:
+  explicit SessionIncomingMailLinker(mail::IncomingMailLink& link) : link_(link) {}
+  bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled) override {
+    return link_.LinkIncomingMail(mail, force, noFiling, cancelled);
+  }
+
+ private:
+  mail::IncomingMailLink& link_;
 };
 
 struct IncomingMailQueueNeighbours {
@@ -74,9 +92,7 @@ struct IncomingMailQueueNeighbours {
   modWinAPI::UserActivity& activity;
   modTimer::TimerModule& timers;
   const runtime::DeferredActionNeighbours& timerNeighbours;
-  // The "qvSearchKey" of unread mail (the unread scan).
-  runtime::ItemFields& fields;
-  mail::IncomingMailLink& link;
+  IncomingMailLinker& link;
   CaptionedPrompt& prompt;
   IncomingMailEntries& entries;
 };
