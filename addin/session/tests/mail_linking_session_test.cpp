@@ -57,10 +57,12 @@ class MailLinkingSessionTest : public test::StartedSessionTest {
   // recipients, delivery and sending times.
   Variant StoredMail(mapi::DefaultFolder where, const std::string& subject, const std::string& senderName,
                      const std::string& senderAddress, const std::vector<MailRecipientRow>& recipients,
-                     const std::string& messageClass = "IPM.Note") {
+                     const std::string& messageClass = "IPM.Note", const std::string& onBehalfOf = "") {
     mapi::FolderPtr folder = store.mailbox->GetDefaultFolder(where);
     mapi::MessagePtr m = mapi::testing::AddMessage(*folder, subject, messageClass);
     m->Set(mapi::tags::PR_SENDER_NAME, mapi::PropValue::String(senderName));
+    // PR_SENT_REPRESENTING_EMAIL_ADDRESS: the one the mail was sent on behalf of.
+    if (!onBehalfOf.empty()) m->Set(0x0065001E, mapi::PropValue::String(onBehalfOf));
     if (!senderAddress.empty()) m->Set(mapi::tags::PR_SENDER_EMAIL_ADDRESS, mapi::PropValue::String(senderAddress));
     const Date sent{vb::Now().serial - 0.25};
     m->Set(mapi::tags::PR_CLIENT_SUBMIT_TIME, mapi::PropValue::Systime(sent));
@@ -212,6 +214,82 @@ TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClear
   EXPECT_EQ(Linking().FindRecipients(other), 0);
   EXPECT_FALSE(Status().bCancelProcess);
   EXPECT_TRUE(LinkedNames(other).empty());
+}
+
+// An address holding an apostrophe is found like any other and hides no
+// other address of the mail; a crafted "address" meant to widen a filter is
+// no address and finds nothing.
+TEST_F(MailLinkingSessionTest, FindRecipientsTakesAddressesAsTheyAreAndSearchesOnlyAddresses) {
+  Contact("Contacts", "Pat O'Neil", "o'neil@example.com");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  Contact("Contacts", "Eve Else", "eve@else.test");
+  const Variant mail = ReceivedMail("Apostrophe", "o'neil@example.com", {{"Dan Dealer", "dan@dealer.test"}});
+  EXPECT_EQ(Linking().FindRecipients(mail), 2);
+  std::vector<std::string> names = LinkedNames(mail);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Dan Dealer", "Pat O'Neil"}));
+
+  for (const std::string crafted : {"x' OR [Email1Address] <> '", "eve@else.test OR x", "a@b.test, eve@else.test"}) {
+    SCOPED_TRACE(crafted);
+    const Variant attack = ReceivedMail("Crafted", crafted, {{"Crafted", crafted}});
+    EXPECT_EQ(Linking().FindRecipients(attack), 0);
+    EXPECT_TRUE(LinkedNames(attack).empty()) << "no contact is linked by a crafted address";
+  }
+}
+
+// The one the mail was sent on behalf of is a sender too.
+TEST_F(MailLinkingSessionTest, FindRecipientsLinksTheOneAMailWasSentOnBehalfOf) {
+  Contact("Contacts", "Sal Sales", "sales@customer.test");
+  const Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "On behalf", "Ann Assistant", "assistant@customer.test",
+                                  {{"Alice Example", "alice@quorvel.test"}}, "IPM.Note", "sales@customer.test");
+  EXPECT_EQ(Linking().FindRecipients(mail), 1);
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Sal Sales"});
+}
+
+// Mail among colleagues is no customer's mail: users alone are linked only
+// while "Resolve Exchange Users" is on and two or more are found.
+TEST_F(MailLinkingSessionTest, UsersAloneAreLinkedOnlyAsResolveExchangeUsersSays) {
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  Contact("Users", "Bob Example", "bob@quorvel.test");
+  const struct {
+    const char* what;
+    bool resolve;
+    std::vector<MailRecipientRow> recipients;
+    std::int32_t links;
+  } cases[] = {
+      {"one user, off", false, {{"Alice Example", "alice@quorvel.test"}}, 0},
+      {"two users, off", false, {{"Alice Example", "alice@quorvel.test"}, {"Bob Example", "bob@quorvel.test"}}, 0},
+      {"one user, on", true, {{"Alice Example", "alice@quorvel.test"}}, 0},
+      {"two users, on", true, {{"Alice Example", "alice@quorvel.test"}, {"Bob Example", "bob@quorvel.test"}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded().held["Resolve Exchange Users"] = Variant(c.resolve);
+    const Variant mail = ReceivedMail(c.what, "someone@nowhere.test", c.recipients);
+    EXPECT_EQ(Linking().FindRecipients(mail), c.links);
+    EXPECT_EQ(LinkedNames(mail).size(), static_cast<std::size_t>(c.links));
+  }
+}
+
+// A Cancel while the found entries are linked ends the linking; the flag is
+// cleared all the same, so the next long operation does not stop at once,
+// and the caller learns of the stop.
+TEST_F(MailLinkingSessionTest, ACancelWhileLinkingIsClearedAndReported) {
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  const Variant mail = ReceivedMail("Cancelled", "carla@customer.test", {{"Dan Dealer", "dan@dealer.test"}});
+  // The user presses Cancel once the first link is made.
+  bool pressed = false;
+  const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
+    if (pressed || GetMember(GetMember(mail, "Links"), "Count").ToLong() < 1) return;
+    pressed = true;
+    Status().bCancelProcess = true;
+  });
+  EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered";
+  env.Loop().RemovePumpHook(hook);
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(Status().bCancelProcess) << "and the flag is cleared";
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla Customer"}) << "the link made stays";
 }
 
 // CopyEmailToPublicFolder by filing mode, one linked mail a row.
@@ -566,7 +644,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutgoingLinkingTest,
                              OutgoingLinkRow{"OnSendInternet", "on send", false, false, {"Alice Example", "Carla Customer"}},
                              OutgoingLinkRow{"Off", "no", false, false, {}},
                              OutgoingLinkRow{"ColleagueOnly", "on send", true, false, {}},
-                             OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {"Alice Example"}}),
+                             // One user alone is no customer's mail, whatever
+                             // "Resolve Exchange Users" says (two or more are linked
+                             // with it on: UsersAloneAreLinkedOnlyAsResolveExchangeUsersSays).
+                             OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {}}),
                          [](const ::testing::TestParamInfo<OutgoingLinkRow>& info) {
                            return std::string(info.param.name);
                          });
