@@ -21,6 +21,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/acl.h"
 #include "platform/mapi/entryid.h"
+#include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
@@ -598,6 +599,35 @@ TEST_F(MailLinkingSessionTest, ASentMailIsFiledOnceInTheFolderChosenForIt) {
   EXPECT_EQ(filedThere(), 1);
   Filing().FileSentMessage(mail);
   EXPECT_EQ(filedThere(), 1) << "a copy with the same search key is there already";
+}
+
+// The copy is made in Sent Items and then moved: when the move fails (here
+// the store refuses it), the copy is removed again instead of staying in
+// Sent Items as a second sent mail.
+TEST_F(MailLinkingSessionTest, ASentMailsCopyThatCannotMoveIsRemoved) {
+  const Variant space = CallMember(client->App(), "GetNamespace", {Variant("MAPI")});
+  const Variant chosen =
+      CallMember(GetMember(CallMember(space, "GetDefaultFolder", {Variant::Long(6)}), "Folders"), "Add",
+                 {Variant("Filed here")});
+  const Variant mail = StoredMail(mapi::DefaultFolder::SentItems, "Lost copy", "Alice Example", "alice@quorvel.test",
+                                  {{"Carla Customer", "carla@customer.test"}});
+  CallMember(GetMember(mail, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
+  LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
+            "Value", GetMember(chosen, "EntryID"));
+  CallMember(mail, "Save");
+  int refused = 0;
+  store.mailbox->SetFaultHook([&](std::string_view stage) {
+    if (stage == "message.move" && ++refused == 1) mapi::Fail(mapi::err::NO_ACCESS, "the folder refused the item");
+  });
+  Filing().FileSentMessage(mail);
+  store.mailbox->SetFaultHook(nullptr);
+  ASSERT_GE(refused, 1) << "the move was tried";
+  long inSent = 0;
+  const Variant items = GetMember(CallMember(space, "GetDefaultFolder", {Variant::Long(5)}), "Items");
+  for (long i = 1, n = GetMember(items, "Count").ToLong(); i <= n; ++i) {
+    if (GetMember(CallMember(items, "Item", {Variant::Long(i)}), "Subject").ToString() == "Lost copy") ++inSent;
+  }
+  EXPECT_EQ(inSent, 1) << "only the sent mail itself";
 }
 
 // LinkOutgoingEmail, one sent mail a row: to a contact by an Internet
