@@ -293,6 +293,25 @@ TEST_F(MailLinkingSessionTest, ACancelWhileLinkingIsClearedAndReported) {
   EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla Customer"}) << "the link made stays";
 }
 
+// The forms' scripts keep the address cache through ClientObject: an item
+// added is found by its address without a search (here its stored address
+// has changed since, so only the cache knows it), and a clearing forgets it.
+TEST_F(MailLinkingSessionTest, ClientObjectAddsAnItemToTheAddressCacheAndClearsIt) {
+  Loaded().held["Cache Contact E-Mail Addresses"] = Variant(true);
+  const Variant zed = Contact("Contacts", "Zed Cached", "zed@cached.test");
+  CallMember(clientObject, "AddCachedItem", {zed});
+  LetMember(zed, "Email1Address", Variant("zed@elsewhere.test"));
+  CallMember(zed, "Save");
+  auto lookup = [&] {
+    return CallMember(clientObject, "FindContactByEMailAddress", {Variant("zed@cached.test"), Variant("Contacts")});
+  };
+  const Variant cached = lookup();
+  ASSERT_TRUE(cached.HoldsObject()) << "found by the cache";
+  EXPECT_EQ(GetMember(cached, "FullName").ToString(), "Zed Cached");
+  CallMember(clientObject, "ClearCachedItems", {});
+  EXPECT_FALSE(lookup().HoldsObject()) << "the cleared cache knows the old address no more";
+}
+
 // CopyEmailToPublicFolder by filing mode, one linked mail a row.
 struct MailFilingRow {
   const char* name;
