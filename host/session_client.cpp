@@ -138,7 +138,11 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   // The profile's settings: the folder set it was set up with is its own.
   win::ScopedCurrent<win::Settings> installSettings(profileSettings);
 
-  win::EventLoop loop;
+  // The virtual clock starts at the wall clock's time: only its passing is virtual.
+  const std::unique_ptr<win::EventLoop> ownLoop = settings.virtualClock
+                                                      ? win::EventLoop::WithVirtualClock(win::SystemClock().Now())
+                                                      : std::make_unique<win::EventLoop>();
+  win::EventLoop& loop = *ownLoop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
   win::SetProgramFolder(programFolder);
   const std::shared_ptr<void> presenters = frontEnd.install(loop);

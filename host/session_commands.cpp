@@ -34,6 +34,12 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
                                        "control lists (without NAME the names of its pages); with an action (click "
                                        "cmdSearch, fill txtName \"x\" ...) a person does that on the page, and the "
                                        "windows it opens are named"},
+      {"receive", "receive MESSAGE-FILE | receive FROM SUBJECT [FILE...]", "a mail arrives in the Inbox as the mail server "
+                                  "delivers it: read from an Internet message file (.eml: sender, sent-on-behalf, To and Cc, "
+                                  "subject, date, plain and HTML body, attachments), or a plain mail from FROM "
+                                  "(\"Name <address>\" or an address) to you with the files attached"},
+      {"wait", "wait SECONDS", "time passes while the client keeps working, as for a person who waits, so its timers "
+                               "fire (with --virtual-clock at once)"},
       {"properties", "properties", "opens the current folder's Properties, with the pages add-ins add"},
       {"actions", "actions", "what the client recorded doing (printing, built-in commands, keystrokes)"},
       {"eval", "eval EXPRESSION", "the value of a script expression, the rest of the line as typed; Application is the client's "

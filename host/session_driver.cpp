@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/message_file.h"
 #include "host/session_commands.h"
 #include "platform/windows/event_loop.h"
 
@@ -40,8 +41,10 @@
 #include "platform/outlook/userprops.h"
 #include "platform/outlook/view_control.h"
 #include "platform/script/script_control.h"
+#include "platform/windows/event_loop.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/presenter.h"
+#include "platform/windows/regular_file.h"
 #include "platform/windows/shipped_data.h"
 
 namespace qv::host {
@@ -289,6 +292,22 @@ class CloseModeAnswers : public win::ForwardingPresenter {
 };
 
 }  // namespace
+
+void Driver::WaitAsAPerson(std::int64_t ms) {
+  win::EventLoop& loop = win::CurrentLoop();
+  if (loop.Virtual()) {
+    // The timers fire as they fall due, without the wall clock's wait.
+    loop.Advance(ms);
+    return;
+  }
+  const std::int64_t until = loop.Ticks() + ms;
+  do {
+    loop.DoEvents();
+    const std::int64_t left = until - loop.Ticks();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(left, 20)));
+  } while (loop.Ticks() < until && !session_.HasQuit());
+  loop.DoEvents();
+}
 
 void Driver::Report(const std::string& message) {
   failed_ = true;
@@ -664,6 +683,39 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
     out_ << "properties of " << NeedExplorer(s)->CurrentFolder()->Name() << ": " << pages->Pages().size()
          << " added page(s)\n";
     for (const auto& p : pages->Pages()) out_ << "  " << (p.title.empty() ? p.page.Text() : p.title) << "\n";
+  } else if (cmd == "receive") {
+    need(1, "receive MESSAGE-FILE | receive FROM SUBJECT [FILE...]");
+    MessageFile mail;
+    if (w.size() == 2) {
+      mail = ReadMessageFile(w[1]);
+    } else {
+      // A plain mail to the user, as quick scripts want one.
+      mail.from = mail.sender = ParseMailAddress(w[1]);
+      mail.subject = w[2];
+      const auto& me = s.Profile().CurrentUser();
+      mail.to.push_back({me.name, me.smtp.empty() ? me.address : me.smtp});
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        const win::RegularFileRead read = win::ReadRegularFile(w[i], kMaxMessageFileBytes);
+        if (!read.Ok()) Usage("the file " + w[i] + " " + read.Why());
+        MessageFileAttachment a;
+        a.name = std::filesystem::path(w[i]).filename().string();
+        a.mimeType = "application/octet-stream";
+        a.data.assign(read.bytes.begin(), read.bytes.end());
+        mail.attachments.push_back(std::move(a));
+      }
+    }
+    auto item = DeliverToInbox(s, mail);
+    out_ << "received: " << (mail.subject.empty() ? "(no subject)" : mail.subject) << " from "
+         << (mail.from.name.empty() ? mail.from.address : mail.from.name)
+         << (mail.attachments.empty() ? "" : ", " + Counted(mail.attachments.size(), "attachment")) << "\n";
+  } else if (cmd == "wait") {
+    need(1, "wait SECONDS");
+    double seconds = 0;
+    if (!vb::ParseNumber(w[1], seconds) || !(seconds >= 0) || seconds > kMaxWaitSeconds) {
+      Usage("\"" + w[1] + "\" is no time to wait (seconds, from 0 to " + std::to_string(kMaxWaitSeconds) + ")");
+    }
+    WaitAsAPerson(static_cast<std::int64_t>(std::llround(seconds * 1000)));
+    out_ << "waited " << w[1] << " second" << (seconds == 1 ? "" : "s") << "\n";
   } else if (cmd == "actions") {
     for (const auto& a : s.Actions()) out_ << a << "\n";
     for (const auto& a : s.Office().DefaultActions()) out_ << a.action << " in " << a.windowCaption << "\n";

@@ -4,6 +4,7 @@
 // blanks; "double quotes" keep blanks in a word ("" is a quote inside).
 // `eval` takes the rest of its line as it is. The current folder is the
 // active explorer's, the current item the active item window's.
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,9 @@ class ScriptControl;
 }
 
 namespace qv::host {
+
+// The longest `wait`: a day.
+inline constexpr int kMaxWaitSeconds = 86400;
 
 // Splits a command line into words.
 std::vector<std::string> SplitCommandLine(const std::string& line);
@@ -39,6 +43,9 @@ class Driver {
   void Report(const std::string& message);
   // wait-for: until the file exists, the client running meanwhile.
   void WaitForFile(const std::string& path, int seconds);
+  // `wait`: time passes while the session keeps pumping, as for a person who
+  // waits, so that timers fire; on a virtual clock at once.
+  void WaitAsAPerson(std::int64_t ms);
   // The script engine of `eval`, made on first use; its variables last for
   // the session.
   script::ScriptControl& Script();

@@ -67,6 +67,8 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
       s.help = true;
     } else if (a == "--console") {
       s.console = true;
+    } else if (a == "--virtual-clock") {
+      s.virtualClock = true;
     } else if (a == "--profile") {
       if (!value(s.profileDir)) return false;
     } else if (a == "--script") {
@@ -166,7 +168,9 @@ void PrintSessionHelp(std::ostream& out) {
       << "  --script FILE           read the commands from FILE, echoing each as \"> line\"\n"
       << "  --console               stay in the terminal where a display would open the window\n"
       << "  --client-version V      the mail client's version: 9.0 (2000), 10.0 (2002),\n"
-      << "                          11.0 (2003, the default) or 12.0 (2007)\n\n"
+      << "                          11.0 (2003, the default) or 12.0 (2007)\n"
+      << "  --virtual-clock         time passes only by the wait command, and at once (for scripts\n"
+      << "                          that must not wait for the client's timers)\n\n"
       << "Commands:\n";
   PrintSessionCommands(out, "  ");
   out << "\nWords in \"double quotes\" keep their blanks (\"\" is a quote inside); a line starting\n"
@@ -197,7 +201,7 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!ParseSessionArgs(args, settings, err)) return 2;
   if (settings.help) {
     out << "Usage: quorvel [session] [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]\n"
-        << "               [--client-version V]\n\n";
+        << "               [--client-version V] [--virtual-clock]\n\n";
     PrintSessionHelp(out);
     return 0;
   }

@@ -5,7 +5,7 @@
 // `--script FILE` reads the same lines from a file.
 //
 //   quorvel [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]
-//           [--client-version 9.0|10.0|11.0|12.0]
+//           [--client-version 9.0|10.0|11.0|12.0] [--virtual-clock]
 //
 // The profile directory defaults to $XDG_DATA_HOME/quorvel/profile
 // ($HOME/.local/share/quorvel/profile without XDG_DATA_HOME); the first run
@@ -38,6 +38,9 @@ struct SessionSettings {
   // --console: the session stays in the terminal even where a display is
   // (the window program is `quorvel-gui`, host/gui).
   bool console = false;
+  // --virtual-clock: time moves only by `wait`, which then takes no time
+  // (scripts and tests that must not wait for the mail timers).
+  bool virtualClock = false;
 };
 
 // $XDG_DATA_HOME/quorvel/profile, else $HOME/.local/share/quorvel/profile;

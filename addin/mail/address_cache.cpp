@@ -35,8 +35,10 @@ Variant AddressCache::FindCachedFile(const std::string&, const std::string& addr
   if (address.empty() && searchKey.empty()) return Variant::Nothing();
   std::vector<CachedAddress>& rows = *rows_;
   const bool byAddress = !address.empty();
+  // The row keeps "SMTP:a@b" as "a@b": looked up in the same form.
+  const std::string stored = CacheAddressWithoutType(address);
   auto matches = [&](const CachedAddress& row) {
-    return byAddress ? CacheSameText(row.emailAddress, address) : CacheSameText(row.searchKey, searchKey);
+    return byAddress ? CacheSameText(row.emailAddress, stored) : CacheSameText(row.searchKey, searchKey);
   };
   const auto count = std::count_if(rows.begin(), rows.end(), matches);
   if (count == 0) return Variant::Nothing();
@@ -66,13 +68,16 @@ void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
   const std::string entryId = ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
   if (!rows_) rows_.emplace();
   std::vector<CachedAddress>& rows = *rows_;
+  // Compared in the form the row keeps: "SMTP:a@b" found as "a@b" is no
+  // second row of the same address.
+  const std::string stored = CacheAddressWithoutType(address);
   const bool known = std::any_of(rows.begin(), rows.end(), [&](const CachedAddress& row) {
-    return address.empty() ? CacheSameText(row.entryId, entryId) : CacheSameText(row.emailAddress, address);
+    return address.empty() ? CacheSameText(row.entryId, entryId) : CacheSameText(row.emailAddress, stored);
   });
   if (known) return;
   CachedAddress row;
   row.entryId = entryId;
-  if (!ownAddress.empty()) row.emailAddress = CacheAddressWithoutType(address);
+  if (!ownAddress.empty()) row.emailAddress = stored;
   Try([&] { row.searchKey = identity_.SearchKey(item); });
   Try([&] { row.alias = aliases_.GetAliasByFolder(GetMember(item, "Parent")); });
   rows.push_back(std::move(row));

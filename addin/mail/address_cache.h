@@ -58,8 +58,10 @@ class AddressCache {
   // the parameter is on. An empty address is first replaced, in the
   // caller's variable too, by the item's Email1Address (read through its
   // safe item). Nothing changes when a row has that address already (or,
-  // with no address, the item's EntryID). The new row holds the item's
-  // EntryID, the address (for "type:address" the part after the type), the
+  // with no address, the item's EntryID); "type:address" is compared as the
+  // address alone, the form the row keeps, in the lookup too. The new row
+  // holds the item's EntryID, the address (for "type:address" the part after
+  // the type), the
   // empty text when the item's own Email1Address is empty, the item's
   // search key and the alias of its folder. Failing steps are passed over.
   void AddCachedFile(const Variant& item, std::string& address);
@@ -67,9 +69,17 @@ class AddressCache {
   // The rows, oldest first (none while the cache does not exist).
   const std::vector<CachedAddress>& Rows() const { return rows_ ? *rows_ : noRows_; }
 
- private:
+  // SetupCacheRS: an empty cache in place of the rows, whatever the
+  // parameter says.
+  void SetupCacheRS() { rows_.emplace(); }
+  // Whether the cache was built or loaded (and not let go since).
+  bool Loaded() const { return rows_.has_value(); }
+  // The rows read from the stored form take the place of those in memory.
+  void ReplaceRows(std::vector<CachedAddress> rows) { rows_ = std::move(rows); }
   // The parameter, read at each use: off lets go of the rows.
   bool SwitchedOn();
+
+ private:
 
   AddressCacheSources& sources_;
   runtime::ItemLookup& lookup_;

@@ -7,8 +7,6 @@ void RegisterNotBuiltMembers(client_object::MemberTableBuilder& members) {
     client_object::AddNotBuiltMember(t, "GetViewControlItems", "the selection of a view control");
     client_object::AddNotBuiltMember(t, "GetFolderItems", "the items of a folder selected in the explorer");
     client_object::AddNotBuiltMember(t, "StripAttachments", "the attachments moved to the document store");
-    client_object::AddNotBuiltMember(t, "AddCachedItem", "the address cache");
-    client_object::AddNotBuiltMember(t, "ClearCachedItems", "the address cache");
   });
 }
 

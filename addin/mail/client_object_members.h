@@ -3,8 +3,7 @@
 // capture and are not built yet, each a stand-in raising 91 naming what it
 // waits for: StripAttachments (attachments moved to the document store),
 // GetViewControlItems and GetFolderItems (the selection of a view control
-// or a folder), AddCachedItem and ClearCachedItems (the address cache). A
-// stand-in goes when its member lands.
+// or a folder). A stand-in goes when its member lands.
 #include "addin/parameters/client_object_members.h"
 
 namespace qv::mail {

@@ -25,15 +25,19 @@ bool IncomingMailLink::ShownInAWindow(const std::string& searchKey) {
   return shown;
 }
 
-bool IncomingMailLink::LinkIncomingMail(const Variant& mail, bool force, bool noFiling) {
+bool IncomingMailLink::LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "LinkIncomingMail");
   bool linked = false;
+  if (cancelled) *cancelled = false;
   Try([&] {
     if (!mail.HoldsObject() || GetMember(mail, "Class").ToLong() != kIncomingMailClass) return;
     if (!force && !vb::Like(vb::LCase(n_.parameters.LinkIncomingMode()), "on receipt*")) return;
     // The window that shows the mail links it itself.
     if (ShownInAWindow(ValueOr([&] { return n_.identity.SearchKey(mail); }, std::string()))) return;
-    if (n_.linking.LinkIncomingEmail(mail, true)) return;
+    if (n_.linking.LinkIncomingEmail(mail, true)) {
+      if (cancelled) *cancelled = true;
+      return;
+    }
     linked = true;
     if (!force && GetMember(mail, "Saved").ToBool()) return;
     n_.links.WriteQuorvelLinks(mail);

@@ -39,8 +39,10 @@ class IncomingMailLink {
   // Cancel nothing more happens; with `force`, or when the linking left
   // changes, its link fields are written, it is saved and - unless
   // `noFiling` - filed in the public e-mail folder. Answers whether the
-  // mail reached the linking and was not cancelled.
-  bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling);
+  // mail reached the linking and was not cancelled; `cancelled`, when
+  // given, whether the user stopped the linking at its Cancel (the queue's
+  // round stops then).
+  bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled = nullptr);
 
  private:
   bool ShownInAWindow(const std::string& searchKey);

@@ -4,10 +4,6 @@
 
 namespace qv::mail {
 
-void IncomingMailQueueNotBuilt::ForgetQueuedMail(const std::string&) {
-  runtime::NotBuiltYet("The incoming-mail queue");
-}
-
 Variant MailAttachmentsNotBuilt::RemoveAttachments(const Variant&) {
   runtime::NotBuiltYet("The attachment mover (RemoveAttachments)");
 }

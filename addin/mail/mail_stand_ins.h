@@ -2,8 +2,6 @@
 // The parts of the mail linking that are not built yet, each met by the
 // least its callers ask and raising 91 (runtime::NotBuiltYet) naming what
 // is missing; each goes when its part lands:
-// - the incoming-mail queue and its timer: no mail waits in a queue, and a
-//   request to take one out of it says so;
 // - the attachment mover (RemoveAttachments): a filed copy keeps its
 //   attachments, as the filing passes the step over.
 #include <string>
@@ -11,11 +9,6 @@
 #include "addin/mail/mail_linking_neighbours.h"
 
 namespace qv::mail {
-
-class IncomingMailQueueNotBuilt : public IncomingMailQueue {
- public:
-  void ForgetQueuedMail(const std::string& entryId) override;
-};
 
 class MailAttachmentsNotBuilt : public MailAttachments {
  public:

@@ -166,7 +166,6 @@ void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string& group, const
 
 void SessionDefaultExplorerClose::SynchronizeContacts() { runtime::NotBuiltYet("The contact synchronisation"); }
 void SessionDefaultExplorerClose::ShowExitWindow() { runtime::NotBuiltYet("The exit window"); }
-void SessionDefaultExplorerClose::SaveCacheFiles() { runtime::NotBuiltYet("The address cache"); }
 void SessionDefaultExplorerClose::ReleaseRipple() {
   p_.loaded.RippleComponent = false;
   p_.loaded.Ripple = Variant::Nothing();

@@ -15,6 +15,7 @@
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/open_wrappers.h"
+#include "addin/mail/address_cache_files.h"
 #include "addin/parameters/client_session.h"
 #include "addin/runtime/mapi_cleanup.h"
 #include "addin/runtime/registry_settings.h"
@@ -254,11 +255,13 @@ struct DefaultCloseParts {
   modQVL::RecentItems& recent;
   // The ripple component the parameter load keeps.
   parameters::LoadedParameters& loaded;
+  // The address cache's stored form.
+  mail::AddressCacheFiles& cache;
 };
 
 // The default window's close over the session's parts. The contact
-// synchronisation, the exit window and the address cache are later
-// subsystems': their steps raise 91 and are passed over.
+// synchronisation and the exit window are later subsystems': their steps
+// raise 91 and are passed over.
 class SessionDefaultExplorerClose : public DefaultExplorerClose {
  public:
   explicit SessionDefaultExplorerClose(const DefaultCloseParts& parts) : p_(parts) {}
@@ -266,7 +269,7 @@ class SessionDefaultExplorerClose : public DefaultExplorerClose {
   void SynchronizeContacts() override;
   void ShowExitWindow() override;
   void SaveRecentFiles() override { p_.recent.SaveRecentFiles(); }
-  void SaveCacheFiles() override;
+  void SaveCacheFiles() override { p_.cache.SaveCacheFiles(); }
   void StopLogging() override;
   void ReleaseRipple() override;
   void RestoreNameParser() override { p_.registry.SetNameParserStyle(p_.objects.Application, ""); }

@@ -4,8 +4,6 @@
 
 namespace qv::session {
 
-void InboxMailNotBuilt::ItemAdd(const Variant&) { runtime::NotBuiltYet("The linking of new Inbox mail"); }
-
 void StartupContactSyncNotBuilt::SynchronizeContactsOnStartup() {
   runtime::NotBuiltYet("The personal contacts' synchronisation at start-up");
 }

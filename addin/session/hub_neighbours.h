@@ -72,14 +72,6 @@ class StartupContactSync {
   virtual void SynchronizeContactsOnStartup() = 0;
 };
 
-// The mail linking of new Inbox mail (at once or queued) is not built yet:
-// raises 91 saying so, which the hub passes over and logs; the mail stays as
-// it came.
-class InboxMailNotBuilt : public InboxMail {
- public:
-  void ItemAdd(const Variant& item) override;
-};
-
 // The personal contacts' synchronisation is not built yet: raises 91 saying
 // so, which the start-up passes over and logs; nothing is synchronised.
 class StartupContactSyncNotBuilt : public StartupContactSync {

@@ -135,8 +135,7 @@ class SessionRoutingLinks : public inspectors::RoutingLinks {
 
 // The mail linking: a reply started from a folder view links the selected
 // mail as an opened mail is linked (not on the user's request), and the
-// incoming-mail queue lets go of a mail opened in a window (its stand-in,
-// mail::IncomingMailQueueNotBuilt, raises 91). The contact capture is not
+// incoming-mail queue lets go of a mail opened in a window. The contact capture is not
 // built yet: it raises 91 (runtime::NotBuiltYet), so no contact window is
 // taken over. The routing passes both over.
 class SessionRoutingMailLinking : public inspectors::RoutingMailLinking {

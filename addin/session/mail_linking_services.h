@@ -1,10 +1,9 @@
 #pragma once
 // What the session makes the mail linking and filing with: the loaded
 // parameters, the contact lookup and links, the store session's folders and
-// stores; the incoming-mail queue and the attachment mover are not built
-// yet: their stand-ins (addin/mail/mail_stand_ins.h) raise 91 saying so, and
-// the linking and filing pass the step over (no mail leaves a queue, and a
-// filed copy keeps its attachments).
+// stores, and the incoming-mail queue's entries; the attachment mover is not
+// built yet: its stand-in (addin/mail/mail_stand_ins.h) raises 91 saying so,
+// and the filing passes the step over (a filed copy keeps its attachments).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "addin/mail/mail_filing.h"
 #include "addin/mail/mail_linking.h"
 #include "addin/mail/mail_stand_ins.h"
+#include "addin/session/incoming_mail_queue.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/stores/folder_set_view.h"
@@ -134,7 +134,9 @@ struct SessionMailLinking {
   SessionMailLinkingParameters parameters;
   SessionMailRecipientLinks links;
   SessionMailStores stores;
-  mail::IncomingMailQueueNotBuilt queue;
+  // The incoming-mail queue's EntryIDs; its timer (IncomingMailQueue) is
+  // made with the mail link afterwards.
+  IncomingMailEntries queue;
   mail::MailAttachmentsNotBuilt attachments;
   mail::MailLinking linking;
   mail::MailFiling filing;

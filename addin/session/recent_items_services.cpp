@@ -96,6 +96,51 @@ void SessionRecentItemsStorage::StoreList(const std::string& xml) {
   CallMember(message, "Update");
 }
 
+namespace {
+
+constexpr const char* kCacheProperty = "CacheFiles";
+constexpr const char* kCacheMessageClass = "IPM.Quorvel.CacheFiles";
+
+}  // namespace
+
+bool SessionAddressCacheStorage::PersonalFolderKnown() {
+  return p_.model.Directory().GetFolderClassByAlias(kRecentPersonalAlias) != nullptr;
+}
+
+mail::AddressCacheStorage::Stored SessionAddressCacheStorage::ReadStoredCache() {
+  Stored stored;
+  const Variant root = p_.root.QuorvelFolder();
+  if (!root.HoldsObject()) Raise(err::ObjectNotSet, "clsGeneral", "No root folder is in use");
+  const Variant message = p_.search.FindMessageByKeyField(
+      kRecentSubjectTag, GetMember(root, "EntryID").ToString(), p_.model.GetFolderByAlias(kRecentPersonalAlias),
+      false, true);
+  if (!message.HoldsObject()) return stored;
+  stored.message = true;
+  stored.hasCache = p_.fields.MAPIFieldExists(message, kCacheProperty);
+  if (stored.hasCache) stored.xml = p_.fields.MAPIFieldValue(message, kCacheProperty).ToString();
+  return stored;
+}
+
+void SessionAddressCacheStorage::StoreCache(const std::string& xml) {
+  const Variant folder = p_.model.GetFolderByAlias(kRecentPersonalAlias);
+  if (!folder.HoldsObject()) Raise(err::ObjectNotSet, kRecentPersonalAlias, "The personal folder is not there");
+  const Variant root = p_.root.QuorvelFolder();
+  if (!root.HoldsObject()) Raise(err::ObjectNotSet, "clsGeneral", "No root folder is in use");
+  const std::string rootId = GetMember(root, "EntryID").ToString();
+  Variant message = p_.search.FindMessageByKeyField(kRecentSubjectTag, rootId, folder, false, true);
+  if (!message.HoldsObject()) {
+    const Variant cdo = stores::CdoSession(p_.objects);
+    if (!cdo.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
+    const Variant cdoFolder =
+        CallMember(cdo, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
+    message = CallMember(GetMember(cdoFolder, "HiddenMessages"), "Add",
+                         {Variant(rootId), Variant(), Variant(std::string(kCacheMessageClass))});
+    CallMember(message, "Update");
+  }
+  modQVL::WriteMapiField(p_.tracer, message, kCacheProperty, Variant(xml), kRecentTextField);
+  CallMember(message, "Update");
+}
+
 void SessionRootLists::RefillRecentCombo() {
   if (!shell_.ExplorerListExists()) return;
   if (GetMember(shell_.ExplorerList, "Count").ToLong() < 1) return;

@@ -8,6 +8,7 @@
 
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
+#include "addin/mail/address_cache_files.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/links/entry_ids.h"
 #include "addin/parameters/parameter_loader.h"
@@ -68,6 +69,20 @@ class SessionRecentItemsStorage : public modQVL::RecentItemsStorage {
   RecentItemsSessionParts p_;
 };
 
+// The address cache's hidden message of the personal folder: found as the
+// recent-items list's is (the subject is the EntryID of the root folder in
+// use), so one message may carry both.
+class SessionAddressCacheStorage : public mail::AddressCacheStorage {
+ public:
+  explicit SessionAddressCacheStorage(const RecentItemsSessionParts& parts) : p_(parts) {}
+  bool PersonalFolderKnown() override;
+  Stored ReadStoredCache() override;
+  void StoreCache(const std::string& xml) override;
+
+ private:
+  RecentItemsSessionParts p_;
+};
+
 // The list as the session's parts reach it.
 class SessionRecentItems {
  public:
@@ -92,21 +107,28 @@ class SessionInspectorRecentItems : public inspectors::RecentItems {
   modQVL::RecentItems& list_;
 };
 
-// The lists kept per root folder: the recent-items list, and the address
-// cache, whose storage is not built yet (nothing of it is loaded or saved).
-// The "Recent" combo box refilled is that of the first explorer wrapper (its
-// clsCommandBarComboBox tagged "Recent").
+// The lists kept per root folder: the recent-items list, and after it the
+// address cache. The "Recent" combo box refilled is that of the first
+// explorer wrapper (its clsCommandBarComboBox tagged "Recent").
 class SessionRootLists : public RootLists, public stores::RecentItemsList {
  public:
-  SessionRootLists(modQVL::RecentItems& list, shell::ShellSession& shell) : list_(list), shell_(shell) {}
-  void LoadRootLists() override { list_.LoadRecentFiles(); }
-  void SaveRootLists() override { list_.SaveRecentFiles(); }
+  SessionRootLists(modQVL::RecentItems& list, mail::AddressCacheFiles& cache, shell::ShellSession& shell)
+      : list_(list), cache_(cache), shell_(shell) {}
+  void LoadRootLists() override {
+    list_.LoadRecentFiles();
+    cache_.LoadCacheFiles();
+  }
+  void SaveRootLists() override {
+    list_.SaveRecentFiles();
+    cache_.SaveCacheFiles();
+  }
   void StartEmptyRecentList() override { list_.SetupRecentRS(); }
   void RefillRecentCombo() override;
   void SaveRecentFiles() override { list_.SaveRecentFiles(); }
 
  private:
   modQVL::RecentItems& list_;
+  mail::AddressCacheFiles& cache_;
   shell::ShellSession& shell_;
 };
 

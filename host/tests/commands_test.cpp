@@ -181,8 +181,9 @@ TEST(ProgramHelp, TheManualPageNamesEveryCommandAndOption) {
     for (char& ch : section) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_NE(page.find(".SH " + section + "\n"), std::string::npos) << "the page lacks a section on " << c.name;
   }
-  for (const char* option : {"\\-\\-profile", "\\-\\-public", "\\-\\-user", "\\-\\-script", "\\-\\-client\\-version", "\\-\\-help",
-                             "\\-\\-version", ".B 9.0", ".B 10.0", ".B 11.0", ".B 12.0"}) {
+  for (const char* option : {"\\-\\-profile", "\\-\\-public", "\\-\\-user", "\\-\\-script", "\\-\\-client\\-version",
+                             "\\-\\-help", "\\-\\-version", "\\-\\-virtual\\-clock", ".B 9.0", ".B 10.0", ".B 11.0",
+                             ".B 12.0"}) {
     EXPECT_NE(page.find(option), std::string::npos) << "the page lacks " << option;
   }
 }

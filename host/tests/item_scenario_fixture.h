@@ -133,12 +133,18 @@ class ItemEventScenario : public ::testing::Test {
 
   std::filesystem::path profile() const { return ScenarioPlace().Path() / "profile"; }
 
+  // Runs the sessions on a virtual clock (`--virtual-clock`): `wait` takes
+  // no time.
+  bool onVirtualClock = false;
+
   Result Run(const std::string& script) {
     std::filesystem::remove(profile() / "program" / "Quorvel.log");
     auto file = folder.Write("run.txt", script);
     std::ostringstream out, err;
     Result r;
-    r.status = Main({"--profile", profile().string(), "--script", file.string()}, out, err);
+    std::vector<std::string> args{"--profile", profile().string(), "--script", file.string()};
+    if (onVirtualClock) args.push_back("--virtual-clock");
+    r.status = Main(args, out, err);
     r.out = out.str();
     r.err = err.str();
     r.trace = ReadTrace();

@@ -2,12 +2,14 @@
 // on, found again by address or search key, rows that lead nowhere or that
 // are ambiguous dropped.
 #include "addin/mail/address_cache.h"
+#include "addin/mail/address_cache_files.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "addin/runtime/execution_log.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -161,6 +163,155 @@ TEST_F(AddressCacheTest, WhileTheParameterIsOffThereIsNoCache) {
   sources.on = true;
   EXPECT_FALSE(cache.Exists()) << "switching off let go of the rows; nothing was added meanwhile";
   EXPECT_TRUE(cache.Rows().empty());
+}
+
+// An address written "SMTP:" is kept without its type: the lookup and the
+// add compare that same form, so the address is neither added twice nor
+// later dropped as ambiguous.
+TEST_F(AddressCacheTest, AnAddressWithItsTypeIsTheSameAddressInTheLookupAndTheAdd) {
+  const Variant ann = Item("01", "ann@example.test");
+  Add(ann, "SMTP:ann@example.test");
+  Add(ann, "SMTP:ann@example.test");
+  Add(Item("02", "ann@example.test"), "ann@example.test");
+  ASSERT_EQ(cache.Rows().size(), 1u) << "one address, one row";
+  EXPECT_EQ(cache.FindCachedFile("", "ann@example.test", "").AsObject(), ann.AsObject());
+  EXPECT_EQ(cache.FindCachedFile("", "SMTP:ann@example.test", "").AsObject(), ann.AsObject())
+      << "the lookup strips the type as the add does";
+  EXPECT_EQ(cache.Rows().size(), 1u) << "the row stays";
+}
+
+// The stored form, as the session keeps it in the personal folder's hidden
+// message.
+class CacheStorageFake : public AddressCacheStorage {
+ public:
+  bool known = true;
+  bool fails = false;
+  Stored stored;
+  std::vector<std::string> written;
+  bool PersonalFolderKnown() override { return known; }
+  Stored ReadStoredCache() override {
+    if (fails) Raise(err::ObjectNotSet, "test", "no root folder");
+    return stored;
+  }
+  void StoreCache(const std::string& xml) override {
+    if (fails) Raise(err::ObjectNotSet, "test", "no root folder");
+    written.push_back(xml);
+    stored = {true, true, xml};
+  }
+};
+
+class AddressCacheFilesTest : public AddressCacheTest {
+ protected:
+  CacheStorageFake storage;
+  modQVL::ExecutionLog log;
+  AddressCacheFiles files{cache, storage, log};
+};
+
+TEST(AddressCacheRows, TheTableReadsBackAsItWasWritten) {
+  const std::vector<CachedAddress> rows = {
+      {"Contacts", "ann@example.test", "0001", "KEY1"},
+      {"Users", "", "0002", "KEY2"},  // no address: found by search key only
+      {"Contacts", "o'brien@example.test", "0003", ""},
+  };
+  const auto back = CacheRowsFromXml(CacheRowsToXml(rows));
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ((*back)[i].alias, rows[i].alias);
+    EXPECT_EQ((*back)[i].emailAddress, rows[i].emailAddress);
+    EXPECT_EQ((*back)[i].entryId, rows[i].entryId);
+    EXPECT_EQ((*back)[i].searchKey, rows[i].searchKey);
+  }
+  const auto empty = CacheRowsFromXml(CacheRowsToXml({}));
+  ASSERT_TRUE(empty.has_value()) << "an empty cache is an empty table, so a clearing is kept";
+  EXPECT_TRUE(empty->empty());
+  // A value wider than its column: the row is left out, not cut short.
+  const auto wide = CacheRowsFromXml(CacheRowsToXml({{"Contacts", std::string(121, 'a'), "0004", ""},
+                                                     {"Contacts", "bob@example.test", std::string(512, 'F'), ""}}));
+  ASSERT_TRUE(wide.has_value());
+  ASSERT_EQ(wide->size(), 1u);
+  EXPECT_EQ((*wide)[0].emailAddress, "bob@example.test");
+  EXPECT_FALSE(CacheRowsFromXml("no table at all").has_value());
+}
+
+TEST_F(AddressCacheFilesTest, TheLoadTakesTheStoredRowsOfTheFolderSetInUse) {
+  storage.stored = {true, true, CacheRowsToXml({{"Contacts", "ann@example.test", "01", "KEY01"}})};
+  const Variant ann = Item("01", "ann@example.test");
+  files.LoadCacheFiles();
+  ASSERT_TRUE(cache.Exists());
+  EXPECT_EQ(cache.FindCachedFile("", "ann@example.test", "").AsObject(), ann.AsObject());
+}
+
+TEST_F(AddressCacheFilesTest, TheLoadByWhatItFinds) {
+  struct Case {
+    const char* what;
+    bool on, known, message, hasCache;
+    std::string xml;
+    bool loadedBefore;
+    bool loadedAfter;
+    std::size_t rowsAfter;
+  };
+  const std::string oneRow = CacheRowsToXml({{"Contacts", "ann@example.test", "01", "KEY01"}});
+  const Case cases[] = {
+      {"switched off: nothing is loaded", false, true, true, true, oneRow, false, false, 0},
+      {"no personal folder: the cache stays unloaded", true, false, true, true, oneRow, false, false, 0},
+      {"no personal folder: the cache in memory stays", true, false, true, true, oneRow, true, true, 2},
+      {"no message: an empty cache", true, true, false, false, "", true, true, 0},
+      {"a message without the cache: the cache in memory stays", true, true, true, false, "", true, true, 2},
+      {"a message without the cache and none in memory: an empty one", true, true, true, false, "", false, true, 0},
+      {"a text that is no table: an empty cache", true, true, true, true, "<xml>broken", true, true, 0},
+      {"the stored rows", true, true, true, true, oneRow, true, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddressCache fresh{sources, sources, identity, aliases};
+    sources.on = true;
+    if (c.loadedBefore) {
+      std::string a = "x@example.test", b = "y@example.test";
+      fresh.AddCachedFile(Item("10", "x@example.test"), a);
+      fresh.AddCachedFile(Item("11", "y@example.test"), b);
+    }
+    sources.on = c.on;
+    storage.known = c.known;
+    storage.stored = {c.message, c.hasCache, c.xml};
+    AddressCacheFiles load{fresh, storage, log};
+    load.LoadCacheFiles();
+    sources.on = true;
+    EXPECT_EQ(fresh.Loaded(), c.loadedAfter);
+    EXPECT_EQ(fresh.Rows().size(), c.rowsAfter);
+  }
+}
+
+TEST_F(AddressCacheFilesTest, TheSaveWritesTheRowsOnlyWhileThereIsACache) {
+  files.SaveCacheFiles();
+  EXPECT_TRUE(storage.written.empty()) << "nothing built or loaded: nothing to save";
+  Add(Item("01", "ann@example.test"));
+  sources.on = false;
+  files.SaveCacheFiles();
+  EXPECT_TRUE(storage.written.empty()) << "switched off";
+  sources.on = true;
+  Add(Item("01", "ann@example.test"));
+  storage.known = false;
+  files.SaveCacheFiles();
+  EXPECT_TRUE(storage.written.empty()) << "no personal folder";
+  storage.known = true;
+  files.SaveCacheFiles();
+  ASSERT_EQ(storage.written.size(), 1u);
+  const auto saved = CacheRowsFromXml(storage.written[0]);
+  ASSERT_TRUE(saved.has_value());
+  ASSERT_EQ(saved->size(), 1u);
+  EXPECT_EQ((*saved)[0].emailAddress, "ann@example.test");
+  // Cleared and saved: the stored form is cleared too.
+  cache.SetupCacheRS();
+  files.SaveCacheFiles();
+  ASSERT_EQ(storage.written.size(), 2u);
+  EXPECT_TRUE(CacheRowsFromXml(storage.written[1])->empty());
+  // A storage that fails: silently nothing.
+  storage.fails = true;
+  files.SaveCacheFiles();
+  files.LoadCacheFiles();
+  EXPECT_EQ(storage.written.size(), 2u);
+  EXPECT_TRUE(cache.Loaded()) << "a failed read keeps the cache in memory";
 }
 
 }  // namespace

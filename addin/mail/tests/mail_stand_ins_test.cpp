@@ -13,13 +13,11 @@ namespace qv::mail {
 namespace {
 
 TEST(MailStandInsTest, EachRaises91NamingWhatIsMissing) {
-  IncomingMailQueueNotBuilt queue;
   MailAttachmentsNotBuilt attachments;
   const struct {
     std::function<void()> call;
     std::string says;
   } cases[] = {
-      {[&] { queue.ForgetQueuedMail("00AB"); }, "The incoming-mail queue is not built yet"},
       {[&] { attachments.RemoveAttachments(Variant::Nothing()); },
        "The attachment mover (RemoveAttachments) is not built yet"},
   };

@@ -271,7 +271,8 @@ TEST_F(HubSessionTest, TheLoggingQuestionAnsweredYesLogsTheStartedSession) {
 
 // The parts of the road that are not built yet raise 91 naming what is
 // missing; the start-up and the hub pass over each and the log names it,
-// where they used to do nothing unseen. New Inbox mail stays as it came.
+// where they used to do nothing unseen. New Inbox mail waits for the mail
+// timer, unlinked until it ticks.
 TEST_F(HubSessionTest, ThePartsNotBuiltYetArePassedOverAndNamedInTheLog) {
   StartClient("11.0");
   RememberRoot();
@@ -289,11 +290,13 @@ TEST_F(HubSessionTest, ThePartsNotBuiltYetArePassedOverAndNamedInTheLog) {
   EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(arrived)), "Links"), "Count").ToLong(), 0) << "left as it came";
 
   const std::string log = env.Folder().Read("program/Quorvel.log");
-  for (const char* passedOver :
-       {"SynchronizeContactsOnStartup passed over: 91 The personal contacts' synchronisation at start-up is not built yet",
-        "Inbox ItemAdd passed over: 91 The linking of new Inbox mail is not built yet"}) {
-    EXPECT_NE(log.find(passedOver), std::string::npos) << passedOver;
-  }
+  EXPECT_NE(log.find("SynchronizeContactsOnStartup passed over: 91 The personal contacts' synchronisation at "
+                     "start-up is not built yet"),
+            std::string::npos);
+  // New Inbox mail has its handler now: queued for the mail timer, without a
+  // failure to pass over.
+  EXPECT_EQ(log.find("Inbox ItemAdd passed over"), std::string::npos) << log;
+  EXPECT_NE(log.find("oInboxItems_ItemAdd"), std::string::npos) << log;
 }
 
 // Each component the product needs is tried; a missing one gets its

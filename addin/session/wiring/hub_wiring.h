@@ -9,6 +9,7 @@
 // `setupWizard`, `postLoadSteps`, and the ports of the explorer windows'
 // toolbars and the routing of new item windows, which the connection phase
 // joins to the modules built after it.
+#include "addin/mail/address_cache_members.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/hub_services.h"
@@ -46,6 +47,9 @@ struct HubWiring {
   HubWiring(const HubWiring&) = delete;
   HubWiring& operator=(const HubWiring&) = delete;
 
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) { cacheMembers.RegisterMembers(members); }
+
   HubModules m;
   CoreWiring& core;
 
@@ -77,8 +81,15 @@ struct HubWiring {
                                  m.stores.storeFolders, m.stores.rootSearch,   m.folders.folderModel,
                                  wizardViews,           m.shell.generalRoot,   m.folders.propertyPage,
                                  m.dialogs.dialogHooks};
-  InboxMailNotBuilt inboxMail;
-  SessionRootLists rootLists{m.associations.recentItems.list, m.shell.shell};
+  // The address cache's stored form, loaded and saved with the recent-items
+  // list of the root in use.
+  SessionAddressCacheStorage cacheStorage{{m.parameters.loaded, m.folders.folderModel, m.runtime.fields,
+                                           m.links.sessionLinks.entryIds, m.links.itemLookup, m.links.keyFields,
+                                           m.shell.generalRoot, core.objects, core.tracer}};
+  ::qv::mail::AddressCacheFiles cacheFiles{m.links.contactLookup.addressCache, cacheStorage, core.tracer};
+  // ClientObject's AddCachedItem and ClearCachedItems.
+  ::qv::mail::ClientAddressCache cacheMembers{m.links.contactLookup.addressCache, cacheFiles};
+  SessionRootLists rootLists{m.associations.recentItems.list, cacheFiles, m.shell.shell};
   StartupContactSyncNotBuilt contactSync;
   HubServices hub{HubSessionParts{
       core.tracer,          core.objects,           core.state,            core.boxes,
@@ -89,7 +100,7 @@ struct HubWiring {
       m.stores.rootSearch,  m.links.keyFields,      m.folders.folderModel, m.definitions.folderSetLoading,
       setupWizard.dialog,   qvParameterLoad,        m.shell.qvFolderSet,   qvFolderStores,
       folderItemEvents,     m.folders.propertyPage, explorerToolbars,      itemRouting,
-      inboxMail,            rootLists,              contactSync,           rootLists,
+      m.mail.incomingMail,  rootLists,              contactSync,           rootLists,
       m.stores.folderValues, m.folders.folderAliases}};
   // The steps after a parameter load, with the hub's personal folder.
   HubPersonalFolder personalFolder{hub};

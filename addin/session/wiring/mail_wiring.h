@@ -108,6 +108,12 @@ struct MailWiring {
   SentMailQueue sentMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator, parameters.loaded,
                           runtime.userActivity, runtime.timers, inspectors.deferredActions, sentMailLinking,
                           mailPrompt}};
+  // New Inbox mail, linked at once or queued for the mail timer.
+  SessionIncomingMailLinker incomingLinker{recipientLinks.incomingMail};
+  IncomingMailQueue incomingMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator,
+                                  parameters.loaded, runtime.userActivity, runtime.timers,
+                                  inspectors.deferredActions, incomingLinker, mailPrompt,
+                                  mailLinking.queue}};
   // A new contact's mail: the contact linked to it, with the users.
   SessionMailContactLinks mailContactLinks{users.itemLinkServices};
 };

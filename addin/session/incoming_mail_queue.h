@@ -1,0 +1,143 @@
+#pragma once
+// The incoming-mail queue: what happens to each new mail in the default
+// Inbox (oInboxItems_ItemAdd), and the mail timer that links the queued mail
+// a little later (oMailTimer_Timer). The parameter "Link Incoming E-Mail"
+// (lower-cased) picks the way: an "on receipt" mode queues the mail for the
+// timer (1000 ms for exactly "on receipt", else 5000 ms; "on receipt delay"
+// waits a minute and for an idle user); any other mode hands it to
+// LinkIncomingMail, which links nothing then. Mail received two or more
+// calendar days ago, voice mail and other classes than "IPM.Note*" are left
+// as they came; nothing is queued before the session has started.
+//
+// The queue is a list of EntryIDs (each once) that exists while the mail
+// timer does; the mail linking takes a mail opened in a window out of it
+// (ForgetQueuedMail). A tick that finds the status window loaded (another
+// operation runs) keeps the queue and the timer and tries again at the next
+// tick, as the sent-mail queue does.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addin/mail/incoming_mail_link.h"
+#include "addin/mail/mail_linking_neighbours.h"
+#include "addin/parameters/parameter_loader.h"
+#include "addin/runtime/deferred_action_neighbours.h"
+#include "addin/runtime/execution_log.h"
+#include "addin/runtime/session_objects.h"
+#include "addin/runtime/session_state.h"
+#include "addin/runtime/status_window.h"
+#include "addin/runtime/timer_object.h"
+#include "addin/runtime/timer_registry.h"
+#include "addin/runtime/translator.h"
+#include "addin/runtime/win_api.h"
+#include "addin/session/folder_item_neighbours.h"
+#include "addin/session/hub_neighbours.h"
+#include "platform/automation/events.h"
+
+namespace qv::session {
+
+// The queued EntryIDs, made before the mail linking that asks to forget one
+// and the timer that works them off. No queue (nullopt) while no timer runs.
+class IncomingMailEntries : public mail::IncomingMailQueue {
+ public:
+  void ForgetQueuedMail(const std::string& entryId) override;
+  bool Exists() const { return ids_.has_value(); }
+  const std::vector<std::string>& Ids() const { return ids_ ? *ids_ : none_; }
+  IncomingMailEntries() = default;
+  void Start() { ids_.emplace(); }
+  void Drop() { ids_.reset(); }
+  // False when the id waits already (or there is no queue).
+  bool Add(const std::string& entryId);
+  bool Contains(const std::string& entryId) const;
+  // Takes these out (a copy: not the queue's own list).
+  void Remove(std::vector<std::string> handled);
+
+ private:
+  std::optional<std::vector<std::string>> ids_;
+  std::vector<std::string> none_;
+};
+
+// LinkIncomingMail of one queued mail (mail::IncomingMailLink).
+class IncomingMailLinker {
+ public:
+  virtual ~IncomingMailLinker() = default;
+  virtual bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled) = 0;
+};
+
+class SessionIncomingMailLinker : public IncomingMailLinker {
+ public:
+  explicit SessionIncomingMailLinker(mail::IncomingMailLink& link) : link_(link) {}
+  bool LinkIncomingMail(const Variant& mail, bool force, bool noFiling, bool* cancelled) override {
+    return link_.LinkIncomingMail(mail, force, noFiling, cancelled);
+  }
+
+ private:
+  mail::IncomingMailLink& link_;
+};
+
+struct IncomingMailQueueNeighbours {
+  modQVL::ExecutionLog& tracer;
+  // The client's Application: its NameSpace (the Inbox, GetItemFromID), its
+  // item windows; and the session-started flag.
+  const runtime::SessionObjects& objects;
+  // ActivityState: "MessageBox" while a box is up, "MailTimer Linking"
+  // while the timer links a mail.
+  runtime::SessionState& state;
+  runtime::StatusWindow& status;
+  runtime::Translator& translator;
+  // "Link Incoming E-Mail" and "Prompt to Link Incoming E-Mail".
+  const parameters::LoadedParameters& loaded;
+  modWinAPI::UserActivity& activity;
+  modTimer::TimerModule& timers;
+  const runtime::DeferredActionNeighbours& timerNeighbours;
+  IncomingMailLinker& link;
+  CaptionedPrompt& prompt;
+  IncomingMailEntries& entries;
+};
+
+inline constexpr const char* kIncomingPromptParameter = "Prompt to Link Incoming E-Mail";
+// What "on receipt delay" lets pass before its first prompt.
+inline constexpr std::int32_t kOnReceiptDelay = 60000;
+inline constexpr std::int32_t kOnReceiptInterval = 1000;
+inline constexpr std::int32_t kIncomingDelayedInterval = 5000;
+
+class IncomingMailQueue : public InboxMail {
+ public:
+  explicit IncomingMailQueue(const IncomingMailQueueNeighbours& neighbours) : n_(neighbours) {}
+  ~IncomingMailQueue() override;
+  IncomingMailQueue(const IncomingMailQueue&) = delete;
+  IncomingMailQueue& operator=(const IncomingMailQueue&) = delete;
+
+  // oInboxItems_ItemAdd. Every error is passed over.
+  void ItemAdd(const Variant& item) override;
+  // oMailTimer_Timer: one tick.
+  void MailTimerTick();
+
+  const std::shared_ptr<clsTimer>& MailTimer() const { return timer_; }
+  std::int32_t Elapsed() const { return elapsed_; }
+
+ private:
+  enum class TickStep { End, DropWhenEmpty, Prompt };
+  TickStep BeforePrompt(bool statusLoaded);
+  TickStep PromptAndLink();
+  std::string Mode() const;
+  void TakeItem(const Variant& item);
+  void MakeTimer(std::int32_t interval);
+  void DropTimer();
+  Variant Inbox();
+  Variant QueuedItem(const std::string& entryId);
+  bool OpenInWindow(const Variant& item);
+  void UnreadScan();
+  void LinkQueued();
+  void Pump();
+
+  IncomingMailQueueNeighbours n_;
+  std::shared_ptr<clsTimer> timer_;
+  Connection timerSink_;
+  std::int32_t elapsed_ = 0;
+  bool busy_ = false;
+};
+
+}  // namespace qv::session
