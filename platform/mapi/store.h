@@ -18,6 +18,7 @@
 #include "platform/mapi/propvalue.h"
 
 namespace qv::sql {
+class Connection;
 class Db;
 class Stmt;
 }  // namespace qv::sql
@@ -153,7 +154,14 @@ class Store : public std::enable_shared_from_this<Store> {
   void CloseUnit(std::size_t mark, bool kept);
 
   // ----- for the classes of the store (Folder, Message, Table) -----
-  sql::Db& Db() { return *db_; }
+  // The store's database: an SQLite file (or memory) or a PostgreSQL
+  // database; the store's SQL is the part both understand, but for the few
+  // statements store_layout.h gives per dialect.
+  sql::Connection& Db() { return *db_; }
+  // The SQLite database of a file or in-memory store; null for a server store.
+  sql::Db* File() { return file_; }
+  // Steps an INSERT ... RETURNING id and gives the id.
+  static std::int64_t InsertedId(sql::Stmt& insert);
   void Fault(std::string_view stage) const {
     if (faultHook_) faultHook_(stage);
   }
@@ -241,7 +249,11 @@ class Store : public std::enable_shared_from_this<Store> {
   void AddListEntryKeys();
   std::int64_t DataVersion();
 
-  std::unique_ptr<sql::Db> db_;
+  // Takes an SQLite database as the store's connection.
+  void UseFile(std::unique_ptr<sql::Db> db);
+
+  std::unique_ptr<sql::Connection> db_;
+  sql::Db* file_ = nullptr;
   std::string path_;
   StoreKind kind_ = StoreKind::PersonalFile;
   Bytes providerUid_, dbGuid_, storeId_;

@@ -5,11 +5,12 @@ namespace qv::sql {
 // Savepoints nest strictly (each Transaction lives in a scope), so one name,
 // qv_nested, serves every level: SQLite acts on the innermost one of a name.
 
-Transaction::Transaction(Db& db) : db_(db) {
+Transaction::Transaction(Connection& db) : db_(db) {
   // A shared read (read_scope.h) ends here: the unit begins its own.
   db.BeforeStep(false);
   outer_ = !db.InTransaction();
-  db.Exec(outer_ ? std::string("BEGIN IMMEDIATE") : std::string("SAVEPOINT qv_nested"));
+  if (outer_) db.Begin();
+  else db.Exec("SAVEPOINT qv_nested");
 }
 
 Transaction::~Transaction() {
