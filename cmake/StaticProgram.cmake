@@ -15,7 +15,10 @@ if(QUORVEL_SANITIZE OR QUORVEL_FUZZ)
   set(QV_STATIC_PROGRAM OFF)
 endif()
 if(QV_STATIC_PROGRAM)
-  foreach(name sqlite3 pugixml mdb glib-2.0 pcre2-8 edit tinfo bsd md)
+  # libpq's archive needs PostgreSQL's own pgcommon and pgport archives,
+  # which Debian does not ship (nor static Kerberos and LDAP): with the
+  # server store, the program is linked against shared libraries there.
+  foreach(name sqlite3 pugixml mdb glib-2.0 pcre2-8 edit tinfo bsd md pq pgcommon pgport)
     find_library(QV_ARCHIVE_${name} NAMES lib${name}.a)
     if(NOT QV_ARCHIVE_${name})
       message(STATUS "lib${name}.a is not installed: quorvel is linked against shared libraries")

@@ -71,6 +71,11 @@ class Connection {
   // Begins the outermost unit of work; it holds the store's write lock
   // until its end, so units of several sessions take turns.
   virtual void Begin() = 0;
+  // Ends the outermost unit: its writes are the database's when this
+  // returns, or it raises and none of them are.
+  virtual void Commit() { Exec("COMMIT"); }
+  // Undoes the outermost unit; nothing may be raised.
+  virtual void Rollback() noexcept { TryExec("ROLLBACK"); }
   // Whether a unit of work is open (a shared read does not count).
   virtual bool InTransaction() const = 0;
 

@@ -18,7 +18,7 @@ Transaction::~Transaction() {
   // Errors cannot be raised from here; a rollback that fails leaves the
   // outer transaction to fail or roll back in its turn.
   if (outer_) {
-    db_.TryExec("ROLLBACK");
+    db_.Rollback();
   } else {
     db_.TryExec("ROLLBACK TO qv_nested");
     db_.TryExec("RELEASE qv_nested");
@@ -27,7 +27,8 @@ Transaction::~Transaction() {
 
 void Transaction::Commit() {
   if (done_) return;
-  db_.Exec(outer_ ? std::string("COMMIT") : std::string("RELEASE qv_nested"));
+  if (outer_) db_.Commit();
+  else db_.Exec("RELEASE qv_nested");
   done_ = true;
 }
 
