@@ -1,37 +1,45 @@
 #pragma once
-// What other sessions changed in a shared store, for the session that shows
-// its folders: an item added, changed or removed in a folder. A server store
-// hears them from the database (PostgreSQL's LISTEN/NOTIFY); a shared file
-// can only tell that something changed (its change counter), which it gives
-// as one Unknown change: everything shown may have to be read again.
-#include <cstdint>
-#include <string>
+// What other sessions commit to a store, as a session learns it: the items
+// added to, changed in and removed from the folders it shows. A store that
+// several programs open at once (a shared public store file) is read for
+// changes through this one small interface, whatever tells them: on a
+// shared SQLite file the store's data version and the watched folders'
+// contents, read when the session asks (its event loop's tick); a server
+// store may fill it from the server's notifications instead.
+#include <memory>
 #include <vector>
 
-#include "platform/mapi/propvalue.h"
+#include "platform/mapi/fwd.h"
 
 namespace qv::mapi {
 
-struct StoreChange {
-  enum class Kind { Added, Changed, Removed, Unknown };
-  Kind kind = Kind::Unknown;
-  Bytes folderId;  // the folder's entry id (empty for Unknown)
-  Bytes itemId;    // the item's entry id (empty for Unknown)
-  bool operator==(const StoreChange&) const = default;
+struct ContentChange {
+  enum class Kind { Added, Changed, Removed };
+  Kind kind = Kind::Changed;
+  ObjectId folder = 0;
+  ObjectId message = 0;
+  bool operator==(const ContentChange&) const = default;
 };
 
 class ChangeFeed {
  public:
   virtual ~ChangeFeed() = default;
-  // The changes other sessions committed since the last call, in their
-  // order; never waits. Called on the event loop's idle tick.
-  virtual std::vector<StoreChange> Poll() = 0;
+  // The folders whose changes are wanted (those a session shows). A folder
+  // watched from now on reports what changes after this call.
+  virtual void Watch(ObjectId folder) = 0;
+  virtual void Unwatch(ObjectId folder) = 0;
+  virtual bool Watches(ObjectId folder) const = 0;
+  // The changes other sessions committed to the watched folders since the
+  // last call (or since they were watched), oldest folder first; never the
+  // writes made through the store object the feed was opened on, which
+  // their writer has announced already.
+  virtual std::vector<ContentChange> Take() = 0;
 };
 
-// The text a change travels as between sessions, and back: "<A|C|R|U>
-// <folder id in hex> <item id in hex>". A text that does not parse gives
-// Unknown, so a change is never lost, only read again whole.
-std::string EncodeChange(const StoreChange& change);
-StoreChange DecodeChange(std::string_view text);
+// The feed of a store file (or an in-memory store, where nothing else can
+// write): reads SQLite's data version on each Take and, only when another
+// connection has committed, the watched folders' items and change keys,
+// telling what was added, changed and removed since the last look.
+std::unique_ptr<ChangeFeed> OpenChangeFeed(const StorePtr& store);
 
 }  // namespace qv::mapi

@@ -493,6 +493,7 @@ void Message::SaveChanges(bool force) {
     store_->Fault("message.children");
     WriteChildren(id);
   }
+  store_->Publish(id_ == 0 ? ContentChange::Kind::Added : ContentChange::Kind::Changed, folder_, id);
   store_->Fault("message.commit");
   tx.Commit();
   // Inside a unit of work the save is the store's only when the unit
@@ -604,6 +605,8 @@ void Message::MoveTo(Folder& dest) {
   sql::Stmt keys(db, "UPDATE keys SET folder=? WHERE obj=?");
   keys.Bind(1, std::int64_t{dest.Id()}).Bind(2, std::int64_t{id_});
   keys.Run();
+  store_->Publish(ContentChange::Kind::Removed, folder_, id_);
+  store_->Publish(ContentChange::Kind::Added, dest.Id(), id_);
   tx.Commit();
   folder_ = dest.Id();
   entryId_ = newId;
@@ -629,14 +632,18 @@ void Message::Delete(DeleteMode mode) {
     mode = DeleteMode::Soft;
   }
   if (mode == DeleteMode::Soft) {
+    sql::Transaction tx(db);
     sql::Stmt up(db, "UPDATE objects SET state=1 WHERE id=?");
     up.Bind(1, std::int64_t{id_});
     up.Run();
+    store_->Publish(ContentChange::Kind::Removed, folder_, id_);
+    tx.Commit();
     store_->Touched();
     store_->MembersChanged(folder_);
     return;
   }
   sql::Transaction tx(db);
+  store_->Publish(ContentChange::Kind::Removed, folder_, id_);
   store_->DeleteObjectTree(id_);
   tx.Commit();
 }

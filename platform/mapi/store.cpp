@@ -220,8 +220,12 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
 void Store::Build(StoreKind kind, StoreOptions o) {
   kind_ = kind;
   sql::Transaction tx(*db_);
-  db_->Exec(layout::kSchema);
-  db_->Exec(layout::kIndexes);
+  if (db_->GetDialect() == sql::Dialect::PostgreSQL) {
+    db_->Exec(layout::kServerSchema);
+  } else {
+    db_->Exec(layout::kSchema);
+    db_->Exec(layout::kIndexes);
+  }
   if (o.displayName.empty()) {
     o.displayName = kind == StoreKind::Mailbox  ? "Mailbox - " + (o.ownerName.empty() ? o.alias : o.ownerName)
                     : kind == StoreKind::Public ? "Public Folders"

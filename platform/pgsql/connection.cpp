@@ -426,8 +426,10 @@ void Connection::Connect() {
                          reason.find("permission denied") != std::string::npos ||
                          (reason.find("role \"") != std::string::npos &&
                           reason.find("does not exist") != std::string::npos);
-    throw AutomationError(refused && failure_.denied ? failure_.denied : failure_.number, failure_.source,
-                          "Could not connect to the server store " + path_ + ": " + reason);
+    const std::int32_t number = refused && failure_.denied ? failure_.denied
+                                : failure_.unreachable ? failure_.unreachable
+                                                       : failure_.number;
+    throw AutomationError(number, failure_.source, "Could not connect to the server store " + path_ + ": " + reason);
   }
   PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
   Listen();
@@ -450,14 +452,14 @@ void Connection::Listen() {
 void Connection::EnsureConnected() {
   if (PQstatus(conn_) == CONNECTION_OK) return;
   if (inUnit_) {
-    RaiseText("The server store " + path_ + " cannot be reached: the connection was lost inside a unit of work, "
+    RaiseUnreachable("The server store " + path_ + " cannot be reached: the connection was lost inside a unit of work, "
               "which is undone");
   }
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) {
     std::string reason = PQerrorMessage(conn_);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-    RaiseText("The server store " + path_ + " cannot be reached: " + reason);
+    RaiseUnreachable("The server store " + path_ + " cannot be reached: " + reason);
   }
   ++generation_;
   PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
@@ -476,6 +478,11 @@ void Connection::RaiseText(std::string description) const {
   throw AutomationError(failure_.number, failure_.source, std::move(description));
 }
 
+void Connection::RaiseUnreachable(std::string description) const {
+  throw AutomationError(failure_.unreachable ? failure_.unreachable : failure_.number, failure_.source,
+                        std::move(description));
+}
+
 void Connection::RaiseResult(std::string_view what, const void* result) const {
   const auto* res = static_cast<const PGresult*>(result);
   std::string reason = res ? PQresultErrorMessage(res) : "";
@@ -485,6 +492,7 @@ void Connection::RaiseResult(std::string_view what, const void* result) const {
   const std::string code = state ? state : "";
   std::int32_t number = failure_.number;
   if (PQstatus(conn_) != CONNECTION_OK || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) {
+    if (failure_.unreachable) number = failure_.unreachable;
     reason = "the server store " + path_ + " cannot be reached (" + reason + ")";
   } else if (code == "55P03") {
     reason += " (the server store " + path_ + " is in use by another session, which kept it locked for more than " +
@@ -573,9 +581,12 @@ void Connection::Begin() {
 void Connection::Commit() {
   if (PQstatus(conn_) != CONNECTION_OK) {
     inUnit_ = false;
-    RaiseText("COMMIT failed: the server store " + path_ + " cannot be reached; the unit of work is undone");
+    RaiseUnreachable("COMMIT failed: the server store " + path_ + " cannot be reached; the unit of work is undone");
   }
-  if (wrote_ && !told_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS) SendNotice("U");
+  if (wrote_ && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    if (!told_) SendNotice("U");
+    if (!bump_.empty()) Exec(bump_);
+  }
   PGresult* res = PQexec(conn_, "COMMIT");
   const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
   // A unit that failed on the way ends in a rollback, which the server
@@ -610,6 +621,12 @@ void Connection::Wrote() {
     return;
   }
   SendNotice("U");
+  if (!bump_.empty()) Exec(bump_);
+}
+
+void Connection::CountChangesIn(std::string bump, std::string read) {
+  bump_ = std::move(bump);
+  read_ = std::move(read);
 }
 
 void Connection::SendNotice(std::string_view payload) {
@@ -652,7 +669,21 @@ void Connection::ReadNotices() {
 
 std::int64_t Connection::DataVersion() {
   ReadNotices();
-  return heard_;
+  if (read_.empty()) return heard_;
+  EnsureConnected();
+  PGresult* res = PQexec(conn_, read_.c_str());
+  if (!res || PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1) {
+    struct Holder {
+      PGresult* r;
+      ~Holder() { PQclear(r); }
+    } hold{res};
+    RaiseResult("The store's change count cannot be read", res);
+  }
+  std::int64_t n = 0;
+  const char* text = PQgetvalue(res, 0, 0);
+  std::from_chars(text, text + std::strlen(text), n);
+  PQclear(res);
+  return n;
 }
 
 std::vector<std::string> Connection::TakeNotices() {

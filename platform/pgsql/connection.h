@@ -72,6 +72,12 @@ class Connection final : public sql::Connection {
   void Notify(std::string_view payload) override;
   [[noreturn]] void RaiseText(std::string description) const override;
 
+  // A statement every unit that writes runs before its commit (and a write
+  // outside a unit after it), and the query that reads what it counts:
+  // DataVersion() then gives that count, read from the server, so a commit
+  // is seen the moment it is made. Without one, DataVersion() counts the
+  // notices heard, which arrive a little after the commit.
+  void CountChangesIn(std::string bump, std::string read);
   // The texts other connections notified since the last call, oldest first.
   std::vector<std::string> TakeNotices();
   // The server's process for this connection (tests end it to cut the line).
@@ -87,6 +93,7 @@ class Connection final : public sql::Connection {
   // A statement that writes ran; a notice goes out with its unit.
   void Wrote();
   [[noreturn]] void RaiseResult(std::string_view what, const void* result) const;
+  [[noreturn]] void RaiseUnreachable(std::string description) const;
 
  private:
   void Connect();
@@ -111,6 +118,7 @@ class Connection final : public sql::Connection {
   bool wrote_ = false;
   bool told_ = false;
   std::int64_t heard_ = 0;
+  std::string bump_, read_;
   std::deque<std::string> notices_;
 };
 

@@ -27,6 +27,9 @@ struct Failure {
   // Raised instead of `number` when the system refuses to read or write the
   // file or its folder (permissions, a read-only file system). 0 keeps `number`.
   std::int32_t denied = 0;
+  // Raised instead of `number` when a server cannot be reached (a server
+  // store's connection). 0 keeps `number`.
+  std::int32_t unreachable = 0;
 };
 
 class SqliteQuery;
