@@ -195,9 +195,16 @@ class PgQuery final : public sql::Query {
   bool Step(std::string_view what) override {
     if (result_) return ++row_ < rows_;
     if (generation_ != conn_.Generation()) {
-      // The connection was made again: the server forgot the statement.
+      // The connection was made again: the server forgot the statement. The
+      // values bound stay bound.
       name_.clear();
+      auto values = std::move(values_);
+      auto bound = std::move(bound_);
       Prepare(true);
+      if (values.size() == values_.size()) {
+        values_ = std::move(values);
+        bound_ = std::move(bound);
+      }
     } else {
       conn_.EnsureConnected();
     }
