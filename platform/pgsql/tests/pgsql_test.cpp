@@ -73,8 +73,11 @@ TEST_F(PgConnectionTest, UntypedValuesKeepTheirKind) {
     read.Bind(1, std::string_view("row")).Bind(2, id);
     ASSERT_TRUE(read.Step());
     EXPECT_EQ(read.Kind(0), cases[k].kind);
-    if (cases[k].kind == sql::ColumnKind::Real) EXPECT_EQ(read.Real(0), 2.5);
-    else if (!cases[k].text.empty()) EXPECT_EQ(read.BlobString(0), cases[k].text);
+    if (cases[k].kind == sql::ColumnKind::Real) {
+      EXPECT_EQ(read.Real(0), 2.5);
+    } else if (!cases[k].text.empty()) {
+      EXPECT_EQ(read.BlobString(0), cases[k].text);
+    }
     EXPECT_FALSE(read.Step());
     if (cases[k].kind == sql::ColumnKind::Null) continue;
     sql::Stmt find(*db, "SELECT count(*) FROM t WHERE value=?");
