@@ -194,31 +194,39 @@ class PgQuery final : public sql::Query {
 
   bool Step(std::string_view what) override {
     if (result_) return ++row_ < rows_;
-    if (generation_ != conn_.Generation()) {
-      // The connection was made again: the server forgot the statement. The
-      // values bound stay bound.
-      name_.clear();
-      auto values = std::move(values_);
-      auto bound = std::move(bound_);
-      Prepare(true);
-      if (values.size() == values_.size()) {
-        values_ = std::move(values);
-        bound_ = std::move(bound);
-      }
-    } else {
+    PGresult* res = nullptr;
+    for (int attempt = 0;; ++attempt) {
       conn_.EnsureConnected();
-    }
-    const std::size_t n = types_.size();
-    std::vector<const char*> values(n);
-    std::vector<int> lengths(n), formats(n, 1);
-    for (std::size_t k = 0; k < n; ++k) {
-      values[k] = bound_[k] ? values_[k].data() : nullptr;
-      lengths[k] = static_cast<int>(values_[k].size());
-    }
-    PGresult* res = PQexecPrepared(conn_.Handle(), name_.c_str(), static_cast<int>(n), values.data(),
-                                   lengths.data(), formats.data(), 1);
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      if (generation_ != conn_.Generation()) {
+        // The connection was made again: the server forgot the statement.
+        // The values bound stay bound.
+        name_.clear();
+        auto values = std::move(values_);
+        auto bound = std::move(bound_);
+        Prepare(true);
+        if (values.size() == values_.size()) {
+          values_ = std::move(values);
+          bound_ = std::move(bound);
+        }
+      }
+      const std::size_t n = types_.size();
+      std::vector<const char*> values(n);
+      std::vector<int> lengths(n), formats(n, 1);
+      for (std::size_t k = 0; k < n; ++k) {
+        values[k] = bound_[k] ? values_[k].data() : nullptr;
+        lengths[k] = static_cast<int>(values_[k].size());
+      }
+      res = PQexecPrepared(conn_.Handle(), name_.c_str(), static_cast<int>(n), values.data(), lengths.data(),
+                           formats.data(), 1);
+      const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+      if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) break;
+      // A read outside a unit of work that met a connection the server had
+      // closed (restarted while the session was idle) changed nothing: it is
+      // tried once more on a new connection.
+      if (attempt == 0 && !writes_ && conn_.LostOutsideUnit()) {
+        PQclear(res);
+        continue;
+      }
       ResultHolder hold{res};
       conn_.RaiseResult(what, res);
     }
@@ -444,8 +452,7 @@ void Connection::Connect() {
 
 void Connection::Listen() {
   // A unit waits for another's lock as long as a file's does.
-  const std::string setup = "SET lock_timeout = '" + std::to_string(sql::Db::kBusyTimeoutMs) +
-                            "ms'; LISTEN " + kChannel;
+  const std::string setup = "SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'; LISTEN " + kChannel;
   PGresult* res = PQexec(conn_, setup.c_str());
   const bool ok = res && PQresultStatus(res) == PGRES_COMMAND_OK;
   if (!ok) {
@@ -502,8 +509,10 @@ void Connection::RaiseResult(std::string_view what, const void* result) const {
     if (failure_.unreachable) number = failure_.unreachable;
     reason = "the server store " + path_ + " cannot be reached (" + reason + ")";
   } else if (code == "55P03") {
+    const std::string waited = lockTimeoutMs_ % 1000 == 0 ? std::to_string(lockTimeoutMs_ / 1000) + " seconds"
+                                                          : std::to_string(lockTimeoutMs_) + " milliseconds";
     reason += " (the server store " + path_ + " is in use by another session, which kept it locked for more than " +
-              std::to_string(sql::Db::kBusyTimeoutMs / 1000) + " seconds)";
+              waited + ")";
   } else if (code.rfind("28", 0) == 0 || code == "42501") {
     if (failure_.denied) number = failure_.denied;
     reason += " (the server store " + path_ + ")";
@@ -578,8 +587,30 @@ bool Connection::TryExec(std::string_view sql) noexcept {
   return ok;
 }
 
+bool Connection::LostOutsideUnit() const { return !inUnit_ && PQstatus(conn_) != CONNECTION_OK; }
+
 void Connection::Begin() {
-  Exec(kBeginUnit);
+  EnsureConnected();
+  PGresult* res = PQexec(conn_, kBeginUnit);
+  auto begun = [&res] { return res && PQresultStatus(res) == PGRES_TUPLES_OK; };
+  if (!begun() && LostOutsideUnit()) {
+    // Begun on a connection the server closed while the session was idle
+    // (a restart): nothing had happened yet, so it begins on a new one.
+    PQclear(res);
+    EnsureConnected();
+    res = PQexec(conn_, kBeginUnit);
+  }
+  if (!begun()) {
+    struct Holder {
+      PGresult* r;
+      ~Holder() { PQclear(r); }
+    } hold{res};
+    // BEGIN took, the lock did not (another session held it too long): the
+    // half-begun unit ends here, or every later statement would be refused.
+    if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE) TryExec("ROLLBACK");
+    RaiseResult("Beginning a unit of work failed", res);
+  }
+  PQclear(res);
   inUnit_ = true;
   wrote_ = false;
   told_ = false;
@@ -629,6 +660,11 @@ void Connection::Wrote() {
   }
   SendNotice("U");
   if (!bump_.empty()) Exec(bump_);
+}
+
+void Connection::SetLockTimeout(int milliseconds) {
+  lockTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
+  Exec("SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'");
 }
 
 void Connection::CountChangesIn(std::string bump, std::string read) {

@@ -78,6 +78,9 @@ class Connection final : public sql::Connection {
   // is seen the moment it is made. Without one, DataVersion() counts the
   // notices heard, which arrive a little after the commit.
   void CountChangesIn(std::string bump, std::string read);
+  // How long a unit waits for another session's (sql::Db::kBusyTimeoutMs
+  // unless set); one that waits longer fails, saying the store is in use.
+  void SetLockTimeout(int milliseconds);
   // The texts other connections notified since the last call, oldest first.
   std::vector<std::string> TakeNotices();
   // The server's process for this connection (tests end it to cut the line).
@@ -90,6 +93,9 @@ class Connection final : public sql::Connection {
   // Before a statement runs: connects again after a lost connection when no
   // unit of work was open on it.
   void EnsureConnected();
+  // Whether the server closed the connection while no unit of work was open
+  // on it: what was asked on it changed nothing, and may be asked again.
+  bool LostOutsideUnit() const;
   // A statement that writes ran; a notice goes out with its unit.
   void Wrote();
   [[noreturn]] void RaiseResult(std::string_view what, const void* result) const;
@@ -119,6 +125,7 @@ class Connection final : public sql::Connection {
   bool told_ = false;
   std::int64_t heard_ = 0;
   std::string bump_, read_;
+  int lockTimeoutMs_ = sql::Db::kBusyTimeoutMs;
   std::deque<std::string> notices_;
 };
 

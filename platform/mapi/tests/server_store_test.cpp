@@ -230,6 +230,18 @@ TEST_F(ServerStoreTest, FailuresNameTheStoreAndASessionOutlivesTheServersRestart
   EXPECT_EQ(store->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "while down");
   EXPECT_EQ(Store::Connect(uri, StoreKind::Public)->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT),
             "while down");
+
+  // A server restarted while the session did nothing costs it nothing: its
+  // next read and its next save go to a new connection.
+  ASSERT_TRUE(cluster.Stop());
+  ASSERT_TRUE(cluster.Start());
+  EXPECT_EQ(store->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "while down");
+  ASSERT_TRUE(cluster.Stop());
+  ASSERT_TRUE(cluster.Start());
+  m->Set(tags::PR_SUBJECT, PropValue::String("after two restarts"));
+  m->SaveChanges();
+  EXPECT_EQ(Store::Connect(uri, StoreKind::Public)->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT),
+            "after two restarts");
 }
 
 }  // namespace

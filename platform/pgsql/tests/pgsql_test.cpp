@@ -127,6 +127,28 @@ TEST_F(PgConnectionTest, AFailedUnitIsNotCommitted) {
   EXPECT_EQ(count.Int(0), 0);
 }
 
+// A unit that waits too long for another's lock fails saying the store is
+// in use, and leaves its connection ready for the next statement and unit.
+TEST_F(PgConnectionTest, AUnitThatWaitsTooLongFailsAndLeavesTheConnectionUsable) {
+  Connection other(uri, kPgFailure);
+  other.SetLockTimeout(200);
+  {
+    sql::Transaction holding(*db);
+    const AutomationError e = RaisedBy([&] { sql::Transaction waiting(other); });
+    EXPECT_NE(e.Description().find("is in use by another session"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("200 milliseconds"), std::string::npos) << e.Description();
+    EXPECT_FALSE(other.InTransaction());
+    sql::Stmt(other, "INSERT INTO t(name) VALUES('outside a unit')").Run();
+    holding.Commit();
+  }
+  sql::Transaction later(other);
+  sql::Stmt(other, "INSERT INTO t(name) VALUES('in a later unit')").Run();
+  later.Commit();
+  sql::Stmt count(*db, "SELECT count(*) FROM t");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 2);
+}
+
 // A unit's notice reaches the other connections when it commits, not
 // before and not when it is undone; its own connection does not hear it.
 TEST_F(PgConnectionTest, NoticesTravelWithCommittedUnits) {
