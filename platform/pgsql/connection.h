@@ -52,6 +52,10 @@ class Connection final : public sql::Connection {
 
   // The target with any password removed.
   static std::string Redacted(const std::string& target);
+  // Whether the target itself holds a password, which a program keeping the
+  // target (a profile's settings, a log) must not keep: the user's
+  // .pgpass or PGPASSFILE is the place for it.
+  static bool NamesPassword(const std::string& target) { return !target.empty() && Redacted(target) != target; }
 
   sql::Dialect GetDialect() const override { return sql::Dialect::PostgreSQL; }
   const std::string& Path() const override { return path_; }

@@ -229,7 +229,9 @@ TEST(PgConnectTest, PasswordsNeverAppearInTheStoreName) {
   for (const auto& [target, shown] : cases) {
     EXPECT_EQ(Connection::Redacted(target), shown);
     EXPECT_EQ(Connection::Redacted(target).find("s3cret"), std::string::npos);
+    EXPECT_EQ(Connection::NamesPassword(target), target.find("s3cret") != std::string::npos) << target;
   }
+  EXPECT_FALSE(Connection::NamesPassword(""));
 }
 
 }  // namespace
