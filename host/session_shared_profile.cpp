@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/automation/try.h"
+#include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
 #include "platform/mapi/shared_file.h"
 #include "platform/mapi/store.h"
+#include "platform/pgsql/connection.h"
 #include "platform/windows/settings.h"
 
 namespace qv::host {
@@ -28,6 +30,12 @@ ProfileIdentity SettleProfileIdentity(const SessionSettings& options, win::Setti
   ProfileIdentity id;
   if (!options.publicStore.empty()) {
     id.publicStore = options.publicStore;
+    // The settings file is no place for a password: libpq reads it from the
+    // user's .pgpass or PGPASSFILE.
+    if (mapi::IsServerStoreUri(id.publicStore) && pg::Connection::NamesPassword(id.publicStore))
+      mapi::Fail(mapi::err::NO_ACCESS,
+                 "The server store's address holds a password, which the profile would keep in its settings: put "
+                 "it in ~/.pgpass (or the file PGPASSFILE names) and give the address without it.");
     if (!mapi::IsServerStoreUri(id.publicStore)) {
       std::error_code ec;
       const auto whole = std::filesystem::absolute(id.publicStore, ec);

@@ -83,6 +83,10 @@ class PollingFeed final : public ChangeFeed {
 
 }  // namespace
 
-std::unique_ptr<ChangeFeed> OpenChangeFeed(const StorePtr& store) { return std::make_unique<PollingFeed>(store); }
+std::unique_ptr<ChangeFeed> OpenChangeFeed(const StorePtr& store) {
+  // A server tells its sessions what was committed; a file is looked at.
+  if (auto told = store->OpenServerFeed()) return told;
+  return std::make_unique<PollingFeed>(store);
+}
 
 }  // namespace qv::mapi

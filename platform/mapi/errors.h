@@ -29,6 +29,7 @@ constexpr std::int32_t NOT_INITIALIZED = Hresult(0x80040605);
 constexpr std::int32_t AMBIGUOUS_RECIP = Hresult(0x80040700);
 constexpr std::int32_t UNCONFIGURED = Hresult(0x8004011C);
 constexpr std::int32_t DISK_ERROR = Hresult(0x80040116);
+constexpr std::int32_t NETWORK_ERROR = Hresult(0x80040115);
 }  // namespace err
 
 // Raises a MAPI error; the description names the failing call and what it was

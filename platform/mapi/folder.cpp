@@ -200,10 +200,9 @@ FolderPtr Folder::CreateSubfolderWithFreeName(const std::string& name, const std
   if (name.empty()) Fail(err::INVALID_PARAMETER, "a folder needs a name");
   auto& db = store_->Db();
   sql::Transaction tx(db);
-  sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(1, ?, ?)");
+  sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(1, ?, ?) RETURNING id");
   ins.Bind(1, std::int64_t{id_}).Bind(2, store_->NextSequence());
-  ins.Run();
-  ObjectId id = db.LastInsertId();
+  ObjectId id = Store::InsertedId(ins);
   sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
   setEid.Bind(1, store_->MakeFolderEntryId(id, false, 0)).Bind(2, std::int64_t{id});
   setEid.Run();
@@ -229,10 +228,9 @@ FolderPtr Folder::CreateCachedCopy(int copyNumber) {
   if (!parent) Fail(err::NO_SUPPORT, "the root has no cached copy");
   auto& db = store_->Db();
   sql::Transaction tx(db);
-  sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position, cached) VALUES(1, ?, ?, 1)");
+  sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position, cached) VALUES(1, ?, ?, 1) RETURNING id");
   ins.Bind(1, std::int64_t{parent->Id()}).Bind(2, store_->NextSequence());
-  ins.Run();
-  ObjectId id = db.LastInsertId();
+  ObjectId id = Store::InsertedId(ins);
   // Same counter as the online folder: the ids differ in the cached flag and copy number only.
   sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
   setEid.Bind(1, eid::ExchangeFolderId(store_->ProviderUid(), store_->DatabaseGuid(), static_cast<std::uint64_t>(id_),
@@ -420,10 +418,12 @@ std::vector<ObjectId> Folder::DeletedIds() const {
 }
 
 void Folder::Restore(ObjectId message) {
-  sql::Stmt st(store_->Db(), "UPDATE objects SET state=0, position=? WHERE id=? AND parent=? AND kind=2 AND state=1");
+  sql::Stmt st(store_->Db(),
+               "UPDATE objects SET state=0, position=? WHERE id=? AND parent=? AND kind=2 AND state=1 RETURNING id");
   st.Bind(1, store_->NextSequence()).Bind(2, std::int64_t{message}).Bind(3, std::int64_t{id_});
-  st.Run();
-  if (store_->Db().Changes() == 0) Fail(err::NOT_FOUND, "no such deleted item in folder \"" + Name() + "\"");
+  const bool restored = st.Step();
+  st.Reset();
+  if (!restored) Fail(err::NOT_FOUND, "no such deleted item in folder \"" + Name() + "\"");
   store_->NoteOwnWrite(message);
   store_->MembersChanged(id_);
 }

@@ -402,28 +402,25 @@ void Message::DeleteAttachment(int number) {
 void Message::InsertRecipients(ObjectId owner) {
   auto& db = store_->Db();
   for (const auto& r : recipients_) {
-    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(4, ?, ?)");
+    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(4, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{owner}).Bind(2, store_->NextSequence());
-    ins.Run();
-    store_->WriteProps(db.LastInsertId(), r, 0);
+    store_->WriteProps(Store::InsertedId(ins), r, 0);
   }
 }
 
 void Message::InsertAttachments(ObjectId owner) {
   auto& db = store_->Db();
   for (const auto& a : attachments_) {
-    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(3, ?, ?)");
+    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(3, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{owner}).Bind(2, store_->NextSequence());
-    ins.Run();
-    ObjectId attId = db.LastInsertId();
+    ObjectId attId = Store::InsertedId(ins);
     PropMap props = a->props_;
     props.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
     store_->WriteProps(attId, props, 0);
     if (a->embedded_) {
-      sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?)");
+      sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
       emb.Bind(1, std::int64_t{attId}).Bind(2, store_->NextSequence());
-      emb.Run();
-      ObjectId embId = db.LastInsertId();
+      ObjectId embId = Store::InsertedId(emb);
       store_->WriteProps(embId, a->embedded_->props_, 0);
       a->embedded_->LoadChildren();
       a->embedded_->WriteChildren(embId);
@@ -526,10 +523,9 @@ void Message::SaveChanges(bool force) {
   staged.Set(tags::PR_CHANGE_KEY, PropValue::Binary(changeKey));
   if (id == 0) {
     store_->MembersChanged(folder_);
-    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?)");
+    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, assoc, position) VALUES(2, ?, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{folder_}).Bind(2, std::int64_t{associated_ ? 1 : 0}).Bind(3, store_->NextSequence());
-    ins.Run();
-    id = db.LastInsertId();
+    id = Store::InsertedId(ins);
     entryId = store_->MakeMessageEntryId(folder_, id);
     sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
     setEid.Bind(1, entryId).Bind(2, std::int64_t{id});
@@ -542,6 +538,7 @@ void Message::SaveChanges(bool force) {
     store_->Fault("message.children");
     WriteChildren(id);
   }
+  store_->Publish(id_ == 0 ? ContentChange::Kind::Added : ContentChange::Kind::Changed, folder_, id);
   store_->Fault("message.commit");
   tx.Commit();
   // Inside a unit of work the save is the store's only when the unit
@@ -658,6 +655,8 @@ void Message::MoveTo(Folder& dest) {
   sql::Stmt keys(db, "UPDATE keys SET folder=? WHERE obj=?");
   keys.Bind(1, std::int64_t{dest.Id()}).Bind(2, std::int64_t{id_});
   keys.Run();
+  store_->Publish(ContentChange::Kind::Removed, folder_, id_);
+  store_->Publish(ContentChange::Kind::Added, dest.Id(), id_);
   tx.Commit();
   folder_ = dest.Id();
   entryId_ = newId;
@@ -684,15 +683,19 @@ void Message::Delete(DeleteMode mode) {
     mode = DeleteMode::Soft;
   }
   if (mode == DeleteMode::Soft) {
+    sql::Transaction tx(db);
     sql::Stmt up(db, "UPDATE objects SET state=1 WHERE id=?");
     up.Bind(1, std::int64_t{id_});
     up.Run();
+    store_->Publish(ContentChange::Kind::Removed, folder_, id_);
+    tx.Commit();
     store_->Touched();
     store_->NoteOwnWrite(id_);
     store_->MembersChanged(folder_);
     return;
   }
   sql::Transaction tx(db);
+  store_->Publish(ContentChange::Kind::Removed, folder_, id_);
   store_->DeleteObjectTree(id_);
   tx.Commit();
 }

@@ -80,8 +80,10 @@ std::shared_ptr<Profile> Profile::OpenDirectory(const std::string& directory, St
   };
   openOrCreate((std::filesystem::path(directory) / "mailbox.qvstore").string(), StoreKind::Mailbox, mailbox);
   if (withPublic && IsServerStoreUri(publicStore)) {
-    Fail(err::NO_ACCESS, "The server store " + publicStore +
-                             " cannot be opened: this program was built without the PostgreSQL store.");
+    StorePtr server = Store::Connect(publicStore, StoreKind::Public);
+    p->stores_.push_back(server);
+    // Several users work on it: its access lists hold for each of them.
+    server->EnforceAccessLists(true);
   } else if (withPublic && !publicStore.empty()) {
     RefuseNetworkFileSystem(publicStore);
     std::error_code made;

@@ -220,8 +220,12 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
 void Store::Build(StoreKind kind, StoreOptions o) {
   kind_ = kind;
   sql::Transaction tx(*db_);
-  db_->Exec(layout::kSchema);
-  db_->Exec(layout::kIndexes);
+  if (db_->GetDialect() == sql::Dialect::PostgreSQL) {
+    db_->Exec(layout::kServerSchema);
+  } else {
+    db_->Exec(layout::kSchema);
+    db_->Exec(layout::kIndexes);
+  }
   if (o.displayName.empty()) {
     o.displayName = kind == StoreKind::Mailbox  ? "Mailbox - " + (o.ownerName.empty() ? o.alias : o.ownerName)
                     : kind == StoreKind::Public ? "Public Folders"
@@ -268,10 +272,9 @@ void Store::Build(StoreKind kind, StoreOptions o) {
 
 void Store::BuildFolders(const StoreOptions& o) {
   // The root first: every other folder hangs below it.
-  sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, position) VALUES(1, NULL, ?)");
+  sql::Stmt ins(*db_, "INSERT INTO objects(kind, parent, position) VALUES(1, NULL, ?) RETURNING id");
   ins.Bind(1, NextSequence());
-  ins.Run();
-  ObjectId rootId = db_->LastInsertId();
+  ObjectId rootId = Store::InsertedId(ins);
   sql::Stmt setEid(*db_, "UPDATE objects SET eid=? WHERE id=?");
   setEid.Bind(1, MakeFolderEntryId(rootId, false, 0)).Bind(2, rootId);
   setEid.Run();
@@ -372,27 +375,35 @@ void Store::AppendListEntries(std::string_view text, std::vector<std::string>& e
   }
 }
 
+namespace {
+constexpr const char* kSetMeta =
+    "INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
+}  // namespace
+
+std::int64_t Store::InsertedId(sql::Stmt& insert) {
+  if (!insert.Step()) Fail(err::DISK_ERROR, "the database gave no id for a new row");
+  const std::int64_t id = insert.Int(0);
+  insert.Reset();
+  return id;
+}
+
 void Store::SetMeta(const std::string& key, const Bytes& value) {
-  sql::Stmt st(*db_, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+  sql::Stmt st(*db_, kSetMeta);
   st.Bind(1, std::string_view(key)).Bind(2, value);
   st.Run();
 }
 void Store::SetMeta(const std::string& key, const std::string& value) {
-  sql::Stmt st(*db_, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+  sql::Stmt st(*db_, kSetMeta);
   st.Bind(1, std::string_view(key)).Bind(2, std::string_view(value));
   st.Run();
 }
 void Store::SetMeta(const std::string& key, std::int64_t value) {
-  sql::Stmt st(*db_, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+  sql::Stmt st(*db_, kSetMeta);
   st.Bind(1, std::string_view(key)).Bind(2, value);
   st.Run();
 }
 
-std::int64_t Store::DataVersion() {
-  sql::Stmt st(*db_, "PRAGMA data_version");
-  if (!st.Step()) Fail(err::DISK_ERROR, "the store's data version cannot be read");
-  return st.Int(0);
-}
+std::int64_t Store::DataVersion() { return db_->DataVersion(); }
 
 std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated) {
   if (firstTags_.empty()) return std::nullopt;
@@ -460,16 +471,14 @@ void Store::ContentsChanged(ObjectId folder) {
 }
 
 Store::ContentsStamp Store::Stamp() {
-  // SQLite's data_version changes when another connection commits; this
+  // The data version changes when another connection commits; this
   // connection's own writes are counted by Touched.
-  sql::Stmt st(*db_, "PRAGMA data_version");
-  if (!st.Step()) Fail(err::DISK_ERROR, "the store's data version cannot be read");
-  return ContentsStamp{changes_, st.Int(0)};
+  return ContentsStamp{changes_, db_->DataVersion()};
 }
 
 std::int64_t Store::NextSequence() {
   Touched();
-  sql::Stmt st(*db_, "UPDATE meta SET value = value + 1 WHERE key='sequence' RETURNING value");
+  sql::Stmt st(*db_, layout::NextSequenceSql(db_->GetDialect()));
   if (!st.Step()) Fail(err::CORRUPT_DATA, "store sequence missing");
   return st.Int(0);
 }
@@ -541,11 +550,16 @@ FolderPtr Store::Root() {
 }
 
 FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
-  sql::Stmt st(*db_, "SELECT m.value FROM meta m JOIN objects o ON o.id = m.value "
-                     "WHERE m.key=? AND o.state=0");
+  sql::Stmt st(*db_, "SELECT value FROM meta WHERE key=?");
   std::string key = DefaultKey(which);
   st.Bind(1, std::string_view(key));
-  if (!st.Step()) {
+  std::optional<ObjectId> id;
+  if (st.Step()) {
+    sql::Stmt live(*db_, "SELECT 1 FROM objects WHERE id=? AND state=0");
+    live.Bind(1, st.Int(0));
+    if (live.Step()) id = st.Int(0);
+  }
+  if (!id) {
     std::string name = which == DefaultFolder::PublicFolders ? "All Public Folders"
                        : which == DefaultFolder::Favorites   ? "Favorites"
                                                              : std::to_string(static_cast<int>(which));
@@ -554,7 +568,7 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
     }
     Fail(err::NOT_FOUND, "the store " + path_ + " has no default folder \"" + name + "\"");
   }
-  return FolderById(st.Int(0));
+  return FolderById(*id);
 }
 
 std::optional<DefaultFolder> Store::DefaultFolderKind(ObjectId folder) const {
@@ -748,7 +762,7 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   std::optional<std::int64_t> row;
   {
     sql::Stmt st(*db_, name.IsId() ? "SELECT id FROM names WHERE guid=? AND lid=?"
-                                   : "SELECT id FROM names WHERE guid=? AND lid IS NULL AND name=?");
+                                   : layout::FindNameSql(db_->GetDialect()));
     st.Bind(1, guid);
     if (name.IsId()) st.Bind(2, std::int64_t{name.Lid()});
     else st.Bind(2, std::string_view(name.Text()));
@@ -757,12 +771,11 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   if (!row) {
     if (!create) return 0;
     if (!name.IsId() && name.Text().empty()) Fail(err::INVALID_PARAMETER, "a named property needs a name");
-    sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?)");
+    sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?) RETURNING id");
     ins.Bind(1, guid);
     if (name.IsId()) ins.Bind(2, std::int64_t{name.Lid()}).BindNull(3);
     else ins.BindNull(2).Bind(3, std::string_view(name.Text()));
-    ins.Run();
-    row = db_->LastInsertId();
+    row = Store::InsertedId(ins);
     if (*row > 0x7FFE) Fail(err::TOO_BIG, "the store's named-property map is full");
   }
   return MakeTag(static_cast<std::uint16_t>(0x8000 + *row - 1), type);

@@ -12,13 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mapi/change_feed.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/propmap.h"
 #include "platform/mapi/propvalue.h"
 
+namespace qv::pg {
+class Connection;
+}  // namespace qv::pg
+
 namespace qv::sql {
+class Connection;
 class Db;
 class Stmt;
 }  // namespace qv::sql
@@ -78,6 +84,21 @@ class Store : public std::enable_shared_from_this<Store> {
   // will not let us read or write (permissions, a read-only file system)
   // raises MAPI_E_NO_ACCESS in the system's words.
   static StorePtr Open(const std::string& path);
+  // The store in a PostgreSQL database (one store a database), reached by a
+  // "postgresql://" URI or a libpq connection string; empty: the PG*
+  // environment variables. A database without tables gets a new store of
+  // `kind` (two programs starting at once: one makes it, the other waits
+  // and opens it); one with other tables is refused (MAPI_E_CORRUPT_DATA).
+  // A server that cannot be reached raises MAPI_E_NETWORK_ERROR, a refused
+  // login MAPI_E_NO_ACCESS, both naming the store (never its password).
+  static StorePtr Connect(const std::string& target, StoreKind kind, StoreOptions options = {});
+  // Whether a public store's place names a server store rather than a file.
+  static bool IsServerTarget(std::string_view place);
+  // What other sessions add, change and remove in a server store, heard
+  // through the server (LISTEN/NOTIFY); null for a file or in-memory store,
+  // whose feed reads the file's data version (change_feed.h).
+  std::unique_ptr<ChangeFeed> OpenServerFeed();
+  bool IsServer() const { return server_ != nullptr; }
   // A private in-memory store holding a copy of `source` as it stands: its
   // identity (so the same entry ids), folders and messages. For tests that
   // each start from the same made store.
@@ -165,7 +186,17 @@ class Store : public std::enable_shared_from_this<Store> {
   void CloseUnit(std::size_t mark, bool kept);
 
   // ----- for the classes of the store (Folder, Message, Table) -----
-  sql::Db& Db() { return *db_; }
+  // The store's database: an SQLite file (or memory) or a PostgreSQL
+  // database; the store's SQL is the part both understand, but for the few
+  // statements store_layout.h gives per dialect.
+  sql::Connection& Db() { return *db_; }
+  // The SQLite database of a file or in-memory store; null for a server store.
+  sql::Db* File() { return file_; }
+  // Tells the store's other sessions that an item of `folder` was added,
+  // changed or removed, with the unit of work that does it (server stores).
+  void Publish(ContentChange::Kind kind, ObjectId folder, ObjectId message);
+  // Steps an INSERT ... RETURNING id and gives the id.
+  static std::int64_t InsertedId(sql::Stmt& insert);
   void Fault(std::string_view stage) const {
     if (faultHook_) faultHook_(stage);
   }
@@ -276,7 +307,12 @@ class Store : public std::enable_shared_from_this<Store> {
   void AddListEntryKeys();
   std::int64_t DataVersion();
 
-  std::unique_ptr<sql::Db> db_;
+  // Takes an SQLite database as the store's connection.
+  void UseFile(std::unique_ptr<sql::Db> db);
+
+  std::unique_ptr<sql::Connection> db_;
+  sql::Db* file_ = nullptr;
+  pg::Connection* server_ = nullptr;
   std::string path_;
   StoreKind kind_ = StoreKind::PersonalFile;
   Bytes providerUid_, dbGuid_, storeId_;

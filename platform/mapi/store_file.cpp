@@ -62,10 +62,15 @@ void CheckStoreFileAccess(const std::string& path) {
 
 }  // namespace
 
+void Store::UseFile(std::unique_ptr<sql::Db> db) {
+  file_ = db.get();
+  db_ = std::move(db);
+}
+
 StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) {
   if (path == ":memory:") {
     StorePtr s(new Store());
-    s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure());
+    s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::Create, StoreFailure()));
     s->path_ = path;
     s->db_->Exec("PRAGMA journal_mode=MEMORY");
     s->Build(kind, std::move(o));
@@ -92,7 +97,7 @@ StorePtr Store::Create(const std::string& path, StoreKind kind, StoreOptions o) 
     });
     {
       StorePtr building(new Store());
-      building->db_ = std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure());
+      building->UseFile(std::make_unique<sql::Db>(temp, sql::Db::Mode::Create, StoreFailure()));
       building->path_ = temp;
       // The whole store is one transaction, synced to the disk at its commit;
       // the file is discarded if anything fails, so it needs no journal on disk.
@@ -118,9 +123,10 @@ bool Store::IsUnfinished(const std::string& path) {
 }
 StorePtr Store::CopyInMemory(Store& source) {
   StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure());
+  s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
   s->path_ = ":memory:";
-  s->db_->CopyFrom(*source.db_);
+  if (!source.file_) Fail(err::NO_SUPPORT, "only a file or in-memory store can be copied into memory");
+  s->file_->CopyFrom(*source.file_);
   s->db_->Exec("PRAGMA journal_mode=MEMORY");
   s->CheckSchema();
   s->LoadMeta();
@@ -145,7 +151,7 @@ StorePtr Store::Open(const std::string& path) {
     case FileState::Unfinished: Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it was never completed.");
   }
   StorePtr s(new Store());
-  s->db_ = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure());
+  s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure()));
   s->path_ = path;
   s->UseDurableCommits();
   s->CheckSchema();

@@ -15,6 +15,70 @@
 
 namespace qv::sql {
 
+// A prepared SQLite statement behind the Query interface.
+class SqliteQuery final : public Query {
+ public:
+  SqliteQuery(Db& db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  ~SqliteQuery() override { sqlite3_finalize(st_); }
+  SqliteQuery(const SqliteQuery&) = delete;
+  SqliteQuery& operator=(const SqliteQuery&) = delete;
+
+  void BindInt(int i, std::int64_t v) override { Check(sqlite3_bind_int64(st_, i, v)); }
+  void BindReal(int i, double v) override { Check(sqlite3_bind_double(st_, i, v)); }
+  void BindText(int i, std::string_view text) override {
+    // An empty view may carry no pointer; SQLite would read that as NULL.
+    Check(sqlite3_bind_text(st_, i, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT));
+  }
+  void BindBlob(int i, std::string_view bytes) override {
+    // A zero-length blob is a value, not NULL: it needs a pointer.
+    Check(sqlite3_bind_blob(st_, i, bytes.data() ? bytes.data() : "", static_cast<int>(bytes.size()),
+                            SQLITE_TRANSIENT));
+  }
+  void BindNull(int i) override { Check(sqlite3_bind_null(st_, i)); }
+
+  bool Step(std::string_view what) override {
+    // A statement that has not begun yet joins the shared read (or ends it,
+    // when it writes); one that is stepping through its rows goes on.
+    if (!sqlite3_stmt_busy(st_)) db_.BeforeStep(sqlite3_stmt_readonly(st_) != 0);
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    // The message belongs to the failed step; resetting first would replace it.
+    sqlite3* handle = sqlite3_db_handle(st_);
+    std::string reason = sqlite3_errmsg(handle);
+    int code = sqlite3_extended_errcode(handle);
+    sqlite3_reset(st_);
+    db_.RaiseCode(code, what, std::move(reason));
+  }
+  void Reset() override {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+
+  ColumnKind Kind(int col) const override { return static_cast<ColumnKind>(sqlite3_column_type(st_, col)); }
+  std::int64_t Int(int col) const override { return sqlite3_column_int64(st_, col); }
+  double Real(int col) const override { return sqlite3_column_double(st_, col); }
+  std::string_view TextView(int col) const override {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string_view();
+  }
+  std::string_view BlobView(int col) const override {
+    auto p = static_cast<const char*>(sqlite3_column_blob(st_, col));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string_view();
+  }
+
+  // The cache slot's flag of a cached statement.
+  bool* busy = nullptr;
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) db_.Raise("Binding a value failed");
+  }
+
+  Db& db_;
+  sqlite3_stmt* st_;
+};
+
 Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failure_(std::move(failure)) {
   if (path.find('\0') != std::string::npos) RaiseText("Could not open '" + path + "'.");
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
@@ -58,7 +122,8 @@ void Db::SetBusyTimeout(int milliseconds) {
 }
 
 Db::~Db() {
-  for (auto& [sql, c] : cache_) sqlite3_finalize(c.st);
+  cache_.clear();
+  dataVersion_.reset();
   sqlite3_close_v2(db_);
 }
 
@@ -131,7 +196,7 @@ void Db::RaiseFor(int rc, int systemError, std::string_view what, std::string re
   throw AutomationError(number, failure_.source, std::move(description));
 }
 
-sqlite3_stmt* Db::TryPrepare(std::string_view sql) const {
+sqlite3_stmt* Db::TryPrepareRaw(std::string_view sql) const {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
@@ -140,20 +205,54 @@ sqlite3_stmt* Db::TryPrepare(std::string_view sql) const {
   return st;
 }
 
-sqlite3_stmt* Db::Acquire(std::string_view sql, bool cache, Cached*& slot) {
-  slot = nullptr;
+Query* Db::TryPrepare(std::string_view sql) {
+  sqlite3_stmt* st = TryPrepareRaw(sql);
+  return st ? new SqliteQuery(*this, st) : nullptr;
+}
+
+Query* Db::Acquire(std::string_view sql, bool cache, bool& owned) {
   auto it = cache ? cache_.find(sql) : cache_.end();
   if (it != cache_.end() && !it->second.busy) {
     it->second.busy = true;
-    slot = &it->second;
-    return it->second.st;
+    owned = false;
+    return it->second.query.get();
   }
-  sqlite3_stmt* st = TryPrepare(sql);
+  sqlite3_stmt* st = TryPrepareRaw(sql);
   if (!st) Raise("Statement failed");
+  auto query = std::make_unique<SqliteQuery>(*this, st);
   if (cache && it == cache_.end()) {
-    slot = &cache_.emplace(std::string(sql), Cached{st, true}).first->second;
+    Cached& slot = cache_.emplace(std::string(sql), Cached{std::move(query), true}).first->second;
+    slot.query->busy = &slot.busy;
+    owned = false;
+    return slot.query.get();
   }
-  return st;
+  owned = true;
+  return query.release();
+}
+
+void Db::Release(Query* query, bool owned) noexcept {
+  if (!query) return;
+  if (owned) {
+    delete query;
+    return;
+  }
+  auto* q = static_cast<SqliteQuery*>(query);
+  q->Reset();
+  if (q->busy) *q->busy = false;
+}
+
+void Db::Begin() { Exec("BEGIN IMMEDIATE"); }
+
+std::int64_t Db::DataVersion() {
+  if (!dataVersion_) {
+    sqlite3_stmt* st = TryPrepareRaw("PRAGMA data_version");
+    if (!st) Raise("The data version cannot be read");
+    dataVersion_ = std::make_unique<SqliteQuery>(*this, st);
+  }
+  const bool row = dataVersion_->Step("The data version cannot be read");
+  const std::int64_t version = row ? dataVersion_->Int(0) : 0;
+  dataVersion_->Reset();
+  return version;
 }
 
 void Db::Exec(std::string_view sql) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sqlite/connection.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -25,17 +27,20 @@ struct Failure {
   // Raised instead of `number` when the system refuses to read or write the
   // file or its folder (permissions, a read-only file system). 0 keeps `number`.
   std::int32_t denied = 0;
+  // Raised instead of `number` when a server cannot be reached (a server
+  // store's connection). 0 keeps `number`.
+  std::int32_t unreachable = 0;
 };
 
-class Db {
+class SqliteQuery;
+
+class Db final : public Connection {
  public:
   enum class Mode { Create, ReadWrite, ReadOnly };
   // ":memory:" opens a private in-memory database. A file that cannot be
   // opened raises "Could not open '<path>': <SQLite's reason>".
   Db(const std::string& path, Mode mode, Failure failure);
-  ~Db();
-  Db(const Db&) = delete;
-  Db& operator=(const Db&) = delete;
+  ~Db() override;
 
   // Whether the file starts with SQLite's header; nothing else is read, so a
   // foreign file is never handed to SQLite.
@@ -57,7 +62,8 @@ class Db {
   // same made database.
   void CopyFrom(Db& source);
 
-  const std::string& Path() const { return path_; }
+  Dialect GetDialect() const override { return Dialect::SQLite; }
+  const std::string& Path() const override { return path_; }
   // How long a statement waits for a lock another connection (another
   // session on the same file) holds before it fails: kBusyTimeoutMs unless
   // set. The failure then says the file is in use.
@@ -69,48 +75,55 @@ class Db {
 
   // Runs statements that take no parameters and return no rows (pragmas,
   // schema, BEGIN ...).
-  void Exec(std::string_view sql);
+  void Exec(std::string_view sql) override;
   // The same for clean-up, where nothing may be raised: whether it succeeded.
-  bool TryExec(std::string_view sql) noexcept;
+  bool TryExec(std::string_view sql) noexcept override;
+  // BEGIN IMMEDIATE: the file's write lock from the start, so two units
+  // never both read and then both write.
+  void Begin() override;
   std::int64_t LastInsertId() const;
   int Changes() const;
   // False while no transaction is open (SQLite's autocommit mode). A read
   // transaction a ReadScope began counts as none: a unit of work ends it.
-  bool InTransaction() const;
+  bool InTransaction() const override;
 
   // While a ReadScope (read_scope.h) is open, the reading statements share
   // one read transaction, begun by the first of them, instead of each taking
   // and dropping the file's read lock; a writing statement or a Transaction
   // ends it first, so writes commit as they would without it.
-  void BeginSharedRead();
-  void EndSharedRead() noexcept;
+  void BeginSharedRead() override;
+  void EndSharedRead() noexcept override;
   // Called before a statement steps: joins or ends the shared read.
-  void BeforeStep(bool readOnly);
+  void BeforeStep(bool readOnly) override;
+  // SQLite's data_version.
+  std::int64_t DataVersion() override;
+  // A file has no channel between its connections.
+  void Notify(std::string_view) override {}
+
+  Query* Acquire(std::string_view sql, bool cache, bool& owned) override;
+  Query* TryPrepare(std::string_view sql) override;
+  void Release(Query* query, bool owned) noexcept override;
 
   // Raises "<what>: <SQLite's last message>".
   [[noreturn]] void Raise(std::string_view what) const;
-  [[noreturn]] void RaiseText(std::string description) const;
+  [[noreturn]] void RaiseText(std::string description) const override;
   // Raises "<what>: <reason>" for SQLite's result code `rc`: with the
   // system's own words when a file operation failed, and with the owner's
   // number for a damaged file or a refused access.
   [[noreturn]] void RaiseCode(int rc, std::string_view what, std::string reason) const;
 
  private:
-  friend class Stmt;
+  friend class SqliteQuery;
   struct Cached {
-    sqlite3_stmt* st = nullptr;
+    std::unique_ptr<SqliteQuery> query;
     bool busy = false;
   };
   struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  // A prepared statement for `sql`: the cached one when it is free, else a
-  // new one (cached when the text has none yet). `slot` is null for one that
-  // is the caller's to finalize.
-  sqlite3_stmt* Acquire(std::string_view sql, bool cache, Cached*& slot);
   // A statement SQLite refuses gives null instead of raising.
-  sqlite3_stmt* TryPrepare(std::string_view sql) const;
+  sqlite3_stmt* TryPrepareRaw(std::string_view sql) const;
   [[noreturn]] void RaiseFor(int rc, int systemError, std::string_view what, std::string reason) const;
 
   sqlite3* db_ = nullptr;
@@ -125,6 +138,7 @@ class Db {
   Failure failure_;
   // Node-based, so a slot's address stays put while statements hold it.
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
+  std::unique_ptr<SqliteQuery> dataVersion_;
 };
 
 }  // namespace qv::sql

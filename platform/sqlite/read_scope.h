@@ -6,13 +6,13 @@
 // on the connection closes, or earlier when a statement writes or a
 // Transaction begins (so a write commits when it would without the scope).
 // Scopes nest; inside a Transaction they do nothing.
-#include "platform/sqlite/database.h"
+#include "platform/sqlite/connection.h"
 
 namespace qv::sql {
 
 class ReadScope {
  public:
-  explicit ReadScope(Db& db) : db_(&db) { db.BeginSharedRead(); }
+  explicit ReadScope(Connection& db) : db_(&db) { db.BeginSharedRead(); }
   ~ReadScope() {
     if (db_) db_->EndSharedRead();
   }
@@ -22,7 +22,7 @@ class ReadScope {
   ReadScope& operator=(ReadScope&&) = delete;
 
  private:
-  Db* db_;
+  Connection* db_;
 };
 
 }  // namespace qv::sql

@@ -1,21 +1,18 @@
 #pragma once
-// A prepared statement with bound parameters. Values never become part of the
-// SQL text: they are bound by position (1-based), and names that must appear
-// in the text are written with QuoteIdentifier.
+// A prepared statement with bound parameters, over any Connection (SQLite's
+// Db, a PostgreSQL connection). Values never become part of the SQL text:
+// they are bound by position (1-based), and names that must appear in the
+// text are written with QuoteIdentifier.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sqlite/connection.h"
 #include "platform/sqlite/database.h"
 
 namespace qv::sql {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// SQLite's storage classes, with SQLite's numbers.
-enum class ColumnKind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 
 class Stmt {
  public:
@@ -23,46 +20,65 @@ class Stmt {
   // texts built from names (a table's columns) are prepared for this
   // statement only, so the cache does not grow with every shape of them.
   enum class Reuse { Cached, Once };
-  // Raises when SQLite refuses the text.
-  Stmt(Db& db, std::string_view sql, Reuse reuse = Reuse::Cached);
-  // The statement, or nothing when SQLite refuses the text (to try a form
-  // that not every table supports).
-  static std::optional<Stmt> TryPrepare(Db& db, std::string_view sql);
+  // Raises when the database refuses the text.
+  Stmt(Connection& db, std::string_view sql, Reuse reuse = Reuse::Cached);
+  // The statement, or nothing when the database refuses the text (to try a
+  // form that not every table supports).
+  static std::optional<Stmt> TryPrepare(Connection& db, std::string_view sql);
   ~Stmt();
   Stmt(Stmt&& other) noexcept;
   Stmt& operator=(Stmt&&) = delete;
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
 
-  Stmt& Bind(int i, std::int64_t v);
-  Stmt& Bind(int i, double v);
-  Stmt& Bind(int i, std::string_view text);
-  Stmt& Bind(int i, const Bytes& blob);
-  Stmt& BindBlob(int i, std::string_view bytes);
-  Stmt& BindNull(int i);
+  Stmt& Bind(int i, std::int64_t v) {
+    q_->BindInt(i, v);
+    return *this;
+  }
+  Stmt& Bind(int i, double v) {
+    q_->BindReal(i, v);
+    return *this;
+  }
+  Stmt& Bind(int i, std::string_view text) {
+    q_->BindText(i, text);
+    return *this;
+  }
+  Stmt& Bind(int i, const Bytes& blob) {
+    return BindBlob(i, std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
+  }
+  Stmt& BindBlob(int i, std::string_view bytes) {
+    q_->BindBlob(i, bytes);
+    return *this;
+  }
+  Stmt& BindNull(int i) {
+    q_->BindNull(i);
+    return *this;
+  }
 
   // True while a row is available. A failure raises "<what>: <reason>".
-  bool Step(std::string_view what = "Statement failed");
+  bool Step(std::string_view what = "Statement failed") { return q_->Step(what); }
   // Runs a statement that returns no rows, then makes it ready to run again.
   void Run(std::string_view what = "Statement failed");
   // Ready to run again, with no parameters bound.
-  void Reset();
+  void Reset() { q_->Reset(); }
 
-  ColumnKind Kind(int col) const;
+  ColumnKind Kind(int col) const { return q_->Kind(col); }
   bool IsNull(int col) const { return Kind(col) == ColumnKind::Null; }
-  std::int64_t Int(int col) const;
-  double Real(int col) const;
-  std::string Text(int col) const;
-  Bytes Blob(int col) const;
-  std::string BlobString(int col) const;
+  std::int64_t Int(int col) const { return q_->Int(col); }
+  double Real(int col) const { return q_->Real(col); }
+  std::string Text(int col) const { return std::string(q_->TextView(col)); }
+  Bytes Blob(int col) const {
+    const std::string_view b = q_->BlobView(col);
+    return Bytes(b.begin(), b.end());
+  }
+  std::string BlobString(int col) const { return std::string(q_->BlobView(col)); }
 
  private:
-  Stmt(Db& db, sqlite3_stmt* st) : db_(&db), st_(st) {}
-  Stmt& Check(int rc);
+  Stmt(Connection& db, Query* q) : db_(&db), q_(q), owned_(true) {}
 
-  Db* db_;
-  sqlite3_stmt* st_ = nullptr;
-  Db::Cached* slot_ = nullptr;  // null: ours to finalize
+  Connection* db_;
+  Query* q_ = nullptr;
+  bool owned_ = false;  // true: ours to delete, false: the connection's cache
 };
 
 }  // namespace qv::sql

@@ -5,11 +5,12 @@ namespace qv::sql {
 // Savepoints nest strictly (each Transaction lives in a scope), so one name,
 // qv_nested, serves every level: SQLite acts on the innermost one of a name.
 
-Transaction::Transaction(Db& db) : db_(db) {
+Transaction::Transaction(Connection& db) : db_(db) {
   // A shared read (read_scope.h) ends here: the unit begins its own.
   db.BeforeStep(false);
   outer_ = !db.InTransaction();
-  db.Exec(outer_ ? std::string("BEGIN IMMEDIATE") : std::string("SAVEPOINT qv_nested"));
+  if (outer_) db.Begin();
+  else db.Exec("SAVEPOINT qv_nested");
 }
 
 Transaction::~Transaction() {
@@ -17,7 +18,7 @@ Transaction::~Transaction() {
   // Errors cannot be raised from here; a rollback that fails leaves the
   // outer transaction to fail or roll back in its turn.
   if (outer_) {
-    db_.TryExec("ROLLBACK");
+    db_.Rollback();
   } else {
     db_.TryExec("ROLLBACK TO qv_nested");
     db_.TryExec("RELEASE qv_nested");
@@ -26,7 +27,8 @@ Transaction::~Transaction() {
 
 void Transaction::Commit() {
   if (done_) return;
-  db_.Exec(outer_ ? std::string("COMMIT") : std::string("RELEASE qv_nested"));
+  if (outer_) db_.Commit();
+  else db_.Exec("RELEASE qv_nested");
   done_ = true;
 }
 

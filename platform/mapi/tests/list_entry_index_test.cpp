@@ -12,6 +12,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
+#include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
@@ -95,11 +96,13 @@ std::vector<RestrictionCase> EntryCases() {
   };
 }
 
-// A store file with list texts of every shape, and a second connection to it.
-class ListEntryIndexTest : public ::testing::Test {
+// A store with list texts of every shape, and a second connection to it: in
+// a file and on the server (in memory, the same store object).
+class ListEntryIndexTest : public ::testing::TestWithParam<testing::Backing> {
  protected:
   void SetUp() override {
-    store = Store::Create(dir.File("entries.qvstore"), StoreKind::PersonalFile);
+    if (const std::string why = maker.WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    store = maker.Create(StoreKind::PersonalFile);
     contacts = store->GetDefaultFolder(DefaultFolder::Contacts);
     journal = store->GetDefaultFolder(DefaultFolder::Journal);
     using V = PropValue;
@@ -111,7 +114,7 @@ class ListEntryIndexTest : public ::testing::Test {
     made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("z;" + kLongEntry + ";")}}));
     made.push_back(EntryMessage(*contacts, {{kEntryKeys, V::MultiString({"b;a1;", "c"})}}));
     made.push_back(EntryMessage(*contacts, {{kEntryCount, V::Long(4)}}));
-    other = Store::Open(store->Path());
+    other = maker.OpenAgain();
   }
 
   // Every case answers as row by row, in this store object and the other.
@@ -127,13 +130,17 @@ class ListEntryIndexTest : public ::testing::Test {
 
   MessagePtr OtherCopyOf(const MessagePtr& m) { return other->OpenMessage(m->EntryId()); }
 
-  TempDir dir;
+  testing::StoreMaker maker{GetParam()};
   StorePtr store, other;
   FolderPtr contacts, journal;
   std::vector<MessagePtr> made;
 };
 
-TEST_F(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
+INSTANTIATE_TEST_SUITE_P(Stores, ListEntryIndexTest,
+                         ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
+                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+
+TEST_P(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
   ExpectRowByRow("as made");
   const std::vector<ObjectId> holders = {made[0]->Id(), made[1]->Id()};
   EXPECT_EQ(TableRows(contacts, ListHolds(kEntryLinks, "k1;")), holders)
@@ -179,7 +186,7 @@ TEST_F(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
   }
 }
 
-TEST_F(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndElsewhere) {
+TEST_P(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndElsewhere) {
   constexpr std::uint16_t kId = 0x6123;
   auto expectRead = [&](const std::string& when) {
     for (const StorePtr& s : {store, other}) {

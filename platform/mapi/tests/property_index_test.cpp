@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/mapi/table.h"
+#include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
@@ -28,9 +29,12 @@ MessagePtr IndexedMessage(Folder& folder, const std::vector<std::pair<PropTag, P
   return m;
 }
 
-class PropertyIndexTest : public ::testing::Test {
+// In memory, in a file and on the server.
+class PropertyIndexTest : public ::testing::TestWithParam<testing::Backing> {
  protected:
   void SetUp() override {
+    if (const std::string why = maker.WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    folder = maker.Create(StoreKind::Mailbox)->GetDefaultFolder(DefaultFolder::Contacts);
     first = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(5)},
                                      {kIndexRatio, PropValue::Double(2.5)},
                                      {kIndexLinks, PropValue::MultiString({"K1", "k2", "k1"})},
@@ -41,12 +45,16 @@ class PropertyIndexTest : public ::testing::Test {
     hidden = IndexedMessage(*folder, {{kIndexCount, PropValue::Long(5)}}, /*associated=*/true);
   }
 
-  testing::StoreFixture f = StoreBuilder().Build();
-  FolderPtr folder = f.mailbox->GetDefaultFolder(DefaultFolder::Contacts);
+  testing::StoreMaker maker{GetParam()};
+  FolderPtr folder;
   MessagePtr first, second, deleted, hidden;
 };
 
-TEST_F(PropertyIndexTest, FindsWhatTheValuesHoldInTheFoldersOrder) {
+INSTANTIATE_TEST_SUITE_P(Stores, PropertyIndexTest,
+                         ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
+                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+
+TEST_P(PropertyIndexTest, FindsWhatTheValuesHoldInTheFoldersOrder) {
   Bytes longBytes(200, 7), otherLong(200, 7);
   otherLong.back() = 8;
   struct IndexCase {
@@ -78,13 +86,13 @@ TEST_F(PropertyIndexTest, FindsWhatTheValuesHoldInTheFoldersOrder) {
   }
 }
 
-TEST_F(PropertyIndexTest, ARestoredItemIsFoundAgainInItsNewPlace) {
+TEST_P(PropertyIndexTest, ARestoredItemIsFoundAgainInItsNewPlace) {
   folder->Restore(deleted->Id());
   const std::vector<ObjectId> expected = {first->Id(), deleted->Id()};
   EXPECT_EQ(folder->FindByProperty(kIndexCount, PropValue::Long(5)), expected);
 }
 
-TEST_F(PropertyIndexTest, ASaveReplacesTheKeysOfAnElementRemoved) {
+TEST_P(PropertyIndexTest, ASaveReplacesTheKeysOfAnElementRemoved) {
   second->Set(kIndexLinks, PropValue::MultiString({"K3"}));
   second->SaveChanges();
   const std::vector<ObjectId> onlyFirst = {first->Id()};
@@ -93,7 +101,7 @@ TEST_F(PropertyIndexTest, ASaveReplacesTheKeysOfAnElementRemoved) {
   EXPECT_EQ(folder->FindByProperty(kIndexLinks, PropValue::String("k3")), onlySecond);
 }
 
-TEST_F(PropertyIndexTest, TheFirstHolderInTheFoldersOrderGivesAPropertysStoredType) {
+TEST_P(PropertyIndexTest, TheFirstHolderInTheFoldersOrderGivesAPropertysStoredType) {
   // Deleted and hidden messages hold none for the folder's contents.
   EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount)), kIndexCount);
   EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexLinkText)), kIndexLinks);
@@ -110,7 +118,7 @@ TEST_F(PropertyIndexTest, TheFirstHolderInTheFoldersOrderGivesAPropertysStoredTy
   EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount)), std::nullopt);
 }
 
-TEST_F(PropertyIndexTest, TheMessageReadToTestTheFirstRowIsHandedOutOnce) {
+TEST_P(PropertyIndexTest, TheMessageReadToTestTheFirstRowIsHandedOutOnce) {
   Table t(folder);
   t.Restrict(Restriction::Prop(kIndexCount, RelOp::EQ, PropValue::Long(7)));
   ASSERT_EQ(t.RowCount(), 1);

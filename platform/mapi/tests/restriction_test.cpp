@@ -3,6 +3,7 @@
 #include "platform/mapi/errors.h"
 #include "platform/mapi/restriction.h"
 #include "platform/mapi/table.h"
+#include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
 
 namespace qv::mapi {
@@ -72,10 +73,13 @@ TEST(Restriction, FindsTheIndexableTerm) {
   EXPECT_EQ(R::Prop(tags::PR_SUBJECT, RelOp::GT, PropValue::String("x")).IndexableTerm(), nullptr);
 }
 
-class TableTest : public ::testing::Test {
+// In memory, in a file and on the server.
+class TableTest : public ::testing::TestWithParam<testing::Backing> {
  protected:
   void SetUp() override {
-    folder = f.mailbox->GetDefaultFolder(DefaultFolder::Contacts);
+    if (const std::string why = maker.WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    mailbox = maker.Create(StoreKind::Mailbox);
+    folder = mailbox->GetDefaultFolder(DefaultFolder::Contacts);
     const std::vector<std::tuple<const char*, int, const char*>> rows = {
         {"Delta", 4, "K1;"}, {"alpha", 1, "K2;K1;"}, {"Charlie", 3, ""}, {"bravo", 2, "K3;"}, {"Alpha", 5, "K2;"}};
     for (const auto& [subject, n, links] : rows) {
@@ -94,11 +98,16 @@ class TableTest : public ::testing::Test {
     while (auto row = t.QueryRow()) out.push_back((*row)[0] ? (*row)[0]->Str() : "?");
     return out;
   }
-  testing::StoreFixture f = testing::StoreBuilder().Build();
+  testing::StoreMaker maker{GetParam()};
+  StorePtr mailbox;
   FolderPtr folder;
 };
 
-TEST_F(TableTest, SortsRestrictsAndCounts) {
+INSTANTIATE_TEST_SUITE_P(Stores, TableTest,
+                         ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
+                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+
+TEST_P(TableTest, SortsRestrictsAndCounts) {
   Table t(folder);
   EXPECT_EQ(t.RowCount(), 5);
   EXPECT_EQ(Subjects(t), (std::vector<std::string>{"Delta", "alpha", "Charlie", "bravo", "Alpha"}));
@@ -115,10 +124,10 @@ TEST_F(TableTest, SortsRestrictsAndCounts) {
   EXPECT_EQ(Subjects(hidden), (std::vector<std::string>{"hidden"}));
 }
 
-TEST_F(TableTest, FindRowMovesTheCursorForwardAndBack) {
+TEST_P(TableTest, FindRowMovesTheCursorForwardAndBack) {
   Table t(folder);
   t.Sort({{kCount, false}});
-  PropTag links = f.mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvLinks"), PT_STRING8, false);
+  PropTag links = mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvLinks"), PT_STRING8, false);
   R hasK1 = R::Content(links, PropValue::String("K1;"), FL_SUBSTRING | FL_IGNORECASE);
   ASSERT_TRUE(t.FindRow(hasK1));
   EXPECT_EQ(t.GetRow(t.Position()).size(), 4u);
@@ -138,8 +147,8 @@ TEST_F(TableTest, FindRowMovesTheCursorForwardAndBack) {
   EXPECT_THROW(t.GetRow(99), AutomationError);
 }
 
-TEST_F(TableTest, IndexLookupFindsUserPropertiesAndSearchKeys) {
-  PropTag links = f.mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvLinks"), PT_STRING8, false);
+TEST_P(TableTest, IndexLookupFindsUserPropertiesAndSearchKeys) {
+  PropTag links = mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvLinks"), PT_STRING8, false);
   EXPECT_EQ(folder->FindByProperty(links, PropValue::String("k3;")).size(), 1u);
   EXPECT_TRUE(folder->FindByProperty(links, PropValue::String("K3")).empty());
   MessagePtr first = folder->Messages().front();
@@ -147,9 +156,9 @@ TEST_F(TableTest, IndexLookupFindsUserPropertiesAndSearchKeys) {
   ASSERT_EQ(bySearchKey.size(), 1u);
   EXPECT_EQ(bySearchKey[0], first->Id());
   // A moved message is found in its new folder only.
-  first->MoveTo(*f.mailbox->GetDefaultFolder(DefaultFolder::Inbox));
+  first->MoveTo(*mailbox->GetDefaultFolder(DefaultFolder::Inbox));
   EXPECT_TRUE(folder->FindByProperty(tags::PR_SEARCH_KEY, PropValue::Binary(first->SearchKey())).empty());
-  EXPECT_EQ(f.mailbox->GetDefaultFolder(DefaultFolder::Inbox)
+  EXPECT_EQ(mailbox->GetDefaultFolder(DefaultFolder::Inbox)
                 ->FindByProperty(tags::PR_SEARCH_KEY, PropValue::Binary(first->SearchKey()))
                 .size(),
             1u);

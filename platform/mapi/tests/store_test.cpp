@@ -8,6 +8,7 @@
 
 #include "platform/mapi/clock.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/automation/try.h"
 
@@ -18,15 +19,28 @@ using testing::AddMessage;
 using testing::StoreBuilder;
 using testing::TempDir;
 
-class StoreTest : public ::testing::Test {
+// The store's cases run against a mailbox in memory, in a file and on the
+// server; the profile, its address book and its public store are the
+// builder's, in memory.
+class StoreTest : public ::testing::TestWithParam<testing::Backing> {
  protected:
+  void SetUp() override {
+    if (const std::string why = maker.WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    mailbox = maker.Create(StoreKind::Mailbox);
+    inbox = mailbox->GetDefaultFolder(DefaultFolder::Inbox);
+  }
+
   testing::StoreFixture f = StoreBuilder().Build();
-  FolderPtr inbox = f.mailbox->GetDefaultFolder(DefaultFolder::Inbox);
+  testing::StoreMaker maker{GetParam()};
+  StorePtr mailbox;
+  FolderPtr inbox;
 };
 
-TEST_F(StoreTest, TypedPropertiesSurviveASaveAndAReopen) {
-  TempDir dir;
-  std::string path = dir.File("typed.qvstore");
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
+                         ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
+                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+
+TEST_P(StoreTest, TypedPropertiesSurviveASaveAndAReopen) {
   const std::vector<std::pair<PropTag, PropValue>> values = {
       {MakeTag(0x6001, PT_I2), PropValue::Short(-7)},
       {MakeTag(0x6002, PT_LONG), PropValue::Long(123456)},
@@ -43,13 +57,13 @@ TEST_F(StoreTest, TypedPropertiesSurviveASaveAndAReopen) {
   };
   Bytes id;
   {
-    StorePtr s = Store::Create(path, StoreKind::PersonalFile);
-    MessagePtr m = s->Root()->CreateMessage();
+    MessagePtr m = mailbox->Root()->CreateMessage();
     for (const auto& [tag, v] : values) m->Set(tag, v);
     m->SaveChanges();
     id = m->EntryId();
   }
-  StorePtr s = Store::Open(path);
+  // Read back through another connection (the same store in memory).
+  StorePtr s = maker.OpenAgain();
   MessagePtr m = s->OpenMessage(id);
   for (const auto& [tag, v] : values) {
     auto got = m->Get(tag);
@@ -58,21 +72,21 @@ TEST_F(StoreTest, TypedPropertiesSurviveASaveAndAReopen) {
   }
 }
 
-TEST_F(StoreTest, NamedPropertiesMapPerStoreAndIgnoreCaseOfNames) {
-  PropTag t1 = f.mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvSearchKey"), PT_STRING8, true);
-  PropTag t2 = f.mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "QVSEARCHKEY"), PT_STRING8, false);
-  PropTag t3 = f.mailbox->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, true);
+TEST_P(StoreTest, NamedPropertiesMapPerStoreAndIgnoreCaseOfNames) {
+  PropTag t1 = mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "qvSearchKey"), PT_STRING8, true);
+  PropTag t2 = mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "QVSEARCHKEY"), PT_STRING8, false);
+  PropTag t3 = mailbox->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, true);
   EXPECT_GE(IdOf(t1), 0x8000);
   EXPECT_EQ(t1, t2);
   EXPECT_NE(IdOf(t1), IdOf(t3));
-  EXPECT_EQ(f.mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "never"), PT_STRING8, false), 0u);
-  auto back = f.mailbox->NameFromTag(t3);
+  EXPECT_EQ(mailbox->TagFromName(NamedProp::Name(psets::PS_PUBLIC_STRINGS, "never"), PT_STRING8, false), 0u);
+  auto back = mailbox->NameFromTag(t3);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->set, psets::PSETID_Address);
   EXPECT_EQ(back->Lid(), 0x8083u);
 }
 
-TEST_F(StoreTest, HiddenContentsAreSeparateAndOrdered) {
+TEST_P(StoreTest, HiddenContentsAreSeparateAndOrdered) {
   for (const char* s : {"one", "two", "three"}) AddMessage(*inbox, s, "IPM.Quorvel.Sync", true);
   AddMessage(*inbox, "visible");
   auto hidden = inbox->Messages(true);
@@ -84,7 +98,7 @@ TEST_F(StoreTest, HiddenContentsAreSeparateAndOrdered) {
   EXPECT_EQ(inbox->GetOrThrow(tags::PR_ASSOC_CONTENT_COUNT).Int(), 3);
 }
 
-TEST_F(StoreTest, AnInterruptedSaveLeavesTheOldMessageIntact) {
+TEST_P(StoreTest, AnInterruptedSaveLeavesTheOldMessageIntact) {
   MessagePtr m = AddMessage(*inbox, "original");
   m->AddRecipient("Bob", "bob@quorvel.test", "SMTP");
   m->SaveChanges();
@@ -93,12 +107,12 @@ TEST_F(StoreTest, AnInterruptedSaveLeavesTheOldMessageIntact) {
   for (const char* stage : {"message.props", "message.children", "message.commit"}) {
     m->Set(tags::PR_SUBJECT, PropValue::String("changed"));
     m->RemoveRecipient(0);
-    f.mailbox->SetFaultHook([&](std::string_view s) {
+    mailbox->SetFaultHook([&](std::string_view s) {
       if (s == stage) throw std::runtime_error("power cut");
     });
     EXPECT_THROW(m->SaveChanges(), std::runtime_error) << stage;
-    f.mailbox->SetFaultHook(nullptr);
-    MessagePtr stored = f.mailbox->OpenMessage(id);
+    mailbox->SetFaultHook(nullptr);
+    MessagePtr stored = mailbox->OpenMessage(id);
     EXPECT_EQ(stored->GetString(tags::PR_SUBJECT), "original") << stage;
     EXPECT_EQ(stored->Recipients().size(), 1u) << stage;
     EXPECT_EQ(stored->ChangeKey(), changeKey) << stage;
@@ -109,35 +123,37 @@ TEST_F(StoreTest, AnInterruptedSaveLeavesTheOldMessageIntact) {
   }
   // A new message whose first save fails gets no id and leaves nothing behind.
   MessagePtr fresh = inbox->CreateMessage();
-  f.mailbox->SetFaultHook([](std::string_view s) {
+  mailbox->SetFaultHook([](std::string_view s) {
     if (s == "message.props") throw std::runtime_error("power cut");
   });
   EXPECT_THROW(fresh->SaveChanges(), std::runtime_error);
-  f.mailbox->SetFaultHook(nullptr);
+  mailbox->SetFaultHook(nullptr);
   EXPECT_TRUE(fresh->EntryId().empty());
   EXPECT_EQ(inbox->ContentCount(), 1);
   fresh->SaveChanges();
   EXPECT_EQ(inbox->ContentCount(), 2);
 }
 
-TEST_F(StoreTest, ConcurrentEditsAndDeletedMessagesRaise) {
+TEST_P(StoreTest, ConcurrentEditsAndDeletedMessagesRaise) {
   MessagePtr m = AddMessage(*inbox, "shared");
-  MessagePtr other = f.mailbox->OpenMessage(m->EntryId());
+  // Another session's copy (another connection, but in memory).
+  StorePtr second = maker.OpenAgain();
+  MessagePtr other = second->OpenMessage(m->EntryId());
   other->Set(tags::PR_SUBJECT, PropValue::String("theirs"));
   other->SaveChanges();
   m->Set(tags::PR_SUBJECT, PropValue::String("mine"));
   EXPECT_EQ(ErrorNumberOf([&] { m->SaveChanges(); }), err::OBJECT_CHANGED);
   m->SaveChanges(/*force=*/true);
-  EXPECT_EQ(f.mailbox->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "mine");
+  EXPECT_EQ(mailbox->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "mine");
   other->Delete(DeleteMode::Hard);
   EXPECT_EQ(ErrorNumberOf([&] { m->SaveChanges(true); }), err::OBJECT_DELETED);
-  EXPECT_EQ(ErrorNumberOf([&] { f.mailbox->OpenMessage(m->EntryId()); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { mailbox->OpenMessage(m->EntryId()); }), err::NOT_FOUND);
   EXPECT_EQ(ErrorNumberOf([&] { m->Set(tags::PR_ENTRYID, PropValue::Binary({1})); }), err::NO_ACCESS);
   EXPECT_EQ(ErrorNumberOf([&] { m->GetOrThrow(tags::PR_BODY); }), err::NOT_FOUND);
 }
 
-TEST_F(StoreTest, DeleteModes) {
-  FolderPtr bin = f.mailbox->GetDefaultFolder(DefaultFolder::DeletedItems);
+TEST_P(StoreTest, DeleteModes) {
+  FolderPtr bin = mailbox->GetDefaultFolder(DefaultFolder::DeletedItems);
   MessagePtr a = AddMessage(*inbox, "to bin");
   a->Delete();
   EXPECT_EQ(a->ParentId(), bin->Id());
@@ -149,7 +165,7 @@ TEST_F(StoreTest, DeleteModes) {
   MessagePtr b = AddMessage(*inbox, "gone");
   Bytes id = b->EntryId();
   b->Delete(DeleteMode::Hard);
-  EXPECT_EQ(ErrorNumberOf([&] { f.mailbox->OpenMessage(id); }), err::NOT_FOUND);
+  EXPECT_EQ(ErrorNumberOf([&] { mailbox->OpenMessage(id); }), err::NOT_FOUND);
   EXPECT_TRUE(inbox->DeletedIds().empty());
   // A public store has no Deleted Items: the delete is recoverable in place.
   MessagePtr c = AddMessage(*f.online, "public");
@@ -157,8 +173,8 @@ TEST_F(StoreTest, DeleteModes) {
   EXPECT_EQ(f.online->DeletedIds().size(), 1u);
 }
 
-TEST_F(StoreTest, AFailedMoveLeavesTheMessageWhereItWas) {
-  FolderPtr drafts = f.mailbox->GetDefaultFolder(DefaultFolder::Drafts);
+TEST_P(StoreTest, AFailedMoveLeavesTheMessageWhereItWas) {
+  FolderPtr drafts = mailbox->GetDefaultFolder(DefaultFolder::Drafts);
   const struct {
     const char* name;
     std::function<void(Message&)> move;
@@ -171,20 +187,20 @@ TEST_F(StoreTest, AFailedMoveLeavesTheMessageWhereItWas) {
     SCOPED_TRACE(c.name);
     MessagePtr m = AddMessage(*inbox, c.name);
     const Bytes id = m->EntryId();
-    f.mailbox->SetFaultHook([](std::string_view s) {
+    mailbox->SetFaultHook([](std::string_view s) {
       if (s == "message.move") Fail(err::NO_ACCESS, "the move was refused");
     });
     EXPECT_EQ(ErrorNumberOf([&] { c.move(*m); }), err::NO_ACCESS);
-    f.mailbox->SetFaultHook(nullptr);
+    mailbox->SetFaultHook(nullptr);
     EXPECT_EQ(m->ParentId(), inbox->Id());
-    EXPECT_EQ(f.mailbox->OpenMessage(id)->ParentId(), inbox->Id());
+    EXPECT_EQ(mailbox->OpenMessage(id)->ParentId(), inbox->Id());
     c.move(*m);
     EXPECT_NE(m->ParentId(), inbox->Id()) << "moves once the fault is gone";
   }
 }
 
-TEST_F(StoreTest, FolderTreeOperations) {
-  FolderPtr root = f.mailbox->Root();
+TEST_P(StoreTest, FolderTreeOperations) {
+  FolderPtr root = mailbox->Root();
   FolderPtr a = root->CreateSubfolder("Projects", "IPF.Contact");
   EXPECT_EQ(ErrorNumberOf([&] { root->CreateSubfolder("projects"); }), err::COLLISION);
   EXPECT_EQ(root->CreateSubfolder("PROJECTS", "", true)->Id(), a->Id());
@@ -205,9 +221,9 @@ TEST_F(StoreTest, FolderTreeOperations) {
   EXPECT_EQ(ErrorNumberOf([&] { copy->Set(tags::PR_COMMENT, PropValue::String("x")); }), err::OBJECT_DELETED);
 }
 
-TEST_F(StoreTest, FolderPropertiesStampTheModificationTime) {
+TEST_P(StoreTest, FolderPropertiesStampTheModificationTime) {
   SetClock([] { return Date{45000.0}; });
-  FolderPtr a = f.mailbox->Root()->CreateSubfolder("Timed");
+  FolderPtr a = mailbox->Root()->CreateSubfolder("Timed");
   SetClock([] { return Date{45001.0}; });
   a->Set(tags::PR_COMMENT, PropValue::String("Quorvel"));
   EXPECT_EQ(a->GetOrThrow(tags::PR_CREATION_TIME).Real(), 45000.0);
@@ -217,7 +233,7 @@ TEST_F(StoreTest, FolderPropertiesStampTheModificationTime) {
   SetClock(nullptr);
 }
 
-TEST_F(StoreTest, APublicFolderNamesTheServerOfItsReplica) {
+TEST_P(StoreTest, APublicFolderNamesTheServerOfItsReplica) {
   auto server = f.root->Get(tags::PR_REPLICA_SERVER);
   ASSERT_TRUE(server.has_value());
   EXPECT_EQ(server->Str(), "QVEXCH01");
@@ -232,7 +248,7 @@ TEST_F(StoreTest, APublicFolderNamesTheServerOfItsReplica) {
   EXPECT_EQ(f.root->Get(tags::PR_REPLICA_SERVER)->Str(), "QVEXCH09") << "a written value wins";
 }
 
-TEST_F(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
+TEST_P(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
   TempDir dir;
   std::string source = dir.File("note.txt");
   std::ofstream(source) << "hello attachment";
@@ -248,7 +264,7 @@ TEST_F(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
   inner->SaveChanges();
   m->SaveChanges();
 
-  MessagePtr stored = f.mailbox->OpenMessage(m->EntryId());
+  MessagePtr stored = mailbox->OpenMessage(m->EntryId());
   EXPECT_TRUE(stored->GetOrThrow(tags::PR_HASATTACH).Bool());
   auto atts = stored->Attachments();
   ASSERT_EQ(atts.size(), 3u);
@@ -272,7 +288,7 @@ TEST_F(StoreTest, AttachmentsOfEveryKindRoundTripThroughFiles) {
   EXPECT_EQ(loaded->SearchKey(), inner->SearchKey());
   stored->DeleteAttachment(atts[0]->Number());
   stored->SaveChanges();
-  EXPECT_EQ(f.mailbox->OpenMessage(m->EntryId())->Attachments().size(), 2u);
+  EXPECT_EQ(mailbox->OpenMessage(m->EntryId())->Attachments().size(), 2u);
   EXPECT_EQ(ErrorNumberOf([&] { stored->DeleteAttachment(99); }), err::NOT_FOUND);
   EXPECT_EQ(ErrorNumberOf([&] { m->CreateAttachment()->LoadFromFile(dir.File("missing.txt")); }), err::NOT_FOUND);
 }
@@ -347,14 +363,14 @@ TEST(StoreFiles, AProfileDirectoryKeepsItsStoresAndAttachedFiles) {
   EXPECT_TRUE(std::filesystem::exists(extra));  // detaching never deletes the file
 }
 
-TEST_F(StoreTest, RecipientsKeepTheirAddressEntries) {
+TEST_P(StoreTest, RecipientsKeepTheirAddressEntries) {
   MessagePtr m = inbox->CreateMessage();
   AddressEntry bob = f.profile->Book().Resolve("bob");
   auto& r = m->AddRecipient(bob.name, bob.address, bob.type, MAPI_CC);
   r.Set(tags::PR_ENTRYID, PropValue::Binary(bob.EntryId()));
   m->AddRecipient("x", "x@example.com", "SMTP");
   m->SaveChanges();
-  MessagePtr stored = f.mailbox->OpenMessage(m->EntryId());
+  MessagePtr stored = mailbox->OpenMessage(m->EntryId());
   auto& rs = stored->Recipients();
   ASSERT_EQ(rs.size(), 2u);
   EXPECT_EQ(rs[0].Get(tags::PR_RECIPIENT_TYPE)->Int(), MAPI_CC);
@@ -364,7 +380,9 @@ TEST_F(StoreTest, RecipientsKeepTheirAddressEntries) {
   EXPECT_EQ(rs[1].Get(tags::PR_SMTP_ADDRESS)->Str(), "x@example.com");
 }
 
-TEST_F(StoreTest, AnInMemoryCopyIsTheStoreAsItStoodAndChangesApartFromIt) {
+TEST(StoreCopy, AnInMemoryCopyIsTheStoreAsItStoodAndChangesApartFromIt) {
+  testing::StoreFixture f = StoreBuilder().Build();
+  FolderPtr inbox = f.mailbox->GetDefaultFolder(DefaultFolder::Inbox);
   AddMessage(*inbox, "before the copy");
   StorePtr copy = Store::CopyInMemory(*f.mailbox);
   EXPECT_EQ(copy->EntryId(), f.mailbox->EntryId());

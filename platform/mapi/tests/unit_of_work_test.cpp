@@ -156,7 +156,7 @@ TEST(UnitOfWork, ASecondSessionWaitsForTheLock) {
     return 0;
   });
   ASSERT_EQ(stubborn.ReadFor(std::chrono::seconds(60), 1), std::vector<std::string>{"holding"});
-  second->Db().SetBusyTimeout(100);
+  second->File()->SetBusyTimeout(100);
   EXPECT_FALSE(Try([&] { AddMessage(*second->GetDefaultFolder(DefaultFolder::Inbox), "refused"); }, &caught));
   EXPECT_EQ(caught.Number(), err::DISK_ERROR);
   EXPECT_NE(caught.Description().find("is in use by another session"), std::string::npos) << caught.Description();
