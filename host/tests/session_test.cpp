@@ -10,6 +10,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "host/commands.h"
@@ -524,8 +525,8 @@ namespace qv::host {
 namespace {
 
 // A profile names its public store and its user once; later starts keep
-// them. A server store this build cannot open, and bad values, are refused
-// by name before anything is made.
+// them. A server store that cannot be reached is refused by name; an address
+// holding a password, and bad values, before anything is kept.
 TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
   const auto shared = folder.Path() / "shared" / "public.qvstore";
   auto first = RunScript("folder \"\\\\Public Folders\\All Public Folders\"\nnew IPM.Post\nset Subject Kept\nsave\nclose save\n"
@@ -553,8 +554,11 @@ TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
     std::vector<std::string> args;
     const char* says;
   } refused[] = {
-      {{"--public", "postgresql://db.example/crm"},
-       "cannot open the profile " /* dir */},
+      // No server listens on that socket folder: refused, naming the store.
+      {{"--public", "postgresql:///crm?host=/nonexistent-quorvel-socket"},
+       "Could not connect to the server store postgresql:///crm?host=/nonexistent-quorvel-socket"},
+      // A password in the address would be kept in the profile's settings.
+      {{"--public", "postgresql://ann:secret@/crm?host=/nonexistent-quorvel-socket"}, "put it in ~/.pgpass"},
       {{"--user", "a;b"}, "--user takes a name without"},
       {{"--public"}, "--public needs a value"},
   };
@@ -564,8 +568,13 @@ TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_TRUE(Has(run.err, r.says)) << run.err;
   }
-  auto server = RunScript("quit\n", {"--public", "postgresql://db.example/crm"});
-  EXPECT_TRUE(Has(server.err, "The server store postgresql://db.example/crm cannot be opened")) << server.err;
+  // The address with a password was refused before anything kept it.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(profile())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("secret"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

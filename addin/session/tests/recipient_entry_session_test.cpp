@@ -54,9 +54,10 @@ TEST_F(RecipientEntrySessionTest, AContactOfTheSetBecomesAnAttendeeAndARecipient
   EXPECT_TRUE(Entry().AddMailItemRecipient(mail, address, true, "Ann Smith"));
   EXPECT_EQ(Recipients(mail), "ann.smith@example.com (1) ");
 
-  // The address of a contact an outside mail made, holding key notation.
+  // The address of a contact an outside mail made, holding a second
+  // recipient and key notation.
   const Variant other = Shown("Appointments");
-  EXPECT_FALSE(Entry().AddAttendee(other, "ann+{ENTER}^k@example.com", true));
+  EXPECT_FALSE(Entry().AddAttendee(other, "ann@example.com;{ENTER}^k", true));
   EXPECT_EQ(Recipients(other), "");
   EXPECT_TRUE(win::CurrentKeyboard().Sent().empty()) << "nothing is typed into any window";
 }

@@ -310,12 +310,15 @@ TEST(SharedStoreFile, NetworkFileSystemsAreToldFromLocalOnes) {
   EXPECT_EQ(NetworkFileSystemOf(dir.File("not/made/yet.qvstore")), "") << "the test folder is local";
 }
 
-TEST(SharedStoreFile, AServerStoreThisBuildCannotOpenIsRefusedByName) {
+// A profile naming a server store opens it (server_store_test.cpp); one no
+// server answers is refused by name.
+TEST(SharedStoreFile, AServerStoreThatCannotBeReachedIsRefusedByName) {
   TempDir dir;
+  const std::string target = "postgresql:///crm?host=" + dir.File("no-server");
   AutomationError why(0);
-  EXPECT_FALSE(Try([&] { Profile::OpenDirectory(dir.File("p"), {}, true, "postgresql://db.example/crm"); }, &why));
-  EXPECT_EQ(why.Number(), err::NO_ACCESS);
-  EXPECT_NE(why.Description().find("postgresql://db.example/crm"), std::string::npos) << why.Description();
+  EXPECT_FALSE(Try([&] { Profile::OpenDirectory(dir.File("p"), {}, true, target); }, &why));
+  EXPECT_EQ(why.Number(), err::NETWORK_ERROR);
+  EXPECT_NE(why.Description().find(target), std::string::npos) << why.Description();
 }
 
 }  // namespace
