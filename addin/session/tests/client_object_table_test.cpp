@@ -95,12 +95,6 @@ constexpr TableNotBuiltMember kTableNotBuilt[] = {
       {"Keyboard", "the keystrokes sent to the active window"},
       {"QuorvelBarShortCut", "the Outlook Bar group's shortcuts"},
       {"SetupQuorvelBar", "the Outlook Bar group and the Shortcuts menu"},
-      // mail linking and contact capture
-      {"GetViewControlItems", "the selection of a view control"},
-      {"GetFolderItems", "the items of a folder selected in the explorer"},
-      {"StripAttachments", "the attachments moved to the document store"},
-      {"AddCachedItem", "the address cache"},
-      {"ClearCachedItems", "the address cache"},
       // synchronisation, import and export
       {"SyncPublicCopy", "the public copies of personal appointments and tasks"},
       {"FolderEnableOfflineUse", "the folders marked for offline use"},

@@ -11,7 +11,6 @@
 // `mailItemLinking`, `sentMail`, `mailContactLinks`, `recipientLinks`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/dialogs/status_cancel_service.h"
-#include "addin/mail/client_object_members.h"
 #include "addin/mail/contact_smtp_address.h"
 #include "addin/mail/mail_addresses.h"
 #include "addin/session/folder_item_services.h"
@@ -20,6 +19,7 @@
 #include "addin/session/mail_linking_services.h"
 #include "addin/session/recipient_link_services.h"
 #include "addin/session/sent_mail_queue.h"
+#include "addin/session/wiring/attachments_ports.h"
 #include "addin/session/wiring/user_links_wiring.h"
 
 namespace qv::session::wiring {
@@ -42,7 +42,6 @@ struct MailWiring {
 
   // ClientObject's members this module serves.
   void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
-    ::qv::mail::RegisterNotBuiltMembers(members);
     recipientLinks.members.RegisterMembers(members);
   }
 
@@ -64,6 +63,8 @@ struct MailWiring {
   // The mail linking and filing over the contact lookup, the links and the
   // store session.
   ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};
+  // The attachment mover, made after the hub (attachments_wiring.h).
+  MailAttachmentsPort attachmentsPort{core.ports};
   SessionMailLinking mailLinking{{core.tracer,
                                   core.objects,
                                   core.state,
@@ -87,7 +88,8 @@ struct MailWiring {
                                   mailCancel,
                                   core.translator,
                                   core.boxes,
-                                  links.itemConversions}};
+                                  links.itemConversions,
+                                  attachmentsPort}};
   // What the mail wrapper asks of them.
   SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
   // Mail linked on request and items joined to users (LinkMailItems,

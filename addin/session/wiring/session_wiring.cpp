@@ -51,6 +51,8 @@ void SessionWiring::Connect() {
   hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
   hub.itemRouting.port.Connect(routing.itemRouting);
   explorers.closePort.port.Connect(explorers.explorerClose);
+  // The attachments.
+  mail.attachmentsPort.port.Connect(attachments.mover);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
@@ -65,6 +67,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   commandBars.RegisterMembers(members);
   mail.RegisterMembers(members);
   sync.RegisterMembers(members);
+  attachments.RegisterMembers(members);
 }
 
 }  // namespace qv::session::wiring
