@@ -48,6 +48,7 @@ const SessionFormWrappers& AddinSession::FormWrappers() const { return wiring_->
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folders.folderAliases; }
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mail.mailLinking.linking; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mail.mailLinking.filing; }
+mail::AttachmentMover& AddinSession::AttachmentMover() const { return wiring_->attachments.mover; }
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->parameters.loader; }
 modWord::WordControl& AddinSession::Word() const { return wiring_->runtime.word; }
 dialogs::DialogHookModule& AddinSession::DialogHooks() const { return wiring_->dialogs.dialogHooks; }

@@ -38,6 +38,7 @@ struct ExecutionLog;
 namespace qv::mail {
 class MailLinking;
 class MailFiling;
+class AttachmentMover;
 }  // namespace qv::mail
 
 namespace qv::modWord {
@@ -177,6 +178,8 @@ class AddinSession {
   // and filing (CopyEmailToPublicFolder, FileSentMessage) of the session.
   mail::MailLinking& MailLinking() const;
   mail::MailFiling& MailFiling() const;
+  // RemoveAttachments, as the filing of linked mail asks it.
+  mail::AttachmentMover& AttachmentMover() const;
 
  private:
   struct Wiring;
