@@ -116,15 +116,25 @@ Variant SelectionHelpers::GetFolderItems(const Variant& given) {
   const Variant folder = given.HoldsObject() ? given : before;
   if (folder.HoldsObject()) {
     Try([&] { LetMember(explorer, "CurrentFolder", folder); });
-    const Variant bar = ValueOr([&] { return CallMember(GetMember(explorer, "CommandBars"), "Item", {Variant("Edit")}); },
-                                Variant::Nothing());
-    const Variant control = ValueOr(
+    const Variant bars = ValueOr([&] { return GetMember(explorer, "CommandBars"); }, Variant::Nothing());
+    const Variant bar = ValueOr([&] { return CallMember(bars, "Item", {Variant("Edit")}); }, Variant::Nothing());
+    // The "Edit" bar of the explorer, else wherever the menus hold Select
+    // All (the "Edit" menu of the menu bar).
+    Variant control = ValueOr(
         [&] {
           return CallMember(GetMember(bar, "Controls"), "FindControl",
                             {Variant::Missing(), Variant::Long(kSelectAllId), Variant::Missing(), Variant::Missing(),
                              Variant(true)});
         },
         Variant::Nothing());
+    if (!control.HoldsObject()) {
+      control = ValueOr(
+          [&] {
+            return CallMember(bars, "FindControl",
+                              {Variant::Missing(), Variant::Long(kSelectAllId), Variant::Missing(), Variant::Missing()});
+          },
+          Variant::Nothing());
+    }
     if (control.HoldsObject()) {
       Try([&] { CallMember(control, "Execute"); });
       result = ValueOr([&] { return GetMember(explorer, "Selection"); }, Variant::Nothing());

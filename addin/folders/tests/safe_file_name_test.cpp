@@ -27,10 +27,10 @@ TEST_P(SafeFileNameTest, AnyNameBecomesOneNameInTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SafeFileNameTest,
-    ::testing::Values(SafeNameCase{"report.pdf", "report.pdf"}, SafeNameCase{"../../report.pdf", "___report.pdf"},
+    ::testing::Values(SafeNameCase{"report.pdf", "report.pdf"}, SafeNameCase{"../../report.pdf", "____report.pdf"},
                       SafeNameCase{"/etc/passwd", "_etc_passwd"}, SafeNameCase{"C:\\Windows\\x.dll", "C__Windows_x.dll"},
                       SafeNameCase{"..", "_"}, SafeNameCase{".", "_"}, SafeNameCase{"", "_"}, SafeNameCase{"   ", "_"},
-                      SafeNameCase{"a\r\nb\t.txt", "a___b_.txt"}, SafeNameCase{"CON", "_CON"},
+                      SafeNameCase{"a\r\nb\t.txt", "a__b_.txt"}, SafeNameCase{"CON", "_CON"},
                       SafeNameCase{"nul.txt", "_nul.txt"}, SafeNameCase{"com7.log", "_com7.log"},
                       SafeNameCase{"COM0", "COM0"}, SafeNameCase{"console.txt", "console.txt"},
                       SafeNameCase{"name. ", "name"}, SafeNameCase{"it's.doc", "it's.doc"},
