@@ -34,7 +34,7 @@ std::string MoverBraceFree(std::string value) {
 std::vector<Variant> MoverLinkedItems(const Variant& mail) {
   std::vector<Variant> out;
   const Variant links = ValueOr([&] { return GetMember(mail, "Links"); }, Variant::Nothing());
-  for (const Variant& link : ValueOr([&] { return links.AsObject()->Enumerate(); }, std::vector<Variant>())) {
+  for (const Variant& link : ValueOr([&] { return links.HoldsObject() ? links.AsObject()->Enumerate() : std::vector<Variant>(); }, std::vector<Variant>())) {
     const Variant item = ValueOr([&] { return GetMember(link, "Item"); }, Variant::Nothing());
     out.push_back(item);
   }

@@ -246,7 +246,7 @@ bool AttachmentStripping::SaveOne(Call& call, const Variant& attachment, const s
 }
 
 void AttachmentStripping::StripItem(Call& call, Variant item) {
-  const std::string typeName = ValueOr([&] { return item.AsObject()->TypeName(); }, std::string());
+  const std::string typeName = ValueOr([&] { return item.HoldsObject() ? item.AsObject()->TypeName() : std::string(); }, std::string());
   if (!vb::Like(typeName, "*Item")) return;
   bool entryIdOnly = false;
   const Variant wrapper = ValueOr([&] { return n_.openItems.WrapperOf(item, entryIdOnly); }, Variant::Nothing());
@@ -391,7 +391,7 @@ void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::siz
   if (which != Case::B3) {
     if (!document.HoldsObject()) return;
     const Variant links = ValueOr([&] { return GetMember(item, "Links"); }, Variant::Nothing());
-    const std::vector<Variant> entries = ValueOr([&] { return links.AsObject()->Enumerate(); }, std::vector<Variant>());
+    const std::vector<Variant> entries = ValueOr([&] { return links.HoldsObject() ? links.AsObject()->Enumerate() : std::vector<Variant>(); }, std::vector<Variant>());
     for (const Variant& link : entries) {
       if (!Try([&] { n_.linking.AddLink(document, GetMember(link, "Item")); })) break;
     }

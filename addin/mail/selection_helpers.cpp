@@ -72,7 +72,7 @@ Variant SelectionHelpers::RebuiltFromForward() {
   const Variant forward = ValueOr([&] { return CallMember(general->Items, "Item", {Variant::Long(1)}); },
                                   Variant::Nothing());
   const Variant attachments = ValueOr([&] { return GetMember(forward, "Attachments"); }, Variant::Nothing());
-  const std::vector<Variant> each = ValueOr([&] { return attachments.AsObject()->Enumerate(); }, std::vector<Variant>());
+  const std::vector<Variant> each = ValueOr([&] { return attachments.HoldsObject() ? attachments.AsObject()->Enumerate() : std::vector<Variant>(); }, std::vector<Variant>());
   if (each.empty()) return result;
   std::unique_ptr<win::PrivateTempFolder> temp;
   try {
