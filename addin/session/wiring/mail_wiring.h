@@ -13,6 +13,7 @@
 #include "addin/dialogs/status_cancel_service.h"
 #include "addin/mail/contact_smtp_address.h"
 #include "addin/mail/mail_addresses.h"
+#include "addin/mail/outside_contact.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/inspector_window_services.h"
 #include "addin/session/mail_item_services.h"
@@ -90,6 +91,10 @@ struct MailWiring {
                                   core.boxes,
                                   links.itemConversions,
                                   attachmentsPort}};
+  // Message files into a folder and the capture of an outside contact,
+  // which the routing of new item windows asks first.
+  ::qv::mail::OutsideContacts outsideContacts{
+      {mailLinking.neighbours, mailAddresses, runtime.timers, inspectors.deferredActions}};
   // What the mail wrapper asks of them.
   SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
   // Mail linked on request and items joined to users (LinkMailItems,
