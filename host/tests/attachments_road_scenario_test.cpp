@@ -125,6 +125,20 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
 
   // The view control's selection.
   EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ClientObject.GetViewControlItems().Count"), "= 1\n") << r.out;
+
+  // The stranger's contact: the question, and after Yes the set's contact
+  // with the sender's name and address.
+  EXPECT_TRUE(Has(AttachmentsRoadAfter(r.out, "click Add Sender to Contacts"),
+                  "Add this Contact to your Quorvel Contacts Folder?"))
+      << r.out;
+  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get FullName"), "FullName = Una Known\n") << r.out;
+  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get Email1Address"), "Email1Address = una@outside.example\n");
+  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get MessageClass"), "MessageClass = IPM.Contact.QVContact\n");
+  EXPECT_TRUE(Has(AttachmentsRoadAfter(r.out, "items", 3), "ContactItem  Una Known")) << r.out;
+  // The contact's message file went with its private folder.
+  for (const auto& e : std::filesystem::directory_iterator(temp)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with("quorvel-contact-")) << e.path();
+  }
 }
 
 }  // namespace
