@@ -39,6 +39,7 @@ namespace qv::mail {
 class MailLinking;
 class MailFiling;
 class AttachmentMover;
+class OutsideContacts;
 }  // namespace qv::mail
 
 namespace qv::modWord {
@@ -85,6 +86,10 @@ struct InspectorWrapperNeighbours;
 namespace qv::stores {
 class FolderSetLoading;
 class SetupWizard;
+}
+
+namespace qv::modTimer {
+class TimerModule;
 }
 
 namespace qv::session {
@@ -180,6 +185,10 @@ class AddinSession {
   mail::MailFiling& MailFiling() const;
   // RemoveAttachments, as the filing of linked mail asks it.
   mail::AttachmentMover& AttachmentMover() const;
+  // ImportMsgIntoFolder and AddToQVContacts.
+  mail::OutsideContacts& OutsideContacts() const;
+  // The session's timers (the deferred-action timer among them).
+  modTimer::TimerModule& Timers() const;
 
  private:
   struct Wiring;
