@@ -248,6 +248,13 @@ bool AttachmentStripping::SaveOne(Call& call, const Variant& attachment, const s
 void AttachmentStripping::StripItem(Call& call, Variant item) {
   const std::string typeName = ValueOr([&] { return item.HoldsObject() ? item.AsObject()->TypeName() : std::string(); }, std::string());
   if (!vb::Like(typeName, "*Item")) return;
+  if (call.options.path.empty() &&
+      !ValueOr([&] { return n_.stores.FolderByAlias(kStripDocumentsAlias); }, Variant::Nothing()).HoldsObject()) {
+    // Without a path the files live only in the private temporary folder:
+    // with no Documents folder to take them nothing may leave the item.
+    call.result.leftInItem.push_back(StripText(item, "Subject") + ": no Documents folder takes the files");
+    return;
+  }
   bool entryIdOnly = false;
   const Variant wrapper = ValueOr([&] { return n_.openItems.WrapperOf(item, entryIdOnly); }, Variant::Nothing());
   call.lastWrapper = wrapper;

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "addin/dialogs/frm_save_attachments.h"
 #include "addin/mail/attachment_mover.h"
+#include "platform/forms/headless_presenter.h"
 #include "addin/session/addin_session.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -78,6 +80,18 @@ class AttachmentsSessionTest : public test::StartedSessionTest {
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A parameter of the set written as an administrator does, and read
+  // again past the parameters' cached table.
+  void SetParameter(const std::string& name, const Variant& value) {
+    CallMember(clientObject, "GetParameter", {Variant(name), value, Variant(true)});
+    const Variant item = CallMember(GetMember(Folder("Parameters"), "Items"), "Find",
+                                    {Variant("[Subject] = '" + name + "'")});
+    ASSERT_TRUE(item.HoldsObject()) << name;
+    LetMember(item, "Body", Variant(value.ToString()));
+    CallMember(item, "Save");
+    CallMember(clientObject, "GetParameter",
+               {Variant(name), value, Variant(false), Variant(true), Variant(false), Variant::Missing(), Variant(false)});
   }
   std::vector<Variant> Documents() {
     return GetMember(Folder("Documents"), "Items").AsObject()->Enumerate();
@@ -186,23 +200,68 @@ TEST_F(AttachmentsSessionTest, TheMoverFilesIntoTheCompanySubFolderMadeOnlyInsid
   const Variant mail = MailWith("Filed", {"../../report.pdf", "image001.png"});
   CallMember(clientObject, "AddLink", {mail, company});
   CallMember(mail, "Save");
-  auto setParameter = [&](const std::string& name, const Variant& value) {
-    CallMember(clientObject, "GetParameter", {Variant(name), value, Variant(true)});
-    const Variant item = CallMember(GetMember(Folder("Parameters"), "Items"), "Find",
-                                    {Variant("[Subject] = '" + name + "'")});
-    ASSERT_TRUE(item.HoldsObject()) << name;
-    LetMember(item, "Body", Variant(value.ToString()));
-    CallMember(item, "Save");
-    // Read again past the parameters' cached table.
-    CallMember(clientObject, "GetParameter",
-               {Variant(name), value, Variant(false), Variant(true), Variant(false), Variant::Missing(), Variant(false)});
-  };
+  auto setParameter = [&](const std::string& name, const Variant& value) { SetParameter(name, value); };
   setParameter("Strip E-Mail Attachments", Variant("Yes"));
   setParameter("Documents stored in Quorvel", Variant("False"));
   setParameter("Documents File System Folder", Variant(documents.string()));
   connect.Session()->AttachmentMover().RemoveAttachments(mail);
   const std::set<std::string> files = FilesUnder(root.Path());
   EXPECT_EQ(files, (std::set<std::string>{"documents/____Link & Co/____report.pdf", "documents/____Link & Co/image001.png"}));
+}
+
+TEST_F(AttachmentsSessionTest, AnOpenMailAsksInTheDialogWherePicturesAreNotTickedAndCancelChangesNothing) {
+  forms::HeadlessFormPresenter presenter{&env.Loop()};
+  forms::ScopedFormPresenter install{presenter};
+  const Variant bea = Contact("Bea Link", "bea@example.com");
+  const Variant mail = MailWith("Open with files", {"a.txt", "photo.JPG", "photo.jpeg"});
+  CallMember(clientObject, "AddLink", {mail, bea});
+  CallMember(mail, "Save");
+  CallMember(mail, "Display");
+  const std::size_t before = Documents().size();
+  std::vector<std::string> listed;
+  std::vector<bool> ticked;
+  presenter.OnForm("frmSaveAttachments")
+      .Do([&](forms::WindowForm& form) {
+        auto list = dynamic_cast<dialogs::frmSaveAttachments&>(form).lstFiles();
+        for (long i = 0; i < list->ListCount(); ++i) {
+          listed.push_back(list->List(i).ToString());
+          ticked.push_back(list->Selected(i));
+        }
+      })
+      .Click("cmdCancel");
+  connect.Session()->AttachmentMover().RemoveAttachments(mail);
+  // The last attachment first; a picture ending in "jpg" is not ticked.
+  EXPECT_EQ(listed, (std::vector<std::string>{"photo.jpeg", "photo.JPG", "a.txt"}));
+  EXPECT_EQ(ticked, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(Documents().size(), before);
+  EXPECT_EQ(AttachmentNames(mail), (std::vector<std::string>{"a.txt", "photo.JPG", "photo.jpeg"}));
+
+  presenter.OnForm("frmSaveAttachments").Click("cmdOK");
+  connect.Session()->AttachmentMover().RemoveAttachments(mail);
+  EXPECT_EQ(Documents().size(), before + 2) << "the ticked files only";
+  const std::vector<std::string> left = AttachmentNames(mail);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "photo.JPG"), 1);
+  presenter.Verify();
+}
+
+TEST_F(AttachmentsSessionTest, ASubFolderThatCannotBeMadeIsToldAndNothingIsSaved) {
+  forms::HeadlessFormPresenter presenter{&env.Loop()};
+  forms::ScopedFormPresenter install{presenter};
+  win::PrivateTempFolder root("quorvel-docs-");
+  // A file where the contact's sub-folder would go.
+  std::ofstream(root.Path() / "Bea") << "a file";
+  const Variant bea = Contact("Bea Link", "bea@example.com");
+  SaveUserText(bea, "qvDocumentFolder", "Bea");
+  const Variant mail = MailWith("No folder", {"a.txt"});
+  CallMember(clientObject, "AddLink", {mail, bea});
+  CallMember(mail, "Save");
+  SetParameter("Documents stored in Quorvel", Variant("False"));
+  SetParameter("Documents File System Folder", Variant(root.Path().string()));
+  CallMember(mail, "Display");
+  env.User().ExpectBox("The document folder could not be created:*").Answer(1);
+  connect.Session()->AttachmentMover().RemoveAttachments(mail);
+  EXPECT_EQ(AttachmentNames(mail), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(FilesUnder(root.Path()), std::set<std::string>{"Bea"});
 }
 
 TEST_F(AttachmentsSessionTest, TheSelectionHelpersAndTheCacheEntryPoints) {
