@@ -3,7 +3,6 @@
 #include <gmime/gmime.h>
 
 #include <memory>
-#include <mutex>
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -26,10 +25,9 @@ constexpr mapi::PropTag kSentRepresentingEmailAddress = 0x0065001E;
 constexpr mapi::PropTag kReceivedByName = 0x0040001E;
 constexpr mapi::PropTag kReceivedByEmailAddress = 0x0076001E;
 
-void InitGMime() {
-  static std::once_flag once;
-  std::call_once(once, [] { g_mime_init(); });
-}
+// GMime counts its initialisations: the first sets it up, the others only
+// count, so each reading asks for it without keeping a flag of its own.
+void InitGMime() { g_mime_init(); }
 
 // GLib objects and allocations, let go however the reading ends.
 struct Unref {

@@ -21,11 +21,10 @@ Variant MemberObject(const Args& a, std::size_t i) {
 
 }  // namespace
 
-ClientMailMembers::ClientMailMembers(AttachmentStripping& stripping, SelectionHelpers& selection,
-                                     AddressCache& cache, AddressCacheFiles& cacheFiles)
-    : link_(std::make_shared<Link>(Link{&stripping, &selection, &cache, &cacheFiles})) {}
+ClientMailMembers::ClientMailMembers(AttachmentStripping& stripping, SelectionHelpers& selection)
+    : link_(std::make_shared<Link>(Link{&stripping, &selection})) {}
 
-ClientMailMembers::~ClientMailMembers() { *link_ = Link{nullptr, nullptr, nullptr, nullptr}; }
+ClientMailMembers::~ClientMailMembers() { *link_ = Link{nullptr, nullptr}; }
 
 void ClientMailMembers::RegisterMembers(client_object::MemberTableBuilder& members) const {
   std::shared_ptr<Link> link = link_;
@@ -67,27 +66,6 @@ void ClientMailMembers::RegisterMembers(client_object::MemberTableBuilder& membe
           ArgCount(a, 0, 1, "GetFolderItems");
           if (!link->selection) return Variant::Nothing();
           return link->selection->GetFolderItems(MemberObject(a, 0));
-        },
-        0);
-    t.Method<ClientObject>(
-        "AddCachedItem",
-        [link](ClientObject&, Args& a) {
-          ArgCount(a, 1, 1, "AddCachedItem");
-          const Variant item = MemberObject(a, 0);
-          if (item.HoldsObject() && link->cache) {
-            std::string address;
-            Try([&] { link->cache->AddCachedFile(item, address); });
-          }
-          return Variant();
-        },
-        0);
-    t.Method<ClientObject>(
-        "ClearCachedItems",
-        [link](ClientObject&, Args& a) {
-          ArgCount(a, 0, 0, "ClearCachedItems");
-          if (link->cache) Try([&] { link->cache->SetupCacheRS(); });
-          if (link->cacheFiles) Try([&] { link->cacheFiles->SaveCacheFiles(); });
-          return Variant();
         },
         0);
   });

@@ -2,12 +2,10 @@
 // ClientObject's members of the mail linking and contact capture:
 // StripAttachments (attachments moved to the document store),
 // GetViewControlItems and GetFolderItems (the selection of a view control
-// or of a folder's view), AddCachedItem and ClearCachedItems (the address
-// cache), family "mail.attachments".
+// or of a folder's view), family "mail.attachments" (the address cache's
+// members are address_cache_members.h).
 #include <memory>
 
-#include "addin/mail/address_cache.h"
-#include "addin/mail/address_cache_files.h"
 #include "addin/mail/attachment_stripping.h"
 #include "addin/mail/selection_helpers.h"
 #include "addin/parameters/client_object_members.h"
@@ -20,8 +18,7 @@ inline constexpr const char* kMailMembersFamily = "mail.attachments";
 // has gone they answer Nothing and do nothing.
 class ClientMailMembers {
  public:
-  ClientMailMembers(AttachmentStripping& stripping, SelectionHelpers& selection, AddressCache& cache,
-                    AddressCacheFiles& cacheFiles);
+  ClientMailMembers(AttachmentStripping& stripping, SelectionHelpers& selection);
   ~ClientMailMembers();
   ClientMailMembers(const ClientMailMembers&) = delete;
   ClientMailMembers& operator=(const ClientMailMembers&) = delete;
@@ -32,8 +29,6 @@ class ClientMailMembers {
   struct Link {
     AttachmentStripping* stripping;
     SelectionHelpers* selection;
-    AddressCache* cache;
-    AddressCacheFiles* cacheFiles;
   };
   std::shared_ptr<Link> link_;
 };

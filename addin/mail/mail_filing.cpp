@@ -312,7 +312,12 @@ void MailFiling::FileSentMessage(const Variant& mail) {
     MailFilingMarker marker(n_.state, kSentFilingOperation);
     const Variant copy = CallMember(mail, "Copy");
     modQVL::DoEvents(n_.tracer);
-    CallMember(copy, "Move", {folder});
+    // The copy is made in Sent Items: one that cannot move on is removed
+    // again, so no second sent mail is left behind.
+    if (const auto failed = CaughtError([&] { CallMember(copy, "Move", {folder}); })) {
+      Try([&] { CallMember(copy, "Delete"); });
+      throw *failed;
+    }
   });
 }
 

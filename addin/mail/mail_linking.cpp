@@ -164,22 +164,48 @@ void MailLinking::LinkOutgoingEmail(const Variant& item) {
   if (link) Try([&] { FindRecipients(mail); });
 }
 
+namespace {
+
+// An Exchange (X.500) address: "/o=Org/ou=Site/cn=Recipients/cn=alias".
+bool MailLinkingIsExchange(const std::string& address) {
+  return vb::Like(MailLinkingLower(address), "*/cn*");
+}
+
+// One address as a sender writes it, or nothing to search for: a text with
+// blanks (outside an Exchange path), line breaks, several addresses or the
+// characters of a filter's syntax is no address, whatever it finds.
+bool MailLinkingIsOneAddress(const std::string& text) {
+  if (text.empty() || text.size() > 320) return false;
+  const bool exchange = text.front() == '/' && MailLinkingIsExchange(text);
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c == ' ' && !exchange) return false;
+    if (c == ',' || c == ';' || c == '<' || c == '>' || c == '"' || c == '[' || c == ']') return false;
+  }
+  return exchange || text.find('@') != std::string::npos;
+}
+
+}  // namespace
+
 std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   modQVL::TraceScope trace(n_.tracer, kMailLinkingModule, "FindRecipients");
   std::int32_t made = 0;
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
   if (!safe.HoldsObject()) return made;
-  // The addresses, each once (case aside): the sender first.
+  // The addresses, each once (case aside): the sender, the one it was sent
+  // on behalf of, then the recipients. An Exchange recipient is searched by
+  // its SMTP address where it has one, as contacts and users keep them.
   std::vector<std::string> addresses;
   auto note = [&](const std::string& address) {
-    if (address.empty()) return;
+    if (!MailLinkingIsOneAddress(address)) return;
     for (const auto& known : addresses) {
       if (EqualsNoCase(known, address)) return;
     }
     addresses.push_back(address);
   };
   Try([&] { note(MailLinkingFieldText(n_.objects, safe, mail_tag::kSenderEmailAddress)); });
+  Try([&] { note(MailLinkingFieldText(n_.objects, safe, mail_tag::kSentRepresentingEmailAddress)); });
   Try([&] {
     const Variant recipients = GetMember(safe, "Recipients");
     for (std::int32_t i = 1, count = MailLinkingCount(recipients); i <= count; ++i) {
@@ -189,6 +215,12 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         if (address.empty()) {
           address = ValueOr([&] { return GetMember(GetMember(recipient, "AddressEntry"), "Address").ToString(); },
                             std::string());
+        }
+        if (MailLinkingIsExchange(address)) {
+          const std::string smtp = ValueOr(
+              [&] { return CallMember(recipient, "Fields", {Variant::Long(mail_tag::kSmtpAddress)}).ToString(); },
+              std::string());
+          if (!smtp.empty()) address = smtp;
         }
         note(address);
       });
@@ -203,6 +235,20 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     n_.cancel.ShowCancel();
     n_.status.ShowModeless();
   });
+  // The search: each address among the contacts and the users, each entry
+  // found once. A Cancel stops the search; what was found is still linked.
+  struct Found {
+    Variant item;
+    bool user = false;  // it lies in the users' folder
+  };
+  std::vector<Found> found;
+  auto known = [&](const Variant& item) {
+    const std::string id = ValueOr([&] { return GetMember(item, "EntryID").ToString(); }, std::string());
+    return std::any_of(found.begin(), found.end(), [&](const Found& f) {
+      return f.item.AsObject() == item.AsObject() ||
+             (!id.empty() && ValueOr([&] { return GetMember(f.item, "EntryID").ToString(); }, std::string()) == id);
+    });
+  };
   const int total = static_cast<int>(addresses.size());
   for (int i = 0; i < total; ++i) {
     modQVL::DoEvents(n_.tracer);
@@ -214,11 +260,38 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     for (const std::string& alias : {std::string("Contacts"), usersAlias}) {
       Try([&] {
         const Variant entry = n_.links.FindContactByEMailAddress(addresses[static_cast<std::size_t>(i)], alias);
-        if (!entry.HoldsObject() || n_.linking.LinkExistsByID(mail, entry)) return;
-        n_.linking.AddLink(mail, entry);
-        ++made;
+        if (!entry.HoldsObject() || known(entry)) return;
+        const std::string where = ValueOr([&] { return n_.stores.FolderAliasByItem(entry); }, alias);
+        found.push_back({entry, where == usersAlias});
       });
     }
+  }
+  Try([&] { n_.cancel.ClearCancel(); });
+  // Users alone are linked only while "Resolve Exchange Users" is on and
+  // there are two or more of them, or when the mail links an item of
+  // another folder already: a mail among colleagues is no customer's mail.
+  const bool onlyUsers = std::all_of(found.begin(), found.end(), [](const Found& f) { return f.user; });
+  if (!found.empty() && onlyUsers) {
+    const bool linksOthers = Holds([&] { return n_.links.HasSystemLinks(mail, true); });
+    const bool resolve = ValueOr([&] { return n_.parameters.ResolveExchangeUsers(); }, false);
+    if (!linksOthers && !(resolve && found.size() > 1)) found.clear();
+  }
+  // The linking: a Cancel ends it, the links made so far stay.
+  for (const Found& f : found) {
+    modQVL::DoEvents(n_.tracer);
+    if (CancelRequested()) {
+      cancelled_ = true;
+      break;
+    }
+    Try([&] {
+      if (n_.linking.LinkExistsByID(mail, f.item)) {
+        n_.linking.AddPrimaryLinks(mail, f.item);
+        return;
+      }
+      n_.linking.AddLink(mail, f.item);
+      ++made;
+      Try([&] { n_.linking.AddPrimaryLinks(mail, f.item); });
+    });
   }
   if (made > 0) {
     Try([&] { n_.links.WriteQuorvelLinks(mail); });
@@ -226,6 +299,8 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       if (!GetMember(mail, "Saved").ToBool()) CallMember(mail, "Save");
     });
   }
+  // Cleared on every way out, so the next long operation does not stop at
+  // once; the caller learns of it from the answer of LinkIncomingEmail.
   Try([&] { n_.cancel.ClearCancel(); });
   if (!statusBefore) Try([&] { n_.status.Unload(); });
   return made;

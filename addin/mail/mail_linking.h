@@ -22,6 +22,8 @@ namespace mail_tag {
 inline constexpr std::int32_t kStoreEntryId = 0x0FFB0102;
 inline constexpr std::int32_t kSenderName = 0x0C1A001E;
 inline constexpr std::int32_t kSenderEmailAddress = 0x0C1F001E;
+inline constexpr std::int32_t kSentRepresentingEmailAddress = 0x0065001E;
+inline constexpr std::int32_t kSmtpAddress = 0x39FE001E;
 inline constexpr std::int32_t kReceivedByEmailAddress = 0x0076001E;
 inline constexpr std::int32_t kConversationIndex = 0x00710102;
 inline constexpr std::int32_t kStoreUserName = 0x661A001E;
@@ -55,12 +57,19 @@ class MailLinking {
   // mail is read as it stands (its safe item shows its recipients).
   void LinkOutgoingEmail(const Variant& item);
 
-  // FindRecipients(mail): the sender and every recipient, each address
-  // once, looked up among the contacts ("Contacts") and the users; each
-  // entry found that the mail does not link yet is linked, and the mail's
-  // link fields are written and the mail saved when a link was made. Shows
-  // its progress in the status window with Cancel, which stops it; clears
-  // the cancel flag. Answers the number of links made.
+  // FindRecipients(mail): the sender, the one it was sent on behalf of and
+  // every recipient (an Exchange recipient by its SMTP address), each
+  // address once and only a text that is one address, looked up among the
+  // contacts ("Contacts") and the users (the lookup asks the address cache
+  // first); users alone are linked only with "Resolve Exchange Users" on and
+  // two or more of them, or when the mail links another folder's item
+  // already. Each entry found that the mail does not link yet is linked with
+  // its primary links (one linked already gets its primary links only), and
+  // the mail's link fields are written and the mail saved when a link was
+  // made. Shows its progress in the status window with Cancel, which stops
+  // the search (what was found is linked) or the linking (the links made
+  // stay); the cancel flag is cleared on every way out and the stop is
+  // reported by LinkIncomingEmail. Answers the number of links made.
   std::int32_t FindRecipients(const Variant& mail);
 
   // MultipleInternalRecipients(mail): two or more recipients of the mail's

@@ -30,4 +30,17 @@ std::string GetTaskOwner(const runtime::SessionObjects& objects, const Variant& 
   return owner;
 }
 
+std::string GetSentRepresentingName(const runtime::SessionObjects& objects, const Variant& item) {
+  std::string name;
+  Try([&] {
+    if (!item.IsObject() || !item.AsObject()) return;
+    const Variant utils = stores::MAPIUtils(objects);
+    if (!utils.IsObject() || !utils.AsObject()) return;
+    const Variant value = CallMember(utils, "HrGetOneProp", {item, Variant::Long(kSentRepresentingNameTag)});
+    if (value.IsEmpty() || value.IsNull()) return;
+    name = value.ToString();
+  });
+  return name;
+}
+
 }  // namespace qv::mail

@@ -19,4 +19,13 @@ inline constexpr std::int32_t kTaskOwnerId = 0x811F;
 // failure. Never raises.
 std::string GetTaskOwner(const runtime::SessionObjects& objects, const Variant& task);
 
+// PR_SENT_REPRESENTING_NAME, the one an item was sent on behalf of.
+inline constexpr std::int32_t kSentRepresentingNameTag = 0x0042001E;
+
+// GetSentRepresentingName(item): the name of the one the item was sent on
+// behalf of, read as one property through the program-wide MAPIUtils;
+// `item` may be the item or its safe item. The empty text when the item has
+// none, before the store session's logon, and on any failure. Never raises.
+std::string GetSentRepresentingName(const runtime::SessionObjects& objects, const Variant& item);
+
 }  // namespace qv::mail

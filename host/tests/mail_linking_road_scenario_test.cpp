@@ -93,14 +93,20 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
                                 "modQVL FindRecipients Initialize", "modQVL CopyEmailToPublicFolder Initialize"}));
   // Linked to Bea, filed in E-Mail, and its BillingInformation names the copy.
   const std::string order = MailRoadAfter(r.out, "fields", 1);
-  EXPECT_EQ(LinkedKeys(order.substr(order.find("qvLinks = "))), 1u) << order;
+  EXPECT_EQ(LinkedKeys(order.substr(order.find("qvLinks = "))), 3u) << order;
+  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"), "= Bea Link\n");
+  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(2).Item.CompanyName"),
+            "= Link Ltd\n")
+      << "her company, her primary link";
+  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(3).Name"),
+            "= Quorvel User\n");
   EXPECT_TRUE(Has(order, "BillingInformation = 00000000")) << order;
   EXPECT_TRUE(Has(MailRoadAfter(r.out, "items", 3), "1. MailItem  Order 42")) << r.out;
   // The stranger's mail: no link, marked as handled.
   EXPECT_EQ(MailRoadAfter(r.out, "get Mileage"), "Mileage = Quorvel\n");
   EXPECT_EQ(LinkedKeys(MailRoadAfter(r.out, "get qvLinks", 1)), 0u) << r.out;
   // Pat's mail, whose address holds an apostrophe, is linked and filed.
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(r.out, "get qvLinks", 2)), 1u) << r.out;
+  EXPECT_EQ(LinkedKeys(MailRoadAfter(r.out, "get qvLinks", 2)), 2u) << "Pat and the user:\n" << r.out;
 
   // The default window's close saved the address cache.
   EXPECT_TRUE(InOrder(r.trace, {"modQVL SaveRecentFiles Initialize", "modCache SaveCacheFiles Initialize",
@@ -117,9 +123,9 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   const auto lookupEnd = std::find(lookup, again.trace.end(), "ClientObject FindContactByEmailAddress Terminate");
   EXPECT_EQ(std::count(lookup, lookupEnd, "modQVL FindMessageByKeyField Initialize"), 0)
       << "the cached address needs no search";
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 1)), 1u) << again.out;
+  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 1)), 3u) << again.out;
   // The sent mail: linked and filed by the sent-mail timer.
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 2)), 1u) << again.out;
+  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 2)), 2u) << "Bea and her company:\n" << again.out;
   const std::string filed = MailRoadAfter(again.out, "items", 3);
   EXPECT_TRUE(Has(filed, "2. MailItem  An apostrophe in my address")) << filed;
   EXPECT_TRUE(Has(filed, "4. MailItem  Your order 42")) << filed;
@@ -128,7 +134,7 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   EXPECT_FALSE(Has(MailRoadAfter(again.out, "wait 2", 1), question)) << "asked only once the parameter is on";
   EXPECT_TRUE(Has(MailRoadAfter(again.out, "wait 2", 3), question)) << again.out;
   EXPECT_TRUE(Has(MailRoadAfter(again.out, "wait 10"), question)) << again.out;
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 3)), 1u) << again.out;
+  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 3)), 3u) << again.out;
 }
 
 }  // namespace

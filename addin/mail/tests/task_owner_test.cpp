@@ -53,5 +53,29 @@ TEST_F(TaskOwnerTest, BeforeTheLogonThereIsNoOwnerToRead) {
   EXPECT_EQ(GetTaskOwner(objects, task), "");
 }
 
+// The one an item was sent on behalf of, from the item or its safe item;
+// the empty text for an item without one, for what is no item and before
+// the logon.
+TEST_F(TaskOwnerTest, TheSentRepresentingNameIsReadLikeTheOwner) {
+  Variant mail = CallMember(objects.Application, "CreateItem", {Variant::Long(outlook::olMailItem)});
+  LetMember(mail, "Subject", Variant("On behalf"));
+  LetMember(mail, "SentOnBehalfOfName", Variant("Sales Team"));
+  CallMember(mail, "Save");
+  Variant safe(CreateObject("Redemption.SafeMailItem"));
+  LetMember(safe, "Item", mail);
+  const struct {
+    const char* what;
+    Variant item;
+    const char* name;
+  } cases[] = {
+      {"the item", mail, "Sales Team"},
+      {"its safe item", safe, "Sales Team"},
+      {"a task without one", NewTask(), ""},
+      {"nothing", Variant::Nothing(), ""},
+      {"no item", Variant("not an item"), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetSentRepresentingName(objects, c.item), c.name) << c.what;
+}
+
 }  // namespace
 }  // namespace qv::mail

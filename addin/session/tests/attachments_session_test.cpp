@@ -3,8 +3,8 @@
 // own with plain, hostile, repeated and apostrophe names; into document
 // items of "Documents" (through the private temporary folder, which goes);
 // RemoveAttachments as the filing of mail without a window asks it, with the
-// company's sub-folder made only inside the documents folder; and the
-// selection helpers and the address cache's entry points through
+// company's sub-folder made only inside the documents folder, and for an
+// open mail through its dialog; and the selection helpers through
 // ClientObject.
 #include <gtest/gtest.h>
 
@@ -264,7 +264,7 @@ TEST_F(AttachmentsSessionTest, ASubFolderThatCannotBeMadeIsToldAndNothingIsSaved
   EXPECT_EQ(FilesUnder(root.Path()), std::set<std::string>{"Bea"});
 }
 
-TEST_F(AttachmentsSessionTest, TheSelectionHelpersAndTheCacheEntryPoints) {
+TEST_F(AttachmentsSessionTest, TheSelectionHelpersWithoutAWindowAndOverAFolderView) {
   // No window and no view control: an empty collection.
   const Variant none = CallMember(clientObject, "GetViewControlItems");
   EXPECT_EQ(GetMember(none, "Count").ToLong(), 0);
@@ -279,9 +279,6 @@ TEST_F(AttachmentsSessionTest, TheSelectionHelpersAndTheCacheEntryPoints) {
   EXPECT_EQ(GetMember(shown, "Count").ToLong(), GetMember(GetMember(Folder("Contacts"), "Items"), "Count").ToLong());
   EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(explorer)), "CurrentFolder"), "EntryID").ToString(),
             GetMember(before, "EntryID").ToString());
-  // The cache's entry points answer without raising.
-  CallMember(clientObject, "AddCachedItem", {Variant::Nothing()});
-  CallMember(clientObject, "ClearCachedItems");
 }
 
 }  // namespace

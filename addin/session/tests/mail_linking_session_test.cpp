@@ -21,6 +21,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/acl.h"
 #include "platform/mapi/entryid.h"
+#include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
@@ -57,10 +58,12 @@ class MailLinkingSessionTest : public test::StartedSessionTest {
   // recipients, delivery and sending times.
   Variant StoredMail(mapi::DefaultFolder where, const std::string& subject, const std::string& senderName,
                      const std::string& senderAddress, const std::vector<MailRecipientRow>& recipients,
-                     const std::string& messageClass = "IPM.Note") {
+                     const std::string& messageClass = "IPM.Note", const std::string& onBehalfOf = "") {
     mapi::FolderPtr folder = store.mailbox->GetDefaultFolder(where);
     mapi::MessagePtr m = mapi::testing::AddMessage(*folder, subject, messageClass);
     m->Set(mapi::tags::PR_SENDER_NAME, mapi::PropValue::String(senderName));
+    // PR_SENT_REPRESENTING_EMAIL_ADDRESS: the one the mail was sent on behalf of.
+    if (!onBehalfOf.empty()) m->Set(0x0065001E, mapi::PropValue::String(onBehalfOf));
     if (!senderAddress.empty()) m->Set(mapi::tags::PR_SENDER_EMAIL_ADDRESS, mapi::PropValue::String(senderAddress));
     const Date sent{vb::Now().serial - 0.25};
     m->Set(mapi::tags::PR_CLIENT_SUBMIT_TIME, mapi::PropValue::Systime(sent));
@@ -212,6 +215,101 @@ TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClear
   EXPECT_EQ(Linking().FindRecipients(other), 0);
   EXPECT_FALSE(Status().bCancelProcess);
   EXPECT_TRUE(LinkedNames(other).empty());
+}
+
+// An address holding an apostrophe is found like any other and hides no
+// other address of the mail; a crafted "address" meant to widen a filter is
+// no address and finds nothing.
+TEST_F(MailLinkingSessionTest, FindRecipientsTakesAddressesAsTheyAreAndSearchesOnlyAddresses) {
+  Contact("Contacts", "Pat O'Neil", "o'neil@example.com");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  Contact("Contacts", "Eve Else", "eve@else.test");
+  const Variant mail = ReceivedMail("Apostrophe", "o'neil@example.com", {{"Dan Dealer", "dan@dealer.test"}});
+  EXPECT_EQ(Linking().FindRecipients(mail), 2);
+  std::vector<std::string> names = LinkedNames(mail);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Dan Dealer", "Pat O'Neil"}));
+
+  for (const std::string crafted : {"x' OR [Email1Address] <> '", "eve@else.test OR x", "a@b.test, eve@else.test"}) {
+    SCOPED_TRACE(crafted);
+    const Variant attack = ReceivedMail("Crafted", crafted, {{"Crafted", crafted}});
+    EXPECT_EQ(Linking().FindRecipients(attack), 0);
+    EXPECT_TRUE(LinkedNames(attack).empty()) << "no contact is linked by a crafted address";
+  }
+}
+
+// The one the mail was sent on behalf of is a sender too.
+TEST_F(MailLinkingSessionTest, FindRecipientsLinksTheOneAMailWasSentOnBehalfOf) {
+  Contact("Contacts", "Sal Sales", "sales@customer.test");
+  const Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "On behalf", "Ann Assistant", "assistant@customer.test",
+                                  {{"Alice Example", "alice@quorvel.test"}}, "IPM.Note", "sales@customer.test");
+  EXPECT_EQ(Linking().FindRecipients(mail), 1);
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Sal Sales"});
+}
+
+// Mail among colleagues is no customer's mail: users alone are linked only
+// while "Resolve Exchange Users" is on and two or more are found.
+TEST_F(MailLinkingSessionTest, UsersAloneAreLinkedOnlyAsResolveExchangeUsersSays) {
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  Contact("Users", "Bob Example", "bob@quorvel.test");
+  const struct {
+    const char* what;
+    bool resolve;
+    std::vector<MailRecipientRow> recipients;
+    std::int32_t links;
+  } cases[] = {
+      {"one user, off", false, {{"Alice Example", "alice@quorvel.test"}}, 0},
+      {"two users, off", false, {{"Alice Example", "alice@quorvel.test"}, {"Bob Example", "bob@quorvel.test"}}, 0},
+      {"one user, on", true, {{"Alice Example", "alice@quorvel.test"}}, 0},
+      {"two users, on", true, {{"Alice Example", "alice@quorvel.test"}, {"Bob Example", "bob@quorvel.test"}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded().held["Resolve Exchange Users"] = Variant(c.resolve);
+    const Variant mail = ReceivedMail(c.what, "someone@nowhere.test", c.recipients);
+    EXPECT_EQ(Linking().FindRecipients(mail), c.links);
+    EXPECT_EQ(LinkedNames(mail).size(), static_cast<std::size_t>(c.links));
+  }
+}
+
+// A Cancel while the found entries are linked ends the linking; the flag is
+// cleared all the same, so the next long operation does not stop at once,
+// and the caller learns of the stop.
+TEST_F(MailLinkingSessionTest, ACancelWhileLinkingIsClearedAndReported) {
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  const Variant mail = ReceivedMail("Cancelled", "carla@customer.test", {{"Dan Dealer", "dan@dealer.test"}});
+  // The user presses Cancel once the first link is made.
+  bool pressed = false;
+  const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
+    if (pressed || GetMember(GetMember(mail, "Links"), "Count").ToLong() < 1) return;
+    pressed = true;
+    Status().bCancelProcess = true;
+  });
+  EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered";
+  env.Loop().RemovePumpHook(hook);
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(Status().bCancelProcess) << "and the flag is cleared";
+  EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla Customer"}) << "the link made stays";
+}
+
+// The forms' scripts keep the address cache through ClientObject: an item
+// added is found by its address without a search (here its stored address
+// has changed since, so only the cache knows it), and a clearing forgets it.
+TEST_F(MailLinkingSessionTest, ClientObjectAddsAnItemToTheAddressCacheAndClearsIt) {
+  Loaded().held["Cache Contact E-Mail Addresses"] = Variant(true);
+  const Variant zed = Contact("Contacts", "Zed Cached", "zed@cached.test");
+  CallMember(clientObject, "AddCachedItem", {zed});
+  LetMember(zed, "Email1Address", Variant("zed@elsewhere.test"));
+  CallMember(zed, "Save");
+  auto lookup = [&] {
+    return CallMember(clientObject, "FindContactByEMailAddress", {Variant("zed@cached.test"), Variant("Contacts")});
+  };
+  const Variant cached = lookup();
+  ASSERT_TRUE(cached.HoldsObject()) << "found by the cache";
+  EXPECT_EQ(GetMember(cached, "FullName").ToString(), "Zed Cached");
+  CallMember(clientObject, "ClearCachedItems", {});
+  EXPECT_FALSE(lookup().HoldsObject()) << "the cleared cache knows the old address no more";
 }
 
 // CopyEmailToPublicFolder by filing mode, one linked mail a row.
@@ -522,6 +620,35 @@ TEST_F(MailLinkingSessionTest, ASentMailIsFiledOnceInTheFolderChosenForIt) {
   EXPECT_EQ(filedThere(), 1) << "a copy with the same search key is there already";
 }
 
+// The copy is made in Sent Items and then moved: when the move fails (here
+// the store refuses it), the copy is removed again instead of staying in
+// Sent Items as a second sent mail.
+TEST_F(MailLinkingSessionTest, ASentMailsCopyThatCannotMoveIsRemoved) {
+  const Variant space = CallMember(client->App(), "GetNamespace", {Variant("MAPI")});
+  const Variant chosen =
+      CallMember(GetMember(CallMember(space, "GetDefaultFolder", {Variant::Long(6)}), "Folders"), "Add",
+                 {Variant("Filed here")});
+  const Variant mail = StoredMail(mapi::DefaultFolder::SentItems, "Lost copy", "Alice Example", "alice@quorvel.test",
+                                  {{"Carla Customer", "carla@customer.test"}});
+  CallMember(GetMember(mail, "UserProperties"), "Add", {Variant(mail::kSaveSentMessageFolderField), Variant::Long(1)});
+  LetMember(CallMember(GetMember(mail, "UserProperties"), "Find", {Variant(mail::kSaveSentMessageFolderField)}),
+            "Value", GetMember(chosen, "EntryID"));
+  CallMember(mail, "Save");
+  int refused = 0;
+  store.mailbox->SetFaultHook([&](std::string_view stage) {
+    if (stage == "message.move" && ++refused == 1) mapi::Fail(mapi::err::NO_ACCESS, "the folder refused the item");
+  });
+  Filing().FileSentMessage(mail);
+  store.mailbox->SetFaultHook(nullptr);
+  ASSERT_GE(refused, 1) << "the move was tried";
+  long inSent = 0;
+  const Variant items = GetMember(CallMember(space, "GetDefaultFolder", {Variant::Long(5)}), "Items");
+  for (long i = 1, n = GetMember(items, "Count").ToLong(); i <= n; ++i) {
+    if (GetMember(CallMember(items, "Item", {Variant::Long(i)}), "Subject").ToString() == "Lost copy") ++inSent;
+  }
+  EXPECT_EQ(inSent, 1) << "only the sent mail itself";
+}
+
 // LinkOutgoingEmail, one sent mail a row: to a contact by an Internet
 // address, or to a colleague of the organisation (an Exchange entry of the
 // address book, resolved).
@@ -566,7 +693,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutgoingLinkingTest,
                              OutgoingLinkRow{"OnSendInternet", "on send", false, false, {"Alice Example", "Carla Customer"}},
                              OutgoingLinkRow{"Off", "no", false, false, {}},
                              OutgoingLinkRow{"ColleagueOnly", "on send", true, false, {}},
-                             OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {"Alice Example"}}),
+                             // One user alone is no customer's mail, whatever
+                             // "Resolve Exchange Users" says (two or more are linked
+                             // with it on: UsersAloneAreLinkedOnlyAsResolveExchangeUsersSays).
+                             OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {}}),
                          [](const ::testing::TestParamInfo<OutgoingLinkRow>& info) {
                            return std::string(info.param.name);
                          });

@@ -2,10 +2,10 @@
 // The attachments' module: the attachment stripping (StripAttachments),
 // the attachment mover the filing of linked mail asks (RemoveAttachments)
 // with its save-attachments dialog, the selection helpers
-// (GetViewControlItems, GetFolderItems) and the address cache's entry
-// points, with ClientObject's members for them.
+// (GetViewControlItems, GetFolderItems), with ClientObject's members for
+// them.
 //
-// Takes: the modules below the hub and the hub (its stored address cache).
+// Takes: the modules below the hub and the hub.
 // Gives: `stripping`, `mover` (the port MailAttachments), `selection`,
 // `saveAttachmentsForms`.
 #include "addin/mail/attachment_mover.h"
@@ -39,8 +39,7 @@ struct AttachmentsWiring {
                                      dialog}};
   SessionFormViewControls viewControls{m.core.boxes};
   ::qv::mail::SelectionHelpers selection{{m.core.tracer, m.core.objects, m.core.boxes, viewControls}};
-  ::qv::mail::ClientMailMembers clientMembers{stripping, selection, m.links.contactLookup.addressCache,
-                                              hub.cacheFiles};
+  ::qv::mail::ClientMailMembers clientMembers{stripping, selection};
 };
 
 }  // namespace qv::session::wiring

@@ -9,6 +9,7 @@
 // `setupWizard`, `postLoadSteps`, and the ports of the explorer windows'
 // toolbars and the routing of new item windows, which the connection phase
 // joins to the modules built after it.
+#include "addin/mail/address_cache_members.h"
 #include "addin/session/folder_item_handlers.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/hub_services.h"
@@ -45,6 +46,9 @@ struct HubWiring {
   explicit HubWiring(const HubModules& modules) : m(modules), core(modules.core) {}
   HubWiring(const HubWiring&) = delete;
   HubWiring& operator=(const HubWiring&) = delete;
+
+  // ClientObject's members this module serves.
+  void RegisterMembers(::qv::client_object::MemberTableBuilder& members) { cacheMembers.RegisterMembers(members); }
 
   HubModules m;
   CoreWiring& core;
@@ -83,6 +87,8 @@ struct HubWiring {
                                            m.links.sessionLinks.entryIds, m.links.itemLookup, m.links.keyFields,
                                            m.shell.generalRoot, core.objects, core.tracer}};
   ::qv::mail::AddressCacheFiles cacheFiles{m.links.contactLookup.addressCache, cacheStorage, core.tracer};
+  // ClientObject's AddCachedItem and ClearCachedItems.
+  ::qv::mail::ClientAddressCache cacheMembers{m.links.contactLookup.addressCache, cacheFiles};
   SessionRootLists rootLists{m.associations.recentItems.list, cacheFiles, m.shell.shell};
   StartupContactSyncNotBuilt contactSync;
   HubServices hub{HubSessionParts{

@@ -66,6 +66,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   controls.RegisterMembers(members);
   commandBars.RegisterMembers(members);
   mail.RegisterMembers(members);
+  hub.RegisterMembers(members);
   sync.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
