@@ -161,6 +161,7 @@ StripResult AttachmentStripping::Strip(const Variant& given, const StripOptions&
     }
   }
   if (items.size() > 1) call.options.saveMessage = true;
+  call.result.saveMessage = call.options.saveMessage;
   try {
     call.temp = std::make_unique<win::PrivateTempFolder>("quorvel-attachments-");
   } catch (const AutomationError& e) {

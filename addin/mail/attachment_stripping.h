@@ -71,6 +71,8 @@ struct StripResult {
   Variant documentFolder = Variant::Nothing();
   // The item of the last item, as the step that files it saw it.
   Variant lastItem = Variant::Nothing();
+  // SaveMessage as the call left it: forced True for a selection.
+  bool saveMessage = false;
 };
 
 // Whether the chooser's list names the attachment: a whole entry of the

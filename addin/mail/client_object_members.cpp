@@ -49,6 +49,7 @@ void ClientMailMembers::RegisterMembers(client_object::MemberTableBuilder& membe
           o.openAttachments = MemberFlag(a, 10, false);
           const StripResult result = link->stripping->Strip(MemberObject(a, 0), o);
           if (a.size() > 2 && result.documentFolder.HoldsObject()) a[2] = result.documentFolder;
+          if (a.size() > 5) a[5] = Variant(result.saveMessage);
           return AttachmentStripping::RowsAsRecordset(result.rows);
         },
         (1u << 2) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 10));

@@ -23,6 +23,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/outlook/item.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
@@ -186,6 +187,21 @@ TEST_F(AttachmentsSessionTest, WithoutAPathTheFilesBecomeLinkedDocumentItemsAndN
   EXPECT_TRUE(TempLeftovers().empty());
 }
 
+TEST_F(AttachmentsSessionTest, WithoutAnItemTheExplorersSelectionIsStrippedAndEachMailSaved) {
+  win::PrivateTempFolder folder("quorvel-docs-");
+  const Variant one = MailWith("First", {"one.txt"});
+  const Variant two = MailWith("Second", {"two.txt"});
+  explorer->Select({std::dynamic_pointer_cast<outlook::Item>(one.AsObject()),
+                    std::dynamic_pointer_cast<outlook::Item>(two.AsObject())});
+  Args args{Variant::Nothing(), Variant(folder.Path().string()), Variant::Nothing(), Variant(true), Variant(true),
+            Variant(false)};
+  const Variant rs = clientObject.AsObject()->Call("StripAttachments", args);
+  EXPECT_EQ(Rows(rs).size(), 2u);
+  EXPECT_TRUE(args[5].ToBool()) << "SaveMessage is forced for a selection";
+  EXPECT_EQ(FilesUnder(folder.Path()), (std::set<std::string>{"one.txt", "two.txt"}));
+  EXPECT_EQ(AttachmentNames(one), std::vector<std::string>{"Shortcut to " + (folder.Path() / "one.txt").string()});
+}
+
 TEST_F(AttachmentsSessionTest, NoPathNoFolderAndNoItemDoNothing) {
   const Variant mail = MailWith("Untouched", {"a.txt"});
   EXPECT_EQ(GetMember(CallMember(clientObject, "StripAttachments", {mail, Variant(std::string())}), "RecordCount").ToLong(), 0);
@@ -279,6 +295,18 @@ TEST_F(AttachmentsSessionTest, TheSelectionHelpersWithoutAWindowAndOverAFolderVi
   EXPECT_EQ(GetMember(shown, "Count").ToLong(), GetMember(GetMember(Folder("Contacts"), "Items"), "Count").ToLong());
   EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(explorer)), "CurrentFolder"), "EntryID").ToString(),
             GetMember(before, "EntryID").ToString());
+  // A view that filters: only what it shows.
+  const Variant view = CallMember(GetMember(Folder("Contacts"), "Views"), "Add",
+                                  {Variant("Only Ann"), Variant::Long(0), Variant::Long(0)});
+  LetMember(view, "XML",
+            Variant(std::string("<?xml version=\"1.0\"?><view type=\"table\"><viewname>Only Ann</viewname>"
+                                "<filter>[FullName] = &apos;Ann One&apos;</filter></view>")));
+  CallMember(view, "Save");
+  CallMember(view, "Apply");
+  const Variant filtered = CallMember(clientObject, "GetFolderItems", {Folder("Contacts")});
+  ASSERT_TRUE(filtered.HoldsObject());
+  ASSERT_EQ(GetMember(filtered, "Count").ToLong(), 1);
+  EXPECT_EQ(GetMember(CallMember(filtered, "Item", {Variant::Long(1)}), "FullName").ToString(), "Ann One");
 }
 
 }  // namespace
