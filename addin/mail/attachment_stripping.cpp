@@ -10,6 +10,7 @@
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
+#include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
