@@ -98,8 +98,10 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
   EXPECT_EQ(AttachmentsRoadAfter(r.out, "items", 2),
             "1. PostItem  ____report.pdf\n2. PostItem  image001.png\n3. PostItem  image001.png\n")
       << r.out;
+  // The document item's own key, then the mail's links: Bea and her
+  // company (its primary link).
   const std::string links = AttachmentsRoadAfter(r.out, "get qvLinks");
-  EXPECT_EQ(std::count(links.begin(), links.end(), ';'), 2) << links;
+  EXPECT_EQ(std::count(links.begin(), links.end(), ';'), 3) << links;
   EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Count"), "= 3\n");
   EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName"),
             "= Shortcut to ____report.pdf\n");
