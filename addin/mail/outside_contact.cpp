@@ -198,11 +198,12 @@ bool OutsideContacts::AddToQVContacts(const Variant& inspector) {
     const Variant safeContact = ValueOr([&] { return m.identity.SafeItem(item, save); }, Variant::Nothing());
     std::string address = CaptureText(safeContact, "Email1Address");
     const bool oldClient = vb::Like(CaptureText(m.objects.Application, "Version"), "9*");
-    auto arranged = [&](const std::shared_ptr<clsTimer>& timer) {
+    auto arranged = [&](const std::shared_ptr<clsTimer>& timer, bool imported) {
       n_.timers.DeferredActionTimer() = timer;
-      // Under the old client the routing leaves the window: it goes only
-      // now that the capture is arranged.
-      if (oldClient) Try([&] { CallMember(inspector, "Close", {Variant::Long(1)}); });
+      // Under the old client the routing leaves the window: without the
+      // import it goes, but only now that the capture is arranged (after a
+      // No, or with no address found, the person keeps their contact).
+      if (oldClient && !imported) Try([&] { CallMember(inspector, "Close", {Variant::Long(1)}); });
       return true;
     };
 
@@ -223,7 +224,7 @@ bool OutsideContacts::AddToQVContacts(const Variant& inspector) {
       if (!imported.item.HoldsObject()) return false;
       auto timer = clsTimer::Create(n_.timers, n_.deferredActions);
       timer->SetOpenItem(imported.item);
-      return arranged(timer);
+      return arranged(timer, true);
     }
 
     bool safeSave = false;
@@ -242,7 +243,7 @@ bool OutsideContacts::AddToQVContacts(const Variant& inspector) {
     }
     auto timer = clsTimer::Create(n_.timers, n_.deferredActions);
     timer->SetCustomData(Variant(fullName + ";" + address + ";" + existingId));
-    return arranged(timer);
+    return arranged(timer, false);
   } catch (const AutomationError&) {
     return false;
   }
