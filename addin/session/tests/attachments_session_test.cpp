@@ -41,14 +41,17 @@ class AttachmentsSessionTest : public test::StartedSessionTest {
   // A received mail from the sender with attachments by value under the
   // names given (as outside mail names them).
   Variant MailWith(const std::string& subject, const std::vector<std::string>& names,
-                   const std::string& sender = "bea@example.com") {
+                   const std::string& sender = "bea@example.com",
+                   const std::vector<mapi::AttachMethod>& methods = {}) {
     mapi::FolderPtr inbox = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox);
     mapi::MessagePtr m = mapi::testing::AddMessage(*inbox, subject, "IPM.Note");
     m->Set(mapi::tags::PR_SENDER_NAME, mapi::PropValue::String("Bea Link"));
     m->Set(mapi::tags::PR_SENDER_EMAIL_ADDRESS, mapi::PropValue::String(sender));
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
       mapi::AttachmentPtr a = m->CreateAttachment();
-      a->Set(mapi::tags::PR_ATTACH_METHOD, mapi::PropValue::Long(mapi::ATTACH_BY_VALUE));
+      a->Set(mapi::tags::PR_ATTACH_METHOD,
+             mapi::PropValue::Long(i < methods.size() ? methods[i] : mapi::ATTACH_BY_VALUE));
       a->Set(mapi::tags::PR_ATTACH_LONG_FILENAME, mapi::PropValue::String(name));
       a->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String(name));
       a->Set(mapi::tags::PR_ATTACH_DATA_BIN, mapi::PropValue::Binary(mapi::Bytes(name.begin(), name.end())));
@@ -200,6 +203,21 @@ TEST_F(AttachmentsSessionTest, WithoutAnItemTheExplorersSelectionIsStrippedAndEa
   EXPECT_TRUE(args[5].ToBool()) << "SaveMessage is forced for a selection";
   EXPECT_EQ(FilesUnder(folder.Path()), (std::set<std::string>{"one.txt", "two.txt"}));
   EXPECT_EQ(AttachmentNames(one), std::vector<std::string>{"Shortcut to " + (folder.Path() / "one.txt").string()});
+}
+
+TEST_F(AttachmentsSessionTest, OnlyAttachmentsByValueAndEmbeddedItemsAreTakenAndTheRemovalKeepsItsPlace) {
+  win::PrivateTempFolder folder("quorvel-docs-");
+  // 1 by value, 2 OLE, 3 by value, 4 by reference: the removal of 1 moves
+  // the OLE attachment into its place, which is passed over.
+  const Variant mail = MailWith("Mixed", {"a.txt", "ole.bin", "b.txt", "ref.txt"}, "bea@example.com",
+                                {mapi::ATTACH_BY_VALUE, mapi::ATTACH_OLE, mapi::ATTACH_BY_VALUE,
+                                 mapi::ATTACH_BY_REFERENCE});
+  const Variant rs = CallMember(clientObject, "StripAttachments", {mail, Variant(folder.Path().string()),
+                                                                  Variant::Nothing(), Variant(true), Variant(false)});
+  EXPECT_EQ(Rows(rs), (std::vector<std::pair<std::string, std::string>>{
+                          {"a.txt", (folder.Path() / "a.txt").string()}, {"b.txt", (folder.Path() / "b.txt").string()}}));
+  EXPECT_EQ(AttachmentNames(mail), (std::vector<std::string>{"ole.bin", "ref.txt"}));
+  EXPECT_EQ(FilesUnder(folder.Path()), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
 TEST_F(AttachmentsSessionTest, NoPathNoFolderAndNoItemDoNothing) {
