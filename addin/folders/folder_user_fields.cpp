@@ -1,5 +1,7 @@
 #include "addin/folders/folder_user_fields.h"
 
+#include "addin/folders/safe_file_name.h"
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -87,20 +89,7 @@ class FieldsLogPost {
 
 }  // namespace
 
-std::string TemplateFileName(const std::string& alias) {
-  std::string name;
-  for (char c : alias) {
-    const bool bad = static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
-    name.push_back(bad ? '_' : c);
-  }
-  // Each ".." becomes one "_" (its second dot goes).
-  for (std::size_t at; (at = name.find("..")) != std::string::npos;) {
-    name[at] = '_';
-    name.erase(at + 1, 1);
-  }
-  if (vb::Trim(name).empty()) name.assign(1, '_');
-  return name + ".oft";
-}
+std::string TemplateFileName(const std::string& alias) { return SafeFileName(alias) + ".oft"; }
 
 void FieldVerification::Pump() { modQVL::DoEvents(n_.model.Services().tracer); }
 

@@ -37,9 +37,8 @@ struct FieldCheckOptions {
   std::string fileSystem;        // backup folder for the template; empty: none
 };
 
-// The file name of a folder's form template: the alias with every
-// character a file name may not hold (separators, ":*?\"<>|", control
-// characters) and every ".." made "_", then ".oft"; a blank alias gives
+// The file name of a folder's form template: the alias made one safe name
+// (SafeFileName, safe_file_name.h), then ".oft"; a blank alias gives
 // "_.oft". The name never leaves the folder it is put in.
 std::string TemplateFileName(const std::string& alias);
 

@@ -49,6 +49,9 @@ runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->fo
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mail.mailLinking.linking; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mail.mailLinking.filing; }
 mail::RecipientEntry& AddinSession::RecipientEntry() const { return wiring_->mail.recipientEntry; }
+mail::AttachmentMover& AddinSession::AttachmentMover() const { return wiring_->attachments.mover; }
+mail::OutsideContacts& AddinSession::OutsideContacts() const { return wiring_->mail.outsideContacts; }
+modTimer::TimerModule& AddinSession::Timers() const { return wiring_->runtime.timers; }
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->parameters.loader; }
 modWord::WordControl& AddinSession::Word() const { return wiring_->runtime.word; }
 dialogs::DialogHookModule& AddinSession::DialogHooks() const { return wiring_->dialogs.dialogHooks; }

@@ -39,6 +39,8 @@ namespace qv::mail {
 class MailLinking;
 class MailFiling;
 class RecipientEntry;
+class AttachmentMover;
+class OutsideContacts;
 }  // namespace qv::mail
 
 namespace qv::modWord {
@@ -85,6 +87,10 @@ struct InspectorWrapperNeighbours;
 namespace qv::stores {
 class FolderSetLoading;
 class SetupWizard;
+}
+
+namespace qv::modTimer {
+class TimerModule;
 }
 
 namespace qv::session {
@@ -181,6 +187,12 @@ class AddinSession {
   // Recipients and attendees added to open items (AddMailItemRecipient,
   // AddAttendee), as the item windows' lists and commands add them.
   mail::RecipientEntry& RecipientEntry() const;
+  // RemoveAttachments, as the filing of linked mail asks it.
+  mail::AttachmentMover& AttachmentMover() const;
+  // ImportMsgIntoFolder and AddToQVContacts.
+  mail::OutsideContacts& OutsideContacts() const;
+  // The session's timers (the deferred-action timer among them).
+  modTimer::TimerModule& Timers() const;
 
  private:
   struct Wiring;

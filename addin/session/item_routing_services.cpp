@@ -65,10 +65,6 @@ bool SessionRoutingFolders::FolderPropertyPage() {
   return posts_.FolderPropertyPage();
 }
 
-bool SessionRoutingMailLinking::AddToQVContacts(const Variant&) {
-  runtime::NotBuiltYet("The contact capture (AddToQVContacts)");
-}
-
 void SessionRoutingHub::ReleaseHeldRecentItem() {
   runtime::NotBuiltYet("The command dispatcher's hold on a recent item");
 }

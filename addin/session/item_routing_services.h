@@ -21,6 +21,7 @@
 #include "addin/inspectors/wrapper_registry.h"
 #include "addin/links/system_links.h"
 #include "addin/mail/mail_linking.h"
+#include "addin/mail/outside_contact.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
 #include "addin/runtime/execution_log.h"
@@ -134,21 +135,23 @@ class SessionRoutingLinks : public inspectors::RoutingLinks {
 };
 
 // The mail linking: a reply started from a folder view links the selected
-// mail as an opened mail is linked (not on the user's request), and the
-// incoming-mail queue lets go of a mail opened in a window. The contact capture is not
-// built yet: it raises 91 (runtime::NotBuiltYet), so no contact window is
-// taken over. The routing passes both over.
+// mail as an opened mail is linked (not on the user's request), the
+// incoming-mail queue lets go of a mail opened in a window, and the client's
+// standard contact made from a read mail is offered to the set's Contacts
+// (AddToQVContacts).
 class SessionRoutingMailLinking : public inspectors::RoutingMailLinking {
  public:
-  SessionRoutingMailLinking(mail::MailLinking& linking, mail::IncomingMailQueue& queue)
-      : linking_(linking), queue_(queue) {}
-  bool AddToQVContacts(const Variant& inspector) override;
+  SessionRoutingMailLinking(mail::MailLinking& linking, mail::IncomingMailQueue& queue,
+                            mail::OutsideContacts& contacts)
+      : linking_(linking), queue_(queue), contacts_(contacts) {}
+  bool AddToQVContacts(const Variant& inspector) override { return contacts_.AddToQVContacts(inspector); }
   void LinkIncomingEmail(const Variant& item) override { linking_.LinkIncomingEmail(item, false); }
   void ForgetQueuedMail(const std::string& key) override { queue_.ForgetQueuedMail(key); }
 
  private:
   mail::MailLinking& linking_;
   mail::IncomingMailQueue& queue_;
+  mail::OutsideContacts& contacts_;
 };
 
 // The session hub that runs, the explorer windows' toolbars and the

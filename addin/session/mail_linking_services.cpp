@@ -40,10 +40,10 @@ SessionMailLinking::SessionMailLinking(const Parts& p)
     : parameters(p.parameters, p.loaded),
       links(p.lookup, p.rebuild, p.aliases),
       stores(p.objects, p.classes, p.folders, p.folderSet, p.itemAliases, p.rights, p.conversions),
-      linking({p.tracer, p.objects, p.state, parameters, links, p.linking, stores, p.search, p.identity, p.fields,
-               p.openItems, p.values, queue, attachments, p.status, p.cancel, p.translator, p.boxes}),
-      filing({p.tracer, p.objects, p.state, parameters, links, p.linking, stores, p.search, p.identity, p.fields,
-              p.openItems, p.values, queue, attachments, p.status, p.cancel, p.translator, p.boxes},
-             linking) {}
+      neighbours{p.tracer, p.objects, p.state,      parameters,  links,        p.linking,
+                 stores,   p.search,  p.identity, p.fields,    p.openItems,  p.values,
+                 queue,    p.attachments, p.status, p.cancel,  p.translator, p.boxes},
+      linking(neighbours),
+      filing(neighbours, linking) {}
 
 }  // namespace qv::session

@@ -1,9 +1,9 @@
 #pragma once
 // What the session makes the mail linking and filing with: the loaded
 // parameters, the contact lookup and links, the store session's folders and
-// stores, and the incoming-mail queue's entries; the attachment mover is not
-// built yet: its stand-in (addin/mail/mail_stand_ins.h) raises 91 saying so,
-// and the filing passes the step over (a filed copy keeps its attachments).
+// stores, the incoming-mail queue's entries and the attachment mover (a
+// port: the mover is made after the hub, addin/session/wiring/
+// attachments_wiring.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +16,6 @@
 #include "addin/links/link_list_rebuild.h"
 #include "addin/mail/mail_filing.h"
 #include "addin/mail/mail_linking.h"
-#include "addin/mail/mail_stand_ins.h"
 #include "addin/session/incoming_mail_queue.h"
 #include "addin/parameters/parameter_loader.h"
 #include "addin/parameters/parameter_store.h"
@@ -126,6 +125,8 @@ struct SessionMailLinking {
     runtime::MessageBoxes& boxes;
     // ClientObject.OutlookItem2MAPIMessage.
     links::ItemConversions& conversions;
+    // RemoveAttachments.
+    mail::MailAttachments& attachments;
   };
   explicit SessionMailLinking(const Parts& p);
   SessionMailLinking(const SessionMailLinking&) = delete;
@@ -137,7 +138,8 @@ struct SessionMailLinking {
   // The incoming-mail queue's EntryIDs; its timer (IncomingMailQueue) is
   // made with the mail link afterwards.
   IncomingMailEntries queue;
-  mail::MailAttachmentsNotBuilt attachments;
+  // What the linking, the filing and the attachment stripping are made with.
+  mail::MailLinkingNeighbours neighbours;
   mail::MailLinking linking;
   mail::MailFiling filing;
 };

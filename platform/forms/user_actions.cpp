@@ -16,6 +16,7 @@
 #include "platform/forms/list_view.h"
 #include "platform/forms/multipage.h"
 #include "platform/forms/popup_menu.h"
+#include "platform/forms/row_listing.h"
 #include "platform/forms/text_controls.h"
 #include "platform/forms/tree_view.h"
 #include "platform/forms/window_form.h"
@@ -149,6 +150,19 @@ long GridRow(Grid& grid, const std::string& entry) {
   return 0;
 }
 
+// A listed row (from 0) by "#n" or by the text of one of its columns; -1
+// when none.
+long ListingRow(const RowListing& listing, const std::string& entry) {
+  const auto rows = listing.ListingRows();
+  if (long n = Ordinal(entry)) return n <= static_cast<long>(rows.size()) ? n - 1 : -1;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const std::string& text : rows[r]) {
+      if (SameText(text, entry)) return static_cast<long>(r);
+    }
+  }
+  return -1;
+}
+
 std::string NoEntry(const std::string& control, const std::string& entry) {
   return control + " has no entry " + Quote(entry);
 }
@@ -274,6 +288,13 @@ std::string Pick(Control& c, const UserAction& a) {
     UserAction fill = a;
     fill.text = a.entry;
     return Fill(c, fill, true);
+  }
+  if (auto listing = dynamic_cast<RowListing*>(&c)) {
+    // A list of items (a view control): the row a person clicks is selected.
+    const long row = ListingRow(*listing, a.entry);
+    if (row < 0) return NoEntry(a.control, a.entry);
+    listing->UserSelectRows({row});
+    return {};
   }
   return a.control + " has no entries to pick";
 }

@@ -144,6 +144,7 @@ std::vector<BuiltInBar> InspectorLayout() {
                        Button(1100, "New &Task for Contact", "NewTaskForContact", kContactFolders),
                        Button(1990, "New &Journal Entry for Contact", "NewJournalEntryForContact", kContactFolders),
                        Button(1099, "New &Contact from Same Company", "NewContactFromSameCompany", kContactFolders),
+                       Button(5574, "Add Sen&der to Contacts", "AddSenderToContacts", kMail),
                    }),
               HelpMenu(),
           }),

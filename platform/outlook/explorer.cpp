@@ -119,6 +119,43 @@ std::shared_ptr<Panes> Explorer::GetPanes() {
   return panes_;
 }
 
+namespace {
+
+// The text of the view's <filter> element (the client's filter language),
+// with the XML entities of its text read back; "" when it has none.
+std::string ExplorerViewFilter(const std::string& xml) {
+  const auto open = xml.find("<filter>");
+  if (open == std::string::npos) return "";
+  const auto from = open + 8;
+  const auto close = xml.find("</filter>", from);
+  if (close == std::string::npos) return "";
+  std::string text = xml.substr(from, close - from);
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : entities) {
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::string(entity).size(), plain);
+  }
+  return text;
+}
+
+}  // namespace
+
+void Explorer::SelectAllShown() {
+  if (!folder_) return;
+  auto items = std::make_shared<Items>(session_, folder_);
+  std::string filter;
+  try {
+    filter = Views(session_, folder_).Current()->Data().xml;
+    filter = ExplorerViewFilter(filter);
+  } catch (const AutomationError&) {
+    filter.clear();
+  }
+  std::shared_ptr<Items> shown = filter.empty() ? items : items->Restrict(filter);
+  std::vector<ItemPtr> all;
+  for (long i = 1; i <= shown->Count(); ++i) all.push_back(shown->Item(Variant::Long(i)));
+  Select(std::move(all));
+}
+
 void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
   Session& s = S();
   const std::string& a = action.action;
@@ -142,6 +179,8 @@ void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
     auto items = selection_;
     for (const auto& i : items) i->Delete();
     Select({});
+  } else if (a == "SelectAll") {
+    SelectAllShown();
   } else if (a == "Exit") {
     s.QuitAsking();
   } else if (a == "Options") {

@@ -38,6 +38,9 @@ class Explorer : public ClientWindow {
   const std::vector<ItemPtr>& SelectedItems() const { return selection_; }
   // SelectionChange when the selection differs.
   void Select(std::vector<ItemPtr> items);
+  // Select All (control 756): every item the folder's current view shows,
+  // through the <filter> of the view's XML when it has one.
+  void SelectAllShown();
 
   std::string ComputeCaption() const override;
   // Shows the window (activating it).

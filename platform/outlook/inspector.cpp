@@ -202,9 +202,24 @@ void Inspector::RunDefaultAction(const office::DefaultActionRecord& action) {
     if (auto chosen = win::ShowFileDialog(req)) {
       for (const auto& f : chosen->files) item->AttachmentList()->Add(Variant(f), olByValue, 0, "");
     }
+  } else if (a == "AddSenderToContacts") {
+    AddSenderToContacts();
   } else {
     s.RecordAction("Inspector: " + a);
   }
+}
+
+void Inspector::AddSenderToContacts() {
+  // The client's own contact of a read mail's sender: new, unsaved, in the
+  // user's Contacts, shown in its window.
+  auto contacts = DefaultFolder(S(), olFolderContacts);
+  if (!contacts) return;
+  const Variant mail{ObjectPtr(item_)};
+  auto contact = std::make_shared<Items>(session_, contacts)->Add(Variant("IPM.Contact"));
+  const Variant made{ObjectPtr(contact)};
+  LetMember(made, "FullName", GetMember(mail, "SenderName"));
+  LetMember(made, "Email1Address", GetMember(mail, "SenderEmailAddress"));
+  contact->Display();
 }
 
 

@@ -66,6 +66,8 @@ class Inspector : public ClientWindow {
 
   // office::CommandBarHost
   void RunDefaultAction(const office::DefaultActionRecord& action) override;
+  // "Add Sender to Contacts" of a mail window.
+  void AddSenderToContacts();
 
  private:
   ItemPtr item_;

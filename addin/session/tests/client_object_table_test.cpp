@@ -90,10 +90,6 @@ struct TableNotBuiltMember {
 };
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
-      // mail linking and contact capture
-      {"GetViewControlItems", "the selection of a view control"},
-      {"GetFolderItems", "the items of a folder selected in the explorer"},
-      {"StripAttachments", "the attachments moved to the document store"},
       // synchronisation, import and export
       {"SyncPublicCopy", "the public copies of personal appointments and tasks"},
       {"FolderEnableOfflineUse", "the folders marked for offline use"},

@@ -14,6 +14,7 @@
 #include "addin/dialogs/status_cancel_service.h"
 #include "addin/mail/client_object_members.h"
 #include "addin/mail/mail_addresses.h"
+#include "addin/mail/outside_contact.h"
 #include "addin/mail/recipient_entry.h"
 #include "addin/mail/smtp_address.h"
 #include "addin/session/folder_item_services.h"
@@ -22,6 +23,7 @@
 #include "addin/session/mail_linking_services.h"
 #include "addin/session/recipient_link_services.h"
 #include "addin/session/sent_mail_queue.h"
+#include "addin/session/wiring/attachments_ports.h"
 #include "addin/session/wiring/user_links_wiring.h"
 
 namespace qv::session::wiring {
@@ -44,7 +46,6 @@ struct MailWiring {
 
   // ClientObject's members this module serves.
   void RegisterMembers(::qv::client_object::MemberTableBuilder& members) {
-    ::qv::mail::RegisterNotBuiltMembers(members);
     recipientLinks.members.RegisterMembers(members);
   }
 
@@ -70,6 +71,8 @@ struct MailWiring {
   // The mail linking and filing over the contact lookup, the links and the
   // store session.
   ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};
+  // The attachment mover, made after the hub (attachments_wiring.h).
+  MailAttachmentsPort attachmentsPort{core.ports};
   SessionMailLinking mailLinking{{core.tracer,
                                   core.objects,
                                   core.state,
@@ -93,7 +96,12 @@ struct MailWiring {
                                   mailCancel,
                                   core.translator,
                                   core.boxes,
-                                  links.itemConversions}};
+                                  links.itemConversions,
+                                  attachmentsPort}};
+  // Message files into a folder and the capture of an outside contact,
+  // which the routing of new item windows asks first.
+  ::qv::mail::OutsideContacts outsideContacts{
+      {mailLinking.neighbours, mailAddresses, runtime.timers, inspectors.deferredActions}};
   // What the mail wrapper asks of them.
   SessionMailItemLinking mailItemLinking{mailLinking.linking, mailLinking.filing};
   // Mail linked on request and items joined to users (LinkMailItems,

@@ -39,7 +39,7 @@ struct RoutingWiring {
   SessionRoutingFolders routingFolders{core.objects, m.folders.folderModel, m.stores.storeClasses,
                                        m.stores.routingFolderHelpers, m.folders.customFieldPosts};
   SessionRoutingLinks routingLinks{m.folders.folderAliases};
-  SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue};
+  SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue, m.mail.outsideContacts};
   SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars};
   SessionOpenDefaults openDefaults{m.inspectors.associatedDefaults, events.newItemContactLinks};
   SessionItemWindowRouting itemRouting{{core.tracer, core.objects, core.state, core.boxes, m.links.identity,

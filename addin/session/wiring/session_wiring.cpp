@@ -60,6 +60,8 @@ void SessionWiring::Connect() {
   hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
   hub.itemRouting.port.Connect(routing.itemRouting);
   explorers.closePort.port.Connect(explorers.explorerClose);
+  // The attachments.
+  mail.attachmentsPort.port.Connect(attachments.mover);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
@@ -75,6 +77,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   mail.RegisterMembers(members);
   hub.RegisterMembers(members);
   sync.RegisterMembers(members);
+  attachments.RegisterMembers(members);
 }
 
 }  // namespace qv::session::wiring

@@ -9,6 +9,7 @@
 // no other module.
 #include <memory>
 
+#include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -51,6 +52,7 @@ struct SessionWiring {
   HubModules below{core,   runtime,    parameters, dialogs,      stores, folders, definitions,
                    shell,  inspectors, links,      associations, mail,   sync,    search};
   HubWiring hub{below};
+  AttachmentsWiring attachments{below, hub};
   ExplorersWiring explorers{below, commandBars, hub};
   RoutingWiring routing{below, hub, itemWindows, itemEvents, explorers};
 };

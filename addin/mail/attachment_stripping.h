@@ -1,0 +1,114 @@
+#pragma once
+// StripAttachments: the chosen attachments of mail (or any item) saved as
+// files - in a folder, at a web location or in a private temporary folder -
+// taken out of the item, recorded in rows, made document items of
+// "Documents" carrying the item's links, and replaced by shortcuts.
+//
+// Attachment names come from outside mail: every file goes into the chosen
+// folder under its name made safe (modQuorvel::SafeFileName), never over an
+// existing file, or into a private temporary folder that is removed with
+// its files when the call ends.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addin/mail/mail_linking_neighbours.h"
+#include "platform/automation/variant.h"
+
+namespace qv::mail {
+
+// A folder on a web server (WebDAV): the program's only way to a web
+// location.
+class WebFolder {
+ public:
+  virtual ~WebFolder() = default;
+  // Whether something answers at the address; a failure to ask raises.
+  virtual bool Exists(const std::string& url) = 0;
+  // Puts the file at the address; raises unless the server acknowledged it.
+  virtual void Put(const std::string& url, const std::string& file) = 0;
+};
+
+// What filing a stripped mail asks: CopyEmailToPublicFolder.
+class StrippedMailFiling {
+ public:
+  virtual ~StrippedMailFiling() = default;
+  virtual void CopyEmailToPublicFolder(const Variant& mail) = 0;
+};
+
+struct StripOptions {
+  // A folder, a web location ("http*" in any case) or empty (the private
+  // temporary folder).
+  std::string path;
+  // oExchangeFolder was given: with an empty path the only way in.
+  bool documentFolderGiven = false;
+  bool remove = true;
+  bool shortcut = true;
+  bool saveMessage = true;
+  bool postAsDocument = false;
+  bool openAttachments = false;
+  // The chooser's list (frmSaveAttachments' Tag, "a.doc;b.xls;"); without
+  // it every attachment is chosen.
+  std::optional<std::string> chosen;
+};
+
+// One row of the result, for one saved attachment.
+struct StripRow {
+  std::string messageId;
+  std::string subject;
+  std::string attachment;  // the attachment's own FileName
+  bool removed = false;
+  bool shortcut = false;
+  std::string fileName;  // the stored name
+};
+
+struct StripResult {
+  std::vector<StripRow> rows;
+  // An attachment left in its item, with the reason (the caller reports).
+  std::vector<std::string> leftInItem;
+  // The Documents folder, once the document step looked for it.
+  Variant documentFolder = Variant::Nothing();
+  // The item of the last item, as the step that files it saw it.
+  Variant lastItem = Variant::Nothing();
+  // SaveMessage as the call left it: forced True for a selection.
+  bool saveMessage = false;
+};
+
+// Whether the chooser's list names the attachment: a whole entry of the
+// ";"-separated list equal to the name, compared without regard to case.
+bool AttachmentChosen(const std::string& list, const std::string& fileName);
+// The extension after the last dot, with the dot ("" without one).
+std::string StoredNameExtension(const std::string& storedName);
+// The first free name of the folder for the safe name: itself, else
+// "<base>(n).<ext>" for n = 2 to 100; empty when all are taken.
+std::string FreeNameIn(const std::string& folder, const std::string& safeName);
+
+class AttachmentStripping {
+ public:
+  AttachmentStripping(const MailLinkingNeighbours& neighbours, StrippedMailFiling& filing, WebFolder& web)
+      : n_(neighbours), filing_(filing), web_(web) {}
+
+  // StripAttachments(item, ...): `item` an Outlook item, a Selection or
+  // Nothing (the active window's item, else the explorer's selection).
+  StripResult Strip(const Variant& item, const StripOptions& options);
+
+  // The rows as the in-memory ADO recordset ClientObject hands out
+  // (MessageID, Subject, Attachment, Removed, ShortCut, FileName).
+  static Variant RowsAsRecordset(const std::vector<StripRow>& rows);
+
+ private:
+  struct Call;
+  void StripItem(Call& call, Variant item);
+  bool SaveOne(Call& call, const Variant& attachment, const std::string& name, const Variant& item, StripRow& row,
+               std::string& savedFile);
+  void DocumentStep(Call& call, const Variant& item, std::size_t row, const std::string& savedFile, bool first);
+  void Status(const std::string& fixed, const std::string& value);
+  bool Cancelled();
+
+  const MailLinkingNeighbours& n_;
+  StrippedMailFiling& filing_;
+  WebFolder& web_;
+};
+
+}  // namespace qv::mail
