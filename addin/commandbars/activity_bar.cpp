@@ -166,7 +166,7 @@ Variant ActivityBar::SetupRegardingCommandBar(const Variant& owner, const Varian
   if (!bar.HoldsObject()) {
     bar = ValueOr(
         [&] {
-          const Variant search = GetMember(wrapper, "SearchForm");
+          const Variant search = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper).SearchForm();
           return CallMember(GetMember(search, "CommandBars"), "Add",
                             {Variant("Quorvel Activity"), Variant::Long(kActivityTop), Variant(false), Variant(true)});
         },

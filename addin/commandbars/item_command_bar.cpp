@@ -1,4 +1,5 @@
 #include "addin/commandbars/item_command_bar.h"
+#include "addin/runtime/addin_objects.h"
 
 #include "addin/controls/form_control_lookup.h"
 #include "addin/inspectors/item_window_bars.h"
@@ -101,7 +102,8 @@ Variant ItemCommandBar::FindControl(const std::string& tag) const {
   const std::string pattern = tag.find('*') == std::string::npos ? tag + "*" : tag;
   for (const Variant& list : {buttons_, comboBoxes_}) {
     for (const Variant& wrapper : ValueOr([&] { return Target(list).Enumerate(); }, std::vector<Variant>())) {
-      Variant control = ValueOr([&] { return GetMember(wrapper, "GetClassItem"); }, Variant::Nothing());
+      auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+      Variant control = face ? ValueOr([&] { return face->ClassItem(); }, Variant::Nothing()) : Variant::Nothing();
       if (!control.HoldsObject()) continue;
       if (ValueOr([&] { return vb::Like(GetMember(control, "Tag").ToString(), pattern); }, false)) return control;
     }

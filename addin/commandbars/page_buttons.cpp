@@ -38,7 +38,8 @@ std::string PageItem(const Variant& folderClass) {
 }
 
 std::string PageItems(const Variant& folderClass) {
-  return ValueOr([&] { return GetMember(folderClass, "FolderItems").ToString(); }, std::string());
+  auto* face = PageFace(folderClass);
+  return face ? ValueOr([&] { return face->FolderItems(); }, std::string()) : std::string();
 }
 
 std::string PageAlias(const Variant& folderClass) {

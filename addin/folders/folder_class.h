@@ -108,7 +108,7 @@ class clsFolder : public stores::FolderClass, public Object, public runtime::Fol
   // The display words of the folder's items, always built from the alias:
   // the plural is the alias itself, the singular Singular(alias); each read
   // stores what it returns, so a written label never comes back.
-  std::string FolderItems();
+  std::string FolderItems() override;
   void SetFolderItems(const std::string& label) { folderItems_ = label; }
   std::string FolderItem() override;
   void SetFolderItem(const std::string& label) { folderItem_ = label; }

@@ -99,7 +99,10 @@ class ItemWrapper : public Object, public runtime::WrapperFace {
   Variant QVCommandBar() const override;
   void SetSubject() override;
   void SetReplyMail(bool on) override;
+  Variant SearchForm() const override;
   void SetSearchForm(const Variant& explorer) override;
+  bool AskCopy() const override;
+  void SetAskCopy(bool on) override;
   void SetPersonalItem(const Variant& mailboxItem) override;
   Variant Controls() const override;
 

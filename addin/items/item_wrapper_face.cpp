@@ -38,7 +38,8 @@ std::uint64_t FaceBits(const ItemWrapperKind& kind, M m) {
     case M::Controls: return member::Controls;
     case M::ReplyMail:
     case M::OpenMail:
-    case M::SearchForm: return member::MailMembers;
+    case M::SearchForm:
+    case M::AskCopy: return member::MailMembers;
     case M::PersonalItem: return kind.personalMember ? 0 : ~std::uint64_t{0};
     case M::ParentItemClass:
     case M::SetObject:
@@ -190,9 +191,24 @@ void ItemWrapper::SetReplyMail(bool on) {
   replyMail = on;
 }
 
+Variant ItemWrapper::SearchForm() const {
+  Require(member::MailMembers, M::SearchForm);
+  return searchForm;
+}
+
 void ItemWrapper::SetSearchForm(const Variant& explorer) {
   Require(member::MailMembers, M::SearchForm);
   searchForm = explorer;
+}
+
+bool ItemWrapper::AskCopy() const {
+  Require(member::MailMembers, M::AskCopy);
+  return askCopy;
+}
+
+void ItemWrapper::SetAskCopy(bool on) {
+  Require(member::MailMembers, M::AskCopy);
+  askCopy = on;
 }
 
 void ItemWrapper::SetPersonalItem(const Variant& mailboxItem) {

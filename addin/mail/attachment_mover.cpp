@@ -1,4 +1,5 @@
 #include "addin/mail/attachment_mover.h"
+#include "addin/runtime/addin_objects.h"
 
 #include <filesystem>
 #include <system_error>
@@ -238,15 +239,16 @@ Variant AttachmentMover::RemoveAttachments(const Variant& mail) {
   }
 
   if (window) {
-    const bool mark = ValueOr(
-        [&] {
-          return GetMember(wrapper, "Alias").ToString() == "E-Mail" && GetMember(wrapper, "OpenEvent").ToBool() &&
-                 !GetMember(mail, "EntryID").ToString().empty() && !GetMember(wrapper, "AskCopy").ToBool() &&
-                 linkCount() > 0;
-        },
-        false);
-    if (mark) Try([&] { LetMember(wrapper, "AskCopy", Variant(true)); });
-    Try([&] { LetMember(wrapper, "ItemChanged", Variant(true)); });
+    auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
+    const bool mark = face && ValueOr(
+                                  [&] {
+                                    return face->Alias() == "E-Mail" && face->OpenEvent() &&
+                                           !GetMember(mail, "EntryID").ToString().empty() && !face->AskCopy() &&
+                                           linkCount() > 0;
+                                  },
+                                  false);
+    if (mark) Try([&] { face->SetAskCopy(true); });
+    if (face) Try([&] { face->SetItemChanged(true); });
   }
   if (loadedHere) Try([&] { n_.mail.status.Unload(); });
   return mail;

@@ -1,4 +1,5 @@
 #include "addin/mail/attachment_stripping.h"
+#include "addin/runtime/addin_objects.h"
 
 #include <cctype>
 #include <filesystem>
@@ -175,8 +176,10 @@ StripResult AttachmentStripping::Strip(const Variant& given, const StripOptions&
   }
   for (const Variant& document : call.toOpen) Try([&] { CallMember(document, "Display"); });
   if (call.lastWrapper.HoldsObject()) {
-    Try([&] { LetMember(call.lastWrapper, "AskCopy", Variant(true)); });
-    Try([&] { LetMember(call.lastWrapper, "ItemChanged", Variant(true)); });
+    if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(call.lastWrapper)) {
+      Try([&] { face->SetAskCopy(true); });
+      Try([&] { face->SetItemChanged(true); });
+    }
   }
   Try([&] { n_.cancel.ClearCancel(); });
   return std::move(call.result);

@@ -30,6 +30,7 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::ReplyMail: return "ReplyMail";
     case WrapperMember::OpenMail: return "OpenMail";
     case WrapperMember::SearchForm: return "SearchForm";
+    case WrapperMember::AskCopy: return "AskCopy";
     case WrapperMember::ItemCloseEvent: return "ItemCloseEvent";
     case WrapperMember::PersonalItem: return "PersonalItem";
     case WrapperMember::Controls: return "Controls";
@@ -88,7 +89,10 @@ Variant WrapperFace::QVCommandBar() const { Lacks(WrapperMember::QVCommandBar); 
 void WrapperFace::SetSubject() { Lacks(WrapperMember::SetSubject); }
 void WrapperFace::SetReplyMail(bool) { Lacks(WrapperMember::ReplyMail); }
 void WrapperFace::OpenMail(const Variant&) { Lacks(WrapperMember::OpenMail); }
+Variant WrapperFace::SearchForm() const { Lacks(WrapperMember::SearchForm); }
 void WrapperFace::SetSearchForm(const Variant&) { Lacks(WrapperMember::SearchForm); }
+bool WrapperFace::AskCopy() const { Lacks(WrapperMember::AskCopy); }
+void WrapperFace::SetAskCopy(bool) { Lacks(WrapperMember::AskCopy); }
 void WrapperFace::SetItemCloseEvent(bool) { Lacks(WrapperMember::ItemCloseEvent); }
 void WrapperFace::SetPersonalItem(const Variant&) { Lacks(WrapperMember::PersonalItem); }
 Variant WrapperFace::Controls() const { Lacks(WrapperMember::Controls); }

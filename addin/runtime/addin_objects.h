@@ -82,7 +82,8 @@ enum class WrapperMember : std::uint8_t {
   SetSubject,
   ReplyMail,
   OpenMail,
-  SearchForm,
+  SearchForm,       // the search window a mail wrapper was opened from
+  AskCopy,          // a mail wrapper files its mail again at its close
   ItemCloseEvent,   // the item-window wrapper hears the item's Close ran
   PersonalItem,     // a public copy's mailbox item (PersonalCalendarItem, PersonalTaskItem)
   Controls,         // an item wrapper's bound control wrappers
@@ -144,7 +145,10 @@ class WrapperFace {
   virtual void SetSubject();
   virtual void SetReplyMail(bool on);
   virtual void OpenMail(const Variant& item);
+  virtual Variant SearchForm() const;
   virtual void SetSearchForm(const Variant& explorer);
+  virtual bool AskCopy() const;
+  virtual void SetAskCopy(bool on);
   virtual void SetItemCloseEvent(bool ran);
   virtual void SetPersonalItem(const Variant& mailboxItem);
   virtual Variant Controls() const;

@@ -66,6 +66,8 @@ class FolderClassFace : public FolderClassSettings {
   // (the defaults clsFolder documents apply).
   virtual std::string DefaultField() = 0;
   virtual std::string FolderItem() = 0;
+  // The plural word for the items ("Contacts"), for captions of many.
+  virtual std::string FolderItems() = 0;
   // The user properties holding the associating and associated items' keys.
   virtual std::string AssociatingKeyField() = 0;
   virtual std::string AssociatedKeyField() = 0;

@@ -7,6 +7,7 @@
 
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/command_bar_combo.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/object.h"
 
 namespace qv::modCommandBar::test {
@@ -89,7 +90,7 @@ struct ComboFakes : ComboChoiceSources,
   }
   void AddMailItemRecipient(const Variant&, const std::string& address, bool, const std::string& name) override {
     recipients.push_back("to " + address + " (" + name + ")");
-    eventManagerDuringAdd = GetMember(owner, "EventManager").ToString();
+    eventManagerDuringAdd = runtime::RequireAddinObject<runtime::WrapperFace>(owner).EventManager();
   }
   std::string Translate(const std::string& text) override { return text; }
   std::vector<std::string> prompts;

@@ -26,6 +26,7 @@ class FakeFolderClass : public FakeObject, public FolderClassFace {
   Variant Folder() override { return Read("Folder"); }
   std::string DefaultField() override { return Read("DefaultField").ToString(); }
   std::string FolderItem() override { return Read("FolderItem").ToString(); }
+  std::string FolderItems() override { return Read("FolderItems").ToString(); }
   std::string AssociatingKeyField() override { return Read("AssociatingKeyField").ToString(); }
   std::string AssociatedKeyField() override { return Read("AssociatedKeyField").ToString(); }
 

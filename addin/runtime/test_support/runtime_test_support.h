@@ -130,7 +130,10 @@ class FakeWrapper : public FakeObject, public WrapperFace {
   void SetSubject() override { Run(WrapperMember::SetSubject); }
   void SetReplyMail(bool on) override { Write(WrapperMember::ReplyMail, Variant(on)); }
   void OpenMail(const Variant& item) override { Run(WrapperMember::OpenMail, {item}); }
+  Variant SearchForm() const override { return Read(WrapperMember::SearchForm); }
   void SetSearchForm(const Variant& explorer) override { Write(WrapperMember::SearchForm, explorer); }
+  bool AskCopy() const override { return Read(WrapperMember::AskCopy).ToBool(); }
+  void SetAskCopy(bool on) override { Write(WrapperMember::AskCopy, Variant(on)); }
   void SetItemCloseEvent(bool ran) override { Write(WrapperMember::ItemCloseEvent, Variant(ran)); }
   void SetPersonalItem(const Variant& mailboxItem) override { Write(WrapperMember::PersonalItem, mailboxItem); }
   Variant Controls() const override { return Read(WrapperMember::Controls); }
