@@ -12,6 +12,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/inspector.h"
+#include "platform/outlook/item.h"
 
 namespace qv::inspectors {
 
@@ -52,14 +54,43 @@ void ItemClose::WritePendingChanges(const Variant& argument, const Variant& item
     if (!n_.logSwitch.LogFieldChanges()) return;
     Variant changes = runtime::RequireAddinObject<runtime::WrapperFace>(argument).FieldChanges();
     if (!changes.HoldsObject() || GetMember(changes, "Count").ToLong() < 1) return;
-    if (runtime::StoredEntryID(item).empty()) return;
-    Variant folderClass = n_.folderClasses.FolderClassByItem(item);
-    if (!folderClass.HoldsObject()) return;
-    // The pending changes stay on the wrapper: a history that could not be
-    // written loses nothing.
-    n_.history.WriteFieldChanges(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder(), item,
-                                 changes, argument);
+    if (runtime::StoredEntryID(item).empty()) {
+      WriteOnceStored(argument, item, changes);
+      return;
+    }
+    WriteStoredChanges(argument, item, changes);
   });
+}
+
+void ItemClose::WriteStoredChanges(const Variant& argument, const Variant& item, const Variant& changes) {
+  Variant folderClass = n_.folderClasses.FolderClassByItem(item);
+  if (!folderClass.HoldsObject()) return;
+  // The pending changes stay on the wrapper: a history that could not be
+  // written loses nothing.
+  n_.history.WriteFieldChanges(runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).Folder(), item,
+                               changes, argument);
+}
+
+void ItemClose::WriteOnceStored(const Variant& argument, const Variant& item, const Variant& changes) {
+  // A window closed with "save" (or a Yes to "Do you want to save
+  // changes?") stores its new item only after the item's Close, when the
+  // wrapper has let go of it and hears no Write: the window's own close,
+  // which follows that save, writes what the item's Close could not. A
+  // close that discards the item leaves it unstored, and nothing is written.
+  auto client = outlook::AsItem(item);
+  auto window = client ? client->OpenInspector() : nullptr;
+  if (!window || !window->IsOpen()) return;
+  std::erase_if(awaitingSave_, [](const AwaitingSave& a) { return *a.done; });
+  auto done = std::make_shared<bool>(false);
+  Connection closed =
+      window->Events().On("Close", [this, done, wrapper = argument, stored = item, pending = changes](Args&) {
+        if (*done) return;
+        *done = true;
+        Try([&] {
+          if (!runtime::StoredEntryID(stored).empty()) WriteStoredChanges(wrapper, stored, pending);
+        });
+      });
+  awaitingSave_.push_back({done, std::move(closed)});
 }
 
 bool ItemClose::ForgetActiveWindow(const Variant& argument) {

@@ -18,6 +18,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/collection.h"
+#include "platform/automation/events.h"
 
 namespace qv::inspectors {
 
@@ -73,7 +74,9 @@ class ItemClose : public WrapperClose {
 
   // Closes the wrapper (or the wrapper of the Outlook item) given:
   // - its pending field changes are written while "Log Field Changes" is on
-  //   and the item is stored; they stay on the wrapper whatever the outcome;
+  //   and the item is stored; a new item's are written when its window has
+  //   closed, if that close stored it (the client saves it after the item's
+  //   Close); they stay on the wrapper whatever the outcome;
   // - its entry is found by the item's EntryID, else its search key (a new
   //   item's key), else the wrapper's ItemID, else by the wrapper itself or
   //   its item's EntryID among the entries;
@@ -96,6 +99,8 @@ class ItemClose : public WrapperClose {
 
  private:
   void WritePendingChanges(const Variant& argument, const Variant& item);
+  void WriteStoredChanges(const Variant& argument, const Variant& item, const Variant& changes);
+  void WriteOnceStored(const Variant& argument, const Variant& item, const Variant& changes);
   bool ForgetActiveWindow(const Variant& argument);
   // Whether the argument (a wrapper, or an item) was closed here before and
   // no entry of the collection holds it again.
@@ -105,6 +110,13 @@ class ItemClose : public WrapperClose {
   ItemCloseNeighbours n_;
   // The wrappers and items closed so far, not kept alive by it.
   std::vector<std::weak_ptr<Object>> closed_;
+  // The windows of new items closed with pending changes, until their close
+  // has stored (or dropped) the item.
+  struct AwaitingSave {
+    std::shared_ptr<bool> done;
+    Connection closed;
+  };
+  std::vector<AwaitingSave> awaitingSave_;
 };
 
 }  // namespace qv::inspectors

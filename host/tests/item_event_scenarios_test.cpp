@@ -204,6 +204,42 @@ TEST_F(ItemEventScenario, TheHistoryOfAStoredContactShowsTheValueBeforeTheChange
   EXPECT_TRUE(Has(read.out, "NewValue='Beta'")) << read.out;
 }
 
+TEST_F(ItemEventScenario, ANewItemClosedWithSaveLeavesTheAddedHistoryASaveBeforeTheCloseLeaves) {
+  SwitchOnFieldChangeLog();
+  // The client stores a new item closed with "save" after the item's Close:
+  // its history is written all the same, as an added item's; one closed
+  // without saving leaves none.
+  auto made = Run(Folder("Contacts") + "new\nset FullName \"Hal Saved\"\nsave\nclose save\n" +
+                  "new\nset FullName \"Ivy Closed\"\nclose save\n" +
+                  "new\nset FullName \"Lee Dropped\"\nclose discard\n" + Folder("Companies") +
+                  "new\nset CompanyName \"Jot Saved\"\nsave\nclose save\n" +
+                  "new\nset CompanyName \"Kit Closed\"\nclose save\n" + Folder("System\\Field Changes") +
+                  "items\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  std::size_t companiesAdded = 0;
+  for (std::size_t at = made.out.find("added: CompanyName"); at != std::string::npos;
+       at = made.out.find("added: CompanyName", at + 1)) {
+    ++companiesAdded;
+  }
+  EXPECT_EQ(companiesAdded, 2u) << "both companies' histories:\n" << made.out;
+  EXPECT_TRUE(ItemNumber(made.out, "Lee Dropped").empty()) << "a new item closed unsaved has no history:\n" << made.out;
+
+  for (const char* name : {"Hal Saved", "Ivy Closed"}) {
+    SCOPED_TRACE(name);
+    const std::string history = ItemNumber(made.out, std::string("PostItem  ") + name);
+    ASSERT_FALSE(history.empty()) << made.out;
+    auto read = Run(Folder("System\\Field Changes") + "open " + history +
+                    "\n"
+                    "get qvFieldChangeType\n"
+                    "get qvXML\n"
+                    "close discard\nquit\n");
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_TRUE(Has(read.out, "qvFieldChangeType = A")) << read.out;
+    EXPECT_TRUE(Has(read.out, "OutlookFieldName='FullName'")) << read.out;
+    EXPECT_TRUE(Has(read.out, std::string("NewValue='") + name + "'")) << read.out;
+  }
+}
+
 TEST_F(ItemEventScenario, WhatATestChangesInItsProfileTheNextTestDoesNotSee) {
   // A contact stored and a setting written in this test's copy of the
   // wizard's profile...
