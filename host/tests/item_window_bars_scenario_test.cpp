@@ -141,6 +141,10 @@ TEST_F(ItemEventScenario, TheExampleRoadShowsTheItemWindowsBarsAsAPersonTriesThe
   EXPECT_EQ(BarsRoadAfter(r.out, "choose Views Recently Changed"), "chose Recently Changed in Views\n");
   EXPECT_TRUE(Has(BarsRoadAfter(r.out, "page Contacts", 2), "  ovcQVItems view: Recently Changed\n")) << r.out;
 
+  // The contact's Links list names its company (by its company name).
+  const std::string contact = BarsRoadAfter(r.out, "bars", 4);
+  EXPECT_TRUE(Has(contact, "  Links [Links]\n      shows \"Acme Ltd\"; 1 entry: Acme Ltd\n")) << contact;
+
   // On the contact the company in Recent is refused: an association joins
   // them, and no link is made.
   const std::string refused = BarsRoadAfter(r.out, "choose Recent Acme Ltd");
@@ -159,12 +163,12 @@ TEST_F(ItemEventScenario, TheExampleRoadShowsTheItemWindowsBarsAsAPersonTriesThe
   EXPECT_EQ(BarsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Address"),
             "= bea@example.com\n");
   EXPECT_EQ(BarsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Type"), "= 1\n");
-  const std::string appointment = BarsRoadAfter(r.out, "bars", 4);
+  const std::string appointment = BarsRoadAfter(r.out, "bars", 5);
   EXPECT_TRUE(Has(appointment, "  Status:- [QV Appointment Status]\n      shows \"Not Started\"")) << appointment;
   EXPECT_TRUE(Has(appointment, "  Invite Attendees (1086)\n")) << appointment;
 
   // A task's own window has its Activity bar.
-  const std::string task = BarsRoadAfter(r.out, "bars", 5);
+  const std::string task = BarsRoadAfter(r.out, "bars", 6);
   EXPECT_TRUE(Has(task, "Quorvel Activity\n  Status:- [QV Status]\n")) << task;
   EXPECT_TRUE(Has(task, "  Regarding: [QV Regarding]\n")) << task;
 }
