@@ -100,14 +100,16 @@ std::shared_ptr<qv::mapi::Profile> BarsRoundOpenProfile(const fs::path& profile)
 }
 
 
-// The profile, made once a program in a temporary folder: the default set
-// filled, Tasks and Journals filled up to 100,000 items each.
+// The profile, made once a program in a temporary folder, or kept in
+// "$QUORVEL_BENCH_PROFILES/item-window-bars" for the next run: the default
+// set filled, Tasks and Journals filled up to 100,000 items each.
 struct BarsRoundProfile {
   fs::path dir;
   fs::path profile;
+  bool kept = false;
   ~BarsRoundProfile() {
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    if (!kept) fs::remove_all(dir, ignored);
   }
 };
 
@@ -129,8 +131,15 @@ BarsRoundProfile& BarsRoundMadeProfile() {
   static std::unique_ptr<BarsRoundProfile> made;
   if (made) return *made;
   made = std::make_unique<BarsRoundProfile>();
-  made->dir = fs::temp_directory_path() / ("qv-bench-item-window-bars-" + std::to_string(std::random_device{}()));
+  const char* keptIn = std::getenv("QUORVEL_BENCH_PROFILES");
+  made->kept = keptIn && *keptIn;
+  made->dir = made->kept ? fs::path(keptIn) / "item-window-bars"
+                         : fs::temp_directory_path() /
+                               ("qv-bench-item-window-bars-" + std::to_string(std::random_device{}()));
   made->profile = made->dir / "profile";
+  if (made->kept && fs::exists(made->dir / "made")) return *made;
+  std::error_code ignored;
+  fs::remove_all(made->dir, ignored);
   fs::create_directories(made->profile);
   auto profile = BarsRoundOpenProfile(made->profile);
   const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(profile);
@@ -139,6 +148,7 @@ BarsRoundProfile& BarsRoundMadeProfile() {
   BarsRoundFillUp(qv::bench::DefaultSetFolder(root, "Journals"), "IPM.Activity.QVJournal", kBarsRoundFolderItems);
   qv::win::Settings settings(made->profile);
   qv::bench::SaveStartupRoot(settings, root);
+  if (made->kept) std::ofstream(made->dir / "made") << kBarsRoundItems << "\n";
   return *made;
 }
 
@@ -251,7 +261,8 @@ const BarsRoundContact& BarsRoundPrepared(const fs::path& profileDir) {
     BarsRoundSession s(profileDir);
     qv::mapi::FolderPtr root = BarsRoundRoot(s, profileDir);
     qv::Variant items = qv::GetMember(BarsRoundClientFolder(s, qv::bench::DefaultSetFolder(root, "Contacts")), "Items");
-    qv::Variant contact = qv::CallMember(items, "Add", {qv::Variant(std::string("IPM.Contact"))});
+    // Of the folder's own form, whose Activities page lists its items.
+    qv::Variant contact = qv::CallMember(items, "Add");
     qv::LetMember(contact, "FullName", qv::Variant(std::string(kBarsRoundName)));
     qv::CallMember(contact, "Save");
     qv::Variant client = qv::GetMember(s.App(), "ClientObject");
@@ -391,7 +402,9 @@ void BM_TabChange(benchmark::State& state) {
   qv::forms::FormPagePtr page = window ? window->ModifiedFormPages()->Find("Activities") : nullptr;
   auto view = page ? BarsRoundViewControl(page) : nullptr;
   if (!view) {
-    state.SkipWithError("the contact's window has no view control");
+    state.SkipWithError(!window ? "the contact's window did not open"
+                        : !page ? "the contact's window has no page Activities"
+                                : "the contact's page Activities has no view control");
     return;
   }
   // A person's click on a tab, and what the page then lists.

@@ -226,7 +226,12 @@ std::optional<std::string> MultiPageWrapper::PageTag(std::int32_t page) const {
 
 std::string MultiPageWrapper::ViewControl() {
   Try([&] {
-    std::string name = TabTagName(s_.tracer, s_.boxes, TabText(GetClassItem(), "Tag"), "ViewControl", "");
+    const std::string tag = TabText(GetClassItem(), "Tag");
+    // A window's form keeps its controls while it is open: the search by
+    // page and by type, which each change of page and each layout asked
+    // for, is made again only when the tab control's Tag changes.
+    if (viewControlSearched_ && tag == viewControlTag_) return;
+    std::string name = TabTagName(s_.tracer, s_.boxes, tag, "ViewControl", "");
     if (name.empty()) {
       name = kTabViewControlName;
       const bool onGeneral = Try([&] {
@@ -241,6 +246,8 @@ std::string MultiPageWrapper::ViewControl() {
       }
     }
     viewControlName_ = name;
+    viewControlTag_ = tag;
+    viewControlSearched_ = true;
   });
   return viewControlName_;
 }
