@@ -26,7 +26,8 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"close", "close [save|discard|prompt]", "closes the current item window; prompt (the default) asks about unsaved changes"},
       {"windows", "windows", "the open windows, numbered, the active one marked *"},
       {"activate", "activate N", "activates window N of that list"},
-      {"bars", "bars", "the active window's command bars and their controls"},
+      {"bars", "bars", "the active window's command bars and the controls a person sees on them, each with its Tag; what a list "
+                          "shows and offers, and what the product's popups hold"},
       {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
       {"choose", "choose TEXT ENTRY", "chooses in a list (a combo box) of the active window's command bars, named by its "
                                       "caption or Tag, the entry of that text or #N, the Nth, as a person does"},

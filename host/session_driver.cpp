@@ -27,6 +27,7 @@
 #include "platform/office/commandbar.h"
 #include "platform/office/commandbars.h"
 #include "platform/office/office.h"
+#include "platform/office/popup.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/catalogue.h"
 #include "platform/outlook/constants.h"
@@ -200,13 +201,33 @@ std::vector<std::shared_ptr<ClientWindow>> AllWindows(Session& s) {
   return out;
 }
 
+// The controls a person sees on a bar: hidden ones are left out; a list
+// shows its text and its entries, a popup of the product's what it holds.
+constexpr std::size_t kShownEntries = 12;
+
 void PrintControls(std::ostream& out, const office::BarPtr& bar, int depth) {
+  const std::string indent(static_cast<std::size_t>(depth) * 2 + 2, ' ');
   for (const auto& c : bar->Items()) {
-    out << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << win::StripAccessKey(c->Caption());
+    if (!c->Visible()) continue;
+    out << indent << win::StripAccessKey(c->Caption());
     if (!c->Tag().empty()) out << " [" << c->Tag() << "]";
     if (c->BuiltIn()) out << " (" << c->Id() << ")";
     if (!c->Enabled()) out << " disabled";
     out << "\n";
+    if (auto box = std::dynamic_pointer_cast<office::CommandBarComboBox>(c)) {
+      const auto entries = box->Entries();
+      if (entries.empty() && box->Text().empty()) continue;
+      out << indent << "    ";
+      if (!box->Text().empty()) out << "shows \"" << box->Text() << "\"; ";
+      out << Counted(entries.size(), "entry");
+      for (std::size_t i = 0; i < entries.size() && i < kShownEntries; ++i) {
+        out << (i ? " | " : ": ") << (entries[i].empty() ? "(empty)" : entries[i]);
+      }
+      if (entries.size() > kShownEntries) out << " | ...";
+      out << "\n";
+    } else if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c); popup && !popup->BuiltIn()) {
+      if (auto inside = popup->Bar()) PrintControls(out, inside, depth + 1);
+    }
   }
 }
 
@@ -675,6 +696,7 @@ void Driver::Dispatch(const std::vector<std::string>& w) {
       for (const auto& control : page->Descendants()) {
         auto view = std::dynamic_pointer_cast<ViewControl>(control);
         if (!view || !forms::Shows(*view)) continue;
+        if (!view->View().empty()) out_ << "  " << view->Name() << " view: " << view->View() << "\n";
         for (const auto& listed : view->ListedItems()) out_ << "    " << listed->ShownName() << "\n";
       }
     }

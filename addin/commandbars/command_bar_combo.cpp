@@ -145,10 +145,19 @@ void CommandBarComboWrapper::OnChange(const Variant& combo) {
     } else if (key == "qv status") {
       n_.sources.WriteTextProperty(item, prefix + "Status", text);
     } else if (key == "views") {
+      // The list of linked items: on the form's first page, else on the
+      // first page that holds it (a company's form lists them on its second
+      // page, "Contacts").
       Variant pages = GetMember(GetMember(item, "GetInspector"), "ModifiedFormPages");
-      Variant page = CallMember(pages, "Item", {Variant::Long(1)});
-      Variant view = CallMember(GetMember(page, "Controls"), "Item", {Variant("ovcQVItems")});
-      LetMember(view, "View", Variant(text));
+      const long count = GetMember(pages, "Count").ToLong();
+      for (long i = 1; i <= count; ++i) {
+        const Variant page = CallMember(pages, "Item", {Variant::Long(i)});
+        const Variant view = ValueOr(
+            [&] { return CallMember(GetMember(page, "Controls"), "Item", {Variant("ovcQVItems")}); }, Variant::Nothing());
+        if (!view.HoldsObject()) continue;
+        LetMember(view, "View", Variant(text));
+        break;
+      }
     } else if (key == "qv appointment status") {
       Variant properties = GetMember(item, "UserProperties");
       Variant status = CallMember(properties, "Find", {Variant(prefix + "Status")});

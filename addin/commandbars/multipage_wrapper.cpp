@@ -226,7 +226,15 @@ std::optional<std::string> MultiPageWrapper::PageTag(std::int32_t page) const {
 
 std::string MultiPageWrapper::ViewControl() {
   Try([&] {
-    std::string name = TabTagName(s_.tracer, s_.boxes, TabText(GetClassItem(), "Tag"), "ViewControl", "");
+    const std::string tag = TabText(GetClassItem(), "Tag");
+    // A window's form keeps its controls while it is open: a view control
+    // found (by the Tag, on the page General or among the bound controls)
+    // is searched for again only when the tab control's Tag changes, not
+    // at each change of page and each layout. Until one is bound the
+    // search is made each time.
+    if (viewControlFound_ && tag == viewControlTag_) return;
+    bool found = true;
+    std::string name = TabTagName(s_.tracer, s_.boxes, tag, "ViewControl", "");
     if (name.empty()) {
       name = kTabViewControlName;
       const bool onGeneral = Try([&] {
@@ -237,10 +245,13 @@ std::string MultiPageWrapper::ViewControl() {
       });
       if (!onGeneral) {
         const Variant first = s_.neighbours.ControlByType(GetMember(ParentItemClass(), "Controls"), "OVCtl");
-        if (first.HoldsObject()) name = TabText(first, "Name");
+        found = first.HoldsObject();
+        if (found) name = TabText(first, "Name");
       }
     }
     viewControlName_ = name;
+    viewControlTag_ = tag;
+    viewControlFound_ = found;
   });
   return viewControlName_;
 }

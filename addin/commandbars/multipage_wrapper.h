@@ -135,6 +135,9 @@ class MultiPageWrapper : public controls::ControlWrapper {
   std::uint64_t changeRuns_ = 0;
   std::string formPage_;
   std::string viewControlName_;
+  // The tab control's Tag the view control was last found with.
+  std::string viewControlTag_;
+  bool viewControlFound_ = false;
   std::string frameName_;
   Variant browser_ = Variant::Nothing();
   Variant folder_ = Variant::Nothing();

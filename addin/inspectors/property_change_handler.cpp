@@ -59,10 +59,15 @@ bool ChangeLinkedItemGone(const AutomationError& error) {
 }
 
 // The name a linked item is listed under in the Links combo box: its full
-// name, else its subject, cut before a " (" that opens a bracketed part.
+// name, else (a company) its company name, else its subject, cut before a
+// " (" that opens a bracketed part.
 std::string ChangeListedName(const Variant& linked) {
   std::string name;
   Try([&] { name = GetMember(linked, "FullName").ToString(); });
+  if (name.empty() && vb::Like(ValueOr([&] { return GetMember(linked, "MessageClass").ToString(); }, std::string()),
+                               "IPM.Contact*")) {
+    Try([&] { name = GetMember(linked, "CompanyName").ToString(); });
+  }
   if (name.empty()) Try([&] { name = GetMember(linked, "Subject").ToString(); });
   if (vb::Like(name, "* (*)")) name = name.substr(0, name.find(" ("));
   return name;

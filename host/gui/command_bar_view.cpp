@@ -88,12 +88,18 @@ void CommandBarView::Show(const office::CommandBarSet& bars) {
 
 void CommandBarView::Build(const office::CommandBarSet& bars) {
   for (QToolBar* toolBar : toolBars_) {
+    if (window_.toolBarBreak(toolBar)) window_.removeToolBarBreak(toolBar);
     window_.removeToolBar(toolBar);
     toolBar->deleteLater();
   }
   toolBars_.clear();
   QMenuBar* menuBar = window_.menuBar();
   menuBar->clear();
+  // The bars are laid in rows as wide as the window, as the client docks
+  // them: a bar that does not fit beside the others starts a row, so that
+  // none is folded behind its overflow button.
+  const int rowWidth = window_.width();
+  int usedInRow = 0;
   for (const auto& bar : bars.Bars()->TopLevel()) {
     if (!bar->Visible() || bar->BarType() == mso::BarTypePopup) continue;
     if (bar->BarType() == mso::BarTypeMenuBar) {
@@ -112,6 +118,12 @@ void CommandBarView::Build(const office::CommandBarSet& bars) {
     toolBar->setMovable(false);
     FillToolBar(*toolBar, *bar);
     window_.addToolBar(Qt::TopToolBarArea, toolBar);
+    const int width = toolBar->sizeHint().width();
+    if (usedInRow > 0 && usedInRow + width > rowWidth) {
+      window_.insertToolBarBreak(toolBar);
+      usedInRow = 0;
+    }
+    usedInRow += width;
     toolBars_.push_back(toolBar);
   }
 }

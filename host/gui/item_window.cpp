@@ -19,7 +19,8 @@ ItemWindow::ItemWindow(std::shared_ptr<outlook::Inspector> inspector, PersonActi
   pages_ = new QTabWidget(this);
   pages_->setObjectName("pages");
   setCentralWidget(pages_);
-  resize(760, 600);
+  // Wide enough for the product's bars in three rows below the Standard bar.
+  resize(1000, 640);
 }
 
 void ItemWindow::BuildPages() {

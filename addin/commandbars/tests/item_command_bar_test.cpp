@@ -3,6 +3,7 @@
 // client, and finding the controls again by their Tags.
 #include "addin/commandbars/activity_bar.h"
 #include "addin/commandbars/item_command_bar.h"
+#include "addin/commandbars/keyed_catalogue.h"
 #include "addin/commandbars/links_mail_bars.h"
 #include "addin/commandbars/page_buttons.h"
 
@@ -737,6 +738,168 @@ TEST_F(ActivityBarTest, AppointmentsHaveTheirStatesAndEachItemGetsItsProperties)
     Build(c.type, "Tasks", {"status"});
     EXPECT_EQ(acts.ensured, c.ensured);
   }
+}
+
+// The keyed catalogue: a type-0 request names a kind of control by its
+// caption, on a bar of an item window.
+class KeyedCatalogueTest : public ActivityBarTest {
+ protected:
+  void SetUp() override {
+    ActivityBarTest::SetUp();
+    builder.SetKeyedControls(&catalogue);
+    acts.pickLists["Opportunity Stage"] = {"Lead", "Won"};
+    Build(outlook::olTaskItem, "Tasks", {"status"});
+    bar = CallMember(GetMember(Obj(items.back()->Display()), "CommandBars"), "Add",
+                     {Variant("Catalogue"), Variant::Long(1), Variant(false), Variant(true)});
+    owner = FakeWrapper::Make("clsCommandBar");
+    owner->With("ParentItemClass", Obj(wrappers.back()));
+    registered = Collection::Create();
+  }
+  Variant Keyed(const std::string& caption, bool beginGroup = false) {
+    ControlRequest r;
+    r.bar = bar;
+    r.caption = caption;
+    r.type = 0;
+    r.beginGroup = beginGroup;
+    return builder.AddCommandBarControl(Obj(owner), Obj(registered), r);
+  }
+  std::size_t Count(const std::string& tag) {
+    std::size_t n = 0;
+    for (const std::string& t : TagsOf(bar)) n += t == tag ? 1 : 0;
+    return n;
+  }
+
+  LinksFakes recent;
+  KeyedCatalogue catalogue{builder, activity, acts, recent};
+  Variant bar;
+  std::shared_ptr<FakeWrapper> owner;
+  std::shared_ptr<Collection> registered;
+};
+
+// Each key against the control it makes: Tag, type, caption, style, group
+// line, face, tool tip and entries.
+TEST_F(KeyedCatalogueTest, EachKeyMakesItsKindOfControl) {
+  struct Case {
+    std::string caption, tag;
+    std::int32_t type;
+    std::string shown;
+    std::int32_t style;
+    bool group;
+    std::int32_t face;
+    std::string tip;
+    std::vector<std::string> entries;  // of a combo box
+  } cases[] = {
+      {"&Contacts", "Contacts", kControlComboBox, "Contacts", 1, false, 0, "", {}},
+      {"Re&cent", "Recent", kControlComboBox, "Recent", 1, false, 0, "", {"", "Ann Able"}},
+      {"Link Account", "QV Link to Account", kControlButton, "Link Account", 2, true, 0, "", {}},
+      {"link contact", "QV Link to Contact", kControlButton, "link contact", 2, true, 0, "", {}},
+      {"LINK USER", "QV Link to User", kControlButton, "LINK USER", 2, true, 0, "", {}},
+      {"Link &Team", "QV Link to Team", kControlButton, "Link Team", 2, true, 0, "", {}},
+      {"Link Opportunity", "QV Link to Opportunity", kControlButton, "Link Opportunity", 2, true, 0, "", {}},
+      {"&Result", "QV Result", kControlComboBox, "Result", 1, false, 0, "", {"Won", "Lost"}},
+      {"Stage", "QV Stage", kControlComboBox, "Sta&ge", 1, false, 0, "", {"Lead", "Won"}},
+      {"FollowUp", "QV FollowUp", kControlComboBox, "Follow&Up", 1, false, 0, "",
+       {"", "Create New Appointment", "Create New Task"}},
+      {"New Contact", "QV New Contact", kControlButton, "New Contact", 3, false, 24, "", {}},
+      {"Open Item", "QV Open", kControlButton, "Open Item", 2, true, 0, "", {}},
+      {"New Opportunity", "QV New Opportunity", kControlButton, "New Opportunity", 3, false, 24, "", {}},
+      {"Remove Link", "QV Remove Link", kControlButton, "Remove", 3, true, 536, "Remove Link", {}},
+      {"Open Link", "QV Open Link", kControlButton, "Open", 3, true, 23, "Open Link", {}},
+      {"Create Quorvel Contact", "Create Quorvel Contact", kControlButton, "&Create Contact", 3, true, 0, "", {}},
+      {"Linked Appointment", "Linked Appointment", kControlButton, "", 3, true, 0, "Create linked Appointment", {}},
+      {"Add Recipient", "Add Recipient", kControlButton, "&Add", 2, true, 0, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const auto before = registered->Count();
+    const Variant made = Keyed(c.caption);
+    ASSERT_TRUE(made.HoldsObject());
+    EXPECT_EQ(GetMember(made, "Tag").ToString(), c.tag);
+    EXPECT_EQ(GetMember(made, "Type").ToLong(), c.type);
+    EXPECT_EQ(GetMember(made, "Caption").ToString(), c.shown);
+    EXPECT_EQ(GetMember(made, "Style").ToLong(), c.style);
+    EXPECT_EQ(GetMember(made, "BeginGroup").ToBool(), c.group);
+    EXPECT_TRUE(GetMember(made, "Visible").ToBool());
+    EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
+    if (c.face != 0) EXPECT_EQ(GetMember(made, "FaceId").ToLong(), c.face);
+    if (!c.tip.empty()) EXPECT_EQ(GetMember(made, "TooltipText").ToString(), c.tip);
+    if (c.type == kControlComboBox) {
+      std::vector<std::string> entries;
+      const long n = GetMember(made, "ListCount").ToLong();
+      for (long i = 1; i <= n; ++i) entries.push_back(GetMember(made, "List", {Variant::Long(i)}).ToString());
+      EXPECT_EQ(entries, c.entries);
+    }
+    EXPECT_EQ(registered->Count(), before + 1) << "one wrapper registered";
+  }
+  // The kinds without a group line of their own draw one when asked.
+  EXPECT_TRUE(GetMember(Keyed("New Opportunity", true), "BeginGroup").ToBool());
+}
+
+// "&Regarding", "Regarding" and "REGARDING" are the Regarding box;
+// "Regarding:" and keys outside the catalogue run the generic steps, which
+// make no control of type 0.
+TEST_F(KeyedCatalogueTest, TheKeysCaseAndAmpersandsDoNotMatterAndUnknownKeysAddNothing) {
+  for (const std::string key : {"&Regarding", "Regarding", "REGARDING"}) {
+    SCOPED_TRACE(key);
+    const Variant made = Keyed(key);
+    ASSERT_TRUE(made.HoldsObject());
+    EXPECT_EQ(GetMember(made, "Tag").ToString(), "QV Regarding");
+    EXPECT_EQ(Count("QV Regarding"), 1u) << "found by its Tag the next time";
+  }
+  const auto tags = TagsOf(bar);
+  for (const std::string key : {"Regarding:", "Link Contacts", "OPENITEM", "Stages", ""}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(Keyed(key).HoldsObject());
+    EXPECT_EQ(TagsOf(bar), tags) << "nothing added";
+  }
+}
+
+// Found by Tag, added always, or only ever found.
+TEST_F(KeyedCatalogueTest, KindsFoundByTagAreReusedAndOthersAddedOrOnlyFound) {
+  Keyed("Link Contact");
+  Keyed("Link Contact");
+  EXPECT_EQ(Count("QV Link to Contact"), 1u);
+  EXPECT_EQ(registered->Count(), 2) << "a wrapper for each call";
+
+  Keyed("Open Item");
+  const Variant renamed = Keyed("New");
+  EXPECT_EQ(Count("QV Open"), 1u);
+  EXPECT_EQ(GetMember(renamed, "Caption").ToString(), "New Item");
+
+  Keyed("New Contact");
+  Keyed("New Contact");
+  EXPECT_EQ(Count("QV New Contact"), 2u);
+
+  const auto wrappersBefore = registered->Count();
+  EXPECT_FALSE(Keyed("Linked Journal").HoldsObject()) << "none on the bar";
+  EXPECT_EQ(Count("Linked Journal"), 0u);
+  Variant journal = CallMember(GetMember(bar, "Controls"), "Add", {Variant::Long(kControlButton)});
+  LetMember(journal, "Tag", Variant("Linked Journal"));
+  LetMember(journal, "Visible", Variant(false));
+  const Variant found = Keyed("LINKED JOURNAL");
+  ASSERT_TRUE(found.HoldsObject());
+  EXPECT_TRUE(GetMember(found, "Visible").ToBool());
+  EXPECT_EQ(registered->Count(), wrappersBefore) << "no wrapper for the linked-item buttons";
+
+  // Recent again: caption, widths and filling re-applied, not added twice.
+  const Variant box = Keyed("Recent");
+  LetMember(box, "Width", Variant::Long(50));
+  const Variant again = Keyed("&Recent");
+  EXPECT_EQ(Count("Recent"), 1u);
+  EXPECT_EQ(GetMember(again, "Width").ToLong(), 130);
+  EXPECT_EQ(GetMember(again, "DropDownWidth").ToLong(), 170);
+  EXPECT_EQ(GetMember(again, "ListCount").ToLong(), 2);
+
+  // Save and Close goes first on the window's Standard bar, once a call.
+  const Variant standard =
+      CallMember(GetMember(Obj(items.back()->Display()), "CommandBars"), "Item", {Variant("Standard")});
+  const Variant saveAndClose = Keyed("Save and Close");
+  ASSERT_TRUE(saveAndClose.HoldsObject());
+  EXPECT_EQ(GetMember(GetMember(saveAndClose, "Parent"), "Name").ToString(), "Standard");
+  EXPECT_EQ(GetMember(CallMember(GetMember(standard, "Controls"), "Item", {Variant::Long(1)}), "Tag").ToString(),
+            "Save and Close");
+  EXPECT_EQ(GetMember(saveAndClose, "FaceId").ToLong(), 3);
+  EXPECT_EQ(Count("Save and Close"), 0u) << "not on the bar asked";
 }
 
 }  // namespace

@@ -289,6 +289,14 @@ TEST_F(MultiPageTest, WithoutAViewControlKeyTheFirstBoundViewControlIsUsed) {
   other->With("Name", Variant("ovcLinks"));
   neighbours.firstViewControl = Variant(ObjectPtr(other));
   EXPECT_EQ(wrapper->ViewControl(), "ovcLinks") << "the page General has no ovcQVItems";
+  // Found once, it is kept while the tab control's Tag stays; a new Tag is
+  // read again.
+  auto later = FakeObject::Make("ViewCtl");
+  later->With("Name", Variant("ovcLater"));
+  neighbours.firstViewControl = Variant(ObjectPtr(later));
+  EXPECT_EQ(wrapper->ViewControl(), "ovcLinks");
+  LetMember(tab, "Tag", Variant("ViewControl=ovcTagged"));
+  EXPECT_EQ(wrapper->ViewControl(), "ovcTagged");
 }
 
 TEST_F(MultiPageTest, APageChangeOfAnItemThatIsNoContactLoadsTheViewControlWithThePagesAlias) {

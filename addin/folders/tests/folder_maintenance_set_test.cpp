@@ -2,6 +2,7 @@
 // real tree with its association folders, loaded by the folder-set loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,10 +107,17 @@ TEST_F(ShippedSetTest, ViewsOfTheShippedFoldersGoToFilesAndBack) {
   LetMember(view, "XML", Variant("<view>links</view>"));
   CallMember(view, "Save");
 
-  EXPECT_EQ(views.SaveViews2XML(root), 1);
+  // The item folders ship two saved views each, which go to files too.
+  std::vector<std::string> files{"Associations Contacts to Companies_Save_1_View_Open_fs_Closed.XML"};
+  for (const char* alias :
+       {"Appointments", "Companies", "Contacts", "Documents", "E-Mail", "Journals", "Notes", "Opportunities", "Tasks"}) {
+    files.push_back(std::string(alias) + "_Save_0_View_Quorvel.XML");
+    files.push_back(std::string(alias) + "_Save_0_View_Recently Changed.XML");
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(views.SaveViews2XML(root), static_cast<std::int32_t>(files.size()));
   const std::string folder = (env.ProgramFolder() / "Views").string();
-  EXPECT_EQ(win::FileSystem::ListFiles(folder, "*"),
-            std::vector<std::string>{"Associations Contacts to Companies_Save_1_View_Open_fs_Closed.XML"});
+  EXPECT_EQ(win::FileSystem::ListFiles(folder, "*"), files);
 
   CallMember(view, "Delete");
   EXPECT_EQ(views.RestoreViewsFromXML(folder), 1);

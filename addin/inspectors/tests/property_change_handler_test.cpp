@@ -406,14 +406,19 @@ TEST_F(PropertyChangeHandlerTest, AContactsLinksComboIsFilledFromItsLinkRecordse
   FolderClass("Contacts", true);
   auto smith = Item("ContactItem", "IPM.Contact", "S1", contacts, "Smith");
   links.byId["S1"] = ChangeVar(smith);
-  auto rows = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"S1", "GONE"});
+  // A company has no full name and, in the store, no subject: it is listed
+  // by its company name.
+  auto acme = Item("ContactItem", "IPM.Contact", "A1", contacts);
+  acme->With("CompanyName", Variant("Acme Ltd"));
+  links.byId["A1"] = ChangeVar(acme);
+  auto rows = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"S1", "A1", "GONE"});
   auto position = std::make_shared<std::size_t>(0);
   auto field = FakeObject::Make("Field");
   field->WithGetter("Value", [rows, position](Args&) { return Variant((*rows)[*position]); });
   auto fieldList = FakeObject::Make("Fields");
   fieldList->With("Item", ChangeVar(field));
   auto recordset = FakeObject::Make("Recordset");
-  recordset->With("RecordCount", Variant::Long(2)).With("Fields", ChangeVar(fieldList));
+  recordset->With("RecordCount", Variant::Long(3)).With("Fields", ChangeVar(fieldList));
   recordset->WithGetter("MoveNext", [position](Args&) { ++*position; return Variant(); });
   links.recordset = ChangeVar(recordset);
 
@@ -429,8 +434,8 @@ TEST_F(PropertyChangeHandlerTest, AContactsLinksComboIsFilledFromItsLinkRecordse
 
   auto contact = Item("ContactItem", "IPM.Contact", "C1", contacts, "Ann");
   Change("Links", Wrapper("clsContactItem", "Contacts", contact));
-  EXPECT_EQ(*list, (std::vector<std::string>{"Smith"}));
-  EXPECT_EQ(*position, 2u);
+  EXPECT_EQ(*list, (std::vector<std::string>{"Acme Ltd", "Smith"}));
+  EXPECT_EQ(*position, 3u);
   EXPECT_EQ(box->Value("ListIndex").ToLong(), 1);
 }
 

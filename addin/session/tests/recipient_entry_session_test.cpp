@@ -54,11 +54,15 @@ TEST_F(RecipientEntrySessionTest, AContactOfTheSetBecomesAnAttendeeAndARecipient
   EXPECT_TRUE(Entry().AddMailItemRecipient(mail, address, true, "Ann Smith"));
   EXPECT_EQ(Recipients(mail), "ann.smith@example.com (1) ");
 
-  // The address of a contact an outside mail made, holding a second
-  // recipient and key notation.
+  // The address of a contact an outside mail made, holding key notation:
+  // nothing is typed, so it is the recipient's address as it stands, not
+  // keys; a text naming two recipients is refused.
   const Variant other = Shown("Appointments");
-  EXPECT_FALSE(Entry().AddAttendee(other, "ann@example.com;{ENTER}^k", true));
-  EXPECT_EQ(Recipients(other), "");
+  EXPECT_TRUE(Entry().AddAttendee(other, "ann+{ENTER}^k@example.com", true));
+  EXPECT_EQ(Recipients(other), "ann+{ENTER}^k@example.com (1) ");
+  const Variant third = Shown("Appointments");
+  EXPECT_FALSE(Entry().AddAttendee(third, "ann+{ENTER}@example.com; eve@example.com", true));
+  EXPECT_EQ(Recipients(third), "");
   EXPECT_TRUE(win::CurrentKeyboard().Sent().empty()) << "nothing is typed into any window";
 }
 

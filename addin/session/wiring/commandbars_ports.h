@@ -4,9 +4,20 @@
 #include "addin/inspectors/property_change_handler.h"
 #include "addin/mail/recipient_entry.h"
 #include "addin/session/command_bar_services.h"
+#include "addin/session/post_load_steps.h"
 #include "addin/session/wiring/port.h"
 
 namespace qv::session::wiring {
+
+// Whether the start-up found the client's Outlook Bar pane: the hub's,
+// which the Outlook Bar group (made before the hub) asks.
+class OutlookBarPanePort final : public OutlookBarPaneNote {
+ public:
+  explicit OutlookBarPanePort(PortList& ports) : port(ports, "OutlookBarPane") {}
+  bool OutlookBarPaneFound() override { return port->OutlookBarPaneFound(); }
+
+  Port<OutlookBarPaneNote> port;
+};
 
 // The common property-change handler of the item events, which fills the
 // links bar's Links list.

@@ -9,11 +9,12 @@
 // stores, the folder model, the shell, the item windows, the links, the
 // association items (the recent-items list, the link-field rebuild) and the
 // form controls (the pick lists). Gives: `controlBuilder`, `comboBuilders`,
-// `barBuilders`, `linksMailBars`, `itemBars`, `outlookBar`; waits for the
+// `barBuilders`, `linksMailBars`, `keyedCatalogue`, `itemBars`, `outlookBar`; waits for the
 // hub's `outlookBarPane` and the mail's `recipients`.
 #include "addin/commandbars/client_object_members.h"
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
+#include "addin/commandbars/keyed_catalogue.h"
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/command_bar_services.h"
@@ -101,6 +102,8 @@ struct CommandBarsWiring {
   SessionLinksBarSources linksBarSources{folders.folderModel, parameters.loaded, associations.recentItems.list,
                                          folders.folderRights, core.tracer, core.boxes, linksFilling};
   ::qv::modCommandBar::LinksMailBars linksMailBars{controlBuilder, linksBarSources, activityBar};
+  // The keyed control catalogue of the builder's type-0 requests.
+  ::qv::modCommandBar::KeyedCatalogue keyedCatalogue{controlBuilder, activityBar, activitySources, linksBarSources};
   ::qv::modCommandBar::ItemCommandBarNeighbours itemBars{core.tracer, core.boxes, controlBuilder,
                                                          folders.folderClasses, itemBarSources, linksMailBars};
 };

@@ -24,16 +24,6 @@ class ExplorerToolbarsPort final : public session::ExplorerToolbars {
   Port<session::ExplorerToolbars> port;
 };
 
-// Whether the start-up found the Outlook Bar pane: the hub's, which the
-// Outlook Bar group (made before the hub) asks.
-class OutlookBarPanePort final : public session::OutlookBarPaneNote {
- public:
-  explicit OutlookBarPanePort(PortList& ports) : port(ports, "OutlookBarPane") {}
-  bool OutlookBarPaneFound() override { return port->OutlookBarPaneFound(); }
-
-  Port<session::OutlookBarPaneNote> port;
-};
-
 class ItemWindowRoutingPort final : public session::ItemWindowRouting {
  public:
   explicit ItemWindowRoutingPort(PortList& ports) : port(ports, "ItemWindowRouting") {}

@@ -51,7 +51,7 @@ void SessionWiring::Connect() {
   commandBars.recipients.port.Connect(mail.recipientEntry);
   controls.viewsCombo.port.Connect(commandBars.comboBuilders);
   commandBars.linksFilling.port.Connect(itemEvents.propertyChange);
-  commandBars.controlBuilder.SetKeyedControls(&commandBars.activityBar);
+  commandBars.controlBuilder.SetKeyedControls(&commandBars.keyedCatalogue);
   // The form controls and the item classes.
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -396,6 +397,21 @@ TEST_F(Windows, EveryWindowsBarsDrawTheirFacesFromTheIconTheme) {
 
     ItemWindow* company = opened("Companies", "Acme Ltd");
     ASSERT_NE(company, nullptr);
+    // The product's bars are shown, their buttons named after the first
+    // tab page's folder and the Activity bar's lists holding the shipped
+    // pick lists.
+    for (const char* name : {"Standard", "Quorvel", "Quorvel Activity", "Quorvel Mail", "Quorvel Links"}) {
+      auto* bar = company->findChild<QToolBar*>(name);
+      ASSERT_NE(bar, nullptr) << name;
+      EXPECT_TRUE(bar->isVisible()) << name;
+    }
+    EXPECT_NE(ButtonOf(*company, "New Contact"), nullptr);
+    EXPECT_NE(ButtonOf(*company, "Link Contacts"), nullptr);
+    int filledLists = 0;
+    for (auto* box : company->findChild<QToolBar*>("Quorvel Activity")->findChildren<QComboBox*>()) {
+      filledLists += box->isVisible() && box->count() > 2 ? 1 : 0;
+    }
+    EXPECT_EQ(filledLists, 4) << "status, result, regarding and category";
     Screenshot(*company, "company-window.png");
     company->close();
     Settle(shell);
