@@ -26,18 +26,6 @@ namespace {
 
 using test::ItemEventScenario;
 
-std::string AttachmentsRoadAfter(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string echo = "> " + command + "\n";
-  std::size_t at = std::string::npos;
-  for (int i = 0; i < nth; ++i) {
-    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
-    if (at == std::string::npos) return "(missing)";
-  }
-  const auto from = at + echo.size();
-  const auto next = out.find("\n> ", from - 1);
-  return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
-}
-
 std::string AttachmentsRoadSource(const std::string& relative) {
   std::ifstream file(qv::testing::SourcePath(relative));
   std::stringstream text;
@@ -95,15 +83,15 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
 
   // Filed by the timer: three document items linked to Bea, shortcuts in
   // the mail.
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "items", 2),
+  EXPECT_EQ(test::PrintedAfter(r.out, "items", 2),
             "1. PostItem  ____report.pdf\n2. PostItem  image001.png\n3. PostItem  image001.png\n")
       << r.out;
   // The document item's own key, then the mail's links: Bea and her
   // company (its primary link).
-  const std::string links = AttachmentsRoadAfter(r.out, "get qvLinks");
+  const std::string links = test::PrintedAfter(r.out, "get qvLinks");
   EXPECT_EQ(std::count(links.begin(), links.end(), ';'), 3) << links;
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Count"), "= 3\n");
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName"),
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Count"), "= 3\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName"),
             "= Shortcut to ____report.pdf\n");
   EXPECT_TRUE(InOrder(r.trace, {"modQVL CopyEmailToPublicFolder Initialize", "modQVL RemoveAttachments Initialize",
                                 "ClientObject StripAttachments Initialize"}));
@@ -116,7 +104,7 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
                                    "documents/bea-report.eml"}));
   std::ifstream kept(documents / "__Bea Link" / "image001.png");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName", 2),
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName", 2),
             "= Shortcut to " + (documents / "bea-report.eml").string() + "\n");
   // No temporary folder of the stripping stays.
   const char* tmp = std::getenv("TMPDIR");
@@ -126,17 +114,17 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
   }
 
   // The view control's selection.
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "eval Application.ClientObject.GetViewControlItems().Count"), "= 1\n") << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ClientObject.GetViewControlItems().Count"), "= 1\n") << r.out;
 
   // The stranger's contact: the question, and after Yes the set's contact
   // with the sender's name and address.
-  EXPECT_TRUE(Has(AttachmentsRoadAfter(r.out, "click Add Sender to Contacts"),
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "click Add Sender to Contacts"),
                   "Add this Contact to your Quorvel Contacts Folder?"))
       << r.out;
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get FullName"), "FullName = Una Known\n") << r.out;
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get Email1Address"), "Email1Address = una@outside.example\n");
-  EXPECT_EQ(AttachmentsRoadAfter(r.out, "get MessageClass"), "MessageClass = IPM.Contact.QVContact\n");
-  EXPECT_TRUE(Has(AttachmentsRoadAfter(r.out, "items", 3), "ContactItem  Una Known")) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "get FullName"), "FullName = Una Known\n") << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "get Email1Address"), "Email1Address = una@outside.example\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "get MessageClass"), "MessageClass = IPM.Contact.QVContact\n");
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "items", 3), "ContactItem  Una Known")) << r.out;
   // The contact's message file went with its private folder.
   for (const auto& e : std::filesystem::directory_iterator(temp)) {
     EXPECT_FALSE(e.path().filename().string().starts_with("quorvel-contact-")) << e.path();

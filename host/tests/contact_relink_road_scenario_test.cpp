@@ -22,23 +22,9 @@ namespace {
 
 using test::ItemEventScenario;
 
-// The text printed after the n-th (from 1) line that echoes `command`, up to
-// the next command's echo; "(missing)" when there is no such line.
-std::string RelinkRoadAfter(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string echo = "> " + command + "\n";
-  std::size_t at = std::string::npos;
-  for (int i = 0; i < nth; ++i) {
-    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
-    if (at == std::string::npos) return "(missing)";
-  }
-  const auto from = at + echo.size();
-  const auto next = out.find("\n> ", from - 1);
-  return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
-}
-
 // What "eval EXPRESSION" printed the n-th time it ran: the value after "= ".
 std::string RelinkRoadValue(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string printed = RelinkRoadAfter(out, command, nth);
+  const std::string printed = test::PrintedAfter(out, command, nth);
   if (printed.rfind("= ", 0) != 0) return "(missing)";
   return printed.substr(2, printed.find('\n') - 2);
 }
@@ -57,30 +43,30 @@ TEST_F(ItemEventScenario, TheExampleRoadRelinksAContactAndShowsWhatItHoldsBefore
 
   // Companies are named by their CompanyName: the window's caption, the
   // folder's list and the search window's list.
-  EXPECT_EQ(RelinkRoadAfter(r.out, "windows"), "1.   Explorer  Companies - Quorvel\n2. * Inspector  Bolt Ltd - Contact\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "windows"), "1.   Explorer  Companies - Quorvel\n2. * Inspector  Bolt Ltd - Contact\n");
   const std::string listed = "1. ContactItem  Acme Ltd\n2. ContactItem  Bolt Ltd\n";
-  EXPECT_EQ(RelinkRoadAfter(r.out, "items", 1), listed) << r.out;
-  EXPECT_EQ(RelinkRoadAfter(r.out, "items", 2), listed) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "items", 1), listed) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "items", 2), listed) << r.out;
 
   // While the window is open it shows what "Link and Close" and the program
   // put into the item.
-  const std::string general = RelinkRoadAfter(r.out, "page General");
+  const std::string general = test::PrintedAfter(r.out, "page General");
   EXPECT_TRUE(Has(general, "cboCompany combo: \"Acme Ltd\"")) << general;
   EXPECT_TRUE(Has(general, "txtPhone text: \"555 0100\"")) << general;
 
   // Relinked: the company box, the kept phone and the Open button.
-  EXPECT_EQ(RelinkRoadAfter(r.out, "get CompanyName", 1), "CompanyName = Bolt Ltd\n");
-  EXPECT_EQ(RelinkRoadAfter(r.out, "get BusinessTelephoneNumber"), "BusinessTelephoneNumber = 555 0100\n");
-  EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "page General click cmdOpenCompany"),
+  EXPECT_EQ(test::PrintedAfter(r.out, "get CompanyName", 1), "CompanyName = Bolt Ltd\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "get BusinessTelephoneNumber"), "BusinessTelephoneNumber = 555 0100\n");
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "page General click cmdOpenCompany"),
                   "done: click cmdOpenCompany\nwindow: Bolt Ltd - Contact\n"))
       << r.out;
   // Acme lets the contact go, Bolt lists it.
-  EXPECT_FALSE(Has(RelinkRoadAfter(r.out, "page Contacts", 1), "Bea Link")) << r.out;
-  EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "page Contacts", 2), "\n    Bea Link\n")) << r.out;
+  EXPECT_FALSE(Has(test::PrintedAfter(r.out, "page Contacts", 1), "Bea Link")) << r.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "page Contacts", 2), "\n    Bea Link\n")) << r.out;
   // The history switch saved by the parameter's close took effect at once.
-  EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "items", 3), "PostItem  Bea Link\n")) << r.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "items", 3), "PostItem  Bea Link\n")) << r.out;
   // The companies' own histories name the company they record.
-  EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "items", 3), "PostItem  Acme Ltd added: CompanyName")) << r.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "items", 3), "PostItem  Acme Ltd added: CompanyName")) << r.out;
   EXPECT_FALSE(Has(r.out, "(no subject)")) << r.out;
 
   // After a restart all of it is there.
@@ -97,21 +83,21 @@ TEST_F(ItemEventScenario, TheExampleRoadRelinksAContactAndShowsWhatItHoldsBefore
   const std::string boltKey = RelinkRoadValue(again.out, kRelinkRoadSearchKey, 2);
   ASSERT_NE(acmeKey, "(missing)") << again.out;
   ASSERT_NE(boltKey, "(missing)") << again.out;
-  EXPECT_EQ(RelinkRoadAfter(again.out, "get qvPrimaryCompanySearchKey"), "qvPrimaryCompanySearchKey = " + boltKey + "\n");
-  const std::string links = RelinkRoadAfter(again.out, "get qvLinks");
+  EXPECT_EQ(test::PrintedAfter(again.out, "get qvPrimaryCompanySearchKey"), "qvPrimaryCompanySearchKey = " + boltKey + "\n");
+  const std::string links = test::PrintedAfter(again.out, "get qvLinks");
   EXPECT_TRUE(Has(links, boltKey + ";")) << links;
   EXPECT_FALSE(Has(links, acmeKey)) << links;
-  const std::string shown = RelinkRoadAfter(again.out, "page General");
+  const std::string shown = test::PrintedAfter(again.out, "page General");
   EXPECT_TRUE(Has(shown, "cboCompany combo: \"Bolt Ltd\"")) << shown;
   EXPECT_TRUE(Has(shown, "txtPhone text: \"555 0100\"")) << shown;
 
   // The history of the job title's change, read in its grid and its fields.
-  const std::string history = ItemNumber(RelinkRoadAfter(again.out, "items"), "Bea Link", true);
+  const std::string history = ItemNumber(test::PrintedAfter(again.out, "items"), "Bea Link", true);
   ASSERT_FALSE(history.empty()) << again.out;
   auto read = Run(Folder("System\\Field Changes") + "open " + history + "\npage Message\nfields\nquit\n");
   ASSERT_EQ(read.status, 0) << read.out << read.err;
-  EXPECT_TRUE(Has(RelinkRoadAfter(read.out, "page Message"), "\n    #5 > JobTitle |  | Buyer | E")) << read.out;
-  const std::string fields = RelinkRoadAfter(read.out, "fields");
+  EXPECT_TRUE(Has(test::PrintedAfter(read.out, "page Message"), "\n    #5 > JobTitle |  | Buyer | E")) << read.out;
+  const std::string fields = test::PrintedAfter(read.out, "fields");
   // A short table: its cells cut, the link recordsets it holds only named.
   EXPECT_TRUE(Has(fields, "qvXML  (user): a recordset of 7 rows\n    MessageID | StoreID | OutlookFieldName | OldValue"))
       << fields;
@@ -142,10 +128,10 @@ TEST_F(ItemEventScenario, AControlActionIsDoneAsAPersonDoesItOrSaysWhyNot) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     auto r = Run(Folder(row.folder) + "new\npage General " + row.action + "\nget " + row.field + "\nclose discard\nquit\n");
-    EXPECT_EQ(RelinkRoadAfter(r.out, "get " + row.field), row.field + " = " + row.value + "\n") << r.out;
+    EXPECT_EQ(test::PrintedAfter(r.out, "get " + row.field), row.field + " = " + row.value + "\n") << r.out;
     if (row.error.empty()) {
       EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(RelinkRoadAfter(r.out, "page General " + row.action).rfind("done: ", 0), 0U) << r.out;
+      EXPECT_EQ(test::PrintedAfter(r.out, "page General " + row.action).rfind("done: ", 0), 0U) << r.out;
     } else {
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(Has(r.err, row.error)) << r.err;
@@ -185,7 +171,7 @@ TEST_F(ItemEventScenario, TheSessionSaysWhatItTookAndScriptsCallDefaultMembers) 
     auto r = Run(row.commands + (row.commands.find(row.command) == std::string::npos ? row.command + "\n" : "") +
                  "quit\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(RelinkRoadAfter(r.out, row.command), row.answer) << r.out;
+    EXPECT_EQ(test::PrintedAfter(r.out, row.command), row.answer) << r.out;
   }
 }
 
@@ -206,11 +192,11 @@ TEST_F(ItemEventScenario, TheCloseModeAnswersTheSaveQuestionItRaises) {
     LayFreshProfile();
     auto r = Run(Folder("Contacts") + "new\nset FullName \"Cy Closed\"\nclose " + row.mode + "\nitems\nquit\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(RelinkRoadAfter(r.out, "close " + row.mode),
+    EXPECT_TRUE(Has(test::PrintedAfter(r.out, "close " + row.mode),
                     "[box: Quorvel] Do you want to save changes? -> " + row.answer + " (close " + row.mode +
                         ")\nclosed\n"))
         << r.out;
-    EXPECT_EQ(RelinkRoadAfter(r.out, "items"), row.listed) << r.out;
+    EXPECT_EQ(test::PrintedAfter(r.out, "items"), row.listed) << r.out;
   }
 }
 

@@ -54,6 +54,21 @@ class ItemScenarioSaveFaults : public Object {
   }
 };
 
+// The text a script printed after the n-th (from 1) line that echoes
+// `command`, up to the next command's echo; "(missing)" when there is no
+// such line.
+inline std::string PrintedAfter(const std::string& out, const std::string& command, int nth = 1) {
+  const std::string echo = "> " + command + "\n";
+  std::size_t at = std::string::npos;
+  for (int i = 0; i < nth; ++i) {
+    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
+    if (at == std::string::npos) return "(missing)";
+  }
+  const auto from = at + echo.size();
+  const auto next = out.find("\n> ", from - 1);
+  return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
+}
+
 // The folder of the program's scenario profiles: the profile of the test
 // that runs, and the wizard's profiles kept aside. Removed when the program
 // ends.

@@ -71,20 +71,6 @@ TEST_F(ItemEventScenario, ACompanyWindowGetsItsBars) {
                                 "clsMultiPage SetCommandBarNewItems Initialize", "modQVL FillViewsCombo Initialize"}));
 }
 
-// What the example road printed after the n-th (from 1) echo of `command`,
-// up to the next command's echo; "(missing)" without it.
-std::string BarsRoadAfter(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string echo = "> " + command + "\n";
-  std::size_t at = std::string::npos;
-  for (int i = 0; i < nth; ++i) {
-    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
-    if (at == std::string::npos) return "(missing)";
-  }
-  const auto from = at + echo.size();
-  const auto next = out.find("\n> ", from - 1);
-  return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
-}
-
 TEST_F(ItemEventScenario, TheExampleRoadShowsTheItemWindowsBarsAsAPersonTriesThem) {
   std::ifstream file(qv::testing::SourcePath("docs/examples/item-window-bars.txt"));
   std::stringstream script;
@@ -97,14 +83,14 @@ TEST_F(ItemEventScenario, TheExampleRoadShowsTheItemWindowsBarsAsAPersonTriesThe
 
   // The explorer's Shortcuts popup and the Outlook Bar group list the set's
   // folders.
-  const std::string explorer = BarsRoadAfter(r.out, "bars", 1);
+  const std::string explorer = test::PrintedAfter(r.out, "bars", 1);
   EXPECT_TRUE(Has(explorer, "  Shortcuts [Shortcuts]\n")) << explorer;
   EXPECT_TRUE(Has(explorer, "\n    Companies [QV GOTO=")) << explorer;
   EXPECT_TRUE(Has(explorer, "\n    Opportunities [QV GOTO=")) << explorer;
   EXPECT_TRUE(Has(r.out, ".Shortcuts.Item(2).Name\n= Companies\n")) << r.out;
 
   // The company's window, its Contacts page selected.
-  const std::string company = BarsRoadAfter(r.out, "bars", 2);
+  const std::string company = test::PrintedAfter(r.out, "bars", 2);
   const std::vector<std::string> companyShows = {
       "Standard\n",
       "  Save and Close [Save and Close] (1975)\n",
@@ -130,45 +116,45 @@ TEST_F(ItemEventScenario, TheExampleRoadShowsTheItemWindowsBarsAsAPersonTriesThe
     EXPECT_NE(found, std::string::npos) << line << " in:\n" << company;
     if (found != std::string::npos) at = found + line.size();
   }
-  EXPECT_TRUE(Has(BarsRoadAfter(r.out, "page Contacts", 1), "\n    Bea Link\n")) << r.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "page Contacts", 1), "\n    Bea Link\n")) << r.out;
 
   // The Tasks tab re-captions the item buttons; a view chosen in Views is
   // the page's view.
-  const std::string tasks = BarsRoadAfter(r.out, "bars", 3);
+  const std::string tasks = test::PrintedAfter(r.out, "bars", 3);
   EXPECT_TRUE(Has(tasks, "  New Task [QV New;Alias=Tasks]\n")) << tasks;
   EXPECT_TRUE(Has(tasks, "  Link Tasks [Quorvel Search;Alias=Tasks]\n")) << tasks;
   EXPECT_FALSE(Has(tasks, "Alias=Contacts]")) << tasks;
-  EXPECT_EQ(BarsRoadAfter(r.out, "choose Views Recently Changed"), "chose Recently Changed in Views\n");
-  EXPECT_TRUE(Has(BarsRoadAfter(r.out, "page Contacts", 2), "  ovcQVItems view: Recently Changed\n")) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "choose Views Recently Changed"), "chose Recently Changed in Views\n");
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "page Contacts", 2), "  ovcQVItems view: Recently Changed\n")) << r.out;
 
   // The contact's Links list names its company (by its company name).
-  const std::string contact = BarsRoadAfter(r.out, "bars", 4);
+  const std::string contact = test::PrintedAfter(r.out, "bars", 4);
   EXPECT_TRUE(Has(contact, "  Links [Links]\n      shows \"Acme Ltd\"; 1 entry: Acme Ltd\n")) << contact;
 
   // On the contact the company in Recent is refused: an association joins
   // them, and no link is made.
-  const std::string refused = BarsRoadAfter(r.out, "choose Recent Acme Ltd");
+  const std::string refused = test::PrintedAfter(r.out, "choose Recent Acme Ltd");
   EXPECT_TRUE(Has(refused, "an association is required between [Bea Link] and [Acme Ltd]")) << refused;
-  EXPECT_EQ(BarsRoadAfter(r.out, "get qvLinks", 1), BarsRoadAfter(r.out, "get qvLinks", 2));
+  EXPECT_EQ(test::PrintedAfter(r.out, "get qvLinks", 1), test::PrintedAfter(r.out, "get qvLinks", 2));
 
   // On the appointment the contact is linked and, after Yes, a required
   // attendee with its SMTP address.
-  EXPECT_TRUE(Has(BarsRoadAfter(r.out, "choose Recent Bea Link"),
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "choose Recent Bea Link"),
                   "[box: Quorvel] Add Recent Item as a Recipient to this Appointment?"))
       << r.out;
-  EXPECT_NE(BarsRoadAfter(r.out, "get qvPrimaryContactSearchKey").find("qvPrimaryContactSearchKey = "),
+  EXPECT_NE(test::PrintedAfter(r.out, "get qvPrimaryContactSearchKey").find("qvPrimaryContactSearchKey = "),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(BarsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients.Count"), "= 1\n");
-  EXPECT_EQ(BarsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Address"),
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients.Count"), "= 1\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Address"),
             "= bea@example.com\n");
-  EXPECT_EQ(BarsRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Type"), "= 1\n");
-  const std::string appointment = BarsRoadAfter(r.out, "bars", 5);
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients(1).Type"), "= 1\n");
+  const std::string appointment = test::PrintedAfter(r.out, "bars", 5);
   EXPECT_TRUE(Has(appointment, "  Status:- [QV Appointment Status]\n      shows \"Not Started\"")) << appointment;
   EXPECT_TRUE(Has(appointment, "  Invite Attendees (1086)\n")) << appointment;
 
   // A task's own window has its Activity bar.
-  const std::string task = BarsRoadAfter(r.out, "bars", 6);
+  const std::string task = test::PrintedAfter(r.out, "bars", 6);
   EXPECT_TRUE(Has(task, "Quorvel Activity\n  Status:- [QV Status]\n")) << task;
   EXPECT_TRUE(Has(task, "  Regarding: [QV Regarding]\n")) << task;
 }

@@ -25,20 +25,6 @@ namespace {
 
 using test::ItemEventScenario;
 
-// The text printed after the n-th (from 1) line that echoes `command`, up to
-// the next command's echo.
-std::string MailRoadAfter(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string echo = "> " + command + "\n";
-  std::size_t at = std::string::npos;
-  for (int i = 0; i < nth; ++i) {
-    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
-    if (at == std::string::npos) return "(missing)";
-  }
-  const auto from = at + echo.size();
-  const auto next = out.find("\n> ", from - 1);
-  return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
-}
-
 // How many links a mail's "qvLinks" holds besides its own key (the first).
 std::size_t LinkedKeys(const std::string& printed) {
   std::size_t n = 0;
@@ -88,25 +74,25 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   // Delivered from the message file, the mail waits unlinked until the
   // timer's tick.
   EXPECT_TRUE(Has(r.out, "received: Order 42 from Bea Link, 1 attachment")) << r.out;
-  EXPECT_EQ(MailRoadAfter(r.out, "items", 2), "1. MailItem  Order 42  unread\n") << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "items", 2), "1. MailItem  Order 42  unread\n") << r.out;
   EXPECT_TRUE(InOrder(r.trace, {"ThisOutlookSession oInboxItems_ItemAdd Initialize", "modQuorvel LinkIncomingMail Initialize",
                                 "modQVL FindRecipients Initialize", "modQVL CopyEmailToPublicFolder Initialize"}));
   // Linked to Bea, filed in E-Mail, and its BillingInformation names the copy.
-  const std::string order = MailRoadAfter(r.out, "fields", 1);
+  const std::string order = test::PrintedAfter(r.out, "fields", 1);
   EXPECT_EQ(LinkedKeys(order.substr(order.find("qvLinks = "))), 3u) << order;
-  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"), "= Bea Link\n");
-  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(2).Item.CompanyName"),
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"), "= Bea Link\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(2).Item.CompanyName"),
             "= Link Ltd\n")
       << "her company, her primary link";
-  EXPECT_EQ(MailRoadAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(3).Name"),
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(3).Name"),
             "= Quorvel User\n");
   EXPECT_TRUE(Has(order, "BillingInformation = 00000000")) << order;
-  EXPECT_TRUE(Has(MailRoadAfter(r.out, "items", 3), "1. MailItem  Order 42")) << r.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(r.out, "items", 3), "1. MailItem  Order 42")) << r.out;
   // The stranger's mail: no link, marked as handled.
-  EXPECT_EQ(MailRoadAfter(r.out, "get Mileage"), "Mileage = Quorvel\n");
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(r.out, "get qvLinks", 1)), 0u) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "get Mileage"), "Mileage = Quorvel\n");
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(r.out, "get qvLinks", 1)), 0u) << r.out;
   // Pat's mail, whose address holds an apostrophe, is linked and filed.
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(r.out, "get qvLinks", 2)), 2u) << "Pat and the user:\n" << r.out;
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(r.out, "get qvLinks", 2)), 2u) << "Pat and the user:\n" << r.out;
 
   // The default window's close saved the address cache.
   EXPECT_TRUE(InOrder(r.trace, {"modQVL SaveRecentFiles Initialize", "modCache SaveCacheFiles Initialize",
@@ -123,18 +109,18 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   const auto lookupEnd = std::find(lookup, again.trace.end(), "ClientObject FindContactByEmailAddress Terminate");
   EXPECT_EQ(std::count(lookup, lookupEnd, "modQVL FindMessageByKeyField Initialize"), 0)
       << "the cached address needs no search";
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 1)), 3u) << again.out;
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 1)), 3u) << again.out;
   // The sent mail: linked and filed by the sent-mail timer.
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 2)), 2u) << "Bea and her company:\n" << again.out;
-  const std::string filed = MailRoadAfter(again.out, "items", 3);
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 2)), 2u) << "Bea and her company:\n" << again.out;
+  const std::string filed = test::PrintedAfter(again.out, "items", 3);
   EXPECT_TRUE(Has(filed, "2. MailItem  An apostrophe in my address")) << filed;
   EXPECT_TRUE(Has(filed, "4. MailItem  Your order 42")) << filed;
   // The question: snoozed, asked again at the next quiet tick, answered Yes.
   const std::string question = "There are Mail Item(s) waiting to be processed by Quorvel. Link these items now?";
-  EXPECT_FALSE(Has(MailRoadAfter(again.out, "wait 2", 1), question)) << "asked only once the parameter is on";
-  EXPECT_TRUE(Has(MailRoadAfter(again.out, "wait 2", 3), question)) << again.out;
-  EXPECT_TRUE(Has(MailRoadAfter(again.out, "wait 10"), question)) << again.out;
-  EXPECT_EQ(LinkedKeys(MailRoadAfter(again.out, "get qvLinks", 3)), 3u) << again.out;
+  EXPECT_FALSE(Has(test::PrintedAfter(again.out, "wait 2", 1), question)) << "asked only once the parameter is on";
+  EXPECT_TRUE(Has(test::PrintedAfter(again.out, "wait 2", 3), question)) << again.out;
+  EXPECT_TRUE(Has(test::PrintedAfter(again.out, "wait 10"), question)) << again.out;
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 3)), 3u) << again.out;
 }
 
 }  // namespace
