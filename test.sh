@@ -5,7 +5,7 @@
 # sanitizers instead, in a folder of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$("$root/tools/jobs.sh")
 "$root/tools/deps.sh"
 # Compiled with Clang when it is there (CXX chooses another): generating the
 # sanitizers' checks, it takes little more than half of GCC's CPU time for the

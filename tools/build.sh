@@ -6,11 +6,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/deps.sh"
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$("$root/tools/jobs.sh")
 # One compiler cache for every clone of the repository: paths below the root
 # are hashed relative to it, and the build folder's own path is left out.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_DIRS= "$@" >/dev/null
 targets=()
 for t in ${TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j "$jobs" "${targets[@]}"
+# A compiler killed for want of memory leaves a failed step and no message:
+# the steps still to build are tried again one at a time before the build
+# counts as failed, so a real error shows its text and a lack of memory
+# costs time, not the run.
+if ! cmake --build "$build" -j "$jobs" "${targets[@]}"; then
+  echo "build.sh: the build failed with $jobs jobs; building the rest one at a time" >&2
+  cmake --build "$build" -j 1 "${targets[@]}"
+fi

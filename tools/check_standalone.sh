@@ -24,7 +24,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$("$root/tools/jobs.sh")
 build=${BUILD_DIR:-$root/build-tests}
 cxx=${CXX:-$(command -v clang++ || command -v g++)}
 

@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$("$root/tools/jobs.sh")
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   # Every entry point in fuzz/, so a new target is fuzzed without a change here.
