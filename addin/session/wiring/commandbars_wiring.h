@@ -20,6 +20,7 @@
 #include "addin/session/explorer_session_services.h"
 #include "addin/session/outlook_bar_services.h"
 #include "addin/session/wiring/commandbars_ports.h"
+#include "addin/session/wiring/session_ports.h"
 #include "addin/session/wiring/controls_wiring.h"
 
 namespace qv::session::wiring {
