@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
 #include "platform/pgsql/test_support/cluster.h"
 #include "platform/windows/settings.h"
@@ -236,8 +238,11 @@ TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
                       mapi::rights::DeleteOwned | mapi::rights::Visible;
     mapi::WriteAcl(*companies, {everyone});
   }
+  // A parameter Bob's session read (and keeps in its recordset), which
+  // another session then changes: his next read finds the new value.
+  const std::string probe = "eval Application.ClientObject.GetParameter(\"Shared Probe\", \"first\", True, True, False)\n";
   const std::string bob =
-      Folder("Companies") +
+      probe + Signal("probe-read") + WaitFor("probe-changed") + probe + Folder("Companies") +
       "items\n" + WaitFor("company-open") + Folder("Contacts") +
       "new\n"
       "set FullName \"Bea Shared\"\n"
@@ -264,11 +269,34 @@ TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
       "items\n"
       "quit\n";
   UserProgram bobProgram(Place(), "bob", Store(), bob);
+  ASSERT_TRUE(AwaitTurn("probe-read", bobProgram)) << bobProgram.Out() << bobProgram.Err();
+  {
+    auto store = OpenStore();
+    std::function<bool(const mapi::FolderPtr&)> change = [&](const mapi::FolderPtr& folder) {
+      for (const auto& m : folder->Messages()) {
+        if (m->GetString(mapi::tags::PR_SUBJECT) == "Shared Probe") {
+          m->Set(mapi::tags::PR_BODY, mapi::PropValue::String("second"));
+          m->SaveChanges();
+          return true;
+        }
+      }
+      for (const auto& sub : folder->Subfolders()) {
+        if (change(sub)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(change(store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel")))
+        << bobProgram.Out() << bobProgram.Err();
+    std::ofstream(Turn("probe-changed")) << "";
+  }
   const int bobStatus = bobProgram.Wait();
   const int annStatus = annProgram.Wait();
   const std::string a = annProgram.Out(), b = bobProgram.Out();
   const std::string trail = "\n--- ann:\n" + a + annProgram.Err() + "\n--- bob:\n" + b + bobProgram.Err();
 
+  // Bob's second read of the parameter follows the other session's change.
+  EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 1), "= first\n") << trail;
+  EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 2), "= second\n") << trail;
   // Bob started without the wizard and sees Ann's folder set and company.
   EXPECT_FALSE(Has(b, "lstOptions")) << trail;
   EXPECT_TRUE(Has(After(b, "items"), "Acme Shared")) << trail;

@@ -310,11 +310,13 @@ TEST(SharedStoreFile, NetworkFileSystemsAreToldFromLocalOnes) {
   EXPECT_EQ(NetworkFileSystemOf(dir.File("not/made/yet.qvstore")), "") << "the test folder is local";
 }
 
-TEST(SharedStoreFile, AServerStoreThisBuildCannotOpenIsRefusedByName) {
+// A profile naming a server store connects to it; one that cannot be
+// reached is refused by name, as a network error.
+TEST(SharedStoreFile, AServerStoreThatCannotBeReachedIsRefusedByName) {
   TempDir dir;
   AutomationError why(0);
   EXPECT_FALSE(Try([&] { Profile::OpenDirectory(dir.File("p"), {}, true, "postgresql://db.example/crm"); }, &why));
-  EXPECT_EQ(why.Number(), err::NO_ACCESS);
+  EXPECT_EQ(why.Number(), err::NETWORK_ERROR);
   EXPECT_NE(why.Description().find("postgresql://db.example/crm"), std::string::npos) << why.Description();
 }
 
