@@ -129,13 +129,7 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
   // index, built again whenever the recordset changed or was replaced.
   // Another user's commit may have changed a parameter item: the folder is
   // read again, as a refresh reads it.
-  // The folder object goes too: its items, kept alive by it, would be
-  // handed out again with the state they were read in.
-  if (shared_.Moved()) {
-    s.recordset.reset();
-    s.folder.reset();
-  }
-  if (!read.useCachedRS) s.recordset.reset();
+  if (shared_.Moved() || !read.useCachedRS) s.recordset.reset();
   ParameterFolderPtr paramFolder;
   if (!s.recordset) {
     paramFolder = OpenParametersFolder();
