@@ -54,10 +54,15 @@ TEST_F(RecipientEntrySessionTest, AContactOfTheSetBecomesAnAttendeeAndARecipient
   EXPECT_TRUE(Entry().AddMailItemRecipient(mail, address, true, "Ann Smith"));
   EXPECT_EQ(Recipients(mail), "ann.smith@example.com (1) ");
 
-  // The address of a contact an outside mail made, holding key notation.
+  // The address of a contact an outside mail made, holding what was key
+  // notation when recipients were typed: one recipient, as written, since
+  // nothing is typed; a text naming two recipients is refused.
   const Variant other = Shown("Appointments");
-  EXPECT_FALSE(Entry().AddAttendee(other, "ann+{ENTER}^k@example.com", true));
-  EXPECT_EQ(Recipients(other), "");
+  EXPECT_TRUE(Entry().AddAttendee(other, "ann+{ENTER}^k@example.com", true));
+  EXPECT_EQ(Recipients(other), "ann+{ENTER}^k@example.com (1) ");
+  const Variant refused = Shown("Appointments");
+  EXPECT_FALSE(Entry().AddAttendee(refused, "ann@example.com; bob@example.com", true));
+  EXPECT_EQ(Recipients(refused), "");
   EXPECT_TRUE(win::CurrentKeyboard().Sent().empty()) << "nothing is typed into any window";
 }
 
