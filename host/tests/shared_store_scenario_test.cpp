@@ -389,8 +389,8 @@ TEST_P(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndServer, SharedStoreScenario, ::testing::Values(Shared::File, Shared::Server),
-                         [](const ::testing::TestParamInfo<Shared>& info) {
-                           return info.param == Shared::File ? std::string("File") : std::string("Server");
+                         [](const ::testing::TestParamInfo<Shared>& which) {
+                           return which.param == Shared::File ? std::string("File") : std::string("Server");
                          });
 
 }  // namespace
