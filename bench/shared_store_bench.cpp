@@ -1,6 +1,9 @@
-// bench-links: platform_mapi_testsupport platform_mapi platform_sqlite platform_automation
-// Several programs on one shared public store file, as several users of one
-// machine work: each of 8 processes, for a fixed time, creates contacts,
+// bench-links: platform_mapi_testsupport platform_mapi platform_pgsql_testsupport platform_pgsql platform_sqlite platform_automation
+// Several programs on one shared public store, as several users work: on
+// one store file (8 processes, the users of one machine) and on one
+// PostgreSQL store over its Unix socket (8 and 32 processes, a company's
+// users; the benchmark's own private cluster). Each process, for a fixed
+// time, creates contacts,
 // links each to one of a few companies the processes share (the contact's
 // link list names the company, the company's names the contact back) and
 // records a field-change history item, all in one unit of work a save, then
@@ -28,6 +31,7 @@
 #include "platform/mapi/test_support/child_process.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/mapi/unit_of_work.h"
+#include "platform/pgsql/test_support/cluster.h"
 
 namespace {
 
@@ -63,9 +67,15 @@ void SharedBenchHistory(const FolderPtr& history, const std::string& key, const 
 // One writer: until `seconds` have passed, a new contact linked both ways to
 // a company and a change of it, each with its history, each one unit of
 // work. Sends "ack <contact key> <company index> <latency us>" per save.
+// The store file at `place`, or the server store `place` names.
+StorePtr SharedBenchOpen(const std::string& place) {
+  return qv::mapi::Store::IsServerTarget(place) ? qv::mapi::Store::Connect(place, qv::mapi::StoreKind::Public)
+                                                : qv::mapi::Store::Open(place);
+}
+
 int SharedBenchWriter(const std::string& path, int writer, double seconds,
                       const std::function<void(const std::string&)>& send) {
-  StorePtr store = qv::mapi::Store::Open(path);
+  StorePtr store = SharedBenchOpen(path);
   FolderPtr contacts = SharedBenchFolder(store, "Contacts");
   FolderPtr companies = SharedBenchFolder(store, "Companies");
   FolderPtr history = SharedBenchFolder(store, "Field Changes");
@@ -110,14 +120,20 @@ int SharedBenchWriter(const std::string& path, int writer, double seconds,
   return 0;
 }
 
-void BM_SharedFileSaves(benchmark::State& state) {
+// `server`: a new database of the private cluster, else a new store file.
+void SharedBenchSaves(benchmark::State& state, bool server) {
   const int writers = static_cast<int>(state.range(0));
   constexpr double kSeconds = 5.0;
+  if (server && !qv::pg::testing::Cluster::Shared().Available()) {
+    state.SkipWithError(qv::pg::testing::Cluster::Shared().WhyNot().c_str());
+    return;
+  }
   for (auto _ : state) {
     qv::mapi::testing::TempDir dir;
-    const std::string path = dir.File("public.qvstore");
+    const std::string path = server ? qv::pg::testing::Cluster::Shared().NewDatabase() : dir.File("public.qvstore");
     {
-      StorePtr made = qv::mapi::Store::Create(path, qv::mapi::StoreKind::Public);
+      StorePtr made = server ? qv::mapi::Store::Connect(path, qv::mapi::StoreKind::Public)
+                             : qv::mapi::Store::Create(path, qv::mapi::StoreKind::Public);
       SharedBenchFolder(made, "Contacts");
       SharedBenchFolder(made, "Field Changes");
       FolderPtr companies = SharedBenchFolder(made, "Companies");
@@ -151,8 +167,8 @@ void BM_SharedFileSaves(benchmark::State& state) {
       }
       if (status != 0) ++failedWriters;
     }
-    // The check, by a program that opens the file afresh.
-    StorePtr check = qv::mapi::Store::Open(path);
+    // The check, by a program that opens the store afresh.
+    StorePtr check = SharedBenchOpen(path);
     std::map<std::string, std::string> contactLinks;
     for (const auto& m : SharedBenchFolder(check, "Contacts")->Messages()) {
       contactLinks[m->GetString(kSharedKey)] = m->GetString(kSharedLinks);
@@ -190,6 +206,9 @@ void BM_SharedFileSaves(benchmark::State& state) {
     if (lost != 0 || unlinked != 0 || failedWriters != 0) state.SkipWithError("saves lost or links broken");
   }
 }
+void BM_SharedFileSaves(benchmark::State& state) { SharedBenchSaves(state, false); }
+void BM_ServerStoreSaves(benchmark::State& state) { SharedBenchSaves(state, true); }
 BENCHMARK(BM_SharedFileSaves)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerStoreSaves)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

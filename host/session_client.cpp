@@ -163,6 +163,11 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   }
   auto app = session->App();
   NameItemsByTheirFolders(*session);
+  // The change watch takes its first look before any add-in reads the
+  // stores: another session's commit between an add-in's reading at start
+  // and that first look would otherwise never reach the add-in's caches.
+  outlook::ChangeWatch watch(session);
+  Try([&] { watch.Poll(); });
 
   std::vector<LoadedAddIn> addIns;
   // An add-in that could not start fails a session run from a file or a
@@ -211,7 +216,6 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   // store) reaches the folders and windows shown here, looked for once a
   // second. A look that fails (the store kept locked too long, a disk
   // error) is reported once and tried again at the next tick.
-  outlook::ChangeWatch watch(session);
   std::string lastWatchError;
   const auto watchTimer = loop.SetTimer(outlook::ChangeWatch::kIntervalMs, [&](win::EventLoop::TimerId) {
     AutomationError why(0);

@@ -127,7 +127,9 @@ Variant ParameterSession::GetParameter(const std::string& sParameter, ParameterR
 
   // The cached recordset and the folder. The recordset is read through its
   // index, built again whenever the recordset changed or was replaced.
-  if (!read.useCachedRS) s.recordset.reset();
+  // Another user's commit may have changed a parameter item: the folder is
+  // read again, as a refresh reads it.
+  if (shared_.Moved() || !read.useCachedRS) s.recordset.reset();
   ParameterFolderPtr paramFolder;
   if (!s.recordset) {
     paramFolder = OpenParametersFolder();

@@ -13,6 +13,7 @@
 #include "addin/parameters/parameter_values.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/shared_changes.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
 
@@ -65,9 +66,12 @@ struct ParameterRead {
 // the runtime's session objects (whether the global ClientObject exists).
 class ParameterSession {
  public:
+  // With `shared`, a read after another user's commit to a shared store
+  // reads the parameter folder again instead of the cached recordset.
   ParameterSession(ParameterFolderSource& folders, modLanguage::LanguageSession& language,
-                   runtime::SessionObjects& objects, modQVL::ExecutionLog& tracer)
-      : folders_(folders), language_(language), objects_(objects), tracer_(tracer) {}
+                   runtime::SessionObjects& objects, modQVL::ExecutionLog& tracer,
+                   const runtime::SharedChanges* shared = nullptr)
+      : folders_(folders), language_(language), objects_(objects), tracer_(tracer), shared_(shared) {}
   ParameterSession(const ParameterSession&) = delete;
   ParameterSession& operator=(const ParameterSession&) = delete;
 
@@ -105,6 +109,7 @@ class ParameterSession {
   modLanguage::LanguageSession& language_;
   runtime::SessionObjects& objects_;
   modQVL::ExecutionLog& tracer_;
+  runtime::SharedChangesMark shared_;
   ParameterIndex index_;
 };
 

@@ -12,13 +12,20 @@ bool SessionValueCache::NoCaseLess::operator()(const std::string& a, const std::
 }
 
 Variant SessionValueCache::Get(const std::string& key, const std::optional<Variant>& fallback) const {
+  Follow();
   auto it = values_.find(key);
   if (it != values_.end()) return it->second;
   return fallback ? *fallback : Variant();
 }
 
-bool SessionValueCache::Contains(const std::string& key) const { return values_.count(key) != 0; }
+bool SessionValueCache::Contains(const std::string& key) const {
+  Follow();
+  return values_.count(key) != 0;
+}
 
-void SessionValueCache::Set(const std::string& key, Variant value) { values_[key] = std::move(value); }
+void SessionValueCache::Set(const std::string& key, Variant value) {
+  Follow();
+  values_[key] = std::move(value);
+}
 
 }  // namespace qv::stores

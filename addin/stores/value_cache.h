@@ -7,12 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "addin/runtime/shared_changes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::stores {
 
 class SessionValueCache {
  public:
+  // With `shared`, the cache empties itself at its first use after another
+  // user's commit to a shared store: what it keeps was read from the stores.
+  explicit SessionValueCache(const runtime::SharedChanges* shared = nullptr) : mark_(shared) {}
   // GetCachedValue: the value kept under the key, else the default when one
   // is given, else Empty.
   Variant Get(const std::string& key, const std::optional<Variant>& fallback = std::nullopt) const;
@@ -21,13 +25,21 @@ class SessionValueCache {
   void Set(const std::string& key, Variant value);
   // Replaces the cache by an empty one.
   void Clear() { values_.clear(); }
-  std::size_t Size() const { return values_.size(); }
+  std::size_t Size() const {
+    Follow();
+    return values_.size();
+  }
 
  private:
   struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
   };
-  std::map<std::string, Variant, NoCaseLess> values_;
+  // Empties the cache when other users committed since the last use.
+  void Follow() const {
+    if (mark_.Moved()) values_.clear();
+  }
+  mutable runtime::SharedChangesMark mark_;
+  mutable std::map<std::string, Variant, NoCaseLess> values_;
 };
 
 }  // namespace qv::stores

@@ -577,5 +577,29 @@ TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
   }
 }
 
+// A server store's address with a password in it is refused before the
+// profile keeps it: the password belongs in ~/.pgpass, and nothing of the
+// address reaches the profile's settings (or any file of the profile).
+TEST_F(SessionProgram, AServerAddressHoldingAPasswordIsRefusedAndNotKept) {
+  for (const char* address : {"postgresql://ann:s3cret@db.example/crm", "postgres://ann:s3cret@db.example/crm",
+                              "postgresql:///crm?host=/run/db&password=s3cret"}) {
+    SCOPED_TRACE(address);
+    auto run = RunScript("quit\n", {"--public", address});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "holds a password")) << run.err;
+    EXPECT_TRUE(Has(run.err, ".pgpass")) << run.err;
+    EXPECT_FALSE(Has(run.err + run.out, "s3cret")) << "never shown";
+    win::Settings settings(profile());
+    EXPECT_EQ(settings.GetSetting("Quorvel Client", "Profile", "PublicStore"), "");
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(profile(), ec)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_FALSE(Has(text, "s3cret")) << e.path();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::host

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +26,9 @@
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
+#include "platform/pgsql/test_support/cluster.h"
 #include "platform/windows/settings.h"
 #include "testing/temp_folder.h"
 
@@ -38,7 +41,7 @@ namespace fs = std::filesystem;
 // going to files of its own.
 class UserProgram {
  public:
-  UserProgram(const fs::path& place, const std::string& user, const fs::path& publicStore, const std::string& script)
+  UserProgram(const fs::path& place, const std::string& user, const std::string& publicStore, const std::string& script)
       : out_(place / (user + ".out")), err_(place / (user + ".err")) {
     const fs::path scriptFile = place / (user + ".txt");
     std::ofstream(scriptFile) << script;
@@ -53,7 +56,7 @@ class UserProgram {
                                            "--user",
                                            user,
                                            "--public",
-                                           publicStore.string(),
+                                           publicStore,
                                            "--script",
                                            scriptFile.string()};
     pid_ = ::fork();
@@ -158,10 +161,29 @@ std::string Folder(const std::string& alias) {
   return "folder \"" + std::string(test::kItemScenarioRoot) + alias + "\"\n";
 }
 
-class SharedStoreScenario : public ::testing::Test {
+// Where the users' public folders are: one store file on this machine, or
+// a database of a PostgreSQL server (the test program's private cluster).
+enum class Shared { File, Server };
+
+class SharedStoreScenario : public ::testing::TestWithParam<Shared> {
  protected:
+  void SetUp() override {
+    if (GetParam() == Shared::Server) {
+      auto& cluster = pg::testing::Cluster::Shared();
+      if (!cluster.Available()) GTEST_SKIP() << cluster.WhyNot();
+      store_ = cluster.NewDatabase();
+    } else {
+      store_ = (place.Path() / "shared" / "public.qvstore").string();
+    }
+  }
   fs::path Place() const { return place.Path(); }
-  fs::path Store() const { return place.Path() / "shared" / "public.qvstore"; }
+  // The public store as the option names it.
+  const std::string& Store() const { return store_; }
+  // The same store opened here, beside the programs.
+  mapi::StorePtr OpenStore() const {
+    return GetParam() == Shared::Server ? mapi::Store::Connect(store_, mapi::StoreKind::Public)
+                                        : mapi::Store::Open(store_);
+  }
   fs::path Turn(const std::string& name) const { return place.Path() / ("turn-" + name); }
   std::string Signal(const std::string& name) const { return "signal \"" + Turn(name).string() + "\"\n"; }
   std::string WaitFor(const std::string& name) const {
@@ -178,9 +200,10 @@ class SharedStoreScenario : public ::testing::Test {
   }
 
   qv::testing::TempFolder place{"shared-store-scenario"};
+  std::string store_;
 };
 
-TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
+TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   // Ann sets the folder set up with the wizard, makes a company and keeps
   // its window open while Bob links a contact to it.
   const std::string ann =
@@ -206,7 +229,7 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
 
   // Bob, without the right to delete the items of others in Companies.
   {
-    auto store = mapi::Store::Open(Store().string());
+    auto store = OpenStore();
     auto all = store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders);
     auto companies = all->FindSubfolder("Quorvel")->FindSubfolder("Companies");
     ASSERT_TRUE(companies);
@@ -215,8 +238,11 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
                       mapi::rights::DeleteOwned | mapi::rights::Visible;
     mapi::WriteAcl(*companies, {everyone});
   }
+  // A parameter Bob's session read (and keeps in its recordset), which
+  // another session then changes: his next read finds the new value.
+  const std::string probe = "eval Application.ClientObject.GetParameter(\"Shared Probe\", \"first\", True, True, False)\n";
   const std::string bob =
-      Folder("Companies") +
+      probe + Signal("probe-read") + WaitFor("probe-changed") + probe + Folder("Companies") +
       "items\n" + WaitFor("company-open") + Folder("Contacts") +
       "new\n"
       "set FullName \"Bea Shared\"\n"
@@ -243,11 +269,34 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
       "items\n"
       "quit\n";
   UserProgram bobProgram(Place(), "bob", Store(), bob);
+  ASSERT_TRUE(AwaitTurn("probe-read", bobProgram)) << bobProgram.Out() << bobProgram.Err();
+  {
+    auto store = OpenStore();
+    std::function<bool(const mapi::FolderPtr&)> change = [&](const mapi::FolderPtr& folder) {
+      for (const auto& m : folder->Messages()) {
+        if (m->GetString(mapi::tags::PR_SUBJECT) == "Shared Probe") {
+          m->Set(mapi::tags::PR_BODY, mapi::PropValue::String("second"));
+          m->SaveChanges();
+          return true;
+        }
+      }
+      for (const auto& sub : folder->Subfolders()) {
+        if (change(sub)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(change(store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel")))
+        << bobProgram.Out() << bobProgram.Err();
+    std::ofstream(Turn("probe-changed")) << "";
+  }
   const int bobStatus = bobProgram.Wait();
   const int annStatus = annProgram.Wait();
   const std::string a = annProgram.Out(), b = bobProgram.Out();
   const std::string trail = "\n--- ann:\n" + a + annProgram.Err() + "\n--- bob:\n" + b + bobProgram.Err();
 
+  // Bob's second read of the parameter follows the other session's change.
+  EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 1), "= first\n") << trail;
+  EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 2), "= second\n") << trail;
   // Bob started without the wizard and sees Ann's folder set and company.
   EXPECT_FALSE(Has(b, "lstOptions")) << trail;
   EXPECT_TRUE(Has(After(b, "items"), "Acme Shared")) << trail;
@@ -261,7 +310,7 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   // Ann's window keeps her edit, for her to save again or drop on purpose.
   EXPECT_EQ(After(a, "get JobTitle"), "JobTitle = Ann's title\n") << trail;
   {
-    auto store = mapi::Store::Open(Store().string());
+    auto store = OpenStore();
     auto contacts =
         store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel")->FindSubfolder("Contacts");
     bool found = false;
@@ -291,7 +340,7 @@ TEST_F(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
 // A writer killed (SIGKILL) in the middle of its saves: every save it had
 // acknowledged is in the shared store, and the other user's session, running
 // all along, goes on reading and saving without a restart.
-TEST_F(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTheOtherGoesOn) {
+TEST_P(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTheOtherGoesOn) {
   // The client alone: the product's start is not what is tried here.
   for (const char* user : {"ann", "bob"}) {
     fs::create_directories(Place() / ("profile-" + std::string(user)));
@@ -330,7 +379,7 @@ TEST_F(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTh
   const std::string b = bobProgram.Out();
   EXPECT_TRUE(Has(After(b, "save"), "saved")) << b << bobProgram.Err();
   EXPECT_TRUE(Has(After(b, "items", 3), "after the kill")) << b;
-  auto store = mapi::Store::Open(Store().string());
+  auto store = OpenStore();
   std::set<std::string> stored;
   for (const auto& m : store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->Messages()) {
     stored.insert(m->GetString(mapi::tags::PR_SUBJECT));
@@ -338,6 +387,11 @@ TEST_F(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTh
   for (const auto& subject : acknowledged) EXPECT_TRUE(stored.count(subject)) << "acknowledged and lost: " << subject;
   EXPECT_TRUE(stored.count("after the kill"));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileAndServer, SharedStoreScenario, ::testing::Values(Shared::File, Shared::Server),
+                         [](const ::testing::TestParamInfo<Shared>& which) {
+                           return which.param == Shared::File ? std::string("File") : std::string("Server");
+                         });
 
 }  // namespace
 }  // namespace qv::host

@@ -26,6 +26,7 @@ class PollingFeed final : public ChangeFeed {
   }
   void Unwatch(ObjectId folder) override { folders_.erase(folder); }
   bool Watches(ObjectId folder) const override { return folders_.count(folder) != 0; }
+  std::uint64_t OthersCommits() const override { return othersCommits_; }
 
   std::vector<ContentChange> Take() override {
     std::vector<ContentChange> changes;
@@ -33,6 +34,7 @@ class PollingFeed final : public ChangeFeed {
     if (now == seen_) return changes;
     const Store::OwnWrites own = store_->TakeOwnWrites();
     const bool othersCommitted = now.dataVersion != seen_.dataVersion;
+    if (othersCommitted) ++othersCommits_;
     seen_ = now;
     for (auto& [folder, before] : folders_) {
       FolderState after = Read(folder);
@@ -78,6 +80,7 @@ class PollingFeed final : public ChangeFeed {
 
   StorePtr store_;
   Store::ContentsStamp seen_;
+  std::uint64_t othersCommits_ = 0;
   std::map<ObjectId, FolderState> folders_;
 };
 

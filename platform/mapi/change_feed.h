@@ -6,6 +6,7 @@
 // shared SQLite file the store's data version and the watched folders'
 // contents, read when the session asks (its event loop's tick); a server
 // store may fill it from the server's notifications instead.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,11 @@ class ChangeFeed {
   // writes made through the store object the feed was opened on, which
   // their writer has announced already.
   virtual std::vector<ContentChange> Take() = 0;
+  // How many of the looks (Take) so far found a commit of another session
+  // to the store, in any folder, watched or not: what a session keeps read
+  // from the store (its parameters, its folder definitions) compares this
+  // count with the one at its reading, without reading the store itself.
+  virtual std::uint64_t OthersCommits() const = 0;
 };
 
 // The feed of a store file (or an in-memory store, where nothing else can

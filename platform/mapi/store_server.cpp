@@ -64,10 +64,15 @@ class ServerFeed final : public ChangeFeed {
     Drain();
     return std::exchange(pending_, {});
   }
+  std::uint64_t OthersCommits() const override { return othersCommits_; }
 
  private:
   void Drain() {
-    for (const std::string& notice : conn_.TakeNotices()) {
+    const std::vector<std::string> notices = conn_.TakeNotices();
+    // Every notice is another connection's commit (the server leaves out
+    // this one's own).
+    if (!notices.empty()) ++othersCommits_;
+    for (const std::string& notice : notices) {
       const auto change = DecodeChange(notice);
       if (change && watched_.count(change->folder)) pending_.push_back(*change);
     }
@@ -77,6 +82,7 @@ class ServerFeed final : public ChangeFeed {
   pg::Connection& conn_;
   std::set<ObjectId> watched_;
   std::vector<ContentChange> pending_;
+  std::uint64_t othersCommits_ = 0;
 };
 
 }  // namespace

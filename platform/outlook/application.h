@@ -35,6 +35,8 @@ class Application : public Object {
 
   EventSource& Events() const { return events_; }
   Session& S() const { return Live(session_); }
+  // The session while it lives, else null (no error raised).
+  std::shared_ptr<Session> LiveSession() const { return session_.lock(); }
 
   // CreateItem(OlItemType): a new item of the type's default folder.
   ItemPtr CreateItem(std::int32_t type);

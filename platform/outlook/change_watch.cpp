@@ -56,10 +56,25 @@ int ChangeWatch::Poll() {
     for (mapi::ObjectId id : now) w.feed->Watch(id);
     w.folders = std::move(now);
   }
+  // Every store of the profile is looked at, those with no folder shown
+  // too: a commit to a folder no window shows (the parameters, the folder
+  // definitions) still outdates what the session read from it. A feed
+  // without watched folders reads only the store's counter.
+  for (const auto& store : held) {
+    if (!store || store->Path() == ":memory:") continue;
+    Watched& w = FeedOf(store);
+    if (std::none_of(stores.begin(), stores.end(), [&](const auto& s) { return s.first == store; })) {
+      stores.emplace_back(store, &w);
+    }
+  }
   int raised = 0;
   for (auto& entry : stores) {
     const mapi::StorePtr store = entry.first;
     std::vector<mapi::ContentChange> changes = entry.second->feed->Take();
+    const std::uint64_t commits = entry.second->feed->OthersCommits();
+    // Counted before the events run, so their handlers read afresh.
+    session->CountOtherSessionsCommits(commits - entry.second->othersCommits);
+    entry.second->othersCommits = commits;
     for (const auto& change : changes) {
       // A folder shown when the look began may have gone meanwhile (its
       // window closed by an event handler of an earlier change).

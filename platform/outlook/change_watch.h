@@ -24,7 +24,9 @@ class ChangeWatch {
   explicit ChangeWatch(std::weak_ptr<Session> session) : session_(std::move(session)) {}
   // Looks at the stores once: the folders shown now are watched from now
   // on, those no longer shown no longer; what others committed to the
-  // watched ones raises their events. Returns the events raised.
+  // watched ones raises their events; another session's commit anywhere in
+  // a store moves the session's count (Session::OtherSessionsCommits), which
+  // the caches of the add-in compare. Returns the events raised.
   int Poll();
 
  private:
@@ -32,6 +34,8 @@ class ChangeWatch {
     std::weak_ptr<mapi::Store> store;
     std::unique_ptr<mapi::ChangeFeed> feed;
     std::vector<mapi::ObjectId> folders;
+    // The feed's count of other sessions' commits at the last look.
+    std::uint64_t othersCommits = 0;
   };
   Watched& FeedOf(const mapi::StorePtr& store);
 

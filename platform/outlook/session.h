@@ -93,6 +93,13 @@ class Session : public std::enable_shared_from_this<Session> {
   // control, a program's Items with event handlers), each once: the folders
   // whose changes by other sessions this one must learn (change_watch.h).
   std::vector<mapi::FolderPtr> ShownFolders();
+  // How many times the change watch found another session's commit to one
+  // of the profile's stores (in any folder, shown or not). A cache of an
+  // add-in that keeps what it read from the store compares it with the count
+  // at its reading: a moved count means read again, at the cost of one
+  // comparison, never a read of the store per use.
+  std::uint64_t OtherSessionsCommits() const { return otherSessionsCommits_; }
+  void CountOtherSessionsCommits(std::uint64_t n) { otherSessionsCommits_ += n; }
 
   // ----- filters -------------------------------------------------------
   // The fields the filters of a folder resolved, kept for every Items object
@@ -207,6 +214,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool quitWithLastWindow_ = false;
   bool quit_ = false;
   bool quitting_ = false;
+  std::uint64_t otherSessionsCommits_ = 0;
   bool quitPending_ = false;
   int quitRequests_ = 0;
 };

@@ -19,11 +19,26 @@
 #include "addin/runtime/session_core.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/shared_changes.h"
 #include "addin/runtime/show_message.h"
 #include "addin/session/wiring/port.h"
 #include "platform/outlook/application.h"
 
 namespace qv::session::wiring {
+
+// Other users' commits, as the client's change watch counted them.
+class ClientSharedChanges final : public runtime::SharedChanges {
+ public:
+  explicit ClientSharedChanges(std::weak_ptr<outlook::Application> client) : client_(std::move(client)) {}
+  std::uint64_t OthersCommits() const override {
+    const auto client = client_.lock();
+    const auto session = client ? client->LiveSession() : nullptr;
+    return session ? session->OtherSessionsCommits() : 0;
+  }
+
+ private:
+  std::weak_ptr<outlook::Application> client_;
+};
 
 struct CoreWiring {
   explicit CoreWiring(const std::shared_ptr<outlook::Application>& client)
@@ -32,6 +47,7 @@ struct CoreWiring {
   CoreWiring& operator=(const CoreWiring&) = delete;
 
   std::weak_ptr<outlook::Application> application;
+  ClientSharedChanges sharedChanges{application};
   // Every port of the session, so the connection phase can be checked.
   PortList ports;
   // The execution tracer's state, which every part that traces is given:

@@ -56,7 +56,8 @@ struct ParametersWiring {
 
   // The parameter store and its loaded values, and what ClientObject's
   // members reach through the session's ClientSession.
-  parameters::ParameterSession parameters{parameterFolders, core.language, core.objects, core.tracer};
+  parameters::ParameterSession parameters{parameterFolders, core.language, core.objects, core.tracer,
+                                          &core.sharedChanges};
   parameters::LoadedParameters loaded;
   client_object::ClientSession client{parameters, loaded, explorerList, runtime.openItems, pickLists, core.boxes};
   // CreateObject("Quorvel.ClientObject") makes instances of this session

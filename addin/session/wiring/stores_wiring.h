@@ -57,7 +57,7 @@ struct StoresWiring {
   // logged on.
   LoggedOnMapiCleanup tracerMapiCleanup{core.objects, store};
   TracerCleanup tracerCleanup{core.tracer, tracerMapiCleanup};
-  stores::SessionValueCache valueCache;
+  stores::SessionValueCache valueCache{&core.sharedChanges};
   stores::StoreContext storeContext{core.tracer,        core.objects, core.boxes, parameters.loaded, valueCache,
                                     addressBook,        runtime.identity, search, folderSet};
   stores::StoreClassification storeClasses{storeContext};

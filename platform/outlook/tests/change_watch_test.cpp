@@ -112,5 +112,31 @@ TEST(ChangeWatch, AnotherSessionsSavesRaiseTheFolderEventsOfTheShownFolder) {
   EXPECT_EQ(watch.Poll(), 0);
 }
 
+// Another session's commit to a folder this one does not show (the
+// parameters, the folder definitions) moves the session's count of other
+// sessions' commits, which the add-in's caches compare; the session's own
+// writes do not.
+TEST(ChangeWatch, AnotherSessionsCommitAnywhereMovesTheCountTheCachesCompare) {
+  mapi::testing::TempDir dir;
+  UserSession ann(dir, "ann"), bob(dir, "bob");
+  ChangeWatch watch(ann.session);
+  EXPECT_EQ(watch.Poll(), 0);
+  EXPECT_EQ(ann.session->OtherSessionsCommits(), 0U);
+
+  ann.NewContact("Own");
+  watch.Poll();
+  EXPECT_EQ(ann.session->OtherSessionsCommits(), 0U) << "the session's own save";
+
+  bob.NewContact("Bea");
+  EXPECT_EQ(watch.Poll(), 0) << "no folder shown, no event";
+  const std::uint64_t afterBob = ann.session->OtherSessionsCommits();
+  EXPECT_GT(afterBob, 0U);
+  watch.Poll();
+  EXPECT_EQ(ann.session->OtherSessionsCommits(), afterBob) << "nothing new committed";
+  bob.NewContact("Bea again");
+  watch.Poll();
+  EXPECT_GT(ann.session->OtherSessionsCommits(), afterBob);
+}
+
 }  // namespace
 }  // namespace qv::outlook
