@@ -6,6 +6,8 @@
 // current folder.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -39,5 +41,13 @@ inline const std::filesystem::path& SourceRoot() {
 
 // A file or folder of the repository, by its path from the repository's root.
 inline std::string SourcePath(std::string_view relative) { return (SourceRoot() / relative).string(); }
+
+// The whole text of a repository file; empty when it cannot be read.
+inline std::string SourceText(std::string_view relative) {
+  std::ifstream file(SourcePath(relative), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 }  // namespace qv::testing

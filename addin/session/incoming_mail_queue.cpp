@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
-#include "addin/session/sent_mail_queue.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/message_box.h"
-#include "platform/windows/window_registry.h"
 
 namespace qv::session {
 
@@ -18,8 +15,6 @@ namespace {
 
 constexpr std::int32_t kIncomingInboxFolder = 6;
 constexpr std::int32_t kIncomingMailItemClass = 43;
-
-bool IncomingStateIs(const Variant& state, const char* text) { return state.IsString() && state.AsString() == text; }
 
 }  // namespace
 
@@ -46,26 +41,15 @@ void IncomingMailEntries::Remove(std::vector<std::string> handled) {
 
 // ----- the queue and its timer ---------------------------------------------------
 
+IncomingMailQueue::IncomingMailQueue(const IncomingMailQueueNeighbours& n)
+    : MailTimerQueue({n.tracer, n.objects, n.state, n.status, n.translator, n.loaded, n.activity, n.timers,
+                      n.timerNeighbours, n.prompt},
+                     {"on receipt delay", kOnReceiptDelay, kIncomingDelayedInterval, kIncomingPromptParameter}),
+      n_(n) {}
+
 IncomingMailQueue::~IncomingMailQueue() { DropTimer(); }
 
 std::string IncomingMailQueue::Mode() const { return vb::LCase(n_.loaded.gsLinkIncomingEMail); }
-
-void IncomingMailQueue::MakeTimer(std::int32_t interval) {
-  timer_ = clsTimer::Create(n_.timers, n_.timerNeighbours);
-  timer_->SetInterval(interval);
-  timerSink_ = timer_->Events().On("Timer", [this](Args&) { MailTimerTick(); });
-  n_.entries.Start();
-  elapsed_ = 0;
-}
-
-void IncomingMailQueue::DropTimer() {
-  timerSink_.Disconnect();
-  if (timer_) timer_->SetEnabled(false);
-  timer_.reset();
-  n_.entries.Drop();
-}
-
-void IncomingMailQueue::Pump() { modQVL::DoEvents(n_.tracer); }
 
 Variant IncomingMailQueue::Inbox() {
   const Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
@@ -93,8 +77,7 @@ void IncomingMailQueue::TakeItem(const Variant& item) {
   if (!vb::Like(messageClass, "IPM.Note*") || vb::Like(vb::LCase(messageClass), "*voicemail*")) return;
   const std::string mode = Mode();
   if (vb::Like(mode, "on receipt*")) {
-    if (timer_) timer_->SetEnabled(false);
-    else MakeTimer(mode == "on receipt" ? kOnReceiptInterval : kIncomingDelayedInterval);
+    RestartTimer(mode == "on receipt" ? kOnReceiptInterval : kIncomingDelayedInterval);
     n_.entries.Add(GetMember(item, "EntryID").ToString());
   } else {
     elapsed_ = 0;
@@ -109,20 +92,6 @@ Variant IncomingMailQueue::QueuedItem(const std::string& entryId) {
         return CallMember(ns, "GetItemFromID", {Variant(entryId), GetMember(Inbox(), "StoreID")});
       },
       Variant::Nothing());
-}
-
-bool IncomingMailQueue::OpenInWindow(const Variant& item) {
-  return ValueOr(
-      [&] {
-        const std::string id = GetMember(item, "EntryID").ToString();
-        for (const Variant& window : Target(GetMember(n_.objects.Application, "Inspectors")).Enumerate()) {
-          const bool same =
-              ValueOr([&] { return GetMember(GetMember(window, "CurrentItem"), "EntryID").ToString() == id; }, false);
-          if (same) return true;
-        }
-        return false;
-      },
-      false);
 }
 
 void IncomingMailQueue::UnreadScan() {
@@ -158,10 +127,7 @@ void IncomingMailQueue::LinkQueued() {
       const Variant mail = QueuedItem(id);
       // A mail the user has open is left to its window.
       if (!mail.HoldsObject() || OpenInWindow(mail)) return;
-      const Variant previous = n_.state.ActivityState;
-      n_.state.ActivityState = Variant(kMailTimerLinkingMode);
-      Try([&] { n_.link.LinkIncomingMail(mail, true, false, &cancelled); });
-      if (IncomingStateIs(n_.state.ActivityState, kMailTimerLinkingMode)) n_.state.ActivityState = previous;
+      LinkAsTimer([&] { n_.link.LinkIncomingMail(mail, true, false, &cancelled); });
       Try([&] { Pump(); });
     });
     handled.push_back(id);
@@ -177,45 +143,13 @@ void IncomingMailQueue::LinkQueued() {
   n_.entries.Remove(handled);
 }
 
-IncomingMailQueue::TickStep IncomingMailQueue::BeforePrompt(bool statusLoaded) {
-  if (timer_) timer_->SetEnabled(false);
-  if (!timer_ || !n_.entries.Exists()) {
-    DropTimer();
-    return TickStep::End;
-  }
-  // Another operation has the status window up: the queue waits for the
-  // next tick instead of being dropped with the timer.
-  if (statusLoaded) return TickStep::End;
-  if (n_.entries.Ids().empty()) return TickStep::DropWhenEmpty;
-  const std::string mode = Mode();
-  elapsed_ += timer_->Interval();
-  if (mode == "on receipt delay" && elapsed_ < kOnReceiptDelay) {
-    n_.activity.IsUserActive();  // remembers where the cursor is now
-    return TickStep::End;
-  }
-  bool idle = true;
-  if (mode == "on receipt delay" || timer_->Interval() == kIncomingDelayedInterval) {
-    idle = !n_.activity.IsUserActive();
-    if (!idle) elapsed_ = 0;
-  }
-  if (IncomingStateIs(n_.state.ActivityState, runtime::kActivityMessageBox)) return TickStep::End;
-  const std::string title = n_.translator.Translate(kMailProcessingTitle);
-  if (win::CurrentWindows().FindWindow(std::nullopt, title) != 0 || !idle) return TickStep::DropWhenEmpty;
-  return TickStep::Prompt;
+bool IncomingMailQueue::MayAskNow() const {
+  return !SessionStateIs(n_.state.ActivityState, runtime::kActivityMessageBox);
 }
 
 IncomingMailQueue::TickStep IncomingMailQueue::PromptAndLink() {
   Try([&] { UnreadScan(); });
-  std::int32_t answer = win::answer::Yes;
-  if (n_.loaded.Flag(kIncomingPromptParameter)) {
-    answer = ValueOr(
-        [&] {
-          return n_.prompt.Ask(kMailWaitingPrompt, kMailPromptStyle, n_.translator.Translate(kMailProcessingTitle),
-                               {"", "", n_.translator.Translate(kSnoozeCaption)});
-        },
-        0);
-  }
-  elapsed_ = 0;
+  const std::int32_t answer = AskToLink();
   if (answer == win::answer::No) {
     const std::vector<std::string> refused = n_.entries.Ids();
     n_.entries.Remove(refused);
@@ -224,29 +158,12 @@ IncomingMailQueue::TickStep IncomingMailQueue::PromptAndLink() {
   if (answer != win::answer::Yes) {
     // Snooze (the Cancel button), or no box could be shown: the queue stays
     // and the question waits for an idle moment.
-    Try([&] { timer_->SetInterval(kIncomingDelayedInterval); });
+    Snooze();
     return TickStep::End;
   }
   Try([&] { UnreadScan(); });
   LinkQueued();
   return TickStep::DropWhenEmpty;
-}
-
-void IncomingMailQueue::MailTimerTick() {
-  if (busy_) return;
-  busy_ = true;
-  const bool statusLoaded = ValueOr([&] { return n_.status.Loaded(); }, true);
-  // The tick may drop the timer that raised it.
-  std::shared_ptr<clsTimer> raising = timer_;
-  TickStep next = TickStep::End;
-  Try([&] { next = BeforePrompt(statusLoaded); });
-  if (next == TickStep::Prompt) next = PromptAndLink();
-  if (next == TickStep::DropWhenEmpty && n_.entries.Exists() && n_.entries.Ids().empty()) DropTimer();
-  Try([&] {
-    if (timer_) timer_->SetEnabled(true);
-    else elapsed_ = 0;
-  });
-  busy_ = false;
 }
 
 }  // namespace qv::session

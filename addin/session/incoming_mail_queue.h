@@ -15,26 +15,14 @@
 // operation runs) keeps the queue and the timer and tries again at the next
 // tick, as the sent-mail queue does.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "addin/mail/incoming_mail_link.h"
 #include "addin/mail/mail_linking_neighbours.h"
-#include "addin/parameters/parameter_loader.h"
-#include "addin/runtime/deferred_action_neighbours.h"
-#include "addin/runtime/execution_log.h"
-#include "addin/runtime/session_objects.h"
-#include "addin/runtime/session_state.h"
-#include "addin/runtime/status_window.h"
-#include "addin/runtime/timer_object.h"
-#include "addin/runtime/timer_registry.h"
-#include "addin/runtime/translator.h"
-#include "addin/runtime/win_api.h"
-#include "addin/session/folder_item_neighbours.h"
 #include "addin/session/hub_neighbours.h"
-#include "platform/automation/events.h"
+#include "addin/session/mail_timer_queue.h"
 
 namespace qv::session {
 
@@ -103,41 +91,30 @@ inline constexpr std::int32_t kOnReceiptDelay = 60000;
 inline constexpr std::int32_t kOnReceiptInterval = 1000;
 inline constexpr std::int32_t kIncomingDelayedInterval = 5000;
 
-class IncomingMailQueue : public InboxMail {
+class IncomingMailQueue final : public InboxMail, public MailTimerQueue {
  public:
-  explicit IncomingMailQueue(const IncomingMailQueueNeighbours& neighbours) : n_(neighbours) {}
+  explicit IncomingMailQueue(const IncomingMailQueueNeighbours& neighbours);
   ~IncomingMailQueue() override;
-  IncomingMailQueue(const IncomingMailQueue&) = delete;
-  IncomingMailQueue& operator=(const IncomingMailQueue&) = delete;
 
   // oInboxItems_ItemAdd. Every error is passed over.
   void ItemAdd(const Variant& item) override;
-  // oMailTimer_Timer: one tick.
-  void MailTimerTick();
-
-  const std::shared_ptr<clsTimer>& MailTimer() const { return timer_; }
-  std::int32_t Elapsed() const { return elapsed_; }
 
  private:
-  enum class TickStep { End, DropWhenEmpty, Prompt };
-  TickStep BeforePrompt(bool statusLoaded);
-  TickStep PromptAndLink();
-  std::string Mode() const;
+  bool HasQueue() const override { return n_.entries.Exists(); }
+  bool QueueEmpty() const override { return n_.entries.Ids().empty(); }
+  void StartQueue() override { n_.entries.Start(); }
+  void DropQueue() override { n_.entries.Drop(); }
+  std::string Mode() const override;
+  // The question waits while a message box is up.
+  bool MayAskNow() const override;
+  TickStep PromptAndLink() override;
   void TakeItem(const Variant& item);
-  void MakeTimer(std::int32_t interval);
-  void DropTimer();
   Variant Inbox();
   Variant QueuedItem(const std::string& entryId);
-  bool OpenInWindow(const Variant& item);
   void UnreadScan();
   void LinkQueued();
-  void Pump();
 
   IncomingMailQueueNeighbours n_;
-  std::shared_ptr<clsTimer> timer_;
-  Connection timerSink_;
-  std::int32_t elapsed_ = 0;
-  bool busy_ = false;
 };
 
 }  // namespace qv::session

@@ -8,13 +8,10 @@
 // mail; a company's Contacts page hands out the contact picked in it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "host/tests/item_scenario_fixture.h"
@@ -25,13 +22,7 @@ namespace qv::host {
 namespace {
 
 using test::ItemEventScenario;
-
-std::string AttachmentsRoadSource(const std::string& relative) {
-  std::ifstream file(qv::testing::SourcePath(relative));
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::RoadScriptPlace;
 
 std::set<std::string> AttachmentsRoadFiles(const std::filesystem::path& dir) {
   std::set<std::string> out;
@@ -41,38 +32,15 @@ std::set<std::string> AttachmentsRoadFiles(const std::filesystem::path& dir) {
   return out;
 }
 
-// The session as the user "user", in the source tree (the message files
-// are named from there).
-class AttachmentsRoadPlace {
- public:
-  AttachmentsRoadPlace() : dir_(std::filesystem::current_path()) {
-    const char* user = std::getenv("USER");
-    if (user) user_ = user;
-    hadUser_ = user != nullptr;
-    ::setenv("USER", "user", 1);
-    std::filesystem::current_path(qv::testing::SourceRoot());
-  }
-  ~AttachmentsRoadPlace() {
-    std::filesystem::current_path(dir_);
-    if (hadUser_) ::setenv("USER", user_.c_str(), 1);
-    else ::unsetenv("USER");
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::string user_;
-  bool hadUser_ = false;
-};
-
 TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDocumentStore) {
   onVirtualClock = true;
-  AttachmentsRoadPlace place;
+  RoadScriptPlace place;
   win::PrivateTempFolder outside("quorvel-road-");
   const std::filesystem::path documents = outside.Path() / "documents";
   std::filesystem::create_directories(documents / "__Bea Link");
   // A file of the name the first picture takes stays as it is.
   std::ofstream(documents / "__Bea Link" / "image001.png") << "kept";
-  std::string road = AttachmentsRoadSource("docs/examples/attachments-road.txt");
+  std::string road = qv::testing::SourceText("docs/examples/attachments-road.txt");
   ASSERT_FALSE(road.empty());
   for (std::size_t at; (at = road.find("/tmp/quorvel-road-documents")) != std::string::npos;) {
     road.replace(at, std::string("/tmp/quorvel-road-documents").size(), documents.string());

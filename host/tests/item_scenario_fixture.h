@@ -19,6 +19,7 @@
 #include "platform/automation/progid.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/session.h"
+#include "testing/source_tree.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host::test {
@@ -30,6 +31,33 @@ inline constexpr const char* kItemScenarioWizard =
     "click cmdNext\n"
     "click cmdCancel\n";
 inline constexpr const char* kItemScenarioRoot = "\\\\Public Folders\\All Public Folders\\Quorvel\\";
+
+// The program runs as the user "user" (the road's message files are
+// addressed to user@localhost) with the source tree as its current folder
+// (the road scripts name their message files from there), as long as this
+// lives.
+class RoadScriptPlace {
+ public:
+  RoadScriptPlace() : dir_(std::filesystem::current_path()) {
+    const char* user = std::getenv("USER");
+    if (user) user_ = user;
+    hadUser_ = user != nullptr;
+    ::setenv("USER", "user", 1);
+    std::filesystem::current_path(qv::testing::SourceRoot());
+  }
+  ~RoadScriptPlace() {
+    std::filesystem::current_path(dir_);
+    if (hadUser_) ::setenv("USER", user_.c_str(), 1);
+    else ::unsetenv("USER");
+  }
+  RoadScriptPlace(const RoadScriptPlace&) = delete;
+  RoadScriptPlace& operator=(const RoadScriptPlace&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+  std::string user_;
+  bool hadUser_ = false;
+};
 
 // What a script reaches to make the store refuse the next saves of the
 // item's session ("Unable to save this item."), as a form with an empty

@@ -8,12 +8,10 @@
 // the question before the linking can be snoozed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@ namespace qv::host {
 namespace {
 
 using test::ItemEventScenario;
+using test::RoadScriptPlace;
 
 // How many links a mail's "qvLinks" holds besides its own key (the first).
 std::size_t LinkedKeys(const std::string& printed) {
@@ -32,40 +31,10 @@ std::size_t LinkedKeys(const std::string& printed) {
   return n == 0 ? 0 : n - 1;
 }
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream file(qv::testing::SourcePath(relative));
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The session as the user "user" (the message files are addressed to
-// user@localhost), in the source tree (they are named from there).
-class MailRoadPlace {
- public:
-  MailRoadPlace() : dir_(std::filesystem::current_path()) {
-    const char* user = std::getenv("USER");
-    if (user) user_ = user;
-    hadUser_ = user != nullptr;
-    ::setenv("USER", "user", 1);
-    std::filesystem::current_path(qv::testing::SourceRoot());
-  }
-  ~MailRoadPlace() {
-    std::filesystem::current_path(dir_);
-    if (hadUser_) ::setenv("USER", user_.c_str(), 1);
-    else ::unsetenv("USER");
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::string user_;
-  bool hadUser_ = false;
-};
-
 TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTimers) {
   onVirtualClock = true;
-  MailRoadPlace place;
-  const std::string road = ReadSource("docs/examples/mail-linking-road.txt");
+  RoadScriptPlace place;
+  const std::string road = qv::testing::SourceText("docs/examples/mail-linking-road.txt");
   ASSERT_FALSE(road.empty());
   auto r = Run(road);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -98,7 +67,7 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   EXPECT_TRUE(InOrder(r.trace, {"modQVL SaveRecentFiles Initialize", "modCache SaveCacheFiles Initialize",
                                 "modCache SaveCacheFiles Terminate"}));
 
-  auto again = Run(ReadSource("docs/examples/mail-linking-road-restart.txt"));
+  auto again = Run(qv::testing::SourceText("docs/examples/mail-linking-road-restart.txt"));
   EXPECT_EQ(again.status, 0) << again.out << again.err;
   EXPECT_FALSE(Has(again.err, "error:")) << again.err;
   // The start loaded the stored cache after the recent-items list, and Bea's

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/runtime/test_support/timer_support.h"
-#include "addin/session/folder_item_services.h"
 #include "addin/session/incoming_mail_queue.h"
-#include "addin/session/sent_mail_queue.h"
-#include "addin/stores/test_support/store_session_fixture.h"
+#include "addin/session/tests/mail_timer_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/propvalue.h"
@@ -43,16 +40,16 @@ class IncomingLinkerFake : public IncomingMailLinker {
 
 using Linked = std::vector<std::string>;
 
-class IncomingMailQueueTest : public stores::test::StoreSessionTest {
+class IncomingMailQueueTest : public test::MailTimerTest {
  protected:
   void SetUp() override {
-    StoreSessionTest::SetUp();
+    MailTimerTest::SetUp();
     loaded.gsLinkIncomingEMail = "On Receipt";
     objects.SessionStarted = true;
   }
   void TearDown() override {
     queue.reset();
-    StoreSessionTest::TearDown();
+    MailTimerTest::TearDown();
   }
 
   // A mail in the Inbox, received `daysAgo` calendar days before today at
@@ -76,29 +73,12 @@ class IncomingMailQueueTest : public stores::test::StoreSessionTest {
     return mail;
   }
   void Prompting(bool on) { loaded.held[kIncomingPromptParameter] = Variant(on); }
-  void MoveCursor() {
-    cursor += 10;
-    env.Keyboard().SetCursorPos({cursor, cursor});
-  }
-  void Tick(std::int32_t ms) { env.Loop().Advance(ms); }
 
-  runtime::test::FakeStatusWindow status;
-  runtime::test::FakeTranslator translator;
-  runtime::SessionState state;
-  modWinAPI::UserActivity activity;
-  runtime::test::FakeDeferredActionNeighbours above;
-  runtime::test::FakeClientFolders clientFolders;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above, clientFolders};
-  modTimer::TimerModule timers;
-  mExtendedMsgBox::CaptionList captions;
-  modLanguage::ProductMessageBox productBox{translator, status, objects, state, captions};
-  SessionMailPrompt prompt{productBox};
   IncomingLinkerFake linker;
   IncomingMailEntries entries;
   IncomingMailQueueNeighbours neighbours{tracer, objects, state,  status, translator, loaded, activity,
                                          timers, timerNeighbours, linker, prompt, entries};
   std::unique_ptr<IncomingMailQueue> queue = std::make_unique<IncomingMailQueue>(neighbours);
-  int cursor = 0;
   double arrival = 0.5;
 };
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/runtime/test_support/timer_support.h"
-#include "addin/session/folder_item_services.h"
 #include "addin/session/sent_mail_queue.h"
-#include "addin/stores/test_support/store_session_fixture.h"
+#include "addin/session/tests/mail_timer_fixture.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/propvalue.h"
@@ -48,15 +46,15 @@ class SentMailLinkingFake : public SentMailLinking {
   }
 };
 
-class SentMailQueueTest : public stores::test::StoreSessionTest {
+class SentMailQueueTest : public test::MailTimerTest {
  protected:
   void SetUp() override {
-    StoreSessionTest::SetUp();
+    MailTimerTest::SetUp();
     loaded.gsLinkOutgoingEMail = "On Send";
   }
   void TearDown() override {
     queue.reset();
-    StoreSessionTest::TearDown();
+    MailTimerTest::TearDown();
   }
 
   // A mail in the mailbox's Sent Items, sent `daysAgo` days before today.
@@ -69,28 +67,11 @@ class SentMailQueueTest : public stores::test::StoreSessionTest {
     return Variant(client->WrapMessage(message));
   }
   void Prompting(bool on) { loaded.held["Prompt to Link Outgoing E-Mail"] = Variant(on); }
-  void MoveCursor() {
-    cursor += 10;
-    env.Keyboard().SetCursorPos({cursor, cursor});
-  }
-  void Tick(std::int32_t ms) { env.Loop().Advance(ms); }
 
-  runtime::test::FakeStatusWindow status;
-  runtime::test::FakeTranslator translator;
-  runtime::SessionState state;
-  modWinAPI::UserActivity activity;
-  runtime::test::FakeDeferredActionNeighbours above;
-  runtime::test::FakeClientFolders clientFolders;
-  runtime::DeferredActionNeighbours timerNeighbours{objects, state, above, above, above, above, above, clientFolders};
-  modTimer::TimerModule timers;
-  mExtendedMsgBox::CaptionList captions;
-  modLanguage::ProductMessageBox productBox{translator, status, objects, state, captions};
-  SessionMailPrompt prompt{productBox};
   SentMailLinkingFake linking;
   SentMailQueueNeighbours neighbours{tracer, objects, state,  status,          translator, loaded,
                                      activity, timers, timerNeighbours, linking, prompt};
   std::unique_ptr<SentMailQueue> queue = std::make_unique<SentMailQueue>(neighbours);
-  int cursor = 0;
 };
 
 using SentCalls = std::vector<std::string>;

@@ -19,22 +19,13 @@
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/pgsql/connection.h"
 #include "platform/pgsql/test_support/cluster.h"
+#include "platform/automation/test_support/raised.h"
 
 namespace qv::mapi {
 namespace {
 
 using testing::ChildProcess;
 constexpr PropTag kLog = MakeTag(0x6140, PT_MV_STRING8);
-
-AutomationError ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return AutomationError(0, "", "");
-}
 
 class ServerStoreTest : public ::testing::Test {
  protected:
@@ -194,7 +185,7 @@ TEST_F(ServerStoreTest, OneStoreADatabaseMadeOnceAndNoOneElsesTaken) {
     pg::Connection raw(foreign, sql::Failure{1, "test"});
     raw.Exec("CREATE TABLE invoices(id INT)");
   }
-  const AutomationError e = ErrorOf([&] { Store::Connect(foreign, StoreKind::Public); });
+  const AutomationError e = qv::testing::Raised([&] { Store::Connect(foreign, StoreKind::Public); });
   EXPECT_EQ(e.Number(), err::CORRUPT_DATA);
   EXPECT_NE(e.Description().find("is not a Quorvel store"), std::string::npos) << e.Description();
 }
@@ -202,14 +193,14 @@ TEST_F(ServerStoreTest, OneStoreADatabaseMadeOnceAndNoOneElsesTaken) {
 // Each failure names the store and never its password: a server that is
 // not running, a refused login, the server gone in a session and back.
 TEST_F(ServerStoreTest, FailuresNameTheStoreAndASessionOutlivesTheServersRestart) {
-  const AutomationError down = ErrorOf([&] { Store::Connect(cluster.UriWithoutServer(), StoreKind::Public); });
+  const AutomationError down = qv::testing::Raised([&] { Store::Connect(cluster.UriWithoutServer(), StoreKind::Public); });
   EXPECT_EQ(down.Number(), err::NETWORK_ERROR);
   EXPECT_NE(down.Description().find("Could not connect to the server store postgresql:///nothing"),
             std::string::npos)
       << down.Description();
 
   const std::string withPassword = cluster.Uri("postgres", "nobody_at_all") + "&password=s3cret";
-  const AutomationError refused = ErrorOf([&] { Store::Connect(withPassword, StoreKind::Public); });
+  const AutomationError refused = qv::testing::Raised([&] { Store::Connect(withPassword, StoreKind::Public); });
   EXPECT_EQ(refused.Number(), err::NO_ACCESS) << refused.Description();
   EXPECT_NE(refused.Description().find("nobody_at_all"), std::string::npos);
   EXPECT_EQ(refused.Description().find("s3cret"), std::string::npos) << refused.Description();
@@ -219,7 +210,7 @@ TEST_F(ServerStoreTest, FailuresNameTheStoreAndASessionOutlivesTheServersRestart
   m->SaveChanges();
   ASSERT_TRUE(cluster.Stop());
   m->Set(tags::PR_SUBJECT, PropValue::String("while down"));
-  const AutomationError gone = ErrorOf([&] { m->SaveChanges(); });
+  const AutomationError gone = qv::testing::Raised([&] { m->SaveChanges(); });
   EXPECT_EQ(gone.Number(), err::NETWORK_ERROR) << gone.Description();
   EXPECT_NE(gone.Description().find("cannot be reached"), std::string::npos) << gone.Description();
   EXPECT_NE(gone.Description().find(store->Path()), std::string::npos) << gone.Description();

@@ -11,21 +11,12 @@
 #include "platform/pgsql/test_support/cluster.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
+#include "platform/automation/test_support/raised.h"
 
 namespace qv::pg {
 namespace {
 
 const sql::Failure kPgFailure{0x7001, "Test PG", 0x7002, 0x7003};
-
-AutomationError RaisedBy(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return AutomationError(0, "", "");
-}
 
 class PgConnectionTest : public ::testing::Test {
  protected:
@@ -117,7 +108,7 @@ TEST_F(PgConnectionTest, AFailedUnitIsNotCommitted) {
     sql::Transaction tx(*db);
     sql::Stmt(*db, "INSERT INTO t(name) VALUES('lost')").Run();
     EXPECT_FALSE(db->TryExec("INSERT INTO nowhere VALUES(1)"));
-    const AutomationError e = RaisedBy([&] { tx.Commit(); });
+    const AutomationError e = qv::testing::Raised([&] { tx.Commit(); });
     EXPECT_EQ(e.Number(), kPgFailure.number);
     EXPECT_NE(e.Description().find("undid the unit of work"), std::string::npos) << e.Description();
   }
@@ -134,7 +125,7 @@ TEST_F(PgConnectionTest, AUnitThatWaitsTooLongFailsAndLeavesTheConnectionUsable)
   other.SetLockTimeout(200);
   {
     sql::Transaction holding(*db);
-    const AutomationError e = RaisedBy([&] { sql::Transaction waiting(other); });
+    const AutomationError e = qv::testing::Raised([&] { sql::Transaction waiting(other); });
     EXPECT_NE(e.Description().find("is in use by another session"), std::string::npos) << e.Description();
     EXPECT_NE(e.Description().find("200 milliseconds"), std::string::npos) << e.Description();
     EXPECT_FALSE(other.InTransaction());
@@ -192,7 +183,7 @@ TEST_F(PgConnectionTest, ALostConnectionIsReportedAndMadeAgain) {
     sql::Transaction tx(*db);
     sql::Stmt(*db, "INSERT INTO t(name) VALUES('in the cut unit')").Run();
     cut();
-    const AutomationError e = RaisedBy([&] {
+    const AutomationError e = qv::testing::Raised([&] {
       sql::Stmt(*db, "INSERT INTO t(name) VALUES('after the cut')").Run();
       tx.Commit();
     });
@@ -208,12 +199,12 @@ TEST_F(PgConnectionTest, ALostConnectionIsReportedAndMadeAgain) {
 TEST(PgConnectTest, RefusalsNameTheStore) {
   auto& cluster = testing::Cluster::Shared();
   if (!cluster.Available()) GTEST_SKIP() << cluster.WhyNot();
-  const AutomationError down = RaisedBy([&] { Connection c(cluster.UriWithoutServer(), kPgFailure); });
+  const AutomationError down = qv::testing::Raised([&] { Connection c(cluster.UriWithoutServer(), kPgFailure); });
   EXPECT_EQ(down.Number(), kPgFailure.number);
   EXPECT_NE(down.Description().find("Could not connect to the server store postgresql:///nothing"),
             std::string::npos)
       << down.Description();
-  const AutomationError refused = RaisedBy([&] { Connection c(cluster.Uri("postgres", "no_such_user"), kPgFailure); });
+  const AutomationError refused = qv::testing::Raised([&] { Connection c(cluster.Uri("postgres", "no_such_user"), kPgFailure); });
   EXPECT_EQ(refused.Number(), kPgFailure.denied) << refused.Description();
   EXPECT_NE(refused.Description().find("no_such_user"), std::string::npos);
 }

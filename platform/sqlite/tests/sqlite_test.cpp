@@ -16,6 +16,7 @@
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 #include "platform/sqlite/transaction.h"
+#include "platform/automation/test_support/raised.h"
 
 namespace qv::sql {
 namespace {
@@ -37,17 +38,6 @@ class SqliteTest : public ::testing::Test {
   Db db{":memory:", Db::Mode::Create, kFailure};
 };
 
-// The error a call raised; fails the test when it raised none.
-AutomationError Raised(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return AutomationError(0, "", "");
-}
-
 class TempDir {
  public:
   TempDir() {
@@ -66,7 +56,7 @@ class TempDir {
 };
 
 TEST_F(SqliteTest, SqlThatDoesNotPrepareRaisesTheOwnersNumberWithSqlitesReason) {
-  AutomationError e = Raised([&] { Stmt(db, "SELECT x FROM nowhere"); });
+  AutomationError e = qv::testing::Raised([&] { Stmt(db, "SELECT x FROM nowhere"); });
   EXPECT_EQ(e.Number(), kFailure.number);
   EXPECT_EQ(e.Source(), kFailure.source);
   EXPECT_NE(e.Description().find("no such table: nowhere"), std::string::npos) << e.Description();
@@ -74,7 +64,7 @@ TEST_F(SqliteTest, SqlThatDoesNotPrepareRaisesTheOwnersNumberWithSqlitesReason) 
 
 TEST_F(SqliteTest, AFailedStepNamesWhatFailedAndLeavesTheStatementUsable) {
   Insert("a");
-  AutomationError e = Raised([&] { Stmt(db, "INSERT INTO t(name) VALUES(?)").Bind(1, "a").Run("Adding a row to t failed"); });
+  AutomationError e = qv::testing::Raised([&] { Stmt(db, "INSERT INTO t(name) VALUES(?)").Bind(1, "a").Run("Adding a row to t failed"); });
   EXPECT_EQ(e.Number(), kFailure.number);
   EXPECT_EQ(e.Description().rfind("Adding a row to t failed: UNIQUE constraint failed", 0), 0u) << e.Description();
   // The cached statement went back reset: the same text runs again.
@@ -83,14 +73,14 @@ TEST_F(SqliteTest, AFailedStepNamesWhatFailedAndLeavesTheStatementUsable) {
 }
 
 TEST_F(SqliteTest, ExecRaisesWithTheStatementInTheDescription) {
-  AutomationError e = Raised([&] { db.Exec("DROP TABLE missing"); });
+  AutomationError e = qv::testing::Raised([&] { db.Exec("DROP TABLE missing"); });
   EXPECT_EQ(e.Number(), kFailure.number);
   EXPECT_EQ(e.Description(), "DROP TABLE missing failed: no such table: missing");
 }
 
 TEST_F(SqliteTest, FailuresAreReportedAsTheOwnerSaysLast) {
   db.ReportFailuresAs({0x7002, "Other"});
-  AutomationError e = Raised([&] { db.Exec("nonsense"); });
+  AutomationError e = qv::testing::Raised([&] { db.Exec("nonsense"); });
   EXPECT_EQ(e.Number(), 0x7002);
   EXPECT_EQ(e.Source(), "Other");
 }
@@ -244,7 +234,7 @@ TEST_F(SqliteTest, ANestedCommitIsUndoneWithTheOuterTransaction) {
 TEST(SqliteFile, OpeningAFileThatIsNotThereReadOnlyRaisesWithItsPath) {
   TempDir dir;
   std::string path = dir.File("missing.db");
-  AutomationError e = Raised([&] { Db(path, Db::Mode::ReadOnly, kFailure); });
+  AutomationError e = qv::testing::Raised([&] { Db(path, Db::Mode::ReadOnly, kFailure); });
   EXPECT_EQ(e.Number(), kFailure.number);
   EXPECT_EQ(e.Description().rfind("Could not open '" + path + "': ", 0), 0u) << e.Description();
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -265,7 +255,7 @@ TEST(SqliteFile, ACreatedDatabaseIsKnownByItsHeaderAndOtherFilesAreNot) {
 }
 
 TEST(SqliteFile, ANameWithANulCharacterIsRefused) {
-  AutomationError e = Raised([&] { Db(std::string("a\0b", 3), Db::Mode::Create, kFailure); });
+  AutomationError e = qv::testing::Raised([&] { Db(std::string("a\0b", 3), Db::Mode::Create, kFailure); });
   EXPECT_EQ(e.Number(), kFailure.number);
 }
 
@@ -297,7 +287,7 @@ TEST(SqliteFile, ADamagedFileRaisesTheOwnersDamagedNumberNamingTheFile) {
   };
   for (const Case& c : {Case{withDamaged, 0x7002, true}, Case{kFailure, 0x7001, false}}) {
     Db db(path, Db::Mode::ReadWrite, c.failure);
-    AutomationError e = Raised([&] {
+    AutomationError e = qv::testing::Raised([&] {
       Stmt st(db, "SELECT x FROM t");
       while (st.Step()) {
       }
@@ -305,7 +295,7 @@ TEST(SqliteFile, ADamagedFileRaisesTheOwnersDamagedNumberNamingTheFile) {
     EXPECT_EQ(e.Number(), c.number) << e.Description();
     EXPECT_EQ(e.Description().find("(the file '" + path + "' is damaged)") != std::string::npos, c.namesTheFile)
         << e.Description();
-    EXPECT_EQ(Raised([&] { db.Exec("INSERT INTO t VALUES(3)"); }).Number(), c.number);
+    EXPECT_EQ(qv::testing::Raised([&] { db.Exec("INSERT INTO t VALUES(3)"); }).Number(), c.number);
   }
 }
 
@@ -337,7 +327,7 @@ TEST(SqliteFile, AWriteCutOffInsideItsTransactionIsUndoneSoThatReadOnlyReadersCa
   {
     // SQLite's refusal that the undoing is for.
     Db reader(left, Db::Mode::ReadOnly, kFailure);
-    AutomationError e = Raised([&] { Stmt st(reader, "SELECT x FROM t"); });
+    AutomationError e = qv::testing::Raised([&] { Stmt st(reader, "SELECT x FROM t"); });
     EXPECT_EQ(e.Number(), kFailure.number);
     EXPECT_NE(e.Description().find("attempt to write a readonly database"), std::string::npos) << e.Description();
   }
@@ -400,12 +390,12 @@ TEST(SqliteFile, ARefusedWriteAndAFailedOpenSayWhatTheSystemSaid) {
   }
   const Failure owner{0x7001, "Test DB", 0x7002, 0x7003};
   Db readOnly(path, Db::Mode::ReadOnly, owner);
-  AutomationError refused = Raised([&] { readOnly.Exec("INSERT INTO t VALUES(1)"); });
+  AutomationError refused = qv::testing::Raised([&] { readOnly.Exec("INSERT INTO t VALUES(1)"); });
   EXPECT_EQ(refused.Number(), 0x7003) << refused.Description();
   EXPECT_NE(refused.Description().find("readonly"), std::string::npos) << refused.Description();
 
   std::string nowhere = dir.File("missing-folder/new.db");
-  AutomationError failed = Raised([&] { Db(nowhere, Db::Mode::Create, owner); });
+  AutomationError failed = qv::testing::Raised([&] { Db(nowhere, Db::Mode::Create, owner); });
   EXPECT_EQ(failed.Number(), 0x7001) << failed.Description();
   EXPECT_EQ(failed.Description().rfind("Could not open '" + nowhere + "': ", 0), 0u) << failed.Description();
   EXPECT_NE(failed.Description().find("(No such file or directory)"), std::string::npos) << failed.Description();
