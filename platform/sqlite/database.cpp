@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -67,6 +68,14 @@ class SqliteQuery final : public Query {
     return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string_view();
   }
 
+  // Runs the statement to its end outside the shared read's bookkeeping
+  // (its own BEGIN and COMMIT): whether it succeeded.
+  bool RunPlain() noexcept {
+    const int rc = sqlite3_step(st_);
+    sqlite3_reset(st_);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+  }
+
   // The cache slot's flag of a cached statement.
   bool* busy = nullptr;
 
@@ -78,6 +87,29 @@ class SqliteQuery final : public Query {
   Db& db_;
   sqlite3_stmt* st_;
 };
+
+namespace {
+
+// The shared read's BEGIN and COMMIT run for every operation of the store:
+// prepared once on the connection, not parsed again each time as
+// sqlite3_exec does. False when it failed (the caller runs it again
+// through Exec for the error's words).
+bool RunKept(Db& db, std::string_view sql) noexcept {
+  bool owned = false;
+  Query* query = nullptr;
+  try {
+    query = db.Acquire(sql, true, owned);
+  } catch (const AutomationError&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const bool ran = static_cast<SqliteQuery*>(query)->RunPlain();
+  db.Release(query, owned);
+  return ran;
+}
+
+}  // namespace
 
 Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failure_(std::move(failure)) {
   if (path.find('\0') != std::string::npos) RaiseText("Could not open '" + path + "'.");
@@ -287,7 +319,7 @@ void Db::EndSharedRead() noexcept {
   if (readScopes_ == 0 && readOpen_) {
     readOpen_ = false;
     // Only reads ran in it: ending it cannot lose anything.
-    if (sqlite3_get_autocommit(db_) == 0) TryExec("COMMIT");
+    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) TryExec("COMMIT");
   }
 }
 
@@ -296,11 +328,11 @@ void Db::BeforeStep(bool readOnly) {
     if (readOnly) return;
     // A write commits on its own, as outside the scope: the shared read ends.
     readOpen_ = false;
-    if (sqlite3_get_autocommit(db_) == 0) Exec("COMMIT");
+    if (sqlite3_get_autocommit(db_) == 0 && !RunKept(*this, "COMMIT")) Exec("COMMIT");
     return;
   }
   if (readScopes_ == 0 || !readOnly || sqlite3_get_autocommit(db_) == 0) return;
-  Exec("BEGIN DEFERRED");
+  if (!RunKept(*this, "BEGIN DEFERRED")) Exec("BEGIN DEFERRED");
   readOpen_ = true;
 }
 
