@@ -136,5 +136,52 @@ TEST_F(OutsideContactsSessionTest, AFileThatCannotBeImportedLeavesNoEmptyContact
   EXPECT_TRUE(std::filesystem::exists(file)) << "the file is the caller's";
 }
 
+
+// The 2000 client: the routing takes the standard contact's window away only
+// once the capture is arranged.
+class OutsideContactsOldClientSessionTest : public OutsideContactsSessionTest {
+ protected:
+  void SetUp() override {
+    clientOptions.version = "9.0";
+    OutsideContactsSessionTest::SetUp();
+  }
+  long OpenWindows() { return GetMember(GetMember(client->App(), "Inspectors"), "Count").ToLong(); }
+};
+
+TEST_F(OutsideContactsOldClientSessionTest, TheStandardContactsWindowClosesOnlyOnceTheCaptureIsArranged) {
+  ASSERT_EQ(GetMember(client->App(), "Version").ToString(), "9.0");
+  Variant mail;
+  ASSERT_NO_THROW(mail = OpenMailFromUna());
+  long before = 0;
+  ASSERT_NO_THROW(before = SetContacts());
+
+  // No: the person keeps their contact in its window, none is made.
+  env.User().ExpectBox(kCaptureQuestion).Answer(7);
+  Variant kept;
+  ASSERT_NO_THROW(kept = StandardContactWithoutAddress("Una Known"));
+  ASSERT_NO_THROW(OpenWindows());
+  EXPECT_EQ(OpenWindows(), 2) << "the mail's and the contact's";
+  EXPECT_EQ(GetMember(kept, "FullName").ToString(), "Una Known");
+  EXPECT_EQ(SetContacts(), before);
+  EXPECT_FALSE(Deferred() && !Deferred()->CustomData().IsEmpty());
+  CallMember(GetMember(kept, "GetInspector"), "Close", {Variant::Long(1)});
+
+  // Yes without an address: arranged from the mail's sender, and only then
+  // the standard window goes.
+  env.User().ExpectBox(kCaptureQuestion).Answer(6);
+  StandardContactWithoutAddress("Una Known");
+  ASSERT_TRUE(Deferred());
+  EXPECT_EQ(Deferred()->CustomData().ToString(), "Una Known;una@outside.example;");
+  EXPECT_EQ(OpenWindows(), 1) << "the mail's only";
+
+  // Yes with an address (the client's own command): imported into the set.
+  Deferred().reset();
+  env.User().ExpectBox(kCaptureQuestion).Answer(6);
+  AddSenderToContacts(mail);
+  EXPECT_EQ(SetContacts(), before + 1);
+  ASSERT_TRUE(Deferred());
+  EXPECT_EQ(GetMember(Deferred()->OpenItem(), "Email1Address").ToString(), "una@outside.example");
+}
+
 }  // namespace
 }  // namespace qv::session
