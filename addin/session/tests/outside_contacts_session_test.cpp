@@ -24,6 +24,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/windows/private_temp_folder.h"
+#include "testing/source_tree.h"
 
 namespace qv::session {
 namespace {
@@ -136,6 +137,41 @@ TEST_F(OutsideContactsSessionTest, AFileThatCannotBeImportedLeavesNoEmptyContact
   EXPECT_TRUE(std::filesystem::exists(file)) << "the file is the caller's";
 }
 
+
+// Message files made by another mail program (".eml"), read as received
+// mail is: into the alias table's folders; a hostile one (names that climb
+// out of folders) is imported as it came, its names left to whoever saves
+// the attachments; one that is no message leaves nothing behind.
+TEST_F(OutsideContactsSessionTest, AnInternetMessageFileIsImportedToo) {
+  const std::string seeds = qv::testing::SourcePath("fuzz/corpus/message_file/");
+  struct Case {
+    const char* file;
+    const char* alias;
+    const char* subject;
+    int attachments;
+  };
+  const Case cases[] = {
+      {"order-multipart-alternative.eml", "", "Order n\xC2\xB0 42", -1},
+      {"hostile-attachment-names.eml", "E-Mail", nullptr, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const mail::ImportResult result = connect.Session()->OutsideContacts().ImportMsgIntoFolder(seeds + c.file, c.alias);
+    ASSERT_TRUE(result.item.HoldsObject()) << result.failure;
+    EXPECT_EQ(GetMember(result.item, "MessageClass").ToString(), "IPM.Note");
+    EXPECT_EQ(GetMember(GetMember(result.item, "Parent"), "Name").ToString(), "Deleted Items");
+    if (c.subject) EXPECT_EQ(GetMember(result.item, "Subject").ToString(), c.subject);
+    if (c.attachments >= 0) {
+      EXPECT_EQ(GetMember(GetMember(result.item, "Attachments"), "Count").ToLong(), c.attachments);
+    }
+  }
+  const long before = SetContacts();
+  const mail::ImportResult none =
+      connect.Session()->OutsideContacts().ImportMsgIntoFolder(seeds + "not-a-message.txt", "Contacts");
+  EXPECT_FALSE(none.item.HoldsObject());
+  EXPECT_NE(none.failure.find("could not be imported"), std::string::npos) << none.failure;
+  EXPECT_EQ(SetContacts(), before);
+}
 
 // The 2000 client: the routing takes the standard contact's window away only
 // once the capture is arranged.
