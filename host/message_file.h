@@ -1,16 +1,10 @@
 #pragma once
-// Mail from outside: an Internet message file (RFC 5322 with MIME, as mail
-// programs save it, ".eml") read into what a mail server hands the client,
-// and delivered into the Inbox as received mail. Everything in it is outside
-// input: names, addresses and attachment names are kept as the message gives
-// them, and whatever reads them later must treat them so.
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
+// Mail from outside delivered into the Inbox as received mail: an Internet
+// message file read by the platform's reader (platform/mime), its names
+// offered here as the host's own.
+#include <memory>
 
-#include "platform/automation/variant.h"
-#include "platform/mapi/propvalue.h"
+#include "platform/mime/internet_message.h"
 
 namespace qv::outlook {
 class Session;
@@ -19,40 +13,14 @@ class Item;
 
 namespace qv::host {
 
-struct MailAddress {
-  std::string name;     // the display name, empty when the message gives none
-  std::string address;  // the address part (local@domain)
-};
-
-struct MessageFileAttachment {
-  std::string name;      // the file name the message gives (RFC 2231 and encoded words decoded)
-  std::string mimeType;  // "type/subtype"
-  mapi::Bytes data;      // the content, its transfer encoding undone
-};
-
-struct MessageFile {
-  MailAddress from;    // the author (From:): who the mail is on behalf of
-  MailAddress sender;  // who sent it (Sender:); the author when the message names no other
-  std::vector<MailAddress> to, cc;
-  std::string subject;
-  std::optional<Date> sent;  // the Date: header in local time, when it has one that reads
-  std::string plainBody, htmlBody;
-  std::vector<MessageFileAttachment> attachments;
-};
-
-// Largest message file read (a mail server's usual limit is far below).
-inline constexpr std::size_t kMaxMessageFileBytes = 64u << 20;
-// MIME parts nested deeper than this are not read (their content is dropped).
-inline constexpr int kMaxMessagePartDepth = 32;
-
-// Reads the bytes of a message file; `name` names it in the error (5) raised
-// when they are no message: no header with an author or a recipient, or no
-// header at all.
-MessageFile ParseMessageFile(const std::string& bytes, const std::string& name);
-// Reads the file; the error names it also when it cannot be read.
-MessageFile ReadMessageFile(const std::string& path);
-// "Name <address>", "address" or "<address>" as a mail header writes it.
-MailAddress ParseMailAddress(const std::string& text);
+using mime::kMaxMessageFileBytes;
+using mime::kMaxMessagePartDepth;
+using mime::MailAddress;
+using mime::MessageFile;
+using mime::MessageFileAttachment;
+using mime::ParseMailAddress;
+using mime::ParseMessageFile;
+using mime::ReadMessageFile;
 
 // Delivers the mail into the Inbox of the profile's default store as the
 // mail server does: unread, received now, the client's events for new mail

@@ -11,6 +11,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/webdav/web_folder_client.h"
 
 namespace qv::mail {
 
@@ -38,21 +39,6 @@ std::vector<Variant> MoverLinkedItems(const Variant& mail) {
   for (const Variant& link : ValueOr([&] { return links.HoldsObject() ? links.AsObject()->Enumerate() : std::vector<Variant>(); }, std::vector<Variant>())) {
     const Variant item = ValueOr([&] { return GetMember(link, "Item"); }, Variant::Nothing());
     out.push_back(item);
-  }
-  return out;
-}
-
-std::string MoverUrlSegment(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : name) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
   }
   return out;
 }
@@ -145,7 +131,7 @@ Variant AttachmentMover::RemoveAttachments(const Variant& mail) {
       const std::string safe = modQuorvel::SafeFileName(docFolder);
       if (web) {
         while (!path.empty() && path.back() == '/') path.pop_back();
-        path += "/" + MoverUrlSegment(safe);
+        path += "/" + webdav::EncodePathSegment(safe);
       } else {
         const fs::path sub = fs::path(path) / safe;
         std::error_code ec;

@@ -17,6 +17,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/webdav/web_folder_client.h"
 #include "platform/windows/private_temp_folder.h"
 
 namespace qv::mail {
@@ -45,23 +46,6 @@ std::string StripPlaceholder(std::string value) {
     if (c == '}') c = ')';
   }
   return "{" + value + "}";
-}
-
-// The name as one segment of an address: every byte but the unreserved
-// ones percent-encoded.
-std::string StripUrlSegment(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : name) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
 }
 
 std::string StripTrimSlash(std::string path) {
@@ -209,7 +193,7 @@ bool AttachmentStripping::SaveOne(Call& call, const Variant& attachment, const s
     for (int n = 1; n <= kStripLastNumber && chosen.empty(); ++n) {
       const std::string candidate = n == 1 ? safe : NumberedName(safe, n);
       const auto exists = ValueOr(
-          [&]() -> std::optional<bool> { return web_.Exists(path + "/" + StripUrlSegment(candidate)); },
+          [&]() -> std::optional<bool> { return web_.Exists(path + "/" + webdav::EncodePathSegment(candidate)); },
           std::optional<bool>());
       if (!exists) {
         call.result.leftInItem.push_back(name + ": the web location did not answer");
@@ -221,11 +205,13 @@ bool AttachmentStripping::SaveOne(Call& call, const Variant& attachment, const s
       call.result.leftInItem.push_back(name + ": every numbered name is taken");
       return false;
     }
-    if (auto error = CaughtError([&] { web_.Put(path + "/" + StripUrlSegment(chosen), temporary); })) {
+    if (auto error = CaughtError([&] { web_.Put(path + "/" + webdav::EncodePathSegment(chosen), temporary); })) {
       call.result.leftInItem.push_back(name + ": " + error->what());
       return false;
     }
-    stored = path + "/" + chosen;
+    // The address the server took it at, as the document item and the
+    // shortcut name it.
+    stored = path + "/" + webdav::EncodePathSegment(chosen);
     savedFile = temporary;
   } else {
     const std::string free = FreeNameIn(path, safe);

@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mime/internet_message.h"
 #include "platform/windows/private_temp_folder.h"
 
 namespace qv::mail {
@@ -19,6 +20,7 @@ constexpr std::int32_t kCaptureContactsFolder = 10;
 constexpr std::int32_t kCaptureDeletedItems = 3;
 constexpr std::int32_t kCaptureContactClass = 40;
 constexpr std::int32_t kCaptureMessageFile = 3;
+constexpr std::int32_t kCaptureInternetMessage = 1024;
 constexpr std::int32_t kCaptureYes = 6;
 constexpr std::int32_t kCaptureAskNoDefault = 65828;
 constexpr std::int32_t kCaptureAskYesDefault = 65572;
@@ -76,7 +78,10 @@ ImportResult OutsideContacts::ImportMsgIntoFolder(const std::string& file, const
   item = ValueOr([&] { return CallMember(ns, "GetItemFromID", {Variant(entryId), Variant(storeId)}); }, item);
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.mail.identity.SafeItem(item, save); }, Variant::Nothing());
-  auto error = CaughtError([&] { CallMember(safe, "Import", {Variant(file), Variant::Long(kCaptureMessageFile)}); });
+  // The program's own message file, else an Internet message file (a
+  // ".eml" another mail program saved), read as received mail is.
+  const std::int32_t type = mime::IsStoreMessageFile(file) ? kCaptureMessageFile : kCaptureInternetMessage;
+  auto error = CaughtError([&] { CallMember(safe, "Import", {Variant(file), Variant::Long(type)}); });
   if (!safe.HoldsObject() || error) {
     // The item made for the file goes again: no empty item stays in the
     // folder.

@@ -57,7 +57,7 @@ void OL2000Connect::OnStartupComplete(Variant&) {
 void OL2000Connect::OnBeginShutdown(Variant&) {}
 
 void OL2000Connect::MAPILogonComplete() {
-  if (!session_) return;
+  if (!session_ || hub_) return;
   if (!Try([&] { hub_ = std::make_unique<SessionHub>(session_->Hub()); })) {
     win::ShowMessageBox(kNoHubText, win::mb::Exclamation, kConnectBoxTitle);
     return;
@@ -68,16 +68,32 @@ void OL2000Connect::MAPILogonComplete() {
 // The new hub follows the client's Explorers and starts the session
 // through the last window, when there is one.
 void OL2000Connect::StartHub() {
+  struct HubCall {
+    explicit HubCall(OL2000Connect& c) : connect(c) { ++connect.hubCalls_; }
+    ~HubCall() {
+      if (--connect.hubCalls_ == 0) connect.droppedHubs_.clear();
+    }
+    OL2000Connect& connect;
+  } call(*this);
+  SessionHub* hub = hub_.get();
   Variant explorers = GetMember(session_->Objects().Application, "Explorers");
-  hub_->SetExplorers(explorers);
+  hub->SetExplorers(explorers);
   const long count = GetMember(explorers, "Count").ToLong();
   if (count == 0) return;
-  hub_->NewExplorer(CallMember(explorers, "Item", {Variant::Long(count)}));
+  hub->NewExplorer(CallMember(explorers, "Item", {Variant::Long(count)}));
+}
+
+void OL2000Connect::DropHub() {
+  if (hubCalls_ > 0 && hub_) {
+    droppedHubs_.push_back(std::move(hub_));
+  } else {
+    hub_.reset();
+  }
 }
 
 void OL2000Connect::Quit() {
   const std::string version = ClientVersion();
-  hub_.reset();
+  DropHub();
   if (!vb::Like(version, "10*")) return;
   Try([&] {
     if (!session_) return;

@@ -9,6 +9,7 @@
 // explorer window. It drops the hub when the client quits, and the session
 // on disconnection.
 #include <memory>
+#include <vector>
 
 #include "addin/session/addin_session.h"
 #include "addin/session/session_hub.h"
@@ -43,11 +44,16 @@ class OL2000Connect : public outlook::AddIn {
 
   // Application.MAPILogonComplete (raised from version 10 on): makes the hub
   // and starts the session through the last explorer window; a hub that
-  // cannot be made shows the plain box "Unable to initalize Quorvel!".
+  // cannot be made shows the plain box "Unable to initalize Quorvel!". A hub
+  // made already (under version 9, at OnStartupComplete) is kept: a second
+  // one would start the session again over the running one.
   void MAPILogonComplete();
   // Application.Quit: drops the hub. Under version 10 ("10*") the client
   // is asked to quit as a program asks it (a quit request), where it used
-  // to be ended by force.
+  // to be ended by force. A quit raised while the hub starts the session
+  // (by a start-up script, or by the old client's window wrapper) leaves
+  // the hub until its start has returned: it is never destroyed under its
+  // own running call.
   void Quit();
 
   // The session while connected, else null; the hub while the session
@@ -57,10 +63,15 @@ class OL2000Connect : public outlook::AddIn {
 
  private:
   void StartHub();
+  void DropHub();
   std::string ClientVersion() const;
 
   std::unique_ptr<AddinSession> session_;
   std::unique_ptr<SessionHub> hub_;
+  // Calls of this connection into the hub under way, and the hubs dropped
+  // meanwhile, destroyed once the outermost call has returned.
+  int hubCalls_ = 0;
+  std::vector<std::unique_ptr<SessionHub>> droppedHubs_;
   Connection logonSink_;
   Connection quitSink_;
 };

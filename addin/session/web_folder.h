@@ -1,17 +1,24 @@
 #pragma once
-// Web locations for the attachment stripping. Not built yet: every
-// question raises 91 (runtime::NotBuiltYet), so an attachment meant for a
-// web location stays in its mail and is reported as left there.
+// Web locations for the attachment stripping: WebDAV folders written through
+// the platform's web folder client (platform/webdav), with the user's netrc
+// for credentials.
 #include <string>
 
 #include "addin/mail/attachment_stripping.h"
+#include "platform/webdav/web_folder_client.h"
 
 namespace qv::session {
 
-class WebFolderNotBuilt : public mail::WebFolder {
+class SessionWebFolder : public mail::WebFolder {
  public:
-  bool Exists(const std::string& url) override;
-  void Put(const std::string& url, const std::string& file) override;
+  explicit SessionWebFolder(webdav::WebFolderOptions options = {}) : client_(std::move(options)) {}
+  bool Exists(const std::string& url) override { return client_.Exists(url); }
+  // Never over a file already there: the stripping asked Exists first, and
+  // a file that appeared meanwhile makes the put fail.
+  void Put(const std::string& url, const std::string& file) override { client_.PutNew(url, file); }
+
+ private:
+  webdav::WebFolderClient client_;
 };
 
 }  // namespace qv::session

@@ -17,6 +17,8 @@
 #include "host/tests/item_scenario_fixture.h"
 #include "platform/windows/private_temp_folder.h"
 #include "testing/source_tree.h"
+#include "testing/temp_folder.h"
+#include "testing/webdav_server.h"
 
 namespace qv::host {
 namespace {
@@ -97,6 +99,96 @@ TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDo
   for (const auto& e : std::filesystem::directory_iterator(temp)) {
     EXPECT_FALSE(e.path().filename().string().starts_with("quorvel-contact-")) << e.path();
   }
+}
+
+
+// The same road to a web location: "Documents File System Folder" a WebDAV
+// folder. The mail filed by the timer puts its files into the contact's
+// folder on the server (the "SP" save), a name already there kept and the
+// next number taken; a script strips an open mail to the folder; a folder
+// the server does not have leaves the attachment in its mail.
+TEST_F(ItemEventScenario, MailAttachmentsGoToAWebFolder) {
+  qv::testing::TempFolder served{"road-dav"};
+  qv::testing::WebDavServer server{served.Path()};
+  if (!server.Running()) GTEST_SKIP() << server.WhyNot();
+  std::filesystem::create_directories(served.Path() / "dav" / "__Bea Link");
+  std::ofstream(served.Path() / "dav" / "__Bea Link" / "image001.png") << "kept";
+  const std::string dav = server.Url() + "/dav";
+  onVirtualClock = true;
+  AttachmentsRoadPlace place;
+  auto r = Run(std::string(R"(folder "\\Public Folders\All Public Folders\Quorvel\System\Parameters"
+open 50
+set Body Yes
+close save
+new
+set Subject "Strip E-Mail Attachments"
+set Body Yes
+close save
+open 36
+set Body )") + dav + R"(
+close save
+open 39
+set Body False
+close save
+folder "\\Public Folders\All Public Folders\Quorvel\Contacts"
+new
+set FullName "Bea Link"
+set Email1Address bea@example.com
+set qvDocumentFolder "../Bea Link"
+save
+close save
+receive docs/examples/attachments-road/bea-report.eml
+wait 2
+folder Inbox
+open 1
+eval Application.ActiveInspector.CurrentItem.Attachments.Count
+eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName
+close
+receive bea@example.com "Open mail" docs/examples/attachments-road/bea-report.eml
+folder Inbox
+open 2
+eval Application.ClientObject.StripAttachments(Application.ActiveInspector.CurrentItem, ")" + server.Url() + R"(/missing").RecordCount
+eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName
+eval Application.ClientObject.StripAttachments(Application.ActiveInspector.CurrentItem, ")" + dav + R"(").RecordCount
+eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName
+close save
+quit
+)");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Has(r.err, "error:")) << r.err;
+  EXPECT_TRUE(InOrder(r.trace, {"modQVL RemoveAttachments Initialize", "ClientObject StripAttachments Initialize"}));
+
+  // On the server: the contact's folder (its name made safe), the first
+  // picture under the next free number, the kept file untouched.
+  EXPECT_EQ(AttachmentsRoadFiles(served.Path()),
+            (std::set<std::string>{"dav/__Bea Link/____report.pdf", "dav/__Bea Link/image001.png",
+                                   "dav/__Bea Link/image001(2).png", "dav/__Bea Link/image001(3).png",
+                                   "dav/bea-report.eml"}));
+  std::ifstream kept(served.Path() / "dav" / "__Bea Link" / "image001.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Count"), "= 3\n")
+      << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName"),
+            "= Shortcut to " + dav + "/__Bea%20Link/____report.pdf\n")
+      << r.out;
+
+  // A folder the server lacks: nothing saved, the attachment stays; then
+  // the real folder takes it.
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ClientObject.StripAttachments(Application.ActiveInspector."
+                                      "CurrentItem, \"" + server.Url() + "/missing\").RecordCount"),
+            "= 0\n")
+      << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName", 2),
+            "= bea-report.eml\n")
+      << r.out;
+  // (after the status window the filing of the saved mail showed)
+  EXPECT_TRUE(test::PrintedAfter(r.out, "eval Application.ClientObject.StripAttachments(Application.ActiveInspector."
+                                        "CurrentItem, \"" + dav + "\").RecordCount")
+                  .ends_with("\n= 1\n"))
+      << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Attachments.Item(1).DisplayName", 3),
+            "= Shortcut to " + dav + "/bea-report.eml\n")
+      << r.out;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/mapi/message.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/acl.h"
@@ -111,13 +113,28 @@ MessagePtr Attachment::EmbeddedMessage(bool create) {
   return embedded_;
 }
 
+bool IsWebAddress(const std::string& path) {
+  auto starts = [&](std::string_view prefix) {
+    if (path.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(path[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
 void Attachment::LoadFromFile(const std::string& path, AttachMethod method) {
-  if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no file \"" + path + "\"");
-  std::filesystem::path p(path);
+  const bool byReference = method == ATTACH_BY_REFERENCE || method == ATTACH_BY_REF_ONLY || method == ATTACH_BY_REF_RESOLVE;
+  // A reference may name a file on a web server: only its address is kept,
+  // nothing is read.
+  const bool webAddress = byReference && IsWebAddress(path);
+  if (!webAddress && !std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no file \"" + path + "\"");
+  std::filesystem::path p(webAddress ? path.substr(0, path.find_first_of("?#")) : path);
   std::string file = p.filename().string();
   if (method == ATTACH_BY_VALUE) {
     props_.Set(tags::PR_ATTACH_DATA_BIN, PropValue::Binary(ReadFileBytes(path)));
-  } else if (method == ATTACH_BY_REFERENCE || method == ATTACH_BY_REF_ONLY || method == ATTACH_BY_REF_RESOLVE) {
+  } else if (byReference) {
     props_.Erase(tags::PR_ATTACH_DATA_BIN);
     props_.Set(tags::PR_ATTACH_PATHNAME, PropValue::String(path));
     props_.Set(tags::PR_ATTACH_LONG_PATHNAME, PropValue::String(path));

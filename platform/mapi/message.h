@@ -19,6 +19,10 @@ enum class DeleteMode {
   Hard,            // gone
 };
 
+// Whether a path is an address on a web server ("http://" or "https://",
+// any case) rather than a file of this machine.
+bool IsWebAddress(const std::string& path);
+
 class Attachment {
  public:
   explicit Attachment(Message* owner, int number) : owner_(owner), number_(number) {}
@@ -35,7 +39,9 @@ class Attachment {
   MessagePtr EmbeddedMessage(bool create = false);
   // Reads a file as the attachment's data (by value) or records its path (by
   // reference); sets the file names and PR_DISPLAY_NAME. MAPI_E_NOT_FOUND
-  // when the file does not exist.
+  // when the file does not exist. A reference to a web address
+  // (IsWebAddress) keeps the address alone: nothing is read, the file name
+  // is the address's last segment.
   void LoadFromFile(const std::string& path, AttachMethod method = ATTACH_BY_VALUE);
   // Writes the data (by value), the referenced file's bytes (by reference) or
   // the embedded message as a message file.

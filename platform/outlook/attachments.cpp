@@ -155,7 +155,10 @@ std::shared_ptr<Attachment> Attachments::Add(const Variant& source, std::int32_t
              mapi::PropValue::String(displayName.empty() ? embedded->DisplayText() : displayName));
   } else {
     std::string path = source.ToString();
-    if (!std::filesystem::exists(path)) Fail(err::Exception, "Cannot find this file. Verify the path and file name are correct.");
+    const bool webReference = type == olByReference && mapi::IsWebAddress(path);
+    if (!webReference && !std::filesystem::exists(path)) {
+      Fail(err::Exception, "Cannot find this file. Verify the path and file name are correct.");
+    }
     att = item->Message()->CreateAttachment();
     try {
       att->LoadFromFile(path, type == olByReference ? mapi::ATTACH_BY_REFERENCE : mapi::ATTACH_BY_VALUE);

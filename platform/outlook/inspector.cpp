@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/forms/container.h"
+#include "platform/mapi/proptags.h"
 #include "platform/forms/form_page.h"
 #include "platform/office/window.h"
 #include "platform/windows/presenter.h"
@@ -214,11 +215,15 @@ void Inspector::AddSenderToContacts() {
   // user's Contacts, shown in its window.
   auto contacts = DefaultFolder(S(), olFolderContacts);
   if (!contacts) return;
-  const Variant mail{ObjectPtr(item_)};
+  // Read from the message itself: the client's own command does not go
+  // through the object model a script sees, whose SenderEmailAddress the
+  // older clients (before 11.0) do not have.
+  const std::string name = item_->Message()->GetString(mapi::tags::PR_SENDER_NAME);
+  const std::string address = item_->Message()->GetString(mapi::tags::PR_SENDER_EMAIL_ADDRESS);
   auto contact = std::make_shared<Items>(session_, contacts)->Add(Variant("IPM.Contact"));
   const Variant made{ObjectPtr(contact)};
-  LetMember(made, "FullName", GetMember(mail, "SenderName"));
-  LetMember(made, "Email1Address", GetMember(mail, "SenderEmailAddress"));
+  LetMember(made, "FullName", Variant(name));
+  LetMember(made, "Email1Address", Variant(address));
   contact->Display();
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/mapi/errors.h"
 #include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
+#include "platform/mime/internet_message.h"
 #include "platform/redemption/addressentry.h"
 #include "platform/redemption/message_members.h"
 
@@ -10,6 +13,10 @@ namespace qv::redemption {
 namespace tags = mapi::tags;
 
 namespace {
+
+// Import's file types.
+constexpr std::int32_t kImportMessageFile = 3;        // olMSG
+constexpr std::int32_t kImportInternetMessage = 1024;  // olRFC822
 
 std::string RecipientNames(mapi::Message& m, mapi::RecipientType type) {
   std::string out;
@@ -66,8 +73,19 @@ const MemberTable& SafeItem::Members() const {
       s.Msg()->SaveAsFile(a[0].ToString());
       return Variant();
     });
+    // Import(path[, type]): the platform's own message file (3, olMSG, the
+    // default) or an Internet message file (1024, olRFC822) read with the
+    // same reader as received mail.
     t.Method<SafeItem>("Import", [](SafeItem& s, Args& a) {
       ArgCount(a, 1, 2, "Import");
+      const std::int32_t type = a.size() > 1 && !a[1].IsMissing() ? a[1].ToLong() : kImportMessageFile;
+      if (type == kImportInternetMessage) {
+        const mime::MessageFile mail = mime::ReadMessageFile(a[0].ToString());
+        auto profile = s.GetProfile();
+        if (!profile) mapi::Fail(mapi::err::INVALID_PARAMETER, "The item belongs to no profile");
+        mime::WriteMessageContent(*s.Msg(), *profile, mail);
+        return Variant();
+      }
       mapi::MessagePtr file = mapi::Message::LoadFromFile(a[0].ToString());
       file->CopyContentInto(*s.Msg());
       return Variant();

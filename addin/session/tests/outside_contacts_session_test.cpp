@@ -24,6 +24,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/windows/private_temp_folder.h"
+#include "testing/source_tree.h"
 
 namespace qv::session {
 namespace {
@@ -134,6 +135,88 @@ TEST_F(OutsideContactsSessionTest, AFileThatCannotBeImportedLeavesNoEmptyContact
   EXPECT_NE(result.failure.find("could not be imported"), std::string::npos) << result.failure;
   EXPECT_EQ(SetContacts(), before) << "the contact made for the file is gone again";
   EXPECT_TRUE(std::filesystem::exists(file)) << "the file is the caller's";
+}
+
+
+// Message files made by another mail program (".eml"), read as received
+// mail is: into the alias table's folders; a hostile one (names that climb
+// out of folders) is imported as it came, its names left to whoever saves
+// the attachments; one that is no message leaves nothing behind.
+TEST_F(OutsideContactsSessionTest, AnInternetMessageFileIsImportedToo) {
+  const std::string seeds = qv::testing::SourcePath("fuzz/corpus/message_file/");
+  struct Case {
+    const char* file;
+    const char* alias;
+    const char* subject;
+    int attachments;
+  };
+  const Case cases[] = {
+      {"order-multipart-alternative.eml", "", "Order n\xC2\xB0 42", -1},
+      {"hostile-attachment-names.eml", "E-Mail", nullptr, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const mail::ImportResult result = connect.Session()->OutsideContacts().ImportMsgIntoFolder(seeds + c.file, c.alias);
+    ASSERT_TRUE(result.item.HoldsObject()) << result.failure;
+    EXPECT_EQ(GetMember(result.item, "MessageClass").ToString(), "IPM.Note");
+    EXPECT_EQ(GetMember(GetMember(result.item, "Parent"), "Name").ToString(), "Deleted Items");
+    if (c.subject) EXPECT_EQ(GetMember(result.item, "Subject").ToString(), c.subject);
+    if (c.attachments >= 0) {
+      EXPECT_EQ(GetMember(GetMember(result.item, "Attachments"), "Count").ToLong(), c.attachments);
+    }
+  }
+  const long before = SetContacts();
+  const mail::ImportResult none =
+      connect.Session()->OutsideContacts().ImportMsgIntoFolder(seeds + "not-a-message.txt", "Contacts");
+  EXPECT_FALSE(none.item.HoldsObject());
+  EXPECT_NE(none.failure.find("could not be imported"), std::string::npos) << none.failure;
+  EXPECT_EQ(SetContacts(), before);
+}
+
+// The 2000 client: the routing takes the standard contact's window away only
+// once the capture is arranged.
+class OutsideContactsOldClientSessionTest : public OutsideContactsSessionTest {
+ protected:
+  void SetUp() override {
+    clientOptions.version = "9.0";
+    OutsideContactsSessionTest::SetUp();
+  }
+  long OpenWindows() { return GetMember(GetMember(client->App(), "Inspectors"), "Count").ToLong(); }
+};
+
+TEST_F(OutsideContactsOldClientSessionTest, TheStandardContactsWindowClosesOnlyOnceTheCaptureIsArranged) {
+  ASSERT_EQ(GetMember(client->App(), "Version").ToString(), "9.0");
+  Variant mail;
+  ASSERT_NO_THROW(mail = OpenMailFromUna());
+  long before = 0;
+  ASSERT_NO_THROW(before = SetContacts());
+
+  // No: the person keeps their contact in its window, none is made.
+  env.User().ExpectBox(kCaptureQuestion).Answer(7);
+  Variant kept;
+  ASSERT_NO_THROW(kept = StandardContactWithoutAddress("Una Known"));
+  ASSERT_NO_THROW(OpenWindows());
+  EXPECT_EQ(OpenWindows(), 2) << "the mail's and the contact's";
+  EXPECT_EQ(GetMember(kept, "FullName").ToString(), "Una Known");
+  EXPECT_EQ(SetContacts(), before);
+  EXPECT_FALSE(Deferred() && !Deferred()->CustomData().IsEmpty());
+  CallMember(GetMember(kept, "GetInspector"), "Close", {Variant::Long(1)});
+
+  // Yes without an address: arranged from the mail's sender, and only then
+  // the standard window goes.
+  env.User().ExpectBox(kCaptureQuestion).Answer(6);
+  StandardContactWithoutAddress("Una Known");
+  ASSERT_TRUE(Deferred());
+  EXPECT_EQ(Deferred()->CustomData().ToString(), "Una Known;una@outside.example;");
+  EXPECT_EQ(OpenWindows(), 1) << "the mail's only";
+
+  // Yes with an address (the client's own command): imported into the set.
+  Deferred().reset();
+  env.User().ExpectBox(kCaptureQuestion).Answer(6);
+  AddSenderToContacts(mail);
+  EXPECT_EQ(SetContacts(), before + 1);
+  ASSERT_TRUE(Deferred());
+  EXPECT_EQ(GetMember(Deferred()->OpenItem(), "Email1Address").ToString(), "una@outside.example");
 }
 
 }  // namespace

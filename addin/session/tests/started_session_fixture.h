@@ -81,7 +81,7 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     script::RegisterProgIds();
     cdo::RegisterProgIds(store.profile);
     redemption::RegisterProgIds(store.profile);
-    client = outlook::Session::Create(store.profile, outlook::SessionOptions{});
+    client = outlook::Session::Create(store.profile, clientOptions);
     folders::test::UseDefaultSetIn(*client, made);
     set = std::move(made.set);
     explorer = client->ExplorerList()->Add(outlook::DefaultFolder(*client, outlook::olFolderInbox));
@@ -160,6 +160,9 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
   }
 
   bool layLanguageTables_ = true;
+  // The client the add-in starts in; a test of another version sets it
+  // before SetUp.
+  outlook::SessionOptions clientOptions;
   mapi::testing::StoreFixture store;
   outlook::SessionPtr client;
   folders::test::MadeFolderSet set;

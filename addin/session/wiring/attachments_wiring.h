@@ -29,8 +29,8 @@ struct AttachmentsWiring {
   HubWiring& hub;
 
   SessionStrippedMailFiling filing{m.mail.mailLinking.filing};
-  // Web locations: not built yet (web_folder.h).
-  WebFolderNotBuilt web;
+  // Web locations: WebDAV folders (web_folder.h).
+  SessionWebFolder web;
   ::qv::mail::AttachmentStripping stripping{m.mail.mailLinking.neighbours, filing, web};
   SessionAttachmentSettings settings{m.parameters.parameters};
   ::qv::dialogs::SaveAttachmentsForms saveAttachmentsForms{m.core.translator, m.runtime.folderPicker};

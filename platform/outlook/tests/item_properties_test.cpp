@@ -263,6 +263,19 @@ TEST_F(ItemProperties, AttachmentsAndRecipients) {
                AutomationError);
   EXPECT_EQ(mail->AttachmentList()->Count(), 2) << "a missing file adds nothing";
 
+  // A reference to a file on a web server keeps its address; nothing is
+  // read, so only a reference may name one.
+  auto web = mail->AttachmentList()->Add(Variant("HTTPS://dav.example.test/docs/Bea%20Link/report.pdf?v=2"),
+                                         olByReference, 0, "Shortcut to report.pdf");
+  EXPECT_EQ(web->Type(), olByReference);
+  EXPECT_EQ(web->Get("PathName").ToString(), "HTTPS://dav.example.test/docs/Bea%20Link/report.pdf?v=2");
+  EXPECT_EQ(web->Get("FileName").ToString(), "report.pdf");
+  EXPECT_EQ(web->Get("DisplayName").ToString(), "Shortcut to report.pdf");
+  EXPECT_THROW(mail->AttachmentList()->Add(Variant("http://dav.example.test/docs/report.pdf"), olByValue, 0, ""),
+               AutomationError);
+  EXPECT_EQ(mail->AttachmentList()->Count(), 3) << "a web address by value adds nothing";
+  mail->AttachmentList()->Item(3)->Delete();
+
   auto unknown = mail->RecipientList()->Add("Nobody We Know");
   EXPECT_FALSE(unknown->Resolve());
   try {

@@ -4,6 +4,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/propvalue.h"
+#include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/explorer.h"
 #include "platform/outlook/folder.h"
@@ -99,6 +100,39 @@ TEST_F(Windows, BuiltInButtonsRunTheirActionUnlessCancelled) {
   saveClose->Execute();
   EXPECT_FALSE(insp->IsOpen());
   EXPECT_TRUE(contact->Saved());
+}
+
+// The client's "Add Sender to Contacts" of a read mail: a new, unsaved
+// contact in the user's Contacts with the sender's name and address, shown;
+// in every client version, the 2000 client's included (its scripts' mail
+// item has no SenderEmailAddress, the command reads the message itself).
+TEST_F(Windows, AddSenderToContactsShowsTheSendersNewContactInEveryVersion) {
+  for (const char* version : {"9.0", "11.0"}) {
+    SCOPED_TRACE(version);
+    Start(version);
+    OpenExplorer();
+    auto m = mapi::testing::AddMessage(*Folder(olFolderInbox), "Hello", "IPM.Note");
+    m->Set(mapi::tags::PR_SENDER_NAME, mapi::PropValue::String("Una Known"));
+    m->Set(mapi::tags::PR_SENDER_EMAIL_ADDRESS, mapi::PropValue::String("una@outside.example"));
+    m->SaveChanges(true);
+    const long before = static_cast<long>(ItemsOf(Folder(olFolderContacts))->Count());
+    auto mail = ItemsOf(Folder(olFolderInbox))->Item(Variant::Long(1));
+    auto insp = mail->Display();
+    office::FindCriteria c;
+    c.id = 5574;
+    c.recursive = true;
+    auto add = std::dynamic_pointer_cast<office::CommandBarButton>(insp->Bars()->Bars()->FindControl(c));
+    ASSERT_TRUE(add);
+    add->Execute();
+    auto shown = session->InspectorList()->Item(session->InspectorList()->Count());
+    ASSERT_TRUE(shown);
+    auto contact = shown->CurrentItem();
+    EXPECT_EQ(contact->MessageClass(), "IPM.Contact");
+    EXPECT_TRUE(contact->IsNew());
+    EXPECT_EQ(contact->Get("FullName").ToString(), "Una Known");
+    EXPECT_EQ(contact->Get("Email1Address").ToString(), "una@outside.example");
+    EXPECT_EQ(static_cast<long>(ItemsOf(Folder(olFolderContacts))->Count()), before) << "not saved";
+  }
 }
 
 TEST_F(Windows, CaptionsShowReadOnlyAndDesignStates) {
