@@ -133,6 +133,7 @@ class SessionExplorerToolbarSources : public ExplorerToolbarSources {
         propertyPage_(propertyPage), recent_(recent) {}
   std::int32_t RecentItemsCapacity() override;
   bool ImportContactItems() override;
+  bool LinkPersonalContacts() override { return loaded_.Flag("Link Personal Contacts"); }
   std::string CompanyFolderAlias() override;
   bool PropertyPageAvailable() override { return propertyPage_.Found(); }
   std::string InterfaceLanguage() override { return language_.CurrentLanguage(); }
