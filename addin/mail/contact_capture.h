@@ -78,7 +78,8 @@ struct ContactFieldRule {
   // own spelling; "" when the name is none of them.
   static std::string StandardField(const std::string& name);
   // A user field of that name may be written: not one of the product's
-  // link, key, EntryID or recordset fields, and no member of the item.
+  // link, key, EntryID or recordset fields, MessageClass nor User1. (A
+  // name that is a member of the item itself is refused by the capture.)
   static bool UserFieldAllowed(const std::string& name);
 };
 
