@@ -10,6 +10,7 @@
 #include "addin/mail/contact_capture.h"
 #include "addin/mail/personal_contacts.h"
 #include "addin/session/contact_capture_services.h"
+#include "addin/session/wiring/contact_capture_ports.h"
 #include "addin/session/wiring/mail_wiring.h"
 
 namespace qv::session::wiring {
