@@ -173,7 +173,8 @@ bool ContactFieldRule::UserFieldAllowed(const std::string& name) {
        {"link", "key", "entryid", "storeid", "recordset", "associat", "primary", "parent", "qvusers", "xml"}) {
     if (lower.find(part) != std::string::npos) return false;
   }
-  if (lower.size() > 2 && lower.compare(lower.size() - 2, 2, "rs") == 0 && lower.rfind("qv", 0) == 0) return false;
+  // A stored recordset is named "...RS" ("qvRS", "qvLinksRS").
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, "RS") == 0) return false;
   if (lower == "messageclass" || lower == "user1") return false;
   return true;
 }

@@ -80,6 +80,8 @@ TEST(ContactCaptureRulesTest, ABodyReachesTheFieldsAPersonTypesAndNoneThatTieThe
       {"qvAssociatedEntity", "", false},
       {"qvStoreID", "", false},
       {"qvRS", "", false},
+      {"qvLinksRS", "", false},
+      {"qvCustomers", "", true},
       {"qvUsers", "", false},
       {"qvXML", "", false},
       // The client's own state and the capture's link to the mail. A name
