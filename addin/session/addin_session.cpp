@@ -51,6 +51,10 @@ mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mail.mailLi
 mail::RecipientEntry& AddinSession::RecipientEntry() const { return wiring_->mail.recipientEntry; }
 mail::AttachmentMover& AddinSession::AttachmentMover() const { return wiring_->attachments.mover; }
 mail::OutsideContacts& AddinSession::OutsideContacts() const { return wiring_->mail.outsideContacts; }
+mail::ContactCapture& AddinSession::ContactCapture() const { return wiring_->capture.capture; }
+mail::PersonalContactLinking& AddinSession::PersonalContacts() const {
+  return wiring_->capture.personalContacts;
+}
 modTimer::TimerModule& AddinSession::Timers() const { return wiring_->runtime.timers; }
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->parameters.loader; }
 modWord::WordControl& AddinSession::Word() const { return wiring_->runtime.word; }

@@ -41,6 +41,8 @@ class MailFiling;
 class RecipientEntry;
 class AttachmentMover;
 class OutsideContacts;
+class ContactCapture;
+class PersonalContactLinking;
 }  // namespace qv::mail
 
 namespace qv::modWord {
@@ -191,6 +193,10 @@ class AddinSession {
   mail::AttachmentMover& AttachmentMover() const;
   // ImportMsgIntoFolder and AddToQVContacts.
   mail::OutsideContacts& OutsideContacts() const;
+  // ItemToContact: a contact from a mail's labelled lines and sender.
+  mail::ContactCapture& ContactCapture() const;
+  // LinkPersonalContacts: mail attached to the user's own contacts.
+  mail::PersonalContactLinking& PersonalContacts() const;
   // The session's timers (the deferred-action timer among them).
   modTimer::TimerModule& Timers() const;
 

@@ -9,7 +9,9 @@
 #include "addin/stores/cls_cdo.h"
 #include "platform/automation/error.h"
 #include "platform/automation/progid.h"
+#include "platform/automation/events.h"
 #include "platform/automation/try.h"
+#include "platform/office/control.h"
 
 namespace qv::session {
 
@@ -84,6 +86,19 @@ Variant SessionButtonWrappers::NewButtonWrapper(const Variant& control, const Va
     wrapper->KeepParent(parent);
   }
   wrapper->itemId = itemId;
+  if (auto clickable = control.HoldsObject() ? std::dynamic_pointer_cast<office::CommandBarControl>(control.AsObject())
+                                             : nullptr) {
+    std::weak_ptr<Object> buttonRef = control.AsObject();
+    std::weak_ptr<int> alive = alive_;
+    ButtonCommands* commands = &commands_;
+    wrapper->click = clickable->Events().On("Click", [buttonRef, alive, commands](Args& a) {
+      // The click fans out to every button of the same command: each
+      // wrapper acts for its own button only.
+      auto clicked = buttonRef.lock();
+      if (alive.expired() || !clicked || a.empty() || !a[0].HoldsObject() || a[0].AsObject() != clicked) return;
+      commands->RunButtonCommand(Variant(clicked));
+    });
+  }
   return Variant(ObjectPtr(wrapper));
 }
 

@@ -113,12 +113,27 @@ class SessionFaceSources : public modCommandBar::FaceSources {
   OutlookBarPaneNote& pane_;
 };
 
-// The button wrapper in its least form: it keeps the control and refers to
-// its parent; clicks reach their commands with the command dispatcher.
+// What a click on one of the product's buttons runs, by the button's Tag.
+class ButtonCommands {
+ public:
+  virtual ~ButtonCommands() = default;
+  // The command of the clicked control's Tag; a Tag without a command does
+  // nothing. Never raises.
+  virtual void RunButtonCommand(const Variant& control) = 0;
+};
+
+// The button wrapper in its least form: it keeps the control, refers to its
+// parent and hands the control's clicks to the button commands.
 class SessionButtonWrappers : public modCommandBar::ButtonWrappers {
  public:
+  explicit SessionButtonWrappers(ButtonCommands& commands) : commands_(commands) {}
   Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId,
                            bool join) override;
+
+ private:
+  ButtonCommands& commands_;
+  // A click that reaches a wrapper after the session has gone does nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // What the item window's bar asks of the client, the parameters and the

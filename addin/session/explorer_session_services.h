@@ -11,6 +11,7 @@
 #include <string>
 
 #include "addin/commandbars/control_builder.h"
+#include "platform/automation/events.h"
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/commandbars/recent_items.h"
 #include "addin/folders/folder_model.h"
@@ -55,7 +56,7 @@ inline constexpr std::int32_t kActivityFaceId = 1990;
 // program's classes, type name like "cls*", gets the wrapper in its
 // Controls, and the wrapper refers to it without keeping it alive), the
 // owning item's ItemID and, for a combo box, a Tag object.
-// Clicks reach no command yet.
+// Its clicks run the commands of the Tags built so far (ButtonCommands).
 class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
  public:
   explicit ExplorerControlWrapper(std::string typeName) : typeName_(std::move(typeName)) {}
@@ -77,6 +78,9 @@ class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
   Variant control = Variant::Nothing();
   std::string itemId;
   Variant tag;
+  // The control's Click, handed to the button commands while the wrapper
+  // lives.
+  Connection click;
 
   // ParentItemClass. The owner keeps the wrapper in its Controls, so the
   // wrapper only refers to its owner: Nothing once the owner is gone.
@@ -129,6 +133,7 @@ class SessionExplorerToolbarSources : public ExplorerToolbarSources {
         propertyPage_(propertyPage), recent_(recent) {}
   std::int32_t RecentItemsCapacity() override;
   bool ImportContactItems() override;
+  bool LinkPersonalContacts() override { return loaded_.Flag("Link Personal Contacts"); }
   std::string CompanyFolderAlias() override;
   bool PropertyPageAvailable() override { return propertyPage_.Found(); }
   std::string InterfaceLanguage() override { return language_.CurrentLanguage(); }

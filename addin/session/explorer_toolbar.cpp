@@ -175,6 +175,10 @@ void ExplorerToolbar::SetupQuorvelCommandBar(ExplorerBarsWindow& window) {
     // 10. The mail linking.
     Add(b, {.bar = b.toolbar, .tag = "LinkMail", .beginGroup = true, .style = ButtonIcon, .faceId = 258,
             .toolTip = "Link Quorvel Mail Items"});
+    if (ValueOr([&] { return n_.sources.LinkPersonalContacts(); }, false)) {
+      Add(b, {.bar = b.toolbar, .caption = "Attach to Personal Contact", .tag = "Attach to Personal Contact",
+              .style = ButtonIcon, .faceId = 1099, .toolTip = "Attach selected E-Mail to Personal Contacts"});
+    }
     if (b.isDefault) {  // 11
       BuildSyncPopup(b);
       Variant switchButton =

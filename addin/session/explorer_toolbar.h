@@ -64,6 +64,9 @@ class ExplorerToolbarSources {
   virtual std::int32_t RecentItemsCapacity() = 0;
   // The system parameter "Import Contact Items into Quorvel".
   virtual bool ImportContactItems() = 0;
+  // The system parameter "Link Personal Contacts": the button that attaches
+  // the selected mail to the user's own contacts.
+  virtual bool LinkPersonalContacts() = 0;
   // "Companies", or "Accounts" for a folder set without "Companies".
   virtual std::string CompanyFolderAlias() = 0;
   // Whether the start-up could make the folder property-page component.

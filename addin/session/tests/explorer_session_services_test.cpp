@@ -72,7 +72,12 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
     std::string AliasByFolder(const Variant&) override { return {}; }
     bool OutlookBarPaneFound() override { return false; }
   } faces;
-  SessionButtonWrappers buttons;
+  // The commands the buttons' clicks reach: the controls clicked, in order.
+  struct RecordedButtonCommands : ButtonCommands {
+    std::vector<ObjectPtr> clicked;
+    void RunButtonCommand(const Variant& control) override { clicked.push_back(control.AsObject()); }
+  } commands;
+  SessionButtonWrappers buttons{commands};
   modCommandBar::test::ComboFakes comboFakes;
   parameters::LoadedParameters loaded;
   modCommandBar::ComboBuilders combos{
@@ -132,6 +137,30 @@ TEST_F(ExplorerBarBuildersTest, AControlMadeForAComboBoxBelongsToTheComboBoxsOwn
   button.tag = "Open Recent";
   builders.AddCommandBarControl(Variant(ObjectPtr(comboWrapper)), Variant(controls), button);
   EXPECT_EQ(GetMember(controls->Item(Variant::Long(1)), "ParentItemClass").AsObject(), ObjectPtr(owner));
+}
+
+// A click reaches the commands once, with its own control: the fan-out of a
+// click to the buttons of one command does not run another's; once its
+// wrapper is gone a button's click runs nothing.
+TEST_F(ExplorerBarBuildersTest, AButtonsClickRunsTheCommandOfItsControlWhileItsWrapperLives) {
+  auto controls = Collection::Create();
+  CommandBarControlRequest request;
+  request.bar = bar;
+  request.tag = "Attach to Personal Contact";
+  const Variant first = builders.AddCommandBarControl(Variant(ObjectPtr(owner)), Variant(controls), request);
+  request.tag = "Create Quorvel Contact";
+  const Variant second = builders.AddCommandBarControl(Variant(ObjectPtr(owner)), Variant(controls), request);
+  ASSERT_TRUE(first.HoldsObject() && second.HoldsObject());
+  CallMember(second, "Execute");
+  CallMember(first, "Execute");
+  ASSERT_EQ(commands.clicked.size(), 2u);
+  EXPECT_EQ(commands.clicked[0], second.AsObject());
+  EXPECT_EQ(commands.clicked[1], first.AsObject());
+  // The wrappers live in the owner's Controls and the builder's list.
+  ownerControls->Clear();
+  controls->Clear();
+  CallMember(first, "Execute");
+  EXPECT_EQ(commands.clicked.size(), 2u);
 }
 
 TEST_F(ExplorerBarBuildersTest, AWrappedButtonJoinsAProgramOwnersControlsOnly) {

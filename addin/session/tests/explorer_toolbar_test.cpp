@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -51,11 +52,13 @@ class ToolbarSourcesFake : public ExplorerToolbarSources, public inspectors::Fol
   std::map<std::string, Variant> folderClasses;
   std::map<std::string, Variant> folders;
   bool wordInstalled = true;
+  bool linkPersonalContacts = false;
   bool wordToolbar = false;
   int wordAsked = 0;
 
   std::int32_t RecentItemsCapacity() override { return capacity; }
   bool ImportContactItems() override { return importContacts; }
+  bool LinkPersonalContacts() override { return linkPersonalContacts; }
   std::string CompanyFolderAlias() override { return companyAlias; }
   bool PropertyPageAvailable() override { return propertyPage; }
   std::string InterfaceLanguage() override { return interfaceLanguage; }
@@ -634,6 +637,20 @@ TEST_F(ExplorerToolbarTest, TheLoggingEntryShowsTheStateOfTheLog) {
   EXPECT_EQ(GetMember(entry, "Caption").ToString(), "~Set Program Execution Logging OFF~");
   EXPECT_TRUE(tracer.LoggingOn);
   EXPECT_TRUE(boxes.prompts.empty());
+}
+
+// "Link Personal Contacts" on: every window's toolbar has the button that
+// attaches the selected mail to the user's own contacts, after LinkMail.
+TEST_F(ExplorerToolbarTest, ThePersonalContactsButtonFollowsLinkMailWhileItsParameterIsOn) {
+  sources->linkPersonalContacts = true;
+  for (bool isDefault : {true, false}) {
+    SCOPED_TRACE(isDefault ? "default window" : "second window");
+    auto window = Window(outlook::olFolderInbox, isDefault);
+    toolbar->SetupQuorvelCommandBar(*window);
+    std::vector<std::string> rows = isDefault ? kToolbarDefaultRows : kToolbarSecondRows;
+    rows.insert(std::find(rows.begin(), rows.end(), "LinkMail") + 1, "Attach to Personal Contact");
+    EXPECT_EQ(Describe(Bar(*window, kToolbarName)), rows);
+  }
 }
 
 TEST_F(ExplorerToolbarTest, TheExportButtonIsTheWindowsAndHiddenWithoutImport) {

@@ -400,7 +400,11 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
       {tracer, barParameters, comboFakes, comboFakes,
        modCommandBar::ComboChoiceNeighbours{tracer, comboFakes, comboFakes, comboFakes, comboFakes, comboFakes,
                                             comboFakes, comboFakes, comboFakes}}};
-  SessionButtonWrappers barButtons;
+  // The buttons' clicks run nothing here.
+  struct NoButtonCommands : ButtonCommands {
+    void RunButtonCommand(const Variant&) override {}
+  } barCommands;
+  SessionButtonWrappers barButtons{barCommands};
   modCommandBar::ControlBuilder barBuilder{tracer, comboFakes, barFakes, barButtons, comboBuilders};
   SessionItemWindowParts windowPartsOfItems{
       itemPump, binding, tracer, boxes, {tracer, boxes, barBuilder, barFakes, barFakes, barFakes}};

@@ -47,4 +47,14 @@ class RecipientEntryPort final : public modCommandBar::RecipientEntry {
   Port<mail::RecipientEntry> port;
 };
 
+// What a click on a product button runs: the contact capture's module,
+// made after this one, serves it.
+class ButtonCommandsPort final : public ButtonCommands {
+ public:
+  explicit ButtonCommandsPort(PortList& ports) : port(ports, "ButtonCommands") {}
+  void RunButtonCommand(const Variant& control) override { port->RunButtonCommand(control); }
+
+  Port<ButtonCommands> port;
+};
+
 }  // namespace qv::session::wiring

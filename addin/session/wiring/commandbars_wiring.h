@@ -78,7 +78,8 @@ struct CommandBarsWiring {
                                                   links.sessionLinks.itemLinking, folders.folderClasses,
                                                   inspectors.contactAddresses, recipients, choiceSources}}};
   SessionFaceSources faces{core.objects, stores.storeFolders.conversion, folders.folderAliases, outlookBarPane};
-  SessionButtonWrappers buttons;
+  ButtonCommandsPort buttonCommands{core.ports};
+  SessionButtonWrappers buttons{buttonCommands};
   // The Outlook Bar group (SetupQuorvelBar, QuorvelBarShortCut); its popup
   // buttons come from the builders, which build the explorer's Shortcuts
   // popup with it.

@@ -62,6 +62,8 @@ void SessionWiring::Connect() {
   explorers.closePort.port.Connect(explorers.explorerClose);
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
+  // The product buttons' commands.
+  commandBars.buttonCommands.port.Connect(capture.buttonCommands);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "addin/session/wiring/attachments_wiring.h"
+#include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -44,6 +45,7 @@ struct SessionWiring {
   UserLinksWiring users{core, runtime, parameters, stores, folders, shell, links, associations};
   ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
+  ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
   SyncWiring sync{core, folders};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
