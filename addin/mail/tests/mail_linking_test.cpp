@@ -32,13 +32,9 @@ struct LinkingFakeParameters : MailLinkingParameters {
   std::string UsersAlias() override { return "Users"; }
 };
 
-// Records the lookups; finds nothing, so no link is made.
+// Finds nothing, so no link is made.
 struct LinkingFakeLinks : MailContactLinks, inspectors::ItemLinking {
-  std::vector<std::string> lookedUp;
-  Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
-    lookedUp.push_back(alias + ":" + address);
-    return Variant::Nothing();
-  }
+  Variant FindContactByEMailAddress(const std::string&, const std::string&) override { return Variant::Nothing(); }
   bool HasSystemLinks(const Variant&, bool) override { return false; }
   bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is found to link"; }
@@ -48,15 +44,26 @@ struct LinkingFakeLinks : MailContactLinks, inspectors::ItemLinking {
 };
 
 // The mail's store by ID; the user's Inbox cannot be read here (no client),
-// so every store counts as another user's.
+// so every store counts as another user's. The folders record the searches
+// made in them ("alias:filter") and find nothing.
 struct LinkingFakeStores : MailStores, stores::MessageSearch {
   std::map<std::string, Variant> stores;
+  std::vector<std::string> lookedUp;
   bool IsPersonalFolder(const Variant&, std::int32_t folderType) override { return folderType == 6; }
   Variant InfoStoreFromID(const std::string& storeId) override {
     auto it = stores.find(storeId);
     return it == stores.end() ? Variant::Nothing() : it->second;
   }
-  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+  Variant FolderByAlias(const std::string& alias) override {
+    FakePtr items = FakeObject::Make("Items");
+    items->WithGetter("Find", [this, alias](Args& a) {
+      lookedUp.push_back(alias + ":" + a.at(0).ToString());
+      return Variant::Nothing();
+    });
+    FakePtr folder = FakeObject::Make("MAPIFolder");
+    folder->With("EntryID", Variant(alias)).With("Items", Variant(ObjectPtr(items)));
+    return Variant(ObjectPtr(folder));
+  }
   std::string FolderAliasByItem(const Variant&) override { return {}; }
   bool WorksOnline() override { return false; }
   bool IsCachedPublicFolder(const Variant&) override { return false; }
@@ -98,6 +105,22 @@ struct LinkingFakeQueue : IncomingMailQueue {
 
 struct LinkingFakeAttachments : MailAttachments {
   Variant RemoveAttachments(const Variant& mail) override { return mail; }
+};
+
+// No cache, no user's address, the folders as they are.
+struct LinkingFakeSources : RecipientSources, SenderContactCapture {
+  bool CacheExists() override { return false; }
+  Variant FindCachedItem(const std::string&) override { return Variant::Nothing(); }
+  void CacheItem(const Variant&, const std::string&) override {}
+  void StartCacheWhenSwitchedOn() override {}
+  std::string UserSMTPAddress() override { return {}; }
+  Variant CurrentUserEntry() override { return Variant::Nothing(); }
+  Variant ResolveFolder(const Variant& folder) override { return folder; }
+  void SortFolderBy(const Variant&, const std::vector<std::string>&) override {}
+  Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
+  void LinkUsers(const Variant&) override {}
+  void LinksChanged(const Variant&) override {}
+  void ItemToContact(const Variant&) override { ADD_FAILURE() << "no contact is offered"; }
 };
 
 struct LinkingFakeCancel : stores::StatusCancel {
@@ -163,8 +186,11 @@ class MailLinkingTest : public runtime::test::RuntimeTest {
   LinkingFakeQueue queue;
   LinkingFakeAttachments attachments;
   LinkingFakeCancel cancel;
+  LinkingFakeSources sources;
   MailLinking linking{{tracer, objects, session, parameters, links, links, stores, stores, identity, fields, openItems,
-                       values, queue, attachments, status, cancel, translator, boxes}};
+                       values, queue, attachments, status, cancel, translator, boxes},
+                      sources,
+                      sources};
   int saves = 0;
   int userNameReads = 0;
 };
@@ -173,15 +199,19 @@ TEST_F(MailLinkingTest, AnotherUsersStoreIsLinkedWhenItsOwnerIsKnownAndTheNameIs
   OtherStore("STORE1", "Bob Boss");
   const FakePtr mail = Mail("STORE1");
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(mail)), false));
-  EXPECT_EQ(links.lookedUp, (std::vector<std::string>{"Contacts:dan@dealer.test", "Users:dan@dealer.test",
-                                                      "Contacts:carla@customer.test", "Users:carla@customer.test"}));
+  // The sender and the recipient, searched together among the contacts.
+  EXPECT_EQ(stores.lookedUp,
+            (std::vector<std::string>{
+                "Contacts:[Email1Address] = 'dan@dealer.test' OR [Email1Address] = 'carla@customer.test' OR "
+                "[Email2Address] = 'dan@dealer.test' OR [Email2Address] = 'carla@customer.test' OR "
+                "[Email3Address] = 'dan@dealer.test' OR [Email3Address] = 'carla@customer.test'"}));
   EXPECT_EQ(values.Get("STORE1").ToString(), "Bob Boss");
   EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel") << "nothing found: handled";
   EXPECT_EQ(saves, 1);
   // The next mail of that store takes the owner from the session's values.
-  links.lookedUp.clear();
+  stores.lookedUp.clear();
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false));
-  EXPECT_EQ(links.lookedUp.size(), 4u);
+  EXPECT_EQ(stores.lookedUp.size(), 1u);
   EXPECT_EQ(userNameReads, 1);
 }
 
@@ -195,9 +225,9 @@ TEST_F(MailLinkingTest, AStoreWithoutAKnownOwnerIsLinkedOnlyOnRequestOrInTheManu
     SCOPED_TRACE(std::string(row.mode) + (row.manual ? " manual" : ""));
     OtherStore("STORE2", "");
     parameters.incoming = row.mode;
-    links.lookedUp.clear();
+    stores.lookedUp.clear();
     linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE2"))), row.manual);
-    EXPECT_EQ(!links.lookedUp.empty(), row.linked);
+    EXPECT_EQ(!stores.lookedUp.empty(), row.linked);
   }
 }
 
@@ -211,7 +241,7 @@ TEST_F(MailLinkingTest, AnOpenedMailLeavesTheQueueAndAWrapperStandsForItsMail) {
   EXPECT_TRUE(linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), false)) << "the cancel is answered";
   EXPECT_FALSE(cancel.requested) << "and cleared";
   EXPECT_EQ(queue.forgotten, std::vector<std::string>{"00AA"});
-  EXPECT_TRUE(links.lookedUp.empty()) << "a cancel stops the matching";
+  EXPECT_TRUE(stores.lookedUp.empty()) << "a cancel stops the matching";
   EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel");
   EXPECT_TRUE(session.ActivityState.IsEmpty()) << "the operation marker is not touched";
 }

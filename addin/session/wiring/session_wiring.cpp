@@ -62,6 +62,7 @@ void SessionWiring::Connect() {
   explorers.closePort.port.Connect(explorers.explorerClose);
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
+  mail.linksWindow.port.Connect(itemEvents.propertyChange);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
