@@ -14,6 +14,7 @@
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::mail {
 namespace {
@@ -120,7 +121,8 @@ struct LinkingFakeSources : RecipientSources, SenderContactCapture {
   Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
   void LinkUsers(const Variant&) override {}
   void LinksChanged(const Variant&) override {}
-  void ItemToContact(const Variant&) override { ADD_FAILURE() << "no contact is offered"; }
+  std::vector<Variant> captured;
+  void ItemToContact(const Variant& mail) override { captured.push_back(mail); }
 };
 
 struct LinkingFakeCancel : stores::StatusCancel {
@@ -199,19 +201,20 @@ TEST_F(MailLinkingTest, AnotherUsersStoreIsLinkedWhenItsOwnerIsKnownAndTheNameIs
   OtherStore("STORE1", "Bob Boss");
   const FakePtr mail = Mail("STORE1");
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(mail)), false));
-  // The sender and the recipient, searched together among the contacts.
-  EXPECT_EQ(stores.lookedUp,
-            (std::vector<std::string>{
-                "Contacts:[Email1Address] = 'dan@dealer.test' OR [Email1Address] = 'carla@customer.test' OR "
-                "[Email2Address] = 'dan@dealer.test' OR [Email2Address] = 'carla@customer.test' OR "
-                "[Email3Address] = 'dan@dealer.test' OR [Email3Address] = 'carla@customer.test'"}));
+  // The sender and the recipient, searched together among the contacts
+  // and among the users.
+  const std::string fields =
+      "[Email1Address] = 'dan@dealer.test' OR [Email1Address] = 'carla@customer.test' OR "
+      "[Email2Address] = 'dan@dealer.test' OR [Email2Address] = 'carla@customer.test' OR "
+      "[Email3Address] = 'dan@dealer.test' OR [Email3Address] = 'carla@customer.test'";
+  EXPECT_EQ(stores.lookedUp, (std::vector<std::string>{"Contacts:" + fields, "Users:" + fields}));
   EXPECT_EQ(values.Get("STORE1").ToString(), "Bob Boss");
   EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel") << "nothing found: handled";
   EXPECT_EQ(saves, 1);
   // The next mail of that store takes the owner from the session's values.
   stores.lookedUp.clear();
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false));
-  EXPECT_EQ(stores.lookedUp.size(), 1u);
+  EXPECT_EQ(stores.lookedUp.size(), 2u);
   EXPECT_EQ(userNameReads, 1);
 }
 
@@ -257,6 +260,37 @@ TEST_F(MailLinkingTest, AMailWithUnsavedChangesOrAMarkIsNotMarkedAgain) {
   linking.LinkIncomingEmail(Variant(ObjectPtr(other)), true);
   EXPECT_EQ(other->Value("Mileage").ToString(), "Travel 12 km");
   EXPECT_EQ(saves, 0);
+}
+
+// From the open mail's "Link to Quorvel" (the clicked control as the
+// command dispatcher hands it over), an unknown sender is offered as a new
+// contact; the capture runs on Yes only, with the mail.
+TEST_F(MailLinkingTest, TheOfferedContactIsCapturedOnlyOnYes) {
+  OtherStore("STORE1", "Bob Boss");
+  auto general = runtime::test::FakeGeneral::Make();
+  objects.General = general;
+  FakePtr control = FakeObject::Make("CommandBarButton");
+  control->With("Tag", Variant("Link to Quorvel"));
+  general->CommandBarCtrl = Variant(ObjectPtr(control));
+  for (const std::int32_t answer : {win::answer::No, win::answer::Yes}) {
+    SCOPED_TRACE(answer);
+    sources.captured.clear();
+    const FakePtr mail = Mail("STORE1");
+    FakePtr wrapper = FakeWrapper::Make("clsMailItem");
+    wrapper->With("GetClassItem", Variant(ObjectPtr(mail)));
+    openItems.wrapper = Variant(ObjectPtr(wrapper));
+    env.User().ExpectBoxContaining("cannot be found in Quorvel. Add this Contact").Answer(answer);
+    linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), true);
+    EXPECT_TRUE(linking.LastSearch().offered);
+    ASSERT_EQ(sources.captured.size(), answer == win::answer::Yes ? 1u : 0u);
+    if (!sources.captured.empty()) EXPECT_EQ(sources.captured.front().AsObject(), mail);
+  }
+  // Another control's click offers nothing.
+  control->With("Tag", Variant("Create Quorvel Contact"));
+  sources.captured.clear();
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), true);
+  EXPECT_FALSE(linking.LastSearch().offered);
+  EXPECT_TRUE(sources.captured.empty());
 }
 
 }  // namespace
