@@ -72,6 +72,33 @@ TEST_F(RecipientResolutionTest, TwentyFiveUncachedRecipientsAreSearchedInThreeBa
   }
 }
 
+// A Cancel during the search stops it: no further batch is searched, what
+// was found so far is linked, the flag is cleared and the stop reported.
+TEST_F(RecipientResolutionTest, ACancelDuringTheSearchLinksWhatWasFound) {
+  std::vector<MailRecipientRow> recipients;
+  for (int i = 0; i < 25; ++i) {
+    const std::string address = Numbered("s%02d@stop.test", i);
+    Contact("Contacts", Numbered("Stop %02d", i), address);
+    recipients.push_back({Numbered("Stop %02d", i), address});
+  }
+  const Variant mail = ReceivedMail("Stopped", "nobody@nowhere.test", recipients);
+  // The user presses Cancel once the first search has begun.
+  bool pressed = false;
+  const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
+    if (pressed || Searched().sweeps.empty()) return;
+    pressed = true;
+    Status().bCancelProcess = true;
+  });
+  EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered";
+  env.Loop().RemovePumpHook(hook);
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(Status().bCancelProcess) << "and the flag is cleared";
+  EXPECT_EQ(Searched().batches, 1);
+  const std::size_t linked = LinkedNames(mail).size();
+  EXPECT_GE(linked, 1u) << "what was found is linked";
+  EXPECT_LT(linked, 25u);
+}
+
 // How many addresses wait decides the searches: fewer than four, one search
 // of the contacts with every field; four or more, one for each field; the
 // users' folder once, with every field. An Exchange address is searched
