@@ -99,6 +99,31 @@ TEST_F(RecipientResolutionTest, ACancelDuringTheSearchLinksWhatWasFound) {
   EXPECT_LT(linked, 25u);
 }
 
+// The user's own address finds the user's entry without a search; the user
+// alone is no one to link a mail to, whatever "Resolve Exchange Users" says.
+TEST_F(RecipientResolutionTest, TheCurrentUserAloneIsNotLinked) {
+  Contact("Users", "Alice Example", "alice@quorvel.test");
+  Contact("Contacts", "Carla Customer", "carla@customer.test");
+  const struct {
+    const char* what;
+    bool resolve;
+    const char* sender;
+    std::int32_t links;
+  } cases[] = {
+      {"a stranger to the user, off", false, "stranger@nowhere.test", 0},
+      {"a stranger to the user, on", true, "stranger@nowhere.test", 0},
+      {"a customer to the user", false, "carla@customer.test", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded().held["Resolve Exchange Users"] = Variant(c.resolve);
+    const Variant mail = ReceivedMail(c.what, c.sender, {{"Alice Example", "alice@quorvel.test"}});
+    EXPECT_EQ(Linking().FindRecipients(mail), c.links);
+    EXPECT_EQ(LinkedNames(mail).size(), static_cast<std::size_t>(c.links));
+    for (const std::string& filter : Filters(1, "Users")) EXPECT_FALSE(Has(filter, "alice@quorvel.test")) << filter;
+  }
+}
+
 // How many addresses wait decides the searches: fewer than four, one search
 // of the contacts with every field; four or more, one for each field; the
 // users' folder once, with every field. An Exchange address is searched
