@@ -56,6 +56,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/session.h"
 #include "platform/outlook/view_control.h"
 #include "platform/redemption/redemption.h"

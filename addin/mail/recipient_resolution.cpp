@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -430,17 +431,30 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     }
     bool usersLinked = false;
     if (alone) found.clear();
-    // The entries the mail linked before this call: one linked here by the
-    // users' links or as another's primary link still counts as made here.
-    std::vector<std::string> linkedBefore;
-    std::vector<std::string> counted;
-    for (const ResolutionFound& f : found) {
-      if (Holds([&] { return n_.linking.LinkExistsByID(mail, f.item); })) linkedBefore.push_back(f.entryId);
-    }
-    auto once = [](std::vector<std::string>& list, const std::string& id) {
-      if (std::find(list.begin(), list.end(), id) != list.end()) return false;
-      list.push_back(id);
-      return true;
+    // Which entries the mail links, read from its links once and again only
+    // when their number changed behind this call's back (the users' links,
+    // primary links): asking each entry on its own opens every linked item
+    // for every entry found. The entries linked before this call; one
+    // linked here by the users' links or as another's primary link still
+    // counts as made here.
+    std::set<std::string> linkedIds;
+    long knownCount = -1;
+    const Variant mailLinks = ValueOr([&] { return GetMember(mail, "Links"); }, Variant::Nothing());
+    auto linkCount = [&] { return ValueOr([&] { return GetMember(mailLinks, "Count").ToLong(); }, -1L); };
+    auto readLinks = [&] {
+      linkedIds.clear();
+      knownCount = linkCount();
+      for (long i = 1; i <= knownCount; ++i) {
+        Try([&] { linkedIds.insert(GetMember(GetMember(CallMember(mailLinks, "Item", {Variant::Long(i)}), "Item"), "EntryID").ToString()); });
+      }
+    };
+    readLinks();
+    const std::set<std::string> linkedBefore = linkedIds;
+    std::set<std::string> counted;
+    auto isLinked = [&](const ResolutionFound& f) {
+      if (f.entryId.empty()) return Holds([&] { return n_.linking.LinkExistsByID(mail, f.item); });
+      if (linkCount() != knownCount) readLinks();
+      return linkedIds.count(f.entryId) > 0;
     };
     for (const ResolutionFound& f : found) {
       modQVL::DoEvents(n_.tracer);
@@ -449,16 +463,17 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         break;
       }
       Try([&] {
-        if (n_.linking.LinkExistsByID(mail, f.item)) {
-          if (std::find(linkedBefore.begin(), linkedBefore.end(), f.entryId) == linkedBefore.end() &&
-              once(counted, f.entryId)) {
-            ++made;
-          }
+        if (isLinked(f)) {
+          if (linkedBefore.count(f.entryId) == 0 && counted.insert(f.entryId).second) ++made;
           n_.linking.AddPrimaryLinks(mail, f.item);
           return;
         }
         n_.linking.AddLink(mail, f.item);
-        if (once(counted, f.entryId)) ++made;
+        if (counted.insert(f.entryId).second) ++made;
+        if (!f.entryId.empty() && linkCount() == knownCount + 1) {
+          linkedIds.insert(f.entryId);
+          ++knownCount;
+        }
         Try([&] { n_.linking.AddPrimaryLinks(mail, f.item); });
         if (!usersLinked) {
           usersLinked = true;
