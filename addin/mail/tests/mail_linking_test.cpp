@@ -66,7 +66,8 @@ struct LinkingFakeStores : MailStores, stores::MessageSearch {
     return Variant(ObjectPtr(folder));
   }
   std::string FolderAliasByItem(const Variant&) override { return {}; }
-  bool WorksOnline() override { return false; }
+  bool online = false;
+  bool WorksOnline() override { return online; }
   bool IsCachedPublicFolder(const Variant&) override { return false; }
   bool IsFolderSynchronized(const Variant&) override { return true; }
   Variant GetPublicFolder(const Variant& folder) override { return folder; }
@@ -117,7 +118,12 @@ struct LinkingFakeSources : RecipientSources, SenderContactCapture {
   std::string UserSMTPAddress() override { return {}; }
   Variant CurrentUserEntry() override { return Variant::Nothing(); }
   Variant ResolveFolder(const Variant& folder) override { return folder; }
-  void SortFolderBy(const Variant&, const std::vector<std::string>&) override {}
+  std::vector<std::string> sorted;
+  void SortFolderBy(const Variant& folder, const std::vector<std::string>& fields) override {
+    std::string line = GetMember(folder, "EntryID").ToString() + ":";
+    for (const auto& f : fields) line += " " + f;
+    sorted.push_back(line);
+  }
   Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
   void LinkUsers(const Variant&) override {}
   void LinksChanged(const Variant&) override {}
@@ -260,6 +266,22 @@ TEST_F(MailLinkingTest, AMailWithUnsavedChangesOrAMarkIsNotMarkedAgain) {
   linking.LinkIncomingEmail(Variant(ObjectPtr(other)), true);
   EXPECT_EQ(other->Value("Mileage").ToString(), "Travel 12 km");
   EXPECT_EQ(saves, 0);
+}
+
+// While online, the contacts' and the users' folders are sorted on their
+// three address fields once a session, so the client indexes them before
+// the first search; offline they are left alone.
+TEST_F(MailLinkingTest, EachFolderIsIndexedOnItsAddressFieldsOnceASessionWhileOnline) {
+  OtherStore("STORE1", "Bob Boss");
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  EXPECT_TRUE(sources.sorted.empty()) << "offline";
+  stores.online = true;
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  EXPECT_EQ(sources.sorted, (std::vector<std::string>{"Contacts: Email1Address Email2Address Email3Address",
+                                                      "Users: Email1Address Email2Address Email3Address"}));
+  EXPECT_TRUE(values.Get("Sort Contacts - Email1Address").ToBool());
+  EXPECT_EQ(stores.lookedUp.size(), 6u) << "each mail still searched";
 }
 
 // From the open mail's "Link to Quorvel" (the clicked control as the
