@@ -13,6 +13,7 @@
 #include "addin/runtime/not_built.h"
 #include "addin/runtime/show_message.h"
 #include "addin/runtime/trace_execution.h"
+#include "addin/stores/cls_cdo.h"
 #include "addin/stores/session_reads.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
