@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/mail/contact_capture.h"
 #include "addin/mail/mail_linking_neighbours.h"
+#include "addin/mail/recipient_sources.h"
 #include "platform/automation/variant.h"
 
 namespace qv::mail {
@@ -32,7 +34,8 @@ inline constexpr std::int32_t kSearchKey = 0x300B0102;
 
 class MailLinking {
  public:
-  explicit MailLinking(const MailLinkingNeighbours& neighbours) : n_(neighbours) {}
+  MailLinking(const MailLinkingNeighbours& neighbours, RecipientSources& sources, ContactCapture& capture)
+      : n_(neighbours), sources_(sources), capture_(capture) {}
 
   // LinkIncomingEmail(mail, manual): `item` is a mail or the wrapper of an
   // open mail ("cls..."). Off ("Link Incoming E-Mail" empty, "no",
@@ -57,30 +60,41 @@ class MailLinking {
   // mail is read as it stands (its safe item shows its recipients).
   void LinkOutgoingEmail(const Variant& item);
 
-  // FindRecipients(mail): the sender, the one it was sent on behalf of and
-  // every recipient (an Exchange recipient by its SMTP address), each
-  // address once and only a text that is one address, looked up among the
-  // contacts ("Contacts") and the users (the lookup asks the address cache
-  // first); users alone are linked only with "Resolve Exchange Users" on and
-  // two or more of them, or when the mail links another folder's item
-  // already. Each entry found that the mail does not link yet is linked with
-  // its primary links (one linked already gets its primary links only), and
-  // the mail's link fields are written and the mail saved when a link was
-  // made. Shows its progress in the status window with Cancel, which stops
-  // the search (what was found is linked) or the linking (the links made
-  // stay); the cancel flag is cleared on every way out and the stop is
-  // reported by LinkIncomingEmail. Answers the number of links made.
+  // FindRecipients(mail): the sender (else the current user), the one it
+  // was sent on behalf of and every recipient, each looked up in the address
+  // cache first (a recipient with the user's own address is the user's
+  // entry); the others, only texts that are one address, are gathered and
+  // searched in the contacts' and the users' folders in batches of ten
+  // recipient positions, every value quoted. An Exchange address is
+  // searched among the users (and the contacts too with "Resolve Exchange
+  // Users" on). Users alone are linked only with that parameter on and two
+  // or more found, or when the mail links another folder's item already.
+  // Each item found is linked once with its primary links (the users' links
+  // follow the first), the mail's link fields are written, an open mail's
+  // wrapper is marked for filing and its window shown the links; the linked
+  // items' addresses are cached. Asked from the mail window's "Link to
+  // Quorvel" with an unknown sender, a new contact is offered for the
+  // sender. A Cancel stops the search (what was found is linked) or the
+  // linking (the links made stay); the cancel flag is cleared on every way
+  // out and the stop is reported by LinkIncomingEmail. Answers the number
+  // of links made.
   std::int32_t FindRecipients(const Variant& mail);
 
   // MultipleInternalRecipients(mail): two or more recipients of the mail's
   // safe item have the address type "EX".
   bool MultipleInternalRecipients(const Variant& mail);
 
+  // What the last FindRecipients searched.
+  const RecipientSearchRecord& LastSearch() const { return lastSearch_; }
+
  private:
   std::string OwnerName(const Variant& safe);
   bool CancelRequested();
 
   MailLinkingNeighbours n_;
+  RecipientSources& sources_;
+  ContactCapture& capture_;
+  RecipientSearchRecord lastSearch_;
   // Whether FindRecipients stopped at the user's Cancel since the last
   // LinkIncomingEmail began.
   bool cancelled_ = false;

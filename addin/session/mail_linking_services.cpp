@@ -43,7 +43,7 @@ SessionMailLinking::SessionMailLinking(const Parts& p)
       neighbours{p.tracer, p.objects, p.state,      parameters,  links,        p.linking,
                  stores,   p.search,  p.identity, p.fields,    p.openItems,  p.values,
                  queue,    p.attachments, p.status, p.cancel,  p.translator, p.boxes},
-      linking(neighbours),
+      linking(neighbours, p.recipients, p.capture),
       filing(neighbours, linking) {}
 
 }  // namespace qv::session

@@ -127,6 +127,10 @@ struct SessionMailLinking {
     links::ItemConversions& conversions;
     // RemoveAttachments.
     mail::MailAttachments& attachments;
+    // What the matching of the mail's addresses asks besides, and the
+    // capture of a contact for an unknown sender.
+    mail::RecipientSources& recipients;
+    mail::ContactCapture& capture;
   };
   explicit SessionMailLinking(const Parts& p);
   SessionMailLinking(const SessionMailLinking&) = delete;

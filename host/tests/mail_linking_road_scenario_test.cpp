@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,14 +74,26 @@ TEST_F(ItemEventScenario, TheExampleMailRoadLinksReceivedAndSentMailThroughTheTi
   // The start loaded the stored cache after the recent-items list, and Bea's
   // mail found her by it: no folder search inside the lookup.
   EXPECT_TRUE(InOrder(again.trace, {"modQVL LoadRecentFiles Initialize", "modCache LoadCacheFiles Initialize"}));
-  const auto lookup = std::find(again.trace.begin(), again.trace.end(), "ClientObject FindContactByEmailAddress Initialize");
+  EXPECT_NE(std::find(r.trace.begin(), r.trace.end(), "modQVL FindRecipients-Search Initialize"), r.trace.end())
+      << "the first mail from Bea was searched for";
+  const auto lookup = std::find(again.trace.begin(), again.trace.end(), "modQVL FindRecipients Initialize");
   ASSERT_NE(lookup, again.trace.end());
-  const auto lookupEnd = std::find(lookup, again.trace.end(), "ClientObject FindContactByEmailAddress Terminate");
-  EXPECT_EQ(std::count(lookup, lookupEnd, "modQVL FindMessageByKeyField Initialize"), 0)
+  const auto lookupEnd = std::find(lookup, again.trace.end(), "modQVL FindRecipients Terminate");
+  ASSERT_NE(lookupEnd, again.trace.end());
+  EXPECT_EQ(std::count(lookup, lookupEnd, "modQVL FindRecipients-Search Initialize"), 0)
+      << "the cached addresses need no folder search";
+  // The users' links look the user up by address: the cache answers.
+  const auto userLookup = std::find(lookup, lookupEnd, "ClientObject FindContactByEmailAddress Initialize");
+  const auto userLookupEnd = std::find(userLookup, lookupEnd, "ClientObject FindContactByEmailAddress Terminate");
+  EXPECT_EQ(std::count(userLookup, userLookupEnd, "modQVL FindMessageByKeyField Initialize"), 0)
       << "the cached address needs no search";
   EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 1)), 3u) << again.out;
   // The sent mail: linked and filed by the sent-mail timer.
-  EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 2)), 2u) << "Bea and her company:\n" << again.out;
+  EXPECT_EQ(LinkedKeys(test::PrintedAfter(again.out, "get qvLinks", 2)), 3u)
+      << "Bea, her company and the user (the users' links of the mail):\n" << again.out;
+  EXPECT_EQ(test::PrintedAfter(again.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(3).Name"),
+            "= Quorvel User\n")
+      << "the users' links follow the mail's first link";
   const std::string filed = test::PrintedAfter(again.out, "items", 3);
   EXPECT_TRUE(Has(filed, "2. MailItem  An apostrophe in my address")) << filed;
   EXPECT_TRUE(Has(filed, "4. MailItem  Your order 42")) << filed;

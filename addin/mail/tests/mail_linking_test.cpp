@@ -14,6 +14,7 @@
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
+#include "platform/windows/message_box.h"
 
 namespace qv::mail {
 namespace {
@@ -32,13 +33,9 @@ struct LinkingFakeParameters : MailLinkingParameters {
   std::string UsersAlias() override { return "Users"; }
 };
 
-// Records the lookups; finds nothing, so no link is made.
+// Finds nothing, so no link is made.
 struct LinkingFakeLinks : MailContactLinks, inspectors::ItemLinking {
-  std::vector<std::string> lookedUp;
-  Variant FindContactByEMailAddress(const std::string& address, const std::string& alias) override {
-    lookedUp.push_back(alias + ":" + address);
-    return Variant::Nothing();
-  }
+  Variant FindContactByEMailAddress(const std::string&, const std::string&) override { return Variant::Nothing(); }
   bool HasSystemLinks(const Variant&, bool) override { return false; }
   bool LinkExistsByID(const Variant&, const Variant&) override { return false; }
   void AddLink(const Variant&, const Variant&) override { ADD_FAILURE() << "nothing is found to link"; }
@@ -48,17 +45,29 @@ struct LinkingFakeLinks : MailContactLinks, inspectors::ItemLinking {
 };
 
 // The mail's store by ID; the user's Inbox cannot be read here (no client),
-// so every store counts as another user's.
+// so every store counts as another user's. The folders record the searches
+// made in them ("alias:filter") and find nothing.
 struct LinkingFakeStores : MailStores, stores::MessageSearch {
   std::map<std::string, Variant> stores;
+  std::vector<std::string> lookedUp;
   bool IsPersonalFolder(const Variant&, std::int32_t folderType) override { return folderType == 6; }
   Variant InfoStoreFromID(const std::string& storeId) override {
     auto it = stores.find(storeId);
     return it == stores.end() ? Variant::Nothing() : it->second;
   }
-  Variant FolderByAlias(const std::string&) override { return Variant::Nothing(); }
+  Variant FolderByAlias(const std::string& alias) override {
+    FakePtr items = FakeObject::Make("Items");
+    items->WithGetter("Find", [this, alias](Args& a) {
+      lookedUp.push_back(alias + ":" + a.at(0).ToString());
+      return Variant::Nothing();
+    });
+    FakePtr folder = FakeObject::Make("MAPIFolder");
+    folder->With("EntryID", Variant(alias)).With("Items", Variant(ObjectPtr(items)));
+    return Variant(ObjectPtr(folder));
+  }
   std::string FolderAliasByItem(const Variant&) override { return {}; }
-  bool WorksOnline() override { return false; }
+  bool online = false;
+  bool WorksOnline() override { return online; }
   bool IsCachedPublicFolder(const Variant&) override { return false; }
   bool IsFolderSynchronized(const Variant&) override { return true; }
   Variant GetPublicFolder(const Variant& folder) override { return folder; }
@@ -98,6 +107,35 @@ struct LinkingFakeQueue : IncomingMailQueue {
 
 struct LinkingFakeAttachments : MailAttachments {
   Variant RemoveAttachments(const Variant& mail) override { return mail; }
+};
+
+// No cache, no user's address, the folders as they are.
+struct LinkingFakeSources : RecipientSources, ContactCapture {
+  bool CacheExists() override { return false; }
+  Variant FindCachedItem(const std::string&) override { return Variant::Nothing(); }
+  void CacheItem(const Variant&, const std::string&) override {}
+  void StartCacheWhenSwitchedOn() override {}
+  std::string UserSMTPAddress() override { return {}; }
+  Variant CurrentUserEntry() override { return Variant::Nothing(); }
+  Variant ResolveFolder(const Variant& folder) override { return folder; }
+  std::vector<std::string> sorted;
+  void SortFolderBy(const Variant& folder, const std::vector<std::string>& fields) override {
+    std::string line = GetMember(folder, "EntryID").ToString() + ":";
+    for (const auto& f : fields) line += " " + f;
+    sorted.push_back(line);
+  }
+  Variant ResolveRecipient(const std::string&) override { return Variant::Nothing(); }
+  void LinkUsers(const Variant&) override {}
+  void LinksChanged(const Variant&) override {}
+  std::vector<Variant> captured;
+  Variant ItemToContact(const Variant& mail, const CaptureRequest& request) override {
+    // The offer asks for the sender's contact in its window, linked to the mail.
+    EXPECT_FALSE(request.silent);
+    EXPECT_TRUE(request.linkToSource);
+    EXPECT_FALSE(request.findExisting);
+    captured.push_back(mail);
+    return Variant::Nothing();
+  }
 };
 
 struct LinkingFakeCancel : stores::StatusCancel {
@@ -163,8 +201,11 @@ class MailLinkingTest : public runtime::test::RuntimeTest {
   LinkingFakeQueue queue;
   LinkingFakeAttachments attachments;
   LinkingFakeCancel cancel;
+  LinkingFakeSources sources;
   MailLinking linking{{tracer, objects, session, parameters, links, links, stores, stores, identity, fields, openItems,
-                       values, queue, attachments, status, cancel, translator, boxes}};
+                       values, queue, attachments, status, cancel, translator, boxes},
+                      sources,
+                      sources};
   int saves = 0;
   int userNameReads = 0;
 };
@@ -173,15 +214,20 @@ TEST_F(MailLinkingTest, AnotherUsersStoreIsLinkedWhenItsOwnerIsKnownAndTheNameIs
   OtherStore("STORE1", "Bob Boss");
   const FakePtr mail = Mail("STORE1");
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(mail)), false));
-  EXPECT_EQ(links.lookedUp, (std::vector<std::string>{"Contacts:dan@dealer.test", "Users:dan@dealer.test",
-                                                      "Contacts:carla@customer.test", "Users:carla@customer.test"}));
+  // The sender and the recipient, searched together among the contacts
+  // and among the users.
+  const std::string fields =
+      "[Email1Address] = 'dan@dealer.test' OR [Email1Address] = 'carla@customer.test' OR "
+      "[Email2Address] = 'dan@dealer.test' OR [Email2Address] = 'carla@customer.test' OR "
+      "[Email3Address] = 'dan@dealer.test' OR [Email3Address] = 'carla@customer.test'";
+  EXPECT_EQ(stores.lookedUp, (std::vector<std::string>{"Contacts:" + fields, "Users:" + fields}));
   EXPECT_EQ(values.Get("STORE1").ToString(), "Bob Boss");
   EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel") << "nothing found: handled";
   EXPECT_EQ(saves, 1);
   // The next mail of that store takes the owner from the session's values.
-  links.lookedUp.clear();
+  stores.lookedUp.clear();
   EXPECT_FALSE(linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false));
-  EXPECT_EQ(links.lookedUp.size(), 4u);
+  EXPECT_EQ(stores.lookedUp.size(), 2u);
   EXPECT_EQ(userNameReads, 1);
 }
 
@@ -195,9 +241,9 @@ TEST_F(MailLinkingTest, AStoreWithoutAKnownOwnerIsLinkedOnlyOnRequestOrInTheManu
     SCOPED_TRACE(std::string(row.mode) + (row.manual ? " manual" : ""));
     OtherStore("STORE2", "");
     parameters.incoming = row.mode;
-    links.lookedUp.clear();
+    stores.lookedUp.clear();
     linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE2"))), row.manual);
-    EXPECT_EQ(!links.lookedUp.empty(), row.linked);
+    EXPECT_EQ(!stores.lookedUp.empty(), row.linked);
   }
 }
 
@@ -211,7 +257,7 @@ TEST_F(MailLinkingTest, AnOpenedMailLeavesTheQueueAndAWrapperStandsForItsMail) {
   EXPECT_TRUE(linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), false)) << "the cancel is answered";
   EXPECT_FALSE(cancel.requested) << "and cleared";
   EXPECT_EQ(queue.forgotten, std::vector<std::string>{"00AA"});
-  EXPECT_TRUE(links.lookedUp.empty()) << "a cancel stops the matching";
+  EXPECT_TRUE(stores.lookedUp.empty()) << "a cancel stops the matching";
   EXPECT_EQ(mail->Value("Mileage").ToString(), "Quorvel");
   EXPECT_TRUE(session.ActivityState.IsEmpty()) << "the operation marker is not touched";
 }
@@ -227,6 +273,53 @@ TEST_F(MailLinkingTest, AMailWithUnsavedChangesOrAMarkIsNotMarkedAgain) {
   linking.LinkIncomingEmail(Variant(ObjectPtr(other)), true);
   EXPECT_EQ(other->Value("Mileage").ToString(), "Travel 12 km");
   EXPECT_EQ(saves, 0);
+}
+
+// While online, the contacts' and the users' folders are sorted on their
+// three address fields once a session, so the client indexes them before
+// the first search; offline they are left alone.
+TEST_F(MailLinkingTest, EachFolderIsIndexedOnItsAddressFieldsOnceASessionWhileOnline) {
+  OtherStore("STORE1", "Bob Boss");
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  EXPECT_TRUE(sources.sorted.empty()) << "offline";
+  stores.online = true;
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), false);
+  EXPECT_EQ(sources.sorted, (std::vector<std::string>{"Contacts: Email1Address Email2Address Email3Address",
+                                                      "Users: Email1Address Email2Address Email3Address"}));
+  EXPECT_TRUE(values.Get("Sort Contacts - Email1Address").ToBool());
+  EXPECT_EQ(stores.lookedUp.size(), 6u) << "each mail still searched";
+}
+
+// From the open mail's "Link to Quorvel" (the clicked control as the
+// command dispatcher hands it over), an unknown sender is offered as a new
+// contact; the capture runs on Yes only, with the mail.
+TEST_F(MailLinkingTest, TheOfferedContactIsCapturedOnlyOnYes) {
+  OtherStore("STORE1", "Bob Boss");
+  auto general = runtime::test::FakeGeneral::Make();
+  objects.General = general;
+  FakePtr control = FakeObject::Make("CommandBarButton");
+  control->With("Tag", Variant("Link to Quorvel"));
+  general->CommandBarCtrl = Variant(ObjectPtr(control));
+  for (const std::int32_t answer : {win::answer::No, win::answer::Yes}) {
+    SCOPED_TRACE(answer);
+    sources.captured.clear();
+    const FakePtr mail = Mail("STORE1");
+    FakePtr wrapper = FakeWrapper::Make("clsMailItem");
+    wrapper->With("GetClassItem", Variant(ObjectPtr(mail)));
+    openItems.wrapper = Variant(ObjectPtr(wrapper));
+    env.User().ExpectBoxContaining("cannot be found in Quorvel. Add this Contact").Answer(answer);
+    linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), true);
+    EXPECT_TRUE(linking.LastSearch().offered);
+    ASSERT_EQ(sources.captured.size(), answer == win::answer::Yes ? 1u : 0u);
+    if (!sources.captured.empty()) EXPECT_EQ(sources.captured.front().AsObject(), mail);
+  }
+  // Another control's click offers nothing.
+  control->With("Tag", Variant("Create Quorvel Contact"));
+  sources.captured.clear();
+  linking.LinkIncomingEmail(Variant(ObjectPtr(Mail("STORE1"))), true);
+  EXPECT_FALSE(linking.LastSearch().offered);
+  EXPECT_TRUE(sources.captured.empty());
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "addin/session/recipient_link_services.h"
 #include "addin/session/sent_mail_queue.h"
 #include "addin/session/wiring/attachments_ports.h"
+#include "addin/session/wiring/contact_capture_ports.h"
+#include "addin/session/wiring/recipient_ports.h"
 #include "addin/session/wiring/user_links_wiring.h"
 
 namespace qv::session::wiring {
@@ -73,6 +75,14 @@ struct MailWiring {
   ::qv::dialogs::StatusCancelService mailCancel{core.statusModule};
   // The attachment mover, made after the hub (attachments_wiring.h).
   MailAttachmentsPort attachmentsPort{core.ports};
+  // What the matching of a mail's addresses asks besides; the capture of a
+  // contact for an unknown sender, made after this module
+  // (contact_capture_wiring.h).
+  MailLinksWindowPort linksWindow{core.ports};
+  SessionRecipientSources recipientSources{{links.contactLookup.addressCache, parameters.userAddress,
+                                            users.userLinks.users, stores.storeFolders, links.contactLookup.stores,
+                                            mailAddresses, linksWindow}};
+  ContactCapturePort contactCapture{core.ports};
   SessionMailLinking mailLinking{{core.tracer,
                                   core.objects,
                                   core.state,
@@ -97,7 +107,9 @@ struct MailWiring {
                                   core.translator,
                                   core.boxes,
                                   links.itemConversions,
-                                  attachmentsPort}};
+                                  attachmentsPort,
+                                  recipientSources,
+                                  contactCapture}};
   // Message files into a folder and the capture of an outside contact,
   // which the routing of new item windows asks first.
   ::qv::mail::OutsideContacts outsideContacts{

@@ -64,6 +64,9 @@ void SessionWiring::Connect() {
   mail.attachmentsPort.port.Connect(attachments.mover);
   // The product buttons' commands.
   commandBars.buttonCommands.port.Connect(capture.buttonCommands);
+  mail.linksWindow.port.Connect(itemEvents.propertyChange);
+  // The offer of a contact for a mail's unknown sender.
+  mail.contactCapture.port.Connect(capture.capture);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
