@@ -254,5 +254,29 @@ TEST_F(RecipientResolutionTest, ANewContactIsOfferedOnlyFromTheMailWindowsLinkBu
   }
 }
 
+// Yes to the offer opens the sender's new contact in its window, named
+// after the sender and tied to the mail, through the session's own capture.
+TEST_F(RecipientResolutionTest, YesToTheOfferOpensTheSendersNewContact) {
+  const Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "Offer accepted", "Sid Sender", "sid@stranger.test",
+                                  {{"Alice Example", "alice@quorvel.test"}});
+  CallMember(mail, "Display");
+  const Variant bars = GetMember(CallMember(Variant(ObjectPtr(client->App())), "ActiveInspector"), "CommandBars");
+  connect.Session()->Objects().General->CommandBarCtrl =
+      CallMember(bars, "FindControl", {Variant(), Variant(), Variant(std::string("Link to Quorvel"))});
+  env.User().ExpectBoxContaining("cannot be found in Quorvel.").Answer(win::answer::Yes);
+  Linking().LinkIncomingEmail(mail, true);
+  connect.Session()->Objects().General->CommandBarCtrl = Variant::Nothing();
+  EXPECT_TRUE(Searched().offered);
+  const Variant shown = GetMember(CallMember(Variant(ObjectPtr(client->App())), "ActiveInspector"), "CurrentItem");
+  ASSERT_TRUE(shown.HoldsObject());
+  EXPECT_EQ(GetMember(shown, "Class").ToLong(), outlook::olContact);
+  EXPECT_EQ(GetMember(shown, "FullName").ToString(), "Sid Sender");
+  EXPECT_EQ(GetMember(shown, "Email1Address").ToString(), "sid@stranger.test");
+  EXPECT_EQ(GetMember(shown, "User1").ToString(),
+            GetMember(mail, "EntryID").ToString() + ";" + GetMember(GetMember(mail, "Parent"), "StoreID").ToString());
+  CallMember(shown, "Close", {Variant::Long(outlook::olDiscard)});
+  CallMember(mail, "Close", {Variant::Long(outlook::olDiscard)});
+}
+
 }  // namespace
 }  // namespace qv::session
