@@ -75,6 +75,7 @@ int ChangeWatch::Poll() {
     // Counted before the events run, so their handlers read afresh.
     session->CountOtherSessionsCommits(commits - entry.second->othersCommits);
     entry.second->othersCommits = commits;
+    const Session::OtherSessionsChange others(*session);
     for (const auto& change : changes) {
       // A folder shown when the look began may have gone meanwhile (its
       // window closed by an event handler of an earlier change).
