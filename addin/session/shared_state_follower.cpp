@@ -40,6 +40,9 @@ void SharedStateFollower::Follow() {
     for (const char* event : {"ItemAdd", "ItemChange", "ItemRemove"}) {
       f.sinks.push_back(source->Events().On(event, [this, state](Args&) { Changed(state); }));
     }
+    // Looked at from now on: a change another user makes before the
+    // client's next look is told too.
+    Try([&] { source->S().WatchFolderNow(source->Folder()); });
   }
 }
 

@@ -105,6 +105,14 @@ class Session : public std::enable_shared_from_this<Session> {
   // parameters, its folder definitions) tells them from the events of this
   // session's own saves, which it caused itself.
   bool RaisingOtherSessionsChange() const { return raisingOthers_ > 0; }
+  // A folder whose Items events a program handles from now on: the change
+  // watch looks at it from this moment, not from its next tick, so another
+  // session's change in between is told too (change_watch.h sets the
+  // watcher; without one nothing happens).
+  void WatchFolderNow(const mapi::FolderPtr& folder) {
+    if (folderWatcher_) folderWatcher_(folder);
+  }
+  void SetFolderWatcher(std::function<void(const mapi::FolderPtr&)> watcher) { folderWatcher_ = std::move(watcher); }
   class OtherSessionsChange {
    public:
     explicit OtherSessionsChange(Session& s) : s_(s) { ++s_.raisingOthers_; }
@@ -231,6 +239,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool quitting_ = false;
   std::uint64_t otherSessionsCommits_ = 0;
   int raisingOthers_ = 0;
+  std::function<void(const mapi::FolderPtr&)> folderWatcher_;
   bool quitPending_ = false;
   int quitRequests_ = 0;
 };
