@@ -628,7 +628,9 @@ TEST_F(SessionProgram, LibpqWordsNameAServerStoreAndNeverKeepAPassword) {
     std::filesystem::remove_all(profile());
     auto run = RunScript("quit\n", {"--public", c.value});
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    if (!c.says.empty()) EXPECT_TRUE(Has(run.err, c.says)) << run.err;
+    if (!c.says.empty()) {
+      EXPECT_TRUE(Has(run.err, c.says)) << run.err;
+    }
     EXPECT_FALSE(Has(run.err + run.out, "s3cret")) << "a password is never shown";
     EXPECT_EQ(win::Settings(profile()).GetSetting("Quorvel Client", "Profile", "PublicStore"), c.kept);
     std::error_code ec;

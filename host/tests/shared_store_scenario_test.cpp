@@ -496,7 +496,9 @@ TEST_P(SharedStoreScenario, FailuresReachTheUserNamingTheStoreAndLoseNothing) {
   }
   EXPECT_TRUE(stored.count("second")) << "the refused save's edit was kept and saved" << trail;
   EXPECT_FALSE(stored.count("first")) << "the same item, saved again";
-  if (!server) EXPECT_TRUE(stored.count("held"));
+  if (!server) {
+    EXPECT_TRUE(stored.count("held"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndServer, SharedStoreScenario, ::testing::Values(Shared::File, Shared::Server),
