@@ -41,5 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzServerTargetCheck(qv::pg::Connection::Redacted(uri).find(password) == std::string::npos);
   const std::string words = "host=db " + rest + " password=" + password;
   FuzzServerTargetCheck(qv::pg::Connection::Redacted(words).find(password) == std::string::npos);
+  // The quoted value libpq also reads, with spaces around "=", where no
+  // quote or "password" of the rest would end it early.
+  if (rest.find('\'') == std::string::npos && rest.find("password") == std::string::npos &&
+      password.find('\'') == std::string::npos &&
+      password.find('\\') == std::string::npos) {
+    const std::string quoted = "host=db " + rest + " password = '" + password + " x'";
+    FuzzServerTargetCheck(qv::pg::Connection::Redacted(quoted).find(password) == std::string::npos);
+  }
   return 0;
 }

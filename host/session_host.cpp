@@ -162,6 +162,8 @@ void PrintSessionHelp(std::ostream& out) {
       << "                          settings): a store file that several profiles share, so that several\n"
       << "                          users of this machine work on one set of public folders, or a server\n"
       << "                          store postgresql://HOST/DATABASE for users of several machines\n"
+      << "                          (or libpq's words \"host=HOST dbname=DATABASE\"); a password only in\n"
+      << "                          ~/.pgpass or PGPASSFILE, never in the value\n"
       << "  --user NAME             who the profile's user is from now on (kept in its settings; the\n"
       << "                          default is $USER): their items are theirs, the folders' access lists\n"
       << "                          know them by this name\n"

@@ -23,7 +23,7 @@ struct SessionSettings {
   std::string clientVersion = "11.0";
   // --public: the public store this profile works on from now on (kept in
   // its settings): a store file several profiles share, or a server store
-  // (postgresql://...). Empty: the one the settings name, else the
+  // (postgresql://... or libpq's "host=... dbname=..."). Empty: the one the settings name, else the
   // profile's own public.qvstore.
   std::string publicStore;
   // --user: who the profile's user is from now on (kept in its settings):

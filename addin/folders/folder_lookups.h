@@ -86,6 +86,9 @@ class FolderLookupsByFolder {
 
   // The number of folders the cache holds (for the tests).
   std::size_t CachedFolders() const { return cache_.size(); }
+  // Forgets every folder's alias: the folder set was read again (another
+  // user may have given a folder another class).
+  void ForgetCachedAliases() { cache_.clear(); }
 
  private:
   std::string ScanFolderSet(const std::string& id, bool publicStore);

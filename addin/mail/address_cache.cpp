@@ -53,7 +53,33 @@ Variant AddressCache::FindCachedFile(const std::string&, const std::string& addr
     rows.erase(row);
     return Variant::Nothing();
   }
+  if (shared_.Moved()) {
+    othersCommitted_ = true;
+    confirmed_.clear();
+  }
+  if (byAddress && othersCommitted_ && !confirmed_.count(row->entryId)) {
+    if (!StillHolds(item, row->emailAddress)) {
+      rows.erase(row);
+      return Variant::Nothing();
+    }
+    confirmed_.insert(row->entryId);
+  }
   return item;
+}
+
+bool AddressCache::StillHolds(const Variant& item, const std::string& address) {
+  return ValueOr(
+      [&] {
+        bool save = false;
+        const Variant safe = identity_.SafeItem(item, save);
+        for (const char* field : {"Email1Address", "Email2Address", "Email3Address"}) {
+          std::string held;
+          Try([&] { held = GetMember(safe, field).ToString(); });
+          if (!held.empty() && CacheSameText(CacheAddressWithoutType(held), address)) return true;
+        }
+        return false;
+      },
+      false);
 }
 
 void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
@@ -80,6 +106,7 @@ void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
   if (!ownAddress.empty()) row.emailAddress = stored;
   Try([&] { row.searchKey = identity_.SearchKey(item); });
   Try([&] { row.alias = aliases_.GetAliasByFolder(GetMember(item, "Parent")); });
+  confirmed_.insert(row.entryId);
   rows.push_back(std::move(row));
 }
 

@@ -5,12 +5,14 @@
 // parameter "Cache Contact E-Mail Addresses" is on, made on first use and
 // let go as soon as the parameter reads off.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/folder_aliases.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/item_lookup.h"
+#include "addin/runtime/shared_changes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::mail {
@@ -37,9 +39,12 @@ class AddressCache {
   // holding an item.
   // `lookup`: the cached items found again by EntryID (in the root folder's
   // store).
+  // `shared`: other users' commits to the shared store, as the session has
+  // learnt them; without it (a store of one user) no other user changes an
+  // address.
   AddressCache(AddressCacheSources& sources, runtime::ItemLookup& lookup, runtime::ItemIdentity& identity,
-               runtime::FolderAliases& aliases)
-      : sources_(sources), lookup_(lookup), identity_(identity), aliases_(aliases) {}
+               runtime::FolderAliases& aliases, const runtime::SharedChanges* shared = nullptr)
+      : sources_(sources), lookup_(lookup), identity_(identity), aliases_(aliases), shared_(shared) {}
 
   // Whether the cache holds rows to look in: the parameter is on and a row
   // was added since it went on.
@@ -49,7 +54,12 @@ class AddressCache {
   // whose EmailAddress (or, without an address, whose SearchKey) equals the
   // value, compared without regard to case; the alias is not used. A row
   // whose item cannot be opened is dropped; two or more rows for the value
-  // are all dropped (the cache cannot tell which is meant). Nothing without
+  // are all dropped (the cache cannot tell which is meant). Once another
+  // user has committed to the shared store, a row found by address is
+  // trusted only after its item, as stored now, was seen to hold the
+  // address (Email1Address to Email3Address): a contact another user gave
+  // another address is no longer found under the old one (its row is
+  // dropped, and the lookup searches). Nothing without
   // an address and a key, without a match, and while the cache is off.
   // Never raises.
   Variant FindCachedFile(const std::string& alias, const std::string& address, const std::string& searchKey);
@@ -85,8 +95,18 @@ class AddressCache {
   runtime::ItemLookup& lookup_;
   runtime::ItemIdentity& identity_;
   runtime::FolderAliases& aliases_;
+  // Whether the item, as stored now, holds the row's address.
+  bool StillHolds(const Variant& item, const std::string& address);
+
   std::optional<std::vector<CachedAddress>> rows_;
   const std::vector<CachedAddress> noRows_;
+  runtime::SharedChangesMark shared_;
+  // Another user has committed since the session started: rows read before
+  // may be older than an address they changed.
+  bool othersCommitted_ = false;
+  // The EntryIDs whose rows were added or found true since the last commit
+  // of another user.
+  std::set<std::string> confirmed_;
 };
 
 }  // namespace qv::mail

@@ -14,6 +14,10 @@ class SharedChanges {
  public:
   virtual ~SharedChanges() = default;
   virtual std::uint64_t OthersCommits() const = 0;
+  // True while the client raises the events (ItemAdd, ItemChange,
+  // ItemRemove) of another session's change; false during the events of
+  // the session's own saves.
+  virtual bool RaisingOthersChange() const { return false; }
 };
 
 // A reading's mark. Without a source (a session of its own, a test) it

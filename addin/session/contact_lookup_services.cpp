@@ -21,7 +21,7 @@ bool SessionContactLookupStores::WorksOnline() {
 
 SessionContactLookup::SessionContactLookup(const ContactLookupSessionParts& p)
     : cacheSources(p.loaded),
-      addressCache(cacheSources, p.lookup, p.identity, p.folderAliases),
+      addressCache(cacheSources, p.lookup, p.identity, p.folderAliases, p.shared),
       user(p.userAddress),
       sortCancel(p.statusModule),
       sorting(p.tracer, p.objects, p.folders, p.folderValues, p.status, sortCancel, p.translator, p.boxes),

@@ -90,6 +90,8 @@ struct ContactLookupSessionParts {
   UserSmtpAddress& userAddress;
   // The address cache's items found again by EntryID.
   runtime::ItemLookup& lookup;
+  // Other users' commits, after which the cache's rows are checked again.
+  const runtime::SharedChanges* shared = nullptr;
 };
 
 // The contact lookup and everything it is made with, in the order made. The

@@ -26,6 +26,7 @@
 #include "addin/session/post_load_steps.h"
 #include "addin/session/property_page_note.h"
 #include "addin/session/qv_folders_neighbours.h"
+#include "addin/session/shared_state_follower.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/discovery_stores.h"
@@ -93,6 +94,9 @@ struct HubSessionParts {
   stores::FolderSessionValues& folderValues;
   // The alias of the folder of the set that holds an item.
   runtime::ItemFolderAliases& itemAliases;
+  // Other users' changes to what the session keeps from the shared store,
+  // followed from the end of the start-up to the close.
+  SharedStateFollow& sharedState;
 };
 
 struct HubServices {

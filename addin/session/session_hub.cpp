@@ -149,6 +149,7 @@ void SessionHub::HookInspectors() {
 void SessionHub::SetDefaultExplorer(const Variant& explorer) { state_.defaultExplorer = explorer; }
 
 void SessionHub::UnhookInboxAndExplorers() {
+  Try([&] { services_.parts.sharedState.Stop(); });
   state_.inboxSink.Disconnect();
   state_.inboxItems = Variant::Nothing();
   state_.explorersSink.Disconnect();

@@ -154,6 +154,8 @@ void SessionStartupParts::HookNamespace() { hub_.HookNamespace(); }
 
 void SessionStartupParts::HookInbox() { hub_.HookInbox(); }
 
+void SessionStartupParts::FollowSharedState() { hub_.Services().parts.sharedState.Follow(); }
+
 void SessionStartupParts::HookInspectors() { hub_.HookInspectors(); }
 
 std::vector<Variant> SessionStartupParts::ExplorerWindows() {

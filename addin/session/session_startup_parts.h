@@ -47,6 +47,7 @@ class SessionStartupParts : public StartupParts {
   void LoadRecentItems() override;
   void HookNamespace() override;
   void HookInbox() override;
+  void FollowSharedState() override;
   void HookInspectors() override;
   std::vector<Variant> ExplorerWindows() override;
   std::string CaptionOf(const Variant& explorer) override;

@@ -172,6 +172,7 @@ void StartupSequence::FinishSession(const Variant& explorer) {
   Try([&] { n_.parts.LoadRecentItems(); });
   Try([&] { n_.parts.HookNamespace(); });
   Try([&] { n_.parts.HookInbox(); });
+  Try([&] { n_.parts.FollowSharedState(); });
   Try([&] { n_.statusText("Setting up Quorvel Toolbar... "); });
   Try([&] { n_.parts.DoEvents(); });
   Try([&] { n_.parts.SetupMainMenuBar(explorer, true); });

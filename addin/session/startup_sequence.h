@@ -103,6 +103,9 @@ class StartupParts {
   virtual void HookNamespace() = 0;
   virtual void HookInbox() = 0;
   virtual void HookInspectors() = 0;
+  // Follows other users' changes to the folder set, the parameters and the
+  // pick lists of a shared public store (shared_state_follower.h).
+  virtual void FollowSharedState() {}
   // The client's explorer windows, in its order, and a window's caption.
   virtual std::vector<Variant> ExplorerWindows() = 0;
   virtual std::string CaptionOf(const Variant& explorer) = 0;

@@ -601,5 +601,50 @@ TEST_F(SessionProgram, AServerAddressHoldingAPasswordIsRefusedAndNotKept) {
   }
 }
 
+// libpq's keyword/value words name a server store as an address does (never
+// a file of that name), and one naming a password is refused before the
+// profile keeps it, quoted or spaced as libpq reads it. A file's path
+// holding "=" stays a file's path.
+TEST_F(SessionProgram, LibpqWordsNameAServerStoreAndNeverKeepAPassword) {
+  const std::string socket = "/nonexistent-quorvel-socket";
+  const std::string file = (folder.Path() / "shared" / "a=b.qvstore").string();
+  struct Case {
+    std::string value;
+    int status;
+    std::string says;  // in the errors
+    std::string kept;  // the profile's PublicStore afterwards
+  } cases[] = {
+      {"host=" + socket + " dbname=crm", 2, "Could not connect to the server store host=" + socket + " dbname=crm",
+       "host=" + socket + " dbname=crm"},
+      {"host = " + socket + " port=5432 dbname='crm'", 2, "Could not connect to the server store host = " + socket,
+       "host = " + socket + " port=5432 dbname='crm'"},
+      {"host=" + socket + " dbname=crm password=s3cret", 2, "holds a password", ""},
+      {"host=" + socket + " password = 'two s3cret words' dbname=crm", 2, "holds a password", ""},
+      {"dbname=crm password=s3cret", 2, ".pgpass", ""},
+      {file, 0, "", file},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::filesystem::remove_all(profile());
+    auto run = RunScript("quit\n", {"--public", c.value});
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (!c.says.empty()) {
+      EXPECT_TRUE(Has(run.err, c.says)) << run.err;
+    }
+    EXPECT_FALSE(Has(run.err + run.out, "s3cret")) << "a password is never shown";
+    EXPECT_EQ(win::Settings(profile()).GetSetting("Quorvel Client", "Profile", "PublicStore"), c.kept);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(profile(), ec)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_FALSE(Has(text, "s3cret")) << e.path();
+    }
+  }
+  // Words are never taken for a file: none was made beside the program.
+  EXPECT_FALSE(std::filesystem::exists("host=" + socket + " dbname=crm"));
+  EXPECT_TRUE(std::filesystem::exists(file)) << "a path with \"=\" in it is a store file";
+}
+
 }  // namespace
 }  // namespace qv::host

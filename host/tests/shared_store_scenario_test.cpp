@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,9 +26,11 @@
 #include "platform/mapi/acl.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/folder.h"
+#include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/unit_of_work.h"
 #include "platform/pgsql/test_support/cluster.h"
 #include "platform/windows/settings.h"
 #include "testing/temp_folder.h"
@@ -165,6 +168,34 @@ std::string Folder(const std::string& alias) {
 // a database of a PostgreSQL server (the test program's private cluster).
 enum class Shared { File, Server };
 
+// Another session's change to the folder definitions: the default tab of
+// the class "Companies" in the folder definition cache (the table in the
+// post "Startup Defaults" of the root folder) set to `tab`.
+bool SetCompaniesTab(mapi::Store& store, const std::string& tab) {
+  const auto root = store.GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel");
+  if (!root) return false;
+  const mapi::PropTag tag =
+      store.TagFromName(mapi::NamedProp::Name(mapi::psets::PS_PUBLIC_STRINGS, "QVFolderProperties"), mapi::PT_STRING8, false);
+  for (const auto& m : root->Messages()) {
+    if (m->GetString(mapi::tags::PR_SUBJECT) != "Startup Defaults") continue;
+    std::string xml = m->GetString(tag);
+    const auto row = xml.find("FolderAlias='Companies'");
+    if (row == std::string::npos) return false;
+    const auto start = xml.rfind("<z:row", row);
+    const auto end = xml.find("/>", row);
+    std::string element = xml.substr(start, end - start);
+    if (const auto old = element.find(" DefaultTabFolderAlias='"); old != std::string::npos) {
+      element.erase(old, element.find('\'', old + 24) + 1 - old);
+    }
+    element += " DefaultTabFolderAlias='" + tab + "'";
+    xml.replace(start, end - start, element);
+    m->Set(tag, mapi::PropValue::String(xml));
+    m->SaveChanges();
+    return true;
+  }
+  return false;
+}
+
 class SharedStoreScenario : public ::testing::TestWithParam<Shared> {
  protected:
   void SetUp() override {
@@ -241,8 +272,11 @@ TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   // A parameter Bob's session read (and keeps in its recordset), which
   // another session then changes: his next read finds the new value.
   const std::string probe = "eval Application.ClientObject.GetParameter(\"Shared Probe\", \"first\", True, True, False)\n";
+  // A class of Bob's folder set, which another session then changes in the
+  // folder definitions: his session reads the set again.
+  const std::string tab = "eval Application.ClientObject.GetFolderClassProperty(\"Companies\", \"DefaultTabFolderAlias\")\n";
   const std::string bob =
-      probe + Signal("probe-read") + WaitFor("probe-changed") + probe + Folder("Companies") +
+      probe + tab + Signal("probe-read") + WaitFor("probe-changed") + probe + tab + Folder("Companies") +
       "items\n" + WaitFor("company-open") + Folder("Contacts") +
       "new\n"
       "set FullName \"Bea Shared\"\n"
@@ -287,6 +321,7 @@ TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
     };
     EXPECT_TRUE(change(store->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel")))
         << bobProgram.Out() << bobProgram.Err();
+    EXPECT_TRUE(SetCompaniesTab(*store, "Shared Tab")) << bobProgram.Out() << bobProgram.Err();
     std::ofstream(Turn("probe-changed")) << "";
   }
   const int bobStatus = bobProgram.Wait();
@@ -294,6 +329,9 @@ TEST_P(SharedStoreScenario, TwoUsersWorkOnOneSetOfPublicFolders) {
   const std::string a = annProgram.Out(), b = bobProgram.Out();
   const std::string trail = "\n--- ann:\n" + a + annProgram.Err() + "\n--- bob:\n" + b + bobProgram.Err();
 
+  // Bob's folder set followed the other session's change of its definitions.
+  EXPECT_EQ(After(b, tab.substr(0, tab.size() - 1), 1), "= Contacts\n") << trail;
+  EXPECT_EQ(After(b, tab.substr(0, tab.size() - 1), 2), "= Shared Tab\n") << trail;
   // Bob's second read of the parameter follows the other session's change.
   EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 1), "= first\n") << trail;
   EXPECT_EQ(After(b, probe.substr(0, probe.size() - 1), 2), "= second\n") << trail;
@@ -386,6 +424,81 @@ TEST_P(SharedStoreScenario, AWriterKilledMidSavesLosesNothingItAcknowledgedAndTh
   }
   for (const auto& subject : acknowledged) EXPECT_TRUE(stored.count(subject)) << "acknowledged and lost: " << subject;
   EXPECT_TRUE(stored.count("after the kill"));
+}
+
+// Each failure of the shared store reaches the user as a message naming the
+// store, and a save it refused keeps its edit for the save that follows:
+// on the file, another program keeping it locked past the wait; on the
+// server, a refused login at the start and the server gone in the middle
+// of a session (and back).
+TEST_P(SharedStoreScenario, FailuresReachTheUserNamingTheStoreAndLoseNothing) {
+  for (const char* user : {"ann", "bob"}) {
+    fs::create_directories(Place() / ("profile-" + std::string(user)));
+    win::Settings(Place() / ("profile-" + std::string(user))).SaveSetting("Quorvel", "Startup", "Run", "No");
+  }
+  const std::string publicFolders = "folder \"\\\\Public Folders\\All Public Folders\"\n";
+  const bool server = GetParam() == Shared::Server;
+  std::string shownAs = Store();
+  if (server) {
+    // A login the server refuses: the start stops, naming the store and
+    // the user it refused.
+    auto& cluster = pg::testing::Cluster::Shared();
+    const std::string stranger = cluster.Uri(Store().substr(Store().find(":///") + 4, Store().find('?') - Store().find(":///") - 4),
+                                             "nobody_at_all");
+    UserProgram refused(Place(), "ann", stranger, "quit\n");
+    EXPECT_EQ(refused.Wait(), 2) << refused.Out() << refused.Err();
+    EXPECT_TRUE(Has(refused.Err(), "Could not connect to the server store " + stranger)) << refused.Err();
+    EXPECT_TRUE(Has(refused.Err(), "nobody_at_all")) << refused.Err();
+  }
+  // Bob saves once, edits, saves while the store cannot take it, then once
+  // more when it is back.
+  const std::string bob = publicFolders + "new IPM.Post\nset Subject \"first\"\nsave\nset Subject \"second\"\n" +
+                          Signal("ready") + WaitFor("blocked") + "save\n" + Signal("refused") +
+                          WaitFor("back") + "save\nclose save\nitems\nquit\n";
+  UserProgram bobProgram(Place(), "bob", Store(), bob);
+  ASSERT_TRUE(AwaitTurn("ready", bobProgram)) << bobProgram.Out() << bobProgram.Err();
+  std::unique_ptr<mapi::UnitOfWork> holder;
+  mapi::StorePtr held;
+  if (server) {
+    ASSERT_TRUE(pg::testing::Cluster::Shared().Stop());
+  } else {
+    // Another program's long write: its unit holds the file's write lock.
+    held = OpenStore();
+    holder = std::make_unique<mapi::UnitOfWork>(held);
+    auto m = held->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->CreateMessage(false);
+    m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("held"));
+    m->SaveChanges();
+  }
+  std::ofstream(Turn("blocked")) << "";
+  const bool refusedInTime = AwaitTurn("refused", bobProgram);
+  if (server) {
+    EXPECT_TRUE(pg::testing::Cluster::Shared().Start());
+  } else {
+    holder->Commit();
+    holder.reset();
+  }
+  std::ofstream(Turn("back")) << "";
+  ASSERT_TRUE(refusedInTime) << bobProgram.Out() << bobProgram.Err();
+  const int status = bobProgram.Wait();
+  const std::string out = bobProgram.Out(), err = bobProgram.Err();
+  const std::string trail = "\n--- out:\n" + out + "--- err:\n" + err;
+  EXPECT_EQ(status, 1) << "the refused save counts as a failed command" << trail;
+  // The refused save: one message, naming the store and why.
+  const std::string refusal = err.substr(0, err.find('\n', err.find("error: ")));
+  EXPECT_TRUE(Has(refusal, server ? "cannot be reached" : "is in use by another session")) << trail;
+  EXPECT_TRUE(Has(refusal, server ? shownAs.substr(0, shownAs.find('?')) : shownAs)) << trail;
+  EXPECT_EQ(After(out, "save", 1), "saved\n") << trail;
+  EXPECT_EQ(After(out, "save", 2), "") << trail;
+  EXPECT_EQ(After(out, "save", 3), "saved\n") << "saved once the store was back, without a restart" << trail;
+  std::set<std::string> stored;
+  for (const auto& m : OpenStore()->GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->Messages()) {
+    stored.insert(m->GetString(mapi::tags::PR_SUBJECT));
+  }
+  EXPECT_TRUE(stored.count("second")) << "the refused save's edit was kept and saved" << trail;
+  EXPECT_FALSE(stored.count("first")) << "the same item, saved again";
+  if (!server) {
+    EXPECT_TRUE(stored.count("held"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndServer, SharedStoreScenario, ::testing::Values(Shared::File, Shared::Server),

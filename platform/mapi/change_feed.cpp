@@ -57,22 +57,26 @@ class PollingFeed final : public ChangeFeed {
 
   // What differs is another session's doing unless this store object wrote
   // the item and the state found is its own (its change key, or a move or
-  // delete made here).
+  // delete made here). An item this store object added that another
+  // session changed before the look is told as changed: its add was told
+  // by its writer, the other's change was not (before, the whole item
+  // counted as this session's, and the other's change was never told).
   static void Compare(ObjectId folder, const FolderState& before, const FolderState& after,
                       const Store::OwnWrites& own, std::vector<ContentChange>& out) {
-    auto ours = [&](ObjectId id, const Bytes* key) {
-      return own.ids.count(id) != 0 &&
-             (!key || own.changeKeys.count(std::string(key->begin(), key->end())) != 0 || !before.count(id) ||
-              !after.count(id));
-    };
+    auto ownKey = [&](const Bytes& key) { return own.changeKeys.count(std::string(key.begin(), key.end())) != 0; };
     for (const auto& [id, key] : before) {
-      if (!after.count(id) && !ours(id, nullptr)) out.push_back({ContentChange::Kind::Removed, folder, id});
+      if (!after.count(id) && !own.ids.count(id)) out.push_back({ContentChange::Kind::Removed, folder, id});
     }
     for (const auto& [id, key] : after) {
+      const bool written = own.ids.count(id) != 0;
       auto was = before.find(id);
       if (was == before.end()) {
-        if (!ours(id, &key)) out.push_back({ContentChange::Kind::Added, folder, id});
-      } else if (was->second != key && !ours(id, &key)) {
+        if (!written) {
+          out.push_back({ContentChange::Kind::Added, folder, id});
+        } else if (!ownKey(key)) {
+          out.push_back({ContentChange::Kind::Changed, folder, id});
+        }
+      } else if (was->second != key && !(written && ownKey(key))) {
         out.push_back({ContentChange::Kind::Changed, folder, id});
       }
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/mapi/errors.h"
+#include "platform/mapi/store.h"
 
 namespace qv::mapi {
 
@@ -67,8 +68,6 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool IsServerStoreUri(const std::string& store) {
-  return store.rfind("postgresql://", 0) == 0 || store.rfind("postgres://", 0) == 0;
-}
+bool IsServerStoreUri(const std::string& store) { return Store::IsServerTarget(store); }
 
 }  // namespace qv::mapi

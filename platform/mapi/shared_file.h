@@ -35,8 +35,9 @@ class FolderLock {
   int fd_ = -1;
 };
 
-// Whether `store` names a server store (postgresql://... or postgres://...)
-// rather than a file.
+// Whether `store` names a server store rather than a file: a
+// postgresql://... or postgres://... address, or libpq's keyword/value
+// words ("host=/run/pg dbname=crm").
 bool IsServerStoreUri(const std::string& store);
 
 }  // namespace qv::mapi

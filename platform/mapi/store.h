@@ -92,7 +92,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // A server that cannot be reached raises MAPI_E_NETWORK_ERROR, a refused
   // login MAPI_E_NO_ACCESS, both naming the store (never its password).
   static StorePtr Connect(const std::string& target, StoreKind kind, StoreOptions options = {});
-  // Whether a public store's place names a server store rather than a file.
+  // Whether a public store's place names a server store rather than a file:
+  // a postgresql:// (postgres://) address or libpq's keyword/value words.
   static bool IsServerTarget(std::string_view place);
   // What other sessions add, change and remove in a server store, heard
   // through the server (LISTEN/NOTIFY); null for a file or in-memory store,

@@ -88,7 +88,8 @@ class ServerFeed final : public ChangeFeed {
 }  // namespace
 
 bool Store::IsServerTarget(std::string_view place) {
-  return place.rfind("postgresql://", 0) == 0 || place.rfind("postgres://", 0) == 0;
+  return place.rfind("postgresql://", 0) == 0 || place.rfind("postgres://", 0) == 0 ||
+         pg::Connection::IsKeywordString(std::string(place));
 }
 
 StorePtr Store::Connect(const std::string& target, StoreKind kind, StoreOptions o) {

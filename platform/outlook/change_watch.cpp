@@ -12,6 +12,23 @@
 
 namespace qv::outlook {
 
+ChangeWatch::ChangeWatch(std::weak_ptr<Session> session) : session_(std::move(session)) {
+  if (auto s = session_.lock()) s->SetFolderWatcher([this](const mapi::FolderPtr& folder) { WatchNow(folder); });
+}
+
+ChangeWatch::~ChangeWatch() {
+  if (auto s = session_.lock()) s->SetFolderWatcher(nullptr);
+}
+
+void ChangeWatch::WatchNow(const mapi::FolderPtr& folder) {
+  if (!folder) return;
+  const mapi::StorePtr store = folder->GetStore();
+  if (!store || store->Path() == ":memory:") return;
+  Watched& w = FeedOf(store);
+  w.feed->Watch(folder->Id());
+  if (std::find(w.folders.begin(), w.folders.end(), folder->Id()) == w.folders.end()) w.folders.push_back(folder->Id());
+}
+
 ChangeWatch::Watched& ChangeWatch::FeedOf(const mapi::StorePtr& store) {
   for (auto& w : watched_) {
     if (w.store.lock() == store) return w;
@@ -75,6 +92,7 @@ int ChangeWatch::Poll() {
     // Counted before the events run, so their handlers read afresh.
     session->CountOtherSessionsCommits(commits - entry.second->othersCommits);
     entry.second->othersCommits = commits;
+    const Session::OtherSessionsChange others(*session);
     for (const auto& change : changes) {
       // A folder shown when the look began may have gone meanwhile (its
       // window closed by an event handler of an earlier change).

@@ -21,7 +21,12 @@ class Session;
 class ChangeWatch {
  public:
   static constexpr int kIntervalMs = 1000;
-  explicit ChangeWatch(std::weak_ptr<Session> session) : session_(std::move(session)) {}
+  // Becomes the session's folder watcher (Session::WatchFolderNow) while it
+  // lives.
+  explicit ChangeWatch(std::weak_ptr<Session> session);
+  ~ChangeWatch();
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
   // Looks at the stores once: the folders shown now are watched from now
   // on, those no longer shown no longer; what others committed to the
   // watched ones raises their events; another session's commit anywhere in
@@ -38,6 +43,8 @@ class ChangeWatch {
     std::uint64_t othersCommits = 0;
   };
   Watched& FeedOf(const mapi::StorePtr& store);
+  // Watches the folder from now on (kept while it is shown).
+  void WatchNow(const mapi::FolderPtr& folder);
 
   std::weak_ptr<Session> session_;
   // A list: a feed met once stays where it is while others are added.

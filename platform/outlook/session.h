@@ -100,6 +100,29 @@ class Session : public std::enable_shared_from_this<Session> {
   // comparison, never a read of the store per use.
   std::uint64_t OtherSessionsCommits() const { return otherSessionsCommits_; }
   void CountOtherSessionsCommits(std::uint64_t n) { otherSessionsCommits_ += n; }
+  // True while the change watch raises the events of another session's
+  // change: a handler that reads again what others change (an add-in's
+  // parameters, its folder definitions) tells them from the events of this
+  // session's own saves, which it caused itself.
+  bool RaisingOtherSessionsChange() const { return raisingOthers_ > 0; }
+  // A folder whose Items events a program handles from now on: the change
+  // watch looks at it from this moment, not from its next tick, so another
+  // session's change in between is told too (change_watch.h sets the
+  // watcher; without one nothing happens).
+  void WatchFolderNow(const mapi::FolderPtr& folder) {
+    if (folderWatcher_) folderWatcher_(folder);
+  }
+  void SetFolderWatcher(std::function<void(const mapi::FolderPtr&)> watcher) { folderWatcher_ = std::move(watcher); }
+  class OtherSessionsChange {
+   public:
+    explicit OtherSessionsChange(Session& s) : s_(s) { ++s_.raisingOthers_; }
+    ~OtherSessionsChange() { --s_.raisingOthers_; }
+    OtherSessionsChange(const OtherSessionsChange&) = delete;
+    OtherSessionsChange& operator=(const OtherSessionsChange&) = delete;
+
+   private:
+    Session& s_;
+  };
 
   // ----- filters -------------------------------------------------------
   // The fields the filters of a folder resolved, kept for every Items object
@@ -215,6 +238,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool quit_ = false;
   bool quitting_ = false;
   std::uint64_t otherSessionsCommits_ = 0;
+  int raisingOthers_ = 0;
+  std::function<void(const mapi::FolderPtr&)> folderWatcher_;
   bool quitPending_ = false;
   int quitRequests_ = 0;
 };

@@ -407,15 +407,62 @@ std::string Connection::Redacted(const std::string& target) {
       if (colon != std::string::npos && colon < at) out.erase(colon, at - colon);
     }
   }
-  // password=... as a parameter of the URI or a word of a connection string.
-  for (std::size_t at = out.find("password="); at != std::string::npos; at = out.find("password=", at)) {
-    std::size_t end = at + 9;
-    while (end < out.size() && out[end] != '&' && out[end] != ' ') ++end;
-    out.erase(at + 9, end - at - 9);
-    out.insert(at + 9, "***");
-    at += 12;
+  // password=... as a parameter of the URI or a word of a connection
+  // string, where libpq also takes spaces around the "=" and a quoted value
+  // ('two words', with \' and \\ inside).
+  for (std::size_t at = out.find("password"); at != std::string::npos; at = out.find("password", at + 1)) {
+    std::size_t eq = at + 8;
+    while (eq < out.size() && out[eq] == ' ') ++eq;
+    if (eq >= out.size() || out[eq] != '=') continue;
+    std::size_t start = eq + 1;
+    while (start < out.size() && out[start] == ' ') ++start;
+    std::size_t end = start;
+    if (end < out.size() && out[end] == '\'') {
+      for (++end; end < out.size() && out[end] != '\''; ++end) {
+        if (out[end] == '\\' && end + 1 < out.size()) ++end;
+      }
+      if (end < out.size()) ++end;
+    } else {
+      while (end < out.size() && out[end] != '&' && out[end] != ' ') ++end;
+    }
+    out.replace(at, end - at, "password=***");
   }
   return out.empty() ? std::string("(the PG* environment's database)") : out;
+}
+
+namespace {
+
+// libpq's own reading of a connection string (either form); null when libpq
+// does not take the text as one.
+struct ParsedTarget {
+  explicit ParsedTarget(const std::string& text) {
+    char* why = nullptr;
+    options = PQconninfoParse(text.c_str(), &why);
+    if (why) PQfreemem(why);
+  }
+  ~ParsedTarget() {
+    if (options) PQconninfoFree(options);
+  }
+  ParsedTarget(const ParsedTarget&) = delete;
+  ParsedTarget& operator=(const ParsedTarget&) = delete;
+  PQconninfoOption* options = nullptr;
+};
+
+}  // namespace
+
+bool Connection::NamesPassword(const std::string& target) {
+  if (target.empty()) return false;
+  if (Redacted(target) != target) return true;
+  const ParsedTarget parsed(target);
+  for (const PQconninfoOption* o = parsed.options; o && o->keyword; ++o) {
+    if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) return true;
+  }
+  return false;
+}
+
+bool Connection::IsKeywordString(const std::string& text) {
+  if (text.find("://") != std::string::npos || text.find('=') == std::string::npos) return false;
+  return ParsedTarget(text).options != nullptr;
 }
 
 Connection::Connection(const std::string& target, sql::Failure failure)

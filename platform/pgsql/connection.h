@@ -55,7 +55,12 @@ class Connection final : public sql::Connection {
   // Whether the target itself holds a password, which a program keeping the
   // target (a profile's settings, a log) must not keep: the user's
   // .pgpass or PGPASSFILE is the place for it.
-  static bool NamesPassword(const std::string& target) { return !target.empty() && Redacted(target) != target; }
+  static bool NamesPassword(const std::string& target);
+  // Whether the text is a connection string of libpq's keyword/value form
+  // ("host=/run/pg dbname=crm user=ann"): words libpq reads as its own
+  // keywords, every one of them. A file's path is never one ("crm.qvstore"
+  // has no "=", "a=b.qvstore" no keyword of libpq's).
+  static bool IsKeywordString(const std::string& text);
 
   sql::Dialect GetDialect() const override { return sql::Dialect::PostgreSQL; }
   const std::string& Path() const override { return path_; }

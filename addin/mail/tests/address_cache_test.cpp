@@ -92,6 +92,49 @@ TEST_F(AddressCacheTest, AnItemAddedIsFoundAgainByItsAddressOrSearchKey) {
   EXPECT_TRUE(cache.FindCachedFile("", "", "").IsNothing()) << "nothing to look for";
 }
 
+// Other users' commits, as a test moves them.
+struct CacheSharedFake : runtime::SharedChanges {
+  std::uint64_t count = 0;
+  std::uint64_t OthersCommits() const override { return count; }
+};
+
+// Once another user has committed, a row found by address counts only when
+// its item, as stored now, still holds the address (in any of its three);
+// it is checked once for each move of the count, and never in a session
+// without other users.
+TEST_F(AddressCacheTest, AnAddressAnotherUserChangedNoLongerFindsTheContact) {
+  CacheSharedFake shared;
+  AddressCache followed{sources, sources, identity, aliases, &shared};
+  const Variant ann = Item("01", "ann@old.test");
+  const Variant bob = Item("02", "bob@example.test");
+  for (const Variant& item : {ann, bob}) {
+    std::string address;
+    followed.AddCachedFile(item, address);
+  }
+  std::string own;
+  cache.AddCachedFile(ann, own);
+  // Another user gives Ann a new address and moves Bob's to his second one.
+  std::dynamic_pointer_cast<FakeObject>(ann.AsObject())->With("Email1Address", Variant("ann@new.test"));
+  std::dynamic_pointer_cast<FakeObject>(bob.AsObject())
+      ->With("Email1Address", Variant("bob@home.test"))
+      .With("Email2Address", Variant("SMTP:bob@example.test"));
+  EXPECT_EQ(followed.FindCachedFile("", "ann@old.test", "").AsObject(), ann.AsObject())
+      << "not before the session learns of the commit";
+  shared.count = 1;
+  EXPECT_TRUE(followed.FindCachedFile("", "ann@old.test", "").IsNothing());
+  EXPECT_EQ(followed.Rows().size(), 1u) << "Ann's row dropped";
+  EXPECT_EQ(followed.FindCachedFile("", "BOB@example.test", "").AsObject(), bob.AsObject())
+      << "his second address still holds it";
+  // Found true, the row is not checked again until the next commit.
+  std::dynamic_pointer_cast<FakeObject>(bob.AsObject())->With("Email2Address", Variant(""));
+  EXPECT_EQ(followed.FindCachedFile("", "bob@example.test", "").AsObject(), bob.AsObject());
+  shared.count = 2;
+  EXPECT_TRUE(followed.FindCachedFile("", "bob@example.test", "").IsNothing());
+  EXPECT_TRUE(followed.Rows().empty());
+  // A cache of a session without other users keeps its rows as they are.
+  EXPECT_EQ(cache.FindCachedFile("", "ann@old.test", "").AsObject(), ann.AsObject());
+}
+
 TEST_F(AddressCacheTest, TheCallersEmptyAddressReceivesTheItemsAddress) {
   std::string address;
   cache.AddCachedFile(Item("01", "ann@example.test"), address);

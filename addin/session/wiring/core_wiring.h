@@ -35,6 +35,11 @@ class ClientSharedChanges final : public runtime::SharedChanges {
     const auto session = client ? client->LiveSession() : nullptr;
     return session ? session->OtherSessionsCommits() : 0;
   }
+  bool RaisingOthersChange() const override {
+    const auto client = client_.lock();
+    const auto session = client ? client->LiveSession() : nullptr;
+    return session && session->RaisingOtherSessionsChange();
+  }
 
  private:
   std::weak_ptr<outlook::Application> client_;

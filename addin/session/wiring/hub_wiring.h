@@ -3,7 +3,9 @@
 // connection makes starts, closes and switches the session with - what
 // clsGeneral and the session folder object (clsQvFolders) are made with,
 // the handlers of the Items events clsQvFolders follows, the setup wizard,
-// the lists of the personal folder - and the steps after a parameter load.
+// the lists of the personal folder, the following of other users' changes
+// to the folder set, the parameters and the pick lists - and the steps
+// after a parameter load.
 //
 // Takes: the core and the modules below it. Gives: `hub` (HubServices),
 // `setupWizard`, `postLoadSteps`, and the ports of the explorer windows'
@@ -16,6 +18,7 @@
 #include "addin/session/post_load_steps.h"
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/recent_items_services.h"
+#include "addin/session/shared_state_sources.h"
 #include "addin/session/wiring/folder_definitions_wiring.h"
 #include "addin/session/wiring/item_windows_wiring.h"
 #include "addin/session/wiring/search_wiring.h"
@@ -91,6 +94,12 @@ struct HubWiring {
   ::qv::mail::ClientAddressCache cacheMembers{m.links.contactLookup.addressCache, cacheFiles};
   SessionRootLists rootLists{m.associations.recentItems.list, cacheFiles, m.shell.shell};
   StartupContactSyncNotBuilt contactSync;
+  // What the session keeps from the shared public store, read again when
+  // another user changes it.
+  SessionSharedStateSources sharedStateSources{{core.objects, m.parameters.parameters, m.parameters.loaded,
+                                                m.parameters.loader, m.folders.folderModel,
+                                                m.definitions.folderCacheReader}};
+  SharedStateFollower sharedState{&core.sharedChanges, sharedStateSources, core.tracer};
   HubServices hub{HubSessionParts{
       core.tracer,          core.objects,           core.state,            core.boxes,
       core.translator,      core.statusWindow,      core.statusModule,     core.language,
@@ -101,7 +110,7 @@ struct HubWiring {
       setupWizard.dialog,   qvParameterLoad,        m.shell.qvFolderSet,   qvFolderStores,
       folderItemEvents,     m.folders.propertyPage, explorerToolbars,      itemRouting,
       m.mail.incomingMail,  rootLists,              contactSync,           rootLists,
-      m.stores.folderValues, m.folders.folderAliases}};
+      m.stores.folderValues, m.folders.folderAliases, sharedState}};
   // The steps after a parameter load, with the hub's personal folder.
   HubPersonalFolder personalFolder{hub};
   HubOutlookBarPane outlookBarPane{hub};

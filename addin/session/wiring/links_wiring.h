@@ -93,7 +93,8 @@ struct LinksWiring {
   SessionContactLookup contactLookup{{core.tracer, core.objects, core.boxes, core.statusWindow, core.statusModule,
                                       core.translator, parameters.loaded, folders.folderModel, folders.folderAliases,
                                       stores.storeFolders, stores.storeClasses, stores.folderValues, stores.valueCache,
-                                      stores.addressBook, keyFields, identity, parameters.userAddress, itemLookup}};
+                                      stores.addressBook, keyFields, identity, parameters.userAddress, itemLookup,
+                                      &core.sharedChanges}};
   SessionKeySearchShell keySearchShellServer{shell.shell, contactLookup};
   // The copying of the folder classes' field lists (over item field access,
   // the safe items and the address book), and ClientObject's

@@ -86,6 +86,31 @@ TEST(SharedStoreFile, AnotherSessionsCommitsReachTheFeedAndOwnWritesDoNot) {
   EXPECT_TRUE(feed->Take().empty());
 }
 
+// An item this session added that another session changed before the
+// next look: the add was told by its writer, the other's change is told as
+// a change (before, the item counted as this session's alone and the
+// other's change never reached the feed).
+TEST(SharedStoreFile, AnotherSessionsChangeToAnItemAddedHereSinceTheLastLookIsTold) {
+  TempDir dir;
+  const std::string path = dir.File("public.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::Public);
+  StorePtr theirs = Store::Open(path);
+  FolderPtr myFolder = SharedFolder(mine);
+  auto feed = OpenChangeFeed(mine);
+  feed->Watch(myFolder->Id());
+  EXPECT_TRUE(feed->Take().empty());
+  MessagePtr own = AddMessage(*myFolder, "mine");
+  MessagePtr seenByThem = theirs->OpenMessage(own->EntryId());
+  seenByThem->Set(tags::PR_SUBJECT, PropValue::String("mine, changed by them"));
+  seenByThem->SaveChanges();
+  EXPECT_EQ(feed->Take(), (std::vector<ContentChange>{{Kind::Changed, myFolder->Id(), own->Id()}}));
+  // Added here and changed here again: still this session's own.
+  MessagePtr again = AddMessage(*myFolder, "mine again");
+  again->Set(tags::PR_SUBJECT, PropValue::String("mine again, changed"));
+  again->SaveChanges();
+  EXPECT_TRUE(feed->Take().empty());
+}
+
 TEST(SharedStoreFile, ASaveOverAnotherSessionsNewerSaveIsRefusedAndLosesNothing) {
   TempDir dir;
   const std::string path = dir.File("public.qvstore");

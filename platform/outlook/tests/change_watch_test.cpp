@@ -116,6 +116,38 @@ TEST(ChangeWatch, AnotherSessionsSavesRaiseTheFolderEventsOfTheShownFolder) {
 // parameters, the folder definitions) moves the session's count of other
 // sessions' commits, which the add-in's caches compare; the session's own
 // writes do not.
+// A folder whose events a program handles from now on is looked at from
+// that moment (Session::WatchFolderNow), not from the watch's next tick:
+// another session's change in between raises its event; the events it
+// raises are told as another session's (RaisingOtherSessionsChange), the
+// session's own as its own.
+TEST(ChangeWatch, AFolderFollowedNowTellsAChangeMadeBeforeTheNextLook) {
+  mapi::testing::TempDir dir;
+  UserSession ann(dir, "ann"), bob(dir, "bob");
+  ItemPtr bea = bob.NewContact("Bea");
+  ChangeWatch watch(ann.session);
+  watch.Poll();
+  auto followed = std::make_shared<Items>(ann.session, ann.Shared());
+  ann.session->TrackItems(followed);
+  std::vector<std::string> events;
+  Connection hook = followed->Events().On("ItemChange", [&](Args& a) {
+    const bool others = ann.session->RaisingOtherSessionsChange();
+    events.push_back(std::dynamic_pointer_cast<Item>(a[0].AsObject())->Subject() + (others ? " (theirs)" : " (own)"));
+  });
+  ann.session->WatchFolderNow(ann.Shared());
+  // Between the follow and the watch's next look.
+  bea->SetField("Subject", "Bea Bobbed");
+  bea->Save();
+  EXPECT_EQ(watch.Poll(), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Bea Bobbed (theirs)"}));
+  EXPECT_FALSE(ann.session->RaisingOtherSessionsChange()) << "only while the watch raises";
+  ItemPtr annsBea = ann.session->WrapMessage(ann.profile->PublicStore()->OpenMessage(bea->Message()->EntryId()));
+  annsBea->SetField("Subject", "Bea Anned");
+  annsBea->Save();
+  EXPECT_EQ(events.back(), "Bea Anned (own)");
+  EXPECT_EQ(watch.Poll(), 0);
+}
+
 TEST(ChangeWatch, AnotherSessionsCommitAnywhereMovesTheCountTheCachesCompare) {
   mapi::testing::TempDir dir;
   UserSession ann(dir, "ann"), bob(dir, "bob");

@@ -216,6 +216,9 @@ TEST(PgConnectTest, PasswordsNeverAppearInTheStoreName) {
        "postgresql://ann@db.example/crm?password=***&sslmode=require"},
       {"host=db dbname=crm password=s3cret user=ann", "host=db dbname=crm password=*** user=ann"},
       {"postgresql:///crm?host=/run/pg", "postgresql:///crm?host=/run/pg"},
+      // libpq takes spaces around "=" and a quoted value with \' inside.
+      {"host=db password = 'a s3cret \\' word' dbname=crm", "host=db password=*** dbname=crm"},
+      {"host=db password='s3cret'", "host=db password=***"},
   };
   for (const auto& [target, shown] : cases) {
     EXPECT_EQ(Connection::Redacted(target), shown);
@@ -223,6 +226,24 @@ TEST(PgConnectTest, PasswordsNeverAppearInTheStoreName) {
     EXPECT_EQ(Connection::NamesPassword(target), target.find("s3cret") != std::string::npos) << target;
   }
   EXPECT_FALSE(Connection::NamesPassword(""));
+}
+
+// Which texts are libpq's keyword/value words (a server store) and which a
+// file's path, whatever "=" it holds.
+TEST(PgConnectTest, KeywordWordsAreToldFromPaths) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"host=/run/pg dbname=crm", true},
+      {"dbname = crm  user=ann", true},
+      {"service=crm", true},
+      {"host=db password='x y'", true},
+      {"/srv/quorvel/public.qvstore", false},
+      {"/srv/a=b.qvstore", false},
+      {"crm=1 host=db", false},
+      {"host=db dbname='unterminated", false},
+      {"postgresql:///crm?host=/run/pg", false},
+      {"", false},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(Connection::IsKeywordString(text), words) << text;
 }
 
 }  // namespace
