@@ -115,7 +115,7 @@ TEST_F(ItemEventScenario, MailAttachmentsGoToAWebFolder) {
   std::ofstream(served.Path() / "dav" / "__Bea Link" / "image001.png") << "kept";
   const std::string dav = server.Url() + "/dav";
   onVirtualClock = true;
-  AttachmentsRoadPlace place;
+  RoadScriptPlace place;
   auto r = Run(std::string(R"(folder "\\Public Folders\All Public Folders\Quorvel\System\Parameters"
 open 50
 set Body Yes
