@@ -11,8 +11,11 @@
 // class, then on: the window
 // gets its Standard controls, the bar "Quorvel", the Links, Mail and
 // Activity bars, and its first tab page lists its linked appointments.
-// Counter ratio_vs_no_bars: the CPU time of a round with the bars over one
-// without (target at most 1.5); CPU time, as the machine may be shared.
+// Counter ratio_vs_no_bars (target at most 1.5): a round with the bars over
+// one without, in the same session, the switches turned before each round,
+// from the best of batches taken in turns (bench/reference_ratio.h): two
+// sessions timed one after the other saw a neighbour's load in the ratio.
+// cpu_ms: the CPU time of a round of the timed loop.
 //
 // BM_TabChange: in the contact's window, a change of tab page to Tasks and
 // one to Phone Calls (Journals), each listing the 20 items of the 100,000
@@ -24,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -116,11 +118,6 @@ void BarsRoundSwitchBars(qv::bench::RoundSession& s, bool on) {
   }
 }
 
-std::map<std::string, double>& BarsRoundCpu() {
-  static std::map<std::string, double> seconds;
-  return seconds;
-}
-
 // The bars a window shows, product's only ("Quorvel*").
 long BarsRoundProductBars(qv::outlook::Inspector& window) {
   long n = 0;
@@ -155,12 +152,19 @@ void BarsRound(benchmark::State& state, bool bars) {
   }
   const double rounds = std::max<double>(1, static_cast<double>(state.iterations()));
   const double cpuPerRound = (qv::bench::ThreadCpuSeconds() - cpuBefore) / rounds;
-  BarsRoundCpu()[bars ? "bars" : "none"] = cpuPerRound;
   state.counters["cpu_ms"] = cpuPerRound * 1e3;
   state.counters["product_bars"] = static_cast<double>(productBars);
   state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
-  if (auto none = BarsRoundCpu().find("none"); bars && none != BarsRoundCpu().end() && none->second > 0) {
-    state.counters["ratio_vs_no_bars"] = cpuPerRound / none->second;
+  if (bars) {
+    auto roundOf = [&](bool on) {
+      BarsRoundSwitchBars(s, on);
+      std::string why;
+      if (!qv::bench::RunContactRound(s, nameSpace, storeId, prepared.entryId, ++round, why)) {
+        throw std::runtime_error(why);
+      }
+    };
+    state.counters["ratio_vs_no_bars"] =
+        qv::bench::RatioOfBest([&] { roundOf(true); }, [&] { roundOf(false); }, 5, 0.2);
   }
 }
 
