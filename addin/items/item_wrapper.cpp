@@ -9,7 +9,6 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
-#include "platform/outlook/inspector.h"
 #include "platform/outlook/item.h"
 #include "platform/windows/message_box.h"
 
@@ -430,41 +429,15 @@ bool ItemWrapper::OnClose() {
   const bool nothingUnsaved = ValueOr([&] { return GetMember(item_, "Saved").ToBool(); }, false);
   if (kind_.saveOnClose && nothingUnsaved) Try([&] { n_.write.CommonSaveEventHandler(Me()); });
   if (kind_.commonClose) Try([&] { n_.close.CommonCloseEventHandler(Me()); });
-  if (!AwaitWindowClose()) FinishClose();
+  Try([&] { Behaviour().Close(*this); });
+  Try([&] { n_.close.CloseItem(Me()); });
+  ReleaseUnlessShutDownByName();
   if (settled == Settlement::GoOn) return false;
   // The window closes here, saving its changes or without them, as the
   // client would once the Close is through; the client's close that raised
   // this one is then done with.
   const std::int32_t mode = settled == Settlement::Save ? kWrapperSave : kWrapperDiscard;
   Try([&] { CallMember(item, "Close", {Variant::Long(mode)}); });
-  return true;
-}
-
-void ItemWrapper::FinishClose() {
-  windowClose_.Disconnect();
-  Try([&] { Behaviour().Close(*this); });
-  Try([&] { n_.close.CloseItem(Me()); });
-  ReleaseUnlessShutDownByName();
-}
-
-bool ItemWrapper::AwaitWindowClose() {
-  // The client stores a new item closed with "save" (or a Yes to "Do you
-  // want to save changes?") only after the item's Close: let go of it now
-  // and its first save - its search key, its links, its added history -
-  // would pass unheard. The wrapper stays hooked until the window's own
-  // Close, which follows that save, or the drop of the unsaved item; the
-  // class's own close work waits with it (a new parameter is read again
-  // once it is stored).
-  // The mail wrapper's first save is its own (the mail linking's timers),
-  // and an item outside the system folders has none.
-  if (windowClose_.Connected()) return true;
-  if (kind_.mail || !newItem || alias.empty()) return false;
-  auto client = outlook::AsItem(item_);
-  if (!client || !client->EntryId().empty()) return false;
-  auto window = client->OpenInspector();
-  if (!window || !window->IsOpen()) return false;
-  auto keep = std::static_pointer_cast<ItemWrapper>(shared_from_this());
-  windowClose_ = window->Events().On("Close", [keep](Args&) { keep->FinishClose(); });
   return true;
 }
 

@@ -237,11 +237,6 @@ class ItemWrapper : public Object, public runtime::WrapperFace {
   bool writing_ = false;
   bool closing_ = false;
   bool openFinished_ = false;
-  // A new item's close lets go of the item when its window closes, after
-  // the client's save that follows the item's Close (AwaitWindowClose).
-  bool AwaitWindowClose();
-  void FinishClose();
-  Connection windowClose_;
   int changesRunning_ = 0;
 };
 

@@ -238,29 +238,6 @@ TEST_F(ItemEventScenario, ANewItemClosedWithSaveLeavesTheAddedHistoryASaveBefore
     EXPECT_TRUE(Has(read.out, "OutlookFieldName='FullName'")) << read.out;
     EXPECT_TRUE(Has(read.out, std::string("NewValue='") + name + "'")) << read.out;
   }
-
-  // The first save's own work - the item's search key and its link to the
-  // user's entry - is done for a new item whose window's close stored it,
-  // as for one saved before the close.
-  auto listed = Run(Folder("Contacts") + "items\nquit\n");
-  ASSERT_EQ(listed.status, 0) << listed.out << listed.err;
-  std::string keys[2];
-  int at = 0;
-  for (const char* name : {"Hal Saved", "Ivy Closed"}) {
-    SCOPED_TRACE(name);
-    const std::string contact = ItemNumber(listed.out, std::string("ContactItem  ") + name);
-    ASSERT_FALSE(contact.empty()) << listed.out;
-    auto read = Run(Folder("Contacts") + "open " + contact + "\nget qvSearchKey\nget qvLinks\nclose discard\nquit\n");
-    ASSERT_EQ(read.status, 0) << read.out << read.err;
-    const std::string key = test::PrintedAfter(read.out, "get qvSearchKey");
-    const std::string links = test::PrintedAfter(read.out, "get qvLinks");
-    EXPECT_NE(key, "qvSearchKey = \n") << read.out;
-    EXPECT_TRUE(Has(key, "qvSearchKey = ")) << read.out;
-    EXPECT_NE(links, "qvLinks = \n") << "linked to the user's entry:\n" << read.out;
-    EXPECT_TRUE(Has(links, "qvLinks = ")) << read.out;
-    keys[at++] = key;
-  }
-  EXPECT_NE(keys[0], keys[1]) << "each item has a key of its own";
 }
 
 TEST_F(ItemEventScenario, WhatATestChangesInItsProfileTheNextTestDoesNotSee) {
