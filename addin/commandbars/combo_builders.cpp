@@ -48,12 +48,18 @@ void ComboBuilders::FillViewsCombo(const Variant& combo, Variant& folder, std::s
     }
     // A form's combo box counts its entries from 0, a bar's from 1.
     const bool formCombo = Target(combo).TypeName() == "ComboBox";
-    Variant hidden = n_.views.HiddenItems(folder);
-    const long count = GetMember(hidden, "Count").ToLong();
-    for (long i = 1; i <= count; ++i) {
-      Variant item = CallMember(hidden, "Item", {Variant::Long(i)});
-      if (CallMember(item, "Fields", {Variant::Long(kMessageClassTag)}).ToString() != kNamedView) continue;
-      const std::string name = GetMember(item, "Subject").ToString();
+    std::optional<std::vector<std::string>> names = n_.views.NamedViews(folder);
+    if (!names) {
+      names.emplace();
+      Variant hidden = n_.views.HiddenItems(folder);
+      const long count = GetMember(hidden, "Count").ToLong();
+      for (long i = 1; i <= count; ++i) {
+        Variant item = CallMember(hidden, "Item", {Variant::Long(i)});
+        if (CallMember(item, "Fields", {Variant::Long(kMessageClassTag)}).ToString() != kNamedView) continue;
+        names->push_back(GetMember(item, "Subject").ToString());
+      }
+    }
+    for (const std::string& name : *names) {
       CallMember(combo, "AddItem", {Variant(name)});
       if (!view.empty() && LowerAscii(view) == LowerAscii(name)) {
         const long listCount = GetMember(combo, "ListCount").ToLong();

@@ -6,7 +6,9 @@
 // in the Activity bar (SetupDropDownCombo) and a bar's combo box filled from
 // a pick list through the session's pick-list cache (LoadCommandBarPickList).
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/commandbars/command_bar_combo.h"
 #include "addin/parameters/parameter_loader.h"
@@ -27,6 +29,11 @@ class ViewsComboSources {
   // The folder's hidden items, through the safe folder; Nothing when they
   // cannot be had.
   virtual Variant HiddenItems(const Variant& folder) = 0;
+  // The names of the folder's saved views, in the order of its hidden
+  // items, when they can be had without reading every hidden item again
+  // (kept from an earlier read while the folder's store is unchanged);
+  // none otherwise, and the hidden items are read.
+  virtual std::optional<std::vector<std::string>> NamedViews(const Variant& folder) = 0;
 };
 
 // The pick lists: LoadPickListFromItem(combo, name, sorted ascending), which

@@ -150,7 +150,7 @@ void MultiPageWrapper::OnChange() {
       return;
     }
     Try([&] { ChangeTabHeightThroughParent(tab, kTabStripHeight); });
-    Try([&] { ChangeLet(view, "Folder", Variant(s_.neighbours.FolderPath(defaultFolder))); });
+    Try([&] { ChangeLet(view, "Folder", Variant(KeptFolderPath(defaultFolder))); });
     Try([&] { ChangeLet(view, "Restriction", Variant(std::string())); });
     Try([&] { ChangeLet(view, "View", Variant(std::string())); });
     current_.reset();
@@ -182,7 +182,7 @@ void MultiPageWrapper::OnChange() {
       auto& face = runtime::RequireAddinObject<runtime::WrapperFace>(wrapper);
       const Variant bar = face.QVCommandBar();
       const std::string parentAlias = face.Alias();
-      const PageButtonNeighbours buttons{s_.pageButtons, s_.folderClasses, s_.translator, s_.tracer};
+      const PageButtonNeighbours buttons{rights_, s_.folderClasses, s_.translator, s_.tracer};
       SetCommandBarOpenItems(buttons, bar, parentAlias, alias);
       SetCommandBarNewItems(buttons, bar, parentAlias, alias);
     });
@@ -248,6 +248,15 @@ void MultiPageWrapper::OnChange() {
   if (opened) Try([&] { CallMember(GetMember(item, "GetInspector"), "Activate"); });
 }
 
+std::string MultiPageWrapper::KeptFolderPath(const Variant& folder) {
+  const std::string id = ValueOr([&] { return GetMember(folder, "EntryID").Text(); }, std::string());
+  if (id.empty()) return s_.neighbours.FolderPath(folder);
+  if (const auto found = folderPaths_.find(id); found != folderPaths_.end()) return found->second;
+  std::string path = s_.neighbours.FolderPath(folder);
+  folderPaths_.emplace(id, path);
+  return path;
+}
+
 // A view toggle switches the page between the items linked directly to the
 // open item and the association items joining them to it; the page's own
 // Tag stays as binding kept it.
@@ -308,7 +317,7 @@ void MultiPageWrapper::ShowLinkedContactItems(const Variant& view, const Variant
   if (Superseded(run)) return;
   if (built) Try([&] { ChangeLet(view, "Restriction", Variant(filter.restriction)); });
   Try([&] {
-    const std::string path = s_.neighbours.FolderPath(folder);
+    const std::string path = KeptFolderPath(folder);
     s_.neighbours.SetFolderPath(alias, path);
     ChangeLet(view, "Folder", Variant(path));
   });

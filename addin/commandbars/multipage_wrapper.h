@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/commandbars/page_buttons.h"
 #include "addin/commandbars/tab_page_neighbours.h"
 #include "addin/controls/control_wrapper.h"
 
@@ -53,7 +54,7 @@ class TabPageNoScriptEvents : public controls::WrapperEventBridge {
 class MultiPageWrapper : public controls::ControlWrapper {
  public:
   explicit MultiPageWrapper(const TabPageServices& services)
-      : controls::ControlWrapper(noScript_), s_(services) {}
+      : controls::ControlWrapper(noScript_), s_(services), rights_(services.pageButtons) {}
   static std::shared_ptr<MultiPageWrapper> Create(const TabPageServices& services) {
     return std::make_shared<MultiPageWrapper>(services);
   }
@@ -130,8 +131,15 @@ class MultiPageWrapper : public controls::ControlWrapper {
   bool Superseded(std::uint64_t run) const { return changeRuns_ != run; }
   void ShowLinkedContactItems(const Variant& view, const Variant& folder, const std::string& alias);
 
+  // The path of a page's folder, read once for each folder while the
+  // window is open (the folder's parents read up to the store's root).
+  std::string KeptFolderPath(const Variant& folder);
+
   TabPageNoScriptEvents noScript_;
   TabPageServices s_;
+  // The pages' rights, read once per window.
+  PageRightsOnce rights_;
+  std::map<std::string, std::string> folderPaths_;
   std::uint64_t changeRuns_ = 0;
   std::string formPage_;
   std::string viewControlName_;

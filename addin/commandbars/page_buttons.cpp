@@ -77,6 +77,28 @@ bool PageMessageCanCreate(const PageButtonNeighbours& n, const Variant& folder) 
 
 }  // namespace
 
+bool PageRightsOnce::Kept(Right right, const Variant& folder) {
+  const std::string id = ValueOr([&] { return GetMember(folder, "EntryID").Text(); }, std::string());
+  auto read = [&] {
+    switch (right) {
+      case Right::Modify: return inner_.MessageCanModify(folder);
+      case Right::Create: return inner_.MessageCanCreate(folder);
+      case Right::Delete: return inner_.MessageCanDelete(folder);
+    }
+    return false;
+  };
+  if (id.empty()) return read();
+  const auto key = std::make_pair(right, id);
+  if (const auto found = kept_.find(key); found != kept_.end()) return found->second;
+  const bool can = read();
+  kept_.emplace(key, can);
+  return can;
+}
+
+bool PageRightsOnce::MessageCanModify(const Variant& folder) { return Kept(Right::Modify, folder); }
+bool PageRightsOnce::MessageCanCreate(const Variant& folder) { return Kept(Right::Create, folder); }
+bool PageRightsOnce::MessageCanDelete(const Variant& folder) { return Kept(Right::Delete, folder); }
+
 void SetCommandBarOpenItems(const PageButtonNeighbours& n, const Variant& commandBar, const std::string& parentAlias,
                             const std::string& alias) {
   modQVL::TraceScope trace(n.tracer, "clsMultiPage", "SetCommandBarOpenItems");

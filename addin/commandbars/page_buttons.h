@@ -6,6 +6,7 @@
 // between the page's folder and the open item's folder. The command
 // dispatcher reads the Tags written here ("QV Open;Alias=", "QV New;Alias="
 // and "Quorvel Search;Alias=", each followed by a folder alias).
+#include <map>
 #include <string>
 
 #include "addin/inspectors/folder_classes_by_alias.h"
@@ -28,6 +29,31 @@ class PageButtonSources {
   virtual bool MessageCanDelete(const Variant& folder) = 0;
   // The system folder alias of "Field Changes".
   virtual std::string FieldChangesAlias() = 0;
+};
+
+// The rights of one item window's pages, read once for each folder while
+// the window is open: every change of page re-aims the buttons, and a
+// person going back and forth between pages would read the same folders'
+// permissions again each time (a table read for each right). A folder
+// whose EntryID cannot be read, and a right that could not be read, are
+// asked again next time; the rest goes to `inner`.
+class PageRightsOnce : public PageButtonSources {
+ public:
+  explicit PageRightsOnce(PageButtonSources& inner) : inner_(inner) {}
+  std::string FolderClassProperty(const std::string& alias, const std::string& property) override {
+    return inner_.FolderClassProperty(alias, property);
+  }
+  Variant FolderByAlias(const std::string& alias) override { return inner_.FolderByAlias(alias); }
+  bool MessageCanModify(const Variant& folder) override;
+  bool MessageCanCreate(const Variant& folder) override;
+  bool MessageCanDelete(const Variant& folder) override;
+  std::string FieldChangesAlias() override { return inner_.FieldChangesAlias(); }
+
+ private:
+  enum class Right { Modify, Create, Delete };
+  bool Kept(Right right, const Variant& folder);
+  PageButtonSources& inner_;
+  std::map<std::pair<Right, std::string>, bool> kept_;
 };
 
 struct PageButtonNeighbours {

@@ -12,8 +12,17 @@
 #include "platform/automation/events.h"
 #include "platform/automation/try.h"
 #include "platform/office/control.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/folder.h"
 
 namespace qv::session {
+
+namespace {
+// The message class of a folder's saved view among its hidden items.
+constexpr const char* kSessionNamedViewClass = "IPM.Microsoft.FolderDesign.NamedView";
+}  // namespace
 
 std::int32_t SessionComboChoiceSources::ExplorerCount() {
   return static_cast<std::int32_t>(GetMember(GetMember(p_.objects.Application, "Explorers"), "Count").ToLong());
@@ -56,6 +65,26 @@ Variant SessionViewsComboSources::HiddenItems(const Variant& folder) {
   Variant safe(CreateObject("Redemption.MAPIFolder"));
   LetMember(safe, "Item", folder);
   return GetMember(safe, "HiddenItems");
+}
+
+std::optional<std::vector<std::string>> SessionViewsComboSources::NamedViews(const Variant& folder) {
+  const auto client = outlook::AsFolder(folder);
+  if (!client || !client->Folder()) return std::nullopt;
+  const mapi::FolderPtr& stored = client->Folder();
+  const mapi::Store::ContentsStamp stamp = stored->GetStore()->Stamp();
+  const auto key = std::make_pair(stored->GetStore().get(), stored->Id());
+  if (const auto kept = keptViews_.find(key); kept != keptViews_.end() && kept->second.stamp == stamp) {
+    return kept->second.names;
+  }
+  KeptViews read{stamp, {}};
+  for (const auto& m : stored->Messages(true)) {
+    if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kSessionNamedViewClass) {
+      read.names.push_back(m->GetString(mapi::tags::PR_SUBJECT));
+    }
+  }
+  std::vector<std::string> names = read.names;
+  keptViews_.insert_or_assign(key, std::move(read));
+  return names;
 }
 
 Variant SessionFaceSources::ActiveExplorerBars() {

@@ -5,7 +5,11 @@
 // items, the pick lists, the stores' public folders, and the button wrapper
 // of the command dispatcher in the least form it has (ExplorerControlWrapper).
 // Recipient entry is the mail's and not built yet: its stand-in raises 91.
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/activity_bar.h"
@@ -30,6 +34,7 @@
 #include "addin/stores/folder_conversion.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
+#include "platform/mapi/store.h"
 
 namespace qv::session {
 
@@ -88,12 +93,22 @@ class SessionViewsComboSources : public modCommandBar::ViewsComboSources {
   Variant FolderToRead(const Variant& folder) override;
   bool ResetViews() override { return loaded_.Flag("Reset Views"); }
   Variant HiddenItems(const Variant& folder) override;
+  // A client folder's saved views, read from its hidden items once and
+  // kept until its store changes (a change made here, or another
+  // connection's commit): every item window and every change of tab page
+  // lists the views of its folder.
+  std::optional<std::vector<std::string>> NamedViews(const Variant& folder) override;
 
  private:
   const runtime::SessionObjects& objects_;
   stores::StoreClassification& classes_;
   stores::StoreFolders& folders_;
   const parameters::LoadedParameters& loaded_;
+  struct KeptViews {
+    mapi::Store::ContentsStamp stamp;
+    std::vector<std::string> names;
+  };
+  std::map<std::pair<const mapi::Store*, mapi::ObjectId>, KeptViews> keptViews_;
 };
 
 class SessionFaceSources : public modCommandBar::FaceSources {

@@ -135,6 +135,8 @@ enum OlViewSaveOption : std::int32_t {
 enum OlPane : std::int32_t { olOutlookBar = 1, olFolderList = 2, olPreview = 3, olNavigationPane = 4 };
 
 enum OlMailRecipientType : std::int32_t { olOriginator = 0, olTo = 1, olCC = 2, olBCC = 3 };
+// An appointment's recipients: its attendees and resources.
+enum OlMeetingRecipientType : std::int32_t { olOrganizer = 0, olRequired = 1, olOptional = 2, olResource = 3 };
 
 enum OlAttachmentType : std::int32_t {
   olByValue = 1,

@@ -165,6 +165,7 @@ Variant Item::GetBuiltIn(const PropertyDef& def) {
 
 Variant Item::ShownBuiltIn(const PropertyDef& def) {
   RequireLive();
+  if (const std::int32_t type = AttendeeType(def); type >= 0) return Variant(RecipientList()->NamesOfType(type));
   mapi::PropTag tag = TagFor(*message_, def, false);
   std::optional<mapi::PropValue> stored;
   if (tag != 0) stored = message_->Get(tag);
@@ -185,6 +186,74 @@ bool Item::SetStored(const PropertyDef& def, const Variant& value) {
   }
   changed_ = true;
   return true;
+}
+
+namespace {
+
+// The client keeps no attendee text of its own: each of these fields is
+// the "; "-joined display names of the appointment's recipients of a type.
+struct AttendeeField {
+  std::string_view name;
+  std::int32_t type;
+};
+constexpr AttendeeField kAttendeeFields[] = {
+    {"RequiredAttendees", olRequired},
+    {"OptionalAttendees", olOptional},
+    {"Resources", olResource},
+};
+
+// A typed list of names as the recipients would give it back.
+std::string JoinedNames(const std::string& names) {
+  std::string out;
+  for (const auto& part : vb::Split(names, ";")) {
+    const std::string name = vb::Trim(part);
+    if (name.empty()) continue;
+    if (!out.empty()) out += "; ";
+    out += name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::int32_t Item::AttendeeType(const PropertyDef& def) const {
+  if (kind_ != ItemKind::Appointment) return -1;
+  for (const auto& field : kAttendeeFields) {
+    if (EqualsNoCase(def.name, field.name)) return field.type;
+  }
+  return -1;
+}
+
+bool Item::SetAttendees(const PropertyDef& def, std::int32_t type, const std::string& names) {
+  auto list = RecipientList();
+  // Names that are already the recipients' leave them as they are,
+  // resolved entries included.
+  if (JoinedNames(names) == list->NamesOfType(type)) return false;
+  list->SetNamesOfType(type, names);
+  auto self = Self<Item>();
+  const auto& recipients = message_->Recipients();
+  for (std::size_t i = 0; i < recipients.size(); ++i) {
+    Recipient recipient(self, i);
+    if (recipient.Type() == type && !recipient.Resolved()) recipient.Resolve();
+  }
+  SetStored(def, Variant(list->NamesOfType(type)));
+  changed_ = true;
+  return true;
+}
+
+void Item::StoreAttendeeFields() {
+  if (kind_ != ItemKind::Appointment) return;
+  auto list = RecipientList();
+  for (const auto& field : kAttendeeFields) {
+    const std::string names = list->NamesOfType(field.type);
+    const PropertyDef& def = Def(field.name);
+    const mapi::PropTag tag = TagFor(*message_, def, !names.empty());
+    if (names.empty()) {
+      if (tag != 0 && message_->Get(tag)) message_->DeleteProp(tag);
+    } else {
+      message_->Set(mapi::WithType(tag, def.StoreType()), mapi::PropValue::String(names));
+    }
+  }
 }
 
 namespace {
@@ -226,7 +295,11 @@ void Item::SetBuiltIn(const PropertyDef& def, const Variant& value) {
   int major = S().Major();
   bool writable = !def.readOnly || (def.writableFrom != 0 && major >= def.writableFrom);
   if (!writable) Fail(err::Exception, "Property is read-only.");
-  if (!SetStored(def, value)) return;
+  if (const std::int32_t type = AttendeeType(def); type >= 0) {
+    if (!SetAttendees(def, type, value.Text())) return;
+  } else if (!SetStored(def, value)) {
+    return;
+  }
   if (kind_ == ItemKind::Contact) {
     std::string n = def.name;
     if (n == "FullName") {
@@ -414,6 +487,7 @@ void Item::Save() {
   }
   RequireLive();
   if (kind_ == ItemKind::Contact) ApplyContactRules();
+  StoreAttendeeFields();
   s.CheckSaveFault(*this);
   bool wasNew = IsNew();
   try {

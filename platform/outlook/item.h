@@ -144,6 +144,15 @@ class Item : public Object, public mapi::MessageSource {
   void ApplyContactRules();
   void DeliverToSelf();
   bool SetStored(const PropertyDef& def, const Variant& value);
+  // An appointment's attendee fields are its recipients of one type: the
+  // recipient type of the field, or -1 for any other field or kind.
+  std::int32_t AttendeeType(const PropertyDef& def) const;
+  // Setting one replaces the recipients of its type, resolved where the
+  // address book knows them; false when the names were already those.
+  bool SetAttendees(const PropertyDef& def, std::int32_t type, const std::string& names);
+  // The stored copies of the attendee fields follow the recipients, so
+  // that filters and views over the store read what the item shows.
+  void StoreAttendeeFields();
 
   SessionRef session_;
   mapi::MessagePtr message_;

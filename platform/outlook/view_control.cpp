@@ -130,13 +130,21 @@ void ViewControl::SetRestriction(const std::string& filter) {
 
 void ViewControl::SetView(const std::string& name) {
   std::string n = vb::Trim(name);
-  if (!n.empty() && folder_) {
-    bool known = false;
-    for (const auto& v : Views(session_, folder_).List()) known = known || EqualsNoCase(v.name, n);
-    if (!known) Fail(err::Exception, text::kNotFound);
-  }
+  if (!n.empty() && folder_ && !KnowsView(n)) Fail(err::Exception, text::kNotFound);
   view_ = n;
   Changed();
+}
+
+bool ViewControl::KnowsView(const std::string& name) {
+  const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
+  auto kept = knownViews_.find(folder_->Id());
+  if (kept == knownViews_.end() || !(kept->second.stamp == stamp)) {
+    KnownViews read{stamp, {}};
+    for (const auto& v : Views(session_, folder_).List()) read.names.push_back(v.name);
+    kept = knownViews_.insert_or_assign(folder_->Id(), std::move(read)).first;
+  }
+  const auto& names = kept->second.names;
+  return std::any_of(names.begin(), names.end(), [&](const std::string& v) { return EqualsNoCase(v, name); });
 }
 
 void ViewControl::SetDeferUpdate(bool on) {

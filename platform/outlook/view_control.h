@@ -15,6 +15,7 @@
 // folder's current view), DeferUpdate, ForceUpdate, Selection (Nothing when
 // nothing is selected), Open, NewContact, Forward, and the common control
 // members (Visible, Height, Top ...). Event: SelectionChange.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/forms/row_listing.h"
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/restriction.h"
+#include "platform/mapi/store.h"
 #include "platform/outlook/session.h"
 #include "platform/outlook/view_columns.h"
 
@@ -110,6 +112,11 @@ class ViewControl : public forms::Control, public forms::RowListing {
   std::vector<mapi::ObjectId> ReadListed() const;
   void Watch();
   std::optional<mapi::Restriction> Compiled(const std::string& filter) const;
+  // Whether the folder has a view of that name. The names are kept for
+  // each folder while its store's contents stay as they were: a page that
+  // sets the same view again and again (a tab control's change of page
+  // sets it twice) reads the folder's saved views only after a change.
+  bool KnowsView(const std::string& name);
 
   SessionRef session_;
   mapi::FolderPtr folder_;
@@ -125,6 +132,11 @@ class ViewControl : public forms::Control, public forms::RowListing {
   std::vector<ItemPtr> selected_;
   std::shared_ptr<Items> watched_;
   std::vector<Connection> watches_;
+  struct KnownViews {
+    mapi::Store::ContentsStamp stamp;
+    std::vector<std::string> names;
+  };
+  std::map<mapi::ObjectId, KnownViews> knownViews_;
 };
 
 using ViewControlPtr = std::shared_ptr<ViewControl>;

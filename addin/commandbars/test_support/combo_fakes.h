@@ -2,6 +2,7 @@
 // Fakes of every neighbour of the command bars' combo boxes and control
 // builder, each recording what it is asked; shared by their tests.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ struct ComboFakes : ComboChoiceSources,
   bool ResetViews() override { return resetViews; }
   Variant hidden = Variant::Nothing();
   Variant HiddenItems(const Variant&) override { return hidden; }
+  // Names kept from an earlier read: the hidden items are not read then.
+  std::optional<std::vector<std::string>> namedViews;
+  std::optional<std::vector<std::string>> NamedViews(const Variant&) override { return namedViews; }
   std::map<std::string, std::vector<std::string>> pickLists;
   std::vector<std::string> listReads;
   void LoadPickListFromItem(Variant& combo, const std::string& pickList) override {

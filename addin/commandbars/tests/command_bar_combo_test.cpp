@@ -411,6 +411,15 @@ TEST_F(CommandBarComboTest, TheViewsOfAFolderAreListedAndTheViewShown) {
   builders.FillViewsCombo(V(combo), folderVar, view, V(viewControl));
   EXPECT_TRUE(combo->Entries().empty());
   EXPECT_EQ(viewControl->Value("View").ToString(), "");
+  // Names kept from an earlier read are listed as they are: the hidden
+  // items (here none to be had) are not read.
+  fakes.hidden = Variant::Nothing();
+  fakes.namedViews = std::vector<std::string>{"Kept", "Quorvel"};
+  fakes.resetViews = true;
+  view.clear();
+  builders.FillViewsCombo(V(combo), folderVar, view, V(viewControl));
+  EXPECT_EQ(combo->Entries(), (std::vector<std::string>{"Kept", "Quorvel"}));
+  EXPECT_EQ(viewControl->Value("View").ToString(), "Quorvel");
 }
 
 TEST_F(CommandBarComboTest, TheWrapperOfAClassIsFoundInAnyCase) {

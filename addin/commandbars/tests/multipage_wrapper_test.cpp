@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/commandbars/page_buttons.h"
 #include "addin/commandbars/tab_pages.h"
 #include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -80,7 +81,10 @@ class FakeTabNeighbours : public TabPageNeighbours,
     const auto found = defaults.find(name);
     return found == defaults.end() ? Variant::Nothing() : found->second;
   }
-  std::string FolderPath(const Variant& folder) override { return GetMember(folder, "FolderPath").Text(); }
+  std::string FolderPath(const Variant& folder) override {
+    ++pathReads;
+    return GetMember(folder, "FolderPath").Text();
+  }
   Variant ResolveFolder(const Variant& folder) override { return folder; }
   void SortFolderBy(const Variant& folder, const std::string& field) override {
     sorts.push_back(GetMember(folder, "Name").Text() + " by " + field);
@@ -121,6 +125,7 @@ class FakeTabNeighbours : public TabPageNeighbours,
   std::string entryId = "00AB";
   std::vector<std::string> loads;
   int pumps = 0;
+  int pathReads = 0;
 };
 
 struct TabPageSpec {
@@ -371,6 +376,60 @@ TEST_F(MultiPageTest, AContactsPageListsItsLinkedItemsAndSortsTheFolderOncePerSe
   EXPECT_EQ(neighbours.sorts, (std::vector<std::string>{"Contacts by qvLinks", "Journal by qvLinks"}))
       << "a second visit does not sort again";
   EXPECT_TRUE(neighbours.loads.empty()) << "a contact sets its view control itself";
+}
+
+TEST_F(MultiPageTest, AWindowReadsEachPageFoldersPathOnce) {
+  OpenForm(outlook::olContactItem, {{"Companies", "Alias=Companies"}, {"Contacts", "Alias=Contacts"}});
+  Bind();
+  for (std::int32_t page : {1, 0, 1, 0}) {
+    Select(page);
+    const std::string alias = page == 1 ? "Contacts" : "Companies";
+    EXPECT_EQ(ViewText("Folder"), GetMember(neighbours.classes[alias].folder, "FolderPath").Text());
+  }
+  EXPECT_EQ(neighbours.pathReads, 2) << "one read for each of the two folders";
+  // Another window of the same folders reads them again.
+  Bind();
+  Select(1);
+  EXPECT_EQ(neighbours.pathReads, 3);
+}
+
+// The rights the page buttons read, once for each folder and right while a
+// window is open; a right that could not be read, or a folder without an
+// EntryID, is asked again.
+TEST_F(MultiPageTest, APageRightIsReadOncePerFolderWhileTheWindowIsOpen) {
+  struct CountingRights : FakeTabNeighbours {
+    bool MessageCanCreate(const Variant& folder) override {
+      ++reads;
+      if (failNext) {
+        failNext = false;
+        Raise(err::ObjectNotSet, "test", "the rights cannot be read");
+      }
+      return FakeTabNeighbours::MessageCanCreate(folder);
+    }
+    bool MessageCanDelete(const Variant& folder) override {
+      ++reads;
+      return FakeTabNeighbours::MessageCanDelete(folder);
+    }
+    int reads = 0;
+    bool failNext = false;
+  } inner;
+  inner.refused.insert(GetMember(neighbours.classes["Tasks"].folder, "Name").Text());
+  PageRightsOnce rights(inner);
+  const Variant tasks = neighbours.classes["Tasks"].folder;
+  const Variant contacts = neighbours.classes["Contacts"].folder;
+  inner.failNext = true;
+  EXPECT_THROW(rights.MessageCanCreate(tasks), AutomationError);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(rights.MessageCanCreate(tasks));
+    EXPECT_TRUE(rights.MessageCanCreate(contacts));
+    EXPECT_TRUE(rights.MessageCanDelete(tasks)) << "each right of its own";
+  }
+  EXPECT_EQ(inner.reads, 4) << "the failed read, then one for each folder and right";
+  auto keyless = FakeObject::Make("MAPIFolder");
+  keyless->With("Name", Variant("Keyless"));
+  rights.MessageCanCreate(Variant(ObjectPtr(keyless)));
+  rights.MessageCanCreate(Variant(ObjectPtr(keyless)));
+  EXPECT_EQ(inner.reads, 6) << "a folder without an EntryID is asked each time";
 }
 
 TEST_F(MultiPageTest, APageWithoutAFolderShowsItsCaptionsDefaultFolderOrNothing) {

@@ -293,5 +293,64 @@ TEST_F(ItemProperties, AttachmentsAndRecipients) {
   EXPECT_EQ(mail->RecipientList()->Count(), 3);
 }
 
+TEST_F(ItemProperties, AnAppointmentsAttendeeFieldsAreItsRecipientsOfEachType) {
+  const std::string me = fixture.profile->CurrentUser().name;
+  // Each case works on a new appointment: recipients added with types, or
+  // the fields set by name; then what the three fields read.
+  const struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::int32_t>> added;  // name, type
+    std::vector<std::pair<std::string, std::string>> set;     // field, text
+    const char* required;
+    const char* optional;
+    const char* resources;
+    long recipients;
+  } cases[] = {
+      {"recipients of each type", {{"Ann", olRequired}, {"Bo", olOptional}, {"Cy", olRequired}, {"Room 1", olResource}},
+       {}, "Ann; Cy", "Bo", "Room 1", 4},
+      {"no recipients", {}, {}, "", "", "", 0},
+      {"a field set makes recipients of its type",
+       {},
+       {{"RequiredAttendees", "ann@example.test;  bo@example.test ;"}, {"OptionalAttendees", "cy@example.test"}},
+       "ann@example.test; bo@example.test", "cy@example.test", "", 3},
+      {"a field set replaces its own type only",
+       {{"Ann", olRequired}, {"Bo", olOptional}},
+       {{"RequiredAttendees", "Dee"}},
+       "Dee", "Bo", "", 2},
+      {"an empty text removes that type", {{"Ann", olRequired}, {"Bo", olOptional}}, {{"OptionalAttendees", ""}},
+       "Ann", "", "", 1},
+      {"a name the address book knows is resolved", {}, {{"RequiredAttendees", me}}, me.c_str(), "", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto appointment = NewItem(olAppointmentItem);
+    for (const auto& [name, type] : c.added) appointment->RecipientList()->Add(name)->SetType(type);
+    for (const auto& [field, text] : c.set) appointment->SetField(field, Variant(text));
+    EXPECT_EQ(appointment->GetField("RequiredAttendees").ToString(), c.required);
+    EXPECT_EQ(appointment->GetField("OptionalAttendees").ToString(), c.optional);
+    EXPECT_EQ(appointment->GetField("Resources").ToString(), c.resources);
+    EXPECT_EQ(appointment->RecipientList()->Count(), c.recipients);
+    // The store's copy follows the recipients once saved, for filters and
+    // views that read the store.
+    appointment->Save();
+    EXPECT_EQ(appointment->StoredValue("RequiredAttendees").Text(), c.required);
+    EXPECT_EQ(appointment->StoredValue("OptionalAttendees").Text(), c.optional);
+  }
+
+  // Setting a name resolves it into the recipient; setting the same names
+  // again leaves the recipients (and their resolution) alone.
+  auto appointment = NewItem(olAppointmentItem);
+  std::vector<std::string> changes;
+  auto heard = appointment->Events().On("PropertyChange", [&](Args& a) { changes.push_back(a[0].ToString()); });
+  appointment->SetField("RequiredAttendees", Variant(me));
+  auto recipient = appointment->RecipientList()->Item(Variant::Long(1));
+  EXPECT_TRUE(recipient->Resolved());
+  EXPECT_EQ(recipient->Address(), fixture.profile->CurrentUser().address);
+  EXPECT_EQ(recipient->Type(), olRequired);
+  appointment->SetField("RequiredAttendees", Variant(me));
+  EXPECT_TRUE(appointment->RecipientList()->Item(Variant::Long(1))->Resolved());
+  EXPECT_EQ(changes, std::vector<std::string>{"RequiredAttendees"}) << "the second, unchanged text is no change";
+}
+
 }  // namespace
 }  // namespace qv::outlook::testing

@@ -298,6 +298,14 @@ TEST_F(ViewControlTest, ViewNamesAFolderView) {
   EXPECT_EQ(ctl->View(), views.front().name);
   LetMember(v, "View", Variant(std::string()));
   EXPECT_EQ(ctl->View(), "");
+  // The names were kept from the first check; a view saved since, and one
+  // removed since, are seen at the next.
+  auto saved = Views(session, folder).Add("Saved Later", 0, 0);
+  saved->Save();
+  LetMember(v, "View", Variant(std::string("saved later")));
+  EXPECT_EQ(ctl->View(), "saved later");
+  saved->Delete();
+  EXPECT_THROW(LetMember(v, "View", Variant(std::string("Saved Later"))), AutomationError);
 }
 
 TEST_F(ViewControlTest, FormPagesMakeItByKindAndItsObjectReportsIOVCtl) {
