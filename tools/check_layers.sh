@@ -16,9 +16,12 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
+# Comments are dropped before the list's closing parenthesis is looked
+# for: a comment with parentheses in it must not end the list early.
 dirs=$(awk '/^set\(QUORVEL_ALL_DIRS/ { on = 1; next }
+            on { sub(/#.*/, "") }
             on && /\)/ { exit }
-            on { sub(/#.*/, ""); for (i = 1; i <= NF; i++) print $i }' CMakeLists.txt)
+            on { for (i = 1; i <= NF; i++) print $i }' CMakeLists.txt)
 if [ -z "$dirs" ]; then
   echo "layers: no QUORVEL_ALL_DIRS list in $root/CMakeLists.txt" >&2
   exit 2

@@ -40,9 +40,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Comments go before the closing parenthesis is looked for (one with
+# parentheses in it must not end the list early).
 dirs=$(awk '/^set\(QUORVEL_ALL_DIRS/ { on = 1; next }
+            on { sub(/#.*/, "") }
             on && /\)/ { exit }
-            on { sub(/#.*/, ""); for (i = 1; i <= NF; i++) print $i }' CMakeLists.txt)
+            on { for (i = 1; i <= NF; i++) print $i }' CMakeLists.txt)
 existing=()
 for d in $dirs; do [ -d "$d" ] && existing+=("$d"); done
 

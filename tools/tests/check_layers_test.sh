@@ -16,7 +16,7 @@ project(Tiny)
 # Lower layers first.
 set(QUORVEL_ALL_DIRS
   low
-  testing  # the test fixtures
+  testing  # the test fixtures (a comment with parentheses ends no list)
   mid
   mid/deep
   high
