@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/default_set_fill.h"
+#include "bench/program_session.h"
 #include "bench/reference_ratio.h"
 #include "host/commands.h"
 #include "host/session_program_folder.h"
@@ -72,22 +73,6 @@ constexpr int kAttachmentsCount = 10;
 constexpr std::size_t kAttachmentsBytes = 1u << 20;
 constexpr int kAttachmentsItems = 1000;
 
-std::string AttachmentsUser() {
-  const char* user = std::getenv("USER");
-  return user && *user ? user : "user";
-}
-
-std::shared_ptr<qv::mapi::Profile> AttachmentsOpenProfile(const fs::path& profile) {
-  qv::mapi::StoreOptions mailbox;
-  const std::string alias = AttachmentsUser();
-  mailbox.ownerName = alias;
-  mailbox.userName = alias;
-  mailbox.alias = alias;
-  auto opened = qv::mapi::Profile::OpenDirectory(profile.string(), mailbox, true);
-  opened->SetCurrentUser(qv::mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
-  return opened;
-}
-
 // The profile and the attachments' files, in a temporary folder removed at
 // the end.
 struct AttachmentsPlace {
@@ -104,7 +89,7 @@ struct AttachmentsPlace {
       std::ofstream(files.back(), std::ios::binary) << bytes;
       contents.push_back(std::move(bytes));
     }
-    auto opened = AttachmentsOpenProfile(profile);
+    auto opened = qv::bench::OpenBenchProfile(profile);
     const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(opened);
     qv::bench::FillDefaultSet(root, kAttachmentsItems, true);
     qv::win::Settings settings(profile);
@@ -120,79 +105,8 @@ struct AttachmentsPlace {
   std::vector<std::string> contents;
 };
 
-// The program's session on the profile, as `quorvel --profile DIR` runs
-// it: the mail client started, the registered add-ins connected and
-// started; shut down again when it goes.
-class AttachmentsSession {
- public:
-  explicit AttachmentsSession(const fs::path& profileDir)
-      : settings_(profileDir), installSettings_(settings_), installLoop_(loop_) {
-    profile_ = AttachmentsOpenProfile(profileDir);
-    std::weak_ptr<qv::mapi::Profile> running = profile_;
-    qv::cdo::RegisterProgIds(qv::cdo::ProfileProvider([running] { return running.lock(); }));
-    qv::redemption::RegisterProgIds(qv::redemption::ProfileProvider([running] { return running.lock(); }));
-    const fs::path programFolder = qv::host::ProgramFolderOf(profileDir);
-    qv::host::PrepareProgramFolder(programFolder, qv::bench::RequireSourceFile("data/folder-set/default-folder-set.xml"),
-                                   "11.0");
-    qv::win::SetProgramFolder(programFolder);
-    qv::outlook::SessionOptions options;
-    options.version = "11.0";
-    session_ = qv::outlook::Session::Create(profile_, options);
-    qv::outlook::RegisterViewControlKind(session_);
-    explorer_ = session_->ExplorerList()->Add(qv::outlook::DefaultFolder(*session_, qv::outlook::olFolderInbox));
-    explorer_->Display();
-    auto app = session_->App();
-    for (const auto& r : qv::outlook::RegisteredAddIns()) {
-      if ((r.loadBehavior & 1) == 0 || !r.factory) continue;
-      auto addIn = r.factory();
-      if (!addIn) continue;
-      qv::Variant custom;
-      addIn->OnConnection(qv::Variant(app), qv::outlook::kConnectStartup, qv::Variant::Nothing(), custom);
-      addIns_.push_back(std::move(addIn));
-    }
-    app->Events().Raise("Startup");
-    for (auto& a : addIns_) {
-      qv::Variant custom;
-      a->OnStartupComplete(custom);
-    }
-    app->Events().Raise("MAPILogonComplete");
-    loop_.DoEvents();
-  }
-  ~AttachmentsSession() {
-    session_->Quit();
-    for (auto& a : addIns_) {
-      qv::Variant custom;
-      a->OnDisconnection(qv::outlook::kDisconnectHostShutdown, custom);
-    }
-    addIns_.clear();
-  }
-
-  qv::outlook::Session& Client() { return *session_; }
-  qv::win::EventLoop& Loop() { return loop_; }
-  qv::Variant App() { return qv::Variant(std::static_pointer_cast<qv::Object>(session_->App())); }
-  qv::mapi::Profile& Profile() { return *profile_; }
-
- private:
-  qv::win::Settings settings_;
-  qv::win::ScopedCurrent<qv::win::Settings> installSettings_;
-  qv::win::EventLoop loop_;
-  qv::win::ScopedCurrent<qv::win::EventLoop> installLoop_;
-  // Boxes and forms would wait for an answer that never comes: the input is
-  // empty, so each takes its default.
-  std::istringstream in_;
-  std::ostringstream out_;
-  qv::forms::ConsolePresenter presenter_{in_, out_, true};
-  qv::win::ScopedPresenter installPresenter_{presenter_};
-  qv::forms::ConsoleFormPresenter formPresenter_{in_, out_};
-  qv::forms::ScopedFormPresenter installForms_{formPresenter_};
-  std::shared_ptr<qv::mapi::Profile> profile_;
-  std::shared_ptr<qv::outlook::Session> session_;
-  std::shared_ptr<qv::outlook::Explorer> explorer_;
-  std::vector<std::unique_ptr<qv::outlook::AddIn>> addIns_;
-};
-
 // A received mail in the Inbox with the ten attachments, as the client's item.
-qv::Variant AttachmentsReceivedMail(AttachmentsSession& s, const AttachmentsPlace& place, int round) {
+qv::Variant AttachmentsReceivedMail(qv::bench::ProgramSession& s, const AttachmentsPlace& place, int round) {
   using namespace qv::mapi::tags;
   qv::mapi::FolderPtr inbox = s.Profile().DefaultStore()->GetDefaultFolder(qv::mapi::DefaultFolder::Inbox);
   qv::mapi::MessagePtr m = inbox->CreateMessage();
@@ -218,7 +132,7 @@ qv::Variant AttachmentsReceivedMail(AttachmentsSession& s, const AttachmentsPlac
 
 // Removes what a round left: the items of Documents made since `before`,
 // and the mails of the Inbox.
-void AttachmentsClearRound(AttachmentsSession& s, const qv::mapi::FolderPtr& documents, std::size_t before) {
+void AttachmentsClearRound(qv::bench::ProgramSession& s, const qv::mapi::FolderPtr& documents, std::size_t before) {
   auto messages = documents->Messages();
   for (std::size_t i = before; i < messages.size(); ++i) messages[i]->Delete(qv::mapi::DeleteMode::Hard);
   qv::mapi::FolderPtr inbox = s.Profile().DefaultStore()->GetDefaultFolder(qv::mapi::DefaultFolder::Inbox);
@@ -228,7 +142,7 @@ void AttachmentsClearRound(AttachmentsSession& s, const qv::mapi::FolderPtr& doc
 void BM_AttachmentsToDocuments(benchmark::State& state) {
   qv::host::RegisterComponents();
   AttachmentsPlace place;
-  AttachmentsSession s(place.profile);
+  qv::bench::ProgramSession s(place.profile);
   const qv::Variant client = qv::GetMember(s.App(), "ClientObject");
   const qv::Variant documents = qv::CallMember(client, "GetFolderByAlias", {qv::Variant(std::string("Documents"))});
   if (!documents.HoldsObject()) {

@@ -39,7 +39,7 @@ namespace {
 // Before any benchmark runs, or any output is printed.
 [[maybe_unused]] const bool kContactRoundFilesChecked = qv::bench::CheckDefaultSetFiles();
 
-qv::bench::RoundProfile& ContactRoundMadeProfile(int items) {
+qv::bench::BenchProfile& ContactRoundMadeProfile(int items) {
   return qv::bench::MadeRoundProfile("contact-round-" + std::to_string(items), items);
 }
 
@@ -72,7 +72,7 @@ std::map<int, double>& ContactRoundCpuPerRound() {
 void BM_ContactRound(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   qv::host::RegisterComponents();
-  qv::bench::RoundProfile& p = ContactRoundMadeProfile(size);
+  qv::bench::BenchProfile& p = ContactRoundMadeProfile(size);
   const std::string entryId = ContactRoundPrepare(p.profile);
   qv::bench::RoundSession s(p.profile);
   qv::mapi::FolderPtr root = s.Root(p.profile);
@@ -111,7 +111,7 @@ BENCHMARK(BM_ContactRound)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_CreateContact(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   qv::host::RegisterComponents();
-  qv::bench::RoundProfile& p = ContactRoundMadeProfile(size);
+  qv::bench::BenchProfile& p = ContactRoundMadeProfile(size);
   ContactRoundPrepare(p.profile);
   qv::bench::RoundSession s(p.profile);
   qv::mapi::FolderPtr root = s.Root(p.profile);

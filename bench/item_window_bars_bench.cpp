@@ -70,7 +70,7 @@ void BarsRoundFillUp(const qv::mapi::FolderPtr& folder, const char* messageClass
 
 // The contact round's profile, its Tasks and Journals filled up to 100,000
 // items each.
-qv::bench::RoundProfile& BarsRoundMadeProfile() {
+qv::bench::BenchProfile& BarsRoundMadeProfile() {
   return qv::bench::MadeRoundProfile("item-window-bars", kBarsRoundItems, [](const qv::mapi::FolderPtr& root) {
     BarsRoundFillUp(qv::bench::DefaultSetFolder(root, "Tasks"), "IPM.Task.QVTask", kBarsRoundFolderItems);
     BarsRoundFillUp(qv::bench::DefaultSetFolder(root, "Journals"), "IPM.Activity.QVJournal", kBarsRoundFolderItems);
@@ -86,7 +86,7 @@ const qv::bench::RoundContact& BarsRoundPrepared(const std::filesystem::path& pr
   static std::unique_ptr<qv::bench::RoundContact> prepared;
   if (prepared) return *prepared;
   prepared = std::make_unique<qv::bench::RoundContact>(qv::bench::PrepareRoundContact(profileDir, ""));
-  auto profile = qv::bench::OpenRoundProfile(profileDir);
+  auto profile = qv::bench::OpenBenchProfile(profileDir);
   const std::string rootId = qv::win::Settings(profileDir).GetSetting("Quorvel", "Startup", "RootFolder", "");
   for (const auto& store : profile->Stores()) {
     if (store->Kind() != qv::mapi::StoreKind::Public) continue;
@@ -129,7 +129,7 @@ long BarsRoundProductBars(qv::outlook::Inspector& window) {
 
 void BarsRound(benchmark::State& state, bool bars) {
   qv::host::RegisterComponents();
-  qv::bench::RoundProfile& p = BarsRoundMadeProfile();
+  qv::bench::BenchProfile& p = BarsRoundMadeProfile();
   const qv::bench::RoundContact& prepared = BarsRoundPrepared(p.profile);
   qv::bench::RoundSession s(p.profile);
   BarsRoundSwitchBars(s, bars);
@@ -183,7 +183,7 @@ std::shared_ptr<qv::outlook::ViewControl> BarsRoundViewControl(const qv::forms::
 
 void BM_TabChange(benchmark::State& state) {
   qv::host::RegisterComponents();
-  qv::bench::RoundProfile& p = BarsRoundMadeProfile();
+  qv::bench::BenchProfile& p = BarsRoundMadeProfile();
   const qv::bench::RoundContact& prepared = BarsRoundPrepared(p.profile);
   qv::bench::RoundSession s(p.profile);
   BarsRoundSwitchBars(s, true);

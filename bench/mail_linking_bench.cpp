@@ -37,6 +37,7 @@
 #include "addin/session/hub_services.h"
 #include "addin/session/ol2000_connect.h"
 #include "bench/default_set_fill.h"
+#include "bench/program_session.h"
 #include "bench/reference_ratio.h"
 #include "host/commands.h"
 #include "host/session_program_folder.h"
@@ -78,35 +79,7 @@ constexpr int kMailBenchRecipients = 25;
 // Mails made for each benchmark before the timing: each is linked once.
 constexpr int kMailBenchMails = 160;
 
-std::string MailBenchUser() {
-  const char* user = std::getenv("USER");
-  return user && *user ? user : "user";
-}
-
 std::string MailBenchContactAddress(int i) { return "contact" + std::to_string(i) + "@customers.test"; }
-
-std::shared_ptr<qv::mapi::Profile> MailBenchOpenProfile(const fs::path& profile) {
-  qv::mapi::StoreOptions mailbox;
-  const std::string alias = MailBenchUser();
-  mailbox.ownerName = alias;
-  mailbox.userName = alias;
-  mailbox.alias = alias;
-  auto opened = qv::mapi::Profile::OpenDirectory(profile.string(), mailbox, true);
-  opened->SetCurrentUser(qv::mapi::AddressEntry::Exchange(alias, alias, alias + "@localhost"));
-  return opened;
-}
-
-// The profile, made once a program in a temporary folder, or kept in
-// "$QUORVEL_BENCH_PROFILES/mail-linking" for the next run.
-struct MailBenchProfile {
-  fs::path dir;
-  fs::path profile;
-  bool kept = false;
-  ~MailBenchProfile() {
-    std::error_code ignored;
-    if (!kept) fs::remove_all(dir, ignored);
-  }
-};
 
 // `count` items of the class in the folder, each named and with its
 // Internet address as the first e-mail address, a thousand a transaction.
@@ -129,106 +102,22 @@ void MailBenchFill(const qv::mapi::FolderPtr& folder, const char* messageClass, 
   }
 }
 
-MailBenchProfile& MailBenchMadeProfile() {
-  static std::unique_ptr<MailBenchProfile> made;
-  if (made) return *made;
-  made = std::make_unique<MailBenchProfile>();
-  const char* keptIn = std::getenv("QUORVEL_BENCH_PROFILES");
-  made->kept = keptIn && *keptIn;
-  made->dir = made->kept ? fs::path(keptIn) / "mail-linking"
-                         : fs::temp_directory_path() / ("qv-bench-mail-linking-" + std::to_string(std::random_device{}()));
-  made->profile = made->dir / "profile";
-  if (made->kept && fs::exists(made->dir / "made")) return *made;
-  std::error_code ignored;
-  fs::remove_all(made->dir, ignored);
-  fs::create_directories(made->profile);
-  auto profile = MailBenchOpenProfile(made->profile);
-  const qv::mapi::FolderPtr root = qv::bench::MakeDefaultSet(profile);
-  MailBenchFill(qv::bench::DefaultSetFolder(root, "Contacts"), "IPM.Contact.QVContact", "Contact", kMailBenchContacts,
-                MailBenchContactAddress);
-  MailBenchFill(qv::bench::DefaultSetFolder(root, "System\\Users"), "IPM.Contact", "User", kMailBenchUsers,
-                [](int i) { return "user" + std::to_string(i) + "@quorvel.test"; });
-  qv::win::Settings settings(made->profile);
-  qv::bench::SaveStartupRoot(settings, root);
-  if (made->kept) std::ofstream(made->dir / "made") << kMailBenchContacts << "\n";
-  return *made;
+qv::bench::BenchProfile& MailBenchMadeProfile() {
+  return qv::bench::MadeBenchProfile("mail-linking", [](const qv::mapi::FolderPtr& root) {
+    MailBenchFill(qv::bench::DefaultSetFolder(root, "Contacts"), "IPM.Contact.QVContact", "Contact", kMailBenchContacts,
+                  MailBenchContactAddress);
+    MailBenchFill(qv::bench::DefaultSetFolder(root, "System\\Users"), "IPM.Contact", "User", kMailBenchUsers,
+                  [](int i) { return "user" + std::to_string(i) + "@quorvel.test"; });
+  });
 }
 
-// The program's session on the profile, as `quorvel --profile DIR` runs
-// it: the mail client started, the registered add-ins connected and
-// started; shut down again when it goes.
-class MailBenchSession {
- public:
-  explicit MailBenchSession(const fs::path& profileDir)
-      : settings_(profileDir), installSettings_(settings_), installLoop_(loop_) {
-    profile_ = MailBenchOpenProfile(profileDir);
-    std::weak_ptr<qv::mapi::Profile> running = profile_;
-    qv::cdo::RegisterProgIds(qv::cdo::ProfileProvider([running] { return running.lock(); }));
-    qv::redemption::RegisterProgIds(qv::redemption::ProfileProvider([running] { return running.lock(); }));
-    const fs::path programFolder = qv::host::ProgramFolderOf(profileDir);
-    qv::host::PrepareProgramFolder(programFolder, qv::bench::RequireSourceFile("data/folder-set/default-folder-set.xml"),
-                                   "11.0");
-    qv::win::SetProgramFolder(programFolder);
-    qv::outlook::SessionOptions options;
-    options.version = "11.0";
-    session_ = qv::outlook::Session::Create(profile_, options);
-    qv::outlook::RegisterViewControlKind(session_);
-    explorer_ = session_->ExplorerList()->Add(qv::outlook::DefaultFolder(*session_, qv::outlook::olFolderInbox));
-    explorer_->Display();
-    auto app = session_->App();
-    for (const auto& r : qv::outlook::RegisteredAddIns()) {
-      if ((r.loadBehavior & 1) == 0 || !r.factory) continue;
-      auto addIn = r.factory();
-      if (!addIn) continue;
-      qv::Variant custom;
-      addIn->OnConnection(qv::Variant(app), qv::outlook::kConnectStartup, qv::Variant::Nothing(), custom);
-      addIns_.push_back(std::move(addIn));
-    }
-    app->Events().Raise("Startup");
-    for (auto& a : addIns_) {
-      qv::Variant custom;
-      a->OnStartupComplete(custom);
-    }
-    app->Events().Raise("MAPILogonComplete");
-    loop_.DoEvents();
+// The product's session of the program, null when it did not start.
+qv::session::AddinSession* MailBenchProduct(qv::bench::ProgramSession& s) {
+  for (const auto& a : s.AddIns()) {
+    if (auto* connect = dynamic_cast<qv::session::OL2000Connect*>(a.get())) return connect->Session();
   }
-  ~MailBenchSession() {
-    session_->Quit();
-    for (auto& a : addIns_) {
-      qv::Variant custom;
-      a->OnDisconnection(qv::outlook::kDisconnectHostShutdown, custom);
-    }
-    addIns_.clear();
-  }
-
-  qv::Variant App() { return qv::Variant(std::static_pointer_cast<qv::Object>(session_->App())); }
-  qv::outlook::Session& Client() { return *session_; }
-  // The product's session, null when it did not start.
-  qv::session::AddinSession* Product() {
-    for (auto& a : addIns_) {
-      if (auto* connect = dynamic_cast<qv::session::OL2000Connect*>(a.get())) return connect->Session();
-    }
-    return nullptr;
-  }
-
- private:
-  qv::win::Settings settings_;
-  qv::win::ScopedCurrent<qv::win::Settings> installSettings_;
-  qv::win::EventLoop loop_;
-  qv::win::ScopedCurrent<qv::win::EventLoop> installLoop_;
-  // Boxes would wait for an answer that never comes: the input is empty,
-  // so each takes its default.
-  std::istringstream in_;
-  std::ostringstream out_;
-  qv::forms::ConsolePresenter presenter_{in_, out_, true};
-  qv::win::ScopedPresenter installPresenter_{presenter_};
-  qv::forms::ConsoleFormPresenter formPresenter_{in_, out_};
-  qv::forms::ScopedFormPresenter installForms_{formPresenter_};
-  std::shared_ptr<qv::mapi::Profile> profile_;
-  std::shared_ptr<qv::outlook::Session> session_;
-  std::shared_ptr<qv::outlook::Explorer> explorer_;
-  std::vector<std::unique_ptr<qv::outlook::AddIn>> addIns_;
-};
+  return nullptr;
+}
 
 // The addresses of the mail: its sender and its 25 recipients, contacts
 // spread over the folder.
@@ -241,7 +130,7 @@ std::vector<std::string> MailBenchAddresses() {
 }
 
 // `count` such mails as delivered into the Inbox, as client items.
-std::vector<qv::Variant> MailBenchMails(MailBenchSession& s, int count) {
+std::vector<qv::Variant> MailBenchMails(qv::bench::ProgramSession& s, int count) {
   const std::vector<std::string> addresses = MailBenchAddresses();
   qv::mapi::StorePtr mailbox;
   for (const auto& store : s.Client().Profile().Stores()) {
@@ -269,9 +158,9 @@ long MailBenchLinks(const qv::Variant& mail) { return qv::GetMember(qv::GetMembe
 
 void BM_FindRecipientsUncached(benchmark::State& state) {
   qv::host::RegisterComponents();
-  MailBenchProfile& p = MailBenchMadeProfile();
-  MailBenchSession s(p.profile);
-  qv::session::AddinSession* product = s.Product();
+  qv::bench::BenchProfile& p = MailBenchMadeProfile();
+  qv::bench::ProgramSession s(p.profile);
+  qv::session::AddinSession* product = MailBenchProduct(s);
   if (!product) {
     state.SkipWithError("the product's session did not start");
     return;
@@ -333,9 +222,9 @@ BENCHMARK(BM_FindRecipientsUncached)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_FindRecipientsCached(benchmark::State& state) {
   qv::host::RegisterComponents();
-  MailBenchProfile& p = MailBenchMadeProfile();
-  MailBenchSession s(p.profile);
-  qv::session::AddinSession* product = s.Product();
+  qv::bench::BenchProfile& p = MailBenchMadeProfile();
+  qv::bench::ProgramSession s(p.profile);
+  qv::session::AddinSession* product = MailBenchProduct(s);
   if (!product) {
     state.SkipWithError("the product's session did not start");
     return;

@@ -42,23 +42,22 @@ void IncomingMailEntries::Remove(std::vector<std::string> handled) {
 // ----- the queue and its timer ---------------------------------------------------
 
 IncomingMailQueue::IncomingMailQueue(const IncomingMailQueueNeighbours& n)
-    : MailTimerQueue({n.tracer, n.objects, n.state, n.status, n.translator, n.loaded, n.activity, n.timers,
-                      n.timerNeighbours, n.prompt},
+    : MailTimerQueue(n.timer,
                      {"on receipt delay", kOnReceiptDelay, kIncomingDelayedInterval, kIncomingPromptParameter}),
       n_(n) {}
 
 IncomingMailQueue::~IncomingMailQueue() { DropTimer(); }
 
-std::string IncomingMailQueue::Mode() const { return vb::LCase(n_.loaded.gsLinkIncomingEMail); }
+std::string IncomingMailQueue::Mode() const { return vb::LCase(t_.loaded.gsLinkIncomingEMail); }
 
 Variant IncomingMailQueue::Inbox() {
-  const Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
+  const Variant ns = CallMember(t_.objects.Application, "GetNamespace", {Variant("MAPI")});
   return CallMember(ns, "GetDefaultFolder", {Variant::Long(kIncomingInboxFolder)});
 }
 
 void IncomingMailQueue::ItemAdd(const Variant& item) {
   {
-    modQVL::TraceScope trace(n_.tracer, "ThisOutlookSession", "oInboxItems_ItemAdd");
+    modQVL::TraceScope trace(t_.tracer, "ThisOutlookSession", "oInboxItems_ItemAdd");
     Try([&] { TakeItem(item); });
   }
   Try([&] {
@@ -69,7 +68,7 @@ void IncomingMailQueue::ItemAdd(const Variant& item) {
 void IncomingMailQueue::TakeItem(const Variant& item) {
   if (!item.HoldsObject() || GetMember(item, "Class").ToLong() != kIncomingMailItemClass) return;
   Pump();
-  if (!n_.objects.SessionStarted) return;
+  if (!t_.objects.SessionStarted) return;
   // Mail received two or more calendar days ago (an old mail moved back into
   // the Inbox) is never queued.
   if (vb::DateDiff("d", GetMember(item, "ReceivedTime").ToDate(), vb::Today()) >= 2) return;
@@ -88,7 +87,7 @@ void IncomingMailQueue::TakeItem(const Variant& item) {
 Variant IncomingMailQueue::QueuedItem(const std::string& entryId) {
   return ValueOr(
       [&] {
-        const Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
+        const Variant ns = CallMember(t_.objects.Application, "GetNamespace", {Variant("MAPI")});
         return CallMember(ns, "GetItemFromID", {Variant(entryId), GetMember(Inbox(), "StoreID")});
       },
       Variant::Nothing());
@@ -144,7 +143,7 @@ void IncomingMailQueue::LinkQueued() {
 }
 
 bool IncomingMailQueue::MayAskNow() const {
-  return !SessionStateIs(n_.state.ActivityState, runtime::kActivityMessageBox);
+  return !SessionStateIs(t_.state.ActivityState, runtime::kActivityMessageBox);
 }
 
 IncomingMailQueue::TickStep IncomingMailQueue::PromptAndLink() {

@@ -66,22 +66,12 @@ class SessionIncomingMailLinker : public IncomingMailLinker {
 };
 
 struct IncomingMailQueueNeighbours {
-  modQVL::ExecutionLog& tracer;
-  // The client's Application: its NameSpace (the Inbox, GetItemFromID), its
-  // item windows; and the session-started flag.
-  const runtime::SessionObjects& objects;
-  // ActivityState: "MessageBox" while a box is up, "MailTimer Linking"
-  // while the timer links a mail.
-  runtime::SessionState& state;
-  runtime::StatusWindow& status;
-  runtime::Translator& translator;
-  // "Link Incoming E-Mail" and "Prompt to Link Incoming E-Mail".
-  const parameters::LoadedParameters& loaded;
-  modWinAPI::UserActivity& activity;
-  modTimer::TimerModule& timers;
-  const runtime::DeferredActionNeighbours& timerNeighbours;
+  // ActivityState is "MessageBox" while a box is up and "MailTimer Linking"
+  // while the timer links a mail; the parameters are "Link Incoming E-Mail"
+  // and "Prompt to Link Incoming E-Mail"; the objects also say whether the
+  // session has started.
+  MailTimerNeighbours timer;
   IncomingMailLinker& link;
-  CaptionedPrompt& prompt;
   IncomingMailEntries& entries;
 };
 

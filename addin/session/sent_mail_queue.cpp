@@ -9,14 +9,13 @@
 namespace qv::session {
 
 SentMailQueue::SentMailQueue(const SentMailQueueNeighbours& n)
-    : MailTimerQueue({n.tracer, n.objects, n.state, n.status, n.translator, n.loaded, n.activity, n.timers,
-                      n.timerNeighbours, n.prompt},
+    : MailTimerQueue(n.timer,
                      {"on send delay", kOnSendDelay, kDelayedInterval, "Prompt to Link Outgoing E-Mail"}),
       n_(n) {}
 
 SentMailQueue::~SentMailQueue() { DropTimer(); }
 
-std::string SentMailQueue::Mode() const { return vb::LCase(n_.loaded.gsLinkOutgoingEMail); }
+std::string SentMailQueue::Mode() const { return vb::LCase(t_.loaded.gsLinkOutgoingEMail); }
 
 std::vector<std::string> SentMailQueue::Queued() const {
   std::vector<std::string> ids;
@@ -43,7 +42,7 @@ void SentMailQueue::UnloadOwnStatus(bool loadedBefore) {
   // that finds it up leaves it to that operation.
   if (loadedBefore) return;
   Try([&] {
-    if (n_.status.Loaded()) n_.status.Unload();
+    if (t_.status.Loaded()) t_.status.Unload();
   });
 }
 
@@ -52,11 +51,11 @@ bool SentMailQueue::ConcernsSystem(const Variant& item) {
   if (Holds([&] { return vb::Like(vb::LCase(GetMember(item, "Categories").ToString()), "quorvel*"); })) return true;
   if (Holds([&] { return n_.linking.HasSystemLinks(item, false); })) return true;
   if (Holds([&] { return n_.linking.HasSMTPAddress(item); })) return true;
-  return n_.loaded.Flag("Resolve Exchange Users");
+  return t_.loaded.Flag("Resolve Exchange Users");
 }
 
 void SentMailQueue::SentItemAdded(const Variant& item) {
-  const bool statusBefore = ValueOr([&] { return n_.status.Loaded(); }, true);
+  const bool statusBefore = ValueOr([&] { return t_.status.Loaded(); }, true);
   TakeSentItem(item);
   // Each queued mail starts the interval anew.
   Try([&] {
@@ -67,7 +66,7 @@ void SentMailQueue::SentItemAdded(const Variant& item) {
 
 void SentMailQueue::TakeSentItem(const Variant& item) {
   // A sent mail being filed into its folder arrives here once more.
-  if (SessionStateIs(n_.state.ActivityState, kSentMailFilingMode)) return;
+  if (SessionStateIs(t_.state.ActivityState, kSentMailFilingMode)) return;
   std::string entryId;
   if (Holds([&] {
         entryId = GetMember(item, "EntryID").ToString();
@@ -119,7 +118,7 @@ void SentMailQueue::TakeSentItem(const Variant& item) {
 Variant SentMailQueue::QueuedItem(const std::string& entryId) {
   return ValueOr(
       [&] {
-        Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
+        Variant ns = CallMember(t_.objects.Application, "GetNamespace", {Variant("MAPI")});
         return CallMember(ns, "GetItemFromID",
                           {Variant(entryId), sentStoreId_.empty() ? Variant::Missing() : Variant(sentStoreId_)});
       },

@@ -21,23 +21,12 @@
 namespace qv::session {
 
 struct SentMailQueueNeighbours {
-  modQVL::ExecutionLog& tracer;
-  // The client's Application: its NameSpace (GetItemFromID) and its item
-  // windows (Inspectors).
-  const runtime::SessionObjects& objects;
-  // OperationMode ("SaveSentMessageFolder" while a sent mail is filed,
-  // "MailTimer Linking" while the timer links one).
-  runtime::SessionState& state;
-  runtime::StatusWindow& status;
-  runtime::Translator& translator;
-  // "Link Outgoing E-Mail", "Prompt to Link Outgoing E-Mail", "Resolve
-  // Exchange Users".
-  const parameters::LoadedParameters& loaded;
-  modWinAPI::UserActivity& activity;
-  modTimer::TimerModule& timers;
-  const runtime::DeferredActionNeighbours& timerNeighbours;
+  // OperationMode is "SaveSentMessageFolder" while a sent mail is filed and
+  // "MailTimer Linking" while the timer links one; the parameters are "Link
+  // Outgoing E-Mail", "Prompt to Link Outgoing E-Mail" and "Resolve Exchange
+  // Users".
+  MailTimerNeighbours timer;
   SentMailLinking& linking;
-  CaptionedPrompt& prompt;
 };
 
 inline constexpr const char* kSentMailFilingMode = "SaveSentMessageFolder";

@@ -438,8 +438,8 @@ class QvFoldersWithHandlersTest : public QvFoldersTest {
   QvRecordsUnused unused;
   QvPrefixFixed fieldPrefix;
   QvOpenNone openNone;
-  SentMailQueue sentMail{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours,
-                          linking, unused}};
+  SentMailQueue sentMail{{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours, unused},
+                          linking}};
   links::ItemLookupService lookup{tracer, objects};
   FolderItemHandlers handlers{
       {tracer, objects, boxes, fieldPrefix, folderSet, openNone, unused, unused, lookup, unused}, sentMail};

@@ -179,8 +179,8 @@ class FolderItemHandlersTest : public stores::test::StoreSessionTest {
   modTimer::TimerModule timers;
   SentMailLinkingNone linking;
   PromptNever prompt;
-  SentMailQueue sentMail{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours,
-                          linking, prompt}};
+  SentMailQueue sentMail{{{tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours, prompt},
+                          linking}};
   links::ItemLookupService lookup{tracer, objects};
   FolderItemHandlers handlers{
       {tracer, objects, boxes, prefix, folderSet, openItems, records, keySearch.search, lookup, copies}, sentMail};

@@ -76,8 +76,7 @@ class IncomingMailQueueTest : public test::MailTimerTest {
 
   IncomingLinkerFake linker;
   IncomingMailEntries entries;
-  IncomingMailQueueNeighbours neighbours{tracer, objects, state,  status, translator, loaded, activity,
-                                         timers, timerNeighbours, linker, prompt, entries};
+  IncomingMailQueueNeighbours neighbours{MailTimer(), linker, entries};
   std::unique_ptr<IncomingMailQueue> queue = std::make_unique<IncomingMailQueue>(neighbours);
   double arrival = 0.5;
 };

@@ -7,6 +7,7 @@
 #include "addin/session/tests/started_session_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ class MailLinkingSessionTest : public test::StartedSessionTest {
   parameters::LoadedParameters& Loaded() { return connect.Session()->Hub().parts.loaded; }
   runtime::SessionState& State() { return connect.Session()->Hub().parts.state; }
   dialogs::StatusModuleState& Status() { return connect.Session()->Hub().parts.statusModule; }
+  // Runs `call` with the user pressing the status window's Cancel at the
+  // first pump after `when` holds; whether it was pressed.
+  bool CancelledWhen(const std::function<bool()>& when, const std::function<void()>& call) {
+    bool pressed = false;
+    const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
+      if (pressed || !when()) return;
+      pressed = true;
+      Status().bCancelProcess = true;
+    });
+    call();
+    env.Loop().RemovePumpHook(hook);
+    return pressed;
+  }
 
   Variant Contact(const std::string& alias, const std::string& fullName, const std::string& email) {
     const Variant item = CallMember(GetMember(Folder(alias), "Items"), "Add", {});

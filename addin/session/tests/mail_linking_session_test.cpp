@@ -174,15 +174,8 @@ TEST_F(MailLinkingSessionTest, ACancelWhileLinkingIsClearedAndReported) {
   Contact("Contacts", "Dan Dealer", "dan@dealer.test");
   const Variant mail = ReceivedMail("Cancelled", "carla@customer.test", {{"Dan Dealer", "dan@dealer.test"}});
   // The user presses Cancel once the first link is made.
-  bool pressed = false;
-  const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
-    if (pressed || GetMember(GetMember(mail, "Links"), "Count").ToLong() < 1) return;
-    pressed = true;
-    Status().bCancelProcess = true;
-  });
-  EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered";
-  env.Loop().RemovePumpHook(hook);
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(CancelledWhen([&] { return GetMember(GetMember(mail, "Links"), "Count").ToLong() >= 1; },
+                            [&] { EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered"; }));
   EXPECT_FALSE(Status().bCancelProcess) << "and the flag is cleared";
   EXPECT_EQ(LinkedNames(mail), std::vector<std::string>{"Carla Customer"}) << "the link made stays";
 }

@@ -19,6 +19,9 @@ class MailTimerTest : public stores::test::StoreSessionTest {
     env.Keyboard().SetCursorPos({cursor, cursor});
   }
   void Tick(std::int32_t ms) { env.Loop().Advance(ms); }
+  MailTimerNeighbours MailTimer() {
+    return {tracer, objects, state, status, translator, loaded, activity, timers, timerNeighbours, prompt};
+  }
 
   runtime::test::FakeStatusWindow status;
   runtime::test::FakeTranslator translator;

@@ -83,15 +83,8 @@ TEST_F(RecipientResolutionTest, ACancelDuringTheSearchLinksWhatWasFound) {
   }
   const Variant mail = ReceivedMail("Stopped", "nobody@nowhere.test", recipients);
   // The user presses Cancel once the first search has begun.
-  bool pressed = false;
-  const auto hook = env.Loop().AddPumpHook([&](std::uint64_t) {
-    if (pressed || Searched().sweeps.empty()) return;
-    pressed = true;
-    Status().bCancelProcess = true;
-  });
-  EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered";
-  env.Loop().RemovePumpHook(hook);
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(CancelledWhen([&] { return !Searched().sweeps.empty(); },
+                            [&] { EXPECT_TRUE(Linking().LinkIncomingEmail(mail, true)) << "the stop is answered"; }));
   EXPECT_FALSE(Status().bCancelProcess) << "and the flag is cleared";
   EXPECT_EQ(Searched().batches, 1);
   const std::size_t linked = LinkedNames(mail).size();

@@ -69,8 +69,7 @@ class SentMailQueueTest : public test::MailTimerTest {
   void Prompting(bool on) { loaded.held["Prompt to Link Outgoing E-Mail"] = Variant(on); }
 
   SentMailLinkingFake linking;
-  SentMailQueueNeighbours neighbours{tracer, objects, state,  status,          translator, loaded,
-                                     activity, timers, timerNeighbours, linking, prompt};
+  SentMailQueueNeighbours neighbours{MailTimer(), linking};
   std::unique_ptr<SentMailQueue> queue = std::make_unique<SentMailQueue>(neighbours);
 };
 

@@ -125,15 +125,14 @@ struct MailWiring {
   // The sent-mail queue with its mail timer.
   SessionSentMailLinking sentMailLinking{links.identity, folders.folderAliases, mailLinking.linking, mailLinking.filing};
   SessionMailPrompt mailPrompt{core.boxes};
-  SentMailQueue sentMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator, parameters.loaded,
-                          runtime.userActivity, runtime.timers, inspectors.deferredActions, sentMailLinking,
-                          mailPrompt}};
+  MailTimerNeighbours mailTimer{core.tracer,          core.objects,   core.state,
+                                core.statusWindow,    core.translator, parameters.loaded,
+                                runtime.userActivity, runtime.timers, inspectors.deferredActions,
+                                mailPrompt};
+  SentMailQueue sentMail{{mailTimer, sentMailLinking}};
   // New Inbox mail, linked at once or queued for the mail timer.
   SessionIncomingMailLinker incomingLinker{recipientLinks.incomingMail};
-  IncomingMailQueue incomingMail{{core.tracer, core.objects, core.state, core.statusWindow, core.translator,
-                                  parameters.loaded, runtime.userActivity, runtime.timers,
-                                  inspectors.deferredActions, incomingLinker, mailPrompt,
-                                  mailLinking.queue}};
+  IncomingMailQueue incomingMail{{mailTimer, incomingLinker, mailLinking.queue}};
   // A new contact's mail: the contact linked to it, with the users.
   SessionMailContactLinks mailContactLinks{users.itemLinkServices};
 };
