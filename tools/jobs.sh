@@ -5,7 +5,8 @@
 # not the share its CPU quota grants, and one merged batch of the add-in's
 # tests takes about 1.6 GB to compile under the sanitizers: counting cores
 # alone, a container on a large machine starts more compilers than its
-# memory holds, and the kernel kills them without a word.
+# memory holds, and the kernel kills them without a word. A job is given
+# 3 GB: the compile's 1.6 GB and the linker of a test program beside it.
 set -euo pipefail
 if [ -n "${JOBS:-}" ]; then
   echo "$JOBS"
@@ -46,7 +47,7 @@ cores=$(quota_cores)
 if [ -n "$cores" ] && [ "$cores" -lt "$jobs" ]; then jobs=$cores; fi
 mem=$(memory_bytes)
 if [ -n "$mem" ] && [ "$mem" != max ]; then
-  per_job=$((2 * 1024 * 1024 * 1024))
+  per_job=$((3 * 1024 * 1024 * 1024))
   by_memory=$((mem / per_job))
   if [ "$by_memory" -lt "$jobs" ]; then jobs=$by_memory; fi
 fi
