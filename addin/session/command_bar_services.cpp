@@ -13,16 +13,11 @@
 #include "platform/automation/try.h"
 #include "platform/office/control.h"
 #include "platform/mapi/folder.h"
-#include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/views.h"
 
 namespace qv::session {
-
-namespace {
-// The message class of a folder's saved view among its hidden items.
-constexpr const char* kSessionNamedViewClass = "IPM.Microsoft.FolderDesign.NamedView";
-}  // namespace
 
 std::int32_t SessionComboChoiceSources::ExplorerCount() {
   return static_cast<std::int32_t>(GetMember(GetMember(p_.objects.Application, "Explorers"), "Count").ToLong());
@@ -77,10 +72,9 @@ std::optional<std::vector<std::string>> SessionViewsComboSources::NamedViews(con
     return kept->second.names;
   }
   KeptViews read{stamp, {}};
-  for (const auto& m : stored->Messages(true)) {
-    if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kSessionNamedViewClass) {
-      read.names.push_back(m->GetString(mapi::tags::PR_SUBJECT));
-    }
+  // The folder's own (saved) views, as the client's Views lists them.
+  for (const auto& view : outlook::Views(client->SessionWeak(), stored).List()) {
+    if (!view.standard) read.names.push_back(view.name);
   }
   std::vector<std::string> names = read.names;
   keptViews_.insert_or_assign(key, std::move(read));
