@@ -154,20 +154,31 @@ std::vector<qv::Variant> MailBenchMails(qv::bench::ProgramSession& s, int count)
   return mails;
 }
 
+// The program on the made profile with the product's session, the address
+// cache switched as asked, and the mails each timed call links.
+struct MailBenchRun {
+  explicit MailBenchRun(bool cacheAddresses) : session((qv::host::RegisterComponents(), MailBenchMadeProfile().profile)) {
+    product = MailBenchProduct(session);
+    if (!product) return;
+    product->Hub().parts.loaded.held["Cache Contact E-Mail Addresses"] = qv::Variant(cacheAddresses);
+    mails = MailBenchMails(session, kMailBenchMails);
+  }
+  qv::bench::ProgramSession session;
+  qv::session::AddinSession* product = nullptr;
+  std::vector<qv::Variant> mails;
+};
+
 long MailBenchLinks(const qv::Variant& mail) { return qv::GetMember(qv::GetMember(mail, "Links"), "Count").ToLong(); }
 
 void BM_FindRecipientsUncached(benchmark::State& state) {
-  qv::host::RegisterComponents();
-  qv::bench::BenchProfile& p = MailBenchMadeProfile();
-  qv::bench::ProgramSession s(p.profile);
-  qv::session::AddinSession* product = MailBenchProduct(s);
-  if (!product) {
+  MailBenchRun run(false);
+  if (!run.product) {
     state.SkipWithError("the product's session did not start");
     return;
   }
-  product->Hub().parts.loaded.held["Cache Contact E-Mail Addresses"] = qv::Variant(false);
-  qv::mail::MailLinking& linking = product->MailLinking();
-  std::vector<qv::Variant> mails = MailBenchMails(s, kMailBenchMails);
+  qv::bench::ProgramSession& s = run.session;
+  qv::mail::MailLinking& linking = run.product->MailLinking();
+  std::vector<qv::Variant>& mails = run.mails;
   std::size_t next = 0;
   long links = 0;
   auto link = [&] {
@@ -221,17 +232,13 @@ void BM_FindRecipientsUncached(benchmark::State& state) {
 BENCHMARK(BM_FindRecipientsUncached)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_FindRecipientsCached(benchmark::State& state) {
-  qv::host::RegisterComponents();
-  qv::bench::BenchProfile& p = MailBenchMadeProfile();
-  qv::bench::ProgramSession s(p.profile);
-  qv::session::AddinSession* product = MailBenchProduct(s);
-  if (!product) {
+  MailBenchRun run(true);
+  if (!run.product) {
     state.SkipWithError("the product's session did not start");
     return;
   }
-  product->Hub().parts.loaded.held["Cache Contact E-Mail Addresses"] = qv::Variant(true);
-  qv::mail::MailLinking& linking = product->MailLinking();
-  std::vector<qv::Variant> mails = MailBenchMails(s, kMailBenchMails);
+  qv::mail::MailLinking& linking = run.product->MailLinking();
+  std::vector<qv::Variant>& mails = run.mails;
   std::size_t next = 0;
   long links = 0;
   int searches = 0;
