@@ -20,6 +20,25 @@ constexpr const char* kRecentMessageClass = "IPM.Quorvel.RecentFiles";
 constexpr const char* kRecentSubjectTag = "3604510";
 constexpr std::int32_t kRecentTextField = 8;
 
+// Writes `xml` into `property` of the folder set's own hidden message in
+// the personal folder (subject: the root's EntryID), made first when
+// `message` is none: the recent list and the address cache each keep one.
+void WriteRootListMessage(const runtime::SessionObjects& objects, modQVL::ExecutionLog& tracer, const Variant& folder,
+                          Variant message, const std::string& rootId, const char* messageClass, const char* property,
+                          const std::string& xml) {
+  if (!message.HoldsObject()) {
+    const Variant cdo = stores::CdoSession(objects);
+    if (!cdo.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
+    const Variant cdoFolder =
+        CallMember(cdo, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
+    message = CallMember(GetMember(cdoFolder, "HiddenMessages"), "Add",
+                         {Variant(rootId), Variant(), Variant(std::string(messageClass))});
+    CallMember(message, "Update");
+  }
+  modQVL::WriteMapiField(tracer, message, property, Variant(xml), kRecentTextField);
+  CallMember(message, "Update");
+}
+
 }  // namespace
 
 std::int32_t SessionRecentItemsSources::Capacity() {
@@ -82,18 +101,8 @@ void SessionRecentItemsStorage::StoreList(const std::string& xml) {
   const Variant folder = PersonalFolder();
   if (!folder.HoldsObject()) Raise(err::ObjectNotSet, kRecentPersonalAlias, "The personal folder is not there");
   const std::string rootId = RootEntryID();
-  Variant message = FindMessage(folder, rootId);
-  if (!message.HoldsObject()) {
-    const Variant cdo = stores::CdoSession(p_.objects);
-    if (!cdo.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
-    const Variant cdoFolder =
-        CallMember(cdo, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
-    message = CallMember(GetMember(cdoFolder, "HiddenMessages"), "Add",
-                         {Variant(rootId), Variant(), Variant(std::string(kRecentMessageClass))});
-    CallMember(message, "Update");
-  }
-  modQVL::WriteMapiField(p_.tracer, message, kRecentProperty, Variant(xml), kRecentTextField);
-  CallMember(message, "Update");
+  WriteRootListMessage(p_.objects, p_.tracer, folder, FindMessage(folder, rootId), rootId, kRecentMessageClass,
+                       kRecentProperty, xml);
 }
 
 namespace {
@@ -127,18 +136,9 @@ void SessionAddressCacheStorage::StoreCache(const std::string& xml) {
   const Variant root = p_.root.QuorvelFolder();
   if (!root.HoldsObject()) Raise(err::ObjectNotSet, "clsGeneral", "No root folder is in use");
   const std::string rootId = GetMember(root, "EntryID").ToString();
-  Variant message = p_.search.FindMessageByKeyField(kRecentSubjectTag, rootId, folder, false, true);
-  if (!message.HoldsObject()) {
-    const Variant cdo = stores::CdoSession(p_.objects);
-    if (!cdo.HoldsObject()) Raise(err::ObjectNotSet, "Quorvel", "The store session is not logged on");
-    const Variant cdoFolder =
-        CallMember(cdo, "GetFolder", {GetMember(folder, "EntryID"), GetMember(folder, "StoreID")});
-    message = CallMember(GetMember(cdoFolder, "HiddenMessages"), "Add",
-                         {Variant(rootId), Variant(), Variant(std::string(kCacheMessageClass))});
-    CallMember(message, "Update");
-  }
-  modQVL::WriteMapiField(p_.tracer, message, kCacheProperty, Variant(xml), kRecentTextField);
-  CallMember(message, "Update");
+  WriteRootListMessage(p_.objects, p_.tracer, folder,
+                       p_.search.FindMessageByKeyField(kRecentSubjectTag, rootId, folder, false, true), rootId,
+                       kCacheMessageClass, kCacheProperty, xml);
 }
 
 void SessionRootLists::RefillRecentCombo() {
