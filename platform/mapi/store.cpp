@@ -757,7 +757,29 @@ void Store::DeleteObjectTree(ObjectId obj) {
   }
 }
 
+namespace {
+
+// The set's bytes and the numeric id, or the name with A-Z folded: the
+// store file compares names with NOCASE, which folds only those; a server
+// folds more (lower()), and a name that differs there in other letters
+// only misses this key and is read from the database.
+std::string NamedCacheKey(const NamedProp& name) {
+  std::string key(name.set.bytes.begin(), name.set.bytes.end());
+  if (name.IsId()) {
+    key += '#';
+    key += std::to_string(name.Lid());
+    return key;
+  }
+  key += '$';
+  for (char c : name.Text()) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return key;
+}
+
+}  // namespace
+
 PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
+  std::string key = NamedCacheKey(name);
+  if (auto kept = namedIds_.find(key); kept != namedIds_.end()) return MakeTag(kept->second, type);
   Bytes guid(name.set.bytes.begin(), name.set.bytes.end());
   std::optional<std::int64_t> row;
   {
@@ -768,22 +790,28 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
     else st.Bind(2, std::string_view(name.Text()));
     if (st.Step()) row = st.Int(0);
   }
-  if (!row) {
-    if (!create) return 0;
-    if (!name.IsId() && name.Text().empty()) Fail(err::INVALID_PARAMETER, "a named property needs a name");
-    sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?) RETURNING id");
-    ins.Bind(1, guid);
-    if (name.IsId()) ins.Bind(2, std::int64_t{name.Lid()}).BindNull(3);
-    else ins.BindNull(2).Bind(3, std::string_view(name.Text()));
-    row = Store::InsertedId(ins);
-    if (*row > 0x7FFE) Fail(err::TOO_BIG, "the store's named-property map is full");
+  if (row) {
+    const auto id = static_cast<std::uint16_t>(0x8000 + *row - 1);
+    if (!db_->InTransaction()) namedIds_.emplace(std::move(key), id);
+    return MakeTag(id, type);
   }
+  if (!create) return 0;
+  if (!name.IsId() && name.Text().empty()) Fail(err::INVALID_PARAMETER, "a named property needs a name");
+  // Not kept yet, not even outside a transaction: the next lookup reads
+  // the row back once it is committed.
+  sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?) RETURNING id");
+  ins.Bind(1, guid);
+  if (name.IsId()) ins.Bind(2, std::int64_t{name.Lid()}).BindNull(3);
+  else ins.BindNull(2).Bind(3, std::string_view(name.Text()));
+  row = Store::InsertedId(ins);
+  if (*row > 0x7FFE) Fail(err::TOO_BIG, "the store's named-property map is full");
   return MakeTag(static_cast<std::uint16_t>(0x8000 + *row - 1), type);
 }
 
 std::optional<NamedProp> Store::NameFromTag(PropTag tag) const {
   std::uint16_t id = IdOf(tag);
   if (!IsNamedId(id)) return std::nullopt;
+  if (auto kept = namesById_.find(id); kept != namesById_.end()) return kept->second;
   sql::Stmt st(*db_, "SELECT guid, lid, name FROM names WHERE id=?");
   st.Bind(1, std::int64_t{id - 0x8000 + 1});
   if (!st.Step()) return std::nullopt;
@@ -792,6 +820,7 @@ std::optional<NamedProp> Store::NameFromTag(PropTag tag) const {
   std::copy(g.begin(), g.begin() + std::min<std::size_t>(16, g.size()), n.set.bytes.begin());
   if (st.IsNull(1)) n.name = st.Text(2);
   else n.name = static_cast<std::uint32_t>(st.Int(1));
+  if (!db_->InTransaction()) namesById_.emplace(id, n);
   return n;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <set>
 #include <string>
@@ -166,9 +167,13 @@ class Store : public std::enable_shared_from_this<Store> {
   int ObjectTypeOf(const Bytes& entryId) const;
 
   // Named properties: the tag (id 0x8000 and up, with `type`) of a name.
-  // Returns 0 when the name is not mapped and `create` is false.
+  // Returns 0 when the name is not mapped and `create` is false. Both ways
+  // are answered from memory once a row has been read outside a
+  // transaction (NamedCacheSize).
   PropTag TagFromName(const NamedProp& name, PropType type, bool create);
   std::optional<NamedProp> NameFromTag(PropTag tag) const;
+  // How many names and ids the store keeps in memory (for tests).
+  std::size_t NamedCacheSize() const { return namedIds_.size() + namesById_.size(); }
 
   // A test hook called at each stage of a save ("message.props",
   // "message.children", "folder.props" ...). Throwing from it aborts the save.
@@ -328,6 +333,14 @@ class Store : public std::enable_shared_from_this<Store> {
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;
+  // The named-property map's rows as read outside a transaction: a
+  // committed row is never deleted nor its id given again, whoever added
+  // it, so these stay true for the store's life. A row read inside a
+  // transaction may be one that is rolled back, its id then given to
+  // another name, so it is not kept. Names are keyed by the set and the
+  // name folded as the store compares them (NamedCacheKey).
+  std::unordered_map<std::string, std::uint16_t> namedIds_;
+  mutable std::unordered_map<std::uint16_t, NamedProp> namesById_;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;

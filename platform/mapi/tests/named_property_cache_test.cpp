@@ -1,0 +1,122 @@
+// The store keeps its named-property map in memory once a row is read
+// outside a transaction: an id given inside a transaction that is undone
+// is never kept (the next name may get it), a name another connection adds
+// is found, and names are matched with the store's own case folding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mapi/guid.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/store.h"
+#include "platform/mapi/test_support/store_builder.h"
+#include "platform/sqlite/connection.h"
+#include "platform/sqlite/transaction.h"
+
+namespace qv::mapi {
+namespace {
+
+using testing::TempDir;
+
+NamedProp PublicName(const std::string& text) { return NamedProp::Name(psets::PS_PUBLIC_STRINGS, text); }
+
+TEST(NamedPropertyCache, AnIdGivenInAnUndoneTransactionIsNotKept) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag undone = 0;
+  {
+    sql::Transaction unit(store->Db());
+    undone = store->TagFromName(PublicName("qvUndone"), PT_STRING8, true);
+    // Read back inside the transaction, both ways: the row is there but
+    // not yet the store's.
+    EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), undone);
+    ASSERT_TRUE(store->NameFromTag(undone));
+    EXPECT_EQ(store->NameFromTag(undone)->Text(), "qvUndone");
+  }  // rolled back
+  EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+  EXPECT_FALSE(store->NameFromTag(undone));
+  // The freed id goes to the next name, and both ways now answer with it.
+  const PropTag next = store->TagFromName(PublicName("qvNext"), PT_STRING8, true);
+  EXPECT_EQ(IdOf(next), IdOf(undone));
+  EXPECT_EQ(store->TagFromName(PublicName("qvUndone"), PT_STRING8, false), 0u);
+  ASSERT_TRUE(store->NameFromTag(next));
+  EXPECT_EQ(store->NameFromTag(next)->Text(), "qvNext");
+  EXPECT_EQ(store->TagFromName(PublicName("qvNext"), PT_LONG, false), WithType(next, PT_LONG));
+}
+
+TEST(NamedPropertyCache, AnIdGivenInACommittedTransactionIsKeptOnceReadAfterIt) {
+  TempDir dir;
+  StorePtr store = Store::Create(dir.File("names.qvstore"), StoreKind::PersonalFile);
+  PropTag made = 0;
+  const std::size_t before = store->NamedCacheSize();
+  {
+    sql::Transaction unit(store->Db());
+    made = store->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, true);
+    EXPECT_EQ(store->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, false), made);
+    EXPECT_EQ(store->NamedCacheSize(), before);
+    unit.Commit();
+  }
+  EXPECT_EQ(store->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, false), made);
+  ASSERT_TRUE(store->NameFromTag(made));
+  EXPECT_EQ(store->NameFromTag(made)->Lid(), 0x8083u);
+  EXPECT_EQ(store->NamedCacheSize(), before + 2);
+  // Kept: answered without the database (the rows are never deleted; this
+  // takes them away behind the store's back to show where the answer comes
+  // from).
+  store->Db().Exec("DELETE FROM names");
+  EXPECT_EQ(store->TagFromName(NamedProp::Id(psets::PSETID_Address, 0x8083), PT_STRING8, false), made);
+  ASSERT_TRUE(store->NameFromTag(made));
+  EXPECT_EQ(store->NameFromTag(made)->set, psets::PSETID_Address);
+}
+
+TEST(NamedPropertyCache, ANameAnotherConnectionAddsIsFound) {
+  TempDir dir;
+  const std::string path = dir.File("shared.qvstore");
+  StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
+  StorePtr theirs = Store::Open(path);
+  // Not mapped yet: the miss is not remembered.
+  EXPECT_EQ(mine->TagFromName(PublicName("qvShared"), PT_STRING8, false), 0u);
+  const PropTag added = theirs->TagFromName(PublicName("qvShared"), PT_STRING8, true);
+  EXPECT_EQ(mine->TagFromName(PublicName("qvShared"), PT_STRING8, false), added);
+  EXPECT_EQ(mine->TagFromName(PublicName("QVSHARED"), PT_STRING8, true), added);
+  ASSERT_TRUE(mine->NameFromTag(added));
+  EXPECT_EQ(mine->NameFromTag(added)->Text(), "qvShared");
+  // And the other way: mine adds, theirs (which has read other names) finds it.
+  const PropTag second = mine->TagFromName(PublicName("qvSecond"), PT_STRING8, true);
+  EXPECT_NE(IdOf(second), IdOf(added));
+  EXPECT_EQ(theirs->TagFromName(PublicName("qvSecond"), PT_STRING8, false), second);
+}
+
+TEST(NamedPropertyCache, NamesAreFoldedAsTheStoreFoldsThem) {
+  struct Case {
+    const char* made;
+    const char* asked;
+    bool same;
+  };
+  // The file store compares names without regard to the case of A-Z only.
+  const Case cases[] = {
+      {"qvSearchKey", "QVSEARCHKEY", true},
+      {"qvSearchKey", "qvsearchkey", true},
+      {"qvSearchKey", "qvSearchKey ", false},
+      {"\xC3\x84pfel", "\xC3\xA4pfel", false},  // "Äpfel", "äpfel"
+      {"\xC3\x84pfel", "\xC3\x84PFEL", true},   // "Äpfel", "ÄPFEL"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.made) + " / " + c.asked);
+    TempDir dir;
+    StorePtr store = Store::Create(dir.File("fold.qvstore"), StoreKind::PersonalFile);
+    const PropTag made = store->TagFromName(PublicName(c.made), PT_STRING8, true);
+    // Twice each: once read from the database, once from memory.
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(store->TagFromName(PublicName(c.made), PT_STRING8, false), made);
+      const PropTag asked = store->TagFromName(PublicName(c.asked), PT_STRING8, false);
+      if (c.same) EXPECT_EQ(asked, made);
+      else EXPECT_EQ(asked, 0u);
+    }
+    // The same name in another set is another property.
+    EXPECT_EQ(store->TagFromName(NamedProp::Name(psets::PSETID_Common, c.made), PT_STRING8, false), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace qv::mapi
