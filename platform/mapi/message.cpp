@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 #include "platform/automation/undo_on_throw.h"
@@ -87,12 +88,16 @@ std::optional<PropValue> Attachment::Get(PropTag tag) const {
 void Attachment::Set(PropTag tag, PropValue value) {
   if (Canonical(tag) == tags::PR_ATTACH_NUM) Fail(err::NO_ACCESS, "PR_ATTACH_NUM cannot be written");
   props_.Set(tag, std::move(value));
+  changed_ = true;
   owner_->MarkDirty();
 }
 
 bool Attachment::DeleteProp(PropTag tag) {
   bool had = props_.Erase(tag);
-  if (had) owner_->MarkDirty();
+  if (had) {
+    changed_ = true;
+    owner_->MarkDirty();
+  }
   return had;
 }
 
@@ -109,6 +114,7 @@ MessagePtr Attachment::EmbeddedMessage(bool create) {
   embedded_->childrenLoaded_ = true;
   embedded_->props_.Set(tags::PR_SEARCH_KEY, PropValue::Binary(owner_->GetStore()->NewSearchKey()));
   props_.Set(tags::PR_ATTACH_METHOD, PropValue::Long(ATTACH_EMBEDDED_MSG));
+  changed_ = true;
   owner_->MarkDirty();
   return embedded_;
 }
@@ -150,6 +156,7 @@ void Attachment::LoadFromFile(const std::string& path, AttachMethod method) {
   props_.Set(tags::PR_ATTACH_LONG_FILENAME, PropValue::String(file));
   props_.Set(tags::PR_ATTACH_EXTENSION, PropValue::String(p.extension().string()));
   if (!props_.Has(tags::PR_DISPLAY_NAME)) props_.Set(tags::PR_DISPLAY_NAME, PropValue::String(file));
+  changed_ = true;
   owner_->MarkDirty();
 }
 
@@ -323,7 +330,10 @@ PropTag Message::NamedTag(const NamedProp& name, PropType type, bool create) {
 
 void Message::MarkDirty() {
   dirty_ = true;
-  if (embeddedIn_) embeddedIn_->owner_->MarkDirty();
+  if (embeddedIn_) {
+    embeddedIn_->changed_ = true;
+    embeddedIn_->owner_->MarkDirty();
+  }
 }
 
 void Message::LoadChildren() {
@@ -334,9 +344,11 @@ void Message::LoadChildren() {
   st.Bind(1, std::int64_t{id_});
   std::vector<std::pair<ObjectId, int>> rows;
   while (st.Step()) rows.emplace_back(st.Int(0), static_cast<int>(st.Int(1)));
+  storedRecipients_.clear();
   for (auto [child, kind] : rows) {
     PropMap props = store_->LoadProps(child);
     if (kind == kRecipientKind) {
+      storedRecipients_.push_back({child, props});
       recipients_.push_back(std::move(props));
       continue;
     }
@@ -345,6 +357,7 @@ void Message::LoadChildren() {
     props.Erase(tags::PR_ATTACH_NUM);
     auto a = std::make_shared<Attachment>(this, num);
     a->props_ = std::move(props);
+    a->storedRow_ = child;
     nextAttachNum_ = std::max(nextAttachNum_, num + 1);
     sql::Stmt emb(store_->Db(), "SELECT id FROM objects WHERE parent=? AND kind=5");
     emb.Bind(1, std::int64_t{child});
@@ -353,6 +366,7 @@ void Message::LoadChildren() {
       a->storedEmbedded_ = embId;
       a->embedded_ = LoadEmbedded(store_, embId, a.get());
     }
+    a->changed_ = false;
     attachments_.push_back(std::move(a));
   }
 }
@@ -458,6 +472,105 @@ void Message::WriteChildren(ObjectId owner) {
   InsertAttachments(owner);
 }
 
+Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
+  auto& db = store_->Db();
+  // The rows the store holds now, with their places.
+  std::map<ObjectId, std::pair<int, std::int64_t>> stored;
+  {
+    sql::Stmt st(db, "SELECT id, kind, position FROM objects WHERE parent=? AND kind IN (3, 4)");
+    st.Bind(1, std::int64_t{owner});
+    while (st.Step()) stored[st.Int(0)] = {static_cast<int>(st.Int(1)), st.Int(2)};
+  }
+  auto holds = [&](ObjectId row, int kind) {
+    auto it = stored.find(row);
+    return it != stored.end() && it->second.first == kind;
+  };
+  // A kept row stays where it is unless an added one now comes before it:
+  // each kind is read back in the order of its rows' places.
+  std::map<int, std::int64_t> last{{kRecipientKind, 0}, {kAttachmentKind, 0}};
+  auto keep = [&](ObjectId row) {
+    auto it = stored.find(row);
+    const int kind = it->second.first;
+    std::int64_t position = it->second.second;
+    if (position <= last[kind]) {
+      position = store_->NextSequence();
+      sql::Stmt up(db, "UPDATE objects SET position=? WHERE id=?");
+      up.Bind(1, position).Bind(2, std::int64_t{row});
+      up.Run();
+    }
+    last[kind] = position;
+    stored.erase(it);
+  };
+  auto insert = [&](int kind) {
+    const std::int64_t position = store_->NextSequence();
+    sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(?, ?, ?) RETURNING id");
+    ins.Bind(1, std::int64_t{kind}).Bind(2, std::int64_t{owner}).Bind(3, position);
+    last[kind] = position;
+    return Store::InsertedId(ins);
+  };
+
+  ChildRowsWritten written;
+  std::size_t next = 0;  // the first stored recipient row not yet passed
+  for (const PropMap& r : recipients_) {
+    std::size_t k = next;
+    while (k < storedRecipients_.size() &&
+           !(storedRecipients_[k].props.Raw() == r.Raw() && holds(storedRecipients_[k].row, kRecipientKind))) {
+      ++k;
+    }
+    if (k < storedRecipients_.size()) {
+      keep(storedRecipients_[k].row);
+      written.recipients.push_back({storedRecipients_[k].row, r});
+      next = k + 1;
+      continue;
+    }
+    const ObjectId row = insert(kRecipientKind);
+    store_->WriteProps(row, r, 0);
+    written.recipients.push_back({row, r});
+  }
+
+  for (const auto& a : attachments_) {
+    const bool known = a->storedRow_ != 0 && holds(a->storedRow_, kAttachmentKind);
+    if (known && !a->changed_) {
+      keep(a->storedRow_);
+      written.attachments.emplace_back(a.get(), a->storedRow_);
+      continue;
+    }
+    ObjectId row = 0;
+    if (known) {
+      row = a->storedRow_;
+      keep(row);
+      // Its embedded message, whatever it holds, is written again below.
+      std::vector<ObjectId> embeddedRows;
+      sql::Stmt st(db, "SELECT id FROM objects WHERE parent=? AND kind=5");
+      st.Bind(1, std::int64_t{row});
+      while (st.Step()) embeddedRows.push_back(st.Int(0));
+      for (ObjectId e : embeddedRows) store_->DeleteObjectTree(e);
+    } else {
+      row = insert(kAttachmentKind);
+    }
+    PropMap props = a->props_;
+    props.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
+    store_->WriteProps(row, props, 0);
+    if (a->embedded_) {
+      sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
+      emb.Bind(1, std::int64_t{row}).Bind(2, store_->NextSequence());
+      ObjectId embId = Store::InsertedId(emb);
+      store_->WriteProps(embId, a->embedded_->props_, 0);
+      a->embedded_->LoadChildren();
+      a->embedded_->WriteChildren(embId);
+    }
+    written.attachments.emplace_back(a.get(), row);
+  }
+  // What is left was removed.
+  for (const auto& [row, place] : stored) store_->DeleteObjectTree(row);
+  return written;
+}
+
+void Message::ForgetStoredChildren() {
+  storedRecipients_.clear();
+  for (const auto& a : attachments_) a->changed_ = true;
+}
+
 namespace {
 
 enum class Access { Create, Edit, Delete };
@@ -548,16 +661,36 @@ void Message::SaveChanges(bool force) {
     setEid.Bind(1, entryId).Bind(2, std::int64_t{id});
     setEid.Run();
   }
+  // Rows another save wrote since this object read them (a forced save
+  // over it, another program's) are not the ones it knows.
+  bool childRowsOurs = true;
+  if (childrenLoaded_ && id_ != 0) {
+    sql::Stmt ck(db, "SELECT value FROM props WHERE obj=? AND tag=?");
+    ck.Bind(1, std::int64_t{id}).Bind(2, std::int64_t{tags::PR_CHANGE_KEY});
+    childRowsOurs = ck.Step() && Store::ReadColumn(ck, 0, PT_BINARY).Bin() == loadedChangeKey_;
+  }
   store_->NoteOwnWrite(id);
   store_->Fault("message.props");
   store_->WriteProps(id, staged, folder_);
+  ChildRowsWritten children;
   if (childrenLoaded_) {
+    if (!childRowsOurs) ForgetStoredChildren();
     store_->Fault("message.children");
-    WriteChildren(id);
+    children = WriteChangedChildren(id);
   }
   store_->Publish(id_ == 0 ? ContentChange::Kind::Added : ContentChange::Kind::Changed, folder_, id);
   store_->Fault("message.commit");
   tx.Commit();
+  if (childrenLoaded_) {
+    storedRecipients_ = std::move(children.recipients);
+    for (auto& [attachment, row] : children.attachments) {
+      attachment->storedRow_ = row;
+      attachment->changed_ = false;
+    }
+    // Inside a transaction of the caller's that is no unit of work, the
+    // rows may yet be undone without this object hearing of it.
+    if (db.InTransaction() && !store_->InUnitOfWork()) ForgetStoredChildren();
+  }
   // Inside a unit of work the save is the store's only when the unit
   // commits: undone, the message is again what it was before it.
   if (store_->InUnitOfWork()) {
@@ -565,6 +698,7 @@ void Message::SaveChanges(bool force) {
                     oldChangeKey = loadedChangeKey_, wasDirty = dirty_] {
       auto self = weak.lock();
       if (!self) return;
+      self->ForgetStoredChildren();
       self->props_ = props;
       self->id_ = oldId;
       self->entryId_ = oldEntryId;

@@ -3,6 +3,7 @@
 // memory and written whole by SaveChanges, in one transaction.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mapi/fwd.h"
@@ -54,6 +55,11 @@ class Attachment {
   PropMap props_;
   MessagePtr embedded_;
   ObjectId storedEmbedded_ = 0;
+  // Its row in the store (0: none yet) and whether it changed since it was
+  // read or written there, so that a save of the message writes it only
+  // when it did.
+  ObjectId storedRow_ = 0;
+  bool changed_ = true;
 };
 
 class Message : public std::enable_shared_from_this<Message> {
@@ -138,9 +144,27 @@ class Message : public std::enable_shared_from_this<Message> {
   Message(StorePtr store) : store_(std::move(store)) {}
   void LoadChildren();
   void MarkDirty();
+  // Every child row again (an embedded message's).
   void WriteChildren(ObjectId owner);
   void InsertRecipients(ObjectId owner);
   void InsertAttachments(ObjectId owner);
+  // A recipient row as the store holds it.
+  struct StoredRecipient {
+    ObjectId row = 0;
+    PropMap props;
+  };
+  // What a save wrote of the children, taken on once it has committed.
+  struct ChildRowsWritten {
+    std::vector<StoredRecipient> recipients;
+    std::vector<std::pair<Attachment*, ObjectId>> attachments;
+  };
+  // Only the child rows that changed: a recipient row whose properties are
+  // those stored, and an unchanged attachment, stay as they are; removed
+  // ones go, added and changed ones are written.
+  ChildRowsWritten WriteChangedChildren(ObjectId owner);
+  // Forgets what the store holds of the children, so that the next save
+  // writes each of them (a save that was undone, a message saved by others).
+  void ForgetStoredChildren();
   std::optional<PropValue> Computed(PropTag tag) const;
 
   StorePtr store_;
@@ -153,6 +177,8 @@ class Message : public std::enable_shared_from_this<Message> {
   Bytes entryId_;
   Bytes loadedChangeKey_;
   std::vector<PropMap> recipients_;
+  // The recipient rows as read or last saved, in order.
+  std::vector<StoredRecipient> storedRecipients_;
   std::vector<AttachmentPtr> attachments_;
   int nextAttachNum_ = 0;
   Attachment* embeddedIn_ = nullptr;
