@@ -115,6 +115,38 @@ long WebPerform(CURL* c, const std::string& what, const std::string& url) {
 
 std::size_t WebDiscard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+// Keeps the first 64 KiB of an answer's body (a PROPFIND answer about one
+// resource is far shorter); the rest is read and dropped.
+std::size_t WebKeepBody(char* data, std::size_t size, std::size_t count, void* body) {
+  auto& out = *static_cast<std::string*>(body);
+  const std::size_t bytes = size * count;
+  out.append(data, std::min(bytes, (std::size_t{64} << 10) - std::min(out.size(), std::size_t{64} << 10)));
+  return bytes;
+}
+
+// Whether a PROPFIND answer says the resource is a collection: its
+// resourcetype holds a collection element, whatever the namespace prefix.
+bool WebIsCollection(const std::string& answer) {
+  std::size_t at = 0;
+  while ((at = answer.find("resourcetype", at)) != std::string::npos) {
+    const std::size_t open = answer.find('>', at);
+    if (open == std::string::npos) return false;
+    if (answer[open - 1] == '/') {  // <D:resourcetype/>: empty
+      at = open;
+      continue;
+    }
+    const std::size_t close = answer.find("resourcetype", open);
+    const std::string_view inside =
+        std::string_view(answer).substr(open, close == std::string::npos ? std::string::npos : close - open);
+    if (inside.find(":collection") != std::string_view::npos || inside.find("<collection") != std::string_view::npos) {
+      return true;
+    }
+    if (close == std::string::npos) return false;
+    at = close + 1;
+  }
+  return false;
+}
+
 std::size_t WebReadFile(char* buffer, std::size_t size, std::size_t count, void* file) {
   const std::size_t got = std::fread(buffer, size, count, static_cast<std::FILE*>(file));
   if (got == 0 && std::ferror(static_cast<std::FILE*>(file))) return CURL_READFUNC_ABORT;
@@ -171,6 +203,36 @@ void WebFolderClient::PutNew(const std::string& url, const std::string& file) co
     WebRaise(kWebAccessError, "the folder for " + AddressForMessages(url) + " is not on the server (409)");
   }
   WebRaise(kWebAccessError, "the server answered " + std::to_string(status) + " for " + AddressForMessages(url));
+}
+
+bool WebFolderClient::MakeFolder(const std::string& url) const {
+  WebCheckAddress(url);
+  {
+    auto curl = WebHandle(url, options_);
+    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "MKCOL");
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WebDiscard);
+    const long status = WebPerform(curl.get(), "Making the folder", url);
+    if (status >= 200 && status < 300) return true;
+    if (status == 409) {
+      WebRaise(kWebAccessError, "the folder holding " + AddressForMessages(url) + " is not on the server (409)");
+    }
+    // 405: something is there already; only a folder is taken as made.
+    if (status != 405) {
+      WebRaise(kWebAccessError,
+               "the server answered " + std::to_string(status) + " to making the folder " + AddressForMessages(url));
+    }
+  }
+  auto curl = WebHandle(url, options_);
+  CURL* c = curl.get();
+  std::unique_ptr<curl_slist, WebListDeleter> headers(curl_slist_append(nullptr, "Depth: 0"));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PROPFIND");
+  std::string answer;
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WebKeepBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
+  const long status = WebPerform(c, "Looking at", url);
+  if (status == 207 && WebIsCollection(answer)) return false;
+  WebRaise(kWebAccessError, "something other than a folder is at " + AddressForMessages(url));
 }
 
 std::string AddressForMessages(const std::string& url) {

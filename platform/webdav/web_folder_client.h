@@ -10,7 +10,8 @@
 // - an address whose path holds a "." or ".." segment (also written with
 //   percent escapes) is refused, so a name never climbs out of its folder;
 // - a file is put only where nothing is yet (If-None-Match: *): an existing
-//   file on the server is never written over.
+//   file on the server is never written over; a folder is made only where
+//   nothing is yet, and one already there is kept as it is.
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,13 @@ class WebFolderClient {
   // name is taken (412), 53 when the local file cannot be read, 75 for any
   // other failure.
   void PutNew(const std::string& url, const std::string& file) const;
+
+  // Makes the folder at the address (MKCOL). True once the server made it,
+  // false when a folder is there already (kept as it is, contents and
+  // all); raises 75 for anything else: a file of that name, a parent
+  // folder the server does not have (409), a refusal (401, 403, 507 ...)
+  // or a failure to ask.
+  bool MakeFolder(const std::string& url) const;
 
  private:
   WebFolderOptions options_;

@@ -77,6 +77,41 @@ TEST_F(WebFolderClientTest, FailuresRaiseWithTheirReason) {
   EXPECT_EQ(refused.Number(), 75);
 }
 
+TEST_F(WebFolderClientTest, MakesAFolderKeepsOneThatIsThereAndRefusesOtherThings) {
+  WebFolderClient client;
+  // Made, then found there: kept with what it holds.
+  EXPECT_TRUE(client.MakeFolder(server.Url() + "/dav/Link%20%26%20Co"));
+  ASSERT_TRUE(fs::is_directory(root.Path() / "dav" / "Link & Co"));
+  client.PutNew(server.Url() + "/dav/Link%20%26%20Co/report.pdf", local);
+  EXPECT_FALSE(client.MakeFolder(server.Url() + "/dav/Link%20%26%20Co"));
+  EXPECT_FALSE(client.MakeFolder(server.Url() + "/dav/Link%20%26%20Co/"));
+  EXPECT_EQ(root.Read("dav/Link & Co/report.pdf"), "the report's bytes");
+
+  struct Case {
+    std::string url;
+    const char* why;
+    const char* said;  // in the description
+  };
+  client.PutNew(server.Url() + "/dav/Bea", local);
+  const Case cases[] = {
+      {server.Url() + "/dav/Bea", "a file of that name", "other than a folder"},
+      {server.Url() + "/missing/Bea", "no parent folder", "409"},
+      {server.Url() + "/dav/../Bea", "an address leaving its folder", "step out"},
+      {"http://bea:s3cret-pw@" + server.Url().substr(7) + "/dav/Sub", "credentials in the address", "credentials"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const AutomationError refused = RaisedBy([&] { client.MakeFolder(c.url); });
+    EXPECT_EQ(refused.Number(), 75);
+    EXPECT_NE(refused.Description().find(c.said), std::string::npos) << refused.Description();
+    EXPECT_EQ(refused.Description().find("s3cret-pw"), std::string::npos) << refused.Description();
+  }
+  EXPECT_EQ(root.Read("dav/Bea"), "the report's bytes");
+  EXPECT_FALSE(fs::exists(root.Path() / "missing"));
+  EXPECT_FALSE(fs::exists(root.Path() / "Bea"));
+  EXPECT_FALSE(fs::exists(root.Path() / "dav" / "Sub"));
+}
+
 TEST_F(WebFolderClientTest, RefusesAddressesThatLeaveTheFolderOrCarryCredentials) {
   WebFolderClient client;
   const std::string base = server.Url();
