@@ -1,5 +1,7 @@
 #include "addin/links/link_records.h"
 
+#include <optional>
+
 #include "addin/links/item_lookup.h"
 #include "addin/runtime/entry_ids.h"
 #include "platform/ado/fields.h"
@@ -7,6 +9,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/outlook/links.h"
 
 namespace qv::links {
 
@@ -17,6 +21,18 @@ std::string RecordsTypeName(const Variant& object) {
 }
 
 bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName(item), "Contact*"); }
+
+// The entry ids a client item's links store, in the collection's order;
+// nothing for another kind of collection. A client link opens the item its
+// stored id names, and that item's EntryID is that id.
+std::optional<std::vector<std::string>> RecordsStoredLinkIds(const Variant& links) {
+  if (!links.HoldsObject()) return std::nullopt;
+  const auto* client = dynamic_cast<const outlook::Links*>(links.AsObject().get());
+  if (!client) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
+  return ids;
+}
 
 }  // namespace
 
@@ -148,7 +164,14 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
   Try([&] {
     const Variant links = GetMember(item, "Links");
     const std::int32_t count = GetMember(links, "Count").ToLong();
+    // Only a link stored with the asked id can open to the asked item, so
+    // the others are not opened; a link name asked about needs every link
+    // whose item opens.
+    std::optional<std::vector<std::string>> storedIds;
+    if (linkName.empty()) storedIds = RecordsStoredLinkIds(links);
+    if (storedIds && storedIds->size() != static_cast<std::size_t>(count)) storedIds.reset();
     for (std::int32_t i = 1; i <= count; ++i) {
+      if (storedIds && (*storedIds)[static_cast<std::size_t>(i - 1)] != linkedId) continue;
       Variant link = Variant::Nothing();
       Variant other = Variant::Nothing();
       if (!Try([&] {

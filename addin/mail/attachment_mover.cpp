@@ -131,7 +131,13 @@ Variant AttachmentMover::RemoveAttachments(const Variant& mail) {
       const std::string safe = modQuorvel::SafeFileName(docFolder);
       if (web) {
         while (!path.empty() && path.back() == '/') path.pop_back();
-        path += "/" + webdav::EncodePathSegment(safe);
+        const std::string sub = path + "/" + webdav::EncodePathSegment(safe);
+        // Made as for files; one already there is kept with what it holds.
+        if (!Try([&] { n_.webFolders.MakeFolder(sub); })) {
+          Tell("The document folder could not be created:", webdav::AddressForMessages(sub), window);
+          return mail;
+        }
+        path = sub;
       } else {
         const fs::path sub = fs::path(path) / safe;
         std::error_code ec;

@@ -67,6 +67,7 @@ struct AttachmentMoverNeighbours {
   AttachmentStripping& stripping;
   AttachmentSettings& settings;
   SaveAttachmentsDialog& dialog;
+  WebFolderMaker& webFolders;
 };
 
 class AttachmentMover : public MailAttachments {

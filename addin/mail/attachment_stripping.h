@@ -30,6 +30,16 @@ class WebFolder {
   virtual void Put(const std::string& url, const std::string& file) = 0;
 };
 
+// Makes folders on a web server: the document sub-folder of a company or
+// contact under a web location, as one is made for files.
+class WebFolderMaker {
+ public:
+  virtual ~WebFolderMaker() = default;
+  // Makes the folder at the address: true once made, false when a folder
+  // is there already (kept as it is); raises when none can be made there.
+  virtual bool MakeFolder(const std::string& url) = 0;
+};
+
 // What filing a stripped mail asks: CopyEmailToPublicFolder.
 class StrippedMailFiling {
  public:

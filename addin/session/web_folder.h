@@ -9,13 +9,14 @@
 
 namespace qv::session {
 
-class SessionWebFolder : public mail::WebFolder {
+class SessionWebFolder : public mail::WebFolder, public mail::WebFolderMaker {
  public:
   explicit SessionWebFolder(webdav::WebFolderOptions options = {}) : client_(std::move(options)) {}
   bool Exists(const std::string& url) override { return client_.Exists(url); }
   // Never over a file already there: the stripping asked Exists first, and
   // a file that appeared meanwhile makes the put fail.
   void Put(const std::string& url, const std::string& file) override { client_.PutNew(url, file); }
+  bool MakeFolder(const std::string& url) override { return client_.MakeFolder(url); }
 
  private:
   webdav::WebFolderClient client_;

@@ -11,6 +11,9 @@
 #include "addin/links/tests/association_items_fixture.h"
 #include "addin/runtime/entry_ids.h"
 #include "platform/automation/collection.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
+#include "platform/outlook/item.h"
 
 namespace qv::links::test {
 namespace {
@@ -273,6 +276,25 @@ TEST_F(LinkListsTest, LinkExistsByIDAnswersAndRenamesTheWantedLinkName) {
   }
   EXPECT_FALSE(records.LinkExistsByID(task, pat));
   EXPECT_TRUE(records.LinkExistsByID(task, ann));
+}
+
+TEST_F(LinkListsTest, LinkExistsByIDCountsOnlyALinkWhoseItemStillOpens) {
+  const Variant ann = NewContact(contacts, "Ann Lee");
+  const Variant bob = NewContact(contacts, "Bob Ray");
+  const Variant pat = NewContact(contacts, "Pat Doe");
+  const Variant task = TaskLinkedTo({ann, bob});
+  EXPECT_TRUE(records.LinkExistsByID(task, ann));
+  EXPECT_TRUE(records.LinkExistsByID(task, bob));
+  EXPECT_FALSE(records.LinkExistsByID(task, pat));
+  // Ann's message goes behind her item's back: her link stays on the task
+  // with her entry id, but opens nothing.
+  const mapi::MessagePtr annMessage = dynamic_cast<outlook::Item&>(*ann.AsObject()).Message();
+  annMessage->GetStore()->MessageById(annMessage->Id())->Delete(mapi::DeleteMode::Hard);
+  EXPECT_EQ(OutlookLinks(task), 2);
+  EXPECT_FALSE(records.LinkExistsByID(task, ann));
+  EXPECT_TRUE(records.LinkExistsByID(task, bob));
+  std::string name = "Bob Ray";
+  EXPECT_TRUE(records.LinkExistsByID(task, bob, false, name).ToBool());
 }
 
 TEST_F(LinkListsTest, GetItemFromLinksFindsTheFirstLinkedItemWhoseFieldHoldsTheValue) {

@@ -30,6 +30,8 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/windows/private_temp_folder.h"
+#include "testing/temp_folder.h"
+#include "testing/webdav_server.h"
 
 namespace qv::session {
 namespace {
@@ -296,6 +298,52 @@ TEST_F(AttachmentsSessionTest, ASubFolderThatCannotBeMadeIsToldAndNothingIsSaved
   connect.Session()->AttachmentMover().RemoveAttachments(mail);
   EXPECT_EQ(AttachmentNames(mail), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(FilesUnder(root.Path()), std::set<std::string>{"Bea"});
+}
+
+// "Documents File System Folder" a WebDAV folder: the linked company's
+// sub-folder is made on the server as one is for files, one already there
+// is kept with what it holds, and one the server will not make (a file of
+// that name) is told in the mail's window and nothing leaves the mail.
+TEST_F(AttachmentsSessionTest, OnAWebLocationTheSubFolderIsMadeOrKeptAndARefusalIsToldWithNothingLost) {
+  qv::testing::TempFolder served{"mover-dav"};
+  qv::testing::WebDavServer server{served.Path()};
+  if (!server.Running()) GTEST_SKIP() << server.WhyNot();
+  fs::create_directories(served.Path() / "dav" / "Kept Co");
+  std::ofstream(served.Path() / "dav" / "Kept Co" / "old.txt") << "kept";
+  std::ofstream(served.Path() / "dav" / "File Co") << "a file";
+  SetParameter("Strip E-Mail Attachments", Variant("Yes"));
+  SetParameter("Documents stored in Quorvel", Variant("False"));
+  SetParameter("Documents File System Folder", Variant(server.Url() + "/dav/"));
+  auto mailLinkedTo = [&](const std::string& company, const std::string& subject) {
+    const Variant item = NewItem("Companies", "FullName", company);
+    SaveUserText(item, "qvDocumentFolder", company);
+    const Variant mail = MailWith(subject, {"a.txt", "b.txt"});
+    CallMember(clientObject, "AddLink", {mail, item});
+    CallMember(mail, "Save");
+    return mail;
+  };
+
+  const Variant made = mailLinkedTo("New Co", "To a new folder");
+  connect.Session()->AttachmentMover().RemoveAttachments(made);
+  const Variant kept = mailLinkedTo("Kept Co", "To a kept folder");
+  connect.Session()->AttachmentMover().RemoveAttachments(kept);
+  EXPECT_EQ(FilesUnder(served.Path()),
+            (std::set<std::string>{"dav/New Co/a.txt", "dav/New Co/b.txt", "dav/Kept Co/old.txt", "dav/Kept Co/a.txt",
+                                   "dav/Kept Co/b.txt", "dav/File Co"}));
+  EXPECT_EQ(Read(served.Path() / "dav" / "Kept Co" / "old.txt"), "kept");
+  EXPECT_EQ(Read(served.Path() / "dav" / "New Co" / "b.txt"), "b.txt");
+  EXPECT_EQ(AttachmentNames(made), (std::vector<std::string>{"Shortcut to " + server.Url() + "/dav/New%20Co/a.txt",
+                                                             "Shortcut to " + server.Url() + "/dav/New%20Co/b.txt"}));
+
+  forms::HeadlessFormPresenter presenter{&env.Loop()};
+  forms::ScopedFormPresenter install{presenter};
+  const Variant refused = mailLinkedTo("File Co", "To a file");
+  CallMember(refused, "Display");
+  env.User().ExpectBox("The document folder could not be created:*File%20Co*").Answer(1);
+  connect.Session()->AttachmentMover().RemoveAttachments(refused);
+  EXPECT_EQ(AttachmentNames(refused), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(Read(served.Path() / "dav" / "File Co"), "a file");
+  EXPECT_EQ(FilesUnder(served.Path()).size(), 6u);
 }
 
 TEST_F(AttachmentsSessionTest, TheSelectionHelpersWithoutAWindowAndOverAFolderView) {

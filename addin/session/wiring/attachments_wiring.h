@@ -29,14 +29,14 @@ struct AttachmentsWiring {
   HubWiring& hub;
 
   SessionStrippedMailFiling filing{m.mail.mailLinking.filing};
-  // Web locations: WebDAV folders (web_folder.h).
+  // Web locations: WebDAV folders (web_folder.h), written and made.
   SessionWebFolder web;
   ::qv::mail::AttachmentStripping stripping{m.mail.mailLinking.neighbours, filing, web};
   SessionAttachmentSettings settings{m.parameters.parameters};
   ::qv::dialogs::SaveAttachmentsForms saveAttachmentsForms{m.core.translator, m.runtime.folderPicker};
   SessionSaveAttachmentsDialog dialog{saveAttachmentsForms};
   ::qv::mail::AttachmentMover mover{{m.mail.mailLinking.neighbours, m.mail.mailLinking.linking, stripping, settings,
-                                     dialog}};
+                                     dialog, web}};
   SessionFormViewControls viewControls{m.core.boxes};
   ::qv::mail::SelectionHelpers selection{{m.core.tracer, m.core.objects, m.core.boxes, viewControls}};
   ::qv::mail::ClientMailMembers clientMembers{stripping, selection};
