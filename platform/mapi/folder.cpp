@@ -25,12 +25,7 @@ void Folder::RequireLive() const {
   if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the folder has been deleted");
 }
 
-Bytes Folder::EntryId() const {
-  sql::Stmt st(store_->Db(), "SELECT eid FROM objects WHERE id=?");
-  st.Bind(1, std::int64_t{id_});
-  if (!st.Step()) Fail(err::OBJECT_DELETED, "the folder has been deleted");
-  return st.Blob(0);
-}
+Bytes Folder::EntryId() const { return store_->FolderEntryIdOf(id_); }
 
 Bytes Folder::SearchKey() const {
   auto v = Get(tags::PR_SEARCH_KEY);

@@ -319,7 +319,9 @@ std::vector<PropTag> Message::PropTags() const {
   std::vector<PropTag> out = props_.Tags();
   for (PropTag t : {tags::PR_ENTRYID, tags::PR_PARENT_ENTRYID, tags::PR_STORE_ENTRYID, tags::PR_RECORD_KEY,
                     tags::PR_OBJECT_TYPE, tags::PR_HASATTACH}) {
-    if (Get(t)) out.push_back(t);
+    // PR_HASATTACH is always answered (true or false): whether there are
+    // attachments need not be asked to list it.
+    if (t == tags::PR_HASATTACH || Get(t)) out.push_back(t);
   }
   return out;
 }

@@ -635,6 +635,16 @@ MessagePtr Store::OpenMessage(const Bytes& entryId) {
   return MessageById(st.Int(0));
 }
 
+Bytes Store::FolderEntryIdOf(ObjectId id) {
+  if (auto kept = folderIds_.find(id); kept != folderIds_.end()) return kept->second;
+  sql::Stmt st(*db_, "SELECT eid FROM objects WHERE id=?");
+  st.Bind(1, std::int64_t{id});
+  if (!st.Step()) Fail(err::OBJECT_DELETED, "the folder has been deleted");
+  Bytes eid = st.Blob(0);
+  if (!db_->InTransaction()) folderIds_.emplace(id, eid);
+  return eid;
+}
+
 FolderPtr Store::FolderById(ObjectId id) { return std::make_shared<Folder>(shared_from_this(), id); }
 MessagePtr Store::MessageById(ObjectId id) { return Message::Load(shared_from_this(), id); }
 
@@ -742,6 +752,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
 
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
+  folderIds_.erase(obj);
   NoteOwnWrite(obj);
   MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");

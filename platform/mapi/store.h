@@ -246,6 +246,10 @@ class Store : public std::enable_shared_from_this<Store> {
     ownWrites_ = {};
     return taken;
   }
+  // The entry id of the folder row `id` (made with the folder, never
+  // changed); MAPI_E_OBJECT_DELETED when the row is gone. Answered from
+  // memory once read outside a transaction, until this store deletes it.
+  Bytes FolderEntryIdOf(ObjectId id);
   FolderPtr FolderById(ObjectId id);
   MessagePtr MessageById(ObjectId id);
   Bytes MakeFolderEntryId(ObjectId id, bool cachedCopy, int copyNumber) const;
@@ -341,6 +345,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // name folded as the store compares them (NamedCacheKey).
   std::unordered_map<std::string, std::uint16_t> namedIds_;
   mutable std::unordered_map<std::uint16_t, NamedProp> namesById_;
+  // Folder rows' entry ids as read outside a transaction (an id made in
+  // one that is undone may be given to another folder).
+  std::unordered_map<ObjectId, Bytes> folderIds_;
   std::function<void(std::string_view)> faultHook_;
   int units_ = 0;
   std::vector<std::function<void()>> undos_;

@@ -1,11 +1,15 @@
-// The store keeps its named-property map in memory once a row is read
-// outside a transaction: an id given inside a transaction that is undone
-// is never kept (the next name may get it), a name another connection adds
-// is found, and names are matched with the store's own case folding.
+// The store keeps its named-property map and its folders' entry ids in
+// memory once a row is read outside a transaction: an id given inside a
+// transaction that is undone is never kept (the next name or folder may get
+// it), a name another connection adds is found, names are matched with the
+// store's own case folding, and a folder this store deletes is gone.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/automation/error.h"
+#include "platform/mapi/errors.h"
+#include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/propvalue.h"
 #include "platform/mapi/store.h"
@@ -115,6 +119,37 @@ TEST(NamedPropertyCache, NamesAreFoldedAsTheStoreFoldsThem) {
     }
     // The same name in another set is another property.
     EXPECT_EQ(store->TagFromName(NamedProp::Name(psets::PSETID_Common, c.made), PT_STRING8, false), 0u);
+  }
+}
+
+TEST(FolderEntryIdCache, AFolderIdOfAnUndoneTransactionIsNotKeptAndADeletedFolderIsGone) {
+  // A public store: a cached copy's entry id differs from a folder's of
+  // the same row id.
+  StorePtr store = Store::Create(":memory:", StoreKind::Public);
+  FolderPtr all = store->GetDefaultFolder(DefaultFolder::PublicFolders);
+  FolderPtr shared = all->CreateSubfolder("Shared");
+  Bytes undoneId;
+  ObjectId undoneRow = 0;
+  {
+    sql::Transaction unit(store->Db());
+    FolderPtr copy = shared->CreateCachedCopy(1);
+    undoneRow = copy->Id();
+    undoneId = copy->EntryId();
+  }  // rolled back
+  FolderPtr next = all->CreateSubfolder("Next");
+  ASSERT_EQ(next->Id(), undoneRow) << "the row id of the undone folder goes to the next";
+  EXPECT_NE(next->EntryId(), undoneId);
+  EXPECT_EQ(store->OpenFolder(next->EntryId())->Id(), next->Id());
+  // Read twice (once kept), then deleted through the store: gone.
+  const Bytes nextId = next->EntryId();
+  EXPECT_EQ(next->EntryId(), nextId);
+  FolderPtr held = store->FolderById(next->Id());
+  next->Delete();
+  try {
+    held->EntryId();
+    ADD_FAILURE() << "a deleted folder's entry id was answered";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::OBJECT_DELETED);
   }
 }
 
