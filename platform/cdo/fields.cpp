@@ -132,17 +132,19 @@ const MemberTable& Field::Members() const {
 
 long Fields::Count() { return static_cast<long>(target_->Tags().size()); }
 
+ObjectPtr Fields::FieldAt(PropTag tag, long index) {
+  std::string name;
+  if (mapi::IsNamedId(mapi::IdOf(tag)) && target_->NameStore()) {
+    auto n = target_->NameStore()->NameFromTag(tag);
+    if (n && !n->IsId()) name = n->Text();
+  }
+  return std::make_shared<Field>(target_, tag, name, index);
+}
+
 std::vector<Variant> Fields::Enumerate() {
   std::vector<Variant> out;
   long i = 1;
-  for (PropTag tag : target_->Tags()) {
-    std::string name;
-    if (mapi::IsNamedId(mapi::IdOf(tag)) && target_->NameStore()) {
-      auto n = target_->NameStore()->NameFromTag(tag);
-      if (n && !n->IsId()) name = n->Text();
-    }
-    out.emplace_back(std::make_shared<Field>(target_, tag, name, i++));
-  }
+  for (PropTag tag : target_->Tags()) out.emplace_back(FieldAt(tag, i++));
   return out;
 }
 
@@ -167,9 +169,11 @@ ObjectPtr Fields::Item(const Args& args) {
   const Variant& key = args[0];
   if (IsIndex(key) && !LooksLikeTag(key)) {
     long i = key.ToLong();
-    auto all = Enumerate();
+    // Only the one asked for is made: a walk over the fields by index
+    // would otherwise make every field once for each.
+    const auto all = target_->Tags();
     if (i < 1 || i > static_cast<long>(all.size())) NotFound("no field " + std::to_string(i));
-    return all[static_cast<std::size_t>(i - 1)].AsObject();
+    return FieldAt(all[static_cast<std::size_t>(i - 1)], i);
   }
   if (LooksLikeTag(key)) {
     PropTag tag = TagOf(key);

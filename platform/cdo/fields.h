@@ -52,6 +52,9 @@ class Fields : public Object {
   mapi::PropTag ResolveName(const std::string& name, const Variant& propset, mapi::PropType type, bool create);
 
  private:
+  // The field of a tag at a place (1-based) of the collection.
+  ObjectPtr FieldAt(mapi::PropTag tag, long index);
+
   mapi::TargetPtr target_;
   mapi::Guid namespace_ = mapi::psets::PS_PUBLIC_STRINGS;
 };
