@@ -56,6 +56,7 @@ void SessionWiring::Connect() {
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);
   items.publicCopies.port.Connect(sync.publicCopies);
+  sync.publicCopies.port.Connect(publicCopies.copies);
   // The session's own.
   hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
   hub.itemRouting.port.Connect(routing.itemRouting);
@@ -82,6 +83,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   mail.RegisterMembers(members);
   hub.RegisterMembers(members);
   sync.RegisterMembers(members);
+  publicCopies.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 
