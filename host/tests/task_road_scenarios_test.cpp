@@ -81,8 +81,8 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
         "clsTaskItem oTaskItem_Close Initialize", "clsTaskItem oTaskItem_Write Initialize",
         "clsTaskItem oTaskItem_Close Terminate"}},
       // The client's save after the sending changes the stored task, which
-      // the user's Tasks folder hands to the public-copy synchronisation; it
-      // is not built yet and says so ("OK").
+      // the user's Tasks folder hands to the public copies: with no
+      // recipient in the system there is none to make, and nothing is asked.
       {"a sent task",
        "",
        "folder Tasks\n"
@@ -90,7 +90,6 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
        "set Subject \"Sent task\"\n"
        "to ann@example.com\n"
        "send\n"
-       "OK\n"
        "folder Tasks\n"
        "items\n"
        "quit\n",

@@ -4,7 +4,8 @@
 // is set up with (its custom fields, its form published, its fields
 // checked).
 //
-// Takes: the core and the folder model's module. Gives: `publicCopies`,
+// Takes: the core and the folder model's module. Gives: `publicCopies` (a
+// port: the public copies are made after the mail, public_copies_wiring.h),
 // `formPublishing`, `requiredFolderForms`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/folder_item_services.h"
