@@ -114,10 +114,11 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
            "folder Tasks\n"
            "items\n" +
            Folder("Tasks") + "items\nquit\n",
-       // Nothing new in the public folder: it holds the one task the refused
-       // save left there.
+       // The public folder holds the one task the refused save left there
+       // and the public copy of the user's task, linked to Cy, that its
+       // window's close made.
        {"* Inspector  Untitled - Task\n", "TaskItem  Cy's task\n",
-        "Quorvel\\Tasks\n> items\n1. TaskItem  (no subject)\n> quit\n"},
+        "Quorvel\\Tasks\n> items\n1. TaskItem  (no subject)\n2. TaskItem  Cy's task\n> quit\n"},
        {"Do you want to save changes?"},
        {"clsPublicTaskItem oTaskItem_Open Initialize", "modQuorvel AddLink Initialize",
         "ClientObject AddPrimaryLinks Initialize", "clsPublicTaskItem ShutDown Initialize",

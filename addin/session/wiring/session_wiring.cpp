@@ -64,7 +64,7 @@ void SessionWiring::Connect() {
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
   // The product buttons' commands.
-  commandBars.buttonCommands.port.Connect(capture.buttonCommands);
+  commandBars.buttonCommands.port.Connect(offline.buttonCommands);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);
@@ -84,6 +84,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   hub.RegisterMembers(members);
   sync.RegisterMembers(members);
   publicCopies.RegisterMembers(members);
+  offline.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 

@@ -11,6 +11,7 @@
 
 #include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
@@ -50,6 +51,7 @@ struct SessionWiring {
   SyncWiring sync{core, folders};
   PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
                                   inspectors, links, associations, users,  mail};
+  OfflineWiring offline{core, runtime, stores, folders, capture};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
