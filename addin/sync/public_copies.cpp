@@ -34,7 +34,7 @@ std::string CopyText(const Variant& object, const char* member) {
                  std::string());
 }
 
-std::string SafeFieldText(const Variant& safe, std::int32_t tag) {
+std::string CopySafeFieldText(const Variant& safe, std::int32_t tag) {
   return ValueOr([&] { return CallMember(safe, "Fields", {Variant::Long(tag)}).ToString(); }, std::string());
 }
 
@@ -81,12 +81,12 @@ bool PublicCopies::OwnerTestStops(Run& run) {
                                         "EntryID");
   if (folderId == ValueOr([&] { return n_.people.DefaultCalendarId(); }, std::string())) return false;
   std::string sender = ValueOr([&] { return n_.people.SentRepresentingName(run.safe); }, std::string());
-  if (sender.empty()) sender = SafeFieldText(run.safe, kPrSenderName);
+  if (sender.empty()) sender = CopySafeFieldText(run.safe, kPrSenderName);
   if (sender.empty() || sender == run.userName) return false;
   const std::string me = LowerCopyText(ValueOr([&] { return n_.people.CurrentUserAddress(); }, std::string()));
-  const std::string senderAddress = SafeFieldText(run.safe, kPrSenderEmailAddress);
+  const std::string senderAddress = CopySafeFieldText(run.safe, kPrSenderEmailAddress);
   if (LowerCopyText(senderAddress) == me ||
-      LowerCopyText(SafeFieldText(run.safe, kPrSentRepresentingEmailAddress)) == me)
+      LowerCopyText(CopySafeFieldText(run.safe, kPrSentRepresentingEmailAddress)) == me)
     return false;
   modQVL::TraceExecution(n_.tracer, kCopyModule, "SyncPublicCopy_1a_" + senderAddress, "Initialize");
   modQVL::TraceExecution(n_.tracer, kCopyModule, "SyncPublicCopy_1a" + senderAddress, "Terminate");

@@ -31,7 +31,7 @@ class OfflineFoldersFake : public OfflineFolders {
   Variant ResolveFolder(const Variant& folder) override { return resolve ? resolve(folder) : folder; }
 };
 
-class ProgressFake : public OfflineProgress {
+class OfflineProgressFake : public OfflineProgress {
  public:
   std::vector<std::string> calls;
   void ShowBar(long min, long max) override {
@@ -108,7 +108,7 @@ class OfflineSetupTest : public folders::test::FolderModelTest {
   }
 
   OfflineFoldersFake folderSet;
-  ProgressFake progress;
+  OfflineProgressFake progress;
   runtime::test::FakeStatusWindow status;
   runtime::test::FakeTranslator translator;
   std::shared_ptr<clsSyncObjects> syncObjects;

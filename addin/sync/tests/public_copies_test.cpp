@@ -25,7 +25,7 @@
 namespace qv::sync {
 namespace {
 
-std::string UserProp(const Variant& item, const std::string& name) {
+std::string CopyUserProp(const Variant& item, const std::string& name) {
   const Variant found = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
   return found.HoldsObject() ? GetMember(found, "Value").ToString() : std::string();
 }
@@ -76,7 +76,7 @@ class CopyLinksFake : public PublicCopyLinks {
   }
   bool HasSystemLinks(const Variant&, bool) override { return systemLinks; }
   void UpdateQvLinks(const Variant&) override { ++rebuilt; }
-  std::string FieldText(const Variant& item, const std::string& name) override { return UserProp(item, name); }
+  std::string FieldText(const Variant& item, const std::string& name) override { return CopyUserProp(item, name); }
   void WriteUserProperty(const Variant& item, const std::string& name, const std::string& value) override {
     Variant prop = CallMember(GetMember(item, "UserProperties"), "Find", {Variant(name)});
     if (!prop.HoldsObject())
@@ -102,15 +102,15 @@ class CopyFoldersFake : public PublicCopyFolders {
   bool MayDelete(const Variant& item) override { return !undeletable.count(GetMember(item, "Subject").ToString()); }
 };
 
-class OpenWindowsFake : public runtime::OpenItems {
+class CopyOpenWindowsFake : public runtime::OpenItems {
  public:
   Variant wrapper = Variant::Nothing();
   Variant WrapperOf(const Variant&, bool&) override { return wrapper; }
 };
 
-class LookupFake : public runtime::ItemLookup {
+class CopyLookupFake : public runtime::ItemLookup {
  public:
-  explicit LookupFake(const runtime::SessionObjects& objects) : objects_(objects) {}
+  explicit CopyLookupFake(const runtime::SessionObjects& objects) : objects_(objects) {}
   Variant GetItemFromID(const std::string& entryId, const std::string& storeId) override {
     return ValueOr(
         [&] {
@@ -221,8 +221,8 @@ class PublicCopiesTest : public stores::test::StoreSessionTest {
   CopyPeopleFake people;
   CopyLinksFake links;
   CopyFoldersFake folders;
-  OpenWindowsFake windows;
-  LookupFake lookup{objects};
+  CopyOpenWindowsFake windows;
+  CopyLookupFake lookup{objects};
   CopySearchFake search{neighbours, links};
   runtime::test::FakeTranslator translator;
   runtime::test::FakeStatusWindow status;
@@ -241,7 +241,7 @@ TEST_F(PublicCopiesTest, AnAppointmentWithAContactAmongItsRecipientsIsLinkedAndG
   EXPECT_EQ(Subjects(calendar), std::vector<std::string>{"Review"}) << "no copy stays beside the item";
   const std::string key = neighbours.SearchKey(item);
   ASSERT_FALSE(key.empty());
-  EXPECT_EQ(UserProp(First(appointments), "qvSearchKey"), key);
+  EXPECT_EQ(CopyUserProp(First(appointments), "qvSearchKey"), key);
   EXPECT_EQ(links.rebuilt, 1);
   EXPECT_EQ(status.line, "Searching for Quorvel Recipients...");
   EXPECT_FALSE(status.loaded) << "the status window is unloaded again";
