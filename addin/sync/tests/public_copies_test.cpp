@@ -413,13 +413,15 @@ TEST_F(PublicCopiesTest, ACallWhileOneRunsIsRefusedAndChangesNothing) {
   const Variant item = NewItem(calendar, "Review", {"bea@example.com"});
   const Variant other = NewItem(calendar, "Other", {"bea@example.com"});
   int refused = 0;
+  bool innerDoSync = false;
   links.onLink = [&] {
     EXPECT_TRUE(copies.Busy());
-    EXPECT_FALSE(copies.Sync(other, *std::make_unique<bool>(false)));
+    EXPECT_FALSE(copies.Sync(other, innerDoSync));
     ++refused;
   };
   Sync(item);
   EXPECT_EQ(refused, 1);
+  EXPECT_FALSE(innerDoSync) << "a refused call leaves the flag as it came";
   EXPECT_EQ(Subjects(appointments), std::vector<std::string>{"Review"});
   EXPECT_EQ(GetMember(GetMember(other, "Links"), "Count").ToLong(), 0);
   EXPECT_FALSE(copies.Busy());
