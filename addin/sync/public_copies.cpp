@@ -76,7 +76,7 @@ bool PublicCopies::Sync(const Variant& item, bool& doSync) {
 }
 
 bool PublicCopies::OwnerTestStops(Run& run) {
-  if (vb::Like(n_.settings.StoreLocation(), "*PST*")) return false;
+  if (vb::Like(ValueOr([&] { return n_.settings.StoreLocation(); }, std::string()), "*PST*")) return false;
   const std::string folderId = CopyText(ValueOr([&] { return GetMember(run.item, "Parent"); }, Variant::Nothing()),
                                         "EntryID");
   if (folderId == ValueOr([&] { return n_.people.DefaultCalendarId(); }, std::string())) return false;
