@@ -19,6 +19,7 @@
 #include "addin/stores/test_support/store_session_fixture.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
+#include "platform/automation/progid.h"
 #include "platform/automation/try.h"
 #include "platform/mapi/folder.h"
 
@@ -167,6 +168,8 @@ class PublicCopiesTest : public stores::test::StoreSessionTest {
     people = CopyPeopleFake();
     search.folder = Variant::Nothing();
     tracer.LoggingOn = true;
+    // Each row of a table reads its own trace.
+    modQVL::DeleteExecutionLog();
     calendar = DefaultFolder(9);
     tasks = DefaultFolder(13);
     people.calendarId = GetMember(calendar, "EntryID").ToString();
@@ -347,6 +350,45 @@ TEST_F(PublicCopiesTest, TheStopsWithTheirTracePoints) {
     EXPECT_TRUE(Traced(row.point)) << Log();
     EXPECT_EQ(Subjects(target), row.earlierCopyStays ? std::vector<std::string>{"Earlier"} : std::vector<std::string>{});
     EXPECT_FALSE(copies.Busy());
+  }
+}
+
+// The owner test: an appointment someone else sent, outside the user's own
+// Calendar, is left alone unless the store location is a personal folders
+// file or the user's name is an unresolved Exchange name.
+TEST_F(PublicCopiesTest, TheOwnerTestOfAnAppointmentSentBySomeoneElse) {
+  const struct {
+    const char* location;
+    const char* userName;
+    bool copied;
+  } rows[] = {
+      {"Exchange", "Alice Example", false},
+      {"PST", "Alice Example", true},
+      {"Exchange", "/O=ORG/OU=SITE/CN=RECIPIENTS/CN=ALICE", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.location) + " " + row.userName);
+    TearDown();
+    SetUp();
+    settings.location = row.location;
+    people.name = row.userName;
+    people.calendarId = "another";
+    const Variant item = NewItem(calendar, "Sent to me", {"bea@example.com"});
+    // The sender's fields as someone else's mail has them; its recipients
+    // the item's own.
+    neighbours.safeItem = [](const Variant& of, bool&) {
+      Variant real(CreateObject("Redemption.SafeAppointmentItem"));
+      LetMember(real, "Item", of);
+      auto fake = runtime::test::FakeObject::Make("SafeAppointmentItem");
+      fake->WithGetter("Fields", [](Args& a) {
+        return Variant(a[0].ToLong() == kPrSenderName ? "Carl Other" : "carl@other.example");
+      });
+      fake->With("Recipients", GetMember(real, "Recipients"));
+      return Variant(ObjectPtr(fake));
+    };
+    Sync(item);
+    EXPECT_EQ(Subjects(appointments).size(), row.copied ? 1U : 0U);
+    EXPECT_EQ(Traced("SyncPublicCopy_1c"), !row.copied);
   }
 }
 
