@@ -60,17 +60,19 @@ void PublicCopies::TracePoint(const std::string& name) {
 
 void PublicCopies::SyncPublicCopy(const Variant& item, bool doSync, bool) { Sync(item, doSync); }
 
-bool PublicCopies::Sync(const Variant& item, bool& doSync) {
+bool PublicCopies::Sync(const Variant& item, bool& doSync) { return Sync(item, doSync, busy_); }
+
+bool PublicCopies::Sync(const Variant& item, bool& doSync, bool& busy) {
   modQVL::TraceScope trace(n_.tracer, kCopyModule, "SyncPublicCopy");
-  if (busy_) return false;
-  busy_ = true;
+  if (busy) return false;
+  busy = true;
   Run run;
   run.item = item;
   run.requested = doSync;
   // From step 9 on an error ends the run quietly, as a stop does.
   Try([&] { Steps(run, doSync); });
   if (run.statusLoaded) Try([&] { n_.status.Unload(); });
-  busy_ = false;
+  busy = false;
   Try([&] { modQVL::DoEvents(n_.tracer); });
   return false;
 }

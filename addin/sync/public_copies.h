@@ -131,6 +131,9 @@ class PublicCopies : public inspectors::PublicCopySync {
   // False. `doSync` comes back True, or False when the item concerns one
   // user only; `checkJournalEntry` is neither read nor written.
   bool Sync(const Variant& item, bool& doSync);
+  // The same with the busy flag of another ClientObject instance: the one
+  // a script or another program made keeps its own.
+  bool Sync(const Variant& item, bool& doSync, bool& busy);
   // The callers' face: the same, the flags' final values dropped.
   void SyncPublicCopy(const Variant& item, bool doSync, bool checkJournalEntry) override;
 

@@ -1,12 +1,15 @@
 #pragma once
 // ClientObject's SyncPublicCopy (the member family "sync.publiccopies"),
-// added to the session's member table by RegisterMembers: the session's one
-// run of the public copies, so that a script's call and the add-in's own
-// callers share its busy flag. Once this object has gone the member does
-// nothing and answers False.
+// added to the session's member table by RegisterMembers. The global
+// ClientObject shares its busy flag with the add-in's own callers (the
+// session's one PublicCopies); an instance a script or another program made
+// has a flag of its own. Once this object has gone the member does nothing
+// and answers False.
+#include <map>
 #include <memory>
 
 #include "addin/parameters/client_object_members.h"
+#include "addin/runtime/session_objects.h"
 #include "addin/sync/public_copies.h"
 
 namespace qv::sync {
@@ -15,7 +18,7 @@ inline constexpr const char* kPublicCopiesFamily = "sync.publiccopies";
 
 class ClientPublicCopies {
  public:
-  explicit ClientPublicCopies(PublicCopies& copies);
+  ClientPublicCopies(PublicCopies& copies, const runtime::SessionObjects& objects);
   ~ClientPublicCopies();
   ClientPublicCopies(const ClientPublicCopies&) = delete;
   ClientPublicCopies& operator=(const ClientPublicCopies&) = delete;
@@ -26,6 +29,9 @@ class ClientPublicCopies {
  private:
   struct Link {
     PublicCopies* copies;
+    const runtime::SessionObjects* objects;
+    // The flags of the other instances while a call of theirs runs.
+    std::map<const void*, bool> flags;
   };
   std::shared_ptr<Link> link_;
 };

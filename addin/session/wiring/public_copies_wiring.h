@@ -62,7 +62,7 @@ struct PublicCopiesWiring {
   ::qv::sync::PublicCopies copies{{core.tracer, core.objects, settings, people, copyLinks, copyFolders, links.identity,
                                    links.itemLookup, inspectors.openItems, links.keyFields, core.statusWindow,
                                    core.translator, core.boxes}};
-  ::qv::sync::ClientPublicCopies copyMembers{copies};
+  ::qv::sync::ClientPublicCopies copyMembers{copies, core.objects};
 };
 
 }  // namespace qv::session::wiring

@@ -469,6 +469,27 @@ TEST_F(PublicCopiesTest, ACallWhileOneRunsIsRefusedAndChangesNothing) {
   EXPECT_FALSE(copies.Busy());
 }
 
+// Another ClientObject instance keeps its own flag: its call runs while the
+// session's one is busy.
+TEST_F(PublicCopiesTest, AnotherInstancesCallRunsBesideTheSessionsRun) {
+  const Variant item = NewItem(calendar, "Review", {"bea@example.com"});
+  const Variant other = NewItem(calendar, "Other", {"bea@example.com"});
+  bool ownFlag = false;
+  int runs = 0;
+  links.onLink = [&] {
+    if (runs++ > 0) return;
+    bool doSync = false;
+    copies.Sync(other, doSync, ownFlag);
+    EXPECT_TRUE(doSync);
+    EXPECT_TRUE(copies.Busy()) << "the session's run goes on";
+  };
+  Sync(item);
+  EXPECT_FALSE(ownFlag);
+  auto subjects = Subjects(appointments);
+  std::sort(subjects.begin(), subjects.end());
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Other", "Review"}));
+}
+
 // Mended: an item that lies in the target folder and carries its own key
 // is not deleted as an earlier copy of itself.
 TEST_F(PublicCopiesTest, TheItemItselfIsNeverDeleted) {
