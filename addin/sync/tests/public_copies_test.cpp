@@ -271,7 +271,7 @@ TEST_F(PublicCopiesTest, ATaskGetsItsCopyInTheSetsTasks) {
   EXPECT_EQ(Subjects(tasks), std::vector<std::string>{"Call back"});
 }
 
-// Each stop leaves an earlier copy as the Part has it: kept before the
+// Each stop leaves an earlier copy as the run has it: kept before the
 // search for earlier copies, removed after it.
 TEST_F(PublicCopiesTest, TheStopsWithTheirTracePoints) {
   const struct {
