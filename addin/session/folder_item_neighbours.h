@@ -30,8 +30,8 @@ class FolderItemRecords {
 };
 
 // ClientObject.SyncPublicCopy(item, bDoSync, bCheckJournalEntry): the role
-// the item windows declare, so that the synchronisation serves both (its
-// stand-in, sync::PublicCopiesNotBuilt, raises 91 until it is built).
+// the item windows declare, so that the synchronisation serves both
+// (sync::PublicCopies).
 using PublicCopies = inspectors::PublicCopySync;
 
 class SentMailLinking {

@@ -4,10 +4,8 @@
 // key, key-field search and tests of a mail, item field access for a CDO
 // message's named field, and the product's box with a title and button
 // captions, and the mail linking's filing, linking and copying of sent
-// mail. The synchronisation's public copies are not built yet: until they
-// are, their stand-in (sync::PublicCopiesNotBuilt) answers every call with
-// 91, which the handlers treat as they treat any failure (a public copy
-// that cannot be refreshed is reported).
+// mail. A public copy that cannot be refreshed (sync::PublicCopies) is
+// reported as any failure of the handlers is.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,8 +4,6 @@ namespace qv::sync {
 
 void RegisterNotBuiltMembers(client_object::MemberTableBuilder& members) {
   members.Add(kNotBuiltFamily, [](MemberTable& t) {
-    client_object::AddNotBuiltMember(t, "SyncPublicCopy", "the public copies of personal appointments and tasks");
-    client_object::AddNotBuiltMember(t, "FolderEnableOfflineUse", "the folders marked for offline use");
     client_object::AddNotBuiltMember(t, "RippleFields", "the ripple settings of a folder");
     client_object::AddNotBuiltMember(t, "ImportMDB", "the import of Access tables");
     client_object::AddNotBuiltMember(t, "FolderFieldsToRS", "the folder data as recordsets");

@@ -58,7 +58,6 @@ TEST_F(ItemEventScenario, AnAppointmentsRoadThroughTheProgram) {
        "set Subject \"Kickoff\"\n"
        "to ann@example.com\n"
        "send\n"
-       "OK\n"
        "windows\n"
        "quit\n",
        {
@@ -99,6 +98,9 @@ TEST_F(ItemEventScenario, AnAppointmentsRoadThroughTheProgram) {
     SCOPED_TRACE(row.name);
     auto r = Run(row.script);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    // The meeting's public copy is kept by the synchronisation: no box of a
+    // part missing.
+    EXPECT_FALSE(Has(r.out, "not built yet")) << r.out;
     EXPECT_TRUE(InOrder(r.trace, row.inOrder));
     for (const auto& text : row.shown) EXPECT_TRUE(Has(r.out, text)) << text << " in:\n" << r.out;
     for (const auto& entry : row.absent) EXPECT_EQ(CountOf(r.trace, entry), 0U) << entry;

@@ -65,17 +65,16 @@ TEST_F(ItemEventScenario, ASentTaskIsWrittenAndClosedAfterItsSendAndItsWrapperGo
   // copy of one of these.
   // The sending saves the task with its rebuilt link fields (its first
   // write); the client's save after it changes the stored task, which the
-  // user's Tasks folder hands to the public-copy synchronisation, not built
-  // yet and saying so ("OK").
+  // user's Tasks folder hands to the public copies, which ask nothing.
   auto r = Run("folder Tasks\n"
                "new\n"
                "set Subject \"Call Ann\"\n"
                "to ann@example.com\n"
                "send\n"
-               "OK\n"
                "windows\n"
                "quit\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Has(r.err, "error:")) << r.err;
   EXPECT_TRUE(InOrder(r.trace, {
                                    "clsTaskItem oTaskItem_Open Terminate",
                                    "clsTaskItem oTaskItem_Send Initialize",

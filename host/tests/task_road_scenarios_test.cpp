@@ -81,8 +81,8 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
         "clsTaskItem oTaskItem_Close Initialize", "clsTaskItem oTaskItem_Write Initialize",
         "clsTaskItem oTaskItem_Close Terminate"}},
       // The client's save after the sending changes the stored task, which
-      // the user's Tasks folder hands to the public-copy synchronisation; it
-      // is not built yet and says so ("OK").
+      // the user's Tasks folder hands to the public copies: with no
+      // recipient in the system there is none to make, and nothing is asked.
       {"a sent task",
        "",
        "folder Tasks\n"
@@ -90,7 +90,6 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
        "set Subject \"Sent task\"\n"
        "to ann@example.com\n"
        "send\n"
-       "OK\n"
        "folder Tasks\n"
        "items\n"
        "quit\n",
@@ -115,10 +114,11 @@ TEST_F(TaskRoadScenario, EachStepOfATasksRoadDoesWhatTheTaskWrapperSays) {
            "folder Tasks\n"
            "items\n" +
            Folder("Tasks") + "items\nquit\n",
-       // Nothing new in the public folder: it holds the one task the refused
-       // save left there.
+       // The public folder holds the one task the refused save left there
+       // and the public copy of the user's task, linked to Cy, that its
+       // window's close made.
        {"* Inspector  Untitled - Task\n", "TaskItem  Cy's task\n",
-        "Quorvel\\Tasks\n> items\n1. TaskItem  (no subject)\n> quit\n"},
+        "Quorvel\\Tasks\n> items\n1. TaskItem  (no subject)\n2. TaskItem  Cy's task\n> quit\n"},
        {"Do you want to save changes?"},
        {"clsPublicTaskItem oTaskItem_Open Initialize", "modQuorvel AddLink Initialize",
         "ClientObject AddPrimaryLinks Initialize", "clsPublicTaskItem ShutDown Initialize",

@@ -222,15 +222,22 @@ FolderPtr Folder::CreateCachedCopy(int copyNumber) {
   FolderPtr parent = Parent();
   if (!parent) Fail(err::NO_SUPPORT, "the root has no cached copy");
   auto& db = store_->Db();
+  const auto cachedId = eid::ExchangeFolderId(store_->ProviderUid(), store_->DatabaseGuid(),
+                                              static_cast<std::uint64_t>(id_), true, true, copyNumber);
+  {
+    // A copy of that number there already is a collision, as the store's
+    // own callers (the next free number) expect.
+    sql::Stmt taken(db, "SELECT 1 FROM objects WHERE eid=?");
+    taken.Bind(1, cachedId);
+    if (taken.Step()) Fail(err::COLLISION, "the folder has a cached copy of that number");
+  }
   sql::Transaction tx(db);
   sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position, cached) VALUES(1, ?, ?, 1) RETURNING id");
   ins.Bind(1, std::int64_t{parent->Id()}).Bind(2, store_->NextSequence());
   ObjectId id = Store::InsertedId(ins);
   // Same counter as the online folder: the ids differ in the cached flag and copy number only.
   sql::Stmt setEid(db, "UPDATE objects SET eid=? WHERE id=?");
-  setEid.Bind(1, eid::ExchangeFolderId(store_->ProviderUid(), store_->DatabaseGuid(), static_cast<std::uint64_t>(id_),
-                                       true, true, copyNumber))
-      .Bind(2, std::int64_t{id});
+  setEid.Bind(1, cachedId).Bind(2, std::int64_t{id});
   setEid.Run();
   PropMap props = store_->LoadProps(id_);
   qv::Date now = Now();

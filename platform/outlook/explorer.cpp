@@ -189,6 +189,11 @@ void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
     Args cancel{Variant(false)};
     events_.Raise("BeforeItem" + a, cancel);
     if (!cancel[0].ToBool()) s.RecordAction("Explorer: " + a);
+  } else if (a == "SendReceive") {
+    // Send/Receive also synchronises the Application Folders group (from
+    // version 10 on, where the group exists), raising its events.
+    s.RecordAction("Explorer: " + a);
+    if (s.Major() >= 10) s.Namespace()->Syncs()->AppFolders()->Start();
   } else {
     s.RecordAction("Explorer: " + a);
   }

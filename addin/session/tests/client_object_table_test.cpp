@@ -91,8 +91,6 @@ struct TableNotBuiltMember {
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
       // synchronisation, import and export
-      {"SyncPublicCopy", "the public copies of personal appointments and tasks"},
-      {"FolderEnableOfflineUse", "the folders marked for offline use"},
       {"RippleFields", "the ripple settings of a folder"},
       {"ImportMDB", "the import of Access tables"},
       {"FolderFieldsToRS", "the folder data as recordsets"},

@@ -56,6 +56,7 @@ void SessionWiring::Connect() {
   controls.searchWindows.port.Connect(search.searchWindow);
   items.mailLinking.port.Connect(mail.mailItemLinking);
   items.publicCopies.port.Connect(sync.publicCopies);
+  sync.publicCopies.port.Connect(publicCopies.copies);
   // The session's own.
   hub.explorerToolbars.port.Connect(explorers.explorerToolbars);
   hub.itemRouting.port.Connect(routing.itemRouting);
@@ -63,7 +64,7 @@ void SessionWiring::Connect() {
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
   // The product buttons' commands.
-  commandBars.buttonCommands.port.Connect(capture.buttonCommands);
+  commandBars.buttonCommands.port.Connect(offline.buttonCommands);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);
@@ -82,6 +83,8 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   mail.RegisterMembers(members);
   hub.RegisterMembers(members);
   sync.RegisterMembers(members);
+  publicCopies.RegisterMembers(members);
+  offline.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 

@@ -11,6 +11,8 @@
 
 #include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/offline_wiring.h"
+#include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -47,6 +49,9 @@ struct SessionWiring {
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
   ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
   SyncWiring sync{core, folders};
+  PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
+                                  inspectors, links, associations, users,  mail};
+  OfflineWiring offline{core, runtime, stores, folders, capture};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,

@@ -4,12 +4,14 @@
 // is set up with (its custom fields, its form published, its fields
 // checked).
 //
-// Takes: the core and the folder model's module. Gives: `publicCopies`,
+// Takes: the core and the folder model's module. Gives: `publicCopies` (a
+// port: the public copies are made after the mail, public_copies_wiring.h),
 // `formPublishing`, `requiredFolderForms`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/folder_item_services.h"
 #include "addin/session/folder_maintenance_neighbours.h"
 #include "addin/session/wiring/folders_wiring.h"
+#include "addin/session/wiring/items_ports.h"
 #include "addin/sync/client_object_members.h"
 #include "addin/sync/form_publishing.h"
 #include "addin/sync/public_copies.h"
@@ -31,7 +33,8 @@ struct SyncWiring {
   CoreWiring& core;
   FoldersWiring& folders;
 
-  ::qv::sync::PublicCopiesNotBuilt publicCopies;
+  // The public copies, made after the mail (public_copies_wiring.h).
+  PublicCopySyncPort publicCopies{core.ports};
   // The publishing of form templates (the required folder's form).
   ::qv::sync::FormPublishingNeighbours formPublishingNeighbours{folders.folderModel, core.objects, core.statusWindow,
                                                                 core.translator};

@@ -61,6 +61,15 @@ TEST_F(Identity, CachedCopyMatchesItsOnlineFolderByTheDocumentedRules) {
   // Cached copies are reached by id, not listed beside their folder.
   for (const auto& sub : f.root->Subfolders()) EXPECT_NE(sub->Id(), f.cachedCopy->Id());
   EXPECT_FALSE(f.online->Get(tags::PR_ONLINE_ENTRYID));
+  // A number taken is a collision, so the next free one can be looked for
+  // (the client's AddToPFFavorites does); the next number is free.
+  try {
+    f.online->CreateCachedCopy(1);
+    ADD_FAILURE() << "a second copy number 1 was made";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::COLLISION);
+  }
+  EXPECT_TRUE(f.online->CreateCachedCopy(2)->IsCachedCopy());
 }
 
 TEST_F(Identity, StoreIdsDecodeToAnX500PathOrAFilePath) {
