@@ -3,8 +3,7 @@
 // are not built yet, each a stand-in raising 91 naming what it waits for:
 // SyncPublicCopy (public copies of personal appointments and tasks),
 // FolderEnableOfflineUse (folders marked for offline use), ImportMDB (the
-// import of Access tables), FolderFieldsToRS and ItemDataToRSData (folder
-// and item data as recordsets), CreateFieldDefinitionFiles (the reports'
+// import of Access tables), CreateFieldDefinitionFiles (the reports'
 // field definition files), GetItemHistory (an item's history recordset) and
 // RippleFields (the ripple settings of a folder). CreateRippleRecordSet is
 // built (ripple_recordset.h). A stand-in goes when its member lands.

@@ -82,6 +82,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   mail.RegisterMembers(members);
   hub.RegisterMembers(members);
   sync.RegisterMembers(members);
+  contactSync.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 

@@ -11,6 +11,7 @@
 
 #include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/contact_sync_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -47,6 +48,7 @@ struct SessionWiring {
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
   ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
   SyncWiring sync{core, folders};
+  ContactSyncWiring contactSync{core, runtime, parameters, folders};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
