@@ -17,8 +17,6 @@ namespace qv::sync {
 
 namespace {
 
-using namespace ::qv::ado;
-
 std::string LowerOf(std::string_view s) { return vb::LCase(std::string(s)); }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -85,22 +83,22 @@ std::int32_t UserFieldColumnType(std::int32_t userPropertyType) {
     case 19:  // combination
     case 22:  // smart-from
     case 23:
-      return adVarChar;
+      return ado::adVarChar;
     case 3:   // number
     case 7:   // duration
     case 20:  // integer
     case 21:  // enumeration
-      return adInteger;
+      return ado::adInteger;
     case 5:  // date/time
-      return adDBTimeStamp;
+      return ado::adDBTimeStamp;
     case 6:  // yes/no
-      return adUnsignedTinyInt;
+      return ado::adUnsignedTinyInt;
     case 12:  // percent: made a double when the column is built
       return 12;
     case 14:  // currency
-      return adCurrency;
+      return ado::adCurrency;
     default:
-      return adVarChar;
+      return ado::adVarChar;
   }
 }
 
@@ -108,19 +106,19 @@ std::int32_t ValueColumnType(const Variant& value, const std::string& name) {
   const std::string lower = LowerOf(name);
   if ((value.IsString() && vb::Like(lower, "*entryid*")) || vb::Like(lower, "*id") || vb::Like(lower, "*links*") ||
       vb::Like(lower, "*users*") || (vb::Like(lower, "*key*") && !vb::Like(lower, "*searchkey*"))) {
-    return adVarChar;
+    return ado::adVarChar;
   }
   switch (value.Type()) {
     case VarType::Date:
-      return adDBTimeStamp;
+      return ado::adDBTimeStamp;
     case VarType::Long:
-      return adDouble;
+      return ado::adDouble;
     case VarType::String:
-      return adVarChar;
+      return ado::adVarChar;
     case VarType::Boolean:
-      return adUnsignedTinyInt;
+      return ado::adUnsignedTinyInt;
     case VarType::Integer:
-      return adInteger;
+      return ado::adInteger;
     default:
       return static_cast<std::int32_t>(value.Type());
   }
@@ -128,13 +126,13 @@ std::int32_t ValueColumnType(const Variant& value, const std::string& name) {
 
 long ColumnSize(std::int32_t adoType, const std::string& name) {
   switch (adoType) {
-    case adVarChar:
+    case ado::adVarChar:
       if (vb::Like(LowerOf(name), "qv*searchkey")) return 32;
       if (vb::UCase(name) == "BODY") return 4000;
       return 512;
-    case adChar:
-    case adVarWChar:
-    case adVarBinary:
+    case ado::adChar:
+    case ado::adVarWChar:
+    case ado::adVarBinary:
       return 8000;
     default:
       return 0;
@@ -208,7 +206,7 @@ Variant FolderRecordsets::FolderFieldsToRS(const Variant& folder, const std::str
   Try([&] { folderClass = n_.FolderClassOf(folder); });
   if (!folderClass) return Variant::Nothing();
 
-  auto rs = Recordset::Create();
+  auto rs = ado::Recordset::Create();
   std::string itemType;
   Try([&] {
     if (folderClass->FolderAlias() == "E-Mail") {
@@ -266,7 +264,7 @@ Variant FolderRecordsets::FolderFieldsToRS(const Variant& folder, const std::str
       const std::string rest = entry.substr(colon + 1);
       const auto number = TypeNumber(rest.substr(0, rest.find(':')));
       if (!number) continue;
-      type = *number == 12 ? static_cast<std::int32_t>(adDouble) : *number;
+      type = *number == 12 ? static_cast<std::int32_t>(ado::adDouble) : *number;
     } else {
       name = entry;
       Variant value;
@@ -279,13 +277,13 @@ Variant FolderRecordsets::FolderFieldsToRS(const Variant& folder, const std::str
       } else {
         const std::string upper = vb::UCase(name);
         if (upper != "TO" && upper != "CC" && upper != "BCC") continue;
-        type = adVarChar;
+        type = ado::adVarChar;
       }
     }
     if (!PassesInclude(name, include)) continue;
     const long size = ColumnSize(type, name);
     // A name already a column, or a type the recordset refuses, is left out.
-    Try([&] { rs->Fields().Append(name, type, size, adFldIsNullable); });
+    Try([&] { rs->Fields().Append(name, type, size, ado::adFldIsNullable); });
   }
   Try([&] { rs->Open(); });
   return Variant(std::static_pointer_cast<Object>(rs));
@@ -341,7 +339,7 @@ Variant FolderRecordsets::ItemDataToRSData(const Variant& item, const Variant& s
   Try([&] { safe = n_.SafeItem(item); });
   Variant target = structure.HoldsObject() ? structure : FolderFieldsToRS(folder);
   if (!target.HoldsObject()) return target;
-  auto rs = std::dynamic_pointer_cast<Recordset>(target.AsObject());
+  auto rs = std::dynamic_pointer_cast<ado::Recordset>(target.AsObject());
   if (!rs) return target;
 
   Try([&] { rs->AddNew(); });
