@@ -38,7 +38,9 @@ Variant SessionFolderRecordsetServices::FolderOfMessage(const Variant& message) 
 Variant SessionFolderRecordsetServices::LastModifierName(const Variant& safeItem) {
   // PR_LAST_MODIFIER_NAME.
   const Variant value = p_.fields.SafeFieldValue(safeItem, Variant(static_cast<std::int32_t>(0x3FFA001E)));
-  return value.IsString() && !value.ToString().empty() ? value : Variant();
+  // An empty name read is the modifier's name all the same; only a failed
+  // read leaves the column to what the item said.
+  return value.IsString() ? value : Variant();
 }
 
 void SessionFolderRecordsetServices::ShowMessage(const std::string& text) { runtime::ShowMessage(p_.boxes, text, 0); }
