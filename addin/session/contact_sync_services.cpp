@@ -95,8 +95,12 @@ Variant SessionContactSyncServices::ItemInRootStore(const std::string& entryId) 
 }
 
 bool SessionContactSyncServices::InDeletedItems(const Variant& item) {
-  const Variant deleted = CallMember(Namespace(), "GetDefaultFolder", {Variant::Long(kDeletedItems)});
-  return EntryID(GetMember(item, "Parent")) == EntryID(deleted);
+  // The mailbox's Deleted Items keeps its EntryID: asked once, not for each
+  // pair of a run.
+  if (deletedItemsId_.empty()) {
+    deletedItemsId_ = EntryID(CallMember(Namespace(), "GetDefaultFolder", {Variant::Long(kDeletedItems)}));
+  }
+  return EntryID(GetMember(item, "Parent")) == deletedItemsId_;
 }
 
 Variant SessionContactSyncServices::FindByKeyField(const std::string& keyField, const std::string& value,

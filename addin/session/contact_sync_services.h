@@ -107,6 +107,7 @@ class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sy
 
   ContactSyncParts p_;
   long statusCount_ = 0;
+  std::string deletedItemsId_;
 };
 
 // The synchronisation of all flagged personal contacts, no reset.

@@ -376,7 +376,7 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
       });
     }
     ++progress;
-    Try([&] { n_.SetStatus(SyncProgressText(progress, count, counts), progress); });
+    Try([&] { n_.SetStatus("", progress); });
     if (n_.CancelRequested()) break;
   }
 

@@ -11,6 +11,7 @@
 #include "addin/session/tests/started_session_fixture.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/recordset.h"
+#include "platform/automation/progid.h"
 
 namespace qv::session {
 namespace {
@@ -92,6 +93,9 @@ TEST_F(FolderRecordsetsSessionTest, AnItemsRowHoldsItsValues) {
   const Variant item = NewItem("Contacts", "FullName", "Rita Rows");
   LetMember(item, "BusinessTelephoneNumber", Variant(std::string("555 0101")));
   SaveUserText(item, "UpdatedBy", "not the modifier");
+  // The store's record of who changed the item last (PR_LAST_MODIFIER_NAME).
+  CallMember(Variant(CreateObject("Redemption.MAPIUtils")), "HrSetOneProp",
+             {item, Variant::Long(0x3FFA001E), Variant(std::string("Last Modifier")), Variant(true)});
   const Variant rs = CallMember(clientObject, "ItemDataToRSData", {item});
   ASSERT_TRUE(rs.HoldsObject());
   EXPECT_EQ(GetMember(rs, "RecordCount").ToLong(), 1);
@@ -111,7 +115,7 @@ TEST_F(FolderRecordsetsSessionTest, AnItemsRowHoldsItsValues) {
   CallMember(clientObject, "ItemDataToRSData", {item, structure});
   EXPECT_EQ(own->RecordCount(), 2);
   EXPECT_EQ(own->Field(Variant("FullName")).Value().ToString(), "Rita Rows");
-  EXPECT_NE(own->Field(Variant("updatedby")).Value().Text(), "not the modifier");
+  EXPECT_EQ(own->Field(Variant("updatedby")).Value().Text(), "Last Modifier");
 
   // An object that is no item adds nothing.
   EXPECT_TRUE(CallMember(clientObject, "ItemDataToRSData", {Folder("Contacts"), structure}).IsNothing());

@@ -48,7 +48,7 @@ struct SessionWiring {
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
   ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
   SyncWiring sync{core, folders};
-  ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links};
+  ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
