@@ -10,6 +10,7 @@
 
 #include "addin/session/tests/started_session_fixture.h"
 #include "platform/ado/constants.h"
+#include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/progid.h"
 
@@ -65,7 +66,9 @@ TEST_F(FolderRecordsetsSessionTest, TheContactsColumnsFollowTheShippedMapThenThe
     SCOPED_TRACE(c.name);
     const Variant column = Column(rs, c.name);
     EXPECT_EQ(GetMember(column, "Type").ToLong(), c.type);
-    if (c.size) EXPECT_EQ(GetMember(column, "DefinedSize").ToLong(), c.size);
+    if (c.size) {
+      EXPECT_EQ(GetMember(column, "DefinedSize").ToLong(), c.size);
+    }
   }
   EXPECT_EQ(names.back(), "Rating");
 }
