@@ -380,6 +380,9 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
     if (n_.CancelRequested()) break;
   }
 
+  // The run's own counts stay in the status line, the failed pairs among
+  // them.
+  Try([&] { n_.SetStatus(SyncProgressText(progress, count, counts), progress); });
   if (changed) state_.WriteSyncRS(*rs);
   Try([&] { n_.ClearCancel(); });
   n_.DoEvents();
