@@ -47,6 +47,8 @@ const SessionComboBoxes& AddinSession::ComboBoxes() const { return wiring_->cont
 const SessionFormWrappers& AddinSession::FormWrappers() const { return wiring_->controls.formWrappers; }
 runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->folders.folderAliases; }
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mail.mailLinking.linking; }
+sync::ContactSync& AddinSession::ContactSync() const { return wiring_->contactSync.contactSync; }
+sync::FolderRecordsets& AddinSession::FolderRecordsets() const { return wiring_->contactSync.folderRecordsets; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mail.mailLinking.filing; }
 mail::RecipientEntry& AddinSession::RecipientEntry() const { return wiring_->mail.recipientEntry; }
 mail::AttachmentMover& AddinSession::AttachmentMover() const { return wiring_->attachments.mover; }

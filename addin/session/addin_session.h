@@ -45,6 +45,11 @@ class ContactCapture;
 class PersonalContactLinking;
 }  // namespace qv::mail
 
+namespace qv::sync {
+class ContactSync;
+class FolderRecordsets;
+}  // namespace qv::sync
+
 namespace qv::modWord {
 class WordControl;
 }
@@ -185,6 +190,11 @@ class AddinSession {
   // The mail linking (LinkIncomingEmail, LinkOutgoingEmail, FindRecipients)
   // and filing (CopyEmailToPublicFolder, FileSentMessage) of the session.
   mail::MailLinking& MailLinking() const;
+  // The contact synchronisation (SynchronizeContacts, StopSync,
+  // OpenSyncContact) and the folder and item recordsets (FolderFieldsToRS,
+  // ItemDataToRSData) of the session.
+  sync::ContactSync& ContactSync() const;
+  sync::FolderRecordsets& FolderRecordsets() const;
   mail::MailFiling& MailFiling() const;
   // Recipients and attendees added to open items (AddMailItemRecipient,
   // AddAttendee), as the item windows' lists and commands add them.

@@ -164,7 +164,7 @@ void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string& group, const
 
 // ----- the default window's close -------------------------------------------------------
 
-void SessionDefaultExplorerClose::SynchronizeContacts() { runtime::NotBuiltYet("The contact synchronisation"); }
+void SessionDefaultExplorerClose::SynchronizeContacts() { p_.contactSync.SynchronizePersonalContacts(); }
 void SessionDefaultExplorerClose::ShowExitWindow() { runtime::NotBuiltYet("The exit window"); }
 void SessionDefaultExplorerClose::ReleaseRipple() {
   p_.loaded.RippleComponent = false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "addin/session/hub_neighbours.h"
 #include "addin/commandbars/control_builder.h"
 #include "platform/automation/events.h"
 #include "addin/commandbars/outlook_bar.h"
@@ -262,6 +263,8 @@ struct DefaultCloseParts {
   parameters::LoadedParameters& loaded;
   // The address cache's stored form.
   mail::AddressCacheFiles& cache;
+  // The synchronisation of the flagged personal contacts.
+  PersonalContactSync& contactSync;
 };
 
 // The default window's close over the session's parts. The contact

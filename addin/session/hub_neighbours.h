@@ -72,11 +72,12 @@ class StartupContactSync {
   virtual void SynchronizeContactsOnStartup() = 0;
 };
 
-// The personal contacts' synchronisation is not built yet: raises 91 saying
-// so, which the start-up passes over and logs; nothing is synchronised.
-class StartupContactSyncNotBuilt : public StartupContactSync {
+// The synchronisation of all flagged personal contacts, no reset: what the
+// start-up runs when it asks for one, and the default window's close.
+class PersonalContactSync {
  public:
-  void SynchronizeContactsOnStartup() override;
+  virtual ~PersonalContactSync() = default;
+  virtual void SynchronizePersonalContacts() = 0;
 };
 
 }  // namespace qv::session

@@ -6,8 +6,6 @@ void RegisterNotBuiltMembers(client_object::MemberTableBuilder& members) {
   members.Add(kNotBuiltFamily, [](MemberTable& t) {
     client_object::AddNotBuiltMember(t, "RippleFields", "the ripple settings of a folder");
     client_object::AddNotBuiltMember(t, "ImportMDB", "the import of Access tables");
-    client_object::AddNotBuiltMember(t, "FolderFieldsToRS", "the folder data as recordsets");
-    client_object::AddNotBuiltMember(t, "ItemDataToRSData", "the item data as recordsets");
     client_object::AddNotBuiltMember(t, "CreateFieldDefinitionFiles", "the reports' field definition files");
     client_object::AddNotBuiltMember(t, "GetItemHistory", "the history recordset of an item");
   });

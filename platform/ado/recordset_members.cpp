@@ -22,10 +22,25 @@ const MemberTable& Recordset::Members() const {
     MemberTable t;
     using R = Recordset;
     // Fields is the default member: rs("Name") is rs.Fields("Name").
+    // As ADO's, the Fields and Field objects handed out keep their
+    // recordset: rs.Fields.Count on a recordset that no variable holds (a
+    // function's result) still answers.
     t.IndexedProperty<R>("Fields", [](R& r, Args& a) -> Variant {
-      if (a.empty()) return Variant(ObjectPtr(r.fields_));
-      ArgCount(a, 1, 1, "Fields");
-      return Variant(ObjectPtr(r.fields_->ItemPtr(a[0])));
+      ObjectPtr part;
+      if (a.empty()) {
+        part = r.fields_;
+      } else {
+        ArgCount(a, 1, 1, "Fields");
+        part = r.fields_->ItemPtr(a[0]);
+      }
+      struct Kept {
+        std::shared_ptr<Object> recordset;
+        ObjectPtr part;
+      };
+      std::shared_ptr<Object> self = r.weak_from_this().lock();
+      if (!self) return Variant(part);
+      Object* const raw = part.get();
+      return Variant(ObjectPtr(std::make_shared<Kept>(Kept{std::move(self), std::move(part)}), raw));
     });
     t.IndexedProperty<R>(
         "Collect", [](R& r, Args& a) { ArgCount(a, 1, 1, "Collect"); return r.Value(r.FieldIndex(a[0])); },

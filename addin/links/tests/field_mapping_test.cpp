@@ -267,6 +267,13 @@ class ShippedFieldMappingTest : public LinksSessionTest {
     mappings = CallMember(ns, "GetFolderFromID",
                           {Variant(mapi::ToHex(folder->EntryId())), Variant(mapi::ToHex(folder->GetStore()->EntryId()))});
   }
+  // The shipped posts removed, so that the test's own are the only ones.
+  void RemoveShippedPosts() {
+    const Variant items = GetMember(mappings, "Items");
+    for (long n = GetMember(items, "Count").ToLong(); n >= 1; --n) {
+      CallMember(CallMember(items, "Item", {Variant::Long(n)}), "Delete");
+    }
+  }
   void Post(const std::string& messageClass, const std::string& subject, const std::string& list) {
     const Variant item = CallMember(GetMember(mappings, "Items"), "Add", {Variant(messageClass)});
     LetMember(item, "Subject", Variant(subject));
@@ -281,7 +288,23 @@ class ShippedFieldMappingTest : public LinksSessionTest {
   runtime::EventLog events;
 };
 
-TEST_F(ShippedFieldMappingTest, TheShippedFolderHoldsNoMapsUntilPostsAreWritten) {
+TEST_F(ShippedFieldMappingTest, TheShippedFolderMapsSixKindsOfItem) {
+  clsFieldMapping mapping{posts, events, tracer};
+  Variant folder = mappings;
+  const Variant maps = mapping.BuildFieldMapCol(folder);
+  ASSERT_TRUE(maps.IsObject() && !maps.IsNothing());
+  EXPECT_EQ(GetMember(maps, "Count").ToLong(), 6);
+  for (const char* number : {"40", "43", "42", "48", "26", "45"}) {
+    SCOPED_TRACE(number);
+    const Variant map = mapping.GetItemFieldMapping(maps, number);
+    ASSERT_TRUE(map.HoldsObject());
+    EXPECT_EQ(GetMember(CallMember(map, "Item", {Variant::Long(1)}), "OutLookFieldName").ToString(), "EntryID");
+  }
+  EXPECT_TRUE(events.Events().empty());
+}
+
+TEST_F(ShippedFieldMappingTest, AFolderWithoutPostsHoldsNoMaps) {
+  RemoveShippedPosts();
   clsFieldMapping mapping{posts, events, tracer};
   Variant folder = mappings;
   EXPECT_TRUE(mapping.BuildFieldMapCol(folder).IsNothing());
@@ -289,6 +312,7 @@ TEST_F(ShippedFieldMappingTest, TheShippedFolderHoldsNoMapsUntilPostsAreWritten)
 }
 
 TEST_F(ShippedFieldMappingTest, BuildsAMapPerKindFromThePostsInTheFolder) {
+  RemoveShippedPosts();
   Post("IPM.Post", "Contact Item", "FullName=805371934;;Email1Address=2147614750;Body");
   Post("IPM.Note", "Mail Item", "Subject=3604510");
   Post("IPM.Post", "Contact Item", "Other=1");

@@ -93,8 +93,6 @@ constexpr TableNotBuiltMember kTableNotBuilt[] = {
       // synchronisation, import and export
       {"RippleFields", "the ripple settings of a folder"},
       {"ImportMDB", "the import of Access tables"},
-      {"FolderFieldsToRS", "the folder data as recordsets"},
-      {"ItemDataToRSData", "the item data as recordsets"},
       {"CreateFieldDefinitionFiles", "the reports' field definition files"},
       {"GetItemHistory", "the history recordset of an item"},
 };

@@ -290,9 +290,9 @@ TEST_F(HubSessionTest, ThePartsNotBuiltYetArePassedOverAndNamedInTheLog) {
   EXPECT_EQ(GetMember(GetMember(Variant(ObjectPtr(arrived)), "Links"), "Count").ToLong(), 0) << "left as it came";
 
   const std::string log = env.Folder().Read("program/Quorvel.log");
-  EXPECT_NE(log.find("SynchronizeContactsOnStartup passed over: 91 The personal contacts' synchronisation at "
-                     "start-up is not built yet"),
-            std::string::npos);
+  // The contact synchronisation is built: the start-up passes nothing over
+  // for it (the parameter does not ask for it here).
+  EXPECT_EQ(log.find("SynchronizeContactsOnStartup passed over"), std::string::npos) << log;
   // New Inbox mail has its handler now: queued for the mail timer, without a
   // failure to pass over.
   EXPECT_EQ(log.find("Inbox ItemAdd passed over"), std::string::npos) << log;

@@ -56,7 +56,7 @@ struct ExplorersWiring {
                                              m.runtime.registry, m.inspectors.inspectors, m.stores.store,
                                              m.parameters.client, m.definitions.folderSetLoading, m.runtime.word,
                                              explorerWindows, explorerHub, m.associations.recentItems.list,
-                                             m.parameters.loaded, hubModule.cacheFiles}};
+                                             m.parameters.loaded, hubModule.cacheFiles, hubModule.closeContactSync}};
   // The explorer list answers the start-up's toolbars, the switch button
   // and clsExplorers.
   ExplorerListToolbars explorerToolbars{explorerWindows};

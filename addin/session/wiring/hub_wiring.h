@@ -16,6 +16,7 @@
 #include "addin/session/folder_item_services.h"
 #include "addin/session/hub_services.h"
 #include "addin/session/post_load_steps.h"
+#include "addin/session/wiring/contact_sync_ports.h"
 #include "addin/session/qv_folders_services.h"
 #include "addin/session/recent_items_services.h"
 #include "addin/session/shared_state_sources.h"
@@ -93,7 +94,10 @@ struct HubWiring {
   // ClientObject's AddCachedItem and ClearCachedItems.
   ::qv::mail::ClientAddressCache cacheMembers{m.links.contactLookup.addressCache, cacheFiles};
   SessionRootLists rootLists{m.associations.recentItems.list, cacheFiles, m.shell.shell};
-  StartupContactSyncNotBuilt contactSync;
+  // The contact synchronisation's module is built after this one's
+  // neighbours: the connection phase joins the two.
+  StartupContactSyncPort contactSync{core.ports};
+  PersonalContactSyncPort closeContactSync{core.ports};
   // What the session keeps from the shared public store, read again when
   // another user changes it.
   SessionSharedStateSources sharedStateSources{{core.objects, m.parameters.parameters, m.parameters.loaded,

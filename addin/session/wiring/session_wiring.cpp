@@ -68,6 +68,9 @@ void SessionWiring::Connect() {
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);
+  // The contact synchronisation at start-up and at the default window's close.
+  hub.contactSync.port.Connect(contactSync.startupSync);
+  hub.closeContactSync.port.Connect(contactSync.personalSync);
 }
 
 void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) {
@@ -85,6 +88,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   sync.RegisterMembers(members);
   publicCopies.RegisterMembers(members);
   offline.RegisterMembers(members);
+  contactSync.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 

@@ -13,6 +13,7 @@
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
+#include "addin/session/wiring/contact_sync_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -52,6 +53,7 @@ struct SessionWiring {
   PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
                                   inspectors, links, associations, users,  mail};
   OfflineWiring offline{core, runtime, stores, folders, capture};
+  ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,

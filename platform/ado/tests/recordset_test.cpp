@@ -301,6 +301,20 @@ TEST(Recordset, FieldObjectsOutliveTheirRecordsetSafely) {
   EXPECT_EQ(RaisedAdo([&] { fields->Count(); }), 3420);
 }
 
+TEST(Recordset, FieldsHandedToScriptsKeepTheirRecordset) {
+  // A function's recordset that no variable holds: rs.Fields.Count and
+  // rs.Fields(0).Value still answer, as ADO's do.
+  Variant fields;
+  Variant field;
+  {
+    Variant rs(std::static_pointer_cast<Object>(People()));
+    fields = GetMember(rs, "Fields");
+    field = GetMember(rs, "Fields", {Variant("Name")});
+  }
+  EXPECT_EQ(GetMember(fields, "Count").ToLong(), 7);
+  EXPECT_EQ(GetMember(field, "Value").ToString(), "Smith");
+}
+
 TEST(Recordset, GetRowsReturnsFieldsByRows) {
   auto rs = People();
   Variant rows = rs->GetRows(2, Variant(), Variant::MakeArray({Variant("ID"), Variant("City")}));
