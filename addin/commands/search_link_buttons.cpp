@@ -239,7 +239,7 @@ bool SearchLinkButtons::Associate(const Variant& owner, const Variant& explorer,
   const Variant edited = SearchLinkAssociated(owner);
   const Variant folderClass = ValueOr([&] { return n_.ports.FolderClassByItem(edited); }, Variant::Nothing());
   if (!folderClass.HoldsObject()) return true;
-  const std::int32_t associations = inspectors::AssociationCount(folderClass);
+  const std::int32_t associations = ValueOr([&] { return inspectors::AssociationCount(folderClass); }, 0);
   const auto entryIdOf = [](const Variant& item) { return SearchLinkText(item, "EntryID"); };
   if (associations == 1 && entryIdOf(edited).empty()) {
     Try([&] { CallMember(edited, "Save"); });
