@@ -62,8 +62,11 @@ void SessionWiring::Connect() {
   explorers.closePort.port.Connect(explorers.explorerClose);
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
-  // The product buttons' commands.
-  commandBars.buttonCommands.port.Connect(capture.buttonCommands);
+  // The product buttons' wrappers: their clicks, their services, and the
+  // wrappers the item windows' open handler makes.
+  commandBars.buttonClicks.port.Connect(commands.firstStage);
+  commandBars.wrapperServices.port.Connect(commandFamilies.wrapperServices);
+  users.itemButtons.port.Connect(commandBars.buttons);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

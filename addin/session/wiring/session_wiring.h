@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "addin/session/wiring/attachments_wiring.h"
+#include "addin/session/wiring/commands_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
@@ -57,6 +58,13 @@ struct SessionWiring {
   AttachmentsWiring attachments{below, hub};
   ExplorersWiring explorers{below, commandBars, hub};
   RoutingWiring routing{below, hub, itemWindows, itemEvents, explorers};
+  // The commands of the product's buttons: the families the first stage
+  // runs itself, then the first stage and the general dispatcher.
+  CommandFamiliesWiring commandFamilies{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing}};
+  CommandsWiring commands{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
+      commandFamilies};
 };
 
 }  // namespace qv::session::wiring
