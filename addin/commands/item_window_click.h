@@ -3,10 +3,13 @@
 // the item window's own commands: the clicked control (a command may put
 // another in its place), the wrapper's owner (the item wrapper, or an
 // explorer wrapper), the button wrapper itself (the caller the message pump
-// is told of) and the click's CancelDefault.
+// is told of) and the click's CancelDefault. The families take it from the
+// first stage's ButtonClick and give the control and CancelDefault back.
+#include "addin/commands/button_click.h"
+#include "addin/commands/command_families.h"
 #include "platform/automation/variant.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 struct ItemWindowClick {
   Variant control = Variant::Nothing();
@@ -24,4 +27,13 @@ struct ItemWindowOutcome {
   bool stepwise = false;
 };
 
-}  // namespace qv::modCommandBar
+// The click as the first stage hands it over.
+ItemWindowClick ItemWindowClickOf(const ButtonClick& click);
+// What the command left: the control it put in Ctrl's place and
+// CancelDefault.
+void GiveBack(const ItemWindowClick& done, ButtonClick& click);
+inline AfterCommand AfterOf(const ItemWindowOutcome& outcome) {
+  return outcome.ends ? AfterCommand::kEnds : AfterCommand::kGoesOn;
+}
+
+}  // namespace qv::commands

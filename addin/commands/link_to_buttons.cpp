@@ -8,7 +8,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 namespace {
 
@@ -156,4 +156,11 @@ ItemWindowOutcome LinkToButtons::Click(ItemWindowClick& click) {
   return outcome;
 }
 
-}  // namespace qv::modCommandBar
+AfterCommand LinkToButtons::LinkTo(ButtonClick& click) {
+  ItemWindowClick own = ItemWindowClickOf(click);
+  const ItemWindowOutcome outcome = Click(own);
+  GiveBack(own, click);
+  return AfterOf(outcome);
+}
+
+}  // namespace qv::commands

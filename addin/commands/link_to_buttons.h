@@ -10,6 +10,7 @@
 // window's wrapper passes the click over.
 #include <string>
 
+#include "addin/commands/command_families.h"
 #include "addin/commands/item_window_click.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
@@ -17,7 +18,7 @@
 #include "addin/shell/search_windows.h"
 #include "platform/automation/variant.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 // What the command asks of the client's windows and of Word.
 class LinkToWindows {
@@ -44,9 +45,11 @@ struct LinkToNeighbours {
   LinkToWindows& windows;
 };
 
-class LinkToButtons {
+class LinkToButtons final : public ItemWindowLinkTo {
  public:
   explicit LinkToButtons(const LinkToNeighbours& neighbours) : n_(neighbours) {}
+
+  AfterCommand LinkTo(ButtonClick& click) override;
 
   // A click whose Tag is like "* Link to*". Errors before the command
   // switches to step-by-step handling reach the caller; the outcome says
@@ -67,4 +70,4 @@ class LinkToButtons {
   LinkToNeighbours n_;
 };
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -8,7 +8,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/message_box.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 namespace {
 
@@ -203,4 +203,23 @@ ItemWindowOutcome NewItemCommands::NewAssociation(ItemWindowClick& click) {
   return outcome;
 }
 
-}  // namespace qv::modCommandBar
+Variant NewItemCommands::AltNControl(ButtonClick& click) {
+  const ItemWindowClick own = ItemWindowClickOf(click);
+  Variant standsFor;
+  if (!IsNewItem(own, standsFor)) return Variant::Nothing();
+  return standsFor;
+}
+
+void NewItemCommands::NewItem(ButtonClick& click, const Variant& source) {
+  ItemWindowClick own = ItemWindowClickOf(click);
+  NewItem(own, source);
+  GiveBack(own, click);
+}
+
+void NewItemCommands::NewAssociation(ButtonClick& click) {
+  ItemWindowClick own = ItemWindowClickOf(click);
+  NewAssociation(own);
+  GiveBack(own, click);
+}
+
+}  // namespace qv::commands

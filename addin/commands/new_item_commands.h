@@ -10,6 +10,7 @@
 // bar's own "QV New*" button while the parameter "Simulate ALT-N" is on.
 #include <string>
 
+#include "addin/commands/command_families.h"
 #include "addin/commands/item_window_click.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/runtime/execution_log.h"
@@ -17,7 +18,7 @@
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 // "Unable to save item {" & subject & "}. " & kRequiredFieldsHint when the
 // item has a subject.
@@ -71,9 +72,13 @@ struct NewItemNeighbours {
   NewItemServices& services;
 };
 
-class NewItemCommands {
+class NewItemCommands final : public ItemWindowNewItem {
  public:
   explicit NewItemCommands(const NewItemNeighbours& neighbours) : n_(neighbours) {}
+
+  Variant AltNControl(ButtonClick& click) override;
+  void NewItem(ButtonClick& click, const Variant& source) override;
+  void NewAssociation(ButtonClick& click) override;
 
   // Whether the control is one of the new-item commands: "ALTN" (exactly)
   // while "Simulate ALT-N" is on and the owner's bar holds a "QV New*"
@@ -96,4 +101,4 @@ class NewItemCommands {
   NewItemNeighbours n_;
 };
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -12,7 +12,7 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/windows/message_box.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 namespace {
 
@@ -96,6 +96,10 @@ void SearchLinkButtons::RestoreAskingControl(const Variant& owner) {
     }
   });
   Try([&] { face->SetEventManager(""); });
+}
+
+void SearchLinkButtons::LinkButtonClick(ButtonClick& click) {
+  Click(click.Owner(), click.Tag(), click.cancelDefault);
 }
 
 void SearchLinkButtons::Click(const Variant& owner, const std::string& tag, bool& cancelDefault) {
@@ -373,4 +377,4 @@ void SearchLinkButtons::ClosingSteps(const Variant& owner, const Variant& explor
   n_.ports.DoEvents();
 }
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

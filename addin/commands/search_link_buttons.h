@@ -17,6 +17,7 @@
 // it, "QV Link" brings it back to the front.
 #include <string>
 
+#include "addin/commands/command_families.h"
 #include "addin/inspectors/folder_classes_by_alias.h"
 #include "addin/inspectors/item_linking.h"
 #include "addin/runtime/execution_log.h"
@@ -28,7 +29,7 @@
 #include "addin/stores/status_cancel.h"
 #include "platform/automation/variant.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 inline constexpr const char* kSingleSelectionPrompt =
     "You may only make a single selection when performing this action!";
@@ -135,9 +136,12 @@ struct SearchLinkNeighbours {
   SearchLinkPorts& ports;
 };
 
-class SearchLinkButtons {
+class SearchLinkButtons final : public SearchWindowLinkButtons {
  public:
   explicit SearchLinkButtons(const SearchLinkNeighbours& neighbours) : n_(neighbours) {}
+
+  // The clicked control's Tag decides what becomes of the window.
+  void LinkButtonClick(ButtonClick& click) override;
 
   // A click of a button tagged `tag` in the search window whose wrapper is
   // `owner`. Every failing step is passed over; `cancelDefault` becomes True
@@ -161,4 +165,4 @@ class SearchLinkButtons {
   SearchLinkNeighbours n_;
 };
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -8,7 +8,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string ServiceTextOf(const Variant& object, const char* member) {
 
 }  // namespace
 
-void WrapperServices::ClearPrimaryKey(const Variant& item, const std::string& alias, const Variant& parent) {
+void ButtonWrapperServices::ClearPrimaryKey(const Variant& item, const std::string& alias, const Variant& parent) {
   const std::string key = ValueOr([&] { return n_.ports.SearchKey(parent); }, std::string());
   const std::string singular = modQVL::Singular(n_.tracer, n_.boxes, alias);
   const std::string accounts = ValueOr([&] { return n_.ports.AccountsAlias(); }, std::string());
@@ -51,7 +51,7 @@ void WrapperServices::ClearPrimaryKey(const Variant& item, const std::string& al
   }
 }
 
-void WrapperServices::AddSelectionAsLinks(const Variant& wrapper, const Variant& item) {
+void ButtonWrapperServices::AddSelectionAsLinks(const Variant& wrapper, const Variant& item) {
   modQVL::TraceScope trace(n_.tracer, "clsCommandBarButton", "AddSelectionAsLinks", wrapper);
   if (auto error = CaughtError([&] {
         const Variant explorer = CallMember(n_.objects.Application, "ActiveExplorer");
@@ -70,7 +70,7 @@ void WrapperServices::AddSelectionAsLinks(const Variant& wrapper, const Variant&
 
 // The page's folder names the items shown; without one the button's Tag
 // ("Alias=...") does, else its caption from the sixth character on.
-std::string WrapperServices::PageAlias(const Variant& buttonWrapper, const Variant& pages) {
+std::string ButtonWrapperServices::PageAlias(const Variant& buttonWrapper, const Variant& pages) {
   const Variant folder = ValueOr([&] { return GetMember(pages, "Folder"); }, Variant::Nothing());
   if (folder.HoldsObject()) {
     std::string alias = ValueOr([&] { return n_.ports.AliasByFolder(folder); }, std::string());
@@ -88,12 +88,12 @@ std::string WrapperServices::PageAlias(const Variant& buttonWrapper, const Varia
   return caption.size() > 5 ? vb::Trim(caption.substr(5)) : std::string();
 }
 
-Variant WrapperServices::ActiveWindowItem() {
+Variant ButtonWrapperServices::ActiveWindowItem() {
   return ValueOr([&] { return GetMember(CallMember(n_.objects.Application, "ActiveInspector"), "CurrentItem"); },
                  Variant::Nothing());
 }
 
-Variant WrapperServices::GetAssociatedItemFromViewControl(const Variant& buttonWrapper, const Variant& itemClass,
+Variant ButtonWrapperServices::GetAssociatedItemFromViewControl(const Variant& buttonWrapper, const Variant& itemClass,
                                                           bool viewControlOpen) {
   Variant owner = itemClass;
   if (!owner.HoldsObject()) {
@@ -141,4 +141,4 @@ Variant WrapperServices::GetAssociatedItemFromViewControl(const Variant& buttonW
   return result;
 }
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -5,13 +5,14 @@
 // item selected on an item window's tab page to hand it to the command.
 #include <string>
 
+#include "addin/commands/command_bar_button.h"
 #include "addin/inspectors/view_control_capture.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "platform/automation/variant.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 
 // What the services ask of the links, the folder set, the item fields and
 // the form controls. Each may raise.
@@ -51,9 +52,16 @@ struct WrapperServiceNeighbours {
   WrapperServicePorts& ports;
 };
 
-class WrapperServices {
+class ButtonWrapperServices final : public WrapperServices {
  public:
-  explicit WrapperServices(const WrapperServiceNeighbours& neighbours) : n_(neighbours) {}
+  explicit ButtonWrapperServices(const WrapperServiceNeighbours& neighbours) : n_(neighbours) {}
+
+  void AddSelectionAsLinks(CommandBarButton& wrapper, const Variant& item) override {
+    AddSelectionAsLinks(Variant(wrapper.shared_from_this()), item);
+  }
+  Variant GetAssociatedItemFromViewControl(CommandBarButton& wrapper, const Variant& itemClass, bool& vcOpen) override {
+    return GetAssociatedItemFromViewControl(Variant(wrapper.shared_from_this()), itemClass, vcOpen);
+  }
 
   // ClearPrimaryKey(oItem, sAlias, oParentItem): the item's "qvPrimary" &
   // Singular(alias) & "SearchKey"/"EntryID" and "qvParentSearchKey"/
@@ -61,7 +69,7 @@ class WrapperServices {
   // for the accounts alias also a contact's CompanyName and an activity's
   // Companies that name the parent's company. Not saved; failing steps
   // are passed over.
-  void ClearPrimaryKey(const Variant& item, const std::string& alias, const Variant& parent);
+  void ClearPrimaryKey(const Variant& item, const std::string& alias, const Variant& parent) override;
 
   // AddSelectionAsLinks(oItem): the items selected in the active explorer
   // linked to the item, when it shows a contact folder. An error is shown
@@ -86,4 +94,4 @@ class WrapperServices {
   WrapperServiceNeighbours n_;
 };
 
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -12,7 +12,7 @@
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 namespace {
 
 using runtime::test::FakeObject;
@@ -218,4 +218,4 @@ TEST_F(LinkToButtonsTest, TheWordSearchWindowIsTurnedToTheNamedFolder) {
 }
 
 }  // namespace
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -15,7 +15,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 namespace {
 
 using runtime::test::FakeObject;
@@ -363,4 +363,4 @@ TEST_F(NewItemCommandsTest, NewAssociationUsesTheAssociationFolderElseTheTabsVie
 }
 
 }  // namespace
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

@@ -24,7 +24,7 @@
 #include "platform/automation/try.h"
 #include "platform/windows/message_box.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 namespace {
 
 using runtime::test::FakeObject;
@@ -568,4 +568,4 @@ TEST_F(SearchLinkButtonsTest, CancelStopsTheAssociationsAfterTheCurrentItem) {
 }
 
 }  // namespace
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands

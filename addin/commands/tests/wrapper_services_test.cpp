@@ -15,7 +15,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 
-namespace qv::modCommandBar {
+namespace qv::commands {
 namespace {
 
 using runtime::test::FakeObject;
@@ -85,7 +85,7 @@ class WrapperServicesTest : public runtime::test::RuntimeTest {
   runtime::test::RecordingBoxes shown;
   inspectors::ViewControlCapture capture{{tracer, objects, session, shown}};
   WrapperFakePorts ports;
-  WrapperServices services{{tracer, shown, objects, capture, ports}};
+  ButtonWrapperServices services{{tracer, shown, objects, capture, ports}};
 };
 
 TEST_F(WrapperServicesTest, OnlyTheKeysThatHoldTheParentsSearchKeyAreCleared) {
@@ -270,4 +270,4 @@ TEST_F(WrapperServicesTest, TheTabPagesSelectedItemIsOpenedAndHandedBackButNever
 }
 
 }  // namespace
-}  // namespace qv::modCommandBar
+}  // namespace qv::commands
