@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/commands/link_to_buttons.h"
-#include "addin/commands/new_item_commands.h"
+#include "addin/commands/item_window_new_items.h"
 #include "addin/commands/search_link_buttons.h"
 #include "addin/commands/wrapper_services.h"
 #include "addin/folders/folder_model.h"
@@ -78,7 +78,7 @@ struct CommandFamilyParts {
   inspectors::CompanyFolderAlias& companyAlias;
 };
 
-class SessionCommandFamilies final : public commands::NewItemServices,
+class SessionCommandFamilies final : public commands::NewItemButtonServices,
                                      public commands::WrapperServicePorts,
                                      public commands::SearchLinkPorts {
  public:
@@ -95,7 +95,7 @@ class SessionCommandFamilies final : public commands::NewItemServices,
   std::string AccountsAlias() override { return p_.companyAlias.CompanyAlias(); }
   Variant ItemFromID(const std::string& entryId) override;
 
-  // commands::NewItemServices
+  // commands::NewItemButtonServices
   bool SimulateAltN() override { return p_.loaded.Flag("Simulate ALT-N"); }
   std::string EmailAlias() override { return p_.systemAliases.AliasOf("E-mail"); }
   Variant ResolveFolder(const Variant& folder) override { return p_.storeFolders.ResolveFolder(folder); }

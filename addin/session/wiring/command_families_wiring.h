@@ -9,7 +9,7 @@
 #include "addin/commands/command_bar_button.h"
 #include "addin/commands/command_families.h"
 #include "addin/commands/link_to_buttons.h"
-#include "addin/commands/new_item_commands.h"
+#include "addin/commands/item_window_new_items.h"
 #include "addin/commands/search_link_buttons.h"
 #include "addin/commands/wrapper_services.h"
 #include "addin/dialogs/status_cancel_service.h"
@@ -78,7 +78,7 @@ struct CommandFamiliesWiring {
   ::qv::commands::LinkToButtons linkTo{
       {core.tracer, core.objects, m.below.search.searchWindow, m.below.folders.folderClasses, linkToWindows}};
   // An item window's "QV New*", "ALTN" and "QV New Association" buttons.
-  ::qv::commands::NewItemCommands newItems{{core.tracer, core.boxes, core.objects, m.below.folders.folderClasses, services}};
+  ::qv::commands::NewItemButtons newItems{{core.tracer, core.boxes, core.objects, m.below.folders.folderClasses, services}};
   // A search window's link buttons.
   ::qv::commands::SearchLinkButtons searchLinks{{core.tracer, core.objects, m.below.shell.shell, core.boxes,
                                                  core.statusWindow, statusCancel, core.translator,

@@ -28,9 +28,9 @@ inline constexpr const char* kUnableToSaveItem =
 
 // What the commands ask of the parameters, the folder set, the item
 // windows and the form controls. Each may raise.
-class NewItemServices {
+class NewItemButtonServices {
  public:
-  virtual ~NewItemServices() = default;
+  virtual ~NewItemButtonServices() = default;
   // The parameter "Simulate ALT-N".
   virtual bool SimulateAltN() = 0;
   // The alias the system-folder table keeps under "E-mail".
@@ -63,18 +63,18 @@ class NewItemServices {
 std::string NewItemAlias(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& boxes, const std::string& tag,
                          const std::string& caption);
 
-struct NewItemNeighbours {
+struct NewItemButtonNeighbours {
   modQVL::ExecutionLog& tracer;
   runtime::MessageBoxes& boxes;
   // The client's Application and its NameSpace, clsGeneral.
   runtime::SessionObjects& objects;
   inspectors::FolderClassesByAlias& folderClasses;
-  NewItemServices& services;
+  NewItemButtonServices& services;
 };
 
-class NewItemCommands final : public ItemWindowNewItem {
+class NewItemButtons final : public ItemWindowNewItem {
  public:
-  explicit NewItemCommands(const NewItemNeighbours& neighbours) : n_(neighbours) {}
+  explicit NewItemButtons(const NewItemButtonNeighbours& neighbours) : n_(neighbours) {}
 
   Variant AltNControl(ButtonClick& click) override;
   void NewItem(ButtonClick& click, const Variant& source) override;
@@ -98,7 +98,7 @@ class NewItemCommands final : public ItemWindowNewItem {
   void ActivateWindows(const Variant& control);
   Variant TargetFolder(const std::string& alias, const Variant& folderClass);
 
-  NewItemNeighbours n_;
+  NewItemButtonNeighbours n_;
 };
 
 }  // namespace qv::commands

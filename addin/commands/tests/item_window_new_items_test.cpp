@@ -2,7 +2,7 @@
 // first, what a failed save says, which folder the button names, where tasks
 // and appointments go, the e-mail page, ALT-N, and New Association with and
 // without an association folder.
-#include "addin/commands/new_item_commands.h"
+#include "addin/commands/item_window_new_items.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ struct NewItemFolderClasses : inspectors::FolderClassesByAlias {
   }
 };
 
-struct NewItemFakeServices : NewItemServices {
+struct NewItemFakeServices : NewItemButtonServices {
   bool simulateAltN = false;
   std::map<std::string, Variant> associationFolders;
   Variant tabPages = Variant::Nothing();
@@ -83,7 +83,7 @@ struct NewItemFakeServices : NewItemServices {
   void DoEvents(const Variant&) override { calls.push_back("pump"); }
 };
 
-class NewItemCommandsTest : public runtime::test::RuntimeTest {
+class NewItemButtonsTest : public runtime::test::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
@@ -156,10 +156,10 @@ class NewItemCommandsTest : public runtime::test::RuntimeTest {
   NewItemFolderClasses folderClasses;
   NewItemFakeServices services;
   runtime::test::RecordingBoxes shown;
-  NewItemCommands command{{tracer, shown, objects, folderClasses, services}};
+  NewItemButtons command{{tracer, shown, objects, folderClasses, services}};
 };
 
-TEST_F(NewItemCommandsTest, TheOpenItemIsSavedFirstUnlessItIsASavedUnchangedContact) {
+TEST_F(NewItemButtonsTest, TheOpenItemIsSavedFirstUnlessItIsASavedUnchangedContact) {
   struct SaveRow {
     const char* messageClass;
     const char* alias;  // the owner's
@@ -191,7 +191,7 @@ TEST_F(NewItemCommandsTest, TheOpenItemIsSavedFirstUnlessItIsASavedUnchangedCont
   }
 }
 
-TEST_F(NewItemCommandsTest, ASaveRefusedForARequiredFieldSaysSoAndMakesNothing) {
+TEST_F(NewItemButtonsTest, ASaveRefusedForARequiredFieldSaysSoAndMakesNothing) {
   struct FailureRow {
     const char* error;
     const char* subject;
@@ -220,7 +220,7 @@ TEST_F(NewItemCommandsTest, ASaveRefusedForARequiredFieldSaysSoAndMakesNothing) 
   }
 }
 
-TEST_F(NewItemCommandsTest, TheButtonNamesTheFolderAndTheItemOpensFromTheWindow) {
+TEST_F(NewItemButtonsTest, TheButtonNamesTheFolderAndTheItemOpensFromTheWindow) {
   struct FolderRow {
     const char* tag;
     const char* caption;
@@ -258,7 +258,7 @@ TEST_F(NewItemCommandsTest, TheButtonNamesTheFolderAndTheItemOpensFromTheWindow)
   EXPECT_TRUE(cancel);
 }
 
-TEST_F(NewItemCommandsTest, WithoutAnActiveItemWindowTheButtonsWindowIsActivated) {
+TEST_F(NewItemButtonsTest, WithoutAnActiveItemWindowTheButtonsWindowIsActivated) {
   activeWindow = Variant::Nothing();
   window->WithGetter("GetInspector", [this](Args&) { return Variant(ObjectPtr(window)); });
   ASSERT_TRUE(NewItem(Button("QV New;Alias=Companies")));
@@ -266,7 +266,7 @@ TEST_F(NewItemCommandsTest, WithoutAnActiveItemWindowTheButtonsWindowIsActivated
   EXPECT_EQ(services.calls.front(), "activate window");
 }
 
-TEST_F(NewItemCommandsTest, TheEmailPageMakesAMessageToTheContactShown) {
+TEST_F(NewItemButtonsTest, TheEmailPageMakesAMessageToTheContactShown) {
   general->SetActiveInspector(Variant(ObjectPtr(window)));
   ASSERT_TRUE(NewItem(Button("QV New;Alias=E-Mail")));
   EXPECT_EQ(folders.made, (std::vector<std::string>{"E-Mail IPM.Note", "displayed"}));
@@ -274,7 +274,7 @@ TEST_F(NewItemCommandsTest, TheEmailPageMakesAMessageToTheContactShown) {
             services.calls.end());
 }
 
-TEST_F(NewItemCommandsTest, AltNStandsForTheBarsNewButtonOnlyWhileTheParameterIsOn) {
+TEST_F(NewItemButtonsTest, AltNStandsForTheBarsNewButtonOnlyWhileTheParameterIsOn) {
   auto commandBar = FakeObject::Make("clsCommandBar");
   FakePtr barNew = Button("QV New;Alias=Companies", "New &Company");
   commandBar->WithGetter("FindControl", [&](Args& a) {
@@ -308,7 +308,7 @@ TEST_F(NewItemCommandsTest, AltNStandsForTheBarsNewButtonOnlyWhileTheParameterIs
   EXPECT_EQ(folders.made.front(), "Companies IPM.Form.Companies") << "the bar's button names the folder";
 }
 
-TEST_F(NewItemCommandsTest, NewAssociationUsesTheAssociationFolderElseTheTabsViewControl) {
+TEST_F(NewItemButtonsTest, NewAssociationUsesTheAssociationFolderElseTheTabsViewControl) {
   auto pages = FakeObject::Make("clsMultiPage");
   pages->With("Folder", Variant(ObjectPtr(folders.Folder("Projects")))).With("ViewControl", Variant("vcProjects"));
   services.tabPages = Variant(ObjectPtr(pages));

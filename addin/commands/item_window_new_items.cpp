@@ -1,4 +1,4 @@
-#include "addin/commands/new_item_commands.h"
+#include "addin/commands/item_window_new_items.h"
 
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/tag_parser.h"
@@ -34,7 +34,7 @@ std::string NewItemAlias(modQVL::ExecutionLog& tracer, runtime::MessageBoxes& bo
   return modQVL::Plural(tracer, name);
 }
 
-bool NewItemCommands::IsNewItem(const ItemWindowClick& click, Variant& standsFor) {
+bool NewItemButtons::IsNewItem(const ItemWindowClick& click, Variant& standsFor) {
   standsFor = click.control;
   const std::string tag = GetMember(click.control, "Tag").Text();
   if (tag == "ALTN") {
@@ -49,13 +49,13 @@ bool NewItemCommands::IsNewItem(const ItemWindowClick& click, Variant& standsFor
   return vb::Like(lower, "qv new*") && !vb::Like(lower, "qv new asso*");
 }
 
-Variant NewItemCommands::OpenItem(const Variant& control) {
+Variant NewItemButtons::OpenItem(const Variant& control) {
   return GetMember(GetMember(GetMember(control, "Parent"), "Parent"), "CurrentItem");
 }
 
 // A contact that is unchanged and saved, or whose window's wrapper has no
 // folder alias, is not saved again; any other open item is.
-bool NewItemCommands::SaveFirst(const ItemWindowClick& click, const Variant& item) {
+bool NewItemButtons::SaveFirst(const ItemWindowClick& click, const Variant& item) {
   const bool contact = Holds([&] { return vb::Like(GetMember(item, "MessageClass").Text(), "IPM.Contact*"); });
   if (!contact) return true;
   runtime::WrapperFace* owner = NewItemOwnerFace(click.owner);
@@ -65,7 +65,7 @@ bool NewItemCommands::SaveFirst(const ItemWindowClick& click, const Variant& ite
   return changed || n_.services.SafeEntryID(item).empty();
 }
 
-void NewItemCommands::ActivateWindows(const Variant& control) {
+void NewItemButtons::ActivateWindows(const Variant& control) {
   runtime::GeneralState* general = n_.objects.General.get();
   const Variant active =
       ValueOr([&] { return CallMember(n_.objects.Application, "ActiveInspector"); }, Variant::Nothing());
@@ -84,7 +84,7 @@ void NewItemCommands::ActivateWindows(const Variant& control) {
 
 // The user's own Tasks and Calendar take the new tasks and appointments,
 // not the folder set's shared folders.
-Variant NewItemCommands::TargetFolder(const std::string& alias, const Variant& folderClass) {
+Variant NewItemButtons::TargetFolder(const std::string& alias, const Variant& folderClass) {
   const std::string lower = vb::LCase(alias);
   if (lower == "tasks" || lower == "appointments") {
     const Variant ns = CallMember(n_.objects.Application, "GetNamespace", {Variant("MAPI")});
@@ -94,7 +94,7 @@ Variant NewItemCommands::TargetFolder(const std::string& alias, const Variant& f
   return n_.services.ResolveFolder(GetMember(folderClass, "Folder"));
 }
 
-ItemWindowOutcome NewItemCommands::NewItem(ItemWindowClick& click, const Variant& standsFor) {
+ItemWindowOutcome NewItemButtons::NewItem(ItemWindowClick& click, const Variant& standsFor) {
   ItemWindowOutcome outcome{true, true};
   Variant item = Variant::Nothing();
   Try([&] { item = OpenItem(click.control); });
@@ -146,7 +146,7 @@ ItemWindowOutcome NewItemCommands::NewItem(ItemWindowClick& click, const Variant
   return outcome;
 }
 
-ItemWindowOutcome NewItemCommands::NewAssociation(ItemWindowClick& click) {
+ItemWindowOutcome NewItemButtons::NewAssociation(ItemWindowClick& click) {
   ItemWindowOutcome outcome{true, false};
   const Variant item = OpenItem(click.control);
   if (n_.services.SafeEntryID(item).empty()) {
@@ -203,20 +203,20 @@ ItemWindowOutcome NewItemCommands::NewAssociation(ItemWindowClick& click) {
   return outcome;
 }
 
-Variant NewItemCommands::AltNControl(ButtonClick& click) {
+Variant NewItemButtons::AltNControl(ButtonClick& click) {
   const ItemWindowClick own = ItemWindowClickOf(click);
   Variant standsFor;
   if (!IsNewItem(own, standsFor)) return Variant::Nothing();
   return standsFor;
 }
 
-void NewItemCommands::NewItem(ButtonClick& click, const Variant& source) {
+void NewItemButtons::NewItem(ButtonClick& click, const Variant& source) {
   ItemWindowClick own = ItemWindowClickOf(click);
   NewItem(own, source);
   GiveBack(own, click);
 }
 
-void NewItemCommands::NewAssociation(ButtonClick& click) {
+void NewItemButtons::NewAssociation(ButtonClick& click) {
   ItemWindowClick own = ItemWindowClickOf(click);
   NewAssociation(own);
   GiveBack(own, click);
