@@ -22,7 +22,7 @@ using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 using C = ChainCommandName;
 
-struct NoClicks : ButtonClickHandler {
+struct DispatcherNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
@@ -65,7 +65,7 @@ class DispatcherTest : public runtime::test::RuntimeTest {
     dispatcher.Dispatch(click);
   }
 
-  NoClicks clicks;
+  DispatcherNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::vector<C> ran;

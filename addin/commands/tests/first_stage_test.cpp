@@ -12,6 +12,7 @@
 
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 
 namespace qv::commands {
 namespace {
@@ -94,8 +95,8 @@ class FirstStageTest : public runtime::test::RuntimeTest {
   FirstStageTest() {
     application->With("ActiveExplorer", Variant(ObjectPtr(activeExplorer)))
         .With("ActiveInspector", Variant::Nothing())
-        .With("Explorers", Variant(ObjectPtr(FakeObject::Make("Explorers"))));
-    Target(application->Value("Explorers")).Let("Count", Variant::Long(1));
+        .With("Explorers", Variant(ObjectPtr(explorers)));
+    explorers->With("Count", Variant::Long(1));
     activeExplorer->With("Caption", Variant("Contacts - Quorvel")).With("Selection", Variant::Nothing());
     objects.Application = Variant(ObjectPtr(application));
     objects.General = general;
@@ -152,6 +153,7 @@ class FirstStageTest : public runtime::test::RuntimeTest {
 
   FakePtr application = FakeObject::Make("Application");
   FakePtr activeExplorer = FakeObject::Make("Explorer");
+  FakePtr explorers = FakeObject::Make("Explorers");
   FakePtr explorerBar = FakeObject::Make("CommandBar");
   std::shared_ptr<runtime::test::FakeGeneral> general = runtime::test::FakeGeneral::Make();
   dialogs::StatusModuleState statusModule{tracer, translator, session};
@@ -241,7 +243,7 @@ TEST_F(FirstStageTest, TheActiveExplorerGuardLetsOnlyTheActiveExplorersWrapperAc
   };
   other->With("Caption", Variant("Contacts - Quorvel")).With("CommandBars", Variant(ObjectPtr(barOf(9))));
   activeExplorer->With("CommandBars", Variant(ObjectPtr(barOf(12))));
-  Target(application->Value("Explorers")).Let("Count", Variant::Long(2));
+  explorers->With("Count", Variant::Long(2));
   Click(owner, "QVL New");
   EXPECT_TRUE(noted.ran.empty()) << "another bar size";
   other->With("CommandBars", Variant(ObjectPtr(barOf(12))));

@@ -12,6 +12,7 @@
 
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/try.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/errors.h"
 #include "platform/outlook/inspector.h"
@@ -23,7 +24,7 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 
-struct NoClicks : ButtonClickHandler {
+struct BuiltInsNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
@@ -93,7 +94,7 @@ class ItemWindowBuiltInsTest : public links::test::LinkPartsTest {
     return mail;
   }
 
-  NoClicks clicks;
+  BuiltInsNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<CommandBarButton> wrapper;
@@ -173,6 +174,7 @@ TEST_F(ItemWindowBuiltInsTest, SaveAndCloseSavesClosesAndCancelsTheClientsOwn) {
     EXPECT_TRUE(boxes.prompts.empty());
   }
 
+  translator.translate = nullptr;
   auto contact = SavedContact("Bea Bold");
   session.folders["Contacts"] = DefaultFolder(outlook::olFolderContacts);
   auto owner = OwnerOf(contact);

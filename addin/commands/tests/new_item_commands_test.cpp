@@ -23,7 +23,7 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 
-struct NoClicks : ButtonClickHandler {
+struct NewItemNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
@@ -83,7 +83,7 @@ class NewItemCommandsTest : public links::test::LinkPartsTest {
   }
   std::string IdOf(const Variant& folder) const { return GetMember(folder, "EntryID").ToString(); }
 
-  NoClicks clicks;
+  NewItemNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   bool cancelDefault = false;
