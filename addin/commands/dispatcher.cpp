@@ -38,7 +38,7 @@ constexpr std::array<ChainRow, kChainLength> kChain{{
     {17, T::kPrint, "qv print", C::kPrint, kOn},
     {18, T::kSetTestedTag, "", C::kTestedTag, kOn},
     {19, T::kAliasKey, "alias", C::kTagNewItem, kOn},
-    {20, T::kTestedLike, "* recent", C::kRecentGuard, kOff},
+    {20, T::kTestedLike, "* recent", C::kRecentGuard, kOn},
     {21, T::kTestedEquals, "open recent", C::kOpenRecent, kOff},
     {22, T::kTestedEquals, "email recent", C::kEmailRecent, kOff},
     {23, T::kTestedLike, "*clear recent*", C::kClearRecent, kOff},
@@ -146,7 +146,7 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
       // The Tag of the wrapped button as the wrapper holds it; a button the
       // wrapper no longer holds is named by its built-in Id.
       const Variant button = click.Button();
-      if (button.HoldsObject() && Target(button).Members().Find("Tag") != nullptr) {
+      if (HasMember(button, "Tag")) {
         dispatch.testedTag = ValueOr([&] { return GetMember(button, "Tag").ToString(); }, std::string());
         if (dispatch.testedTag.empty()) {
           lastLeavingRow_ = row.order;

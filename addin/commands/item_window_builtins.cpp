@@ -18,9 +18,7 @@ constexpr std::int32_t kDefaultOutbox = 4;
 constexpr std::int32_t kCloseDiscard = 1;
 
 // Whether the late-bound owner answers the member.
-bool Answers(const Variant& owner, const char* member) {
-  return owner.HoldsObject() && Target(owner).Members().Find(member) != nullptr;
-}
+bool Answers(const Variant& owner, const char* member) { return HasMember(owner, member); }
 
 void SetEventManager(const Variant& owner, const char* mode) {
   if (Answers(owner, "EventManager")) Try([&] { LetMember(owner, "EventManager", Variant(mode)); });

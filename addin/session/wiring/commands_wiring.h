@@ -17,6 +17,8 @@ struct CommandsWiring {
   CommandsWiring(const CommandModules& modules, CommandFamiliesWiring& familiesModule)
       : m(modules), core(modules.below.core), families(familiesModule) {
     // The chain's commands built so far.
+    dispatcher.Register(::qv::commands::ChainCommandName::kTagNewItem, tagNewItem);
+    dispatcher.Register(::qv::commands::ChainCommandName::kNewItemInFolder, folderNewItem);
     dispatcher.Register(::qv::commands::ChainCommandName::kCreateQuorvelContact, m.capture.buttonCommands);
     dispatcher.Register(::qv::commands::ChainCommandName::kAttachToPersonalContact, m.capture.buttonCommands);
   }
@@ -27,13 +29,23 @@ struct CommandsWiring {
   CoreWiring& core;
   CommandFamiliesWiring& families;
 
-  // Until the built-in buttons are built: every click goes on to the window
-  // guard.
-  struct PassingBuiltIns final : ::qv::commands::ItemWindowBuiltInButtons {
-    ::qv::commands::BuiltInOutcome Run(::qv::commands::ButtonClick&) override {
-      return ::qv::commands::BuiltInOutcome::kWindowGuard;
-    }
-  } builtIns;
+  SessionCommandClient commandClient{core.tracer, core.objects, core.statusWindow};
+  // The item windows' built-in buttons and "Save and Close".
+  SessionBuiltInButtons builtInSession{{commandClient, m.below.folders.folderModel, m.below.parameters.loaded,
+                                        m.below.stores.storeFolders.conversion, m.below.inspectors.wrappers,
+                                        m.below.inspectors.openItems, m.below.links.itemLookup,
+                                        m.below.associations.recentItems.list}};
+  ::qv::commands::ItemWindowBuiltIns builtIns{{core.boxes, core.translator, builtInSession}};
+  // The explorer's new-item commands: by Tag ("Alias=...") and New Item.
+  SessionTagNewItem tagNewItemSession{{commandClient, m.below.folders.folderModel, m.below.folders.folderRights,
+                                       m.below.folders.folderAliases, m.below.links.identity,
+                                       m.below.mail.recipientEntry, m.below.inspectors.wrappers,
+                                       m.commandBars.buttons}};
+  ::qv::commands::TagNewItem tagNewItem{{core.tracer, core.boxes, tagNewItemSession}};
+  SessionFolderNewItem folderNewItemSession{{commandClient, m.below.stores.storeClasses,
+                                             m.below.stores.routingFolderHelpers, m.below.folders.folderAliases,
+                                             m.below.parameters.loaded, m.below.stores.storeFolders}};
+  ::qv::commands::FolderNewItem folderNewItem{core.objects, folderNewItemSession};
   ::qv::commands::NoItemWindowOpen open;
   ::qv::commands::GeneralDispatcher dispatcher{core.tracer, core.boxes};
   SessionFirstStage firstStageSession{m.explorers.explorerLogging,   m.below.folders.folderAliases,
