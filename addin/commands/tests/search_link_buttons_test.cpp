@@ -567,5 +567,70 @@ TEST_F(SearchLinkButtonsTest, CancelStopsTheAssociationsAfterTheCurrentItem) {
   EXPECT_FALSE(cancelFlag.cancel) << "the flag is reset for the next operation";
 }
 
+TEST_F(SearchLinkButtonsTest, ATagOtherThanTheTwoLinkButtonsLeavesTheWindowWhereItIs) {
+  AskedBy("SEARCH=Companies;ReturnField=CompanyName;UpdateField=CompanyName");
+  Select({"Acme"});
+  EXPECT_FALSE(Click("QV Print"));
+  EXPECT_EQ(services.calls.size(), 3u) << "the asking control still decides what becomes of the item";
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"Activate the form"})) << "neither closed nor brought back";
+  EXPECT_EQ(shell.SearchWindow.AsObject(), ObjectPtr(owner));
+}
+
+TEST_F(SearchLinkButtonsTest, AMailsLinksBarEntryIsFoundAgainFromTheTagItsWrapperNoted) {
+  // The mail's window and its links bar: the fourth control's popup lists
+  // the link-to entries.
+  auto mail = FakeObject::Make("MailItem");
+  mail->With("Subject", Variant("Order 17")).With("MessageClass", Variant("IPM.Note"));
+  auto entry = FakeObject::Make("CommandBarButton");
+  entry->With("Tag", Variant("QV Link to Contact;M1"));
+  auto other = FakeObject::Make("CommandBarButton");
+  other->With("Tag", Variant("QV Link to Company;M1"));
+  auto popup = FakeObject::Make("CommandBarPopup");
+  popup->With("Controls", Variant(ObjectPtr(MakeList("CommandBarControls", {Variant(ObjectPtr(other)),
+                                                                              Variant(ObjectPtr(entry))}))));
+  auto filler = Variant(ObjectPtr(FakeObject::Make("CommandBarButton")));
+  auto bar = FakeObject::Make("CommandBar");
+  bar->With("Controls",
+            Variant(ObjectPtr(MakeList("CommandBarControls", {filler, filler, filler, Variant(ObjectPtr(popup))}))));
+  auto bars = FakeObject::Make("CommandBars");
+  bars->WithGetter("Item", [bar](Args& a) {
+    if (a[0].Text() != "Quorvel Links") Raise(5, "CommandBars", "no such bar");
+    return Variant(ObjectPtr(bar));
+  });
+  auto mailWindow = FakeObject::Make("Inspector");
+  mailWindow->With("CommandBars", Variant(ObjectPtr(bars))).With("Caption", Variant("Order 17 - Message"))
+      .WithGetter("Activate", [this](Args&) {
+        windowCalls.push_back("Activate the mail");
+        return Variant();
+      });
+  mail->With("GetInspector", Variant(ObjectPtr(mailWindow)));
+  auto mailWrapper = runtime::test::FakeWrapper::Make("clsMailItem");
+  mailWrapper->With("EventManager", Variant("QV Link to Contact;M1"));
+  ports.wrapper = Variant(ObjectPtr(mailWrapper));
+  owner->With("Associated", Variant(ObjectPtr(mail)));
+  general->ActiveFormControl = Variant::Nothing();
+  auto ada = SearchLinkContact("Ada", "ADA");
+  selected = {Variant(ObjectPtr(ada))};
+  activeInspector = Variant(ObjectPtr(mailWindow));
+
+  EXPECT_TRUE(Click("QV CLink"));
+  ASSERT_TRUE(general->ActiveFormControl.HoldsObject());
+  EXPECT_EQ(general->ActiveFormControl.AsObject(), ObjectPtr(entry));
+  EXPECT_EQ(general->ActiveInspector().AsObject(), ObjectPtr(mailWindow));
+  EXPECT_EQ(mailWrapper->Value("EventManager").Text(), "");
+  // The entry is a link-to button: the contact is linked to the mail.
+  EXPECT_EQ(linking.made, (std::vector<std::string>{"link Ada to Order 17", "primary Ada to Order 17"}));
+  EXPECT_EQ(windowCalls.front(), "Activate the mail");
+
+  // A wrapper that noted no link-to Tag leaves the window without a control.
+  general->ActiveFormControl = Variant::Nothing();
+  mailWrapper->With("EventManager", Variant("Send"));
+  linking.made.clear();
+  Click("QV CLink");
+  EXPECT_TRUE(general->ActiveFormControl.IsNothing());
+  EXPECT_TRUE(linking.made.empty());
+  EXPECT_EQ(mailWrapper->Value("EventManager").Text(), "Send");
+}
+
 }  // namespace
 }  // namespace qv::commands
