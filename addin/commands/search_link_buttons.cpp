@@ -199,7 +199,7 @@ void SearchLinkButtons::LinkPrimaryCompany(const Variant& explorer, const Varian
     if (!company.HoldsObject()) return;
     const Variant asking =
         n_.objects.General ? GetMember(n_.objects.General->ActiveInspector(), "CurrentItem") : Variant::Nothing();
-    if (n_.linking.LinkExistsByID(asking, Variant(entryId))) return;
+    if (n_.linking.LinkExistsByID(asking, company)) return;
     n_.linking.AddLink(item, company);
   });
 }

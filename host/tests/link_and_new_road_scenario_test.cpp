@@ -99,5 +99,25 @@ TEST_F(ItemEventScenario, AnItemWindowsLinkToAndNewButtonsRunAsAPersonClicksThem
             0U);
 }
 
+// Every entry of the links bar's Link popup on the shipped set opens a
+// search window on its own folder: the singular alias of each Tag finds its
+// folder again (plural first, then as written).
+TEST_F(ItemEventScenario, EveryLinkToEntryOfAContactsWindowOpensASearchWindowOnItsFolder) {
+  const std::vector<std::string> folders = {"Companies", "Contacts", "Opportunities", "Appointments", "Tasks",
+                                            "Journals",  "Notes",    "E-Mail",        "Documents"};
+  std::string script = Folder("Contacts") + "new\nset FullName \"Ada Lovelace\"\nsave\nclose save\nopen 1\n";
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    // The contact's window comes after the explorers opened so far.
+    script += "click \"Link/" + folders[i] + "\"\nwindows\nactivate " + std::to_string(i + 3) + "\n";
+  }
+  auto r = Run(script + "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", static_cast<int>(i) + 1),
+                    std::to_string(i + 2) + ". * Explorer  " + folders[i] + " - Quorvel\n"))
+        << folders[i] << "\n" << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace qv::host

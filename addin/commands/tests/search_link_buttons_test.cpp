@@ -136,7 +136,8 @@ struct SearchLinkLinking : inspectors::ItemLinking {
     made.push_back("primary " + GetMember(source, "Subject").Text() + " to " + GetMember(target, "Subject").Text());
   }
   bool LinkExistsByID(const Variant&, const Variant& linked) override {
-    return std::find(existing.begin(), existing.end(), linked.Text()) != existing.end();
+    const std::string id = GetMember(linked, "EntryID").Text();
+    return std::find(existing.begin(), existing.end(), id) != existing.end();
   }
 };
 
