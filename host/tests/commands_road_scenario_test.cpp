@@ -41,7 +41,7 @@ TEST_F(ItemEventScenario, TheCommandsRoadRunsAsAPersonClicksIt) {
   EXPECT_TRUE(Has(PrintedAfter(r.out, "items", 2), "1. ContactItem  Analytical Engines")) << r.out;
   // The built-in New Appointment with Contact, taken over: an appointment
   // of the user's own Calendar.
-  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 3), "* Inspector  Untitled - Appointment")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 2), "* Inspector  Untitled - Appointment")) << r.out;
   EXPECT_EQ(PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Parent.Name"), "= Calendar\n") << r.out;
   EXPECT_TRUE(Has(r.out, "clicked Set Program Execution Logging Off")) << r.out;
 
