@@ -8,6 +8,9 @@
 // gives the window its wrapper, which builds the window's bars. Timed from
 // the click until the window is open with its wrapper (the messages the
 // click left pumped); the window is closed, discarding, outside the timing.
+// The first click of the session, before the timing, also pays what the
+// session does once (the folders' indexing, the first window's form): its
+// CPU time is the counter first_click_ms.
 // Counters: cpu_ms (the thread's CPU time of one click; target at most 10),
 // wrapped (windows that got the product's "Quorvel Links" bar, per click:
 // 1 when the road works), open_windows (item windows left open: 0), items,
@@ -61,22 +64,36 @@ void BM_NewItemClick(benchmark::State& state) {
     state.SkipWithError("the explorer has no New Item");
     return;
   }
-  double cpu = 0;
-  long wrapped = 0;
-  for (auto _ : state) {
+  // One click: the window it opened, or null.
+  auto clickOnce = [&](double& cpuSeconds) {
     s.Explorer().ActivateWindow();
     const std::size_t before = s.Client().InspectorList()->List().size();
     const double start = qv::bench::ThreadCpuSeconds();
     newItem->UserClick();
     s.Loop().DoEvents();
-    cpu += qv::bench::ThreadCpuSeconds() - start;
-    state.PauseTiming();
+    cpuSeconds = qv::bench::ThreadCpuSeconds() - start;
     const auto windows = s.Client().InspectorList()->List();
-    if (windows.size() != before + 1) {
+    return windows.size() == before + 1 ? windows.back() : nullptr;
+  };
+  double firstClick = 0;
+  if (const auto first = clickOnce(firstClick)) {
+    first->Close(qv::outlook::olDiscard);
+    s.Loop().DoEvents();
+  } else {
+    state.SkipWithError("the first click opened no window");
+    return;
+  }
+  double cpu = 0;
+  long wrapped = 0;
+  for (auto _ : state) {
+    double one = 0;
+    const auto window = clickOnce(one);
+    cpu += one;
+    state.PauseTiming();
+    if (!window) {
       state.SkipWithError("the click opened no window");
       break;
     }
-    const auto window = windows.back();
     if (NewItemClickWrapped(*window)) ++wrapped;
     window->Close(qv::outlook::olDiscard);
     s.Loop().DoEvents();
@@ -85,6 +102,7 @@ void BM_NewItemClick(benchmark::State& state) {
   const double clicks = std::max<double>(1, static_cast<double>(state.iterations()));
   NewItemClickCpu()[size] = cpu / clicks;
   state.counters["cpu_ms"] = cpu / clicks * 1e3;
+  state.counters["first_click_ms"] = firstClick * 1e3;
   state.counters["wrapped"] = static_cast<double>(wrapped) / clicks;
   state.counters["open_windows"] = static_cast<double>(s.Client().InspectorList()->List().size());
   state.counters["items"] = size;
