@@ -79,8 +79,8 @@ void TagNewItem::MakeRequest(const Variant& item, const std::string& alias) {
       const std::int32_t count = GetMember(links, "Count").ToLong();
       for (std::int32_t i = 1; i <= count; ++i) {
         Try([&] {
-          const Variant linked = n_.session.SafeItem(GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"));
-          const std::string address = GetMember(linked, "Email1Address").ToString();
+          const Variant other = n_.session.SafeItem(GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"));
+          const std::string address = GetMember(other, "Email1Address").ToString();
           if (!address.empty() && address != me) n_.session.AddAttendee(item, address);
         });
       }

@@ -39,10 +39,18 @@ TEST_F(ItemEventScenario, TheCommandsRoadRunsAsAPersonClicksIt) {
   EXPECT_TRUE(Has(PrintedAfter(r.out, "windows"), "* Explorer  Contacts - Quorvel")) << r.out;
   EXPECT_TRUE(Has(PrintedAfter(r.out, "items"), "1. ContactItem  Ada Lovelace")) << r.out;
   EXPECT_TRUE(Has(PrintedAfter(r.out, "items", 2), "1. ContactItem  Analytical Engines")) << r.out;
+  // Ada's links bar: "Link/Companies" opens the search window on the
+  // companies, whose "Link and Close" closes it again.
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 2), "* Explorer  Companies - Quorvel")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 3), "* Inspector  Ada Lovelace - Contact")) << r.out;
+  EXPECT_FALSE(Has(PrintedAfter(r.out, "windows", 3), "Companies - Quorvel")) << r.out;
   // The built-in New Appointment with Contact, taken over: an appointment
-  // of the user's own Calendar.
-  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 3), "* Inspector  Untitled - Appointment")) << r.out;
+  // of the user's own Calendar, linked to Ada.
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 4), "* Inspector  Untitled - Appointment")) << r.out;
   EXPECT_EQ(PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Parent.Name"), "= Calendar\n") << r.out;
+  EXPECT_EQ(PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"),
+            "= Ada Lovelace\n")
+      << r.out;
   EXPECT_TRUE(Has(r.out, "clicked Set Program Execution Logging Off")) << r.out;
 
   // The road of each click: the wrapper's first stage, the dispatcher for
@@ -61,6 +69,7 @@ TEST_F(ItemEventScenario, TheCommandsRoadRunsAsAPersonClicksIt) {
                                    "clsContactItem oContactItem_Write Initialize",
                                    "modCommandBar oCommandBarButton_Click - Alias=Appointments;Action=Add|1106|New "
                                    "&Appointment with Contact Initialize",
+                                   "clsCommandBarButton AddSelectionAsLinks Initialize",
                                    "clsCommandBarButton oCommandBarButton_Click - Logging|1|Set Program Execution "
                                    "Logging Off Initialize",
                                }));

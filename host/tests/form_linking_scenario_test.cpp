@@ -84,8 +84,7 @@ TEST_F(ItemEventScenario, TheExampleScriptLinksAContactToTheCompanyChosenFromIts
   EXPECT_TRUE(InOrder(r.trace, {"modQuorvel CustomButtonActionByTag Initialize", "clsGeneral LoadVBForm Initialize",
                                 "clsCommandBarButton oCommandBarButton_Click - QV CLink|1|&Link and Close Initialize",
                                 "modQuorvel ReturnValueFromTag Initialize", "modQuorvel ReturnValueFromTag Terminate",
-                                // The button went with its window: the exit
-                                // line names it as it is then.
+                                // The button went with the search window.
                                 "clsCommandBarButton oCommandBarButton_Click - |0| Terminate",
                                 "clsContactItem oContactItem_Write Initialize", "modQVL UpdateQvLinks Initialize"}));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/office/builtin_layout.h"
 #include "platform/office/combobox.h"
+#include "platform/office/controls.h"
 #include "platform/office/office.h"
 #include "platform/office/popup.h"
 

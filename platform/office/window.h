@@ -76,10 +76,7 @@ class CommandBarSet : public std::enable_shared_from_this<CommandBarSet> {
   // Every control of every bar, depth first, absent ones included.
   std::vector<ControlPtr> AllControls() const;
   // For a person driving the window: the first control a person can click
-  // whose caption (ampersands and case ignored) or Tag equals `text`; else,
-  // for a text with "/", the control reached by that path of captions
-  // through the popups ("Link/Companies": the entry "Companies" of the
-  // popup "Link").
+  // whose caption (ampersands and case ignored) or Tag equals `text`.
   ControlPtr FindClickable(std::string_view text) const;
   // For a person choosing in a list: the first drop-down list or combo box
   // a person can reach whose caption (ampersands and case ignored) or Tag

@@ -207,7 +207,9 @@ TEST_F(FirstStageTest, TheTableRoutesEachClickByItsOwner) {
     auto owner = c.owner == "CommandBarComboBox" ? FakeObject::Make(c.owner) : Owner(c.owner, c.isDefault, c.searchForm);
     const bool cancel = Click(owner, c.tag, c.id, nullptr, true);
     EXPECT_EQ(noted.ran, c.ran) << c.what;
-    if (c.id == kPassThroughId) EXPECT_FALSE(cancel) << c.what << ": the client's own action runs";
+    if (c.id == kPassThroughId) {
+      EXPECT_FALSE(cancel) << c.what << ": the client's own action runs";
+    }
   }
 }
 

@@ -31,6 +31,9 @@ struct TagSession : TagNewItemSession {
   std::map<std::string, Variant> classFolders;
   bool canCreate = true;
   std::vector<std::string> calls;
+  // What linking the selection links (the explorer's selected items).
+  std::vector<Variant> selection;
+  bool systemLinks = false;
   std::function<Variant(std::int32_t)> defaultFolder;
   std::optional<Variant> ClassFolder(const std::string& alias) override {
     auto found = classFolders.find(alias);
@@ -40,8 +43,11 @@ struct TagSession : TagNewItemSession {
   bool MessageCanCreate(const Variant&) override { return canCreate; }
   Variant FolderByAlias(const std::string& alias) override { return *ClassFolder(alias); }
   Variant DefaultFolder(std::int32_t which) override { return defaultFolder(which); }
-  void AddSelectionAsLinks(const Variant&) override { calls.push_back("links"); }
-  bool HasSystemLinks(const Variant&) override { return false; }
+  void AddSelectionAsLinks(const Variant& item) override {
+    calls.push_back("links");
+    for (const auto& selected : selection) CallMember(GetMember(item, "Links"), "Add", {selected});
+  }
+  bool HasSystemLinks(const Variant&) override { return systemLinks; }
   std::string CurrentUserAddress() override { return "user@example.com"; }
   Variant SafeItem(const Variant& item) override { return item; }
   void AddAttendee(const Variant&, const std::string& address) override { calls.push_back("attendee " + address); }
@@ -106,6 +112,25 @@ TEST_F(NewItemCommandsTest, AnAliasToAddMakesTheItemInTheUsersOwnFolderAndLinksT
   EXPECT_EQ(tagSession.calls, std::vector<std::string>{"unchanged"}) << "no contact in the caption: no links";
   EXPECT_EQ(IdOf(ParentOfShown(1)), IdOf(DefaultFolder(outlook::olFolderTasks)));
   EXPECT_EQ(client->Actions().back(), "Assign: ") << "a task request is assigned";
+}
+
+// A request invites the linked contacts, but for the user.
+TEST_F(NewItemCommandsTest, ARequestInvitesTheLinkedContactsButTheUser) {
+  auto ann = SavedContact("Ann Able");
+  ann->SetField("Email1Address", "ann@example.com");
+  ann->Save();
+  auto me = SavedContact("Me Myself");
+  me->SetField("Email1Address", "user@example.com");
+  me->Save();
+  tagSession.selection = {Of(ann), Of(me)};
+  tagSession.systemLinks = true;
+  tagSession.classFolders["Appointments"] = DefaultFolder(outlook::olFolderCalendar);
+  EXPECT_EQ(Run(tagNewItem, "Alias=Appointments;Action=Add;Type=Request", "New Meeting Request with Contact"), "");
+  EXPECT_EQ(tagSession.calls, (std::vector<std::string>{"links", "attendee ann@example.com", "unchanged"}));
+  tagSession.calls.clear();
+  tagSession.systemLinks = false;
+  EXPECT_EQ(Run(tagNewItem, "Alias=Appointments;Action=Add;Type=Request", "New Meeting Request with Contact"), "");
+  EXPECT_EQ(tagSession.calls, (std::vector<std::string>{"links", "unchanged"})) << "links of no product folder";
 }
 
 // Keys ignore case and the action is compared in upper case; the three
