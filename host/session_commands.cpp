@@ -28,7 +28,9 @@ const std::vector<SessionCommandHelp>& SessionCommandList() {
       {"activate", "activate N", "activates window N of that list"},
       {"bars", "bars", "the active window's command bars and the controls a person sees on them, each with its Tag; what a list "
                           "shows and offers, and what the product's popups hold"},
-      {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does"},
+      {"click", "click TEXT", "clicks a control of the active window by its caption or Tag, as a person does; "
+                               "\"POPUP/ENTRY\" (\"Link/Companies\") names an entry of a popup by the captions on "
+                               "its way"},
       {"choose", "choose TEXT ENTRY", "chooses in a list (a combo box) of the active window's command bars, named by its "
                                       "caption or Tag, the entry of that text or #N, the Nth, as a person does"},
       {"page", "page [NAME [ACTION]]", "the active item window's form page NAME as a person sees it, with what each view "

@@ -99,32 +99,6 @@ bool SessionFaceSources::IsDefaultFolder(const Variant& folder, std::int32_t whi
   return !id.empty() && id == idOf(own);
 }
 
-Variant SessionButtonWrappers::NewButtonWrapper(const Variant& control, const Variant& parent,
-                                                const std::string& itemId, bool join) {
-  auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
-  wrapper->control = control;
-  if (join) {
-    wrapper->SetParent(parent);
-  } else {
-    wrapper->KeepParent(parent);
-  }
-  wrapper->itemId = itemId;
-  if (auto clickable = control.HoldsObject() ? std::dynamic_pointer_cast<office::CommandBarControl>(control.AsObject())
-                                             : nullptr) {
-    std::weak_ptr<Object> buttonRef = control.AsObject();
-    std::weak_ptr<int> alive = alive_;
-    ButtonCommands* commands = &commands_;
-    wrapper->click = clickable->Events().On("Click", [buttonRef, alive, commands](Args& a) {
-      // The click fans out to every button of the same command: each
-      // wrapper acts for its own button only.
-      auto clicked = buttonRef.lock();
-      if (alive.expired() || !clicked || a.empty() || !a[0].HoldsObject() || a[0].AsObject() != clicked) return;
-      commands->RunButtonCommand(Variant(clicked));
-    });
-  }
-  return Variant(ObjectPtr(wrapper));
-}
-
 bool SessionItemBarSources::ImportContactItems() {
   const Variant value = loaded_.Value("Import Contact Items into Quorvel");
   return value.IsEmpty() ? true : value.ToBool();

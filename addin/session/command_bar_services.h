@@ -2,8 +2,7 @@
 // The session's answers to what the command bars' builders and combo boxes
 // ask: the client's windows and folders, item fields, the folder model's
 // aliases, the recent-items list, the link-field rebuild and association
-// items, the pick lists, the stores' public folders, and the button wrapper
-// of the command dispatcher in the least form it has (ExplorerControlWrapper).
+// items, the pick lists and the stores' public folders.
 // Recipient entry is the mail's and not built yet: its stand-in raises 91.
 #include <map>
 #include <optional>
@@ -126,29 +125,6 @@ class SessionFaceSources : public modCommandBar::FaceSources {
   stores::FolderConversion& conversion_;
   runtime::FolderAliases& aliases_;
   OutlookBarPaneNote& pane_;
-};
-
-// What a click on one of the product's buttons runs, by the button's Tag.
-class ButtonCommands {
- public:
-  virtual ~ButtonCommands() = default;
-  // The command of the clicked control's Tag; a Tag without a command does
-  // nothing. Never raises.
-  virtual void RunButtonCommand(const Variant& control) = 0;
-};
-
-// The button wrapper in its least form: it keeps the control, refers to its
-// parent and hands the control's clicks to the button commands.
-class SessionButtonWrappers : public modCommandBar::ButtonWrappers {
- public:
-  explicit SessionButtonWrappers(ButtonCommands& commands) : commands_(commands) {}
-  Variant NewButtonWrapper(const Variant& control, const Variant& parent, const std::string& itemId,
-                           bool join) override;
-
- private:
-  ButtonCommands& commands_;
-  // A click that reaches a wrapper after the session has gone does nothing.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // What the item window's bar asks of the client, the parameters and the

@@ -5,6 +5,7 @@
 // window, "Attach to Personal Contact" of the explorer's toolbar).
 #include <string>
 
+#include "addin/commands/dispatcher.h"
 #include "addin/folders/folder_model.h"
 #include "addin/links/association_item_neighbours.h"
 #include "addin/links/company_from_contact.h"
@@ -62,15 +63,19 @@ class SessionPersonalContactLookup : public mail::PersonalContactLookup {
   links::ContactLookup& lookup_;
 };
 
-// The commands of the product's buttons built so far, by Tag (compared in
-// lower case). While one runs, clsGeneral's CommandBarCtrl is the clicked
-// control, as the parts it calls expect.
-class SessionButtonCommandRunner : public ButtonCommands {
+// The dispatcher's commands "Create Quorvel Contact" (a contact from the
+// window's mail) and "attach to personal contact" (the explorer's selected
+// mail filed with the user's own contacts), by the clicked control's Tag
+// (compared in lower case). While one runs, clsGeneral's CommandBarCtrl is
+// the clicked control, as the parts it calls expect.
+class SessionButtonCommandRunner : public commands::ChainCommand {
  public:
   SessionButtonCommandRunner(const runtime::SessionObjects& objects, mail::ContactCapture& capture,
                              mail::PersonalContactLinking& personal)
       : objects_(objects), capture_(capture), personal_(personal) {}
-  void RunButtonCommand(const Variant& control) override;
+  void Run(commands::DispatchClick& dispatch) override { RunButtonCommand(dispatch.click.control); }
+  // A Tag without one of the two commands does nothing. Never raises.
+  void RunButtonCommand(const Variant& control);
 
  private:
   // The item of the window whose bar holds the control, else of the active

@@ -19,42 +19,6 @@
 
 namespace qv::session {
 
-// ----- the control wrapper -----------------------------------------------------
-
-Variant ExplorerControlWrapper::Parent() const {
-  ObjectPtr owner = parent_.lock();
-  return owner ? Variant(owner) : Variant::Nothing();
-}
-
-void ExplorerControlWrapper::KeepParent(const Variant& owner) {
-  parent_ = owner.HoldsObject() ? std::weak_ptr<Object>(owner.AsObject()) : std::weak_ptr<Object>();
-}
-
-void ExplorerControlWrapper::SetParent(const Variant& owner) {
-  KeepParent(owner);
-  if (!owner.HoldsObject()) return;
-  if (!vb::Like(LowerAscii(Target(owner).TypeName()), "cls*")) return;
-  CallMember(GetMember(owner, "Controls"), "Add", {Variant(shared_from_this())});
-}
-
-const MemberTable& ExplorerControlWrapper::Members() const {
-  static const MemberTable table = [] {
-    MemberTable t;
-    using W = ExplorerControlWrapper;
-    t.ObjectProperty<W>(
-        "GetClassItem", [](W& w) { return w.control; }, [](W& w, const Variant& v) { w.control = v; });
-    t.ObjectProperty<W>("SetObject", nullptr, [](W& w, const Variant& v) { w.control = v; });
-    t.ObjectProperty<W>(
-        "ParentItemClass", [](W& w) { return w.Parent(); }, [](W& w, const Variant& v) { w.SetParent(v); });
-    t.Property<W>(
-        "ItemID", [](W& w) { return Variant(w.itemId); }, [](W& w, const Variant& v) { w.itemId = v.ToString(); });
-    t.Property<W>(
-        "Tag", [](W& w) { return w.tag; }, [](W& w, const Variant& v) { w.tag = v; });
-    return t;
-  }();
-  return table;
-}
-
 // ----- the bar builders -------------------------------------------------------------
 
 Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, const Variant& controls,
@@ -74,12 +38,6 @@ Variant SessionExplorerBarBuilders::AddCommandBarControl(const Variant& parent, 
   request.dropDownWidth = r.dropDownWidth;
   request.before = r.position;
   return builder_.AddCommandBarControl(parent, controls, request);
-}
-
-void SessionExplorerBarBuilders::WrapButton(const Variant& control, const Variant& owner) {
-  auto wrapper = std::make_shared<ExplorerControlWrapper>("clsCommandBarButton");
-  wrapper->control = control;
-  wrapper->SetParent(owner);
 }
 
 // ----- the toolbar's session values ---------------------------------------------------

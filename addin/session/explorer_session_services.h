@@ -12,6 +12,7 @@
 
 #include "addin/session/hub_neighbours.h"
 #include "addin/commandbars/control_builder.h"
+#include "addin/commands/command_bar_button.h"
 #include "platform/automation/events.h"
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/commandbars/recent_items.h"
@@ -50,63 +51,19 @@ inline constexpr std::int32_t kAppointmentFaceId = 1106;
 inline constexpr std::int32_t kTaskFaceId = 1100;
 inline constexpr std::int32_t kActivityFaceId = 1990;
 
-// A control wrapper of the explorer's bars (the command dispatcher's
-// clsCommandBarButton and clsCommandBarComboBox, whose clicks run the
-// command of the control's Tag, are a later subsystem's): it keeps the
-// control (GetClassItem), its owner (ParentItemClass; an owner of the
-// program's classes, type name like "cls*", gets the wrapper in its
-// Controls, and the wrapper refers to it without keeping it alive), the
-// owning item's ItemID and, for a combo box, a Tag object.
-// Its clicks run the commands of the Tags built so far (ButtonCommands).
-class ExplorerControlWrapper : public Object, public runtime::WrapperFace {
- public:
-  explicit ExplorerControlWrapper(std::string typeName) : typeName_(std::move(typeName)) {}
-  std::string TypeName() const override { return typeName_; }
-  const MemberTable& Members() const override;
-
-  // runtime::WrapperFace: GetClassItem, SetObject, ParentItemClass, ItemID.
-  bool Answers(runtime::WrapperMember member) const override {
-    using M = runtime::WrapperMember;
-    return member == M::ClassItem || member == M::SetObject || member == M::ParentItemClass || member == M::ItemID;
-  }
-  Variant ClassItem() const override { return control; }
-  void SetObject(const Variant& object) override { control = object; }
-  Variant ParentItemClass() const override { return Parent(); }
-  void SetParentItemClass(const Variant& owner) override { SetParent(owner); }
-  std::string ItemID() const override { return itemId; }
-  void SetItemID(const std::string& id) override { itemId = id; }
-
-  Variant control = Variant::Nothing();
-  std::string itemId;
-  Variant tag;
-  // The control's Click, handed to the button commands while the wrapper
-  // lives.
-  Connection click;
-
-  // ParentItemClass. The owner keeps the wrapper in its Controls, so the
-  // wrapper only refers to its owner: Nothing once the owner is gone.
-  Variant Parent() const;
-  // ParentItemClass (set): also joins a program owner's Controls.
-  void SetParent(const Variant& owner);
-  void KeepParent(const Variant& owner);
-
- private:
-  std::string typeName_;
-  std::weak_ptr<Object> parent_;
-};
-
 // AddCommandBarControl and SetFace are the command bars' control builder's,
 // FillList the recent-items list's, SetupQuorvelBar the Outlook Bar group's
 // (modCommandBar::OutlookBar): given the Shortcuts popup, it fills it with
-// one button per folder of the list.
+// one button per folder of the list. WrapButton makes the commands' button
+// wrapper.
 class SessionExplorerBarBuilders : public ExplorerBarBuilders {
  public:
   SessionExplorerBarBuilders(modCommandBar::ControlBuilder& builder, modQVL::RecentItems& recent,
-                             modCommandBar::OutlookBar& outlookBar) noexcept
-      : builder_(builder), recent_(recent), outlookBar_(outlookBar) {}
+                             modCommandBar::OutlookBar& outlookBar, commands::CommandBarButtons& buttons) noexcept
+      : builder_(builder), recent_(recent), outlookBar_(outlookBar), buttons_(buttons) {}
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override;
-  void WrapButton(const Variant& control, const Variant& owner) override;
+  void WrapButton(const Variant& control, const Variant& owner) override { buttons_.WrapButton(control, owner); }
   void SetFace(const Variant& control, const std::string& messageClass, const Variant& folder) override {
     builder_.SetFace(control, messageClass, folder);
   }
@@ -119,6 +76,7 @@ class SessionExplorerBarBuilders : public ExplorerBarBuilders {
   modCommandBar::ControlBuilder& builder_;
   modQVL::RecentItems& recent_;
   modCommandBar::OutlookBar& outlookBar_;
+  commands::CommandBarButtons& buttons_;
 };
 
 // The session values the explorer toolbar reads: RecentItems is the

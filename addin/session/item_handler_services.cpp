@@ -46,10 +46,6 @@ std::string SessionItemEventSettings::CompanyFolderAlias() {
 
 void SessionItemEventSettings::PumpMessages() { modQVL::DoEvents(tracer_); }
 
-Variant SessionItemButtons::NewButtonWrapper() {
-  return Variant(ObjectPtr(std::make_shared<ExplorerControlWrapper>("clsCommandBarButton")));
-}
-
 Variant SessionItemEventControls::ControlsByType(const Variant& item, const std::string& type, int max) {
   return controls::client::GetControlsByType(client_.Boxes(), item, type, max);
 }

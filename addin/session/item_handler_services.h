@@ -77,14 +77,6 @@ class SessionItemEventSettings : public inspectors::OpenSettings, public inspect
   modQVL::ExecutionLog& tracer_;
 };
 
-// A new clsCommandBarButton of the command dispatcher's least form (the
-// explorer bars' control wrapper): it keeps its control, owner and ItemID;
-// its clicks reach no command until the dispatcher is built.
-class SessionItemButtons : public inspectors::ItemButtonWrappers {
- public:
-  Variant NewButtonWrapper() override;
-};
-
 // The form controls and pick lists, as far as the control binding (a later
 // subsystem) needs to be there for the handlers: the controls of a type on
 // the item window's form pages and the control wrapper with a Tag among the
@@ -124,12 +116,14 @@ struct ItemHandlerServices {
                       runtime::SessionObjects& sessionObjects, runtime::ItemFields& itemFields,
                       runtime::FieldPrefix& fieldPrefix, runtime::MessageBoxes& messageBoxes,
                       modQVL::ExecutionLog& log, links::UsersLinker& users, controls::ViewControls& views,
-                      inspectors::FieldAttributes& attributes, links::ItemLinkRepair& repair)
+                      inspectors::FieldAttributes& attributes, links::ItemLinkRepair& repair,
+                      inspectors::ItemButtonWrappers& buttonWrappers)
       : folders(model, rights, classes),
         settings(loaded, client, model, addresses, log),
         controls(client, views),
         links(identity, linkRecords, linking, fieldWriters, users, attributes, repair),
         fields(itemFields, log),
+        buttons(buttonWrappers),
         folderClasses(classesByAlias),
         itemLinking(linkingRole),
         lookup(itemLookup),
@@ -150,10 +144,11 @@ struct ItemHandlerServices {
 
   SessionItemEventFolders folders;
   SessionItemEventSettings settings;
-  SessionItemButtons buttons;
   SessionItemEventControls controls;
   links::ItemEventLinks links;
   inspectors::ItemUserFieldAccess fields;
+  // The commands' button wrappers (clsCommandBarButton).
+  inspectors::ItemButtonWrappers& buttons;
   // The roles the handlers share with every other part.
   inspectors::FolderClassesByAlias& folderClasses;
   inspectors::ItemLinking& itemLinking;

@@ -49,12 +49,7 @@ void SessionSetupFavorites::Run() {
   });
 }
 
-void SessionOfflineButtonCommands::RunButtonCommand(const Variant& control) {
-  const std::string tag = vb::LCase(ValueOr([&] { return GetMember(control, "Tag").ToString(); }, std::string()));
-  if (tag != "setup favorites") {
-    others_.RunButtonCommand(control);
-    return;
-  }
+void SessionSetupFavoritesCommand::Run(commands::DispatchClick&) {
   Try([&] { favorites_.Run(); });
 }
 

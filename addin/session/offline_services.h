@@ -10,7 +10,7 @@
 
 #include "addin/dialogs/frm_status.h"
 #include "addin/folders/folder_model.h"
-#include "addin/session/command_bar_services.h"
+#include "addin/commands/dispatcher.h"
 #include "addin/stores/store_classification.h"
 #include "addin/stores/store_folders.h"
 #include "addin/sync/offline_setup.h"
@@ -60,16 +60,13 @@ class SessionSetupFavorites {
   std::shared_ptr<sync::clsSyncObjects> held_;
 };
 
-// The product buttons' commands: "Setup Favorites" here, every other Tag to
-// the commands it was given.
-class SessionOfflineButtonCommands : public ButtonCommands {
+// The chain's "Setup Favorites" command.
+class SessionSetupFavoritesCommand : public commands::ChainCommand {
  public:
-  SessionOfflineButtonCommands(ButtonCommands& others, SessionSetupFavorites& favorites)
-      : others_(others), favorites_(favorites) {}
-  void RunButtonCommand(const Variant& control) override;
+  explicit SessionSetupFavoritesCommand(SessionSetupFavorites& favorites) : favorites_(favorites) {}
+  void Run(commands::DispatchClick& dispatch) override;
 
  private:
-  ButtonCommands& others_;
   SessionSetupFavorites& favorites_;
 };
 

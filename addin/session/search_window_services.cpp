@@ -44,9 +44,7 @@ Variant BuilderSearchWindowBars::AddCaptionButton(const Variant& owner, const Va
   request.style = kSearchCaptionOnly;
   request.toolTip = toolTip;
   const Variant controls = ValueOr([&] { return GetMember(owner, "Controls"); }, Variant::Nothing());
-  const Variant button = builders_.AddCommandBarControl(owner, controls, request);
-  clicks_.HookLinkButton(owner, button);
-  return button;
+  return builders_.AddCommandBarControl(owner, controls, request);
 }
 
 Variant BuilderSearchWindowBars::SetupDefaultLinksCommandBar(const Variant& qvCommandBar, Variant&, Variant& buttons,

@@ -15,7 +15,7 @@
 #include "addin/parameters/parameter_store.h"
 #include "addin/session/explorer_bars_window.h"
 #include "addin/session/search_window.h"
-#include "addin/session/search_window_links.h"
+#include "addin/commands/search_link_buttons.h"
 #include "addin/shell/shell_session.h"
 #include "addin/stores/store_folders.h"
 
@@ -56,14 +56,13 @@ class SessionSearchExplorerList : public SearchExplorerList {
 
 // The link bar's buttons through the command-bar builders the explorer's
 // bars use (AddCommandBarControl: a caption-only button, wrapped for the
-// search window's wrapper and kept in its Controls), each with its Click
-// hooked to the link buttons; the asking window's links and mail bars are
-// the command bars' own.
+// search window's wrapper and kept in its Controls: the wrapper's click
+// reaches the search window's link buttons through the first stage); the
+// asking window's links and mail bars are the command bars' own.
 class BuilderSearchWindowBars : public SearchWindowBars {
  public:
-  BuilderSearchWindowBars(ExplorerBarBuilders& builders, SearchLinkClicks& clicks,
-                          modCommandBar::LinksAndMailBars& bars)
-      : builders_(builders), clicks_(clicks), bars_(bars) {}
+  BuilderSearchWindowBars(ExplorerBarBuilders& builders, modCommandBar::LinksAndMailBars& bars)
+      : builders_(builders), bars_(bars) {}
   Variant AddCaptionButton(const Variant& owner, const Variant& bar, const std::string& caption,
                            const std::string& tag, const std::string& toolTip) override;
   Variant SetupDefaultLinksCommandBar(const Variant& qvCommandBar, Variant& comboBoxes, Variant& buttons,
@@ -72,14 +71,13 @@ class BuilderSearchWindowBars : public SearchWindowBars {
 
  private:
   ExplorerBarBuilders& builders_;
-  SearchLinkClicks& clicks_;
   modCommandBar::LinksAndMailBars& bars_;
 };
 
 // What the link buttons ask: the asking control's Tag applied by the form
 // controls' return, the common contact fields by the links' field copying,
 // the custom fields by the associated-field copying.
-class SessionSearchLinkServices : public SearchLinkServices {
+class SessionSearchLinkServices : public commands::SearchLinkServices {
  public:
   SessionSearchLinkServices(controls::SearchReturn& searchReturn, links::FieldListCopy& fieldLists,
                             inspectors::AssociatedFieldCopy& customFields)

@@ -82,9 +82,10 @@ TEST_F(ItemEventScenario, TheExampleScriptLinksAContactToTheCompanyChosenFromIts
   EXPECT_TRUE(Has(FormLinkingAfter(r.out, "page Contacts"), "\n    Bea Link\n")) << r.out;
 
   EXPECT_TRUE(InOrder(r.trace, {"modQuorvel CustomButtonActionByTag Initialize", "clsGeneral LoadVBForm Initialize",
-                                "clsCommandBarButton oCommandBarButton_Click Initialize",
+                                "clsCommandBarButton oCommandBarButton_Click - QV CLink|1|&Link and Close Initialize",
                                 "modQuorvel ReturnValueFromTag Initialize", "modQuorvel ReturnValueFromTag Terminate",
-                                "clsCommandBarButton oCommandBarButton_Click Terminate",
+                                // The button went with the search window.
+                                "clsCommandBarButton oCommandBarButton_Click - |0| Terminate",
                                 "clsContactItem oContactItem_Write Initialize", "modQVL UpdateQvLinks Initialize"}));
 }
 

@@ -1,8 +1,13 @@
 #include "platform/office/window.h"
 
+#include <string_view>
+#include <vector>
+
 #include "platform/office/builtin_layout.h"
 #include "platform/office/combobox.h"
+#include "platform/office/controls.h"
 #include "platform/office/office.h"
+#include "platform/office/popup.h"
 
 namespace qv::office {
 
@@ -64,10 +69,41 @@ std::vector<ControlPtr> CommandBarSet::AllControls() const {
   return out;
 }
 
+namespace {
+
+// The clickable control under `controls` reached by the captions of
+// `path`: each but the last names a popup to open.
+ControlPtr ClickableOnPath(const std::vector<ControlPtr>& controls, const std::vector<std::string_view>& path,
+                           std::size_t step) {
+  for (const auto& c : controls) {
+    if (!c->Showing(true) || !c->EnabledPath() || !CaptionMatches(c->Caption(), path[step])) continue;
+    if (step + 1 == path.size()) return c;
+    auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c);
+    if (!popup) continue;
+    if (auto found = ClickableOnPath(popup->Controls()->Items(), path, step + 1)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ControlPtr CommandBarSet::FindClickable(std::string_view text) const {
   for (const auto& c : AllControls()) {
     if (!c->Showing(true) || !c->EnabledPath()) continue;
     if (CaptionMatches(c->Caption(), text) || c->Tag() == text) return c;
+  }
+  // A popup path: "Link/Companies" is the entry "Companies" of the popup
+  // "Link", where other popups list entries of the same caption.
+  if (text.find('/') == std::string_view::npos || !open_) return nullptr;
+  std::vector<std::string_view> path;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = text.find('/', start);
+    path.push_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  for (const auto& bar : bars_->TopLevel()) {
+    if (auto found = ClickableOnPath(bar->AllControls(), path, 0)) return found;
   }
   return nullptr;
 }

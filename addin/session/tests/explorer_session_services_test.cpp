@@ -72,12 +72,16 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
     std::string AliasByFolder(const Variant&) override { return {}; }
     bool OutlookBarPaneFound() override { return false; }
   } faces;
-  // The commands the buttons' clicks reach: the controls clicked, in order.
-  struct RecordedButtonCommands : ButtonCommands {
+  // The first stage the buttons' clicks reach: the controls clicked, in
+  // order.
+  struct RecordedButtonCommands : commands::ButtonClickHandler {
     std::vector<ObjectPtr> clicked;
-    void RunButtonCommand(const Variant& control) override { clicked.push_back(control.AsObject()); }
+    void ButtonClicked(commands::CommandBarButton&, const Variant& control, bool&) override {
+      clicked.push_back(control.AsObject());
+    }
   } commands;
-  SessionButtonWrappers buttons{commands};
+  commands::NoWrapperServices wrapperServices;
+  commands::CommandBarButtons buttons{commands, wrapperServices};
   modCommandBar::test::ComboFakes comboFakes;
   parameters::LoadedParameters loaded;
   modCommandBar::ComboBuilders combos{
@@ -87,7 +91,7 @@ class ExplorerBarBuildersTest : public outlook::testing::ClientTest {
   modCommandBar::ControlBuilder controlBuilder{recentTracer, translator, faces, buttons, combos};
   modCommandBar::test::FakeOutlookBarNeighbours outlookBarSet{objects.Application};
   modCommandBar::OutlookBar outlookBar{outlookBarSet, boxes, recentTracer};
-  SessionExplorerBarBuilders builders{controlBuilder, recent, outlookBar};
+  SessionExplorerBarBuilders builders{controlBuilder, recent, outlookBar, buttons};
   std::shared_ptr<outlook::Explorer> explorer;
   Variant bar;
   std::shared_ptr<FakeObject> owner = runtime::test::FakeWrapper::Make("clsExplorer");

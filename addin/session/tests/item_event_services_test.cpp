@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/commands/command_bar_button.h"
 #include "addin/inspectors/cls_inspector.h"
 #include "addin/inspectors/inspector_wrapper_neighbours.h"
 #include "addin/inspectors/new_contact_mail_link.h"
@@ -401,10 +402,11 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
        modCommandBar::ComboChoiceNeighbours{tracer, comboFakes, comboFakes, comboFakes, comboFakes, comboFakes,
                                             comboFakes, comboFakes, comboFakes}}};
   // The buttons' clicks run nothing here.
-  struct NoButtonCommands : ButtonCommands {
-    void RunButtonCommand(const Variant&) override {}
+  struct NoButtonClicks : commands::ButtonClickHandler {
+    void ButtonClicked(commands::CommandBarButton&, const Variant&, bool&) override {}
   } barCommands;
-  SessionButtonWrappers barButtons{barCommands};
+  commands::NoWrapperServices barServices;
+  commands::CommandBarButtons barButtons{barCommands, barServices};
   modCommandBar::ControlBuilder barBuilder{tracer, comboFakes, barFakes, barButtons, comboBuilders};
   SessionItemWindowParts windowPartsOfItems{
       itemPump, binding, tracer, boxes, {tracer, boxes, barBuilder, barFakes, barFakes, barFakes}};
@@ -443,7 +445,7 @@ class ItemEventServicesTest : public outlook::testing::ClientTest {
   ItemEventsSettings settings;
   ItemEventsControls eventControls;
   ItemEventsUserFields userFields;
-  SessionItemButtons buttons;
+  commands::CommandBarButtons buttons{barCommands, barServices};
   ItemEventsLinks itemLinks;
   inspectors::RecordedPropertyChanges changeLog{recorder};
   std::unique_ptr<inspectors::CommonOpenHandler> open;

@@ -416,12 +416,13 @@ class SearchBuildersFake : public ExplorerBarBuilders {
   struct Made {
     Variant parent, controls;
     CommandBarControlRequest request;
+    Variant control;
   };
   std::vector<Made> made;
   Variant AddCommandBarControl(const Variant& parent, const Variant& controls,
                                const CommandBarControlRequest& request) override {
-    made.push_back({parent, controls, request});
-    return Variant(ObjectPtr(FakeObject::Make("CommandBarButton")));
+    made.push_back({parent, controls, request, Variant(ObjectPtr(FakeObject::Make("CommandBarButton")))});
+    return made.back().control;
   }
   void WrapButton(const Variant&, const Variant&) override { ADD_FAILURE() << "not asked for"; }
   void SetFace(const Variant&, const std::string&, const Variant&) override { ADD_FAILURE() << "not asked for"; }
@@ -429,13 +430,6 @@ class SearchBuildersFake : public ExplorerBarBuilders {
     ADD_FAILURE() << "not asked for";
   }
   void FillList(const Variant&, const Variant&, const std::string&) override { ADD_FAILURE() << "not asked for"; }
-};
-
-// The link buttons' clicks, writing down the buttons hooked.
-class SearchClicksFake : public SearchLinkClicks {
- public:
-  std::vector<std::pair<Variant, Variant>> hooked;
-  void HookLinkButton(const Variant& owner, const Variant& button) override { hooked.emplace_back(owner, button); }
 };
 
 // The asking window's links and mail bars, writing down what they are given.
@@ -455,9 +449,8 @@ class SearchItemBarsFake : public modCommandBar::LinksAndMailBars {
 
 TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearchWindowsWrapper) {
   SearchBuildersFake builders;
-  SearchClicksFake clicks;
   SearchItemBarsFake itemBars;
-  BuilderSearchWindowBars searchBars{builders, clicks, itemBars};
+  BuilderSearchWindowBars searchBars{builders, itemBars};
   auto owner = runtime::test::FakeWrapper::Make("clsExplorer");
   const Variant controls = Variant(ObjectPtr(Collection::Create()));
   owner->With("Controls", controls);
@@ -476,9 +469,7 @@ TEST(BuilderSearchWindowBarsTest, TheLinkButtonsAreCaptionOnlyButtonsOfTheSearch
   EXPECT_EQ(made.request.style, 2);
   EXPECT_EQ(made.request.toolTip, "Link Item(s) and Close");
   EXPECT_EQ(made.request.position, 0);
-  ASSERT_EQ(clicks.hooked.size(), 1u) << "the button's clicks go to the link buttons";
-  EXPECT_EQ(clicks.hooked[0].first.AsObject(), ObjectPtr(owner));
-  EXPECT_EQ(clicks.hooked[0].second.AsObject(), button.AsObject());
+  EXPECT_EQ(button.AsObject(), made.control.AsObject()) << "the builder's button, whose wrapper hears its clicks";
 
   // The asking window's bars are the command bars' own; the window the
   // caller passes stays its own.

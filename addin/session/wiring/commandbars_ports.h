@@ -1,6 +1,7 @@
 #pragma once
 // What the command bars' module needs of modules built after it.
 #include "addin/commandbars/command_bar_combo.h"
+#include "addin/commands/command_bar_button.h"
 #include "addin/inspectors/property_change_handler.h"
 #include "addin/mail/recipient_entry.h"
 #include "addin/session/command_bar_services.h"
@@ -47,14 +48,34 @@ class RecipientEntryPort final : public modCommandBar::RecipientEntry {
   Port<mail::RecipientEntry> port;
 };
 
-// What a click on a product button runs: the contact capture's module,
+// The first stage of a click on a product button: the commands' module,
 // made after this one, serves it.
-class ButtonCommandsPort final : public ButtonCommands {
+class ButtonClickPort final : public commands::ButtonClickHandler {
  public:
-  explicit ButtonCommandsPort(PortList& ports) : port(ports, "ButtonCommands") {}
-  void RunButtonCommand(const Variant& control) override { port->RunButtonCommand(control); }
+  explicit ButtonClickPort(PortList& ports) : port(ports, "ButtonClicks") {}
+  void ButtonClicked(commands::CommandBarButton& wrapper, const Variant& control, bool& cancelDefault) override {
+    port->ButtonClicked(wrapper, control, cancelDefault);
+  }
 
-  Port<ButtonCommands> port;
+  Port<commands::ButtonClickHandler> port;
+};
+
+// The button wrapper's services, which the command families serve.
+class WrapperServicesPort final : public commands::WrapperServices {
+ public:
+  explicit WrapperServicesPort(PortList& ports) : port(ports, "WrapperServices") {}
+  void ClearPrimaryKey(const Variant& item, const std::string& alias, const Variant& parentItem) override {
+    port->ClearPrimaryKey(item, alias, parentItem);
+  }
+  void AddSelectionAsLinks(commands::CommandBarButton& wrapper, const Variant& item) override {
+    port->AddSelectionAsLinks(wrapper, item);
+  }
+  Variant GetAssociatedItemFromViewControl(commands::CommandBarButton& wrapper, const Variant& itemClass,
+                                           bool& vcOpen) override {
+    return port->GetAssociatedItemFromViewControl(wrapper, itemClass, vcOpen);
+  }
+
+  Port<commands::WrapperServices> port;
 };
 
 }  // namespace qv::session::wiring

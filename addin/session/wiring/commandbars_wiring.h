@@ -9,8 +9,9 @@
 // stores, the folder model, the shell, the item windows, the links, the
 // association items (the recent-items list, the link-field rebuild) and the
 // form controls (the pick lists). Gives: `controlBuilder`, `comboBuilders`,
-// `barBuilders`, `linksMailBars`, `keyedCatalogue`, `itemBars`, `outlookBar`; waits for the
-// hub's `outlookBarPane` and the mail's `recipients`.
+// `barBuilders`, `linksMailBars`, `keyedCatalogue`, `itemBars`, `outlookBar`, `buttons`; waits for the
+// hub's `outlookBarPane`, the mail's `recipients`, the commands' `buttonClicks`
+// and the command families' `wrapperServices`.
 #include "addin/commandbars/client_object_members.h"
 #include "addin/commandbars/combo_builders.h"
 #include "addin/commandbars/control_builder.h"
@@ -78,8 +79,11 @@ struct CommandBarsWiring {
                                                   links.sessionLinks.itemLinking, folders.folderClasses,
                                                   inspectors.contactAddresses, recipients, choiceSources}}};
   SessionFaceSources faces{core.objects, stores.storeFolders.conversion, folders.folderAliases, outlookBarPane};
-  ButtonCommandsPort buttonCommands{core.ports};
-  SessionButtonWrappers buttons{buttonCommands};
+  // The product buttons' wrappers (clsCommandBarButton): their clicks go to
+  // the commands' first stage, their services to the command families.
+  ButtonClickPort buttonClicks{core.ports};
+  WrapperServicesPort wrapperServices{core.ports};
+  ::qv::commands::CommandBarButtons buttons{buttonClicks, wrapperServices};
   // The Outlook Bar group (SetupQuorvelBar, QuorvelBarShortCut); its popup
   // buttons come from the builders, which build the explorer's Shortcuts
   // popup with it.
@@ -87,7 +91,7 @@ struct CommandBarsWiring {
                                                     core.language, core.translator, outlookBarPane, barBuilders}};
   ::qv::modCommandBar::OutlookBar outlookBar{outlookBarNeighbours, core.boxes, core.tracer};
   ::qv::modCommandBar::ControlBuilder controlBuilder{core.tracer, core.translator, faces, buttons, comboBuilders};
-  SessionExplorerBarBuilders barBuilders{controlBuilder, associations.recentItems.list, outlookBar};
+  SessionExplorerBarBuilders barBuilders{controlBuilder, associations.recentItems.list, outlookBar, buttons};
   // The item windows' bars.
   SessionItemBarSources itemBarSources{core.objects, parameters.loaded, folders.folderModel, runtime.registry,
                                        core.tracer};

@@ -1,15 +1,15 @@
 #pragma once
 // The offline set-up's module: the "Setup Favorites" command with the
-// session's one clsSyncObjects, the product buttons' commands with that one
-// added (`buttonCommands`, which the command bars' `ButtonCommands` port
-// reaches), and ClientObject's FolderEnableOfflineUse.
+// session's one clsSyncObjects (`setupFavoritesCommand`, which the general
+// dispatcher's chain runs), and ClientObject's FolderEnableOfflineUse.
 //
 // Takes: the core and the modules of the runtime, the store session, the
-// folder model and the capture of contacts (the buttons' other commands).
-// Gives: `setupFavorites`, `buttonCommands`.
+// folder model.
+// Gives: `setupFavorites`, `setupFavoritesCommand`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/offline_services.h"
-#include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/folders_wiring.h"
+#include "addin/session/wiring/runtime_wiring.h"
 #include "addin/sync/offline_members.h"
 #include "addin/sync/offline_setup.h"
 
@@ -17,8 +17,8 @@ namespace qv::session::wiring {
 
 struct OfflineWiring {
   OfflineWiring(CoreWiring& coreModule, RuntimeWiring& runtimeModule, StoresWiring& storesModule,
-                FoldersWiring& foldersModule, ContactCaptureWiring& captureModule)
-      : core(coreModule), runtime(runtimeModule), stores(storesModule), folders(foldersModule), capture(captureModule) {}
+                FoldersWiring& foldersModule)
+      : core(coreModule), runtime(runtimeModule), stores(storesModule), folders(foldersModule) {}
   OfflineWiring(const OfflineWiring&) = delete;
   OfflineWiring& operator=(const OfflineWiring&) = delete;
 
@@ -29,13 +29,12 @@ struct OfflineWiring {
   RuntimeWiring& runtime;
   StoresWiring& stores;
   FoldersWiring& folders;
-  ContactCaptureWiring& capture;
 
   SessionOfflineFolders offlineFolders{folders.folderModel, stores.storeClasses, stores.storeFolders};
   SessionOfflineProgress progress{core.statusModule};
   SessionSetupFavorites setupFavorites{
       {core.tracer, core.objects, offlineFolders, core.statusWindow, progress, core.translator, core.boxes}};
-  SessionOfflineButtonCommands buttonCommands{capture.buttonCommands, setupFavorites};
+  SessionSetupFavoritesCommand setupFavoritesCommand{setupFavorites};
   ::qv::sync::ClientOfflineUse offlineUse{{core.tracer, core.objects, runtime.clientFolders, core.boxes}};
 };
 

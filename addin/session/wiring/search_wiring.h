@@ -7,7 +7,6 @@
 // folder model, the shell, the item windows, the links, the form controls
 // and the command bars. Gives: `searchWindow`.
 #include "addin/session/search_window.h"
-#include "addin/session/search_window_links.h"
 #include "addin/session/search_window_services.h"
 #include "addin/session/wiring/commandbars_wiring.h"
 #include "addin/session/wiring/controls_wiring.h"
@@ -45,8 +44,7 @@ struct SearchWiring {
   // The link buttons hand the chosen item back to the asking control.
   SessionSearchLinkServices searchLinkServices{controls.controlLinks.searchReturn, links.fieldListWriters,
                                                inspectors.associatedFieldCopy};
-  SearchWindowLinks searchLinks{{core.tracer, core.objects, shell.shell, core.boxes, searchLinkServices}};
-  BuilderSearchWindowBars searchBars{commandBars.barBuilders, searchLinks, commandBars.linksMailBars};
+  BuilderSearchWindowBars searchBars{commandBars.barBuilders, commandBars.linksMailBars};
   SearchWindow searchWindow{{core.tracer, core.objects, core.state, shell.shell, core.boxes, core.statusWindow,
                              core.translator, searchFolders, folders.folderClasses, searchExplorers, searchBars}};
 };

@@ -63,8 +63,13 @@ void SessionWiring::Connect() {
   explorers.closePort.port.Connect(explorers.explorerClose);
   // The attachments.
   mail.attachmentsPort.port.Connect(attachments.mover);
-  // The product buttons' commands.
-  commandBars.buttonCommands.port.Connect(offline.buttonCommands);
+  // The product buttons' wrappers: their clicks, their services, and the
+  // wrappers the item windows' open handler makes.
+  commandBars.buttonClicks.port.Connect(commands.firstStage);
+  commandBars.wrapperServices.port.Connect(commandFamilies.wrapperServices);
+  users.itemButtons.port.Connect(commandBars.buttons);
+  // The offline set-up's command, a row of the dispatcher's chain.
+  commands.dispatcher.Register(::qv::commands::ChainCommandName::kSetupFavorites, offline.setupFavoritesCommand);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "addin/session/wiring/attachments_wiring.h"
+#include "addin/session/wiring/commands_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
@@ -52,7 +53,7 @@ struct SessionWiring {
   SyncWiring sync{core, folders};
   PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
                                   inspectors, links, associations, users,  mail};
-  OfflineWiring offline{core, runtime, stores, folders, capture};
+  OfflineWiring offline{core, runtime, stores, folders};
   ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
@@ -64,6 +65,13 @@ struct SessionWiring {
   AttachmentsWiring attachments{below, hub};
   ExplorersWiring explorers{below, commandBars, hub};
   RoutingWiring routing{below, hub, itemWindows, itemEvents, explorers};
+  // The commands of the product's buttons: the families the first stage
+  // runs itself, then the first stage and the general dispatcher.
+  CommandFamiliesWiring commandFamilies{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing}};
+  CommandsWiring commands{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
+      commandFamilies};
 };
 
 }  // namespace qv::session::wiring

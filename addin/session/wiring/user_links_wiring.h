@@ -6,12 +6,14 @@
 //
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the links and the association
-// items. Gives: `itemHandlers`, `userLinks`, `itemLinkServices`.
+// items. Gives: `itemHandlers`, `userLinks`, `itemLinkServices`; waits for
+// the command bars' button wrappers (`itemButtons`).
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/common_handler_services.h"
 #include "addin/session/item_handler_services.h"
 #include "addin/session/user_link_services.h"
 #include "addin/session/wiring/associations_wiring.h"
+#include "addin/session/wiring/links_ports.h"
 
 namespace qv::session::wiring {
 
@@ -51,6 +53,9 @@ struct UserLinksWiring {
                               links.contactLookup.lookup, stores.storeClasses, links.sessionLinks.entryIds,
                               parameters.userAddress, links.identity, runtime.fields, core.objects, core.boxes,
                               core.tracer}};
+  // The commands' button wrappers, which the command bars' module (made
+  // after this one) makes.
+  ItemButtonWrappersPort itemButtons{core.ports};
   // What the item wrappers' shared open and property-change handling is made
   // with, and the open handler.
   ItemHandlerServices itemHandlers{folders.folderModel,         folders.folderRights,
@@ -64,7 +69,7 @@ struct UserLinksWiring {
                                    shell.prefix,                core.boxes,
                                    core.tracer,                 userLinks,
                                    associations.viewControls.views, associations.fieldAttributes.attributes,
-                                   associations.linkRepair.repair};
+                                   associations.linkRepair.repair, itemButtons};
   // The journal's user stamp, the send handler's recipients and the mail
   // window's contacts, through the users' links.
   ClientObjectItemServices itemLinkServices{userLinks, userLinks};

@@ -245,5 +245,32 @@ TEST_F(FanOut, APersonFindsControlsByCaptionOrTag) {
   EXPECT_EQ(w.bars->FindClickable("Quorvel Search"), nullptr);
 }
 
+// Two popups list entries of the same captions: a path of captions names
+// the entry of one of them; a Tag still finds its control as it is.
+TEST_F(FanOut, APersonNamesAPopupsEntryByItsPath) {
+  auto w = Open(WindowKind::Inspector, "Contact", "IPM.Contact");
+  auto bar = w.bars->Bars()->Add("Quorvel Links", mso::BarTop, false, true);
+  bar->SetVisible(true);
+  auto entry = [&](const char* popupCaption, const char* tag) {
+    auto popup = AsPopup(bar->Add(mso::ControlPopup));
+    popup->SetCaption(popupCaption);
+    auto button = AsButton(popup->Bar()->Add());
+    button->SetCaption("Companies");
+    button->SetTag(tag);
+    return std::make_pair(popup, button);
+  };
+  auto [link, linkCompanies] = entry("Lin&k", "QV Link to Company");
+  auto [related, relatedCompanies] = entry("Relate&d Items", "Related Companies");
+
+  EXPECT_EQ(w.bars->FindClickable("Companies"), linkCompanies) << "the first of that caption";
+  EXPECT_EQ(w.bars->FindClickable("Link/Companies"), linkCompanies);
+  EXPECT_EQ(w.bars->FindClickable("related items/companies"), relatedCompanies);
+  EXPECT_EQ(w.bars->FindClickable("Related Companies"), relatedCompanies) << "by its Tag";
+  EXPECT_EQ(w.bars->FindClickable("Link/Contacts"), nullptr);
+  EXPECT_EQ(w.bars->FindClickable("Companies/Link"), nullptr);
+  related->SetEnabled(false);
+  EXPECT_EQ(w.bars->FindClickable("Related Items/Companies"), nullptr) << "inside a disabled popup";
+}
+
 }  // namespace
 }  // namespace qv::office::testing
