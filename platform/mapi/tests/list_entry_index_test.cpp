@@ -4,8 +4,10 @@
 // another connection to the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/mapi/folder.h"
@@ -247,6 +249,108 @@ TEST_P(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndEl
   for (const auto& [what, write] : writes) {
     write();
     expectRead(std::string("after ") + what);
+  }
+}
+
+// A message's index keys of the test's properties (ids 0x6120 to 0x612F),
+// as (folder, tag, key) in order, read from the key table itself.
+std::vector<std::tuple<std::int64_t, std::int64_t, Bytes>> KeysOf(Store& s, ObjectId obj) {
+  std::vector<std::tuple<std::int64_t, std::int64_t, Bytes>> out;
+  sql::Stmt st(s.Db(), "SELECT folder, tag, key FROM keys WHERE obj=?");
+  st.Bind(1, std::int64_t{obj});
+  while (st.Step()) {
+    const std::int64_t tag = st.Int(1);
+    if ((tag >> 16) < 0x6120 || (tag >> 16) > 0x612F) continue;
+    out.emplace_back(st.Int(0), tag, st.Blob(2));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A save writes only the rows and keys of what changed: after saves of
+// every kind, here and by the other connection, the message's keys are
+// those of a message made at once with its properties in its folder, and
+// its stored properties are what it was given.
+TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
+  constexpr PropTag kPlain = MakeTag(0x6124, PT_STRING8);
+  using V = PropValue;
+  MessagePtr m = EntryMessage(*contacts, {{kEntryLinks, V::String("a;b;c;")},
+                                          {kEntryKeys, V::MultiString({"x;y;", "z"})},
+                                          {kEntryCount, V::Long(1)},
+                                          {kPlain, V::String("plain text")}});
+  auto expectWhole = [&](const std::string& when) {
+    MessagePtr now = store->MessageById(m->Id());
+    FolderPtr folder = store->FolderById(now->ParentId());
+    MessagePtr twin = folder->CreateMessage();
+    for (std::uint16_t id = 0x6120; id <= 0x612F; ++id) {
+      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG}) {
+        if (auto v = now->Get(MakeTag(id, t))) twin->Set(MakeTag(id, t), *v);
+      }
+    }
+    twin->SaveChanges();
+    auto keys = KeysOf(*store, m->Id());
+    auto twinKeys = KeysOf(*store, twin->Id());
+    EXPECT_FALSE(keys.empty()) << when;
+    EXPECT_EQ(keys, twinKeys) << when;
+    for (const auto& k : keys) EXPECT_EQ(std::get<0>(k), now->ParentId()) << "a key under another folder, " << when;
+    twin->Delete(DeleteMode::Hard);
+    ExpectRowByRow(when);
+  };
+  expectWhole("as made");
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"one property of several changed here",
+       [&] {
+         m->Set(kEntryCount, V::Long(2));
+         m->SaveChanges();
+       }},
+      {"a list changed by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(kEntryLinks, V::String("b;k1;"));
+         o->SaveChanges();
+       }},
+      {"a multi-valued list made a single text of the same id here",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->Set(MakeTag(IdOf(kEntryKeys), PT_STRING8), V::String("k2;n;"));
+         m->SaveChanges();
+       }},
+      {"a property dropped here",
+       [&] {
+         m->DeleteProp(kPlain);
+         m->SaveChanges();
+       }},
+      {"a number made a list of the same id by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(MakeTag(IdOf(kEntryCount), PT_STRING8), V::String("k3;7;"));
+         o->SaveChanges();
+       }},
+      {"a save that changes nothing here",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->SaveChanges();
+       }},
+      {"moved out here and its list changed there",
+       [&] {
+         m->MoveTo(*journal);
+         m = store->MessageById(m->Id());
+         m->Set(kEntryLinks, V::String("k1;k2;"));
+         m->SaveChanges();
+       }},
+      {"moved back and changed by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->MoveTo(*other->OpenFolder(contacts->EntryId()));
+         o = other->MessageById(o->Id());
+         o->Set(kPlain, V::String("k2;again;"));
+         o->SaveChanges();
+         m = store->MessageById(o->Id());
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    expectWhole(std::string("after ") + what);
   }
 }
 
