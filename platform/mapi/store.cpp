@@ -406,6 +406,20 @@ void Store::SetMeta(const std::string& key, std::int64_t value) {
 
 std::int64_t Store::DataVersion() { return db_->DataVersion(); }
 
+std::optional<PropValue> Store::KeptFolderProp(ObjectId folder, PropTag tag) {
+  const std::int64_t version = DataVersion();
+  if (version != folderPropsVersion_) {
+    folderProps_.clear();
+    folderPropsVersion_ = version;
+  }
+  if (auto it = folderProps_.find(folder); it != folderProps_.end()) return it->second.Get(tag);
+  PropMap props = LoadProps(folder);
+  std::optional<PropValue> value = props.Get(tag);
+  // Read inside a transaction, they may hold writes that are then undone.
+  if (!db_->InTransaction()) folderProps_.emplace(folder, std::move(props));
+  return value;
+}
+
 std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated) {
   if (firstTags_.empty()) return std::nullopt;
   if (DataVersion() != firstTagsVersion_) {
@@ -695,6 +709,7 @@ bool Store::Indexed(PropTag tag) {
 
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder) {
   Touched();
+  folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
   // keys of the properties that changed are written. Rewriting them all
   // touched a page of the key index for every key the message has (a link
@@ -800,6 +815,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
 
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
+  folderProps_.clear();
   NoteOwnWrite(obj);
   MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");

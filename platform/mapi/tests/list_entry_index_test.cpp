@@ -354,6 +354,53 @@ TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
   }
 }
 
+// A folder's stored properties, kept by the store once read, are what a
+// fresh read of the folder's rows gives after writes here and by the other
+// connection (names, classes, properties dropped, folders deleted).
+TEST_P(ListEntryIndexTest, AFoldersKeptPropertiesFollowWritesHereAndElsewhere) {
+  const PropTag kClass = tags::PR_CONTAINER_CLASS;
+  const PropTag kNote = MakeTag(0x6125, PT_STRING8);
+  FolderPtr sub = contacts->CreateSubfolder("Sub");
+  auto expectRead = [&](const std::string& when) {
+    for (const StorePtr& s : {store, other}) {
+      for (const FolderPtr& f : {contacts, sub}) {
+        FolderPtr folder = s->OpenFolder(f->EntryId());
+        const PropMap fresh = s->LoadProps(folder->Id());
+        // Asked twice: the second answer is the kept one.
+        for (int ask = 0; ask < 2; ++ask) {
+          for (PropTag tag : {tags::PR_DISPLAY_NAME, kClass, kNote}) {
+            EXPECT_EQ(folder->Get(tag), fresh.Get(tag))
+                << TagText(tag) << ", " << when << (s == other ? ", the other connection" : "") << ", ask " << ask;
+          }
+        }
+      }
+    }
+  };
+  expectRead("as made");
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"a folder renamed here", [&] { sub->Set(tags::PR_DISPLAY_NAME, PropValue::String("Renamed")); }},
+      {"a folder renamed by the other connection",
+       [&] { other->OpenFolder(sub->EntryId())->Set(tags::PR_DISPLAY_NAME, PropValue::String("Again")); }},
+      {"a property given here", [&] { contacts->Set(kNote, PropValue::String("note")); }},
+      {"its class changed by the other connection",
+       [&] { other->OpenFolder(contacts->EntryId())->Set(kClass, PropValue::String("IPF.Note")); }},
+      {"the property dropped by the other connection",
+       [&] { other->OpenFolder(contacts->EntryId())->DeleteProp(kNote); }},
+      {"a property dropped here", [&] { sub->DeleteProp(tags::PR_DISPLAY_NAME); }},
+      {"an item saved in the folder here",
+       [&] { EntryMessage(*contacts, {{kEntryLinks, PropValue::String("k5;")}}); }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    expectRead(std::string("after ") + what);
+  }
+  // A folder deleted and another made in its place by the other connection.
+  other->OpenFolder(sub->EntryId())->Delete();
+  FolderPtr made = other->OpenFolder(contacts->EntryId())->CreateSubfolder("Made");
+  FolderPtr seen = store->OpenFolder(made->EntryId());
+  EXPECT_EQ(seen->Get(tags::PR_DISPLAY_NAME), PropValue::String("Made"));
+}
+
 // A store of the layout before list entries were keyed gets their keys when
 // it is opened.
 TEST(ListEntryIndexUpgrade, AStoreWithoutEntryKeysGetsThemAtOpening) {
