@@ -475,9 +475,17 @@ void ReadData(const Scope& rootScope, const pugi::xml_node& data, const XmlDataR
       for (pugi::xml_node r : child.children()) {
         if (!isSectionRow(r)) continue;
         Row row;
-        row.values = reader.Values(r);
+        if (insert) {
+          // A pending row's values stay in the block as a plain row's do:
+          // the product saves its tables with the rows it learned pending,
+          // and a value is made only when it is read.
+          reader.ReadInto(r, block);
+          row.values = RowValues::InBlock(block, blockRows++);
+        } else {
+          row.values = reader.Values(r);
+          row.original = row.values.All();
+        }
         row.state = insert ? RowState::New : RowState::Deleted;
-        if (!insert) row.original = row.values.All();
         out.rows.push_back(std::move(row));
       }
     } else if (scope.Is(child.name(), kRowsetNs, "update")) {

@@ -1,4 +1,6 @@
 // VB's Like operator.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/automation/error.h"
@@ -105,9 +107,52 @@ bool MatchOne(const PatternToken& t, char32_t c, CompareMode mode) {
   return false;
 }
 
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// ASCII text against an ASCII pattern without character lists, matched on
+// the bytes themselves, nothing decoded or compiled: a command bar tests
+// every control's window contexts this way each time its controls are
+// listed. The same tokens and the same backtracking as below.
+bool LikeAscii(std::string_view s, std::string_view p, CompareMode mode) {
+  auto matchOne = [mode](char c, char token) {
+    if (token == '?') return true;
+    if (token == '#') return c >= '0' && c <= '9';
+    return c == token ||
+           (mode == CompareMode::Text && utf8::Fold(static_cast<char32_t>(c)) == utf8::Fold(static_cast<char32_t>(token)));
+  };
+  std::size_t si = 0;
+  std::size_t ti = 0;
+  std::size_t starToken = std::string::npos;
+  std::size_t starText = 0;
+  while (si < s.size()) {
+    if (ti < p.size() && p[ti] == '*') {
+      starToken = ti++;
+      starText = si;
+    } else if (ti < p.size() && matchOne(s[si], p[ti])) {
+      ++ti;
+      ++si;
+    } else if (starToken != std::string::npos) {
+      ti = starToken + 1;
+      si = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (ti < p.size() && p[ti] == '*') ++ti;
+  return ti == p.size();
+}
+
 }  // namespace
 
 bool Like(std::string_view text, std::string_view pattern, CompareMode mode) {
+  if (pattern.find('[') == std::string_view::npos && IsAscii(pattern) && IsAscii(text)) {
+    return LikeAscii(text, pattern, mode);
+  }
   const std::vector<PatternToken> tokens = Compile(pattern);
   const std::vector<char32_t> s = utf8::Decode(text).chars;
   // Every token but "*" takes exactly one character, so backtracking to the

@@ -85,7 +85,7 @@ std::optional<PropValue> Folder::Get(PropTag tag) const {
     case tags::PR_REPLICA_SERVER: {
       // A public folder's replica lives on the server its store names,
       // unless the folder says otherwise.
-      if (auto stored = store_->LoadProps(id_).Get(tag)) return stored;
+      if (auto stored = store_->KeptFolderProp(id_, tag)) return stored;
       if (store_->Kind() != StoreKind::Public) return std::nullopt;
       auto info = eid::ParseStoreId(store_->EntryId());
       if (!info || info->server.empty()) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<PropValue> Folder::Get(PropTag tag) const {
     }
     default: break;
   }
-  return store_->LoadProps(id_).Get(tag);
+  return store_->KeptFolderProp(id_, tag);
 }
 
 PropValue Folder::GetOrThrow(PropTag tag) const {

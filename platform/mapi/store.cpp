@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <system_error>
 
 #include "platform/mapi/clock.h"
@@ -405,6 +406,20 @@ void Store::SetMeta(const std::string& key, std::int64_t value) {
 
 std::int64_t Store::DataVersion() { return db_->DataVersion(); }
 
+std::optional<PropValue> Store::KeptFolderProp(ObjectId folder, PropTag tag) {
+  const std::int64_t version = DataVersion();
+  if (version != folderPropsVersion_) {
+    folderProps_.clear();
+    folderPropsVersion_ = version;
+  }
+  if (auto it = folderProps_.find(folder); it != folderProps_.end()) return it->second.Get(tag);
+  PropMap props = LoadProps(folder);
+  std::optional<PropValue> value = props.Get(tag);
+  // Read inside a transaction, they may hold writes that are then undone.
+  if (!db_->InTransaction()) folderProps_.emplace(folder, std::move(props));
+  return value;
+}
+
 std::optional<std::optional<PropTag>> Store::KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated) {
   if (firstTags_.empty()) return std::nullopt;
   if (DataVersion() != firstTagsVersion_) {
@@ -704,19 +719,76 @@ bool Store::Indexed(PropTag tag) {
 
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder) {
   Touched();
-  sql::Stmt del(*db_, "DELETE FROM props WHERE obj=?");
-  del.Bind(1, std::int64_t{obj});
-  del.Run();
+  folderProps_.erase(obj);
+  // A save changes a few of a message's properties: only the rows and index
+  // keys of the properties that changed are written. Rewriting them all
+  // touched a page of the key index for every key the message has (a link
+  // list of twenty entries has twenty), and each such page went to the log
+  // at the commit. What is stored is read in this same transaction, so it
+  // is what the rows hold now, whoever wrote them.
+  const PropMap stored = LoadProps(obj);
+  const auto& before = stored.Raw();
+  const auto& after = props.Raw();
+  std::vector<PropTag> gone;   // rows removed or changed
+  std::vector<PropTag> added;  // rows new or changed
+  std::set<std::uint16_t> changedIds;
+  for (const auto& [tag, value] : before) {
+    auto now = after.find(tag);
+    if (now != after.end() && now->second == value) continue;
+    gone.push_back(tag);
+    changedIds.insert(IdOf(tag));
+  }
+  for (const auto& [tag, value] : after) {
+    auto was = before.find(tag);
+    if (was != before.end() && was->second == value) continue;
+    added.push_back(tag);
+    changedIds.insert(IdOf(tag));
+  }
+  if (!gone.empty() && gone.size() == before.size()) {
+    sql::Stmt del(*db_, "DELETE FROM props WHERE obj=?");
+    del.Bind(1, std::int64_t{obj});
+    del.Run();
+  } else if (!gone.empty()) {
+    sql::Stmt del(*db_, "DELETE FROM props WHERE obj=? AND tag=?");
+    for (PropTag tag : gone) {
+      del.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
+      del.Run();
+    }
+  }
   sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
-  for (const auto& [tag, value] : props.Raw()) {
+  for (PropTag tag : added) {
     ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    BindValue(ins, 3, value);
+    BindValue(ins, 3, after.at(tag));
     ins.Run();
   }
   if (indexFolder == 0) return;
-  sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=?");
-  delKeys.Bind(1, std::int64_t{obj});
-  delKeys.Run();
+  // The keys are all made again when the message had none of its own
+  // before (a new one) or some stand under another folder; else only those
+  // of the changed properties' ids, the only ones their values make.
+  bool whole = before.empty();
+  if (!whole) {
+    sql::Stmt elsewhere(*db_, "SELECT 1 FROM keys WHERE obj=? AND folder<>? LIMIT 1");
+    elsewhere.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{indexFolder});
+    whole = elsewhere.Step();
+  }
+  if (whole) {
+    sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=?");
+    delKeys.Bind(1, std::int64_t{obj});
+    delKeys.Run();
+  } else {
+    sql::Stmt delKeys(*db_, "DELETE FROM keys WHERE obj=? AND tag=?");
+    std::set<PropTag> keyTags;
+    for (const std::vector<PropTag>* tags : {&gone, &added}) {
+      for (PropTag tag : *tags) {
+        keyTags.insert(WithType(tag, BaseType(TypeOf(tag))));
+        keyTags.insert(ListEntryTag(tag));
+      }
+    }
+    for (PropTag keyTag : keyTags) {
+      delKeys.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{keyTag});
+      delKeys.Run();
+    }
+  }
   sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
   // Every key under the scalar tag, the elements of a multi-valued property
   // too: a lookup probes the index once for either.
@@ -729,8 +801,9 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   // A text that holds a list (";" between its entries) is also found by
   // each entry, under a tag of its own, once per entry.
   std::vector<std::string> entries;
-  for (const auto& [tag, value] : props.Raw()) {
+  for (const auto& [tag, value] : after) {
     if (!Indexed(tag)) continue;
+    if (!whole && changedIds.count(IdOf(tag)) == 0) continue;
     entries.clear();
     if (value.IsMulti()) {
       for (const auto& e : value.Values()) {
@@ -753,6 +826,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
 void Store::DeleteObjectTree(ObjectId obj) {
   Touched();
   folderIds_.erase(obj);
+  folderProps_.clear();
   NoteOwnWrite(obj);
   MembersChanged(0);
   sql::Stmt kids(*db_, "SELECT id FROM objects WHERE parent=?");

@@ -277,6 +277,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // `entries` once each.
   static void AppendListEntries(std::string_view text, std::vector<std::string>& entries);
 
+  // A stored property of a folder (its name, its class...), read once and
+  // kept until this store object writes the folder's properties or deletes
+  // an object, or another connection commits: a window's view controls and
+  // bars ask their folders' names many times an opening.
+  std::optional<PropValue> KeptFolderProp(ObjectId folder, PropTag tag);
   // What Folder::FirstStoredTag found for a folder's contents, kept until a
   // write through this store object changes those contents or another
   // connection commits. Nothing when nothing is kept.
@@ -334,6 +339,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
   std::int64_t firstTagsVersion_ = 0;
+  // The properties of KeptFolderProp by folder, and their data version.
+  std::map<ObjectId, PropMap> folderProps_;
+  std::int64_t folderPropsVersion_ = 0;
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;

@@ -223,5 +223,10 @@ void Store::UseDurableCommits() {
   // system call a page; writes still go through the log. SQLite caps the
   // size at what its build allows (nothing where it has no mapping).
   db_->Exec("PRAGMA mmap_size=1073741824");
+  // A save replaces a message's rows and keys inside its transaction: the
+  // statement journal that can undo one statement of it outgrew SQLite's
+  // 64 KiB and became a file of its own, made, written and removed at every
+  // save. It and any temporary table stay in memory instead.
+  db_->Exec("PRAGMA temp_store=MEMORY");
 }
 }  // namespace qv::mapi

@@ -122,6 +122,27 @@ TEST(RowsetXmlDirect, AnythingElseIsLeftToTheParser) {
   }
 }
 
+// Rows pending insertion are read as the same rows written plain, only
+// their state differs, however their attributes are written.
+TEST(RowsetXmlDirect, PendingInsertionsReadAsThePlainRowsOfTheSameValues) {
+  const std::string rows =
+      "<z:row a='1' b='one' c='uno'/><z:row c='3' x='?' a='7'/><z:row/>"
+      "<z:row b='&lt;&amp;&#xe9;' c=''/><z:row b='first' b='second'/>";
+  const std::string plain = DirectDocument("<rs:data><z:row a='0' b='before'/>" + rows + "</rs:data>");
+  const std::string pending =
+      DirectDocument("<rs:data><z:row a='0' b='before'/><rs:insert>" + rows + "</rs:insert></rs:data>");
+  for (RowsetReading how : {RowsetReading::FromTextWherePossible, RowsetReading::ParserOnly}) {
+    ParsedRowset asPlain = ParseOwnedRowsetXml(plain, "string", how);
+    ParsedRowset asPending = ParseOwnedRowsetXml(pending, "string", how);
+    ASSERT_EQ(asPlain.rows.size(), 6u);
+    ASSERT_EQ(asPending.rows.size(), asPlain.rows.size());
+    for (std::size_t i = 0; i < asPlain.rows.size(); ++i) {
+      EXPECT_EQ(asPending.rows[i].values.All(), asPlain.rows[i].values.All()) << "row " << i;
+      EXPECT_EQ(asPending.rows[i].state, i == 0 ? RowState::Unmodified : RowState::New) << "row " << i;
+    }
+  }
+}
+
 TEST(RowsetXmlDirect, SavedTablesAreReadFromTheText) {
   // What the recordset writes is what the direct reading is for: the
   // samples of the tests' data, and a table saved again.

@@ -71,6 +71,24 @@ TEST(VbLike, WildcardsAndCharacterLists) {
   }
 }
 
+// ASCII texts and patterns without lists are matched on their bytes; an
+// accented letter at the end of both sends them through the decoded
+// matcher, which must answer alike.
+TEST(VbLike, AsciiAnswersAsTheDecodedMatcher) {
+  const char* texts[] = {"", "a", "abc", "ABC", "a2a", "mississippi", "BAT123khg", "x@example.com", "a*b", "#1"};
+  const char* patterns[] = {"",   "*",     "?",     "abc",   "AB?",       "a#a",     "a*a", "*sip*", "m*s*s*i",
+                            "B?T*", "*@*.*", "a*b*c*", "***",   "#?",        "*bc",     "a*b", "A*",    "?#*"};
+  const std::string accent = "\xC3\xA9";
+  for (const char* t : texts) {
+    for (const char* p : patterns) {
+      for (CompareMode mode : {CompareMode::Binary, CompareMode::Text}) {
+        EXPECT_EQ(Like(t, p, mode), Like(t + accent, p + accent, mode))
+            << t << " Like " << p << (mode == CompareMode::Text ? " (text)" : "");
+      }
+    }
+  }
+}
+
 TEST(VbLike, MalformedPatternsRaise93) {
   for (const char* pattern : {"[a-z", "abc[", "[!", "[z-a]"}) {
     EXPECT_EQ(RaisedNumber([&] { Like("abc", pattern); }), 93) << pattern;

@@ -4,8 +4,10 @@
 // another connection to the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/mapi/folder.h"
@@ -248,6 +250,155 @@ TEST_P(ListEntryIndexTest, TheKeptFirstStoredTagAndContentsFollowWritesHereAndEl
     write();
     expectRead(std::string("after ") + what);
   }
+}
+
+// A message's index keys of the test's properties (ids 0x6120 to 0x612F),
+// as (folder, tag, key) in order, read from the key table itself.
+std::vector<std::tuple<std::int64_t, std::int64_t, Bytes>> KeysOf(Store& s, ObjectId obj) {
+  std::vector<std::tuple<std::int64_t, std::int64_t, Bytes>> out;
+  sql::Stmt st(s.Db(), "SELECT folder, tag, key FROM keys WHERE obj=?");
+  st.Bind(1, std::int64_t{obj});
+  while (st.Step()) {
+    const std::int64_t tag = st.Int(1);
+    if ((tag >> 16) < 0x6120 || (tag >> 16) > 0x612F) continue;
+    out.emplace_back(st.Int(0), tag, st.Blob(2));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A save writes only the rows and keys of what changed: after saves of
+// every kind, here and by the other connection, the message's keys are
+// those of a message made at once with its properties in its folder, and
+// its stored properties are what it was given.
+TEST_P(ListEntryIndexTest, ASaveInStepsLeavesTheKeysAndRowsOfAWholeWrite) {
+  constexpr PropTag kPlain = MakeTag(0x6124, PT_STRING8);
+  using V = PropValue;
+  MessagePtr m = EntryMessage(*contacts, {{kEntryLinks, V::String("a;b;c;")},
+                                          {kEntryKeys, V::MultiString({"x;y;", "z"})},
+                                          {kEntryCount, V::Long(1)},
+                                          {kPlain, V::String("plain text")}});
+  auto expectWhole = [&](const std::string& when) {
+    MessagePtr now = store->MessageById(m->Id());
+    FolderPtr folder = store->FolderById(now->ParentId());
+    MessagePtr twin = folder->CreateMessage();
+    for (std::uint16_t id = 0x6120; id <= 0x612F; ++id) {
+      for (PropType t : {PT_STRING8, PT_MV_STRING8, PT_LONG}) {
+        if (auto v = now->Get(MakeTag(id, t))) twin->Set(MakeTag(id, t), *v);
+      }
+    }
+    twin->SaveChanges();
+    auto keys = KeysOf(*store, m->Id());
+    auto twinKeys = KeysOf(*store, twin->Id());
+    EXPECT_FALSE(keys.empty()) << when;
+    EXPECT_EQ(keys, twinKeys) << when;
+    for (const auto& k : keys) EXPECT_EQ(std::get<0>(k), now->ParentId()) << "a key under another folder, " << when;
+    twin->Delete(DeleteMode::Hard);
+    ExpectRowByRow(when);
+  };
+  expectWhole("as made");
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"one property of several changed here",
+       [&] {
+         m->Set(kEntryCount, V::Long(2));
+         m->SaveChanges();
+       }},
+      {"a list changed by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(kEntryLinks, V::String("b;k1;"));
+         o->SaveChanges();
+       }},
+      {"a multi-valued list made a single text of the same id here",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->Set(MakeTag(IdOf(kEntryKeys), PT_STRING8), V::String("k2;n;"));
+         m->SaveChanges();
+       }},
+      {"a property dropped here",
+       [&] {
+         m->DeleteProp(kPlain);
+         m->SaveChanges();
+       }},
+      {"a number made a list of the same id by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->Set(MakeTag(IdOf(kEntryCount), PT_STRING8), V::String("k3;7;"));
+         o->SaveChanges();
+       }},
+      {"a save that changes nothing here",
+       [&] {
+         m = store->MessageById(m->Id());
+         m->SaveChanges();
+       }},
+      {"moved out here and its list changed there",
+       [&] {
+         m->MoveTo(*journal);
+         m = store->MessageById(m->Id());
+         m->Set(kEntryLinks, V::String("k1;k2;"));
+         m->SaveChanges();
+       }},
+      {"moved back and changed by the other connection",
+       [&] {
+         MessagePtr o = other->MessageById(m->Id());
+         o->MoveTo(*other->OpenFolder(contacts->EntryId()));
+         o = other->MessageById(o->Id());
+         o->Set(kPlain, V::String("k2;again;"));
+         o->SaveChanges();
+         m = store->MessageById(o->Id());
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    expectWhole(std::string("after ") + what);
+  }
+}
+
+// A folder's stored properties, kept by the store once read, are what a
+// fresh read of the folder's rows gives after writes here and by the other
+// connection (names, classes, properties dropped, folders deleted).
+TEST_P(ListEntryIndexTest, AFoldersKeptPropertiesFollowWritesHereAndElsewhere) {
+  const PropTag kClass = tags::PR_CONTAINER_CLASS;
+  const PropTag kNote = MakeTag(0x6125, PT_STRING8);
+  FolderPtr sub = contacts->CreateSubfolder("Sub");
+  auto expectRead = [&](const std::string& when) {
+    for (const StorePtr& s : {store, other}) {
+      for (const FolderPtr& f : {contacts, sub}) {
+        FolderPtr folder = s->OpenFolder(f->EntryId());
+        const PropMap fresh = s->LoadProps(folder->Id());
+        // Asked twice: the second answer is the kept one.
+        for (int ask = 0; ask < 2; ++ask) {
+          for (PropTag tag : {tags::PR_DISPLAY_NAME, kClass, kNote}) {
+            EXPECT_EQ(folder->Get(tag), fresh.Get(tag))
+                << TagText(tag) << ", " << when << (s == other ? ", the other connection" : "") << ", ask " << ask;
+          }
+        }
+      }
+    }
+  };
+  expectRead("as made");
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"a folder renamed here", [&] { sub->Set(tags::PR_DISPLAY_NAME, PropValue::String("Renamed")); }},
+      {"a folder renamed by the other connection",
+       [&] { other->OpenFolder(sub->EntryId())->Set(tags::PR_DISPLAY_NAME, PropValue::String("Again")); }},
+      {"a property given here", [&] { contacts->Set(kNote, PropValue::String("note")); }},
+      {"its class changed by the other connection",
+       [&] { other->OpenFolder(contacts->EntryId())->Set(kClass, PropValue::String("IPF.Note")); }},
+      {"the property dropped by the other connection",
+       [&] { other->OpenFolder(contacts->EntryId())->DeleteProp(kNote); }},
+      {"a property dropped here", [&] { sub->DeleteProp(tags::PR_DISPLAY_NAME); }},
+      {"an item saved in the folder here",
+       [&] { EntryMessage(*contacts, {{kEntryLinks, PropValue::String("k5;")}}); }},
+  };
+  for (const auto& [what, write] : writes) {
+    write();
+    expectRead(std::string("after ") + what);
+  }
+  // A folder deleted and another made in its place by the other connection.
+  other->OpenFolder(sub->EntryId())->Delete();
+  FolderPtr made = other->OpenFolder(contacts->EntryId())->CreateSubfolder("Made");
+  FolderPtr seen = store->OpenFolder(made->EntryId());
+  EXPECT_EQ(seen->Get(tags::PR_DISPLAY_NAME), PropValue::String("Made"));
 }
 
 // A store of the layout before list entries were keyed gets their keys when
