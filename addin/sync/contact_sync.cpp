@@ -54,8 +54,6 @@ std::string SyncText(const Variant& v) {
   return text;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) { return vb::LCase(a) == vb::LCase(b); }
-
 std::string RowText(ado::Recordset& rs, const char* field) {
   std::string text;
   Try([&] { text = SyncText(rs.Field(Variant(field)).Value()); });
