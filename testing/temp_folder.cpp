@@ -55,4 +55,14 @@ std::string TempFolder::Read(std::string_view relative) const {
   return text.str();
 }
 
+PrivateTmpDir::PrivateTmpDir() {
+  if (const char* tmp = std::getenv("TMPDIR")) saved_ = tmp;
+  ::setenv("TMPDIR", folder_.String().c_str(), 1);
+}
+
+PrivateTmpDir::~PrivateTmpDir() {
+  if (saved_) ::setenv("TMPDIR", saved_->c_str(), 1);
+  else ::unsetenv("TMPDIR");
+}
+
 }  // namespace qv::testing

@@ -2,6 +2,7 @@
 // A folder of its own for one test, removed with everything in it (read-only
 // files and folders included) when the object goes away.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,24 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// TMPDIR pointed at a folder of its own for the object's life, so that a
+// test counting the temporary folders a call leaves behind does not count
+// those of other programs running at once. Made after whatever the test
+// keeps for the whole program, which stays where it was made.
+class PrivateTmpDir {
+ public:
+  PrivateTmpDir();
+  ~PrivateTmpDir();
+  PrivateTmpDir(const PrivateTmpDir&) = delete;
+  PrivateTmpDir& operator=(const PrivateTmpDir&) = delete;
+
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+
+ private:
+  TempFolder folder_{"private-tmp"};
+  std::optional<std::string> saved_;
 };
 
 }  // namespace qv::testing

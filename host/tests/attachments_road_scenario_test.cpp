@@ -35,6 +35,8 @@ std::set<std::string> AttachmentsRoadFiles(const std::filesystem::path& dir) {
 }
 
 TEST_F(ItemEventScenario, TheExampleAttachmentsRoadMovesMailAttachmentsIntoTheDocumentStore) {
+  // The program's temporary folders go to a folder of the test's own.
+  ::qv::testing::PrivateTmpDir tmpDir;
   onVirtualClock = true;
   RoadScriptPlace place;
   win::PrivateTempFolder outside("quorvel-road-");

@@ -10,10 +10,8 @@
 
 #include "addin/session/tests/started_session_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,29 +37,6 @@ namespace qv::session {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The calls under test make their temporary folders in a folder of this
-// test's own, so that other programs running at once (whose folders bear the
-// same prefixes) leave nothing the checks for leftovers count. Made in the
-// test's body: what the started session keeps for the whole program stays
-// where it was made.
-class PrivateTmpDir {
- public:
-  PrivateTmpDir() {
-    if (const char* tmp = std::getenv("TMPDIR")) saved_ = tmp;
-    ::setenv("TMPDIR", folder_.String().c_str(), 1);
-  }
-  ~PrivateTmpDir() {
-    if (saved_) ::setenv("TMPDIR", saved_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
-  }
-  PrivateTmpDir(const PrivateTmpDir&) = delete;
-  PrivateTmpDir& operator=(const PrivateTmpDir&) = delete;
-
- private:
-  ::qv::testing::TempFolder folder_{"attachments-tmp"};
-  std::optional<std::string> saved_;
-};
 
 class AttachmentsSessionTest : public test::StartedSessionTest {
  protected:
@@ -154,7 +129,7 @@ class AttachmentsSessionTest : public test::StartedSessionTest {
 };
 
 TEST_F(AttachmentsSessionTest, IntoAFolderEveryNameStaysInsideAndNothingIsWrittenOver) {
-  PrivateTmpDir tmpDir;
+  ::qv::testing::PrivateTmpDir tmpDir;
   win::PrivateTempFolder outside("quorvel-docs-");
   const fs::path folder = outside.Path() / "docs" / "deeper";
   fs::create_directories(folder);
@@ -189,7 +164,7 @@ TEST_F(AttachmentsSessionTest, IntoAFolderEveryNameStaysInsideAndNothingIsWritte
 }
 
 TEST_F(AttachmentsSessionTest, WithoutAPathTheFilesBecomeLinkedDocumentItemsAndNoTemporaryFileStays) {
-  PrivateTmpDir tmpDir;
+  ::qv::testing::PrivateTmpDir tmpDir;
   const Variant bea = Contact("Bea Link", "bea@example.com");
   const Variant mail = MailWith("For the store", {"../../report.pdf", "image001.png", "image001.png"});
   CallMember(clientObject, "AddLink", {mail, bea});
