@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "addin/links/field_mapping.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/message_boxes.h"
 #include "platform/automation/collection.h"
@@ -61,9 +63,11 @@ std::vector<sync::ContactSyncNeighbours::MappedField> SessionContactSyncServices
   Try([&] { contact = CallMember(maps, "Item", {Variant(std::string("Contact Item"))}); });
   if (!contact.HoldsObject()) return map;
   for (const Variant& entry : contact.AsObject()->Enumerate()) {
-    Try([&] {
-      map.push_back({GetMember(entry, "OutLookFieldName").ToString(), GetMember(entry, "CDOPropertyTag").ToString()});
-    });
+    // The maps hold the entries the field mapping built; anything else is
+    // passed over, as a failed read of the entry is.
+    const auto* mapping = runtime::AsAddinObject<clsFieldMappingItem>(entry);
+    if (!mapping) continue;
+    Try([&] { map.push_back({mapping->OutLookFieldName.ToString(), mapping->CDOPropertyTag.ToString()}); });
   }
   return map;
 }

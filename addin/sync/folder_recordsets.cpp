@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "addin/links/field_mapping.h"
 #include "addin/parameters/client_object.h"
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
@@ -243,7 +245,9 @@ Variant FolderRecordsets::FolderFieldsToRS(const Variant& folder, const std::str
     auto mapped = std::dynamic_pointer_cast<Collection>(map.AsObject());
     if (!mapped) return;
     for (const Variant& mapping : mapped->Items()) {
-      Try([&] { entries.push_back(GetMember(mapping, "OutLookFieldName").ToString()); });
+      const auto* entry = runtime::AsAddinObject<clsFieldMappingItem>(mapping);
+      if (!entry) continue;
+      Try([&] { entries.push_back(entry->OutLookFieldName.ToString()); });
     }
   });
   entries.insert(entries.end(), userEntries.begin(), userEntries.end());
