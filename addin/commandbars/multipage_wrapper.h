@@ -61,6 +61,10 @@ class MultiPageWrapper : public controls::ControlWrapper {
 
   std::string TypeName() const override { return "clsMultiPage"; }
   const MemberTable& Members() const override;
+  // A control wrapper's members, and ViewControl.
+  bool Answers(runtime::WrapperMember member) const override {
+    return member == runtime::WrapperMember::ViewControl || controls::ControlWrapper::Answers(member);
+  }
 
   // Binds the tab control (every failing step passed over, nothing shown):
   // the first page selected before its events are followed, so binding
@@ -76,7 +80,7 @@ class MultiPageWrapper : public controls::ControlWrapper {
   // else "ovcQVItems" when the page "General" has such a control; else the
   // Name of the item wrapper's first bound view control; else
   // "ovcQVItems".
-  std::string ViewControl();
+  std::string ViewControl() override;
   // The form page that holds the tab control; "General" until bound.
   std::string FormPage();
   // The view of a page (from 0); "Quorvel" for every page.

@@ -1,5 +1,6 @@
 #include "addin/commands/first_stage.h"
 
+#include "addin/runtime/addin_objects.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/trace_execution.h"
 #include "platform/automation/error.h"
@@ -97,7 +98,9 @@ bool FirstStage::ExplorerWrapperRoute(ButtonClick& click, const std::string& tag
   if (tag == "qv clink" || tag == "qvl new") {
     // Only the wrapper of the active explorer acts.
     const Variant active = ActiveExplorerOf(application);
-    const Variant own = ValueOr([&] { return CallMember(owner, "GetExplorerObject"); }, Variant::Nothing());
+    const Variant own = ValueOr(
+        [&] { return runtime::RequireAddinObject<runtime::WrapperFace>(owner).GetExplorerObject(); },
+        Variant::Nothing());
     const Tri sameCaption =
         Test([&] { return GetMember(active, "Caption").ToString() == GetMember(own, "Caption").ToString(); });
     if (sameCaption != Tri::True) return false;
@@ -116,7 +119,8 @@ bool FirstStage::ExplorerWrapperRoute(ButtonClick& click, const std::string& tag
       if (alias == "Contacts" || alias == "Users" || alias == "Companies") n_.session.AddItemToRecentList(alias, item);
     });
   }
-  const bool isDefault = ValueOr([&] { return GetMember(owner, "IsDefault").ToBool(); }, false);
+  const bool isDefault =
+      ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(owner).IsDefault(); }, false);
   if (!isDefault) return true;
   // An explorer wrapper has no item: a click on an item window's bar that
   // reached it is not its own.
@@ -128,7 +132,10 @@ bool FirstStage::ExplorerWrapperRoute(ButtonClick& click, const std::string& tag
 bool FirstStage::ItemWrapperRoute(ButtonClick& click) {
   const Variant owner = click.Owner();
   Variant classItem = Variant::Nothing();
-  if (Try([&] { classItem = GetMember(owner, "GetClassItem"); }) && !classItem.HoldsObject()) return false;
+  if (Try([&] { classItem = runtime::RequireAddinObject<runtime::WrapperFace>(owner).ClassItem(); }) &&
+      !classItem.HoldsObject()) {
+    return false;
+  }
 
   // One click reaches the wrappers of every window with the same button:
   // the wrapper acts only for the window the click came from.
@@ -161,7 +168,9 @@ void FirstStage::SearchOrItemCommands(ButtonClick& click) {
   const OwnerKind kind = click.Kind();
   if (kind == OwnerKind::kExplorer || kind == OwnerKind::kExplorerWrapper) {
     const std::string buttonTag = ValueOr([&] { return GetMember(click.Button(), "Tag").ToString(); }, std::string());
-    const bool searchForm = Holds([&] { return GetMember(click.Owner(), "IsSearchForm").ToBool(); });
+    // The client's own explorer has no IsSearchForm: it serves no search window.
+    const bool searchForm =
+        Holds([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(click.Owner()).IsSearchForm(); });
     if (buttonTag != "QVL New" && searchForm) {
       n_.searchLinks.LinkButtonClick(click);
       return;

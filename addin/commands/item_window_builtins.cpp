@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/runtime/addin_objects.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -17,11 +18,26 @@ constexpr std::int32_t kDefaultContacts = 10;
 constexpr std::int32_t kDefaultOutbox = 4;
 constexpr std::int32_t kCloseDiscard = 1;
 
-// Whether the late-bound owner answers the member.
-bool Answers(const Variant& owner, const char* member) { return HasMember(owner, member); }
+using WrapperMember = runtime::WrapperMember;
+
+// The owner's face when its class has the member, else nullptr (a class
+// without the member is passed over, as a window of another kind is).
+runtime::WrapperFace* OwnerWith(const Variant& owner, WrapperMember member) {
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(owner);
+  return face && face->Answers(member) ? face : nullptr;
+}
 
 void SetEventManager(const Variant& owner, const char* mode) {
-  if (Answers(owner, "EventManager")) Try([&] { LetMember(owner, "EventManager", Variant(mode)); });
+  if (auto* face = OwnerWith(owner, WrapperMember::EventManager)) Try([&] { face->SetEventManager(mode); });
+}
+
+void SwitchAutoSaveOff(const Variant& owner) {
+  if (auto* face = OwnerWith(owner, WrapperMember::AutoSave)) Try([&] { face->SetAutoSave(false); });
+}
+
+std::string OwnerAlias(const Variant& owner) {
+  auto* face = OwnerWith(owner, WrapperMember::Alias);
+  return face ? ValueOr([&] { return face->Alias(); }, std::string()) : std::string();
 }
 
 std::string Without(std::string text, char gone) {
@@ -49,23 +65,21 @@ BuiltInOutcome ItemWindowBuiltIns::Run(ButtonClick& click) {
   const std::int32_t id = click.Id();
 
   // The e-mail window's own Save: the client saves the mail itself.
-  if (vb::LCase(tag) == "canceldefault=false" && Answers(owner, "Alias") &&
-      ValueOr([&] { return GetMember(owner, "Alias").ToString(); }, std::string()) == "E-Mail" &&
-      Answers(owner, "AutoSave")) {
-    Try([&] { LetMember(owner, "AutoSave", Variant(false)); });
+  if (vb::LCase(tag) == "canceldefault=false" && OwnerAlias(owner) == "E-Mail" &&
+      OwnerWith(owner, WrapperMember::AutoSave)) {
+    SwitchAutoSaveOff(owner);
     return BuiltInOutcome::kEnds;
   }
   const bool saveAndCloseTag = vb::UCase(tag) == "SAVE AND CLOSE";
   if (!saveAndCloseTag && !click.BuiltIn()) return BuiltInOutcome::kWindowGuard;
 
-  if (id == kReviseContentsId && Answers(owner, "EventManager")) {
+  if (id == kReviseContentsId && OwnerWith(owner, WrapperMember::EventManager)) {
     SetEventManager(owner, "Revise Contents");
     return BuiltInOutcome::kEnds;
   }
-  if ((saveAndCloseTag || id == kSaveId) && Answers(owner, "AutoSave")) {
-    Try([&] { LetMember(owner, "AutoSave", Variant(false)); });
-  }
-  const Variant item = ValueOr([&] { return GetMember(owner, "GetClassItem"); }, Variant::Nothing());
+  if (saveAndCloseTag || id == kSaveId) SwitchAutoSaveOff(owner);
+  const Variant item =
+      ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(owner).ClassItem(); }, Variant::Nothing());
   if (InPublicAppointmentsOrTasks(item)) {
     runtime::ShowMessage(n_.boxes, kPublicFolderPrompt, win::mb::OKOnly | win::mb::Exclamation);
     click.cancelDefault = true;
@@ -109,8 +123,9 @@ void ItemWindowBuiltIns::SaveAndClose(ButtonClick& click, const Variant& owner, 
   std::optional<AutomationError> failed = CaughtError([&] { CallMember(item, "Save"); });
   const bool contact = vb::Like(ValueOr([&] { return GetMember(item, "MessageClass").ToString(); }, std::string()),
                                 "IPM.Contact*");
-  if (n_.session.ForceSaveOnSaveAndClose() && contact && Answers(owner, "ItemChanged")) {
-    Try([&] { LetMember(owner, "ItemChanged", Variant(false)); });
+  auto* changed = OwnerWith(owner, WrapperMember::ItemChanged);
+  if (n_.session.ForceSaveOnSaveAndClose() && contact && changed) {
+    Try([&] { changed->SetItemChanged(false); });
     if (auto again = CaughtError([&] { CallMember(item, "Save"); })) failed = again;
   }
   if (failed) {
@@ -130,7 +145,8 @@ void ItemWindowBuiltIns::SaveAndClose(ButtonClick& click, const Variant& owner, 
   if (n_.session.SafeEntryID(item).empty()) {
     std::string readId;
     if (!Try([&] { readId = GetMember(item, "EntryID").ToString(); })) {
-      rememberedId = ValueOr([&] { return GetMember(owner, "ItemID").ToString(); }, std::string());
+      rememberedId =
+          ValueOr([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(owner).ItemID(); }, std::string());
       rememberedStore =
           ValueOr([&] { return GetMember(GetMember(item, "Parent"), "StoreID").ToString(); }, std::string());
     } else {
@@ -156,9 +172,7 @@ void ItemWindowBuiltIns::SaveAndClose(ButtonClick& click, const Variant& owner, 
   Try([&] { n_.session.ClearItemChanged(item); });
   SetEventManager(owner, "Close");
   const std::int32_t id = click.Id();
-  const std::string alias =
-      Answers(owner, "Alias") ? ValueOr([&] { return GetMember(owner, "Alias").ToString(); }, std::string())
-                              : std::string();
+  const std::string alias = OwnerAlias(owner);
   CloseWindowDiscarding(item);
   if (!alias.empty() && id == kSaveAndNewId) {
     Try([&] {
@@ -171,7 +185,7 @@ void ItemWindowBuiltIns::SaveAndClose(ButtonClick& click, const Variant& owner, 
   }
   if (!rememberedId.empty() && !rememberedStore.empty()) {
     Try([&] {
-      const std::string ownerAlias = GetMember(owner, "Alias").ToString();
+      const std::string ownerAlias = runtime::RequireAddinObject<runtime::WrapperFace>(owner).Alias();
       n_.session.AddItemToRecentList(ownerAlias, n_.session.ItemFromID(rememberedId, rememberedStore));
     });
   }

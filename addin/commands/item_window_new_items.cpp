@@ -192,7 +192,10 @@ ItemWindowOutcome NewItemButtons::NewAssociation(ItemWindowClick& click) {
   // No association folder for the pair: the tab's view control makes a new
   // item of its own folder.
   Variant viewControl = Variant::Nothing();
-  step([&] { viewControl = n_.services.ControlByName(click.owner, GetMember(pages, "ViewControl").Text()); });
+  step([&] {
+    viewControl = n_.services.ControlByName(click.owner,
+                                            runtime::RequireAddinObject<runtime::WrapperFace>(pages).ViewControl());
+  });
   if (viewControl.HoldsObject()) {
     outcome.stepwise = true;
     Try([&] { CallMember(viewControl, "NewContact"); });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/word_forms.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
@@ -74,9 +75,8 @@ bool LinkToButtons::ExistingSearchWindowInFront(const Variant& owner, const std:
                                                 ItemWindowOutcome& outcome) {
   if (vb::Like(tag, "*Word Link to*")) return false;
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(owner);
-  const bool answers = face ? face->Answers(runtime::WrapperMember::SearchForm) : HasMember(owner, "SearchForm");
-  if (!answers) return false;
-  const Variant searchForm = face ? face->SearchForm() : GetMember(owner, "SearchForm");
+  if (!face || !face->Answers(runtime::WrapperMember::SearchForm)) return false;
+  const Variant searchForm = face->SearchForm();
   if (!searchForm.HoldsObject()) return false;
   outcome.stepwise = true;
   const Variant folder = ValueOr([&] { return GetMember(searchForm, "CurrentFolder"); }, Variant::Nothing());
@@ -150,7 +150,7 @@ ItemWindowOutcome LinkToButtons::Click(ItemWindowClick& click) {
   }
   LinkToStep(outcome.stepwise, [&] {
     const Variant item = runtime::RequireAddinObject<runtime::WrapperFace>(owner).ClassItem();
-    std::string folder = GetMember(folderClass, "FolderAlias").Text();
+    std::string folder = runtime::RequireAddinObject<runtime::FolderClassFace>(folderClass).FolderAlias();
     n_.searchWindows.LoadVBForm(item, owner, "frmSearch", folder, click.control);
   });
   return outcome;

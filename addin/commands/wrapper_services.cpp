@@ -77,11 +77,7 @@ std::string ButtonWrapperServices::PageAlias(const Variant& buttonWrapper, const
     if (!alias.empty()) return alias;
   }
   const Variant button = ValueOr(
-      [&] {
-        auto* face = runtime::AsAddinObject<runtime::WrapperFace>(buttonWrapper);
-        return face ? face->ClassItem() : GetMember(buttonWrapper, "GetClassItem");
-      },
-      Variant::Nothing());
+      [&] { return runtime::RequireAddinObject<runtime::WrapperFace>(buttonWrapper).ClassItem(); }, Variant::Nothing());
   std::string alias = modQVL::GetValueFromDelim(n_.tracer, n_.boxes, ServiceTextOf(button, "Tag"), "Alias").Text();
   if (!alias.empty()) return alias;
   const std::string caption = ServiceTextOf(button, "Caption");
@@ -103,8 +99,12 @@ Variant ButtonWrapperServices::GetAssociatedItemFromViewControl(const Variant& b
   const Variant pages = ValueOr([&] { return n_.ports.TabPages(owner); }, Variant::Nothing());
   const Variant viewControl =
       pages.HoldsObject()
-          ? ValueOr([&] { return n_.ports.ControlByName(owner, GetMember(pages, "ViewControl").Text()); },
-                    Variant::Nothing())
+          ? ValueOr(
+                [&] {
+                  return n_.ports.ControlByName(owner,
+                                                runtime::RequireAddinObject<runtime::WrapperFace>(pages).ViewControl());
+                },
+                Variant::Nothing())
           : Variant::Nothing();
   const std::string alias = viewControl.HoldsObject() ? PageAlias(buttonWrapper, pages) : std::string();
   if (alias.empty()) {

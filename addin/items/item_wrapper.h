@@ -103,6 +103,7 @@ class ItemWrapper : public Object, public runtime::WrapperFace {
   void SetSearchForm(const Variant& explorer) override;
   bool AskCopy() const override;
   void SetAskCopy(bool on) override;
+  void SetAutoSave(bool on) override;
   void SetPersonalItem(const Variant& mailboxItem) override;
   Variant Controls() const override;
 

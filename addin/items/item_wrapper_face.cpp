@@ -39,7 +39,8 @@ std::uint64_t FaceBits(const ItemWrapperKind& kind, M m) {
     case M::ReplyMail:
     case M::OpenMail:
     case M::SearchForm:
-    case M::AskCopy: return member::MailMembers;
+    case M::AskCopy:
+    case M::AutoSave: return member::MailMembers;
     case M::PersonalItem: return kind.personalMember ? 0 : ~std::uint64_t{0};
     case M::ParentItemClass:
     case M::SetObject:
@@ -49,6 +50,8 @@ std::uint64_t FaceBits(const ItemWrapperKind& kind, M m) {
     case M::ExplorerObject:
     case M::SetExplorerObject:
     case M::IsSearchForm:
+    case M::IsDefault:
+    case M::ViewControl:
     case M::SetupQuorvelCommandBar: return ~std::uint64_t{0};
   }
   return ~std::uint64_t{0};
@@ -209,6 +212,11 @@ bool ItemWrapper::AskCopy() const {
 void ItemWrapper::SetAskCopy(bool on) {
   Require(member::MailMembers, M::AskCopy);
   askCopy = on;
+}
+
+void ItemWrapper::SetAutoSave(bool on) {
+  Require(member::MailMembers, M::AutoSave);
+  autoSave = on;
 }
 
 void ItemWrapper::SetPersonalItem(const Variant& mailboxItem) {

@@ -31,6 +31,7 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::OpenMail: return "OpenMail";
     case WrapperMember::SearchForm: return "SearchForm";
     case WrapperMember::AskCopy: return "AskCopy";
+    case WrapperMember::AutoSave: return "AutoSave";
     case WrapperMember::ItemCloseEvent: return "ItemCloseEvent";
     case WrapperMember::PersonalItem: return "PersonalItem";
     case WrapperMember::Controls: return "Controls";
@@ -39,6 +40,8 @@ std::string_view WrapperMemberName(WrapperMember member) {
     case WrapperMember::ExplorerObject: return "GetExplorerObject";
     case WrapperMember::SetExplorerObject: return "SetExplorerObject";
     case WrapperMember::IsSearchForm: return "IsSearchForm";
+    case WrapperMember::IsDefault: return "IsDefault";
+    case WrapperMember::ViewControl: return "ViewControl";
     case WrapperMember::SetupQuorvelCommandBar: return "SetupQuorvelCommandBar";
   }
   return {};
@@ -93,6 +96,7 @@ Variant WrapperFace::SearchForm() const { Lacks(WrapperMember::SearchForm); }
 void WrapperFace::SetSearchForm(const Variant&) { Lacks(WrapperMember::SearchForm); }
 bool WrapperFace::AskCopy() const { Lacks(WrapperMember::AskCopy); }
 void WrapperFace::SetAskCopy(bool) { Lacks(WrapperMember::AskCopy); }
+void WrapperFace::SetAutoSave(bool) { Lacks(WrapperMember::AutoSave); }
 void WrapperFace::SetItemCloseEvent(bool) { Lacks(WrapperMember::ItemCloseEvent); }
 void WrapperFace::SetPersonalItem(const Variant&) { Lacks(WrapperMember::PersonalItem); }
 Variant WrapperFace::Controls() const { Lacks(WrapperMember::Controls); }
@@ -100,7 +104,10 @@ void WrapperFace::SetListLoaded(bool) { Lacks(WrapperMember::ListLoaded); }
 void WrapperFace::SetActiveInspector(const Variant&) { Lacks(WrapperMember::ActiveInspector); }
 Variant WrapperFace::GetExplorerObject() { Lacks(WrapperMember::ExplorerObject); }
 void WrapperFace::SetExplorerObject(const Variant&) { Lacks(WrapperMember::SetExplorerObject); }
+bool WrapperFace::IsSearchForm() const { Lacks(WrapperMember::IsSearchForm); }
 void WrapperFace::SetIsSearchForm(bool) { Lacks(WrapperMember::IsSearchForm); }
+bool WrapperFace::IsDefault() { Lacks(WrapperMember::IsDefault); }
+std::string WrapperFace::ViewControl() { Lacks(WrapperMember::ViewControl); }
 void WrapperFace::SetupQuorvelCommandBar() { Lacks(WrapperMember::SetupQuorvelCommandBar); }
 
 Variant WrapperClassItem(const Variant& wrapper) {

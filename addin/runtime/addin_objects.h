@@ -84,6 +84,7 @@ enum class WrapperMember : std::uint8_t {
   OpenMail,
   SearchForm,       // the search window a mail wrapper was opened from
   AskCopy,          // a mail wrapper files its mail again at its close
+  AutoSave,         // a mail wrapper saves its mail itself at its close
   ItemCloseEvent,   // the item-window wrapper hears the item's Close ran
   PersonalItem,     // a public copy's mailbox item (PersonalCalendarItem, PersonalTaskItem)
   Controls,         // an item wrapper's bound control wrappers
@@ -92,6 +93,8 @@ enum class WrapperMember : std::uint8_t {
   ExplorerObject,   // GetExplorerObject: an explorer wrapper's window
   SetExplorerObject,
   IsSearchForm,     // an explorer wrapper serves a search window
+  IsDefault,        // an explorer wrapper is the one of the client's first explorer
+  ViewControl,      // the tab control wrapper's view control name (clsMultiPage)
   SetupQuorvelCommandBar,
 };
 
@@ -149,6 +152,7 @@ class WrapperFace {
   virtual void SetSearchForm(const Variant& explorer);
   virtual bool AskCopy() const;
   virtual void SetAskCopy(bool on);
+  virtual void SetAutoSave(bool on);
   virtual void SetItemCloseEvent(bool ran);
   virtual void SetPersonalItem(const Variant& mailboxItem);
   virtual Variant Controls() const;
@@ -156,7 +160,11 @@ class WrapperFace {
   virtual void SetActiveInspector(const Variant& window);
   virtual Variant GetExplorerObject();
   virtual void SetExplorerObject(const Variant& explorer);
+  virtual bool IsSearchForm() const;
   virtual void SetIsSearchForm(bool on);
+  virtual bool IsDefault();
+  // The name of the view control a tab control's pages share.
+  virtual std::string ViewControl();
   virtual void SetupQuorvelCommandBar();
 
  protected:

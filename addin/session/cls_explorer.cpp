@@ -388,7 +388,7 @@ void clsExplorer::CloseDefault() {
 bool clsExplorer::Answers(runtime::WrapperMember member) const {
   using M = runtime::WrapperMember;
   return member == M::ExplorerObject || member == M::SetExplorerObject || member == M::Associated ||
-         member == M::IsSearchForm || member == M::SetupQuorvelCommandBar;
+         member == M::IsSearchForm || member == M::IsDefault || member == M::SetupQuorvelCommandBar;
 }
 
 const MemberTable& clsExplorer::Members() const {

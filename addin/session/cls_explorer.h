@@ -94,7 +94,7 @@ class clsExplorer : public Object, public session::ExplorerBarsWindow, public ru
   const MemberTable& Members() const override;
 
   // runtime::WrapperFace: GetExplorerObject, SetExplorerObject, Associated,
-  // IsSearchForm and SetupQuorvelCommandBar.
+  // IsSearchForm, IsDefault and SetupQuorvelCommandBar.
   bool Answers(runtime::WrapperMember member) const override;
   using runtime::WrapperFace::Controls;
 
@@ -108,7 +108,7 @@ class clsExplorer : public Object, public session::ExplorerBarsWindow, public ru
   const Variant& RootQuorvelFolder() const { return rootQuorvelFolder_; }
   void SetRootQuorvelFolder(const Variant& root) { rootQuorvelFolder_ = root; }
   void SetControls(const Variant& controls) { controls_ = controls; }
-  bool IsSearchForm() const { return isSearchForm_; }
+  bool IsSearchForm() const override { return isSearchForm_; }
   void SetIsSearchForm(bool on) override { isSearchForm_ = on; }
   void SetIsDefault(bool on) { isDefault_ = on; }
   const std::string& StoreID() const { return storeId_; }

@@ -281,6 +281,12 @@ TEST_F(MultiPageTest, TheWrapperAnswersByNameAsBindingLeftIt) {
   EXPECT_EQ(GetMember(w, "ItemID").Text(), "7");
   EXPECT_EQ(GetMember(w, "FormPage").Text(), "Contacts");
   EXPECT_EQ(GetMember(w, "ViewControl").Text(), "ovcOther");
+  // The add-in's C++ reads the same name through the wrapper's face.
+  auto* face = runtime::AsAddinObject<runtime::WrapperFace>(w);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->Answers(runtime::WrapperMember::ViewControl));
+  EXPECT_EQ(face->ViewControl(), "ovcOther");
+  EXPECT_EQ(face->Answers(runtime::WrapperMember::Alias), HasMember(w, "Alias"));
   EXPECT_EQ(GetMember(w, "PageView", {Variant::Long(0)}).Text(), "Quorvel");
   EXPECT_THROW(GetMember(w, "PageView", {Variant::Long(1)}), AutomationError);
   EXPECT_TRUE(GetMember(w, "Folder").IsNothing());

@@ -309,7 +309,7 @@ TEST_F(NewItemButtonsTest, AltNStandsForTheBarsNewButtonOnlyWhileTheParameterIsO
 }
 
 TEST_F(NewItemButtonsTest, NewAssociationUsesTheAssociationFolderElseTheTabsViewControl) {
-  auto pages = FakeObject::Make("clsMultiPage");
+  auto pages = FakeWrapper::Make("clsMultiPage");
   pages->With("Folder", Variant(ObjectPtr(folders.Folder("Projects")))).With("ViewControl", Variant("vcProjects"));
   services.tabPages = Variant(ObjectPtr(pages));
   auto viewControl = FakeObject::Make("ViewCtl");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 
@@ -29,7 +30,7 @@ struct LinkToFolderClasses : inspectors::FolderClassesByAlias {
     return it == classes.end() || !second.empty() ? Variant::Nothing() : it->second;
   }
   void Add(const std::string& alias) {
-    auto folderClass = FakeObject::Make("clsFolder");
+    auto folderClass = runtime::test::FakeFolderClass::Make();
     folderClass->With("FolderAlias", Variant(alias)).With("Folder", Variant(ObjectPtr(FakeObject::Make("MAPIFolder"))));
     classes[alias] = Variant(ObjectPtr(folderClass));
   }

@@ -179,7 +179,7 @@ TEST_F(WrapperServicesTest, TheTabPagesSelectedItemIsOpenedAndHandedBackButNever
   bolt->With("EntryID", Variant("BOLT")).With("Alias", Variant("Companies"));
   ports.itemsById["ACME"] = Variant(ObjectPtr(acme));
 
-  auto pages = FakeObject::Make("clsMultiPage");
+  auto pages = FakeWrapper::Make("clsMultiPage");
   pages->With("ViewControl", Variant("vcCompanies")).With("Folder", Variant::Nothing());
   auto viewControl = FakeObject::Make("ViewCtl");
   ports.viewControl = Variant(ObjectPtr(viewControl));

@@ -507,10 +507,11 @@ TEST_F(ItemWrapperTest, TheFaceOfEachClassAnswersTheMembersOfItsRowAndRaisesForT
                                   M::ItemChanged,   M::KillItem,      M::UpdateLinks,   M::FieldChanges,
                                   M::ShutDown,      M::ScriptControl, M::ScriptGlobals, M::ControlEvents,
                                   M::QVCommandBar,  M::SetSubject,    M::ReplyMail,     M::OpenMail,
-                                  M::SearchForm,    M::Controls};
+                                  M::SearchForm,    M::Controls,      M::AutoSave};
   const std::vector<M> never = {M::ParentItemClass, M::SetObject,        M::ItemCloseEvent,
                                 M::ListLoaded,      M::ActiveInspector,  M::ExplorerObject,
-                                M::SetExplorerObject, M::IsSearchForm,   M::SetupQuorvelCommandBar};
+                                M::SetExplorerObject, M::IsSearchForm,   M::SetupQuorvelCommandBar,
+                                M::IsDefault,       M::ViewControl};
   for (const auto& kind : ItemWrapperKinds()) {
     SCOPED_TRACE(kind.className);
     Variant w = factory.NewItemWrapper(kind.className);
@@ -562,6 +563,22 @@ TEST_F(ItemWrapperTest, TheFaceReadsAndWritesWhatTheMembersByNameDo) {
   face->SetAssociated(Variant(std::static_pointer_cast<Object>(contact)));
   EXPECT_EQ(handlers.calls, std::vector<std::string>{"CommonAssociatedProperty"});
   EXPECT_EQ(face->Associated().AsObject(), contact);
+}
+
+TEST_F(ItemWrapperTest, AutoSaveThroughTheFaceIsTheMailWrappersFlag) {
+  // Only the mail wrapper has AutoSave: the contact's face refuses it as its
+  // member table does.
+  Variant mailWrapper = factory.NewItemWrapper("clsMailItem");
+  auto& mail = runtime::RequireAddinObject<runtime::WrapperFace>(mailWrapper);
+  LetMember(mailWrapper, "AutoSave", Variant(true));
+  mail.SetAutoSave(false);
+  EXPECT_FALSE(GetMember(mailWrapper, "AutoSave").ToBool());
+  mail.SetAutoSave(true);
+  EXPECT_TRUE(GetMember(mailWrapper, "AutoSave").ToBool());
+  Variant contactWrapper = factory.NewItemWrapper("clsContactItem");
+  auto& contact = runtime::RequireAddinObject<runtime::WrapperFace>(contactWrapper);
+  EXPECT_EQ(ErrorNumberOf([&] { contact.SetAutoSave(false); }), err::NoSuchMember);
+  EXPECT_EQ(ErrorNumberOf([&] { LetMember(contactWrapper, "AutoSave", Variant(false)); }), err::NoSuchMember);
 }
 
 TEST_F(ItemWrapperTest, TheContactWrapperBindsContactsOnly) {

@@ -134,6 +134,7 @@ class FakeWrapper : public FakeObject, public WrapperFace {
   void SetSearchForm(const Variant& explorer) override { Write(WrapperMember::SearchForm, explorer); }
   bool AskCopy() const override { return Read(WrapperMember::AskCopy).ToBool(); }
   void SetAskCopy(bool on) override { Write(WrapperMember::AskCopy, Variant(on)); }
+  void SetAutoSave(bool on) override { Write(WrapperMember::AutoSave, Variant(on)); }
   void SetItemCloseEvent(bool ran) override { Write(WrapperMember::ItemCloseEvent, Variant(ran)); }
   void SetPersonalItem(const Variant& mailboxItem) override { Write(WrapperMember::PersonalItem, mailboxItem); }
   Variant Controls() const override { return Read(WrapperMember::Controls); }
@@ -147,7 +148,10 @@ class FakeWrapper : public FakeObject, public WrapperFace {
     Args none;
     FakeObject::Set(WrapperMemberName(WrapperMember::SetExplorerObject), none, explorer);
   }
+  bool IsSearchForm() const override { return Read(WrapperMember::IsSearchForm).ToBool(); }
   void SetIsSearchForm(bool on) override { Write(WrapperMember::IsSearchForm, Variant(on)); }
+  bool IsDefault() override { return Read(WrapperMember::IsDefault).ToBool(); }
+  std::string ViewControl() override { return Read(WrapperMember::ViewControl).Text(); }
   void SetupQuorvelCommandBar() override { Run(WrapperMember::SetupQuorvelCommandBar); }
 
  private:

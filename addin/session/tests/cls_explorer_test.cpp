@@ -149,14 +149,19 @@ TEST_F(ExplorerWrapperTest, ItsFaceAnswersTheMembersOfItsTable) {
   Variant wrapper = CallMember(shell.ExplorerList, "Item", {Variant::Long(1)});
   auto* face = runtime::AsAddinObject<runtime::WrapperFace>(wrapper);
   ASSERT_NE(face, nullptr);
-  for (M m : {M::ExplorerObject, M::SetExplorerObject, M::Associated, M::IsSearchForm, M::SetupQuorvelCommandBar,
-              M::ClassItem, M::Alias}) {
+  for (M m : {M::ExplorerObject, M::SetExplorerObject, M::Associated, M::IsSearchForm, M::IsDefault,
+              M::SetupQuorvelCommandBar, M::ClassItem, M::Alias, M::AutoSave, M::ViewControl}) {
     const std::string name(runtime::WrapperMemberName(m));
     EXPECT_EQ(face->Answers(m), HasMember(wrapper, name)) << name;
   }
   EXPECT_EQ(face->GetExplorerObject().AsObject(), ObjectPtr(explorer));
+  EXPECT_FALSE(face->IsSearchForm());
   face->SetIsSearchForm(true);
   EXPECT_TRUE(GetMember(wrapper, "IsSearchForm").ToBool());
+  EXPECT_TRUE(face->IsSearchForm());
+  EXPECT_EQ(face->IsDefault(), GetMember(wrapper, "IsDefault").ToBool());
+  LetMember(wrapper, "IsDefault", Variant(!face->IsDefault()));
+  EXPECT_EQ(face->IsDefault(), GetMember(wrapper, "IsDefault").ToBool());
   auto item = SavedContact("Ann Able");
   face->SetAssociated(Variant(ObjectPtr(item)));
   EXPECT_EQ(GetMember(wrapper, "Associated").AsObject(), ObjectPtr(item));
