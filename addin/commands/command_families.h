@@ -1,7 +1,6 @@
 #pragma once
 // The command families the first stage runs itself, each behind one small
-// interface, with the stand-in that serves it until the family is built:
-// the link-to buttons and the new-item buttons of item windows, and the
+// interface: the link-to buttons and the new-item buttons of item windows, and the
 // link buttons of search windows. The session wires the real ones in
 // addin/session/wiring/command_families_wiring.h.
 #include "addin/commands/button_click.h"
@@ -47,25 +46,6 @@ class SearchWindowLinkButtons {
  public:
   virtual ~SearchWindowLinkButtons() = default;
   virtual void LinkButtonClick(ButtonClick& click) = 0;
-};
-
-// ----- stand-ins: clicks reach nothing until the family is wired -----
-
-class NoItemWindowLinkTo final : public ItemWindowLinkTo {
- public:
-  AfterCommand LinkTo(ButtonClick&) override { return AfterCommand::kGoesOn; }
-};
-
-class NoItemWindowNewItem final : public ItemWindowNewItem {
- public:
-  Variant AltNControl(ButtonClick&) override { return Variant::Nothing(); }
-  void NewItem(ButtonClick&, const Variant&) override {}
-  void NewAssociation(ButtonClick&) override {}
-};
-
-class NoSearchWindowLinkButtons final : public SearchWindowLinkButtons {
- public:
-  void LinkButtonClick(ButtonClick&) override {}
 };
 
 }  // namespace qv::commands
