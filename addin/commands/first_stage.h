@@ -72,14 +72,6 @@ class ItemWindowOpen {
   virtual void OpenAssociation(ButtonClick& click) = 0;
 };
 
-// Until the open commands are built: nothing opens.
-class NoItemWindowOpen final : public ItemWindowOpen {
- public:
-  AfterCommand OpenLink(ButtonClick&) override { return AfterCommand::kGoesOn; }
-  void OpenItem(ButtonClick&) override {}
-  void OpenAssociation(ButtonClick&) override {}
-};
-
 struct FirstStageNeighbours {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;

@@ -10,6 +10,7 @@
 #include "addin/commands/first_stage.h"
 #include "addin/session/command_services.h"
 #include "addin/session/wiring/command_families_wiring.h"
+#include "addin/session/wiring/open_links_wiring.h"
 
 namespace qv::session::wiring {
 
@@ -21,6 +22,7 @@ struct CommandsWiring {
     dispatcher.Register(::qv::commands::ChainCommandName::kNewItemInFolder, folderNewItem);
     dispatcher.Register(::qv::commands::ChainCommandName::kCreateQuorvelContact, m.capture.buttonCommands);
     dispatcher.Register(::qv::commands::ChainCommandName::kAttachToPersonalContact, m.capture.buttonCommands);
+    dispatcher.Register(::qv::commands::ChainCommandName::kRemoveLinkFromList, openLinks.removeLink);
   }
   CommandsWiring(const CommandsWiring&) = delete;
   CommandsWiring& operator=(const CommandsWiring&) = delete;
@@ -46,13 +48,14 @@ struct CommandsWiring {
                                              m.below.stores.routingFolderHelpers, m.below.folders.folderAliases,
                                              m.below.parameters.loaded, m.below.stores.storeFolders}};
   ::qv::commands::FolderNewItem folderNewItem{core.objects, folderNewItemSession};
-  ::qv::commands::NoItemWindowOpen open;
+  // The open commands of item windows and the links list's Remove.
+  OpenLinksWiring openLinks{m, families};
   ::qv::commands::GeneralDispatcher dispatcher{core.tracer, core.boxes};
   SessionFirstStage firstStageSession{m.explorers.explorerLogging,   m.below.folders.folderAliases,
                                       m.below.associations.recentItems.list, m.below.links.identity,
                                       m.below.stores.storeFolders.conversion, m.below.inspectors.openItems};
   ::qv::commands::FirstStage firstStage{{core.tracer, core.objects, core.boxes, core.statusModule, core.statusWindow,
-                                         firstStageSession, builtIns, open, families.linkTo, families.newItems,
+                                         firstStageSession, builtIns, openLinks.open, families.linkTo, families.newItems,
                                          families.searchLinks, dispatcher}};
 };
 
