@@ -1,5 +1,6 @@
 #include "addin/commands/open_link_commands.h"
 
+#include "addin/commandbars/command_bar_combo.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/folder_class_face.h"
 #include "platform/automation/object.h"
@@ -66,6 +67,12 @@ Variant FindAssociationItem(const Variant& folder, const std::string& filter) {
 }
 
 }  // namespace
+
+std::string ItemText(const Variant& item) {
+  std::string text = ValueOr([&] { return item.Value().Text(); }, std::string());
+  if (text.empty()) text = ValueOr([&] { return modCommandBar::ItemDisplayName(item); }, std::string());
+  return text;
+}
 
 std::string AssociationFilter(const std::string& openKey, const std::string& selectedKey) {
   return "([qvAssociatedSearchKey] = '" + openKey + "' AND [qvAssociatingSearchKey] = '" + selectedKey +
@@ -203,7 +210,7 @@ void OpenLinkCommands::OpenThroughAssociation(const ItemWindowClick& click, cons
       keyMissing = vb::LCase(links).find(vb::LCase(openKey)) == std::string::npos;
     });
     if (keyMissing) {
-      const std::string subject = ValueOr([&] { return GetMember(other, "Subject").Text(); }, std::string());
+      const std::string subject = ItemText(other);
       const std::string prompt =
           "The Association for [{" + subject + "}] is invalid. Do you wish to update this Association?";
       if (runtime::ShowMessage(n_.boxes, prompt, kAskDeleteAssociation) == kYes) {
@@ -289,7 +296,7 @@ ItemWindowOutcome OpenLinkCommands::OpenAssociation(ItemWindowClick& click) {
         if (found.HoldsObject()) {
           Display(found);
         } else {
-          const std::string prompt = "An Association for [" + GetMember(selected, "Subject").Text() +
+          const std::string prompt = "An Association for [" + ItemText(selected) +
                                      "] does not exist. Do you wish to create this Association?";
           if (runtime::ShowMessage(n_.boxes, prompt, kAskCreateAssociation) == kYes) {
             const Variant made = n_.services.CreateAssociationItem(OwnerItemOf(click.owner), selected);

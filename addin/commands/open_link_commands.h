@@ -116,6 +116,11 @@ struct OpenLinkNeighbours {
   OpenLinkServices& services;
 };
 
+// An item as the open and remove commands name it in their messages: its
+// default member (the subject), or for an item without one (a contact, a
+// company) its display name.
+std::string ItemText(const Variant& item);
+
 // The association filter of "QV Open Association": the association item
 // whichever side each of the two items is on.
 std::string AssociationFilter(const std::string& openKey, const std::string& selectedKey);

@@ -24,7 +24,7 @@ std::vector<std::string> SplitLinkEntry(const std::string& entry) {
   }
 }
 
-// An item (or link) as text: its default member.
+// A link as text: its default member (the linked item's name).
 std::string AsText(const Variant& object) { return object.Value().Text(); }
 
 std::int32_t OutlookLinkCount(const Variant& item) {
@@ -93,8 +93,8 @@ bool RemoveLinkFromList::HeldByAssociation(const Variant& owner, const Variant& 
   Try([&] {
     label = n_.translator.Translate(runtime::RequireAddinObject<runtime::FolderClassFace>(ownClass).FolderItem());
   });
-  const std::string itemText = ValueOr([&] { return AsText(item); }, std::string());
-  const std::string linkedText = ValueOr([&] { return AsText(linked); }, std::string());
+  const std::string itemText = ItemText(item);
+  const std::string linkedText = ItemText(linked);
   runtime::ShowMessage(n_.boxes, HeldByAssociationMessage(label, itemText, linkedText), win::mb::Exclamation);
   return true;
 }
@@ -142,7 +142,7 @@ void RemoveLinkFromList::ByID(DispatchClick& dispatch, const Variant& owner, con
 
 void RemoveLinkFromList::ByName(const Variant& owner, const Variant& item, const LinksBoxState& box) {
   const Variant named = ValueOr([&] { return n_.services.LinkedItemFromControl(box.combo); }, Variant::Nothing());
-  const std::string namedText = named.HoldsObject() ? ValueOr([&] { return AsText(named); }, std::string()) : box.text;
+  const std::string namedText = named.HoldsObject() ? ItemText(named) : box.text;
   const std::int32_t count = ValueOr([&] { return OutlookLinkCount(item); }, 0);
   for (std::int32_t n = 1; n <= count; ++n) {
     std::string linkText;
