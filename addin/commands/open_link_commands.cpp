@@ -68,6 +68,17 @@ Variant FindAssociationItem(const Variant& folder, const std::string& filter) {
 
 }  // namespace
 
+FetchedLink FetchedLinkOf(const Variant& item, const std::optional<AutomationError>& failure) {
+  FetchedLink fetched;
+  if (!failure) {
+    if (item.HoldsObject()) fetched = {LinkFetch::kFound, item};
+    return fetched;
+  }
+  const std::int32_t number = failure->Number();
+  if (number == err::MAPI_E_NOT_FOUND || number == err::MAPI_E_OBJECT_DELETED) fetched.state = LinkFetch::kGone;
+  return fetched;
+}
+
 std::string ItemText(const Variant& item) {
   std::string text = ValueOr([&] { return item.Value().Text(); }, std::string());
   if (text.empty()) text = ValueOr([&] { return modCommandBar::ItemDisplayName(item); }, std::string());

@@ -24,6 +24,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/translator.h"
+#include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 
 namespace qv::commands {
@@ -50,6 +51,12 @@ struct FetchedLink {
   LinkFetch state = LinkFetch::kUnknown;
   Variant item = Variant::Nothing();
 };
+
+// What a fetch by EntryID came to, from the item it gave or the client's
+// error: only the store's own answer that it holds no such item (not found,
+// deleted) makes the link gone; any other failure (the store's server not
+// reached, no access, an id that cannot be read) leaves it unknown.
+FetchedLink FetchedLinkOf(const Variant& item, const std::optional<AutomationError>& failure);
 
 // What the open commands ask of the form controls, the links and the
 // folder set. Each may raise unless it says otherwise.

@@ -51,25 +51,17 @@ void SessionOpenLinks::DoEvents(const Variant& caller) { modQVL::DoEvents(p_.tra
 // a store that did not answer, or a root whose store cannot be read, leaves
 // the question open.
 commands::FetchedLink SessionOpenLinks::FetchLink(const std::string& entryId) {
-  commands::FetchedLink fetched;
-  if (entryId.empty()) return fetched;
+  if (entryId.empty()) return {};
   std::string store;
   if (!Try([&] { store = GetMember(runtime::RequireGeneral(p_.objects).QuorvelFolder(), "StoreID").Text(); })) {
-    return fetched;
+    return {};
   }
+  Variant item = Variant::Nothing();
   const auto failure = CaughtError([&] {
     const Variant ns = CallMember(p_.objects.Application, "GetNamespace", {Variant("MAPI")});
-    fetched.item = CallMember(ns, "GetItemFromID", {Variant(entryId), Variant(store)});
+    item = CallMember(ns, "GetItemFromID", {Variant(entryId), Variant(store)});
   });
-  if (!failure) {
-    fetched.state = fetched.item.HoldsObject() ? commands::LinkFetch::kFound : commands::LinkFetch::kUnknown;
-    return fetched;
-  }
-  const std::int32_t number = failure->Number();
-  fetched.state = number == err::MAPI_E_NOT_FOUND || number == err::MAPI_E_OBJECT_DELETED
-                      ? commands::LinkFetch::kGone
-                      : commands::LinkFetch::kUnknown;
-  return fetched;
+  return commands::FetchedLinkOf(item, failure);
 }
 
 std::optional<Variant> SessionOpenLinks::FindBySearchKey(const Variant& folder, const std::string& key) {

@@ -6,6 +6,7 @@
 
 #include "platform/automation/progid.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/errors.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/profile.h"
@@ -244,6 +245,9 @@ ItemPtr NameSpace::GetItemFromID(const std::string& entryId, const std::string& 
   try {
     m = s.Profile().OpenMessage(eid, sid);
   } catch (const AutomationError& e) {
+    // A store whose server cannot be reached says so: the item may well be
+    // there, and a caller must not take it for gone.
+    if (e.Number() == mapi::err::NETWORK_ERROR) Fail(e.Number(), e.Description());
     Fail(e.Number() == qv::err::MAPI_E_INVALID_ENTRYID ? e.Number() : err::NotFound, text::kNotFound);
   }
   return s.WrapMessage(m);

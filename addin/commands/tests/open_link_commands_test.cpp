@@ -577,5 +577,33 @@ TEST_F(OpenLinkTest, OpenAssociationOnAPageOfAssociationsOrForAnUnsavedItem) {
   }
 }
 
+TEST(FetchedLinkTest, OnlyTheStoresOwnNoSuchItemMakesALinkGone) {
+  struct Row {
+    const char* name;
+    bool item;
+    std::optional<std::int32_t> error;
+    LinkFetch state;
+  };
+  const std::vector<Row> rows = {
+      {"found", true, std::nullopt, LinkFetch::kFound},
+      {"nothing and no error", false, std::nullopt, LinkFetch::kUnknown},
+      {"not found", false, err::MAPI_E_NOT_FOUND, LinkFetch::kGone},
+      {"deleted", false, err::MAPI_E_OBJECT_DELETED, LinkFetch::kGone},
+      {"the store's server not reached", false, static_cast<std::int32_t>(0x80040115), LinkFetch::kUnknown},
+      {"no access", false, err::MAPI_E_NO_ACCESS, LinkFetch::kUnknown},
+      {"an id that cannot be read", false, err::MAPI_E_INVALID_ENTRYID, LinkFetch::kUnknown},
+      {"a generic failure", false, err::E_FAIL, LinkFetch::kUnknown},
+  };
+  const Variant contact(ObjectPtr(FakeObject::Make("ContactItem")));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::optional<AutomationError> failure;
+    if (row.error) failure = AutomationError(*row.error, "Microsoft Outlook", "The operation failed.");
+    const FetchedLink fetched = FetchedLinkOf(row.item ? contact : Variant::Nothing(), failure);
+    EXPECT_EQ(fetched.state, row.state);
+    EXPECT_EQ(fetched.item.HoldsObject(), row.state == LinkFetch::kFound);
+  }
+}
+
 }  // namespace
 }  // namespace qv::commands
