@@ -235,7 +235,9 @@ TEST_F(RemoveLinkTest, ByIdTheFirstMatchingLinkGoesAfterYesFromTheRecordsetOrThe
     // The list itself is left as it is on this road.
     EXPECT_EQ(GetMember(Variant(ObjectPtr(combo)), "Text").Text(), "Charles Babbage");
     // Only the first of two rows of one EntryID goes.
-    if (row.recordset.size() == 3) EXPECT_EQ(services.recordset, (std::vector<std::string>{"COMPANY", "BABBAGE"}));
+    if (row.recordset.size() == 3) {
+      EXPECT_EQ(services.recordset, (std::vector<std::string>{"COMPANY", "BABBAGE"}));
+    }
   }
 }
 
