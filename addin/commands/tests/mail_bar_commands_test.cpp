@@ -142,7 +142,9 @@ TEST_F(MailBarCommandsTest, LinkToQuorvelLinksAStoredMailAsReceivedAndANewOneByI
     status.loaded = row.statusShownBefore;
     const DispatchClick dispatch = Run(commands.linkToQuorvel, "Link to Quorvel");
     EXPECT_EQ(services.calls, row.calls);
-    if (row.askCopyMember) EXPECT_EQ(owner->Value("AskCopy").ToBool(), row.askCopy);
+    if (row.askCopyMember) {
+      EXPECT_EQ(owner->Value("AskCopy").ToBool(), row.askCopy);
+    }
     EXPECT_EQ(status.loaded, row.statusAfter);
     EXPECT_FALSE(dispatch.leave);
     EXPECT_FALSE(cancelDefault);
