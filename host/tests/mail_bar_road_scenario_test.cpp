@@ -38,6 +38,8 @@ click "Save and Close"
 }
 
 TEST_F(ItemEventScenario, AReceivedMailIsLinkedItsChosenAttachmentSavedAndItsSenderCaptured) {
+  // The mail timer's filing runs only when the script waits.
+  onVirtualClock = true;
   const std::string plans = folder.Write("plans.doc", "the engine's plans").string();
   const std::string notes = folder.Write("notes.txt", "notes").string();
   auto r = Run(AdaAndHerCompany() + "receive ada@example.com \"Plans\" " + plans + " " + notes + R"(
@@ -61,6 +63,15 @@ items
 open 1
 eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name
 close
+receive bea@example.com "Hello" )" + notes + R"(
+folder Inbox
+items
+open 2
+click "Create Contact"
+windows
+get Email1Address
+close discard
+close
 folder Inbox
 new
 to ada@example.com
@@ -69,15 +80,6 @@ click "Link to Quorvel"
 click "&Recipients"
 bars
 close discard
-receive bea@example.com "Hello" )" + notes + R"(
-folder Inbox
-items
-open 3
-click "Create Contact"
-windows
-get Email1Address
-close discard
-close
 quit
 )");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -120,6 +122,7 @@ quit
 }
 
 TEST_F(ItemEventScenario, TheTabPagesToggleAndSearchOnASavedItem) {
+  onVirtualClock = true;
   auto r = Run(AdaAndHerCompany() + R"(folder "\\Public Folders\All Public Folders\Quorvel\Companies"
 open 1
 page Contacts
