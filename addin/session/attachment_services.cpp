@@ -52,7 +52,8 @@ mail::SaveAttachmentsAnswer SessionSaveAttachmentsDialog::Show(const mail::SaveA
       list->AddItem(Variant(request.files[i]));
       if (request.ticked[i]) list->SetSelected(static_cast<long>(i), true);
     }
-    form->cmdOK()->SetEnabled(!request.files.empty());
+    // The buttons follow the ticks the caller made.
+    form->Status();
   });
   form->Show(true);
   Try([&] {

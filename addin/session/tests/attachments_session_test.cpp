@@ -282,6 +282,39 @@ TEST_F(AttachmentsSessionTest, AnOpenMailAsksInTheDialogWherePicturesAreNotTicke
   presenter.Verify();
 }
 
+// The dialog's buttons follow the ticks the mover made: a mail of pictures
+// only starts with nothing ticked, so Save waits for a tick; the close box
+// is a Cancel.
+TEST_F(AttachmentsSessionTest, TheDialogsButtonsFollowTheMoversTicksAndTheCloseBoxCancels) {
+  forms::HeadlessFormPresenter presenter{&env.Loop()};
+  forms::ScopedFormPresenter install{presenter};
+  const Variant bea = Contact("Bea Link", "bea@example.com");
+  const Variant mail = MailWith("Pictures", {"photo.jpg", "plan.gif"});
+  CallMember(clientObject, "AddLink", {mail, bea});
+  CallMember(mail, "Save");
+  CallMember(mail, "Display");
+  const std::size_t before = Documents().size();
+  bool saveEnabled = true;
+  bool selectAllEnabled = false;
+  bool clearAllEnabled = true;
+  presenter.OnForm("frmSaveAttachments")
+      .Do([&](forms::WindowForm& form) {
+        auto& dialog = dynamic_cast<dialogs::frmSaveAttachments&>(form);
+        saveEnabled = dialog.cmdOK()->Enabled();
+        selectAllEnabled = dialog.cmdSelectAll()->Enabled();
+        clearAllEnabled = dialog.cmdClearAll()->Enabled();
+      })
+      .Check("lstFiles", "plan.gif")
+      .Close();
+  connect.Session()->AttachmentMover().RemoveAttachments(mail);
+  EXPECT_FALSE(saveEnabled) << "nothing ticked: nothing to save";
+  EXPECT_TRUE(selectAllEnabled);
+  EXPECT_FALSE(clearAllEnabled);
+  EXPECT_EQ(Documents().size(), before) << "the close box saves nothing";
+  EXPECT_EQ(AttachmentNames(mail), (std::vector<std::string>{"photo.jpg", "plan.gif"}));
+  presenter.Verify();
+}
+
 TEST_F(AttachmentsSessionTest, ASubFolderThatCannotBeMadeIsToldAndNothingIsSaved) {
   forms::HeadlessFormPresenter presenter{&env.Loop()};
   forms::ScopedFormPresenter install{presenter};

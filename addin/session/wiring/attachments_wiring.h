@@ -33,7 +33,8 @@ struct AttachmentsWiring {
   SessionWebFolder web;
   ::qv::mail::AttachmentStripping stripping{m.mail.mailLinking.neighbours, filing, web};
   SessionAttachmentSettings settings{m.parameters.parameters};
-  ::qv::dialogs::SaveAttachmentsForms saveAttachmentsForms{m.core.translator, m.runtime.folderPicker};
+  ::qv::dialogs::SaveAttachmentsForms saveAttachmentsForms{
+      {m.core.translator, m.runtime.folderPicker, m.core.boxes}};
   SessionSaveAttachmentsDialog dialog{saveAttachmentsForms};
   ::qv::mail::AttachmentMover mover{{m.mail.mailLinking.neighbours, m.mail.mailLinking.linking, stripping, settings,
                                      dialog, web}};

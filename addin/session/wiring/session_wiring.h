@@ -16,6 +16,7 @@
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
+#include "addin/session/wiring/tab_page_mail_wiring.h"
 
 namespace qv::session::wiring {
 
@@ -72,6 +73,8 @@ struct SessionWiring {
   CommandsWiring commands{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
       commandFamilies};
+  // The item windows' tab-page buttons and the mail bar's commands.
+  TabPageMailWiring tabPageMail{commands, attachments};
 };
 
 }  // namespace qv::session::wiring
