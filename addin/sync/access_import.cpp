@@ -149,13 +149,15 @@ std::vector<ImportTable> AccessImport::ScanTables(ImportDatabase& database, cons
     entry.columns = columns;
     set.push_back(std::move(entry));
   }
+  // One text for the box, its lines one value: translation learns the
+  // fixed words, never the tables' names.
   if (!missingKeys.empty()) {
-    message += T("Please add Key Fields to the following Tables: ") + kCrLf + kCrLf + missingKeys;
+    message += std::string("Please add Key Fields to the following Tables: ") + kCrLf + kCrLf + ImportValue(missingKeys);
   }
   if (!sharedKeys.empty()) {
     if (!message.empty()) message += kCrLf;
-    message += T("Each Table needs a Key Field of its own; these Tables were not imported:") + kCrLf + kCrLf +
-               sharedKeys;
+    message += std::string("Each Table needs a Key Field of its own; these Tables were not imported:") + kCrLf + kCrLf +
+               ImportValue(sharedKeys);
   }
   return set;
 }
@@ -278,7 +280,7 @@ bool AccessImport::Run(const std::string& database, const std::string& includeTa
     // The file is outside input: whatever is wrong with it ends the run
     // here, in words.
     n_.HideStatusWindow();
-    n_.Box(T("The database " + ImportValue(path) + " cannot be read: " + ImportValue(failure.Description())), 48);
+    n_.Box("The database " + ImportValue(path) + " cannot be read: " + ImportValue(failure.Description()), 48);
     return false;
   }
   ImportProgress& progress = n_.Progress();
@@ -287,7 +289,7 @@ bool AccessImport::Run(const std::string& database, const std::string& includeTa
   std::string message;
   std::vector<ImportTable> tables;
   if (!Try([&] { tables = ScanTables(*db, chosen, includeTables, excludeTables, message); }, &failure)) {
-    message = T(ImportValue(failure.Description()));
+    message = "The tables cannot be read: " + ImportValue(failure.Description());
   }
   if (!message.empty()) {
     n_.HideStatusWindow();
@@ -299,19 +301,21 @@ bool AccessImport::Run(const std::string& database, const std::string& includeTa
   if (tables.empty()) return false;
 
   bool goOn = true;
-  message = CheckForms(tables, links, goOn);
+  const std::string problems = CheckForms(tables, links, goOn);
   if (!goOn) return false;
-  if (!message.empty()) {
+  if (!problems.empty()) {
     n_.HideStatusWindow();
-    n_.Box(message, 48);
+    n_.Box(std::string("The forms of the folders cannot hold what the tables bring:") + kCrLf + kCrLf +
+               ImportValue(problems),
+           48);
     return false;
   }
 
   n_.HideStatusWindow();
-  if (n_.Box(T("Import " + ImportValue(std::to_string(tables.size())) + " Selected Table(s)?"), 292) == kNo) {
+  if (n_.Box("Import " + ImportValue(std::to_string(tables.size())) + " Selected Table(s)?", 292) == kNo) {
     return false;
   }
-  const std::int32_t check = n_.Box(T("Check for existing items?"), 35);
+  const std::int32_t check = n_.Box("Check for existing items?", 35);
   if (check == kCancel || (check != kYes && check != kNo)) return false;
 
   n_.ShowProgressBar();
@@ -325,7 +329,7 @@ bool AccessImport::Run(const std::string& database, const std::string& includeTa
     AutomationError raised(0, "", "");
     if (!Try([&] { result = call(); }, &raised)) {
       n_.HideStatusWindow();
-      n_.Box(T(ImportValue(raised.Description())), 16);
+      n_.Box("The import stopped: " + ImportValue(raised.Description()), 16);
       return ImportStepEnd::Failed;
     }
     return result;
@@ -351,10 +355,11 @@ bool AccessImport::Run(const std::string& database, const std::string& includeTa
   }
   if (step([&] { return links_.CreateLinks(run); }) != ImportStepEnd::Done) return false;
 
-  std::string complete = T("Import Complete");
+  std::string complete = "Import Complete";
   if (!run.notes.empty()) {
-    complete += kCrLf;
-    for (const std::string& note : run.notes) complete += kCrLf + T(note);
+    std::string lines;
+    for (const std::string& note : run.notes) lines += (lines.empty() ? "" : kCrLf) + T(note);
+    complete += std::string(kCrLf) + kCrLf + ImportValue(lines);
   }
   n_.HideStatusWindow();
   n_.Box(complete, 0);

@@ -88,8 +88,8 @@ class AccessImportNeighbours {
 
   // The text in the person's language (values in braces stay as they are).
   virtual std::string Translate(const std::string& text) = 0;
-  // The product's box ("Quorvel") with a text already translated; the
-  // answer.
+  // The product's box ("Quorvel"), which translates the text (values in
+  // braces stay as they are); the answer.
   virtual std::int32_t Box(const std::string& text, std::int32_t style) = 0;
 
   // The status window (caption, status line, progress bar, Cancel button)
