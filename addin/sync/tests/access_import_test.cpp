@@ -24,6 +24,7 @@
 #include "addin/sync/access_import_not_built.h"
 #include "addin/sync/test_support/import_sample.h"
 #include "platform/ado/constants.h"
+#include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
@@ -680,6 +681,64 @@ TEST_F(AccessImportTest, TranslationLearnsOnlyTheFixedWords) {
     }
   }
   EXPECT_EQ(session.boxes.back(), "Import Complete\r\n\r\nA row of Contacts found no item");
+}
+
+TEST_F(AccessImportTest, TheExamplesSampleIsWhatTheMakerMakes) {
+  WriteSampleDatabase(path, RoadSampleTables());
+  auto made = OpenImportDatabase(path);
+  auto shipped = OpenImportDatabase(qv::testing::SourcePath("docs/examples/import-road/sample.sqlite"));
+  ASSERT_EQ(shipped->TableNames(), made->TableNames());
+  for (const std::string& table : made->TableNames()) {
+    SCOPED_TRACE(table);
+    const auto columns = made->Columns(table);
+    const auto shippedColumns = shipped->Columns(table);
+    ASSERT_EQ(shippedColumns.size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      EXPECT_EQ(shippedColumns[i].name, columns[i].name);
+      EXPECT_EQ(shippedColumns[i].type, columns[i].type);
+      EXPECT_EQ(shippedColumns[i].definedSize, columns[i].definedSize);
+    }
+    auto a = made->OpenTable(table);
+    auto b = shipped->OpenTable(table);
+    ASSERT_EQ(b->RecordCount(), a->RecordCount());
+    for (; !a->Eof(); a->MoveNext(), b->MoveNext()) {
+      for (const auto& c : columns) {
+        EXPECT_EQ(b->Field(Variant(c.name)).Value().ToString(), a->Field(Variant(c.name)).Value().ToString()) << c.name;
+      }
+    }
+  }
+}
+
+TEST(ImportTexts, ValuesStayValuesAndQuotesAreDoubled) {
+  const struct {
+    const char* value;
+    const char* asValue;
+    const char* quoted;
+  } cases[] = {
+      {"Contacts", "{Contacts}", "'Contacts'"},
+      {"", "{}", "''"},
+      {"O'Brien", "{O'Brien}", "'O''Brien'"},
+      {"a}b{c", "{a)b(c}", "'a}b{c'"},
+      {"' Or '1'='1", "{' Or '1'='1}", "''' Or ''1''=''1'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImportValue(c.value), c.asValue);
+    EXPECT_EQ(QuoteFilterValue(c.value), c.quoted);
+  }
+  // A quoted value is one value of a filter, whatever it holds.
+  auto rs = ado::Recordset::Create();
+  rs->Fields().Append("Name", ado::adVarWChar, 40, ado::adFldIsNullable);
+  rs->Open();
+  for (const char* name : {"O'Brien", "' Or '1'='1", "Other"}) {
+    rs->AddNew();
+    rs->Field(Variant("Name")).SetValue(Variant(name));
+    rs->Update();
+  }
+  for (const char* name : {"O'Brien", "' Or '1'='1"}) {
+    rs->SetFilter(Variant("Name = " + QuoteFilterValue(name)));
+    ASSERT_EQ(rs->RecordCount(), 1) << name;
+    EXPECT_EQ(rs->Field(Variant("Name")).Value().ToString(), name);
+  }
 }
 
 }  // namespace
