@@ -39,7 +39,7 @@ std::vector<SampleTable> RoadSampleTables() {
                        {{Id(1), Variant("Ann"), Variant("Archer"), Variant("ann@acme.example"), Id(1)},
                         {Id(2), Variant("Ben"), Variant("Bolt"), Variant("ben@bolt.example"), Id(2)},
                         {Id(3), Variant("Cy"), Variant("Cole"), Variant("cy@acme.example"), Id(1)}}};
-  SampleTable associations{"Contacts to Companies",
+  SampleTable associations{"Associations Contacts to Companies",
                            {Column("qvContacttoCompanyID", adInteger, 4), Column("qvContactID", adInteger, 4),
                             Column("qvCompanyID", adInteger, 4)},
                            {{Id(1), Id(1), Id(1)}, {Id(2), Id(2), Id(2)}, {Id(3), Id(3), Id(1)}}};

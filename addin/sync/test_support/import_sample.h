@@ -2,8 +2,9 @@
 // The sample databases of the import: SQLite files with the tables, key
 // columns and link columns the import reads - Companies keyed by
 // qvCompanyID, Contacts keyed by qvContactID with the link column
-// qvCompanyID, and "Contacts to Companies" (the association folder of the
-// two) keyed by qvContacttoCompanyID with both link columns. The example
+// qvCompanyID, and "Associations Contacts to Companies" (the alias of the
+// association folder of the two) keyed by qvContacttoCompanyID with both
+// link columns. The example
 // docs/examples/import-road/sample.sqlite is made by the same tables.
 #include <string>
 #include <vector>

@@ -264,20 +264,20 @@ class AccessImportTest : public ::testing::Test {
   void SetUp() override {
     session.Add("Companies");
     session.Add("Contacts");
-    session.Add("Contacts to Companies", {"Contacts", "Companies"});
-    for (const char* alias : {"Companies", "Contacts", "Contacts to Companies"}) {
+    session.Add("Associations Contacts to Companies", {"Contacts", "Companies"});
+    for (const char* alias : {"Companies", "Contacts", "Associations Contacts to Companies"}) {
       session.formClass[alias] = std::string("IPM.Contact.QV") + alias;
     }
     session.formFields["Companies"] = {"qvCompanyID"};
     session.formFields["Contacts"] = {"qvContactID", "qvCompanyID"};
-    session.formFields["Contacts to Companies"] = {"qvContacttoCompanyID", "qvContactID", "qvCompanyID"};
+    session.formFields["Associations Contacts to Companies"] = {"qvContacttoCompanyID", "qvContactID", "qvCompanyID"};
     path = (dir.Path() / "sample.sqlite").string();
   }
 
   // The road's sample, all three tables chosen, both questions answered.
   void RoadSample() {
     WriteSampleDatabase(path, RoadSampleTables());
-    session.chosen = {"Companies", "Contacts", "Contacts to Companies"};
+    session.chosen = {"Companies", "Contacts", "Associations Contacts to Companies"};
   }
 
   bool Import(const std::string& include = {}, const std::string& exclude = {}) {
@@ -310,18 +310,20 @@ TEST_F(AccessImportTest, TheRoadImportsTheChosenTablesAndAnswersTrueOnlyAtItsEnd
   EXPECT_EQ(session.boxes[1], "Check for existing items?");
   EXPECT_EQ(session.styles[1], 35);
   EXPECT_EQ(session.boxes[2], "Import Complete");
-  // Catalogue order, each with its key column, its rows and the link
-  // columns found.
+  // Catalogue order (by name), each with its key column, its rows and the
+  // link columns found.
   ASSERT_EQ(records.calls.size(), 3U);
   const std::vector<std::string> expectedLinks = {
-      "Contacts:qvCompanyID;Companies:qvCompanyID", "Contacts to Companies:qvContactID;Contacts:qvContactID",
-      "Contacts to Companies:qvCompanyID;Companies:qvCompanyID"};
+      "Associations Contacts to Companies:qvContactID;Contacts:qvContactID",
+      "Associations Contacts to Companies:qvCompanyID;Companies:qvCompanyID",
+      "Contacts:qvCompanyID;Companies:qvCompanyID"};
   const struct {
     const char* table;
     const char* key;
     long rows;
-  } expected[] = {{"Companies", "qvCompanyID", 2}, {"Contacts", "qvContactID", 3},
-                  {"Contacts to Companies", "qvContacttoCompanyID", 3}};
+  } expected[] = {{"Associations Contacts to Companies", "qvContacttoCompanyID", 3},
+                  {"Companies", "qvCompanyID", 2},
+                  {"Contacts", "qvContactID", 3}};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(records.calls[i].table, expected[i].table);
     EXPECT_EQ(records.calls[i].key, expected[i].key);
@@ -396,14 +398,14 @@ TEST_F(AccessImportTest, TheListsOfTablesLeaveTablesInAndOut) {
     const char* exclude;
     std::vector<std::string> imported;
   } cases[] = {
-      {"", "", {"Companies", "Contacts", "Contacts to Companies"}},
+      {"", "", {"Associations Contacts to Companies", "Companies", "Contacts"}},
       {"Companies;Contacts;", "", {"Companies", "Contacts"}},
       {"COMPANIES;", "", {"Companies"}},
       // The name followed by ";" anywhere in the list.
       {"Personal Contacts;", "", {"Contacts"}},
       {"Companies", "", {}},
-      // "Contacts to Companies;" is not in the list.
-      {"", "contacts;", {"Companies", "Contacts to Companies"}},
+      // "Associations Contacts to Companies;" is not in the list.
+      {"", "contacts;", {"Associations Contacts to Companies", "Companies"}},
       {"Contacts;Companies;", "Contacts;", {"Companies"}},
       {"Orders;", "", {}},
   };
@@ -438,7 +440,7 @@ TEST_F(AccessImportTest, KeyColumnsFollowTheConventionInItsOrder) {
       {"Key Accounts", {"qvKey AccountID", "qvKeyAccountID"}, "qvKey AccountID"},
       {"Key Accounts", {"qvKeyAccountID"}, "qvKeyAccountID"},
       {"Contact Associations", {"qvContactID"}, "qvContactID"},
-      {"Contacts to Companies", {"qvContactID", "qvCompanyID", "qvContacttoCompanyID"}, "qvContacttoCompanyID"},
+      {"Associations Contacts to Companies", {"qvContactID", "qvCompanyID", "qvContacttoCompanyID"}, "qvContacttoCompanyID"},
       {"Contacts to Contacts", {"qvContacttoContactID", "qvContactID"}, "qvContacttoContactID"},
       {"Companies", {"FullName", "qvKeyField"}, "FullName"},
       {"Companies", {"qvKeyField"}, "qvKeyField"},
@@ -659,8 +661,8 @@ TEST_F(AccessImportTest, TranslationLearnsOnlyTheFixedWords) {
   session.formFields["Contacts"].erase("qvCompanyID");
   Import();
   WriteSampleDatabase(path, {Table("Companies", {"CompanyName"}), Table("Contacts", {"FullName"}),
-                             Table("Contacts to Companies", {"FullName"})});
-  session.chosen = {"Companies", "Contacts", "Contacts to Companies"};
+                             Table("Associations Contacts to Companies", {"FullName"})});
+  session.chosen = {"Companies", "Contacts", "Associations Contacts to Companies"};
   Import();
   links.notes = {"A row of {Contacts} found no item"};
   RoadSample();
