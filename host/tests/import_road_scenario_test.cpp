@@ -33,7 +33,7 @@ std::size_t ItemLines(const std::string& listing) {
 }
 
 TEST_F(ItemEventScenario, TheExampleImportRoadBringsTheSampleDatabaseIntoTheFolders) {
-  RoadScriptPlace place;
+  test::RoadScriptPlace place;
   const std::string road = qv::testing::SourceText("docs/examples/import-road.txt");
   ASSERT_FALSE(road.empty());
   auto r = Run(road);
