@@ -163,14 +163,6 @@ class JetStore final : public DataProvider {
       for (std::size_t i = 0; i < cols.size(); ++i) row->values[i] = ReadValue(*cols[i], store->fields[i]);
       store->rows.push_back(std::move(row));
     }
-    // The table's definition counts its rows; libmdb ends the rows quietly
-    // at a page it cannot read (a file cut short, a page chain broken).
-    if (store->rows.size() != t->num_rows) {
-      RaiseAdo(err::Fail, kJet,
-               "The database '" + path_ + "' is damaged: the table '" + table + "' holds " +
-                   std::to_string(t->num_rows) + " rows, of which " + std::to_string(store->rows.size()) +
-                   " could be read.");
-    }
     return store;
   }
 
