@@ -53,7 +53,9 @@ void NewMessageToContacts::Run(DispatchClick& dispatch) {
       recipients += ";" + WithoutSmtpPrefix(address);
     });
   }
-  Try([&] { LetMember(safeMail, "To", Variant(recipients)); });
+  // Writing the To line is not guarded (reading addresses is): the mail
+  // takes it itself, and its safe item resolves the names.
+  Try([&] { LetMember(mail, "To", Variant(recipients)); });
   Try([&] { pages_.DoEvents(); });
   Try([&] { CallMember(GetMember(safeMail, "Recipients"), "ResolveAll"); });
   Try([&] { CallMember(mail, "Display"); });

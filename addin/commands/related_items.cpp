@@ -22,8 +22,15 @@ constexpr long kRelatedAliasStart = 9;
 }  // namespace
 
 std::string RelatedDisplayName(const Variant& message) {
-  return GetMember(CallMember(GetMember(message, "Fields"), "Item", {Variant::Long(kRelatedDisplayNameTag)}), "Value")
-      .ToString();
+  std::string name;
+  Try([&] {
+    name = GetMember(CallMember(GetMember(message, "Fields"), "Item", {Variant::Long(kRelatedDisplayNameTag)}), "Value")
+               .ToString();
+  });
+  // Only contacts carry a display name of their own; an activity or a
+  // mail is known by its subject.
+  if (name.empty()) name = GetMember(message, "Subject").ToString();
+  return name;
 }
 
 void RelatedItems::Run(DispatchClick& dispatch) {

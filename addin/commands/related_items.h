@@ -48,7 +48,8 @@ struct RelatedItemsNeighbours {
   RelatedItemsSession& session;
 };
 
-// The display name a related message is listed under (PR_DISPLAY_NAME).
+// The name a related message is listed under: its display name
+// (PR_DISPLAY_NAME), else its subject.
 std::string RelatedDisplayName(const Variant& message);
 
 // Row 16 of the chain. The chain goes on after it.
