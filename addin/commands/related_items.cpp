@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "addin/commandbars/command_bar_combo.h"
 #include "addin/commands/button_click.h"
 #include "addin/runtime/addin_objects.h"
 #include "platform/automation/collection.h"
@@ -37,13 +36,14 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   ButtonClick& click = dispatch.click;
   const Variant owner = click.Owner();
   const Variant listWrapper = ValueOr([&] { return n_.session.RelatedList(owner); }, Variant::Nothing());
-  auto* list = listWrapper.HoldsObject() ? dynamic_cast<modCommandBar::CommandBarComboWrapper*>(listWrapper.AsObject().get())
-                                         : nullptr;
+  auto* list = runtime::AsAddinObject<runtime::WrapperFace>(listWrapper);
   if (!list) return;
-  const Variant combo = list->ClassItem();
+  const Variant combo = ValueOr([&] { return list->ClassItem(); }, Variant::Nothing());
   Try([&] { CallMember(combo, "Clear"); });
   auto entries = Collection::Create();
-  list->SetTag(Variant(std::static_pointer_cast<Object>(entries)));
+  Try([&] { n_.session.SetListEntries(listWrapper, Variant(std::static_pointer_cast<Object>(entries))); });
+  // Only the system's own list wrappers keep entries.
+  const bool keepsEntries = vb::Like(vb::LCase(listWrapper.AsObject()->TypeName()), "cls*");
   std::vector<std::string> names;
 
   const std::string alias = vb::Mid(click.Tag(), kRelatedAliasStart);
@@ -73,6 +73,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       for (const Variant& message : Target(found).Enumerate()) {
         Try([&] {
           if (n_.session.FolderAliasByItem(message) != alias) return;
+          if (!keepsEntries) return;
           const std::string name = RelatedDisplayName(message);
           const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + folder->storeId;
           // The same item reached through a second link is listed once.

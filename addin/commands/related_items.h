@@ -28,8 +28,10 @@ class RelatedItemsSession {
  public:
   virtual ~RelatedItemsSession() = default;
   // The window's "Related" list: the member of the owner's Controls with
-  // that Tag, any type; Nothing without one.
+  // that Tag, any type (a combo box wrapper); Nothing without one.
   virtual Variant RelatedList(const Variant& owner) = 0;
+  // The list wrapper's entry texts (its Tag) replaced by the Collection.
+  virtual void SetListEntries(const Variant& listWrapper, const Variant& entries) = 0;
   virtual std::string SearchKey(const Variant& item) = 0;
   // GetFolderAliasByItem, for client items and store messages alike.
   virtual std::string FolderAliasByItem(const Variant& item) = 0;

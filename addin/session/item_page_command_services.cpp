@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "addin/commandbars/command_bar_combo.h"
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/addin_objects.h"
@@ -26,6 +27,13 @@ void SessionItemPageCommands::LinksChanged(const Variant& item) {
 Variant SessionItemPageCommands::RelatedList(const Variant& owner) {
   const Variant controls = runtime::RequireAddinObject<runtime::WrapperFace>(owner).Controls();
   return controls::GetControlClassByTagAndType(controls, "Related", "");
+}
+
+void SessionItemPageCommands::SetListEntries(const Variant& listWrapper, const Variant& entries) {
+  auto* list = listWrapper.HoldsObject() ? dynamic_cast<modCommandBar::CommandBarComboWrapper*>(listWrapper.AsObject().get())
+                                         : nullptr;
+  if (!list) Raise(438, "SetListEntries", "Object doesn't support this property or method");
+  list->SetTag(entries);
 }
 
 std::optional<commands::RelatedFolder> SessionItemPageCommands::FolderClass(const std::string& alias) {

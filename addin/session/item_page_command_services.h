@@ -90,6 +90,7 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
 
   // commands::RelatedItemsSession
   Variant RelatedList(const Variant& owner) override;
+  void SetListEntries(const Variant& listWrapper, const Variant& entries) override;
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
   std::optional<commands::RelatedFolder> FolderClass(const std::string& alias) override;
   Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) override;
