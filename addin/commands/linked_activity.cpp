@@ -19,12 +19,12 @@ constexpr std::int32_t kAttachByValue = 1;
 constexpr std::int32_t kAttachByReference = 4;
 constexpr std::int32_t kNoDateYear = 4501;
 
-std::int32_t LinkCount(const Variant& item) {
+std::int32_t ActivityLinkCount(const Variant& item) {
   return ValueOr([&] { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }, 0);
 }
 
 // One field copied; a source or target without the field skips it.
-void CopyField(const Variant& to, const std::string& toName, const Variant& from, const std::string& fromName) {
+void CopyActivityField(const Variant& to, const std::string& toName, const Variant& from, const std::string& fromName) {
   Try([&] { LetMember(to, toName, GetMember(from, fromName)); });
 }
 
@@ -41,7 +41,7 @@ void LinkedActivity::Run(DispatchClick& dispatch) {
   auto* owner = runtime::AsAddinObject<runtime::WrapperFace>(click.Owner());
   if (!owner) return;
   const Variant source = ValueOr([&] { return owner->ClassItem(); }, Variant::Nothing());
-  if (LinkCount(source) <= 0) return;
+  if (ActivityLinkCount(source) <= 0) return;
   const std::string alias = LinkedActivityAlias(n_.tracer, click.Tag());
   if (alias.empty()) return;
   if (!Holds([&] { return n_.session.FolderByAlias(alias).HoldsObject(); })) return;
@@ -100,10 +100,10 @@ bool LinkedActivity::JournalFields(const Variant& journal, const Variant& source
                                           win::mb::YesNo | win::mb::Question);
   if (answer != win::answer::Yes) return false;
 
-  CopyField(journal, "Subject", source, "Subject");
+  CopyActivityField(journal, "Subject", source, "Subject");
   if (fromAppointment) {
-    CopyField(journal, "Start", source, "Start");
-    CopyField(journal, "End", source, "End");
+    CopyActivityField(journal, "Start", source, "Start");
+    CopyActivityField(journal, "End", source, "End");
     Try([&] { LetMember(journal, "Type", Variant("Meeting")); });
   } else {
     Try([&] {
@@ -111,7 +111,7 @@ bool LinkedActivity::JournalFields(const Variant& journal, const Variant& source
       const bool none = start.IsDate() && vb::Year(start.ToDate()) == kNoDateYear;
       LetMember(journal, "Start", none ? Variant(vb::Today()) : start);
     });
-    CopyField(journal, "End", source, "DateCompleted");
+    CopyActivityField(journal, "End", source, "DateCompleted");
     Try([&] { LetMember(journal, "Type", Variant("Task")); });
   }
   Try([&] { LetMember(journal, "Body", n_.session.SafeBody(source)); });
@@ -128,7 +128,7 @@ bool LinkedActivity::JournalFields(const Variant& journal, const Variant& source
       if (work.ToLong() != 0) LetMember(journal, "Duration", work);
     });
   }
-  CopyField(journal, "Categories", source, "Categories");
+  CopyActivityField(journal, "Categories", source, "Categories");
   const std::string prefix = ValueOr([&] { return n_.session.Prefix(); }, std::string("qv"));
   for (const char* name : {"Regarding", "Category", "Status"}) {
     Try([&] {
@@ -146,13 +146,13 @@ void LinkedActivity::StartAndEnd(const Variant& item, const Variant& source) {
   const bool newStartTime = has(item, "StartTime");
   const char* from = has(source, "Start") ? "Start" : "StartTime";
   const char* to = newStartTime ? "StartTime" : (has(item, "Start") ? "Start" : "StartDate");
-  CopyField(item, to, source, from);
+  CopyActivityField(item, to, source, from);
   if (newStartTime) return;
-  CopyField(item, has(item, "End") ? "End" : "EndDate", source, has(source, "End") ? "End" : "EndTime");
+  CopyActivityField(item, has(item, "End") ? "End" : "EndDate", source, has(source, "End") ? "End" : "EndTime");
 }
 
 void LinkedActivity::CarryLinks(const Variant& item, const Variant& source, bool journal) {
-  const std::int32_t count = LinkCount(source);
+  const std::int32_t count = ActivityLinkCount(source);
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
       const Variant target = GetMember(CallMember(GetMember(source, "Links"), "Item", {Variant::Long(i)}), "Item");

@@ -9,7 +9,7 @@ namespace qv::commands {
 
 namespace {
 
-Variant FindBuiltIn(const Variant& window, std::int32_t id) {
+Variant NewMessageBuiltIn(const Variant& window, std::int32_t id) {
   return CallMember(GetMember(window, "CommandBars"), "FindControl", {Variant::Missing(), Variant::Long(id)});
 }
 
@@ -62,7 +62,7 @@ void NewMessageToContacts::Run(DispatchClick& dispatch) {
   // The names are checked by the new mail's own window, whichever window
   // is active by now.
   Try([&] {
-    const Variant checkNames = FindBuiltIn(GetMember(mail, "GetInspector"), kCheckNamesId);
+    const Variant checkNames = NewMessageBuiltIn(GetMember(mail, "GetInspector"), kCheckNamesId);
     if (checkNames.HoldsObject()) CallMember(checkNames, "Execute");
   });
 }
@@ -70,7 +70,7 @@ void NewMessageToContacts::Run(DispatchClick& dispatch) {
 void NewMessageToContacts::RunBuiltIn(const Variant& owner) {
   if (!runtime::WrapperClassItem(owner).HoldsObject()) return;
   Try([&] {
-    const Variant control = FindBuiltIn(session_.ActiveInspector(), kNewMessageToContactId);
+    const Variant control = NewMessageBuiltIn(session_.ActiveInspector(), kNewMessageToContactId);
     if (control.HoldsObject()) CallMember(control, "Execute");
   });
 }

@@ -6,6 +6,7 @@
 #include "addin/commandbars/multipage_wrapper.h"
 #include "addin/controls/form_control_lookup.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/stores/folder_set_view.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/try.h"
 
@@ -13,7 +14,7 @@ namespace qv::session {
 
 namespace {
 
-constexpr std::int32_t kNewMailItem = 0;
+constexpr std::int32_t kItemPageNewMail = 0;
 
 }  // namespace
 
@@ -37,11 +38,11 @@ void SessionItemPageCommands::SetListEntries(const Variant& listWrapper, const V
 }
 
 std::optional<commands::RelatedFolder> SessionItemPageCommands::FolderClass(const std::string& alias) {
-  const Variant folderClass = p_.folderClasses.FolderClassByAlias(alias);
-  if (!folderClass.HoldsObject()) return std::nullopt;
+  const stores::FolderClassPtr folderClass = stores::FolderClassOf(p_.folderClasses.FolderClassByAlias(alias));
+  if (!folderClass) return std::nullopt;
   commands::RelatedFolder folder;
-  folder.alias = GetMember(folderClass, "FolderAlias").ToString();
-  Try([&] { folder.storeId = GetMember(GetMember(folderClass, "Folder"), "StoreID").ToString(); });
+  folder.alias = folderClass->FolderAlias();
+  Try([&] { folder.storeId = GetMember(folderClass->Folder(), "StoreID").ToString(); });
   return folder;
 }
 
@@ -60,7 +61,7 @@ std::string SessionItemPageCommands::TabFolderAlias(const Variant& tabPages) {
 }
 
 Variant SessionItemPageCommands::NewMail() {
-  return CallMember(p_.objects.Application, "CreateItem", {Variant::Long(kNewMailItem)});
+  return CallMember(p_.objects.Application, "CreateItem", {Variant::Long(kItemPageNewMail)});
 }
 
 Variant SessionItemPageCommands::ActiveInspector() {

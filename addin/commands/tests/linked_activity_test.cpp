@@ -30,7 +30,7 @@ struct ActivityNoClicks : ButtonClickHandler {
 };
 
 // A box that answers every question with `answer` and keeps the prompts.
-struct AnsweringBoxes : runtime::MessageBoxes {
+struct ActivityAnsweringBoxes : runtime::MessageBoxes {
   std::int32_t answer = win::answer::Yes;
   std::vector<std::string> prompts;
   std::int32_t Show(const std::string& prompt, std::int32_t, std::string& title) override {
@@ -165,7 +165,7 @@ class LinkedActivityTest : public links::test::LinkPartsTest {
   ActivityNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
-  AnsweringBoxes boxes;
+  ActivityAnsweringBoxes boxes;
   ActivitySession session{fields};
   LinkedActivity command{{tracer, boxes, session}};
 };

@@ -28,7 +28,7 @@ struct RelatedNoClicks : ButtonClickHandler {
 
 // A store message as the search answers it: its ID, display name or
 // subject, and the folder it lies in.
-struct Found {
+struct RelatedFound {
   std::string id;
   std::string displayName;
   std::string subject;
@@ -42,7 +42,7 @@ struct RelatedSession : RelatedItemsSession {
   Variant entries = Variant::Nothing();
   std::map<std::string, std::pair<std::string, std::string>> entities;  // name: key, alias
   std::map<std::string, RelatedFolder> classes;
-  std::map<std::string, std::vector<Found>> found;  // key + " in " + alias
+  std::map<std::string, std::vector<RelatedFound>> found;  // key + " in " + alias
   std::map<std::string, std::string> aliasById;
   std::vector<std::string> searches;
 
@@ -61,7 +61,7 @@ struct RelatedSession : RelatedItemsSession {
   Variant FindRelatedItems(const std::string& key, const std::string& alias, const Variant& parent) override {
     searches.push_back(key + " in " + alias + " for " + GetMember(parent, "Name").ToString());
     auto messages = Collection::Create();
-    for (const Found& f : found[key + " in " + alias]) {
+    for (const RelatedFound& f : found[key + " in " + alias]) {
       auto message = FakeObject::Make("Message");
       message->With("ID", Variant(f.id)).With("Subject", Variant(f.subject));
       auto fields = FakeObject::Make("Fields");

@@ -34,7 +34,7 @@ struct PageNoClicks : ButtonClickHandler {
 };
 
 // The view control hands out what the test selected in it.
-struct SelectionServices : WrapperServices {
+struct PageSelectionServices : WrapperServices {
   Variant selected = Variant::Nothing();
   int asked = 0;
   void ClearPrimaryKey(const Variant&, const std::string&, const Variant&) override {}
@@ -134,7 +134,7 @@ class TabPageCommandsTest : public links::test::LinkPartsTest {
   std::shared_ptr<FakeWrapper> pages = FakeWrapper::Make("clsMultiPage");
   std::shared_ptr<FakeObject> control = FakeObject::Make("CommandBarButton");
   PageNoClicks clicks;
-  SelectionServices services;
+  PageSelectionServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   PageSession session;
   ReplyFromTabPage reply{objects, session};
