@@ -175,7 +175,7 @@ void BM_RelatedJournals(benchmark::State& state) {
     return;
   }
   auto clickOnce = [&] {
-    window->Activate();
+    window->ActivateWindow();
     related->UserClick();
     s.Loop().DoEvents();
   };

@@ -276,7 +276,9 @@ TEST_F(LinkedActivityTest, EachKindIsMadeInItsFolderWithTheTimesAndTheAttachment
     EXPECT_EQ(FolderIdOf(made), GetMember(DefaultFolder(row.folder), "EntryID").ToString())
         << "the user's own folder, not the set's";
     EXPECT_EQ(vb::DateDiff("d", At(2026, 1, 12, 0, 0), GetMember(made, row.startField).ToDate()), 0);
-    if (*row.endField) EXPECT_EQ(GetMember(made, row.endField).ToDate(), At(2026, 1, 12, 11, 30));
+    if (*row.endField) {
+      EXPECT_EQ(GetMember(made, row.endField).ToDate(), At(2026, 1, 12, 11, 30));
+    }
     const Variant attachments = GetMember(made, "Attachments");
     ASSERT_EQ(GetMember(attachments, "Count").ToLong(), 1);
     ExpectAttached(attachments, "Design review");
