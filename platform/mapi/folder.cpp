@@ -393,6 +393,45 @@ std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByListEntry(PropTag t
   return hits;
 }
 
+std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> Folder::FindByTextFragment(PropTag tag,
+                                                                                         std::string_view fragment,
+                                                                                         bool associated) const {
+  // A fragment without ";" lies within one entry of a list text, and a text
+  // without entries is keyed whole: a key that holds the fragment, or one
+  // cut short (the fragment may lie past its end), names every message
+  // whose text holds it. Folding keeps each byte's place, so a fragment
+  // that is whole characters still lies in the folded text.
+  if (fragment.empty() || fragment.find(';') != std::string_view::npos) return std::nullopt;
+  const auto first = static_cast<unsigned char>(fragment.front());
+  const auto last = static_cast<unsigned char>(fragment.back());
+  if ((first & 0xC0) == 0x80 || last >= 0xC0) return std::nullopt;
+  const PropTag canon = Canonical(tag);
+  const std::string folded = FoldCase(fragment);
+  // The keys compared as bytes. A server store keeps each value behind a
+  // byte that names its kind, the fragment's too: that byte is left out of
+  // the fragment and counted in the key's length.
+  const bool server = store_->Db().GetDialect() == sql::Dialect::PostgreSQL;
+  sql::Stmt st(store_->Db(),
+               server ? "SELECT DISTINCT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+                        "WHERE k.folder=?1 AND k.tag IN (?2, ?3) AND o.assoc=?4 AND o.state=0 "
+                        "AND (position(substring(CAST(?5 AS BYTEA) from 2) IN k.key) > 0 "
+                        "OR octet_length(k.key) > ?6)"
+                      : "SELECT DISTINCT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+                        "WHERE k.folder=?1 AND k.tag IN (?2, ?3) AND o.assoc=?4 AND o.state=0 "
+                        "AND (instr(CAST(k.key AS BLOB), ?5) > 0 OR length(CAST(k.key AS BLOB)) >= ?6)");
+  st.Bind(1, std::int64_t{id_})
+      .Bind(2, std::int64_t{WithType(canon, BaseType(TypeOf(canon)))})
+      .Bind(3, std::int64_t{Store::ListEntryTag(canon)})
+      .Bind(4, std::int64_t{associated ? 1 : 0})
+      .Bind(5, Bytes(folded.begin(), folded.end()))
+      .Bind(6, std::int64_t{Store::kIndexKeyLength});
+  std::vector<std::pair<std::int64_t, ObjectId>> hits;
+  while (st.Step()) hits.emplace_back(st.Int(1), st.Int(0));
+  std::sort(hits.begin(), hits.end());
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  return hits;
+}
+
 std::optional<PropTag> Folder::FirstStoredTag(std::uint16_t propId, bool associated) const {
   if (auto kept = store_->KeptFirstTag(id_, propId, associated)) return *kept;
   std::optional<PropTag> found = ReadFirstStoredTag(propId, associated);

@@ -88,6 +88,15 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // candidates.
   std::vector<std::pair<std::int64_t, ObjectId>> FindByListEntry(PropTag tag, std::string_view entry,
                                                                  bool associated = false) const;
+  // The messages whose text property `tag` may hold `fragment` (without
+  // regard to case), found through the property index alone - its keys of
+  // whole values and of list entries: every message whose text holds it is
+  // among them, with those whose keys were cut short; callers test the
+  // candidates. None (nullopt) for a fragment the index cannot answer for:
+  // empty, holding ";", or starting or ending inside a character.
+  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> FindByTextFragment(PropTag tag,
+                                                                                  std::string_view fragment,
+                                                                                  bool associated = false) const;
   // FindByProperty's matches with their positions, in the folder's order.
   std::vector<std::pair<std::int64_t, ObjectId>> FindByPropertyPositioned(PropTag tag, const PropValue& value,
                                                                           bool associated = false) const;

@@ -27,7 +27,7 @@ constexpr int kFolder = 1, kMessage = 2;
 
 // Index keys are the first bytes of a value: enough to find candidates, which
 // the caller then compares in full.
-constexpr std::size_t kKeyPrefix = 120;
+constexpr std::size_t kKeyPrefix = Store::kIndexKeyLength;
 
 // ----- value encoding -----
 

@@ -272,6 +272,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // keyed, one key per entry (folded, cut like any text key). Its type is
   // none a property has, so no lookup of a property meets these keys.
   static constexpr std::uint16_t kListEntryKeyType = 0x0E1E;
+  // The bytes of a text or binary value an index key keeps; a longer value
+  // is keyed by its first bytes.
+  static constexpr std::size_t kIndexKeyLength = 120;
   static PropTag ListEntryTag(PropTag tag);
   // The keys of a text's list entries (none when it holds no ";"), added to
   // `entries` once each.

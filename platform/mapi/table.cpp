@@ -103,7 +103,7 @@ std::optional<Positioned> IndexCandidates(const Folder& folder, const Restrictio
         return std::nullopt;
       }
       const std::string_view entry = WholeListEntry(r.value.Str(), r.fuzzy);
-      if (entry.empty()) return std::nullopt;
+      if (entry.empty()) return folder.FindByTextFragment(r.tag, r.value.Str(), associated);
       return folder.FindByListEntry(r.tag, entry, associated);
     }
     case Restriction::Kind::And:

@@ -741,13 +741,23 @@ std::string QuotedOriginal(Item& item) {
   return out;
 }
 
+// Where a response is made: the Drafts of the answered item's store, and
+// for an item of a store without one (a public folder's) the Drafts of the
+// user's own mailbox, as the client does.
+mapi::FolderPtr ResponseDrafts(Session& s, mapi::Message& message) {
+  try {
+    return message.GetStore()->GetDefaultFolder(mapi::DefaultFolder::Drafts);
+  } catch (const AutomationError&) {
+    return s.Profile().DefaultStore()->GetDefaultFolder(mapi::DefaultFolder::Drafts);
+  }
+}
+
 }  // namespace
 
 ItemPtr Item::Reply(bool all) {
   RequireLive();
   Session& s = S();
-  auto drafts = message_->GetStore()->GetDefaultFolder(mapi::DefaultFolder::Drafts);
-  auto m = drafts->CreateMessage();
+  auto m = ResponseDrafts(s, *message_)->CreateMessage();
   m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String("IPM.Note"));
   m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("RE: " + Subject()));
   m->Set(mapi::tags::PR_BODY, mapi::PropValue::String(QuotedOriginal(*this)));
@@ -787,8 +797,7 @@ ItemPtr Item::Reply(bool all) {
 ItemPtr Item::Forward() {
   RequireLive();
   Session& s = S();
-  auto drafts = message_->GetStore()->GetDefaultFolder(mapi::DefaultFolder::Drafts);
-  auto m = drafts->CreateMessage();
+  auto m = ResponseDrafts(s, *message_)->CreateMessage();
   bool isMail = kind_ == ItemKind::Mail || kind_ == ItemKind::Post || kind_ == ItemKind::Meeting;
   m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String("IPM.Note"));
   m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("FW: " + Subject()));

@@ -70,6 +70,8 @@ void SessionWiring::Connect() {
   users.itemButtons.port.Connect(commandBars.buttons);
   // The offline set-up's command, a row of the dispatcher's chain.
   commands.dispatcher.Register(::qv::commands::ChainCommandName::kSetupFavorites, offline.setupFavoritesCommand);
+  // The item window's commands on its linked items, rows of the same chain.
+  itemPageCommands.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

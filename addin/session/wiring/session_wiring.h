@@ -12,6 +12,7 @@
 #include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/commands_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
@@ -78,6 +79,10 @@ struct SessionWiring {
       commandFamilies};
   // The item windows' tab-page buttons and the mail bar's commands.
   TabPageMailWiring tabPageMail{commands, attachments};
+  // The item window's commands on its linked items.
+  ItemPageCommandsWiring itemPageCommands{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
+      commandFamilies, commands, attachments};
 };
 
 }  // namespace qv::session::wiring

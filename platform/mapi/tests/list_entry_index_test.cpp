@@ -28,7 +28,7 @@ constexpr PropTag kEntryLinks = MakeTag(0x6120, PT_STRING8);
 constexpr PropTag kEntryKeys = MakeTag(0x6121, PT_MV_STRING8);
 constexpr PropTag kEntryCount = MakeTag(0x6122, PT_LONG);
 
-const std::string kLongEntry(150, 'q');
+const std::string kLongEntry = std::string(149, 'q') + "e";
 
 MessagePtr EntryMessage(Folder& folder, const std::vector<std::pair<PropTag, PropValue>>& props) {
   MessagePtr m = folder.CreateMessage();
@@ -94,6 +94,18 @@ std::vector<RestrictionCase> EntryCases() {
       {"an entry or a term no index answers",
        R::Or({ListHolds(kEntryLinks, "k2;"), R::Prop(kEntryCount, RelOp::GT, PropValue::Long(2))})},
       {"not an entry", R::Not(ListHolds(kEntryLinks, "k1;"))},
+      {"a fragment ignoring case, in entries and whole texts",
+       R::Content(kEntryLinks, PropValue::String("k1"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a fragment with case", R::Content(kEntryLinks, PropValue::String("K2"), FL_SUBSTRING)},
+      {"a fragment past an entry key's end", R::Content(kEntryLinks, PropValue::String("qqqe"), FL_SUBSTRING)},
+      {"a fragment past a whole text key's end",
+       R::Content(kEntryLinks, PropValue::String("TAIL"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a fragment of an element", R::Content(kEntryKeys, PropValue::String("A1"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a fragment of accented letters", R::Content(kEntryLinks, PropValue::String("CAFÉ"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a fragment that starts inside a character",
+       R::Content(kEntryLinks, PropValue::String("\x89"), FL_SUBSTRING | FL_IGNORECASE)},
+      {"a fragment as a prefix", R::Content(kEntryLinks, PropValue::String("k1"), FL_PREFIX | FL_IGNORECASE)},
+      {"a fragment no text holds", R::Content(kEntryLinks, PropValue::String("k9"), FL_SUBSTRING | FL_IGNORECASE)},
       {"nothing at all", R::Or({})},
   };
 }
@@ -116,6 +128,8 @@ class ListEntryIndexTest : public ::testing::TestWithParam<testing::Backing> {
     made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("z;" + kLongEntry + ";")}}));
     made.push_back(EntryMessage(*contacts, {{kEntryKeys, V::MultiString({"b;a1;", "c"})}}));
     made.push_back(EntryMessage(*contacts, {{kEntryCount, V::Long(4)}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String(std::string(130, 'w') + "tail")}}));
+    made.push_back(EntryMessage(*contacts, {{kEntryLinks, V::String("k4;Café Émile;")}}));
     other = maker.OpenAgain();
   }
 

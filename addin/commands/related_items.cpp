@@ -1,0 +1,96 @@
+#include "addin/commands/related_items.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "addin/commands/button_click.h"
+#include "addin/runtime/addin_objects.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::commands {
+
+namespace {
+
+constexpr std::int32_t kRelatedDisplayNameTag = 0x3001001E;
+// "Related " and the alias.
+constexpr long kRelatedAliasStart = 9;
+
+}  // namespace
+
+std::string RelatedDisplayName(const Variant& message) {
+  std::string name;
+  Try([&] {
+    name = GetMember(CallMember(GetMember(message, "Fields"), "Item", {Variant::Long(kRelatedDisplayNameTag)}), "Value")
+               .ToString();
+  });
+  // Only contacts carry a display name of their own; an activity or a
+  // mail is known by its subject.
+  if (name.empty()) name = GetMember(message, "Subject").ToString();
+  return name;
+}
+
+void RelatedItems::Run(DispatchClick& dispatch) {
+  ButtonClick& click = dispatch.click;
+  const Variant owner = click.Owner();
+  const Variant listWrapper = ValueOr([&] { return n_.session.RelatedList(owner); }, Variant::Nothing());
+  auto* list = runtime::AsAddinObject<runtime::WrapperFace>(listWrapper);
+  if (!list) return;
+  const Variant combo = ValueOr([&] { return list->ClassItem(); }, Variant::Nothing());
+  Try([&] { CallMember(combo, "Clear"); });
+  auto entries = Collection::Create();
+  Try([&] { n_.session.SetListEntries(listWrapper, Variant(std::static_pointer_cast<Object>(entries))); });
+  // Only the system's own list wrappers keep entries.
+  const bool keepsEntries = vb::Like(vb::LCase(listWrapper.AsObject()->TypeName()), "cls*");
+  std::vector<std::string> names;
+
+  const std::string alias = vb::Mid(click.Tag(), kRelatedAliasStart);
+  const Variant item = runtime::WrapperClassItem(owner);
+  const std::int32_t count = ValueOr([&] { return GetMember(GetMember(item, "Links"), "Count").ToLong(); }, 0);
+  if (count <= 0) return;
+
+  Try([&] {
+    n_.status.SetCaption(n_.translator.Translate("Quorvel"));
+    n_.status.SetStatusLine(n_.translator.Translate("Searching for Related " + alias + "..."));
+    n_.status.ShowModeless();
+  });
+  Try([&] { n_.session.DoEvents(); });
+
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Try([&] {
+      const Variant target = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(i)}), "Item");
+      const std::string key = n_.session.SearchKey(target);
+      if (key.empty()) return;
+      const std::string targetAlias = n_.session.FolderAliasByItem(target);
+      // Users are linked to nearly everything: following them lists the folder.
+      if (targetAlias.empty() || targetAlias == "Users") return;
+      const std::optional<RelatedFolder> folder = n_.session.FolderClass(alias);
+      if (!folder) return;
+      const Variant found = n_.session.FindRelatedItems(key, folder->alias, target);
+      if (!found.HoldsObject()) return;
+      for (const Variant& message : Target(found).Enumerate()) {
+        Try([&] {
+          if (n_.session.FolderAliasByItem(message) != alias) return;
+          if (!keepsEntries) return;
+          const std::string name = RelatedDisplayName(message);
+          const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + folder->storeId;
+          // The same item reached through a second link is listed once.
+          if (entries->Contains(entry)) return;
+          entries->Add(Variant(entry), entry);
+          names.push_back(name);
+        });
+      }
+    });
+  }
+
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return vb::LCase(a) < vb::LCase(b); });
+  for (const std::string& name : names) {
+    Try([&] { CallMember(combo, "AddItem", {Variant(name)}); });
+  }
+  Try([&] { n_.status.Unload(); });
+}
+
+}  // namespace qv::commands

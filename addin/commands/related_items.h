@@ -1,0 +1,67 @@
+#pragma once
+// The links bar's "Relate&d Items" entries (Tags "Related " and a folder
+// alias): the "Related" list of the window fills with the items of that
+// folder that share a link with the window's item - for every entity the
+// item is linked to, the folder's items linked to the same entity - each
+// once, sorted by name. The list's wrapper keeps each entry's text as
+// "DisplayName;EntryID;StoreID", in the order found, so that a choice finds
+// its item again.
+#include <optional>
+#include <string>
+
+#include "addin/commands/dispatcher.h"
+#include "addin/runtime/status_window.h"
+#include "addin/runtime/translator.h"
+
+namespace qv::commands {
+
+// The folder class of the chosen alias as the search needs it.
+struct RelatedFolder {
+  // The class's FolderAlias.
+  std::string alias;
+  // The StoreID of the class's folder, the third part of each entry.
+  std::string storeId;
+};
+
+// What the related list asks of the session.
+class RelatedItemsSession {
+ public:
+  virtual ~RelatedItemsSession() = default;
+  // The window's "Related" list: the member of the owner's Controls with
+  // that Tag, any type (a combo box wrapper); Nothing without one.
+  virtual Variant RelatedList(const Variant& owner) = 0;
+  // The list wrapper's entry texts (its Tag) replaced by the Collection.
+  virtual void SetListEntries(const Variant& listWrapper, const Variant& entries) = 0;
+  virtual std::string SearchKey(const Variant& item) = 0;
+  // GetFolderAliasByItem, for client items and store messages alike.
+  virtual std::string FolderAliasByItem(const Variant& item) = 0;
+  // GetFolderClassByAlias(alias, "", no folder, MatchBoth): none without a
+  // class.
+  virtual std::optional<RelatedFolder> FolderClass(const std::string& alias) = 0;
+  // FindRelatedItems(key, a Collection of that one alias, the parent item):
+  // a Collection of store messages, or Nothing.
+  virtual Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) = 0;
+  virtual void DoEvents() = 0;
+};
+
+struct RelatedItemsNeighbours {
+  runtime::StatusWindow& status;
+  runtime::Translator& translator;
+  RelatedItemsSession& session;
+};
+
+// The name a related message is listed under: its display name
+// (PR_DISPLAY_NAME), else its subject.
+std::string RelatedDisplayName(const Variant& message);
+
+// Row 16 of the chain. The chain goes on after it.
+class RelatedItems final : public ChainCommand {
+ public:
+  explicit RelatedItems(const RelatedItemsNeighbours& neighbours) : n_(neighbours) {}
+  void Run(DispatchClick& dispatch) override;
+
+ private:
+  RelatedItemsNeighbours n_;
+};
+
+}  // namespace qv::commands

@@ -1,0 +1,71 @@
+#include "addin/session/item_page_command_services.h"
+
+#include <memory>
+
+#include "addin/commandbars/command_bar_combo.h"
+#include "addin/commandbars/multipage_wrapper.h"
+#include "addin/controls/form_control_lookup.h"
+#include "addin/runtime/addin_objects.h"
+#include "addin/stores/folder_set_view.h"
+#include "platform/automation/collection.h"
+#include "platform/automation/try.h"
+
+namespace qv::session {
+
+namespace {
+
+constexpr std::int32_t kItemPageNewMail = 0;
+
+}  // namespace
+
+void SessionItemPageCommands::LinksChanged(const Variant& item) {
+  bool entryIdOnly = false;
+  const Variant wrapper = p_.openItems.WrapperOf(item, entryIdOnly);
+  p_.propertyChange.CommonPropertyChangeEventHandler("Links", wrapper.HoldsObject() ? wrapper : item,
+                                                     Variant::Nothing());
+}
+
+Variant SessionItemPageCommands::RelatedList(const Variant& owner) {
+  const Variant controls = runtime::RequireAddinObject<runtime::WrapperFace>(owner).Controls();
+  return controls::GetControlClassByTagAndType(controls, "Related", "");
+}
+
+void SessionItemPageCommands::SetListEntries(const Variant& listWrapper, const Variant& entries) {
+  auto* list = listWrapper.HoldsObject() ? dynamic_cast<modCommandBar::CommandBarComboWrapper*>(listWrapper.AsObject().get())
+                                         : nullptr;
+  if (!list) Raise(438, "SetListEntries", "Object doesn't support this property or method");
+  list->SetTag(entries);
+}
+
+std::optional<commands::RelatedFolder> SessionItemPageCommands::FolderClass(const std::string& alias) {
+  const stores::FolderClassPtr folderClass = stores::FolderClassOf(p_.folderClasses.FolderClassByAlias(alias));
+  if (!folderClass) return std::nullopt;
+  commands::RelatedFolder folder;
+  folder.alias = folderClass->FolderAlias();
+  Try([&] { folder.storeId = GetMember(folderClass->Folder(), "StoreID").ToString(); });
+  return folder;
+}
+
+Variant SessionItemPageCommands::FindRelatedItems(const std::string& searchKey, const std::string& alias,
+                                                  const Variant& parent) {
+  auto aliases = Collection::Create();
+  aliases->Add(Variant(alias));
+  return p_.queries.FindRelatedItems(searchKey, Variant(std::static_pointer_cast<Object>(aliases)), parent);
+}
+
+std::string SessionItemPageCommands::TabFolderAlias(const Variant& tabPages) {
+  auto* pages = tabPages.HoldsObject() ? dynamic_cast<modCommandBar::MultiPageWrapper*>(tabPages.AsObject().get())
+                                       : nullptr;
+  if (!pages || !pages->Folder().HoldsObject()) return {};
+  return p_.folderAliases.GetAliasByFolder(pages->Folder());
+}
+
+Variant SessionItemPageCommands::NewMail() {
+  return CallMember(p_.objects.Application, "CreateItem", {Variant::Long(kItemPageNewMail)});
+}
+
+Variant SessionItemPageCommands::ActiveInspector() {
+  return CallMember(p_.objects.Application, "ActiveInspector");
+}
+
+}  // namespace qv::session
