@@ -211,7 +211,7 @@ Variant ContactSync::MakePartner(const Variant& current, const std::string& key,
   return copy;
 }
 
-void ContactSync::ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared,
+bool ContactSync::ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared,
                               ado::Recordset& rs, SyncCounts& counts) {
   const Variant& sharedItem = sourceIsShared ? current : partner;
   const Variant& personalItem = sourceIsShared ? partner : current;
@@ -220,7 +220,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
   const bool current_ =
       RowText(rs, "qvChangeKey") == sharedKey && RowText(rs, "pfChangeKey") == personalKey &&
       !ValueOr([&] { return n_.FieldText(partner, kSyncKeyField); }, std::string()).empty();
-  if (current_) return;
+  if (current_) return false;
 
   // The newer item wins; equal times go to a partner that carries the key.
   bool currentWins = true;
@@ -244,12 +244,17 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
       const Variant lost = n_.ReadProperty(loser, property);
       if (!SameValue(won, lost)) values.push_back({entry.field, won, 0});
     });
+    // Cancel between two fields: the loser is left as it was, not half
+    // written, and its row keeps the old change keys, so the next run
+    // compares the pair afresh.
+    if (n_.CancelRequested()) return true;
   }
   const bool loserShared = &loser == &sharedItem;
   std::vector<ContactSyncNeighbours::UserProperty> properties;
   Try([&] { properties = n_.UserProperties(sharedItem); });
   for (const auto& p : properties) {
     if (p.name.empty()) break;
+    if (n_.CancelRequested()) return true;
     if (!UserPropertySynchronised(p.name)) continue;
     Try([&] {
       const Variant won = n_.ReadProperty(winner, p.name);
@@ -266,7 +271,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
   if (!Try([&] { n_.WriteProperties(loser, values); })) {
     // The pair keeps its stored change keys and is compared again next time.
     ++counts.failed;
-    return;
+    return false;
   }
   ++counts.updated;
   Try([&] {
@@ -274,6 +279,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
     SetRow(rs, "pfChangeKey", n_.ChangeKey(personalItem));
     rs.Update();
   });
+  return false;
 }
 
 SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, bool& reset) {
@@ -360,7 +366,7 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
       if (n_.CancelRequested()) break;
     } else {
       const long before = counts.updated + counts.failed;
-      ComparePair(current, partner, sourceIsShared, *rs, counts);
+      if (ComparePair(current, partner, sourceIsShared, *rs, counts)) break;
       if (counts.updated + counts.failed != before) changed = true;
     }
 

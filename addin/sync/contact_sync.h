@@ -151,7 +151,9 @@ class ContactSync {
   void OpenSyncContact(const Variant& contact);
 
  private:
-  void ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared, ado::Recordset& rs,
+  // True when Cancel was pressed while the pair's fields were gathered:
+  // nothing of the pair was written.
+  bool ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared, ado::Recordset& rs,
                    SyncCounts& counts);
   Variant FindPartner(const Variant& current, const std::string& key, bool sourceIsShared, const Variant& target,
                       ado::Recordset& rs);

@@ -167,6 +167,7 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   std::string FieldPrefix() override { return "qv"; }
   bool ContactWindowShown(const Variant&, const Variant&) override { return windowShown; }
   Variant ReadProperty(const Variant& item, const std::string& property) override {
+    if (cancelAfterReads > 0 && --cancelAfterReads == 0) cancel = true;
     const auto c = ContactOf(item);
     const auto user = c->user.find(property);
     if (user != c->user.end()) return user->second.first;
@@ -215,8 +216,9 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   bool CancelRequested() override { return cancel; }
   void ClearCancel() override { cancel = false; }
   void DoEvents() override {}
-  std::int32_t Ask(const std::string& text, std::int32_t) override {
+  std::int32_t Ask(const std::string& text, std::int32_t buttons) override {
     asked.push_back(text);
+    askedButtons.push_back(buttons);
     return answer;
   }
   std::string Translate(const std::string& text) override { return text; }
@@ -257,12 +259,14 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   bool windowShown = false;
   bool cancel = false;
   int cancelAfter = 0;
+  int cancelAfterReads = 0;  // Cancel pressed while a pair's fields are read
   std::int32_t answer = 7;
   std::string stored;
   int stateWrites = 0;
   int closes = 0;
   std::vector<std::string> statusTexts;
   std::vector<std::string> asked;
+  std::vector<std::int32_t> askedButtons;
   std::vector<std::string> finds;
   std::vector<std::string> iconResets;
   std::vector<Variant> selection;
@@ -515,6 +519,84 @@ TEST_F(ContactSyncTest, CancelEndsTheRunAndKeepsWhatIsDone) {
   EXPECT_EQ(fake.shared->items.size(), 1u);
   EXPECT_EQ(fake.StateRows(), 1);
   EXPECT_FALSE(fake.cancel) << "the flag is cleared at the end";
+}
+
+TEST_F(ContactSyncTest, CancelWhileAPairsFieldsAreReadLeavesThePairWhole) {
+  // Each pair reads two properties of each mapped field that takes part
+  // (FullName, BusinessTelephoneNumber, Class): six reads before its user
+  // properties.
+  const struct {
+    const char* what;
+    int cancelAfterReads;
+    int updated;  // pairs written, in the order visited (newest first: Ann, Bea)
+  } cases[] = {
+      {"pressed between the first pair's first two fields", 2, 0},
+      {"pressed between the first pair's last mapped field and its user properties", 6, 0},
+      {"pressed between the second pair's fields", 9, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSync f;
+    ContactSyncState s(f);
+    ContactSync run(f, s);
+    auto first = f.Flagged("Ann", "KEY1");
+    auto second = f.Flagged("Bea", "KEY2");
+    bool reset = false;
+    run.SynchronizeContacts(nullptr, reset);
+    ASSERT_EQ(f.shared->items.size(), 2u);
+    for (const auto& contact : {first, second}) {
+      contact->fields["BusinessTelephoneNumber"] = Variant("555 " + contact->fields["FullName"].ToString());
+      contact->modified = 5;
+      ++contact->saves;
+    }
+    std::vector<int> sharedSaves;
+    for (const auto& shared : f.shared->items) sharedSaves.push_back(shared->saves);
+    f.cancelAfterReads = c.cancelAfterReads;
+    const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(counts.updated, c.updated);
+    EXPECT_FALSE(f.cancel) << "the flag is cleared at the end";
+    for (std::size_t i = 0; i < f.shared->items.size(); ++i) {
+      const auto& shared = f.shared->items[i];
+      const bool written = static_cast<int>(i) < c.updated;
+      // A pair is written whole or not at all.
+      EXPECT_EQ(shared->saves, sharedSaves[i] + (written ? 1 : 0)) << shared->entryId;
+      EXPECT_EQ(shared->fields["BusinessTelephoneNumber"].ToString(),
+                written ? "555 " + shared->fields["FullName"].ToString() : "") << shared->entryId;
+    }
+    // The pair that was stopped keeps its old change keys: the next run
+    // brings it up to date.
+    const SyncCounts next = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(next.updated, 2 - c.updated);
+    for (const auto& shared : f.shared->items) {
+      EXPECT_EQ(shared->fields["BusinessTelephoneNumber"].ToString(), "555 " + shared->fields["FullName"].ToString());
+    }
+    EXPECT_EQ(run.SynchronizeContacts(nullptr, reset).updated, 0);
+  }
+}
+
+TEST_F(ContactSyncTest, TheMissingKeyFieldBoxEndsTheRunWhateverItsAnswer) {
+  // The box has the OK button alone; closed with Esc it answers Cancel. The
+  // run ends either way: nothing copied, no state written, and the probe
+  // item that tried to add the field is never saved.
+  for (const std::int32_t answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    FakeSync f;
+    ContactSyncState s(f);
+    ContactSync run(f, s);
+    f.Flagged("Bea", "KEY1");
+    f.keyFieldExists = false;
+    f.answer = answer;
+    bool reset = false;
+    const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(f.asked, std::vector<std::string>{kMissingKeyFieldText});
+    EXPECT_EQ(f.askedButtons, std::vector<std::int32_t>{48}) << "exclamation icon, OK button";
+    EXPECT_EQ(counts.added + counts.updated + counts.failed, 0);
+    EXPECT_TRUE(f.shared->items.empty());
+    EXPECT_EQ(f.stateWrites, 0);
+    EXPECT_TRUE(f.statusTexts.empty()) << "no status window";
+    for (const auto& c : f.personal->items) EXPECT_EQ(c->saves, 0) << c->entryId;
+    EXPECT_FALSE(reset);
+  }
 }
 
 TEST_F(ContactSyncTest, StopSyncDeletesOrUnflagsThePersonalMembers) {
