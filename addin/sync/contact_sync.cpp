@@ -153,6 +153,19 @@ Variant ContactSync::CopySyncContact(const Variant& source, const Variant& targe
   return moved;
 }
 
+bool ContactSync::KnownUnchanged(const Variant& current, ado::Recordset& rs,
+                                 const std::optional<ContactSyncNeighbours::FolderKeyMap>& personalKeys,
+                                 const std::optional<ContactSyncNeighbours::FolderKeyMap>& sharedKeys) {
+  if (!personalKeys || !sharedKeys) return false;
+  const std::string stored = RowText(rs, "qvEntryID");
+  if (stored.empty()) return false;
+  const auto shared = sharedKeys->find(stored);
+  if (shared == sharedKeys->end() || shared->second.syncKey.empty()) return false;
+  if (RowText(rs, "qvChangeKey") != shared->second.changeKey) return false;
+  const auto mine = personalKeys->find(ValueOr([&] { return n_.EntryID(current); }, std::string()));
+  return mine != personalKeys->end() && RowText(rs, "pfChangeKey") == mine->second.changeKey;
+}
+
 Variant ContactSync::FindPartner(const Variant& current, const std::string& key, bool sourceIsShared,
                                  const Variant& target, ado::Recordset& rs) {
   (void)current;
@@ -343,6 +356,19 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
   n_.DoEvents();
 
   SyncStateIndex index(*rs);
+  // From the personal folder, the pairs are first checked against both
+  // folders' keys read once, so that an unchanged pair opens no partner and
+  // reads no change key item by item.
+  std::optional<ContactSyncNeighbours::FolderKeyMap> personalKeys;
+  std::optional<ContactSyncNeighbours::FolderKeyMap> sharedKeys;
+  if (!sourceIsShared && rs->RecordCount() > 0) {
+    personalKeys = ValueOr([&] { return n_.FolderKeys(personal, false); },
+                           std::optional<ContactSyncNeighbours::FolderKeyMap>());
+    if (personalKeys) {
+      sharedKeys = ValueOr([&] { return n_.FolderKeys(shared, true); },
+                           std::optional<ContactSyncNeighbours::FolderKeyMap>());
+    }
+  }
   bool changed = false;
   long progress = 0;
   for (const Variant& current : contacts) {
@@ -352,9 +378,16 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
 
     std::string key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
     if (key.empty()) key = ValueOr([&] { return n_.SearchKey(current); }, std::string());
-    if (!index.MoveTo(key)) {
+    const bool known = index.MoveTo(key);
+    if (!known) {
       Try([&] { index.AddRow(key); });
       changed = true;
+    }
+    if (known && KnownUnchanged(current, *rs, personalKeys, sharedKeys)) {
+      ++progress;
+      Try([&] { n_.SetStatus("", progress); });
+      if (n_.CancelRequested()) break;
+      continue;
     }
 
     const Variant partner = FindPartner(current, key, sourceIsShared, target, *rs);
