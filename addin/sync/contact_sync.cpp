@@ -153,7 +153,7 @@ Variant ContactSync::CopySyncContact(const Variant& source, const Variant& targe
   return moved;
 }
 
-bool ContactSync::KnownUnchanged(const Variant& current, ado::Recordset& rs,
+bool ContactSync::KnownUnchanged(const std::string& currentId, ado::Recordset& rs,
                                  const std::optional<ContactSyncNeighbours::FolderKeyMap>& personalKeys,
                                  const std::optional<ContactSyncNeighbours::FolderKeyMap>& sharedKeys) {
   if (!personalKeys || !sharedKeys) return false;
@@ -162,7 +162,7 @@ bool ContactSync::KnownUnchanged(const Variant& current, ado::Recordset& rs,
   const auto shared = sharedKeys->find(stored);
   if (shared == sharedKeys->end() || shared->second.syncKey.empty()) return false;
   if (RowText(rs, "qvChangeKey") != shared->second.changeKey) return false;
-  const auto mine = personalKeys->find(ValueOr([&] { return n_.EntryID(current); }, std::string()));
+  const auto mine = personalKeys->find(currentId);
   return mine != personalKeys->end() && RowText(rs, "pfChangeKey") == mine->second.changeKey;
 }
 
@@ -376,14 +376,22 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
     Try([&] { n_.SetStatus(SyncProgressText(progress + 1, count, counts), progress); });
     n_.DoEvents();
 
-    std::string key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
+    // The key as the personal folder's one pass read it, else from the item.
+    std::string key;
+    std::string currentId;
+    if (personalKeys) {
+      currentId = ValueOr([&] { return n_.EntryID(current); }, std::string());
+      const auto mine = personalKeys->find(currentId);
+      if (mine != personalKeys->end()) key = mine->second.syncKey;
+    }
+    if (key.empty()) key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
     if (key.empty()) key = ValueOr([&] { return n_.SearchKey(current); }, std::string());
     const bool known = index.MoveTo(key);
     if (!known) {
       Try([&] { index.AddRow(key); });
       changed = true;
     }
-    if (known && KnownUnchanged(current, *rs, personalKeys, sharedKeys)) {
+    if (known && KnownUnchanged(currentId, *rs, personalKeys, sharedKeys)) {
       ++progress;
       Try([&] { n_.SetStatus("", progress); });
       if (n_.CancelRequested()) break;

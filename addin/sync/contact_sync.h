@@ -172,11 +172,12 @@ class ContactSync {
   // nothing of the pair was written.
   bool ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared, ado::Recordset& rs,
                    SyncCounts& counts);
-  // Whether the pair of the current row is known unchanged from the two
+  // Whether the pair of the current row (of the personal contact
+  // `currentId`) is known unchanged from the two
   // folders' keys read at the start of the run, with no item opened: its
   // stored partner lies in the shared folder and carries "qvSearchKey", and
   // both change keys are the stored ones.
-  bool KnownUnchanged(const Variant& current, ado::Recordset& rs,
+  bool KnownUnchanged(const std::string& currentId, ado::Recordset& rs,
                       const std::optional<ContactSyncNeighbours::FolderKeyMap>& personalKeys,
                       const std::optional<ContactSyncNeighbours::FolderKeyMap>& sharedKeys);
   Variant FindPartner(const Variant& current, const std::string& key, bool sourceIsShared, const Variant& target,
