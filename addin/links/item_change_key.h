@@ -6,7 +6,9 @@
 // elsewhere it is the item's PR_CHANGE_KEY as upper-case hexadecimal text,
 // read through its safe item (or, for a CDO message, its own field).
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/links/field_change_log.h"
 #include "addin/runtime/execution_log.h"
@@ -36,6 +38,21 @@ class ChangeKeys : public ItemChangeKeys {
   // The empty text for Nothing, for a safe item outside a personal folders
   // file (it has no safe item of its own) and whenever it cannot be read.
   std::string GetChangeKey(const Variant& item) override;
+
+  // One row of a folder's contents read in one pass: the item's EntryID,
+  // its change key as GetChangeKey gives it, and the text of one of its
+  // user properties ("" when it has none).
+  struct FolderKeyRow {
+    std::string entryId;
+    std::string changeKey;
+    std::string text;
+  };
+  // The rows of the folder's items (not its hidden ones), in the folder's
+  // order, read through one contents table rather than item by item.
+  // Nothing for a folder of a personal folders file (its keys come from each
+  // item's search key and time) or one that cannot be read so: the caller
+  // then reads the items one by one.
+  std::optional<std::vector<FolderKeyRow>> FolderKeys(const Variant& folder, const std::string& userProperty);
 
  private:
   std::string PersonalStoreKey(const Variant& item);

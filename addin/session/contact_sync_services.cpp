@@ -72,6 +72,23 @@ std::vector<sync::ContactSyncNeighbours::MappedField> SessionContactSyncServices
   return map;
 }
 
+std::optional<sync::ContactSyncNeighbours::FolderKeyMap> SessionContactSyncServices::FolderKeys(const Variant& folder,
+                                                                                               bool rootStore) {
+  if (!folder.HoldsObject()) return std::nullopt;
+  if (rootStore) {
+    const Variant root = p_.root.QuorvelFolder();
+    if (!root.HoldsObject() || ContactSyncText(GetMember(root, "StoreID")) != ContactSyncText(GetMember(folder, "StoreID"))) {
+      return std::nullopt;
+    }
+  }
+  const auto rows = p_.changeKeys.FolderKeys(folder, sync::kSyncKeyField);
+  if (!rows) return std::nullopt;
+  FolderKeyMap keys;
+  keys.reserve(rows->size());
+  for (const auto& row : *rows) keys[row.entryId] = {row.changeKey, row.text};
+  return keys;
+}
+
 std::vector<Variant> SessionContactSyncServices::FlaggedContacts(const Variant& personal) {
   // Raises when the folder's items cannot be read: that is no "none".
   const Variant restricted =

@@ -67,6 +67,7 @@ class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sy
   bool SameFolder(const Variant& a, const Variant& b) override;
   bool FolderFieldExists(const Variant& folder, const std::string& name) override;
   std::vector<MappedField> ContactMap() override;
+  std::optional<FolderKeyMap> FolderKeys(const Variant& folder, bool rootStore) override;
   std::vector<Variant> FlaggedContacts(const Variant& personal) override;
   std::string FieldText(const Variant& item, const std::string& name) override;
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }

@@ -153,6 +153,19 @@ Variant ContactSync::CopySyncContact(const Variant& source, const Variant& targe
   return moved;
 }
 
+bool ContactSync::KnownUnchanged(const std::string& currentId, ado::Recordset& rs,
+                                 const std::optional<ContactSyncNeighbours::FolderKeyMap>& personalKeys,
+                                 const std::optional<ContactSyncNeighbours::FolderKeyMap>& sharedKeys) {
+  if (!personalKeys || !sharedKeys) return false;
+  const std::string stored = RowText(rs, "qvEntryID");
+  if (stored.empty()) return false;
+  const auto shared = sharedKeys->find(stored);
+  if (shared == sharedKeys->end() || shared->second.syncKey.empty()) return false;
+  if (RowText(rs, "qvChangeKey") != shared->second.changeKey) return false;
+  const auto mine = personalKeys->find(currentId);
+  return mine != personalKeys->end() && RowText(rs, "pfChangeKey") == mine->second.changeKey;
+}
+
 Variant ContactSync::FindPartner(const Variant& current, const std::string& key, bool sourceIsShared,
                                  const Variant& target, ado::Recordset& rs) {
   (void)current;
@@ -211,7 +224,7 @@ Variant ContactSync::MakePartner(const Variant& current, const std::string& key,
   return copy;
 }
 
-void ContactSync::ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared,
+bool ContactSync::ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared,
                               ado::Recordset& rs, SyncCounts& counts) {
   const Variant& sharedItem = sourceIsShared ? current : partner;
   const Variant& personalItem = sourceIsShared ? partner : current;
@@ -220,7 +233,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
   const bool current_ =
       RowText(rs, "qvChangeKey") == sharedKey && RowText(rs, "pfChangeKey") == personalKey &&
       !ValueOr([&] { return n_.FieldText(partner, kSyncKeyField); }, std::string()).empty();
-  if (current_) return;
+  if (current_) return false;
 
   // The newer item wins; equal times go to a partner that carries the key.
   bool currentWins = true;
@@ -244,12 +257,17 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
       const Variant lost = n_.ReadProperty(loser, property);
       if (!SameValue(won, lost)) values.push_back({entry.field, won, 0});
     });
+    // Cancel between two fields: the loser is left as it was, not half
+    // written, and its row keeps the old change keys, so the next run
+    // compares the pair afresh.
+    if (n_.CancelRequested()) return true;
   }
   const bool loserShared = &loser == &sharedItem;
   std::vector<ContactSyncNeighbours::UserProperty> properties;
   Try([&] { properties = n_.UserProperties(sharedItem); });
   for (const auto& p : properties) {
     if (p.name.empty()) break;
+    if (n_.CancelRequested()) return true;
     if (!UserPropertySynchronised(p.name)) continue;
     Try([&] {
       const Variant won = n_.ReadProperty(winner, p.name);
@@ -266,7 +284,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
   if (!Try([&] { n_.WriteProperties(loser, values); })) {
     // The pair keeps its stored change keys and is compared again next time.
     ++counts.failed;
-    return;
+    return false;
   }
   ++counts.updated;
   Try([&] {
@@ -274,6 +292,7 @@ void ContactSync::ComparePair(const Variant& current, const Variant& partner, bo
     SetRow(rs, "pfChangeKey", n_.ChangeKey(personalItem));
     rs.Update();
   });
+  return false;
 }
 
 SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, bool& reset) {
@@ -337,6 +356,19 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
   n_.DoEvents();
 
   SyncStateIndex index(*rs);
+  // From the personal folder, the pairs are first checked against both
+  // folders' keys read once, so that an unchanged pair opens no partner and
+  // reads no change key item by item.
+  std::optional<ContactSyncNeighbours::FolderKeyMap> personalKeys;
+  std::optional<ContactSyncNeighbours::FolderKeyMap> sharedKeys;
+  if (!sourceIsShared && rs->RecordCount() > 0) {
+    personalKeys = ValueOr([&] { return n_.FolderKeys(personal, false); },
+                           std::optional<ContactSyncNeighbours::FolderKeyMap>());
+    if (personalKeys) {
+      sharedKeys = ValueOr([&] { return n_.FolderKeys(shared, true); },
+                           std::optional<ContactSyncNeighbours::FolderKeyMap>());
+    }
+  }
   bool changed = false;
   long progress = 0;
   for (const Variant& current : contacts) {
@@ -344,11 +376,26 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
     Try([&] { n_.SetStatus(SyncProgressText(progress + 1, count, counts), progress); });
     n_.DoEvents();
 
-    std::string key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
+    // The key as the personal folder's one pass read it, else from the item.
+    std::string key;
+    std::string currentId;
+    if (personalKeys) {
+      currentId = ValueOr([&] { return n_.EntryID(current); }, std::string());
+      const auto mine = personalKeys->find(currentId);
+      if (mine != personalKeys->end()) key = mine->second.syncKey;
+    }
+    if (key.empty()) key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
     if (key.empty()) key = ValueOr([&] { return n_.SearchKey(current); }, std::string());
-    if (!index.MoveTo(key)) {
+    const bool known = index.MoveTo(key);
+    if (!known) {
       Try([&] { index.AddRow(key); });
       changed = true;
+    }
+    if (known && KnownUnchanged(currentId, *rs, personalKeys, sharedKeys)) {
+      ++progress;
+      Try([&] { n_.SetStatus("", progress); });
+      if (n_.CancelRequested()) break;
+      continue;
     }
 
     const Variant partner = FindPartner(current, key, sourceIsShared, target, *rs);
@@ -360,7 +407,7 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
       if (n_.CancelRequested()) break;
     } else {
       const long before = counts.updated + counts.failed;
-      ComparePair(current, partner, sourceIsShared, *rs, counts);
+      if (ComparePair(current, partner, sourceIsShared, *rs, counts)) break;
       if (counts.updated + counts.failed != before) changed = true;
     }
 

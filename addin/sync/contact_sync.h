@@ -12,7 +12,9 @@
 // gets one, and of a pair in which either item changed since the last run
 // the newer item's values are written into the other.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "addin/runtime/execution_log.h"
@@ -123,6 +125,21 @@ class ContactSyncNeighbours {
   virtual std::string Translate(const std::string& text) = 0;
   // The active explorer's selection.
   virtual std::vector<Variant> Selection() = 0;
+  // The items of a folder read in one pass, by EntryID: each one's change
+  // key (as ChangeKey gives it) and its "qvSearchKey" (as FieldText gives
+  // it). With `rootStore`, only for a folder of the store the folder set's
+  // root lies in, where ItemInRootStore finds items. Nothing when the folder
+  // cannot be read so; its items are then read one by one.
+  struct ItemKeys {
+    std::string changeKey;
+    std::string syncKey;
+  };
+  using FolderKeyMap = std::unordered_map<std::string, ItemKeys>;
+  virtual std::optional<FolderKeyMap> FolderKeys(const Variant& folder, bool rootStore) {
+    (void)folder;
+    (void)rootStore;
+    return std::nullopt;
+  }
 };
 
 class ContactSync {
@@ -151,8 +168,18 @@ class ContactSync {
   void OpenSyncContact(const Variant& contact);
 
  private:
-  void ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared, ado::Recordset& rs,
+  // True when Cancel was pressed while the pair's fields were gathered:
+  // nothing of the pair was written.
+  bool ComparePair(const Variant& current, const Variant& partner, bool sourceIsShared, ado::Recordset& rs,
                    SyncCounts& counts);
+  // Whether the pair of the current row (of the personal contact
+  // `currentId`) is known unchanged from the two
+  // folders' keys read at the start of the run, with no item opened: its
+  // stored partner lies in the shared folder and carries "qvSearchKey", and
+  // both change keys are the stored ones.
+  bool KnownUnchanged(const std::string& currentId, ado::Recordset& rs,
+                      const std::optional<ContactSyncNeighbours::FolderKeyMap>& personalKeys,
+                      const std::optional<ContactSyncNeighbours::FolderKeyMap>& sharedKeys);
   Variant FindPartner(const Variant& current, const std::string& key, bool sourceIsShared, const Variant& target,
                       ado::Recordset& rs);
   Variant MakePartner(const Variant& current, const std::string& key, bool sourceIsShared, const Variant& target,

@@ -65,5 +65,39 @@ TEST_F(ItemEventScenario, TheExampleRoadKeepsOnePublicCopyOfAPersonalAppointment
       << r.out;
 }
 
+// A personal distribution list among the recipients: each member the set
+// knows is linked, though the list itself is no contact of the set.
+TEST_F(ItemEventScenario, APublicCopyLinksTheMembersOfAPersonalDistributionList) {
+  auto r = Run(
+      "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Contacts\"\n"
+      "new\nset FullName \"Bea Link\"\nset Email1Address bea@example.com\nclose save\n"
+      "new\nset FullName \"Cy Member\"\nset Email1Address cy@example.com\nclose save\n"
+      "folder Contacts\n"
+      "new IPM.DistList\nset Subject Team\nto bea@example.com\nto cy@example.com\nto nobody@example.com\n"
+      "close save\n"
+      "folder Calendar\n"
+      "new\nset Subject \"Team review\"\nto Team\nsave\nclose save\n"
+      "open 1\n"
+      "eval Application.ActiveInspector.CurrentItem.Recipients.Item(1).AddressEntry.Type\n"
+      "eval Application.ActiveInspector.CurrentItem.Links.Count\n"
+      "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name\n"
+      "eval Application.ActiveInspector.CurrentItem.Links.Item(2).Name\n"
+      "close discard\n"
+      "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Appointments\"\n"
+      "items\n"
+      "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Has(r.out, "error:")) << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "to Team"), "recipient: Team (resolved)\n") << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Recipients.Item(1).AddressEntry.Type"),
+            "= MAPIPDL\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Count"), "= 2\n") << r.out;
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"),
+            "= Bea Link\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(2).Name"),
+            "= Cy Member\n");
+  EXPECT_EQ(test::PrintedAfter(r.out, "items"), "1. AppointmentItem  Team review\n") << r.out;
+}
+
 }  // namespace
 }  // namespace qv::host

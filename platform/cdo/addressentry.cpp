@@ -15,7 +15,9 @@ const MemberTable& AddressEntry::Members() const {
     t.Property<AddressEntry>("Type", [](AddressEntry& e) { return Variant(e.entry_.type); });
     t.Property<AddressEntry>("ID", [](AddressEntry& e) { return Variant(mapi::ToHex(e.entry_.EntryId())); });
     t.Property<AddressEntry>("DisplayType",
-                             [](AddressEntry& e) { return Variant::Long(e.entry_.isList ? 1 : 0); });
+                             [](AddressEntry& e) {
+                               return Variant::Long(e.entry_.IsPersonalList() ? 5 : e.entry_.isList ? 1 : 0);
+                             });
     t.IndexedProperty<AddressEntry>("Fields", [](AddressEntry& e, Args& a) {
       auto fields = std::make_shared<Fields>(mapi::ReadOnlyTarget(e.entry_.Props()));
       if (a.empty()) return Obj(fields);
@@ -23,11 +25,7 @@ const MemberTable& AddressEntry::Members() const {
     });
     t.Property<AddressEntry>("Members", [](AddressEntry& e) -> Variant {
       if (!e.entry_.isList) return Variant::Nothing();
-      std::vector<mapi::AddressEntry> members;
-      for (const auto& m : e.entry_.members) {
-        if (auto r = e.session_->Profile().Book().TryResolve(m)) members.push_back(*r);
-      }
-      return Obj(std::make_shared<AddressEntries>(e.session_, members));
+      return Obj(std::make_shared<AddressEntries>(e.session_, e.session_->Profile().ListMembers(e.entry_)));
     });
     t.Property<AddressEntry>("Manager", [](AddressEntry&) { return Variant::Nothing(); });
     t.Property<AddressEntry>("Class", [](AddressEntry&) { return Variant::Long(CdoAddressEntry); });

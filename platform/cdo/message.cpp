@@ -111,7 +111,7 @@ const MemberTable& Message::Members() const {
       e.address = m.Msg()->GetString(tags::PR_SENDER_EMAIL_ADDRESS);
       e.type = m.Msg()->GetString(tags::PR_SENDER_ADDRTYPE, "SMTP");
       if (auto id = m.Msg()->Get(tags::PR_SENDER_ENTRYID)) {
-        if (auto known = m.GetSession()->Profile().Book().FindById(id->Bin())) e = *known;
+        if (auto known = m.GetSession()->Profile().FindAddressEntry(id->Bin())) e = *known;
       }
       return Obj(std::make_shared<AddressEntry>(m.GetSession(), e));
     });
@@ -352,7 +352,7 @@ const MemberTable& Recipient::Members() const {
     t.Property<Recipient>("AddressEntry", [](Recipient& r) -> Variant {
       mapi::PropMap& row = r.Row();
       if (auto id = row.Get(tags::PR_ENTRYID)) {
-        if (auto e = r.session_->Profile().Book().FindById(id->Bin())) {
+        if (auto e = r.session_->Profile().FindAddressEntry(id->Bin())) {
           return Obj(std::make_shared<AddressEntry>(r.session_, *e));
         }
       }
@@ -400,7 +400,7 @@ ObjectPtr Recipients::Add(const Args& a) {
   // Add([name], [address], [type], [entryID])
   Variant name = Arg(a, 0), address = Arg(a, 1), type = Arg(a, 2), entryId = Arg(a, 3);
   if (!entryId.IsEmpty() && !entryId.ToString().empty()) {
-    auto e = session_->Profile().Book().FindById(mapi::FromHexId(entryId.ToString()));
+    auto e = session_->Profile().FindAddressEntry(mapi::FromHexId(entryId.ToString()));
     if (!e) NotFound("no address entry " + entryId.ToString());
     auto& row = owner_->AddRecipient(e->name, e->address, e->type, static_cast<mapi::RecipientType>(type.IsEmpty() ? CdoTo : type.ToLong()));
     row.Set(tags::PR_ENTRYID, PropValue::Binary(e->EntryId()));

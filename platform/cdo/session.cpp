@@ -71,7 +71,7 @@ ObjectPtr Session::GetDefaultFolder(int type) {
 ObjectPtr Session::CurrentUser() { return std::make_shared<AddressEntry>(Self(), Profile().CurrentUser()); }
 
 ObjectPtr Session::GetAddressEntry(const mapi::Bytes& id) {
-  auto e = Profile().Book().FindById(id);
+  auto e = Profile().FindAddressEntry(id);
   if (!e) NotFound("no address entry " + mapi::ToHex(id));
   return std::make_shared<AddressEntry>(Self(), *e);
 }

@@ -11,6 +11,10 @@ const Bytes kExchangeAbUid = {0x51, 0x56, 0x41, 0x42, 0x45, 0x58, 0x01, 0x02,
                               0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
 const Bytes kOneOffUid = {0x51, 0x56, 0x4F, 0x4E, 0x45, 0x4F, 0x46, 0x46,
                           0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+// The provider of the entries that stand for the user's own distribution
+// lists (the contacts' address book).
+const Bytes kPersonalListUid = {0x51, 0x56, 0x50, 0x44, 0x4C, 0x49, 0x53, 0x54,
+                                0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
 
 Bytes Header(const Bytes& uid) {
   Bytes b;
@@ -70,7 +74,22 @@ AddressEntry AddressEntry::Smtp(const std::string& name, const std::string& addr
   return e;
 }
 
+AddressEntry AddressEntry::PersonalList(const std::string& name, const Bytes& listEntryId) {
+  AddressEntry e;
+  e.name = name;
+  e.type = "MAPIPDL";
+  e.address = ToHex(listEntryId);
+  e.isList = true;
+  return e;
+}
+
 Bytes AddressEntry::EntryId() const {
+  if (IsPersonalList()) {
+    Bytes b = Header(kPersonalListUid);
+    AppendZeroTerminated(b, name);
+    AppendZeroTerminated(b, address);
+    return b;
+  }
   if (type == "EX") {
     Bytes b = Header(kExchangeAbUid);
     AppendZeroTerminated(b, address);
@@ -96,7 +115,9 @@ PropMap AddressEntry::Props() const {
   if (!proxies.empty()) p.Set(tags::PR_EMS_AB_PROXY_ADDRESSES, PropValue::MultiString(proxies));
   p.Set(tags::PR_ENTRYID, PropValue::Binary(EntryId()));
   p.Set(tags::PR_OBJECT_TYPE, PropValue::Long(isList ? MAPI_DISTLIST : MAPI_MAILUSER));
-  p.Set(tags::PR_DISPLAY_TYPE, PropValue::Long(isList ? 1 : 0));
+  // DT_PRIVATE_DISTLIST (5) for the user's own lists, DT_DISTLIST (1) for
+  // the address list's.
+  p.Set(tags::PR_DISPLAY_TYPE, PropValue::Long(IsPersonalList() ? 5 : isList ? 1 : 0));
   return p;
 }
 
@@ -105,6 +126,16 @@ void AddressBook::Add(AddressEntry e) { gal_.push_back(std::move(e)); }
 std::optional<AddressEntry> AddressBook::FindById(const Bytes& id) const {
   for (const auto& e : gal_) {
     if (e.EntryId() == id) return e;
+  }
+  Bytes personal = Header(kPersonalListUid);
+  if (id.size() > personal.size() && std::equal(personal.begin(), personal.end(), id.begin())) {
+    auto parts = Texts(id, personal.size());
+    if (parts.size() >= 2) {
+      Bytes listId;
+      if (!TryFromHex(parts[1], listId)) return std::nullopt;
+      return AddressEntry::PersonalList(parts[0], listId);
+    }
+    return std::nullopt;
   }
   Bytes oneOff = Header(kOneOffUid);
   if (id.size() > oneOff.size() && std::equal(oneOff.begin(), oneOff.end(), id.begin())) {

@@ -13,7 +13,7 @@ namespace qv::mapi {
 
 struct AddressEntry {
   std::string name;     // PR_DISPLAY_NAME
-  std::string type;     // PR_ADDRTYPE: "EX" or "SMTP"
+  std::string type;     // PR_ADDRTYPE: "EX", "SMTP", or "MAPIPDL" for a personal distribution list
   std::string address;  // PR_EMAIL_ADDRESS: the X.500 path for "EX", else the SMTP address
   std::string smtp;     // PR_SMTP_ADDRESS
   std::string account;  // PR_ACCOUNT (the alias)
@@ -22,6 +22,13 @@ struct AddressEntry {
   std::vector<std::string> proxies;  // PR_EMS_AB_PROXY_ADDRESSES ("SMTP:a@b", "smtp:c@d", "X500:...")
   std::vector<std::string> members;  // a distribution list's member addresses
   bool isList = false;
+
+  // A personal distribution list: a list item of the user's own Contacts
+  // (message class IPM.DistList), its subject as name. Its address is the
+  // item's entry id in hexadecimal; its members are read from the item's
+  // recipient rows when the entry is looked up (Profile::FindAddressEntry).
+  static AddressEntry PersonalList(const std::string& name, const Bytes& listEntryId);
+  bool IsPersonalList() const { return type == "MAPIPDL"; }
 
   // An Exchange user of organisation `org`: address "/o=org/ou=site/cn=Recipients/cn=alias",
   // SMTP address and a primary "SMTP:" proxy.

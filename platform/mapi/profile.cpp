@@ -10,6 +10,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/shared_file.h"
+#include "platform/mapi/text.h"
 
 namespace qv::mapi {
 
@@ -255,6 +256,55 @@ FolderPtr Profile::OpenFolder(const Bytes& entryId, const Bytes& storeId) const 
 
 MessagePtr Profile::OpenMessage(const Bytes& entryId, const Bytes& storeId) const {
   return Locate(*this, entryId, storeId)->OpenMessage(entryId);
+}
+
+std::optional<AddressEntry> Profile::FindAddressEntry(const Bytes& id) const {
+  auto entry = book_.FindById(id);
+  if (!entry || !entry->IsPersonalList()) return entry;
+  Bytes listId;
+  if (!TryFromHex(entry->address, listId)) return entry;
+  MessagePtr list;
+  // A list item that has gone leaves an entry without members.
+  if (!Try([&] { list = OpenMessage(listId); }) || !list) return entry;
+  for (const auto& row : list->RecipientRows()) {
+    auto address = row.Get(tags::PR_EMAIL_ADDRESS);
+    auto name = row.Get(tags::PR_DISPLAY_NAME);
+    std::string text = address ? address->Str() : std::string();
+    if (text.empty() && name) text = name->Str();
+    if (!text.empty()) entry->members.push_back(text);
+  }
+  return entry;
+}
+
+std::optional<AddressEntry> Profile::TryResolveRecipient(std::string_view raw) const {
+  std::string text(raw);
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  // An address is never a list's name.
+  if (!text.empty() && text.find('@') == std::string::npos) {
+    FolderPtr contacts;
+    Try([&] { contacts = DefaultStore()->GetDefaultFolder(DefaultFolder::Contacts); });
+    if (contacts) {
+      for (ObjectId id : contacts->FindByProperty(tags::PR_SUBJECT, PropValue::String(text))) {
+        MessagePtr m;
+        if (!Try([&] { m = contacts->OpenMessage(id); }) || !m) continue;
+        auto cls = m->Get(tags::PR_MESSAGE_CLASS);
+        if (!cls || !EqualsFolded(cls->Str().substr(0, 12), "IPM.DistList")) continue;
+        auto subject = m->Get(tags::PR_SUBJECT);
+        return AddressEntry::PersonalList(subject ? subject->Str() : text, m->EntryId());
+      }
+    }
+  }
+  return book_.TryResolve(raw);
+}
+
+std::vector<AddressEntry> Profile::ListMembers(const AddressEntry& list) const {
+  std::vector<AddressEntry> out;
+  if (!list.isList) return out;
+  for (const auto& m : list.members) {
+    if (auto r = book_.TryResolve(m)) out.push_back(*r);
+  }
+  return out;
 }
 
 void Profile::SetOffline(bool offline) {

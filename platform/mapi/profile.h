@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/mapi/addressbook.h"
@@ -98,6 +99,20 @@ class Profile : public std::enable_shared_from_this<Profile> {
   void SetOffline(bool offline);
   int ConnectionMode() const { return connectionMode_; }
   void SetConnectionMode(int mode) { connectionMode_ = mode; }
+
+  // The entry of an address-book id (AddressBook::FindById); for one of the
+  // user's own distribution lists, with the members its item holds now (its
+  // recipient rows, each by address, else by name; none when the item has
+  // gone).
+  std::optional<AddressEntry> FindAddressEntry(const Bytes& id) const;
+  // Resolves a name as a recipient: the user's own distribution list of that
+  // name (the subject of a list item in the default store's Contacts,
+  // without regard to case) first, else the address book (AddressBook::TryResolve).
+  std::optional<AddressEntry> TryResolveRecipient(std::string_view text) const;
+  // The members of a distribution list, each resolved through the address
+  // book (an address it cannot resolve is left out); none for an entry that
+  // is no list.
+  std::vector<AddressEntry> ListMembers(const AddressEntry& list) const;
 
   AddressBook& Book() { return book_; }
   const AddressBook& Book() const { return book_; }

@@ -307,7 +307,7 @@ MemberTable BuildNamespaceTable(int version) {
                                                      {"Address", u.address},
                                                      {"Resolved", true},
                                                      {"EntryID", mapi::ToHex(u.EntryId())},
-                                                     {"AddressEntry", Variant(MakeAddressEntry(u))}},
+                                                     {"AddressEntry", Variant(MakeAddressEntry(u, n.S().shared_from_this()))}},
         "Name"));
   });
   m.ObjectProperty<NameSpace>("Folders", [](NameSpace& n) {

@@ -32,22 +32,59 @@ const Member* PropertyBag::FindMember(std::string_view name) const {
   return nullptr;
 }
 
-ObjectPtr MakeAddressEntry(const mapi::AddressEntry& e) {
-  return std::make_shared<PropertyBag>(
-      "AddressEntry",
-      std::vector<std::pair<std::string, Variant>>{{"Name", e.name},
-                                                   {"Address", e.address},
-                                                   {"Type", e.type},
-                                                   {"ID", mapi::ToHex(e.EntryId())},
-                                                   {"DisplayType", std::int32_t{e.isList ? 1 : 0}}},
-      "Name");
+ObjectPtr MakeAddressEntry(const mapi::AddressEntry& e, SessionRef session) {
+  return std::make_shared<AddressEntryObj>(e, std::move(session));
+}
+
+const MemberTable& AddressEntryObj::Members() const {
+  static const MemberTable t = [] {
+    MemberTable m;
+    m.Property<AddressEntryObj>("Name", [](AddressEntryObj& a) { return Variant(a.entry_.name); });
+    m.Property<AddressEntryObj>("Address", [](AddressEntryObj& a) { return Variant(a.entry_.address); });
+    m.Property<AddressEntryObj>("Type", [](AddressEntryObj& a) { return Variant(a.entry_.type); });
+    m.Property<AddressEntryObj>("ID", [](AddressEntryObj& a) { return Variant(mapi::ToHex(a.entry_.EntryId())); });
+    m.Property<AddressEntryObj>("DisplayType", [](AddressEntryObj& a) {
+      return Variant(std::int32_t{a.entry_.IsPersonalList() ? 5 : a.entry_.isList ? 1 : 0});
+    });
+    m.Property<AddressEntryObj>("Class", [](AddressEntryObj&) { return Variant::Long(olAddressEntry); });
+    m.ObjectProperty<AddressEntryObj>("Members", [](AddressEntryObj& a) -> Variant {
+      if (!a.entry_.isList) return Variant::Nothing();
+      return Variant(std::make_shared<AddressEntriesObj>(Live(a.session_).Profile().ListMembers(a.entry_), a.session_));
+    });
+    m.Default("Name");
+    return m;
+  }();
+  return t;
+}
+
+std::vector<Variant> AddressEntriesObj::Enumerate() {
+  std::vector<Variant> out;
+  for (const auto& e : entries_) out.emplace_back(MakeAddressEntry(e, session_));
+  return out;
+}
+
+const MemberTable& AddressEntriesObj::Members() const {
+  static const MemberTable t = [] {
+    MemberTable m;
+    m.Property<AddressEntriesObj>("Count", [](AddressEntriesObj& c) { return Variant::Long(c.entries_.size()); });
+    m.Property<AddressEntriesObj>("Class", [](AddressEntriesObj&) { return Variant::Long(olAddressEntries); });
+    m.Method<AddressEntriesObj>("Item", [](AddressEntriesObj& c, Args& a) {
+      ArgCount(a, 1, 1, "Item");
+      const long i = a[0].ToLong();
+      if (i < 1 || i > static_cast<long>(c.entries_.size())) Fail(err::Exception, text::kArrayIndex);
+      return Variant(MakeAddressEntry(c.entries_[static_cast<std::size_t>(i - 1)], c.session_));
+    });
+    m.Default("Item");
+    return m;
+  }();
+  return t;
 }
 
 // ----- FreeRecipient -------------------------------------------------------------
 
 bool FreeRecipient::Resolve() {
   if (entry_) return true;
-  entry_ = Live(session_).Profile().Book().TryResolve(name_);
+  entry_ = Live(session_).Profile().TryResolveRecipient(name_);
   if (entry_) name_ = entry_->name;
   return entry_.has_value();
 }
@@ -66,7 +103,7 @@ const MemberTable& FreeRecipient::Members() const {
     });
     m.ObjectProperty<FreeRecipient>("AddressEntry", [](FreeRecipient& r) {
       if (!r.Entry()) return Variant::Nothing();
-      return Variant(MakeAddressEntry(*r.Entry()));
+      return Variant(MakeAddressEntry(*r.Entry(), r.session_));
     });
     m.Method<FreeRecipient>("Resolve", [](FreeRecipient& r, Args& a) {
       ArgCount(a, 0, 0, "Resolve");

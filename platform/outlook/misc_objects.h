@@ -31,8 +31,39 @@ class PropertyBag : public Object {
   std::string default_;
 };
 
-// An AddressEntry object of an address-book entry.
-ObjectPtr MakeAddressEntry(const mapi::AddressEntry& e);
+// An AddressEntry object of an address-book entry: Name, Address, Type,
+// ID, DisplayType (0 a user, 1 a list of the address list, 5 one of the
+// user's own lists), Class, and Members: Nothing for an entry that is no
+// list, else an AddressEntries of its members as the session resolves them
+// when asked.
+ObjectPtr MakeAddressEntry(const mapi::AddressEntry& e, SessionRef session);
+
+class AddressEntryObj : public Object {
+ public:
+  AddressEntryObj(mapi::AddressEntry entry, SessionRef session)
+      : entry_(std::move(entry)), session_(std::move(session)) {}
+  std::string TypeName() const override { return "AddressEntry"; }
+  const MemberTable& Members() const override;
+  const mapi::AddressEntry& Entry() const { return entry_; }
+
+ private:
+  mapi::AddressEntry entry_;
+  SessionRef session_;
+};
+
+// A list's members: Count, Item(n) from 1, For Each.
+class AddressEntriesObj : public Object {
+ public:
+  AddressEntriesObj(std::vector<mapi::AddressEntry> entries, SessionRef session)
+      : entries_(std::move(entries)), session_(std::move(session)) {}
+  std::string TypeName() const override { return "AddressEntries"; }
+  const MemberTable& Members() const override;
+  std::vector<Variant> Enumerate() override;
+
+ private:
+  std::vector<mapi::AddressEntry> entries_;
+  SessionRef session_;
+};
 
 class FreeRecipient : public Object {
  public:

@@ -6,6 +6,7 @@
 #include "platform/mapi/profile.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/item.h"
+#include "platform/outlook/misc_objects.h"
 
 namespace qv::outlook {
 
@@ -56,10 +57,10 @@ bool Recipient::Resolve() {
   if (props.Has(kResolved)) return true;
   std::string text = Str(props, mapi::tags::PR_EMAIL_ADDRESS);
   if (text.empty()) text = Str(props, mapi::tags::PR_DISPLAY_NAME);
-  auto entry = item->S().Profile().Book().TryResolve(text);
+  auto entry = item->S().Profile().TryResolveRecipient(text);
   if (!entry) {
     std::string name = Str(props, mapi::tags::PR_DISPLAY_NAME);
-    if (!name.empty() && name != text) entry = item->S().Profile().Book().TryResolve(name);
+    if (!name.empty() && name != text) entry = item->S().Profile().TryResolveRecipient(name);
   }
   if (!entry) return false;
   props.Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String(entry->name));
@@ -94,6 +95,15 @@ const MemberTable& Recipient::Members() const {
     m.Method<Recipient>("Resolve", [](Recipient& r, Args& a) {
       ArgCount(a, 0, 0, "Resolve");
       return Variant(r.Resolve());
+    });
+    // Nothing until the recipient is resolved.
+    m.ObjectProperty<Recipient>("AddressEntry", [](Recipient& r) -> Variant {
+      auto item = r.Owner();
+      auto id = item->Message()->Recipients()[r.Index()].Get(kResolved);
+      if (!id || id->Type() != mapi::PT_BINARY) return Variant::Nothing();
+      auto entry = item->S().Profile().FindAddressEntry(id->Bin());
+      if (!entry) return Variant::Nothing();
+      return Variant(MakeAddressEntry(*entry, item->SessionWeak()));
     });
     m.Method<Recipient>("Delete", [](Recipient& r, Args& a) {
       ArgCount(a, 0, 0, "Delete");

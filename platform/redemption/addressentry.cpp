@@ -24,7 +24,42 @@ const MemberTable& AddressEntryObject::Members() const {
       auto target = mapi::ReadOnlyTarget(e.Entry().Props());
       return ReadField(*target, TagArg(a[0]));
     });
+    t.Property<AddressEntryObject>("DisplayType", [](AddressEntryObject& e) {
+      const mapi::AddressEntry& entry = e.Entry();
+      return Variant::Long(entry.IsPersonalList() ? 5 : entry.isList ? 1 : 0);
+    });
+    // Nothing for an entry that is no list.
+    t.Property<AddressEntryObject>("Members", [](AddressEntryObject& e) -> Variant {
+      const mapi::AddressEntry& entry = e.Entry();
+      if (!entry.isList || !e.profile_) return Variant::Nothing();
+      return Variant(std::make_shared<AddressEntriesObject>(e.profile_->ListMembers(entry), e.profile_));
+    });
     t.Default("Name");
+    return t;
+  }();
+  return table;
+}
+
+std::vector<Variant> AddressEntriesObject::Enumerate() {
+  std::vector<Variant> out;
+  for (const auto& e : entries_) out.emplace_back(std::make_shared<AddressEntryObject>(e, "AddressEntry", profile_));
+  return out;
+}
+
+const MemberTable& AddressEntriesObject::Members() const {
+  static const MemberTable table = [] {
+    MemberTable t;
+    t.Property<AddressEntriesObject>("Count", [](AddressEntriesObject& c) { return Variant::Long(c.entries_.size()); });
+    t.Method<AddressEntriesObject>("Item", [](AddressEntriesObject& c, Args& a) {
+      ArgCount(a, 1, 1, "Item");
+      const long i = a[0].ToLong();
+      if (i < 1 || i > static_cast<long>(c.entries_.size())) {
+        mapi::Fail(mapi::err::NOT_FOUND, "no address entry " + std::to_string(i));
+      }
+      return Variant(std::make_shared<AddressEntryObject>(c.entries_[static_cast<std::size_t>(i - 1)], "AddressEntry",
+                                                          c.profile_));
+    });
+    t.Default("Item");
     return t;
   }();
   return table;
@@ -75,7 +110,7 @@ bool SafeRecipient::Resolve() {
   auto addr = r.Get(tags::PR_EMAIL_ADDRESS);
   auto name = r.Get(tags::PR_DISPLAY_NAME);
   std::string text = addr && !addr->Str().empty() ? addr->Str() : name ? name->Str() : std::string();
-  auto e = profile_->Book().TryResolve(text);
+  auto e = profile_->TryResolveRecipient(text);
   if (!e) return false;
   r.Set(tags::PR_DISPLAY_NAME, mapi::PropValue::String(e->name));
   r.Set(tags::PR_EMAIL_ADDRESS, mapi::PropValue::String(e->address));
@@ -115,9 +150,9 @@ const MemberTable& SafeRecipient::Members() const {
     t.Property<SafeRecipient>("AddressEntry", [](SafeRecipient& r) -> Variant {
       auto id = r.ReadRow().Get(tags::PR_ENTRYID);
       if (!id) return Variant::Nothing();
-      auto e = r.profile_->Book().FindById(id->Bin());
+      auto e = r.profile_->FindAddressEntry(id->Bin());
       if (!e) return Variant::Nothing();
-      return Variant(std::make_shared<AddressEntryObject>(*e));
+      return Variant(std::make_shared<AddressEntryObject>(*e, "AddressEntry", r.profile_));
     });
     t.IndexedProperty<SafeRecipient>("Fields", [](SafeRecipient& r, Args& a) {
       ArgCount(a, 1, 1, "Fields");

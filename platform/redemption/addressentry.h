@@ -12,8 +12,9 @@ namespace qv::redemption {
 
 class AddressEntryObject : public Object {
  public:
-  AddressEntryObject(mapi::AddressEntry entry, std::string typeName = "AddressEntry")
-      : entry_(std::move(entry)), typeName_(std::move(typeName)) {}
+  AddressEntryObject(mapi::AddressEntry entry, std::string typeName = "AddressEntry",
+                     std::shared_ptr<mapi::Profile> profile = nullptr)
+      : entry_(std::move(entry)), typeName_(std::move(typeName)), profile_(std::move(profile)) {}
   std::string TypeName() const override { return typeName_; }
   const MemberTable& Members() const override;
   virtual const mapi::AddressEntry& Entry() { return entry_; }
@@ -21,6 +22,23 @@ class AddressEntryObject : public Object {
  protected:
   mapi::AddressEntry entry_;
   std::string typeName_;
+  // Where a list's members are resolved; none for an entry made on its own.
+  std::shared_ptr<mapi::Profile> profile_;
+};
+
+// The members of a distribution list ("AddressEntries"): Count, Item(n)
+// from 1, For Each.
+class AddressEntriesObject : public Object {
+ public:
+  AddressEntriesObject(std::vector<mapi::AddressEntry> entries, std::shared_ptr<mapi::Profile> profile)
+      : entries_(std::move(entries)), profile_(std::move(profile)) {}
+  std::string TypeName() const override { return "AddressEntries"; }
+  const MemberTable& Members() const override;
+  std::vector<Variant> Enumerate() override;
+
+ private:
+  std::vector<mapi::AddressEntry> entries_;
+  std::shared_ptr<mapi::Profile> profile_;
 };
 
 // The logged-on user of the profile, read when asked.

@@ -112,9 +112,9 @@ const MemberTable& MAPIUtils::Members() const {
     });
     t.Method<MAPIUtils>("GetAddressEntryFromID", [](MAPIUtils& u, Args& a) {
       ArgCount(a, 1, 1, "GetAddressEntryFromID");
-      auto e = u.GetProfile()->Book().FindById(mapi::FromHexId(a[0].ToString()));
+      auto e = u.GetProfile()->FindAddressEntry(mapi::FromHexId(a[0].ToString()));
       if (!e) mapi::Fail(mapi::err::NOT_FOUND, "no address entry " + a[0].ToString());
-      return Variant(std::make_shared<AddressEntryObject>(*e));
+      return Variant(std::make_shared<AddressEntryObject>(*e, "AddressEntry", u.GetProfile()));
     });
     t.Property<MAPIUtils>("CurrentUser", [](MAPIUtils& u) {
       return Variant(std::make_shared<AddressEntryObject>(u.GetProfile()->CurrentUser()));

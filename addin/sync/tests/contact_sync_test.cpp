@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,7 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   }
   std::string EntryID(const Variant& item) override { return GetMember(item, "EntryID").ToString(); }
   Variant ItemInRootStore(const std::string& entryId) override {
+    ++rootLookups;
     for (const auto& folder : {shared, deleted}) {
       for (const auto& c : folder->items) {
         if (c->entryId == entryId) return Variant(std::static_pointer_cast<Object>(c));
@@ -167,6 +170,7 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   std::string FieldPrefix() override { return "qv"; }
   bool ContactWindowShown(const Variant&, const Variant&) override { return windowShown; }
   Variant ReadProperty(const Variant& item, const std::string& property) override {
+    if (cancelAfterReads > 0 && --cancelAfterReads == 0) cancel = true;
     const auto c = ContactOf(item);
     const auto user = c->user.find(property);
     if (user != c->user.end()) return user->second.first;
@@ -215,12 +219,22 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   bool CancelRequested() override { return cancel; }
   void ClearCancel() override { cancel = false; }
   void DoEvents() override {}
-  std::int32_t Ask(const std::string& text, std::int32_t) override {
+  std::int32_t Ask(const std::string& text, std::int32_t buttons) override {
     asked.push_back(text);
+    askedButtons.push_back(buttons);
     return answer;
   }
   std::string Translate(const std::string& text) override { return text; }
   std::vector<Variant> Selection() override { return selection; }
+  std::optional<FolderKeyMap> FolderKeys(const Variant& folder, bool) override {
+    if (!keysInOnePass) return std::nullopt;
+    FolderKeyMap keys;
+    for (const auto& c : std::dynamic_pointer_cast<SyncFolder>(folder.AsObject())->items) {
+      const Variant item(std::static_pointer_cast<Object>(c));
+      keys[EntryID(item)] = {ChangeKey(item), FieldText(item, kSyncKeyField)};
+    }
+    return keys;
+  }
 
   Stored Read() override {
     Stored s;
@@ -257,12 +271,16 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   bool windowShown = false;
   bool cancel = false;
   int cancelAfter = 0;
+  int cancelAfterReads = 0;  // Cancel pressed while a pair's fields are read
+  bool keysInOnePass = false;
+  int rootLookups = 0;
   std::int32_t answer = 7;
   std::string stored;
   int stateWrites = 0;
   int closes = 0;
   std::vector<std::string> statusTexts;
   std::vector<std::string> asked;
+  std::vector<std::int32_t> askedButtons;
   std::vector<std::string> finds;
   std::vector<std::string> iconResets;
   std::vector<Variant> selection;
@@ -515,6 +533,163 @@ TEST_F(ContactSyncTest, CancelEndsTheRunAndKeepsWhatIsDone) {
   EXPECT_EQ(fake.shared->items.size(), 1u);
   EXPECT_EQ(fake.StateRows(), 1);
   EXPECT_FALSE(fake.cancel) << "the flag is cleared at the end";
+}
+
+TEST_F(ContactSyncTest, CancelWhileAPairsFieldsAreReadLeavesThePairWhole) {
+  // Each pair reads two properties of each mapped field that takes part
+  // (FullName, BusinessTelephoneNumber, Class): six reads before its user
+  // properties.
+  const struct {
+    const char* what;
+    int cancelAfterReads;
+    int updated;  // pairs written, in the order visited (newest first: Ann, Bea)
+  } cases[] = {
+      {"pressed between the first pair's first two fields", 2, 0},
+      {"pressed between the first pair's last mapped field and its user properties", 6, 0},
+      {"pressed between the second pair's fields", 9, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSync f;
+    ContactSyncState s(f);
+    ContactSync run(f, s);
+    auto first = f.Flagged("Ann", "KEY1");
+    auto second = f.Flagged("Bea", "KEY2");
+    bool reset = false;
+    run.SynchronizeContacts(nullptr, reset);
+    ASSERT_EQ(f.shared->items.size(), 2u);
+    for (const auto& contact : {first, second}) {
+      contact->fields["BusinessTelephoneNumber"] = Variant("555 " + contact->fields["FullName"].ToString());
+      contact->modified = 5;
+      ++contact->saves;
+    }
+    std::vector<int> sharedSaves;
+    for (const auto& shared : f.shared->items) sharedSaves.push_back(shared->saves);
+    f.cancelAfterReads = c.cancelAfterReads;
+    const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(counts.updated, c.updated);
+    EXPECT_FALSE(f.cancel) << "the flag is cleared at the end";
+    for (std::size_t i = 0; i < f.shared->items.size(); ++i) {
+      const auto& shared = f.shared->items[i];
+      const bool written = static_cast<int>(i) < c.updated;
+      // A pair is written whole or not at all.
+      EXPECT_EQ(shared->saves, sharedSaves[i] + (written ? 1 : 0)) << shared->entryId;
+      EXPECT_EQ(shared->fields["BusinessTelephoneNumber"].ToString(),
+                written ? "555 " + shared->fields["FullName"].ToString() : "") << shared->entryId;
+    }
+    // The pair that was stopped keeps its old change keys: the next run
+    // brings it up to date.
+    const SyncCounts next = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(next.updated, 2 - c.updated);
+    for (const auto& shared : f.shared->items) {
+      EXPECT_EQ(shared->fields["BusinessTelephoneNumber"].ToString(), "555 " + shared->fields["FullName"].ToString());
+    }
+    EXPECT_EQ(run.SynchronizeContacts(nullptr, reset).updated, 0);
+  }
+}
+
+TEST_F(ContactSyncTest, TheMissingKeyFieldBoxEndsTheRunWhateverItsAnswer) {
+  // The box has the OK button alone; closed with Esc it answers Cancel. The
+  // run ends either way: nothing copied, no state written, and the probe
+  // item that tried to add the field is never saved.
+  for (const std::int32_t answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    FakeSync f;
+    ContactSyncState s(f);
+    ContactSync run(f, s);
+    f.Flagged("Bea", "KEY1");
+    f.keyFieldExists = false;
+    f.answer = answer;
+    bool reset = false;
+    const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+    EXPECT_EQ(f.asked, std::vector<std::string>{kMissingKeyFieldText});
+    EXPECT_EQ(f.askedButtons, std::vector<std::int32_t>{48}) << "exclamation icon, OK button";
+    EXPECT_EQ(counts.added + counts.updated + counts.failed, 0);
+    EXPECT_TRUE(f.shared->items.empty());
+    EXPECT_EQ(f.stateWrites, 0);
+    EXPECT_TRUE(f.statusTexts.empty()) << "no status window";
+    for (const auto& c : f.personal->items) EXPECT_EQ(c->saves, 0) << c->entryId;
+    EXPECT_FALSE(reset);
+  }
+}
+
+TEST_F(ContactSyncTest, TheFoldersKeysReadInOnePassDecideAsTheItemsReadOneByOne) {
+  // Three pairs made by a first run; then one change between the runs. Each
+  // case is run with the items read one by one and with the folders' keys
+  // read in one pass: the outcomes are the same, and the pass opens no
+  // partner of an unchanged pair.
+  const struct {
+    const char* what;
+    std::function<void(FakeSync&)> change;
+    long updated;
+    long added;
+  } cases[] = {
+      {"nothing changed", [](FakeSync&) {}, 0, 0},
+      {"a personal contact saved", [](FakeSync& f) {
+         f.personal->items[0]->fields["BusinessTelephoneNumber"] = Variant(std::string("555 1"));
+         f.personal->items[0]->modified = 5;
+         ++f.personal->items[0]->saves;
+       }, 1, 0},
+      {"a shared contact saved", [](FakeSync& f) {
+         f.shared->items[1]->fields["BusinessTelephoneNumber"] = Variant(std::string("555 2"));
+         f.shared->items[1]->modified = 5;
+         ++f.shared->items[1]->saves;
+       }, 1, 0},
+      {"a shared contact lost its key", [](FakeSync& f) { f.shared->items[2]->user.erase(kSyncKeyField); }, 1, 0},
+      {"a shared contact moved to Deleted Items", [](FakeSync& f) {
+         auto gone = f.shared->items[0];
+         f.shared->Remove(gone.get());
+         gone->folder = f.deleted;
+         f.deleted->items.push_back(gone);
+       }, 0, 1},
+      {"a shared contact deleted", [](FakeSync& f) { f.shared->Remove(f.shared->items[1].get()); }, 0, 1},
+      {"a stored EntryID that names no item", [](FakeSync& f) {
+         ContactSyncState s(f);
+         auto rs = s.GetSyncRS(false);
+         rs->MoveFirst();
+         rs->Field(Variant("qvEntryID")).SetValue(Variant(std::string("S-99")));
+         rs->Update();
+         s.WriteSyncRS(*rs);
+       }, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string outcome[2];
+    int lookups[2] = {0, 0};
+    for (const bool onePass : {false, true}) {
+      FakeSync f;
+      ContactSyncState s(f);
+      ContactSync run(f, s);
+      f.Flagged("Ann", "KEY1");
+      f.Flagged("Bea", "KEY2");
+      f.Flagged("Cy", "KEY3");
+      bool reset = false;
+      run.SynchronizeContacts(nullptr, reset);
+      ASSERT_EQ(f.shared->items.size(), 3u);
+      c.change(f);
+      f.keysInOnePass = onePass;
+      f.rootLookups = 0;
+      const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+      EXPECT_EQ(counts.updated, c.updated) << (onePass ? "one pass" : "one by one");
+      EXPECT_EQ(counts.added, c.added) << (onePass ? "one pass" : "one by one");
+      std::string text = f.stored + "|";
+      for (const auto& folder : {f.personal, f.shared}) {
+        for (const auto& item : folder->items) {
+          text += item->entryId + ":" + item->fields["BusinessTelephoneNumber"].Text() + ":" +
+                  FakeSync::UserText(*item, kSyncKeyField) + ":" + std::to_string(item->saves) + ";";
+        }
+      }
+      outcome[onePass ? 1 : 0] = text;
+      lookups[onePass ? 1 : 0] = f.rootLookups;
+    }
+    EXPECT_EQ(outcome[1], outcome[0]);
+    EXPECT_EQ(lookups[0], 3) << "one by one, every stored partner is opened";
+    if (std::string(c.what) == "nothing changed") {
+      EXPECT_EQ(lookups[1], 0) << "no partner of an unchanged pair is opened";
+    } else {
+      EXPECT_LT(lookups[1], 3);
+    }
+  }
 }
 
 TEST_F(ContactSyncTest, StopSyncDeletesOrUnflagsThePersonalMembers) {
