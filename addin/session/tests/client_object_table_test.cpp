@@ -91,10 +91,7 @@ struct TableNotBuiltMember {
 
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
       // synchronisation, import and export
-      {"RippleFields", "the ripple settings of a folder"},
       {"ImportMDB", "the import of Access tables"},
-      {"CreateFieldDefinitionFiles", "the reports' field definition files"},
-      {"GetItemHistory", "the history recordset of an item"},
 };
 
 const TableNotBuiltMember* TableNotBuiltOf(const std::string& name) {

@@ -95,6 +95,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   offline.RegisterMembers(members);
   contactSync.RegisterMembers(members);
   attachments.RegisterMembers(members);
+  reports.RegisterMembers(members);
 }
 
 }  // namespace qv::session::wiring

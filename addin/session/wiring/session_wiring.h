@@ -14,6 +14,7 @@
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
+#include "addin/session/wiring/reports_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
@@ -55,6 +56,7 @@ struct SessionWiring {
                                   inspectors, links, associations, users,  mail};
   OfflineWiring offline{core, runtime, stores, folders};
   ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
+  ReportsWiring reports{core, runtime, parameters, folders, links, contactSync};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
