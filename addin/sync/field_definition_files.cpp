@@ -221,9 +221,9 @@ int FieldDefinitionFiles::CreateFieldDefinitionFiles(const std::string& alias, b
   if (!failed.empty()) {
     std::string names;
     for (const std::string& name : failed) names += (names.empty() ? "" : ", ") + name;
-    // The folder names stand in braces: the translation learns the fixed text only.
-    runtime::ShowMessage(n_.boxes,
-                         n_.translator.Translate("The Field Definition File could not be made for {" + names + "}."),
+    // The box translates the prompt: the folder names stand in braces, so
+    // the translation learns the fixed text only.
+    runtime::ShowMessage(n_.boxes, "The Field Definition File could not be made for {" + names + "}.",
                          kDefinitionMessageStyle);
   }
   return saved;

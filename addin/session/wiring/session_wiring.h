@@ -51,7 +51,7 @@ struct SessionWiring {
   ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
   ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
-  SyncWiring sync{core, folders};
+  SyncWiring sync{core, folders, definitions};
   PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
                                   inspectors, links, associations, users,  mail};
   OfflineWiring offline{core, runtime, stores, folders};
