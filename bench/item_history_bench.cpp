@@ -74,9 +74,14 @@ std::string HistoryBenchPrepare(const std::filesystem::path& profileDir) {
     qv::bench::ProgramSession s(profileDir);
     const qv::Variant items =
         qv::GetMember(s.ClientFolder(qv::bench::DefaultSetFolder(s.Root(profileDir), "Contacts")), "Items");
-    const qv::Variant contact = qv::CallMember(items, "Add");
-    qv::LetMember(contact, "FullName", qv::Variant(std::string(kHistoryContactName)));
-    qv::CallMember(contact, "Save");
+    // A profile kept from an earlier run has its contact already.
+    qv::Variant contact =
+        qv::CallMember(items, "Find", {qv::Variant("[FullName] = '" + std::string(kHistoryContactName) + "'")});
+    if (!contact.HoldsObject()) {
+      contact = qv::CallMember(items, "Add");
+      qv::LetMember(contact, "FullName", qv::Variant(std::string(kHistoryContactName)));
+      qv::CallMember(contact, "Save");
+    }
     key = qv::CallMember(qv::GetMember(s.App(), "ClientObject"), "GetSearchKey", {contact}).ToString();
   }
   if (key.empty()) return key;

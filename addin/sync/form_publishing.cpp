@@ -250,9 +250,8 @@ int FormPublishing::PublishForms(const Variant& formItems, const std::string& ta
   int published = 0;
   const std::string question = PublishQuestion(static_cast<int>(items.size()), target);
   if (!items.empty() && !question.empty()) {
-    const bool go =
-        noPrompt || runtime::ShowMessage(n_.boxes, question, win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2) ==
-                        win::answer::Yes;
+    constexpr std::int32_t kAsk = win::mb::YesNo | win::mb::Question | win::mb::DefaultButton2;
+    const bool go = noPrompt || runtime::ShowMessage(n_.boxes, question, kAsk) == win::answer::Yes;
     if (go) published = PublishList(items, target);
   }
   Try([&] {

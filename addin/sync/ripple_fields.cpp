@@ -85,7 +85,8 @@ void RippleFieldsMembers::RegisterMembers(client_object::MemberTableBuilder& mem
   members.Add(kRippleFieldsFamily, [link](MemberTable& t) {
     t.Method<ClientObject>("RippleFields", [link](ClientObject&, Args& a) {
       ArgCount(a, 1, 2, "RippleFields");
-      const std::string alias = a[0].IsEmpty() || a[0].IsMissing() ? std::string() : a[0].ToString();
+      const std::string alias =
+          a[0].IsMissing() ? std::string() : ValueOr([&] { return a[0].ToString(); }, std::string());
       const bool updateLists = a.size() < 2 || a[1].IsMissing() ? true : a[1].ToBool();
       auto names = std::make_shared<Collection>();
       if (link->settings) {

@@ -117,7 +117,9 @@ class FieldDefinitionFilesTest : public folders::test::FolderModelTest {
   }
   std::vector<std::string> TempEntries() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(env.TempDir())) names.push_back(e.path().string());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(env.TempDir())) {
+      names.push_back(e.path().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
