@@ -1,6 +1,6 @@
 // ClientObject as the wired session makes it: every name of its interface
-// answers with the number of arguments the interface declares, the members
-// not built yet say so, and the table is the session's own - an instance
+// answers with the number of arguments the interface declares, none is a
+// stand-in, and the table is the session's own - an instance
 // kept after its session ends raises 91, and one session's end leaves
 // another's instances alone.
 #include <gtest/gtest.h>
@@ -82,27 +82,6 @@ constexpr TableDeclaredMember kTableDeclared[] = {
       {"RestoreViewsFromXML", 1, 2}, {"SaveViews2XML", 1, 2},
 };
 
-// The members whose part is not built yet, with what each waits for. The
-// list shrinks as the subsystems land.
-struct TableNotBuiltMember {
-  const char* name;
-  const char* waitsFor;
-};
-
-constexpr TableNotBuiltMember kTableNotBuilt[] = {
-      // synchronisation, import and export
-      {"RippleFields", "the ripple settings of a folder"},
-      {"CreateFieldDefinitionFiles", "the reports' field definition files"},
-      {"GetItemHistory", "the history recordset of an item"},
-};
-
-const TableNotBuiltMember* TableNotBuiltOf(const std::string& name) {
-  for (const auto& m : kTableNotBuilt) {
-    if (name == m.name) return &m;
-  }
-  return nullptr;
-}
-
 // The members that need no session, which an instance that outlives its
 // session goes on answering.
 constexpr std::string_view kTableSessionFree[] = {"SortDelimitedString", "JoinArray", "SplitString", "IsLike",
@@ -124,9 +103,6 @@ TEST_F(ClientObjectTableTest, TheTablesListTheInterfaceOnceEachInItsOrder) {
   const auto order = client_object::InterfaceOrder();
   ASSERT_EQ(std::size(kTableDeclared), order.size());
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(kTableDeclared[i].name, order[i]) << i;
-  for (const auto& m : kTableNotBuilt) {
-    EXPECT_NE(std::find(order.begin(), order.end(), std::string_view(m.name)), order.end()) << m.name;
-  }
   const std::vector<std::string> names = addin->Client()->Members().Names();
   ASSERT_GE(names.size(), order.size());
   EXPECT_TRUE(std::equal(order.begin(), order.end(), names.begin())) << "the interface's members first, in order";
@@ -134,23 +110,12 @@ TEST_F(ClientObjectTableTest, TheTablesListTheInterfaceOnceEachInItsOrder) {
 
 // Every name answers: a member that is built checks its arguments before
 // it does anything (one more than it takes, or one fewer than it needs,
-// raises 450 naming it); a member not built yet raises 91 naming itself and
-// what it waits for, whatever it is given. No name raises 438.
+// raises 450 naming it). No name raises 438.
 TEST_F(ClientObjectTableTest, EveryNameOfTheInterfaceAnswersWithItsArgumentCount) {
   const Variant client(ObjectPtr(addin->Client()));
   for (const TableDeclaredMember& m : kTableDeclared) {
     SCOPED_TRACE(m.name);
     ASSERT_TRUE(HasMember(client, m.name));
-    if (const TableNotBuiltMember* missing = TableNotBuiltOf(m.name)) {
-      for (std::size_t count : {m.min, m.max}) {
-        const auto raised = TableCallWith(client, m.name, count);
-        ASSERT_TRUE(raised);
-        EXPECT_EQ(raised->Number(), err::ObjectNotSet);
-        EXPECT_EQ(raised->Description(),
-                  std::string("ClientObject.") + m.name + " (" + missing->waitsFor + ") is not built yet");
-      }
-      continue;
-    }
     const auto tooMany = TableCallWith(client, m.name, m.max + 1);
     ASSERT_TRUE(tooMany) << "takes more than " << m.max;
     EXPECT_EQ(tooMany->Number(), err::WrongArguments) << tooMany->Description();
@@ -224,8 +189,7 @@ TEST_F(ClientObjectTableTest, TwoSessionsDoNotDisturbEachOthersTables) {
 }
 
 // Every member called on a session the client started, as a form's script
-// calls it, with as few arguments as it takes, all of them empty: a member
-// not built yet raises 91 naming itself and what it waits for; every other
+// calls it, with as few arguments as it takes, all of them empty: each
 // answers or raises an error of its own work, never 438 (no such member) and
 // never "not built yet". Boxes a member shows for its empty arguments are
 // closed.
@@ -236,13 +200,6 @@ TEST_F(StartedClientObjectTableTest, EveryMemberAnswersOnAStartedSession) {
   for (const TableDeclaredMember& m : kTableDeclared) {
     SCOPED_TRACE(m.name);
     const auto raised = TableCallWith(clientObject, m.name, m.min);
-    if (const TableNotBuiltMember* missing = TableNotBuiltOf(m.name)) {
-      ASSERT_TRUE(raised) << "a member not built yet answered";
-      EXPECT_EQ(raised->Number(), err::ObjectNotSet);
-      EXPECT_EQ(raised->Description(),
-                std::string("ClientObject.") + m.name + " (" + missing->waitsFor + ") is not built yet");
-      continue;
-    }
     if (!raised) continue;
     EXPECT_NE(raised->Number(), err::NoSuchMember) << raised->Description();
     EXPECT_EQ(raised->Description().find("not built yet"), std::string::npos) << raised->Description();

@@ -98,6 +98,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   contactSync.RegisterMembers(members);
   importRun.RegisterMembers(members);
   attachments.RegisterMembers(members);
+  reports.RegisterMembers(members);
 }
 
 }  // namespace qv::session::wiring

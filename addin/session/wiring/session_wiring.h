@@ -15,6 +15,7 @@
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
+#include "addin/session/wiring/reports_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
 #include "addin/session/wiring/import_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
@@ -53,13 +54,14 @@ struct SessionWiring {
   ItemsWiring items{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   MailWiring mail{core, runtime, parameters, stores, folders, inspectors, links, associations, users};
   ContactCaptureWiring capture{core, stores, folders, inspectors, links, associations, mail};
-  SyncWiring sync{core, folders};
+  SyncWiring sync{core, folders, definitions};
   PublicCopiesWiring publicCopies{core,  runtime, parameters,   stores, folders, shell,
                                   inspectors, links, associations, users,  mail};
   OfflineWiring offline{core, runtime, stores, folders};
   ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
   ImportStepsWiring importSteps{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
   ImportWiring importRun{core, dialogs, folders, importSteps};
+  ReportsWiring reports{core, runtime, parameters, folders, links, contactSync};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
