@@ -35,7 +35,7 @@ const ado::ColumnInfo* CatalogueColumn(const std::vector<ado::ColumnInfo>& colum
   return nullptr;
 }
 
-bool IsNumberType(std::int32_t type) {
+bool IsNumberPropertyType(std::int32_t type) {
   return type == import_type::kNumber || type == import_type::kPercent || type == import_type::kCurrency;
 }
 
@@ -208,7 +208,7 @@ void ImportRecords::FillUserProperty(const Variant& item, const std::string& tab
   const std::string text = RecordValueText(value);
   const std::optional<std::string> written = ValueForUserProperty(text, type);
   if (!written) {
-    if (IsNumberType(type) && !text.empty()) run.notWritten.push_back(table + ", " + column.name + ": " + text);
+    if (IsNumberPropertyType(type) && !text.empty()) run.notWritten.push_back(table + ", " + column.name + ": " + text);
     return;
   }
   Try([&] { n_.WriteUserProperty(item, column.name, *written, type); });
