@@ -1,57 +1,16 @@
 #pragma once
 // What the two writing steps of a database import (the rows of a table
 // becoming items, import_records.h, and the links and association items
-// between them, import_links.h) reach of the session, the tables they read,
-// and what one run keeps between its steps. Items are mail-client items.
+// between them, import_links.h) reach of the session besides what the run
+// hands them (access_import_steps.h). Items are mail-client items.
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/folder_class_face.h"
-#include "platform/ado/provider.h"
 #include "platform/automation/variant.h"
 
-namespace qv::ado {
-class Recordset;
-}
-
 namespace qv::sync {
-
-// The tables of the run's database.
-class ImportTables {
- public:
-  virtual ~ImportTables() = default;
-  // The columns of the catalogue's table of that name (any case), in table
-  // order; empty when the catalogue has no such table.
-  virtual std::vector<ado::ColumnInfo> Columns(const std::string& table) = 0;
-  // The table opened by its name after the database was opened afresh;
-  // nullptr when it cannot be opened.
-  virtual std::shared_ptr<ado::Recordset> Open(const std::string& table) = 0;
-};
-
-// What one run keeps from table to table and between its two writing
-// steps.
-struct ImportRunState {
-  // "Check for existing items?" answered Yes.
-  bool checkExisting = false;
-  // The user-property type chosen last (0: text).
-  std::int32_t typeMemory = 0;
-  // The key values imported in this run, per folder alias (any case).
-  std::map<std::string, std::set<std::string>> importedKeys;
-  // The EntryIDs of the items this run made in "Journals".
-  std::vector<std::string> journalEntryIds;
-  // Values that were not written, one line each: table, column and value.
-  std::vector<std::string> notWritten;
-  // Items made in the run.
-  long itemsMade = 0;
-};
-
-// How a step ends: the run goes on, or goes to its end (cancelled, or an
-// item could not be made).
-enum class ImportStepEnd { Next, EndRun };
 
 class ImportNeighbours {
  public:
@@ -122,14 +81,6 @@ class ImportNeighbours {
   // CreateAssociationItem(a, b, association item or Nothing), saved,
   // updating one that exists, its key field written.
   virtual void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) = 0;
-
-  // The status window and the product's box.
-  virtual void SetStatus(const std::string& text, long value, long maximum) = 0;
-  virtual bool CancelRequested() = 0;
-  virtual void DoEvents() = 0;
-  // The box (title "Quorvel"); the text is translated, its parts in braces
-  // left as they are.
-  virtual std::int32_t ShowMessage(const std::string& text, std::int32_t style) = 0;
 };
 
 }  // namespace qv::sync

@@ -49,131 +49,131 @@ struct ImportRecords::Row {
 };
 
 std::string ItemNotMadeMessage(const std::string& description, const std::string& alias) {
-  return "{" + description + "} - Folder : {" + alias + "}";
+  return ImportValue(description) + " - Folder : " + ImportValue(alias);
 }
 
 std::string ImportTableStatus(const std::string& alias, long position, long count) {
-  return "Importing Table {" + alias + "}... Record {" + std::to_string(position) + "} of {" + std::to_string(count) +
-         "}";
+  return "Importing Table " + ImportValue(alias) + "... Record " + ImportValue(std::to_string(position)) + " of " +
+         ImportValue(std::to_string(count));
 }
 
-ImportStepEnd ImportRecords::ImportTable(runtime::FolderClassFace& folderClass, ImportTables& tables,
-                                         ImportRunState& run) {
-  const std::string alias = folderClass.FolderAlias();
-  Variant folder = Variant::Nothing();
-  if (!Try([&] { folder = folderClass.Folder(); }) || !folder.HoldsObject()) return ImportStepEnd::Next;
+std::string NotANumberNote(const std::string& table, const std::string& column, const std::string& value) {
+  return "The value " + ImportValue(value) + " of column " + ImportValue(column) + " in table " + ImportValue(table) +
+         " is no number and was not imported.";
+}
+
+ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset& rows, ImportRun& run) {
+  if (run.imported.empty()) {
+    typeMemory_ = 0;
+    importedKeys_.clear();
+  }
+  run.imported.push_back(ImportedItems{table.alias, {}});
+  const std::size_t made = run.imported.size() - 1;
+  ImportProgress& progress = run.progress;
+  const Variant& folder = table.folder;
+  if (!folder.HoldsObject()) return ImportStepEnd::Done;
   long itemCount = 0;
   Try([&] { itemCount = n_.ItemCount(folder); });
   const bool folderWasEmpty = itemCount == 0;
-
-  // The table is opened by its name and the key test is a filter on it;
-  // the key column must be one the catalogue lists.
-  const std::vector<ado::ColumnInfo> columns = tables.Columns(alias);
-  const ado::ColumnInfo* key = CatalogueColumn(columns, folderClass.ConnectKeyField);
-  if (key == nullptr || !FilterableColumnName(key->name)) return ImportStepEnd::Next;
-  std::shared_ptr<ado::Recordset> rows = tables.Open(alias);
-  if (!rows) return ImportStepEnd::Next;
-  if (!Try([&] { rows->SetFilter(Variant("[" + key->name + "] <> Null")); })) return ImportStepEnd::Next;
+  // The key column as the catalogue spells it.
+  const std::string key = run.database.ColumnName(table.table, table.keyField);
+  if (key.empty()) return ImportStepEnd::Done;
 
   long count = 0;
-  Try([&] { count = rows->RecordCount(); });
+  Try([&] { count = rows.RecordCount(); });
   long position = 0;
   if (count > 0) {
-    n_.SetStatus(ImportTableStatus(alias, position, count), position, count);
-    n_.DoEvents();
+    progress.SetProgress(position, count);
+    progress.SetStatus(ImportTableStatus(table.alias, position, count));
+    progress.DoEvents();
   }
-  std::set<std::string>& importedKeys = run.importedKeys[vb::LCase(alias)];
-  while (!rows->Eof()) {
+  std::set<std::string>& importedKeys = importedKeys_[vb::LCase(table.alias)];
+  while (!rows.Eof()) {
     std::string keyValue;
-    Try([&] { keyValue = vb::Trim(RecordValueText(rows->Fields().Item(Variant(key->name)).Value())); });
+    Try([&] { keyValue = vb::Trim(RecordValueText(rows.Fields().Item(Variant(key)).Value())); });
     bool existing = false;
     if (run.checkExisting) {
       existing = importedKeys.count(keyValue) > 0;
       if (!existing && !folderWasEmpty) {
         Variant found = Variant::Nothing();
-        Try([&] { found = n_.FindByKeyField(key->name, keyValue, folder); });
+        Try([&] { found = n_.FindByKeyField(key, keyValue, folder); });
         existing = found.HoldsObject();
       }
     }
     if (!existing) {
-      if (ImportRow(folderClass, folder, *rows, columns, run) == ImportStepEnd::EndRun) return ImportStepEnd::EndRun;
+      const ImportStepEnd end = ImportRow(table, rows, run, run.imported[made]);
+      if (end != ImportStepEnd::Done) return end;
       importedKeys.insert(keyValue);
     }
-    n_.DoEvents();
-    if (n_.CancelRequested()) return ImportStepEnd::EndRun;
+    progress.DoEvents();
+    if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
     ++position;
-    n_.SetStatus(ImportTableStatus(alias, position, count), position, count);
-    n_.DoEvents();
-    if (!Try([&] { rows->MoveNext(); })) break;
+    progress.SetProgress(position, count);
+    progress.SetStatus(ImportTableStatus(table.alias, position, count));
+    progress.DoEvents();
+    if (!Try([&] { rows.MoveNext(); })) break;
   }
-  Try([&] { rows->Close(); });
-  n_.DoEvents();
-  return n_.CancelRequested() ? ImportStepEnd::EndRun : ImportStepEnd::Next;
+  progress.DoEvents();
+  return progress.CancelRequested() ? ImportStepEnd::Cancelled : ImportStepEnd::Done;
 }
 
-Variant ImportRecords::MakeItem(const std::string& alias, const Variant& folder, ImportRunState& run, bool& failed) {
+Variant ImportRecords::MakeItem(const ImportTable& table, ImportRun& run) {
   Variant item = Variant::Nothing();
   AutomationError error(0, "", "");
-  failed = false;
-  if (alias == kJournals) {
+  bool failed = false;
+  if (table.alias == kJournals) {
     // An activity, carrying the user properties of the folder's own form,
     // which a second item of that form lends (and is never saved).
-    if (!Try([&] { item = n_.AddItem(folder, kActivityClass); }, &error) || !item.HoldsObject()) {
+    if (!Try([&] { item = n_.AddItem(table.folder, kActivityClass); }, &error) || !item.HoldsObject()) {
       failed = true;
     } else {
       Try([&] {
-        const Variant lender = n_.AddItem(folder, "");
+        const Variant lender = n_.AddItem(table.folder, "");
         for (const auto& property : n_.UserPropertyDefinitions(lender)) {
           Try([&] { n_.AddUserProperty(item, property.name, property.type); });
         }
       });
     }
-  } else if (!Try([&] { item = n_.AddItem(folder, ""); }, &error) || !item.HoldsObject()) {
+  } else if (!Try([&] { item = n_.AddItem(table.folder, ""); }, &error) || !item.HoldsObject()) {
     failed = true;
   }
   if (failed) {
-    n_.ShowMessage(ItemNotMadeMessage(error.Description(), alias), win::mb::Critical);
+    run.progress.ShowMessage(ItemNotMadeMessage(error.Description(), table.alias), win::mb::Critical);
     return Variant::Nothing();
   }
-  ++run.itemsMade;
   return item;
 }
 
-ImportStepEnd ImportRecords::ImportRow(runtime::FolderClassFace& folderClass, const Variant& folder,
-                                       ado::Recordset& rows, const std::vector<ado::ColumnInfo>& columns,
-                                       ImportRunState& run) {
-  const std::string alias = folderClass.FolderAlias();
-  bool failed = false;
-  const Variant item = MakeItem(alias, folder, run, failed);
-  if (failed) return ImportStepEnd::EndRun;
+ImportStepEnd ImportRecords::ImportRow(const ImportTable& table, ado::Recordset& rows, ImportRun& run,
+                                       ImportedItems& made) {
+  const Variant item = MakeItem(table, run);
+  if (!item.HoldsObject()) return ImportStepEnd::Failed;
 
   Row row;
   ado::Fields& fields = rows.Fields();
   const long fieldCount = fields.Count();
   for (long i = 0; i < fieldCount; ++i) {
-    n_.DoEvents();
+    run.progress.DoEvents();
     ado::Field& field = fields.Item(Variant::Long(static_cast<std::int32_t>(i)));
     // Only the columns the catalogue lists for the table go in.
-    if (const ado::ColumnInfo* column = CatalogueColumn(columns, field.Name())) {
+    if (const ado::ColumnInfo* column = CatalogueColumn(table.columns, field.Name())) {
       Variant value;
-      if (Try([&] { value = field.Value(); })) FillColumn(item, alias, *column, value, row, run);
+      if (Try([&] { value = field.Value(); })) FillColumn(item, table, *column, value, row, run);
     }
-    if (n_.CancelRequested()) return ImportStepEnd::EndRun;
+    if (run.progress.CancelRequested()) return ImportStepEnd::Cancelled;
   }
   if (row.street1 || row.street2) {
     Try([&] { n_.PutProperty(item, "BusinessAddressStreet", Variant(JoinStreetLines(row.street1, row.street2))); });
   }
   if (vb::Like(n_.PropertyText(item, "MessageClass"), "IPM.Contact*")) CompleteContact(item, row);
   Try([&] { n_.UpdateQvLinks(item); });
-  if (alias == kJournals) {
-    const std::string entryId = n_.EntryID(item);
-    if (!entryId.empty()) run.journalEntryIds.push_back(entryId);
-  }
-  return ImportStepEnd::Next;
+  const std::string entryId = n_.EntryID(item);
+  if (!entryId.empty()) made.entryIds.push_back(entryId);
+  return ImportStepEnd::Done;
 }
 
-void ImportRecords::FillColumn(const Variant& item, const std::string& table, const ado::ColumnInfo& column,
-                               const Variant& value, Row& row, ImportRunState& run) {
+void ImportRecords::FillColumn(const Variant& item, const ImportTable& table, const ado::ColumnInfo& column,
+                               const Variant& value, Row& row, ImportRun& run) {
   const std::string text = RecordValueText(value);
   if (column.name == "CompanyName") row.companyName = text;
   bool put = false;
@@ -194,8 +194,8 @@ void ImportRecords::FillColumn(const Variant& item, const std::string& table, co
   if (vb::LCase(vb::Left(column.name, 2)) == "qv") FillUserProperty(item, table, column, value, run);
 }
 
-void ImportRecords::FillUserProperty(const Variant& item, const std::string& table, const ado::ColumnInfo& column,
-                                     const Variant& value, ImportRunState& run) {
+void ImportRecords::FillUserProperty(const Variant& item, const ImportTable& table, const ado::ColumnInfo& column,
+                                     const Variant& value, ImportRun& run) {
   bool takesPart = false;
   Try([&] { takesPart = n_.FormFieldExists(item, column.name); });
   if (!takesPart && n_.PropertyText(item, "MessageClass") != kActivityClass) return;
@@ -204,14 +204,14 @@ void ImportRecords::FillUserProperty(const Variant& item, const std::string& tab
   std::int32_t type = 0;
   Try([&] { type = n_.UserPropertyType(item, column.name); });
   if (type == 0) type = UserPropertyTypeOfColumn(column.type);
-  run.typeMemory = type;
+  typeMemory_ = type;
   const std::string text = RecordValueText(value);
   const std::optional<std::string> written = ValueForUserProperty(text, type);
   if (!written) {
-    if (IsNumberPropertyType(type) && !text.empty()) run.notWritten.push_back(table + ", " + column.name + ": " + text);
+    if (IsNumberPropertyType(type) && !text.empty()) run.notes.push_back(NotANumberNote(table.table, column.name, text));
     return;
   }
-  Try([&] { n_.WriteUserProperty(item, column.name, *written, type); });
+  Try([&] { n_.WriteUserProperty(item, column.name, *written, typeMemory_); });
 }
 
 void ImportRecords::CompleteContact(const Variant& item, const Row& row) {

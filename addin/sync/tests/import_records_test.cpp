@@ -3,8 +3,8 @@
 // column; the street lines in their numbered order; numbers read with
 // their digit grouping; a new user property typed by its column; the
 // existing-items check, keys imported earlier in the run included; the
-// activities of "Journals"; an item that cannot be made; the key test as a
-// filter on a table opened by name.
+// activities of "Journals"; an item that cannot be made; a key column the
+// catalogue does not list.
 #include "addin/sync/import_records.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "addin/sync/import_columns.h"
-#include "addin/sync/import_tables.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "addin/sync/tests/import_steps_fakes.h"
 #include "platform/ado/constants.h"
@@ -39,13 +38,24 @@ class ImportRecordsTest : public ::testing::Test {
   }
   // The table written and imported into the folder of its name, keyed by
   // `key`.
+  // The table written and handed to the step as the run hands it: opened
+  // by its name, filtered to the rows with a key.
   ImportStepEnd Import(const SampleTable& table, const std::string& key) {
     const std::string path = (folder.Path() / ("db" + std::to_string(++files) + ".sqlite")).string();
     test::WriteSampleDatabase(path, {table});
-    FileImportTables tables(path);
-    runtime::FolderClassFace& cls = *n.FolderClass(table.name);
-    cls.ConnectKeyField = key;
-    return ImportRecords(n).ImportTable(cls, tables, run);
+    test::SampleDatabase database(path);
+    const ImportTable imported{table.name, table.name, Variant::Nothing(), n.FolderByAlias(table.name), key,
+                               database.Columns(table.name)};
+    std::shared_ptr<ado::Recordset> rows = database.OpenTable(table.name);
+    const std::string keyName = database.ColumnName(table.name, key);
+    if (!keyName.empty()) rows->SetFilter(Variant("[" + keyName + "] <> Null"));
+    const std::vector<ImportTable> tables{imported};
+    const std::vector<ImportLink> links;
+    ImportRun run{database, progress, checkExisting, tables, links, made, notes};
+    const ImportStepEnd end = step.ImportRows(imported, *rows, run);
+    made = run.imported;
+    notes = run.notes;
+    return end;
   }
   std::vector<StepItemPtr>& Items(const std::string& alias) { return n.folders.at(alias)->items; }
 
@@ -54,7 +64,12 @@ class ImportRecordsTest : public ::testing::Test {
   test::StepNeighbours n;
   test::StepFolderPtr contacts;
   test::StepFolderPtr journals;
-  ImportRunState run;
+  test::StepProgress progress;
+  ImportRecords step{n};
+  // What the run keeps from table to table.
+  bool checkExisting = false;
+  std::vector<ImportedItems> made;
+  std::vector<std::string> notes;
 };
 
 TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
@@ -88,7 +103,7 @@ TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
     SCOPED_TRACE(c.column.name + std::string(" = ") + c.value);
     Items("Contacts").clear();
     const SampleTable table{"Contacts", {{"qvContactID"}, c.column}, {{Text("K1"), Text(c.value)}}};
-    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Next);
+    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     ASSERT_EQ(Items("Contacts").size(), 1u);
     const StepItemPtr& item = Items("Contacts").front();
     const std::string property = c.property;
@@ -109,9 +124,9 @@ TEST_F(ImportRecordsTest, AValueThatIsNoNumberIsReportedWithItsTableAndColumn) {
   const SampleTable table{"Contacts",
                           {{"qvContactID"}, {"qvQuantity"}},
                           {{Text("K1"), Text("many")}, {Text("K2"), Text("3")}, {Text("K3"), Variant::Null()}}};
-  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Next);
-  ASSERT_EQ(run.notWritten.size(), 1u) << "a Null value has nothing to report";
-  EXPECT_EQ(run.notWritten[0], "Contacts, qvQuantity: many");
+  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
+  ASSERT_EQ(notes.size(), 1u) << "a Null value has nothing to report";
+  EXPECT_EQ(notes[0], "The value {many} of column {qvQuantity} in table {Contacts} is no number and was not imported.");
   ASSERT_EQ(Items("Contacts").size(), 3u);
   EXPECT_EQ(Items("Contacts")[1]->user.at("qvQuantity").value, "3");
 }
@@ -136,7 +151,7 @@ TEST_F(ImportRecordsTest, TheStreetLinesJoinInTheirNumberedOrderWhateverTheColum
       table.columns.push_back(c.columns[i]);
       table.rows[0].push_back(c.values[i]);
     }
-    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Next);
+    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     ASSERT_EQ(Items("Contacts").size(), 1u);
     EXPECT_EQ(Items("Contacts").front()->own.at("BusinessAddressStreet"), c.street);
   }
@@ -157,7 +172,7 @@ TEST_F(ImportRecordsTest, ANewUserPropertyTakesItsTypeFromItsOwnColumn) {
                            {"qvDuration", ado::adVarWChar}},
                           {{Text("J1"), Variant::Long(4), Variant::Date(vb::DateSerial(2024, 3, 5)), Variant::Boolean(true),
                             Variant::Currency(12.5), Text("long text"), Variant::Long(9), Text("90 min")}}};
-  ASSERT_EQ(Import(table, "qvJournalID"), ImportStepEnd::Next);
+  ASSERT_EQ(Import(table, "qvJournalID"), ImportStepEnd::Done);
   ASSERT_EQ(Items("Journals").size(), 1u);
   const StepItemPtr& item = Items("Journals").front();
   EXPECT_EQ(item->messageClass, "IPM.Activity");
@@ -173,7 +188,9 @@ TEST_F(ImportRecordsTest, ANewUserPropertyTakesItsTypeFromItsOwnColumn) {
   }
   EXPECT_EQ(item->user.at("qvDuration").value, "90") << "the lent property keeps its number type";
   EXPECT_EQ(item->user.at("qvDone").value, "True");
-  EXPECT_EQ(run.journalEntryIds, std::vector<std::string>{item->entryId});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].alias, "Journals");
+  EXPECT_EQ(made[0].entryIds, std::vector<std::string>{item->entryId});
 }
 
 TEST_F(ImportRecordsTest, TheExistingItemsCheckCountsKeysImportedEarlierInTheRun) {
@@ -192,28 +209,28 @@ TEST_F(ImportRecordsTest, TheExistingItemsCheckCountsKeysImportedEarlierInTheRun
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Items("Contacts").clear();
-    run = ImportRunState{};
-    run.checkExisting = c.check;
+    made.clear();
+    checkExisting = c.check;
     for (const std::string& key : c.before) n.Existing("Contacts", {{"qvContactID", key}});
     SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {}};
     for (const char* key : c.keys) table.rows.push_back({Text(key), Text("Name")});
-    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Next);
+    ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     EXPECT_EQ(Items("Contacts").size(), c.before.size() + c.made);
   }
 }
 
-TEST_F(ImportRecordsTest, TheKeyTestIsAFilterOnTheTableOpenedByName) {
+TEST_F(ImportRecordsTest, RowsWithoutAKeyAndAKeyColumnTheCatalogueDoesNotListMakeNoItems) {
   const SampleTable table{"Contacts",
                           {{"qvContactID"}, {"LastName"}},
                           {{Text("K1"), Text("One")}, {Variant::Null(), Text("No key")}, {Text("K3"), Text("Three")}}};
-  ASSERT_EQ(Import(table, "qvcontactid"), ImportStepEnd::Next) << "the catalogue's spelling is used";
+  ASSERT_EQ(Import(table, "qvcontactid"), ImportStepEnd::Done) << "the catalogue's spelling is used";
   ASSERT_EQ(Items("Contacts").size(), 2u);
   EXPECT_EQ(Items("Contacts")[0]->own.at("LastName"), "One");
   EXPECT_EQ(Items("Contacts")[1]->own.at("LastName"), "Three");
   for (const char* key : {"qvMissingID", "] OR 1=1 OR [x", ""}) {
     SCOPED_TRACE(key);
     Items("Contacts").clear();
-    EXPECT_EQ(Import(table, key), ImportStepEnd::Next);
+    EXPECT_EQ(Import(table, key), ImportStepEnd::Done);
     EXPECT_TRUE(Items("Contacts").empty()) << "a key column the catalogue does not list: the table is passed over";
   }
 }
@@ -222,7 +239,7 @@ TEST_F(ImportRecordsTest, AContactTakesItsFileAsAndSubjectFromItsNameAndGetsItsI
   const SampleTable table{"Contacts",
                           {{"qvContactID"}, {"FullName"}, {"Company"}},
                           {{Text("K1"), Text("Ann Lee"), Text("Acme")}}};
-  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Next);
+  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
   ASSERT_EQ(Items("Contacts").size(), 1u);
   const StepItemPtr& item = Items("Contacts").front();
   EXPECT_EQ(item->own.at("FileAs"), "Ann Lee");
@@ -236,17 +253,17 @@ TEST_F(ImportRecordsTest, AContactTakesItsFileAsAndSubjectFromItsNameAndGetsItsI
 TEST_F(ImportRecordsTest, AnItemThatCannotBeMadeEndsTheRunWithTheMessageItsValuesAsPlaceholders) {
   contacts->refuseNewItems = true;
   const SampleTable table{"Contacts", {{"qvContactID"}}, {{Text("K1")}, {Text("K2")}}};
-  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::EndRun);
-  ASSERT_EQ(n.messages.size(), 1u);
-  EXPECT_EQ(n.messages[0].first, "{The form cannot be found.} - Folder : {Contacts}");
-  EXPECT_EQ(n.messages[0].second, win::mb::Critical);
-  EXPECT_EQ(ItemNotMadeMessage("x {y}", "A"), "{x {y}} - Folder : {A}");
+  ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Failed);
+  ASSERT_EQ(progress.messages.size(), 1u);
+  EXPECT_EQ(progress.messages[0].first, "{The form cannot be found.} - Folder : {Contacts}");
+  EXPECT_EQ(progress.messages[0].second, win::mb::Critical);
+  EXPECT_EQ(ItemNotMadeMessage("x {y}", "A"), "{x (y)} - Folder : {A}");
 }
 
 TEST_F(ImportRecordsTest, CancelEndsTheRunAfterTheRowUnderWay) {
-  n.cancelAfterPumps = 3;
+  progress.cancelAfterPumps = 3;
   const SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {{Text("K1"), Text("A")}, {Text("K2"), Text("B")}}};
-  EXPECT_EQ(Import(table, "qvContactID"), ImportStepEnd::EndRun);
+  EXPECT_EQ(Import(table, "qvContactID"), ImportStepEnd::Cancelled);
   EXPECT_LT(Items("Contacts").size(), 2u);
 }
 

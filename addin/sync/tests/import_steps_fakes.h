@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "addin/runtime/folder_class_face.h"
+#include "addin/sync/access_import_steps.h"
 #include "addin/sync/import_neighbours.h"
+#include "platform/ado/connection.h"
+#include "platform/ado/connection_string.h"
+#include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -84,6 +88,63 @@ inline const std::vector<std::string>& ContactOwnProperties() {
       "JobTitle",      "BusinessAddressStreet",         "BusinessAddressCity", "CustomerID"};
   return names;
 }
+
+// The status window and the box, as the steps see them.
+class StepProgress : public ImportProgress {
+ public:
+  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetProgress(long, long) override {}
+  void DoEvents() override { ++pumps; }
+  bool CancelRequested() override { return cancelAfterPumps >= 0 && pumps >= cancelAfterPumps; }
+  std::int32_t ShowMessage(const std::string& text, std::int32_t style) override {
+    messages.push_back({text, style});
+    return 1;
+  }
+  std::vector<std::string> statuses;
+  std::vector<std::pair<std::string, std::int32_t>> messages;
+  long pumps = 0;
+  long cancelAfterPumps = -1;
+};
+
+// A SQLite file's tables, read-only, opened by their catalogue names.
+class SampleDatabase : public ImportDatabase {
+ public:
+  explicit SampleDatabase(const std::string& path) : connection_(ado::Connection::Create()) {
+    connection_->Open("Provider=SQLite;Data Source=" + ado::QuoteConnectionValue(path) + ";Mode=Read");
+  }
+  std::string FileName() override { return "sample"; }
+  std::vector<std::string> TableNames() override {
+    std::vector<std::string> names;
+    for (const auto& t : connection_->Database().Tables()) names.push_back(t.name);
+    return names;
+  }
+  std::vector<ado::ColumnInfo> Columns(const std::string& table) override {
+    const std::string name = TableName(table);
+    return name.empty() ? std::vector<ado::ColumnInfo>{} : connection_->Database().Columns(name);
+  }
+  std::string ColumnName(const std::string& table, const std::string& column) override {
+    for (const ado::ColumnInfo& c : Columns(table)) {
+      if (vb::LCase(c.name) == vb::LCase(column)) return c.name;
+    }
+    return {};
+  }
+  std::shared_ptr<ado::Recordset> OpenTable(const std::string& table) override {
+    ++opened;
+    auto rs = ado::Recordset::Create();
+    rs->OpenTable(connection_, TableName(table));
+    return rs;
+  }
+  int opened = 0;
+
+ private:
+  std::string TableName(const std::string& table) {
+    for (const std::string& name : TableNames()) {
+      if (vb::LCase(name) == vb::LCase(table)) return name;
+    }
+    return {};
+  }
+  std::shared_ptr<ado::Connection> connection_;
+};
 
 class StepNeighbours : public ImportNeighbours {
  public:
@@ -275,14 +336,6 @@ class StepNeighbours : public ImportNeighbours {
   void CreateAssociationItem(const Variant& a, const Variant& b, const Variant& association) override {
     associations.push_back({ItemOf(a), ItemOf(b), association.HoldsObject() ? ItemOf(association) : nullptr});
   }
-  void SetStatus(const std::string& text, long, long) override { statuses.push_back(text); }
-  bool CancelRequested() override { return cancelAfterPumps >= 0 && pumps >= cancelAfterPumps; }
-  void DoEvents() override { ++pumps; }
-  std::int32_t ShowMessage(const std::string& text, std::int32_t style) override {
-    messages.push_back({text, style});
-    return 1;
-  }
-
   static StepFolderPtr FolderOf(const Variant& folder) {
     return std::dynamic_pointer_cast<StepFolder>(folder.AsObject());
   }
@@ -297,10 +350,6 @@ class StepNeighbours : public ImportNeighbours {
   std::vector<Association> associations;
   std::vector<std::string> filters;
   std::vector<std::string> keySearches;
-  std::vector<std::string> statuses;
-  std::vector<std::pair<std::string, std::int32_t>> messages;
-  long pumps = 0;
-  long cancelAfterPumps = -1;
 
  private:
   std::map<StepItem*, StepFolderPtr> pending_;
