@@ -12,9 +12,6 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/import_neighbours.h"
-#include "platform/ado/connection.h"
-#include "platform/ado/connection_string.h"
-#include "platform/ado/recordset.h"
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
@@ -104,46 +101,6 @@ class StepProgress : public ImportProgress {
   std::vector<std::pair<std::string, std::int32_t>> messages;
   long pumps = 0;
   long cancelAfterPumps = -1;
-};
-
-// A SQLite file's tables, read-only, opened by their catalogue names.
-class SampleDatabase : public ImportDatabase {
- public:
-  explicit SampleDatabase(const std::string& path) : connection_(ado::Connection::Create()) {
-    connection_->Open("Provider=SQLite;Data Source=" + ado::QuoteConnectionValue(path) + ";Mode=Read");
-  }
-  std::string FileName() override { return "sample"; }
-  std::vector<std::string> TableNames() override {
-    std::vector<std::string> names;
-    for (const auto& t : connection_->Database().Tables()) names.push_back(t.name);
-    return names;
-  }
-  std::vector<ado::ColumnInfo> Columns(const std::string& table) override {
-    const std::string name = TableName(table);
-    return name.empty() ? std::vector<ado::ColumnInfo>{} : connection_->Database().Columns(name);
-  }
-  std::string ColumnName(const std::string& table, const std::string& column) override {
-    for (const ado::ColumnInfo& c : Columns(table)) {
-      if (vb::LCase(c.name) == vb::LCase(column)) return c.name;
-    }
-    return {};
-  }
-  std::shared_ptr<ado::Recordset> OpenTable(const std::string& table) override {
-    ++opened;
-    auto rs = ado::Recordset::Create();
-    rs->OpenTable(connection_, TableName(table));
-    return rs;
-  }
-  int opened = 0;
-
- private:
-  std::string TableName(const std::string& table) {
-    for (const std::string& name : TableNames()) {
-      if (vb::LCase(name) == vb::LCase(table)) return name;
-    }
-    return {};
-  }
-  std::shared_ptr<ado::Connection> connection_;
 };
 
 class StepNeighbours : public ImportNeighbours {
