@@ -36,6 +36,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/form_definition.h"
 #include "platform/outlook/forms_registry.h"
 
@@ -56,6 +57,13 @@ qv::session::AddinSession* ImportBenchProduct(qv::bench::ProgramSession& s) {
 
 qv::Variant ImportBenchText(const std::string& text) { return qv::Variant(text); }
 
+// A key: its letter and its number ("C12").
+std::string ImportBenchKey(char letter, int number) {
+  std::string key(1, letter);
+  key += std::to_string(number);
+  return key;
+}
+
 // The sample database, written once a program into a folder of its own.
 struct ImportBenchDatabase {
   ImportBenchDatabase() {
@@ -67,7 +75,7 @@ struct ImportBenchDatabase {
     path = (dir / "sample.sqlite").string();
     qv::sync::test::SampleTable companies{"Companies", {{"qvCompanyID"}, {"CompanyName"}, {"City"}}, {}};
     for (int i = 0; i < kImportCompanies; ++i) {
-      companies.rows.push_back({ImportBenchText("C" + std::to_string(i)), ImportBenchText("Company " + std::to_string(i)),
+      companies.rows.push_back({ImportBenchText(ImportBenchKey('C', i)), ImportBenchText("Company " + std::to_string(i)),
                                 ImportBenchText("Town " + std::to_string(i % 37))});
     }
     qv::sync::test::SampleTable contacts{"Contacts",
@@ -86,11 +94,11 @@ struct ImportBenchDatabase {
                                          {}};
     for (int i = 0; i < kImportContacts; ++i) {
       const std::string n = std::to_string(i);
-      contacts.rows.push_back({ImportBenchText("K" + n), ImportBenchText("First" + n), ImportBenchText("Last" + n),
+      contacts.rows.push_back({ImportBenchText(ImportBenchKey('K', i)), ImportBenchText("First" + n), ImportBenchText("Last" + n),
                                ImportBenchText("First" + n + " Last" + n), ImportBenchText("c" + n + "@example.org"),
                                ImportBenchText("555 " + n), ImportBenchText("556 " + n), ImportBenchText("557 " + n),
                                ImportBenchText("Town " + std::to_string(i % 37)), ImportBenchText(std::to_string(1000 + i % 900)),
-                               ImportBenchText("Buyer"), ImportBenchText("C" + std::to_string(i % kImportCompanies))});
+                               ImportBenchText("Buyer"), ImportBenchText(ImportBenchKey('C', i % kImportCompanies))});
     }
     try {
       qv::sync::test::WriteSampleDatabase(path, {companies, contacts});
@@ -113,14 +121,18 @@ struct ImportBenchRun {
       : session((qv::host::RegisterComponents(), qv::bench::MadeBenchProfile("import", nullptr).profile)) {
     product = ImportBenchProduct(session);
     if (!product) return;
-    AddFormFields("IPM.Contact.QVContact", {"qvContactID", "qvCompanyID"});
-    AddFormFields("IPM.Contact.QVCompany", {"qvCompanyID"});
-    AddFormFields("IPM.Contact.QVAssociation", {"qvContactID", "qvCompanyID"});
     clientObject = qv::GetMember(session.App(), "ClientObject");
+    AddFormFields("Contacts", "IPM.Contact.QVContact", {"qvContactID", "qvCompanyID"});
+    AddFormFields("Companies", "IPM.Contact.QVCompany", {"qvCompanyID"});
+    AddFormFields(kImportAssociations, "IPM.Contact.QVAssociation", {"qvContactID", "qvCompanyID"});
   }
-  void AddFormFields(const std::string& messageClass, const std::vector<std::string>& names) {
+  // The folder's form, as the folder's forms-description message gives it,
+  // published again with the fields.
+  void AddFormFields(const std::string& alias, const std::string& messageClass, const std::vector<std::string>& names) {
     qv::outlook::FormRegistry& forms = session.Client().Forms();
-    std::optional<qv::outlook::FormDefinition> def = forms.Find(messageClass);
+    auto folder = std::dynamic_pointer_cast<qv::outlook::MAPIFolder>(Folder(alias).AsObject());
+    if (!folder) qv::bench::StopBenchmark("the default set has no folder " + alias);
+    std::optional<qv::outlook::FormDefinition> def = forms.FindFor(messageClass, folder->Folder());
     if (!def) qv::bench::StopBenchmark("the default set has no form " + messageClass);
     for (const std::string& name : names) def->userProperties.push_back({name, 1});
     forms.Publish(*def, forms.RegistryOf(messageClass));
@@ -189,7 +201,7 @@ void ImportBenchClientCreate(ImportBenchRun& run) {
     const qv::Variant item = qv::CallMember(companyItems, "Add");
     qv::LetMember(item, "CompanyName", qv::Variant("Company " + std::to_string(i)));
     qv::LetMember(item, "BusinessAddressCity", qv::Variant("Town " + std::to_string(i % 37)));
-    ImportBenchUser(item, "qvCompanyID", "C" + std::to_string(i));
+    ImportBenchUser(item, "qvCompanyID", ImportBenchKey('C', i));
     qv::CallMember(item, "Save");
     companies.push_back(item);
   }
@@ -209,15 +221,20 @@ void ImportBenchClientCreate(ImportBenchRun& run) {
     qv::LetMember(item, "BusinessAddressCity", qv::Variant("Town " + std::to_string(i % 37)));
     qv::LetMember(item, "BusinessAddressPostalCode", qv::Variant(std::to_string(1000 + i % 900)));
     qv::LetMember(item, "JobTitle", qv::Variant(std::string("Buyer")));
-    ImportBenchUser(item, "qvContactID", "K" + n);
-    ImportBenchUser(item, "qvCompanyID", "C" + std::to_string(i % kImportCompanies));
+    ImportBenchUser(item, "qvContactID", ImportBenchKey('K', i));
+    ImportBenchUser(item, "qvCompanyID", ImportBenchKey('C', i % kImportCompanies));
     qv::CallMember(qv::GetMember(item, "Links"), "Add", {company});
     qv::CallMember(item, "Save");
     const qv::Variant association = qv::CallMember(associationItems, "Add");
-    qv::LetMember(association, "FullName", qv::Variant("First" + n + " Last" + n + " - Company " +
-                                                       std::to_string(i % kImportCompanies)));
-    ImportBenchUser(association, "qvContactID", "K" + n);
-    ImportBenchUser(association, "qvCompanyID", "C" + std::to_string(i % kImportCompanies));
+    std::string title = "First";
+    title += n;
+    title += " Last";
+    title += n;
+    title += " - Company ";
+    title += std::to_string(i % kImportCompanies);
+    qv::LetMember(association, "FullName", qv::Variant(title));
+    ImportBenchUser(association, "qvContactID", ImportBenchKey('K', i));
+    ImportBenchUser(association, "qvCompanyID", ImportBenchKey('C', i % kImportCompanies));
     ImportBenchUser(association, "qvAssociatingEntryID", qv::GetMember(item, "EntryID").Text());
     ImportBenchUser(association, "qvAssociatedEntryID", qv::GetMember(company, "EntryID").Text());
     qv::CallMember(qv::GetMember(association, "Links"), "Add", {item});
