@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config ccache googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libsqlite3-dev libpugixml-dev mdbtools-dev libedit-dev libpcre2-dev libgmime-3.0-dev
+          libbenchmark-dev libsqlite3-dev libpugixml-dev mdbtools mdbtools-dev libedit-dev libpcre2-dev libgmime-3.0-dev
           clang libclang-rt-dev lld qt6-base-dev adwaita-icon-theme postgresql libpq-dev
           libcurl4-openssl-dev lighttpd lighttpd-mod-webdav)
 missing=()

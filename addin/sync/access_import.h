@@ -86,8 +86,14 @@ class AccessImportNeighbours {
   };
   virtual FormProbe ProbeForm(const Variant& folder, const std::vector<std::string>& names) = 0;
 
+  // The text in the person's language (values in braces stay as they are).
+  virtual std::string Translate(const std::string& text) = 0;
+  // The product's box ("Quorvel"), which translates the text (values in
+  // braces stay as they are); the answer.
+  virtual std::int32_t Box(const std::string& text, std::int32_t style) = 0;
+
   // The status window (caption, status line, progress bar, Cancel button)
-  // and the product's box; texts are translated here.
+  // and the product's box, as the steps use them.
   virtual ImportProgress& Progress() = 0;
   virtual void ShowStatusWindow(const std::string& caption) = 0;
   virtual void HideStatusWindow() = 0;
@@ -113,7 +119,24 @@ class AccessImport {
   // "qvKeyField" - as the catalogue spells it; empty when it has none.
   std::string GetImportKeyField(const std::string& table, const std::vector<ado::ColumnInfo>& columns);
 
+  // The folder key of an alias ("qvCompanyID" for "Companies").
+  std::string FolderKeyOf(const std::string& alias);
+  // The link columns of the import set's tables (the link discovery).
+  std::vector<ImportLink> DiscoverLinks(ImportDatabase& database, const std::vector<ImportTable>& tables);
+  // The checks of the folders' forms: one line a problem, each translated;
+  // empty when every form can hold the key fields and link columns. False
+  // in `goOn` when the cancel flag was found set.
+  std::string CheckForms(const std::vector<ImportTable>& tables, const std::vector<ImportLink>& links, bool& goOn);
+
  private:
+  bool Run(const std::string& database, const std::string& includeTables, const std::string& excludeTables);
+  // The import set from the chosen tables; the problems found go into
+  // `message`.
+  std::vector<ImportTable> ScanTables(ImportDatabase& database, const std::vector<std::string>& chosen,
+                                      const std::string& includeTables, const std::string& excludeTables,
+                                      std::string& message);
+  std::string T(const std::string& text) { return n_.Translate(text); }
+
   AccessImportNeighbours& n_;
   ImportRecordsStep& records_;
   ImportLinksStep& links_;

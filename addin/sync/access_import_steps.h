@@ -112,8 +112,9 @@ struct ImportRun {
   // Filled by the records step, one entry per table imported.
   std::vector<ImportedItems> imported;
   // Problems a step met and went on past (a value that is no number, a row
-  // whose items were not found ...), each one line for the person, values
-  // in braces; the run shows them with its closing message.
+  // whose items were not found ...), each one line for the person, not yet
+  // translated, values in braces (ImportValue); the run translates them and
+  // shows them under its closing message.
   std::vector<std::string> notes;
 };
 

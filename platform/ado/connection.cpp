@@ -117,3 +117,12 @@ const MemberTable& Connection::Members() const {
 }
 
 }  // namespace qv::ado
+
+namespace qv::ado {
+
+std::string ReadOnlyConnectionString(const std::string& path) {
+  const std::string provider = IsSqliteFile(path) ? "SQLite" : "Microsoft.Jet.OLEDB.4.0";
+  return "Provider=" + provider + ";Data Source=" + QuoteConnectionValue(path) + ";Mode=Read";
+}
+
+}  // namespace qv::ado

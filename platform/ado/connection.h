@@ -52,8 +52,22 @@ class Connection : public Object {
   std::unique_ptr<DataProvider> provider_;
 };
 
+// How long a child process may read an Access file before it counts as
+// damaged: CPU seconds, 20 plus one a MiB of the file.
+struct JetReadLimits {
+  int cpuSeconds = 20;
+  static JetReadLimits ForFile(long long bytes);
+};
 // Opens a Jet (.mdb) database read-only; raises as Connection::Open does.
+// The file is first read whole in a child process (libmdb trusts what it
+// reads): a file that makes the child fail or run past its limits raises
+// 0x80004005 "The database '<path>' is damaged ..." and is not read here.
 std::unique_ptr<DataProvider> OpenJetDatabase(const std::string& path, const std::string& source);
+std::unique_ptr<DataProvider> OpenJetDatabase(const std::string& path, const std::string& source,
+                                              const JetReadLimits& limits);
+// The connection string that opens a database file read-only with the
+// provider its header names (SQLite, else Jet), as DAO's OpenDatabase does.
+std::string ReadOnlyConnectionString(const std::string& path);
 // Opens (creating when missing) a SQLite database; `readOnly` opens an
 // existing one for reading only (a missing file is not created).
 std::unique_ptr<DataProvider> OpenSqliteDatabase(const std::string& path, const std::string& source,

@@ -150,9 +150,13 @@ void Database::Close() {
 
 std::shared_ptr<Database> DBEngine::OpenDatabase(const std::string& path, bool readOnly) {
   return Dao([&] {
-    std::string provider = IsSqliteFile(path) ? "SQLite" : "Microsoft.Jet.OLEDB.4.0";
     auto connection = Connection::Create();
-    connection->Open("Provider=" + provider + ";Data Source=" + QuoteConnectionValue(path) + (readOnly ? ";Mode=Read" : ""));
+    if (readOnly) {
+      connection->Open(ReadOnlyConnectionString(path));
+    } else {
+      std::string provider = IsSqliteFile(path) ? "SQLite" : "Microsoft.Jet.OLEDB.4.0";
+      connection->Open("Provider=" + provider + ";Data Source=" + QuoteConnectionValue(path));
+    }
     return std::make_shared<Database>(connection, path);
   });
 }

@@ -1,7 +1,13 @@
 // Access (Jet) databases read through mdbtools' libmdb, read-only.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <mdbtools.h>
 
@@ -15,6 +21,9 @@ namespace qv::ado {
 namespace {
 
 const std::string kJet = "Microsoft JET Database Engine";
+
+// The longest memo read whole (bytes of UCS-2 text: 32 Mi characters).
+constexpr std::size_t kMaxMemoBytes = std::size_t{64} << 20;
 
 [[noreturn]] void NoTable(const std::string& table) {
   RaiseAdo(err::NoSuchTable, kJet,
@@ -244,6 +253,9 @@ class JetStore final : public DataProvider {
         if (c.col_type == MDB_MEMO && len >= 4) {
           // The memo's length (UCS-2 bytes) sits in the low bits of its header.
           std::size_t memoBytes = static_cast<std::size_t>(LittleEndian(p, 4) & 0x3FFFFFFFu);
+          // The length is the file's word: a damaged one must not make
+          // every memo ask for gigabytes.
+          memoBytes = std::min(memoBytes, kMaxMemoBytes);
           mdb_set_bind_size(mdb_, std::max<std::size_t>(previous, memoBytes * 2 + 16));
         }
         char* s = mdb_col_to_string(mdb_, mdb_->pg_buf, start, c.col_type, len);
@@ -275,15 +287,142 @@ class JetStore final : public DataProvider {
   std::string path_;
 };
 
+// The first bytes of the file; fewer when it is shorter or cannot be read.
+std::string ReadHeader(const std::string& path) {
+  std::string bytes(32, '\0');
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  return bytes;
+}
+
+// Reads everything a caller could read of the file - the catalogue, and
+// every table's columns and rows - and drops it. An ordinary error ends it
+// as well: the caller will meet that one again and raise it.
+void ReadEveryTable(const std::string& path) {
+  MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  if (!mdb) return;
+  try {
+    JetStore store(mdb, path);
+    for (const TableInfo& t : store.Tables()) {
+      if (t.type == "VIEW" || t.type == "LINK") continue;
+      store.Columns(t.name);
+      store.ReadTable(t.name, false);
+    }
+  } catch (const AutomationError&) {
+  }
+}
+
+// What libmdb writes on its error stream when the file is not what its
+// structures say: a page past the end, a page of the wrong kind, a value
+// outside its page. It goes on after each, with rows or text left out.
+bool ReportsDamage(const std::string& line) {
+  static const char* const kSigns[] = {"beyond EOF",       "reading page",       "Unable to read",
+                                       "is not a valid",   "Invalid data location", "Unrecognized format",
+                                       "unknown page type"};
+  for (const char* sign : kSigns) {
+    if (line.find(sign) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// libmdb trusts the file's structures: a damaged or hostile file can make it
+// read outside its buffers, go round a chain of pages for ever, or leave
+// rows out with no more than a line on its error stream. So the file is
+// read once, whole, in a child process under a CPU limit, its error stream
+// kept; only a file the child read to its end without a sign of damage is
+// read here. libmdb reads the same bytes the same way both times, so what
+// the child survived this process does.
+void CheckInChild(const std::string& path, const std::string& source, const JetReadLimits& limits) {
+  const std::string cannot = "The database '" + path + "' cannot be checked before it is read.";
+  int errors[2];
+  if (::pipe(errors) != 0) RaiseAdo(err::Fail, source, cannot);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(errors[0]);
+    ::close(errors[1]);
+    RaiseAdo(err::Fail, source, cannot);
+  }
+  if (child == 0) {
+    ::close(errors[0]);
+    ::dup2(errors[1], 2);
+    ::close(errors[1]);
+    const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds + 1)};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    ReadEveryTable(path);
+    // Nothing of the parent's (buffers, exit handlers) runs on the way out.
+    ::_exit(0);
+  }
+  ::close(errors[1]);
+  std::string said;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(errors[0], buffer, sizeof buffer);
+    if (n > 0) {
+      if (said.size() < 65536) said.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(errors[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) RaiseAdo(err::Fail, source, cannot);
+  }
+  if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
+    RaiseAdo(err::Fail, source, "The database '" + path + "' is damaged: reading it does not come to an end.");
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    RaiseAdo(err::Fail, source, "The database '" + path + "' is damaged and cannot be read.");
+  }
+  std::size_t from = 0;
+  while (from < said.size()) {
+    std::size_t to = said.find('\n', from);
+    if (to == std::string::npos) to = said.size();
+    std::string line = said.substr(from, to - from);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (ReportsDamage(line)) {
+      RaiseAdo(err::Fail, source, "The database '" + path + "' is damaged (" + line + ").");
+    }
+    from = to + 1;
+  }
+}
+
 }  // namespace
 
+JetReadLimits JetReadLimits::ForFile(long long bytes) {
+  JetReadLimits limits;
+  limits.cpuSeconds = 20 + static_cast<int>(std::min<long long>(bytes >> 20, 3600));
+  return limits;
+}
+
 std::unique_ptr<DataProvider> OpenJetDatabase(const std::string& path, const std::string& source) {
+  struct stat st {};
+  const long long size = ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  return OpenJetDatabase(path, source, JetReadLimits::ForFile(size));
+}
+
+std::unique_ptr<DataProvider> OpenJetDatabase(const std::string& path, const std::string& source,
+                                              const JetReadLimits& limits) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     RaiseAdo(err::Fail, source, "Could not find file '" + path + "'.");
   }
-  // A Jet file starts with a page of at least 2 KiB whose bytes 4-18 name the engine.
+  // A Jet file starts with a page of at least 2 KiB whose bytes 4-18 name
+  // the engine; byte 20 is its version, which sets the page size (2 KiB for
+  // Jet 3, 4 KiB after), and the file is a whole number of pages.
   if (st.st_size < 2048 || IsSqliteFile(path)) RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
+  const std::string header = ReadHeader(path);
+  if (header.size() < 21 ||
+      (header.compare(4, 15, "Standard Jet DB") != 0 && header.compare(4, 15, "Standard ACE DB") != 0)) {
+    RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
+  }
+  const long long pageSize = header[20] == 0 ? 2048 : 4096;
+  if (st.st_size % pageSize != 0) {
+    RaiseAdo(err::Fail, source, "The database '" + path + "' is damaged: it ends inside a page.");
+  }
+  CheckInChild(path, source, limits);
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb) RaiseAdo(err::Fail, source, "Unrecognized database format '" + path + "'.");
   return std::make_unique<JetStore>(mdb, path);

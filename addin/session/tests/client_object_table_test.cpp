@@ -92,7 +92,6 @@ struct TableNotBuiltMember {
 constexpr TableNotBuiltMember kTableNotBuilt[] = {
       // synchronisation, import and export
       {"RippleFields", "the ripple settings of a folder"},
-      {"ImportMDB", "the import of Access tables"},
       {"CreateFieldDefinitionFiles", "the reports' field definition files"},
       {"GetItemHistory", "the history recordset of an item"},
 };

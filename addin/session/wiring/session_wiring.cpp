@@ -94,6 +94,7 @@ void SessionWiring::RegisterMembers(client_object::MemberTableBuilder& members) 
   publicCopies.RegisterMembers(members);
   offline.RegisterMembers(members);
   contactSync.RegisterMembers(members);
+  importRun.RegisterMembers(members);
   attachments.RegisterMembers(members);
 }
 

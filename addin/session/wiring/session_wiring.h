@@ -15,7 +15,7 @@
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
-#include "addin/session/wiring/import_steps_wiring.h"
+#include "addin/session/wiring/import_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 
 namespace qv::session::wiring {
@@ -57,6 +57,7 @@ struct SessionWiring {
   OfflineWiring offline{core, runtime, stores, folders};
   ContactSyncWiring contactSync{core, runtime, parameters, stores, folders, shell, links, associations, users};
   ImportStepsWiring importSteps{core, runtime, parameters, stores, folders, shell, inspectors, links, associations, users};
+  ImportWiring importRun{core, dialogs, folders, importSteps};
   SearchWiring search{core, parameters, stores, folders, shell, inspectors, links, controls, commandBars};
   ItemWindowsWiring itemWindows{core, folders, shell, inspectors, links, associations, mail, sync};
   ItemEventsWiring itemEvents{core,     runtime, folders, shell,       inspectors, links,
