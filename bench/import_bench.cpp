@@ -1,7 +1,7 @@
 // bench-links: quorvel_host addin_session platform_outlook platform_forms platform_cdo platform_redemption platform_mapi platform_sqlite platform_ado platform_windows platform_automation
 // The database import's two writing steps, through the session of the
-// program in this process, on the shipped default folder set whose contact,
-// company and association forms carry the import's key fields.
+// program in this process, on the shipped default folder set (whose
+// contact, company and association forms carry the import's key fields).
 //
 // BM_ImportContacts: a database of 1,000 companies (qvCompanyID,
 // CompanyName, City) and 10,000 contacts of 12 columns, one of them the
@@ -9,12 +9,13 @@
 // steps (each opened by name, filtered to its key), then the link step:
 // every contact joined to its company (the set associates contacts with
 // companies, so by an association item). The reference, timed in turns in
-// the same program: the same 11,000 items made through the client with
-// the same fields and user properties, each contact's association item
-// with the keys of its two items, and the links of both items, each item
-// saved. The folders are emptied between runs (not timed). Counters:
-// cpu_ms (one import), client_cpu_ms, ratio_vs_client_create (target at
-// most 1.5), contacts, companies, associations (made by the import).
+// the same program: the same 21,000 items made through the client with
+// the same fields and user properties (each contact's association item
+// with the keys of its two items), and the links among the three (each
+// linking the other two), each item saved after its links. Each run has a
+// fresh profile of its own. Counters: cpu_ms (one import), client_cpu_ms,
+// ratio_vs_client_create (target at most 1.5), contacts, companies,
+// associations (made by the import).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,9 +37,6 @@
 #include "platform/ado/recordset.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
-#include "platform/outlook/folder.h"
-#include "platform/outlook/form_definition.h"
-#include "platform/outlook/forms_registry.h"
 
 namespace {
 
@@ -114,43 +112,19 @@ struct ImportBenchDatabase {
   std::string path;
 };
 
-// The program on a fresh profile of the default set, its forms carrying the
-// import's key fields.
+// The program on a fresh profile of the default set (one of its own for
+// each run).
 struct ImportBenchRun {
-  ImportBenchRun()
-      : session((qv::host::RegisterComponents(), qv::bench::MadeBenchProfile("import", nullptr).profile)) {
+  explicit ImportBenchRun(const std::string& name)
+      : session((qv::host::RegisterComponents(), qv::bench::MadeBenchProfile(name, nullptr).profile)) {
     product = ImportBenchProduct(session);
     if (!product) return;
     clientObject = qv::GetMember(session.App(), "ClientObject");
-    AddFormFields("Contacts", "IPM.Contact.QVContact", {"qvContactID", "qvCompanyID"});
-    AddFormFields("Companies", "IPM.Contact.QVCompany", {"qvCompanyID"});
-    AddFormFields(kImportAssociations, "IPM.Contact.QVAssociation", {"qvContactID", "qvCompanyID"});
-  }
-  // The folder's form, as the folder's forms-description message gives it,
-  // published again with the fields.
-  void AddFormFields(const std::string& alias, const std::string& messageClass, const std::vector<std::string>& names) {
-    qv::outlook::FormRegistry& forms = session.Client().Forms();
-    auto folder = std::dynamic_pointer_cast<qv::outlook::MAPIFolder>(Folder(alias).AsObject());
-    if (!folder) qv::bench::StopBenchmark("the default set has no folder " + alias);
-    std::optional<qv::outlook::FormDefinition> def = forms.FindFor(messageClass, folder->Folder());
-    if (!def) qv::bench::StopBenchmark("the default set has no form " + messageClass);
-    for (const std::string& name : names) def->userProperties.push_back({name, 1});
-    forms.Publish(*def, forms.RegistryOf(messageClass));
   }
   qv::Variant Folder(const std::string& alias) {
     return qv::CallMember(clientObject, "GetFolderByAlias", {qv::Variant(alias)});
   }
   long Count(const std::string& alias) { return qv::GetMember(qv::GetMember(Folder(alias), "Items"), "Count").ToLong(); }
-  // Every item of the folder deleted.
-  void Empty(const std::string& alias) {
-    const qv::Variant items = qv::GetMember(Folder(alias), "Items");
-    for (long n = qv::GetMember(items, "Count").ToLong(); n > 0; --n) {
-      qv::Try([&] { qv::CallMember(qv::CallMember(items, "Item", {qv::Variant::Long(n)}), "Delete"); });
-    }
-  }
-  void EmptyAll() {
-    for (const char* alias : {"Contacts", "Companies", kImportAssociations}) Empty(alias);
-  }
 
   qv::bench::ProgramSession session;
   qv::session::AddinSession* product = nullptr;
@@ -223,7 +197,6 @@ void ImportBenchClientCreate(ImportBenchRun& run) {
     qv::LetMember(item, "JobTitle", qv::Variant(std::string("Buyer")));
     ImportBenchUser(item, "qvContactID", ImportBenchKey('K', i));
     ImportBenchUser(item, "qvCompanyID", ImportBenchKey('C', i % kImportCompanies));
-    qv::CallMember(qv::GetMember(item, "Links"), "Add", {company});
     qv::CallMember(item, "Save");
     const qv::Variant association = qv::CallMember(associationItems, "Add");
     std::string title = "First";
@@ -240,21 +213,26 @@ void ImportBenchClientCreate(ImportBenchRun& run) {
     qv::CallMember(qv::GetMember(association, "Links"), "Add", {item});
     qv::CallMember(qv::GetMember(association, "Links"), "Add", {company});
     qv::CallMember(association, "Save");
+    // Each of the two items links the other and the association item.
+    for (const auto& [from, to] : {std::pair<const qv::Variant*, const qv::Variant*>{&item, &company},
+                                   std::pair<const qv::Variant*, const qv::Variant*>{&company, &item}}) {
+      qv::CallMember(qv::GetMember(*from, "Links"), "Add", {*to});
+      qv::CallMember(qv::GetMember(*from, "Links"), "Add", {association});
+      qv::CallMember(*from, "Save");
+    }
   }
 }
 
 void BM_ImportContacts(benchmark::State& state) {
   static ImportBenchDatabase database;
-  ImportBenchRun run;
-  if (!run.product) {
-    state.SkipWithError("the product's session did not start");
-    return;
-  }
   long contacts = 0;
   long companies = 0;
   long associations = 0;
+  int round = 0;
+  // Each run on a fresh set: the import, then the client's making.
   auto import = [&] {
-    run.EmptyAll();
+    ImportBenchRun run("import-" + std::to_string(round));
+    if (!run.product) qv::bench::StopBenchmark("the product's session did not start");
     const double a = qv::bench::ThreadCpuSeconds();
     const qv::sync::ImportStepEnd end = ImportBenchImport(run, database.path);
     const double b = qv::bench::ThreadCpuSeconds();
@@ -265,7 +243,8 @@ void BM_ImportContacts(benchmark::State& state) {
     return b - a;
   };
   auto client = [&] {
-    run.EmptyAll();
+    ImportBenchRun run("client-" + std::to_string(round));
+    if (!run.product) qv::bench::StopBenchmark("the product's session did not start");
     const double a = qv::bench::ThreadCpuSeconds();
     ImportBenchClientCreate(run);
     return qv::bench::ThreadCpuSeconds() - a;
@@ -275,6 +254,7 @@ void BM_ImportContacts(benchmark::State& state) {
   for (auto _ : state) {
     best = std::min(best, import());
     bestClient = std::min(bestClient, client());
+    ++round;
   }
   state.counters["contacts"] = static_cast<double>(contacts);
   state.counters["companies"] = static_cast<double>(companies);

@@ -16,8 +16,6 @@
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
-#include "platform/outlook/form_definition.h"
-#include "platform/outlook/forms_registry.h"
 #include "testing/temp_folder.h"
 
 namespace qv::session {
@@ -48,11 +46,6 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
  protected:
   void SetUp() override {
     StartedSessionTest::SetUp();
-    // The forms carry the import's key fields, as a folder set made for an
-    // import does.
-    AddFormFields("IPM.Contact.QVContact", {"qvContactID", "qvCompanyID"});
-    AddFormFields("IPM.Contact.QVCompany", {"qvCompanyID"});
-    AddFormFields("IPM.Contact.QVAssociation", {"qvContacttoCompanyID", "qvContactID", "qvCompanyID"});
     path = (folder.Path() / "sample.sqlite").string();
     sync::test::WriteSampleDatabase(
         path, {{"Companies",
@@ -66,14 +59,6 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
                {kAssociationAlias,
                 {{"qvContacttoCompanyID"}, {"qvContactID"}, {"qvCompanyID"}},
                 {{Text("A1"), Text("K1"), Text("C1")}, {Text("A2"), Text("K3"), Text("C2")}}}});
-  }
-
-  void AddFormFields(const std::string& messageClass, const std::vector<std::string>& names) {
-    outlook::FormRegistry& forms = client->Forms();
-    std::optional<outlook::FormDefinition> def = forms.Find(messageClass);
-    ASSERT_TRUE(def.has_value()) << messageClass;
-    for (const std::string& name : names) def->userProperties.push_back({name, 1});
-    forms.Publish(*def, forms.RegistryOf(messageClass));
   }
 
   // One run of the two steps over the sample, as the run hands them the
