@@ -21,12 +21,9 @@
 namespace qv::session {
 namespace {
 
-using sync::ImportStepEnd;
-using sync::test::SampleTable;
+constexpr const char* kImportAssociationAlias = "Associations Contacts to Companies";
 
-constexpr const char* kAssociationAlias = "Associations Contacts to Companies";
-
-Variant Text(const std::string& text) { return Variant(text); }
+Variant ImportSessionText(const std::string& text) { return Variant(text); }
 
 class ImportQuietProgress : public sync::ImportProgress {
  public:
@@ -50,42 +47,42 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
     sync::test::WriteSampleDatabase(
         path, {{"Companies",
                 {{"qvCompanyID"}, {"CompanyName"}, {"City"}},
-                {{Text("C1"), Text("Acme"), Text("Ghent")}, {Text("C2"), Text("Bolt & Nut"), Text("Bruges")}}},
+                {{ImportSessionText("C1"), ImportSessionText("Acme"), ImportSessionText("Ghent")}, {ImportSessionText("C2"), ImportSessionText("Bolt & Nut"), ImportSessionText("Bruges")}}},
                {"Contacts",
                 {{"qvContactID"}, {"FullName"}, {"E-Mail"}, {"qvCompanyID"}},
-                {{Text("K1"), Text("Ann Lee"), Text("ann@acme.example"), Text("C1")},
-                 {Text("K2"), Text("Bob Ray"), Text("bob@acme.example"), Text("C1")},
-                 {Text("K3"), Text("Cid O'Neil"), Text("cid@bolt.example"), Text("C2")}}},
-               {kAssociationAlias,
+                {{ImportSessionText("K1"), ImportSessionText("Ann Lee"), ImportSessionText("ann@acme.example"), ImportSessionText("C1")},
+                 {ImportSessionText("K2"), ImportSessionText("Bob Ray"), ImportSessionText("bob@acme.example"), ImportSessionText("C1")},
+                 {ImportSessionText("K3"), ImportSessionText("Cid O'Neil"), ImportSessionText("cid@bolt.example"), ImportSessionText("C2")}}},
+               {kImportAssociationAlias,
                 {{"qvContacttoCompanyID"}, {"qvContactID"}, {"qvCompanyID"}},
-                {{Text("A1"), Text("K1"), Text("C1")}, {Text("A2"), Text("K3"), Text("C2")}}}});
+                {{ImportSessionText("A1"), ImportSessionText("K1"), ImportSessionText("C1")}, {ImportSessionText("A2"), ImportSessionText("K3"), ImportSessionText("C2")}}}});
   }
 
   // One run of the two steps over the sample, as the run hands them the
   // import set: each table opened by name and filtered to its key, in
   // catalogue order, then the links.
-  ImportStepEnd Import(bool checkExisting) {
+  sync::ImportStepEnd Import(bool checkExisting) {
     sync::test::SampleDatabase database(path);
     const struct {
       const char* table;
       const char* key;
-    } set[] = {{kAssociationAlias, "qvContacttoCompanyID"}, {"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}};
+    } set[] = {{kImportAssociationAlias, "qvContacttoCompanyID"}, {"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}};
     std::vector<sync::ImportTable> tables;
     for (const auto& t : set) {
       const Variant cls = CallMember(clientObject, "GetFolderClassByAlias", {Variant(std::string(t.table))});
       LetMember(cls, "ConnectKeyField", Variant(std::string(t.key)));
       tables.push_back({t.table, t.table, cls, Folder(t.table), t.key, database.Columns(t.table)});
     }
-    const std::vector<sync::ImportLink> links{{kAssociationAlias, "qvContactID", "Contacts"},
-                                              {kAssociationAlias, "qvCompanyID", "Companies"},
+    const std::vector<sync::ImportLink> links{{kImportAssociationAlias, "qvContactID", "Contacts"},
+                                              {kImportAssociationAlias, "qvCompanyID", "Companies"},
                                               {"Contacts", "qvCompanyID", "Companies"}};
     sync::ImportRun run{database, progress, checkExisting, tables, links, {}, {}};
     AddinSession& product = *connect.Session();
     for (const sync::ImportTable& table : tables) {
       std::shared_ptr<ado::Recordset> rows = database.OpenTable(table.table);
       rows->SetFilter(Variant("[" + table.keyField + "] <> Null"));
-      const ImportStepEnd end = product.ImportRecords().ImportRows(table, *rows, run);
-      if (end != ImportStepEnd::Done) return end;
+      const sync::ImportStepEnd end = product.ImportRecords().ImportRows(table, *rows, run);
+      if (end != sync::ImportStepEnd::Done) return end;
     }
     return product.ImportLinks().CreateLinks(run);
   }
@@ -108,8 +105,8 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
 };
 
 TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAndASecondRunAddsNothing) {
-  const long associationsBefore = Count(kAssociationAlias);
-  ASSERT_EQ(Import(false), ImportStepEnd::Done) << ::testing::PrintToString(progress.messages);
+  const long associationsBefore = Count(kImportAssociationAlias);
+  ASSERT_EQ(Import(false), sync::ImportStepEnd::Done) << ::testing::PrintToString(progress.messages);
   ASSERT_EQ(Count("Companies"), 2);
   ASSERT_EQ(Count("Contacts"), 3);
 
@@ -140,18 +137,18 @@ TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAnd
   // the set associates contacts with companies, so the contacts' link
   // column joins the third pair (K2, C1) by an association item too, and
   // the pairs the table named are found again by their keys, not doubled.
-  EXPECT_EQ(Count(kAssociationAlias), associationsBefore + 3);
-  const Variant a1 = ItemByKey(kAssociationAlias, "qvContacttoCompanyID", "A1");
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+  const Variant a1 = ItemByKey(kImportAssociationAlias, "qvContacttoCompanyID", "A1");
   ASSERT_TRUE(a1.HoldsObject());
   EXPECT_EQ(UserText(a1, "qvAssociatingEntryID"),
             GetMember(ItemByKey("Contacts", "qvContactID", "K1"), "EntryID").Text());
   EXPECT_EQ(UserText(a1, "qvAssociatedEntryID"), GetMember(acme, "EntryID").Text());
 
   // The same import again, checking for existing items: nothing new.
-  ASSERT_EQ(Import(true), ImportStepEnd::Done);
+  ASSERT_EQ(Import(true), sync::ImportStepEnd::Done);
   EXPECT_EQ(Count("Companies"), 2);
   EXPECT_EQ(Count("Contacts"), 3);
-  EXPECT_EQ(Count(kAssociationAlias), associationsBefore + 3);
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
 }
 
 }  // namespace

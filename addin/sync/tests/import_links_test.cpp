@@ -18,10 +18,9 @@
 namespace qv::sync {
 namespace {
 
-using test::SampleTable;
 using test::StepItemPtr;
 
-Variant Text(const std::string& text) { return Variant(text); }
+Variant LinksText(const std::string& text) { return Variant(text); }
 
 TEST(ImportLinkSidesTest, ALinkJoinsItsTableToItsTargetAndAnAssociationTablePairsItsTwoLinks) {
   const std::vector<ImportLink> plain{{"Contacts", "qvCompanyID", "Companies"}};
@@ -68,7 +67,7 @@ class ImportLinksTest : public ::testing::Test {
   }
   // The step over the tables written, with the links and the items made
   // that the run hands it.
-  ImportStepEnd Links(const std::vector<SampleTable>& tables, const std::vector<ImportLink>& links) {
+  ImportStepEnd Links(const std::vector<test::SampleTable>& tables, const std::vector<ImportLink>& links) {
     const std::string path = (folder.Path() / ("db" + std::to_string(++files) + ".sqlite")).string();
     test::WriteSampleDatabase(path, tables);
     test::SampleDatabase database(path);
@@ -95,11 +94,11 @@ TEST_F(ImportLinksTest, EveryItemCarryingTheLinkValueLinksItsTargetOnce) {
   const StepItemPtr cid = Contact("K3", "C9");
   const StepItemPtr acme = Company("C1");
   const StepItemPtr other = Company("C2");
-  const SampleTable contacts{"Contacts",
+  const test::SampleTable contacts{"Contacts",
                              {{"qvContactID"}, {"LastName"}, {"qvCompanyID"}},
-                             {{Text("K1"), Text("Lee"), Text("C1")},
-                              {Text("K2"), Text("Ray"), Text("C1")},
-                              {Text("K3"), Text("Cid"), Text("C9")}}};
+                             {{LinksText("K1"), LinksText("Lee"), LinksText("C1")},
+                              {LinksText("K2"), LinksText("Ray"), LinksText("C1")},
+                              {LinksText("K3"), LinksText("Cid"), LinksText("C9")}}};
   n.classes.at("Contacts")->ConnectKeyField = "qvContactID";
   ASSERT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Done);
   for (const StepItemPtr& contact : {ann, bob}) {
@@ -126,11 +125,11 @@ TEST_F(ImportLinksTest, AnAssociationTableMakesAnAssociationItemPerRowFoundByIts
   const StepItemPtr acme = Company("C1");
   const StepItemPtr earlier =
       n.Existing("Associations Contacts to Companies", {{"qvContacttoCompanyID", "A1"}});
-  const SampleTable table{"Associations Contacts to Companies",
+  const test::SampleTable table{"Associations Contacts to Companies",
                           {{"qvContacttoCompanyID"}, {"qvContactID"}, {"qvCompanyID"}},
-                          {{Text("A1"), Text("K1"), Text("C1")},
-                           {Variant::Null(), Text("O'Neil"), Text("C1")},
-                           {Text("A3"), Text("K404"), Text("C1")}}};
+                          {{LinksText("A1"), LinksText("K1"), LinksText("C1")},
+                           {Variant::Null(), LinksText("O'Neil"), LinksText("C1")},
+                           {LinksText("A3"), LinksText("K404"), LinksText("C1")}}};
   const std::string alias = "Associations Contacts to Companies";
   ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvCompanyID", "Companies"}}),
             ImportStepEnd::Done);
@@ -154,9 +153,9 @@ TEST_F(ImportLinksTest, ATableThatJoinsAFolderToItselfFindsItsSecondItemByTheSec
   const StepItemPtr ann = Contact("K1", "");
   const StepItemPtr bob = Contact("K2", "");
   const std::string alias = "Associations Contacts to Contacts";
-  const SampleTable table{alias,
+  const test::SampleTable table{alias,
                           {{"qvKeyField"}, {"qvContactID"}, {"qvContact2ID"}},
-                          {{Text("R1"), Text("K1"), Text("K2")}}};
+                          {{LinksText("R1"), LinksText("K1"), LinksText("K2")}}};
   ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvContact2ID", "Contacts"}}),
             ImportStepEnd::Done);
   ASSERT_EQ(n.associations.size(), 1u);
@@ -168,7 +167,7 @@ TEST_F(ImportLinksTest, ASourceKeyedByFullNameFindsNoItemsOnceItsKeyIsTheFolderK
   const StepItemPtr ann = Contact("K1", "C1");
   Company("C1");
   n.classes.at("Contacts")->ConnectKeyField = "FullName";
-  const SampleTable contacts{"Contacts", {{"FullName"}, {"qvCompanyID"}}, {{Text("Ann Lee"), Text("C1")}}};
+  const test::SampleTable contacts{"Contacts", {{"FullName"}, {"qvCompanyID"}}, {{LinksText("Ann Lee"), LinksText("C1")}}};
   ASSERT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Done);
   EXPECT_EQ(n.classes.at("Contacts")->ConnectKeyField, "qvContactID");
   EXPECT_TRUE(ann->links.empty());
@@ -199,7 +198,7 @@ TEST_F(ImportLinksTest, OnlyTheActivitiesTheRunImportedTakeTheJournalsForm) {
 TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) {
   const StepItemPtr ann = Contact("K1", "C1");
   Company("C1");
-  const SampleTable contacts{"Contacts", {{"qvContactID"}, {"qvCompanyID"}}, {{Text("K1"), Text("C1")}}};
+  const test::SampleTable contacts{"Contacts", {{"qvContactID"}, {"qvCompanyID"}}, {{LinksText("K1"), LinksText("C1")}}};
   EXPECT_EQ(Links({contacts}, {{"Companies", "qvCompanyID", "Companies"}, {"Contacts", "qvCompanyID", "Companies"}}),
             ImportStepEnd::Done);
   EXPECT_EQ(ann->links.size(), 1u) << "the link after the table that cannot be read is made";

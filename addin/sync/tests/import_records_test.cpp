@@ -22,11 +22,9 @@
 namespace qv::sync {
 namespace {
 
-using test::SampleColumn;
-using test::SampleTable;
 using test::StepItemPtr;
 
-Variant Text(const char* text) { return Variant(std::string(text)); }
+Variant RecordsText(const char* text) { return Variant(std::string(text)); }
 
 class ImportRecordsTest : public ::testing::Test {
  protected:
@@ -40,7 +38,7 @@ class ImportRecordsTest : public ::testing::Test {
   // `key`.
   // The table written and handed to the step as the run hands it: opened
   // by its name, filtered to the rows with a key.
-  ImportStepEnd Import(const SampleTable& table, const std::string& key) {
+  ImportStepEnd Import(const test::SampleTable& table, const std::string& key) {
     const std::string path = (folder.Path() / ("db" + std::to_string(++files) + ".sqlite")).string();
     test::WriteSampleDatabase(path, {table});
     test::SampleDatabase database(path);
@@ -74,7 +72,7 @@ class ImportRecordsTest : public ::testing::Test {
 
 TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
   const struct {
-    SampleColumn column;
+    test::SampleColumn column;
     const char* value;
     const char* property;  // own property, or "user:<name>"
     const char* expected;  // "(none)": nothing written
@@ -102,7 +100,7 @@ TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column.name + std::string(" = ") + c.value);
     Items("Contacts").clear();
-    const SampleTable table{"Contacts", {{"qvContactID"}, c.column}, {{Text("K1"), Text(c.value)}}};
+    const test::SampleTable table{"Contacts", {{"qvContactID"}, c.column}, {{RecordsText("K1"), RecordsText(c.value)}}};
     ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     ASSERT_EQ(Items("Contacts").size(), 1u);
     const StepItemPtr& item = Items("Contacts").front();
@@ -121,9 +119,9 @@ TEST_F(ImportRecordsTest, EachColumnGoesWhereItsNameSays) {
 }
 
 TEST_F(ImportRecordsTest, AValueThatIsNoNumberIsReportedWithItsTableAndColumn) {
-  const SampleTable table{"Contacts",
+  const test::SampleTable table{"Contacts",
                           {{"qvContactID"}, {"qvQuantity"}},
-                          {{Text("K1"), Text("many")}, {Text("K2"), Text("3")}, {Text("K3"), Variant::Null()}}};
+                          {{RecordsText("K1"), RecordsText("many")}, {RecordsText("K2"), RecordsText("3")}, {RecordsText("K3"), Variant::Null()}}};
   ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
   ASSERT_EQ(notes.size(), 1u) << "a Null value has nothing to report";
   EXPECT_EQ(notes[0], "The value {many} of column {qvQuantity} in table {Contacts} is no number and was not imported.");
@@ -133,20 +131,20 @@ TEST_F(ImportRecordsTest, AValueThatIsNoNumberIsReportedWithItsTableAndColumn) {
 
 TEST_F(ImportRecordsTest, TheStreetLinesJoinInTheirNumberedOrderWhateverTheColumnOrder) {
   const struct {
-    std::vector<SampleColumn> columns;
+    std::vector<test::SampleColumn> columns;
     std::vector<Variant> values;
     const char* street;
   } cases[] = {
-      {{{"Address 1"}, {"Address 2"}}, {Text("1 Main St"), Text("Suite 5")}, "1 Main St Suite 5"},
-      {{{"Address 2"}, {"Address 1"}}, {Text("Suite 5"), Text("1 Main St")}, "1 Main St Suite 5"},
-      {{{"add2"}, {"address line 1"}}, {Text("Floor 2"), Text("3 Quay")}, "3 Quay Floor 2"},
-      {{{"Address1"}}, {Text("9 Dock Rd")}, "9 Dock Rd"},
-      {{{"Address L2"}}, {Text("Rear")}, "Rear"},
+      {{{"Address 1"}, {"Address 2"}}, {RecordsText("1 Main St"), RecordsText("Suite 5")}, "1 Main St Suite 5"},
+      {{{"Address 2"}, {"Address 1"}}, {RecordsText("Suite 5"), RecordsText("1 Main St")}, "1 Main St Suite 5"},
+      {{{"add2"}, {"address line 1"}}, {RecordsText("Floor 2"), RecordsText("3 Quay")}, "3 Quay Floor 2"},
+      {{{"Address1"}}, {RecordsText("9 Dock Rd")}, "9 Dock Rd"},
+      {{{"Address L2"}}, {RecordsText("Rear")}, "Rear"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.street);
     Items("Contacts").clear();
-    SampleTable table{"Contacts", {{"qvContactID"}}, {{Text("K1")}}};
+    test::SampleTable table{"Contacts", {{"qvContactID"}}, {{RecordsText("K1")}}};
     for (std::size_t i = 0; i < c.columns.size(); ++i) {
       table.columns.push_back(c.columns[i]);
       table.rows[0].push_back(c.values[i]);
@@ -161,7 +159,7 @@ TEST_F(ImportRecordsTest, ANewUserPropertyTakesItsTypeFromItsOwnColumn) {
   // Journals' activities carry only the properties their folder's form
   // lends them; the others are made for the columns, each typed by its own
   // column, not by the column before it.
-  const SampleTable table{"Journals",
+  const test::SampleTable table{"Journals",
                           {{"qvJournalID"},
                            {"qvCount", ado::adInteger},
                            {"qvWhen", ado::adDate},
@@ -170,8 +168,8 @@ TEST_F(ImportRecordsTest, ANewUserPropertyTakesItsTypeFromItsOwnColumn) {
                            {"qvMemo", ado::adLongVarWChar},
                            {"qvBig", ado::adBigInt},
                            {"qvDuration", ado::adVarWChar}},
-                          {{Text("J1"), Variant::Long(4), Variant::Date(vb::DateSerial(2024, 3, 5)), Variant::Boolean(true),
-                            Variant::Currency(12.5), Text("long text"), Variant::Long(9), Text("90 min")}}};
+                          {{RecordsText("J1"), Variant::Long(4), Variant::Date(vb::DateSerial(2024, 3, 5)), Variant::Boolean(true),
+                            Variant::Currency(12.5), RecordsText("long text"), Variant::Long(9), RecordsText("90 min")}}};
   ASSERT_EQ(Import(table, "qvJournalID"), ImportStepEnd::Done);
   ASSERT_EQ(Items("Journals").size(), 1u);
   const StepItemPtr& item = Items("Journals").front();
@@ -212,17 +210,17 @@ TEST_F(ImportRecordsTest, TheExistingItemsCheckCountsKeysImportedEarlierInTheRun
     made.clear();
     checkExisting = c.check;
     for (const std::string& key : c.before) n.Existing("Contacts", {{"qvContactID", key}});
-    SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {}};
-    for (const char* key : c.keys) table.rows.push_back({Text(key), Text("Name")});
+    test::SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {}};
+    for (const char* key : c.keys) table.rows.push_back({RecordsText(key), RecordsText("Name")});
     ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
     EXPECT_EQ(Items("Contacts").size(), c.before.size() + c.made);
   }
 }
 
 TEST_F(ImportRecordsTest, RowsWithoutAKeyAndAKeyColumnTheCatalogueDoesNotListMakeNoItems) {
-  const SampleTable table{"Contacts",
+  const test::SampleTable table{"Contacts",
                           {{"qvContactID"}, {"LastName"}},
-                          {{Text("K1"), Text("One")}, {Variant::Null(), Text("No key")}, {Text("K3"), Text("Three")}}};
+                          {{RecordsText("K1"), RecordsText("One")}, {Variant::Null(), RecordsText("No key")}, {RecordsText("K3"), RecordsText("Three")}}};
   ASSERT_EQ(Import(table, "qvcontactid"), ImportStepEnd::Done) << "the catalogue's spelling is used";
   ASSERT_EQ(Items("Contacts").size(), 2u);
   EXPECT_EQ(Items("Contacts")[0]->own.at("LastName"), "One");
@@ -236,9 +234,9 @@ TEST_F(ImportRecordsTest, RowsWithoutAKeyAndAKeyColumnTheCatalogueDoesNotListMak
 }
 
 TEST_F(ImportRecordsTest, AContactTakesItsFileAsAndSubjectFromItsNameAndGetsItsIcon) {
-  const SampleTable table{"Contacts",
+  const test::SampleTable table{"Contacts",
                           {{"qvContactID"}, {"FullName"}, {"Company"}},
-                          {{Text("K1"), Text("Ann Lee"), Text("Acme")}}};
+                          {{RecordsText("K1"), RecordsText("Ann Lee"), RecordsText("Acme")}}};
   ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Done);
   ASSERT_EQ(Items("Contacts").size(), 1u);
   const StepItemPtr& item = Items("Contacts").front();
@@ -252,7 +250,7 @@ TEST_F(ImportRecordsTest, AContactTakesItsFileAsAndSubjectFromItsNameAndGetsItsI
 
 TEST_F(ImportRecordsTest, AnItemThatCannotBeMadeEndsTheRunWithTheMessageItsValuesAsPlaceholders) {
   contacts->refuseNewItems = true;
-  const SampleTable table{"Contacts", {{"qvContactID"}}, {{Text("K1")}, {Text("K2")}}};
+  const test::SampleTable table{"Contacts", {{"qvContactID"}}, {{RecordsText("K1")}, {RecordsText("K2")}}};
   ASSERT_EQ(Import(table, "qvContactID"), ImportStepEnd::Failed);
   ASSERT_EQ(progress.messages.size(), 1u);
   EXPECT_EQ(progress.messages[0].first, "{The form cannot be found.} - Folder : {Contacts}");
@@ -262,7 +260,7 @@ TEST_F(ImportRecordsTest, AnItemThatCannotBeMadeEndsTheRunWithTheMessageItsValue
 
 TEST_F(ImportRecordsTest, CancelEndsTheRunAfterTheRowUnderWay) {
   progress.cancelAfterPumps = 3;
-  const SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {{Text("K1"), Text("A")}, {Text("K2"), Text("B")}}};
+  const test::SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {{RecordsText("K1"), RecordsText("A")}, {RecordsText("K2"), RecordsText("B")}}};
   EXPECT_EQ(Import(table, "qvContactID"), ImportStepEnd::Cancelled);
   EXPECT_LT(Items("Contacts").size(), 2u);
 }
