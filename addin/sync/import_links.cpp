@@ -81,12 +81,10 @@ ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
   ImportProgress& progress = run.progress;
   if (!run.links.empty()) {
     progress.SetStatus("Create Associations ...");
-    progress.SetProgress(0, 0);
     progress.DoEvents();
   }
   for (std::size_t i = 0; i < run.links.size(); ++i) {
     progress.SetStatus("Create Associations ...");
-    progress.SetProgress(0, 0);
     progress.DoEvents();
     runtime::FolderClassFace* source = n_.FolderClass(run.links[i].table);
     if (source != nullptr) {
@@ -118,7 +116,8 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
   }
   ImportProgress& progress = run.progress;
   long position = 0;
-  progress.SetProgress(position, count);
+  // The bar takes no maximum below its minimum: an empty table leaves it.
+  if (count > 0) progress.SetProgress(position, count);
   progress.SetStatus(LinksStatus("Creating Associations/Links for", sides.aliasA, sides.aliasB, position, count));
   progress.DoEvents();
   while (!rows.rows->Eof()) {
@@ -126,7 +125,7 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
     if (end != ImportStepEnd::Done) return end;
     if (!Try([&] { rows.rows->MoveNext(); })) break;
     ++position;
-    progress.SetProgress(position, count);
+    if (position <= count) progress.SetProgress(position, count);
     progress.SetStatus(LinksStatus("Creating Links for", sides.aliasA, sides.aliasB, position, count));
     progress.DoEvents();
     if (progress.CancelRequested()) return ImportStepEnd::Cancelled;

@@ -108,7 +108,7 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     progress.DoEvents();
     if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
     ++position;
-    progress.SetProgress(position, count);
+    if (position <= count) progress.SetProgress(position, count);
     progress.SetStatus(ImportTableStatus(table.alias, position, count));
     progress.DoEvents();
     if (!Try([&] { rows.MoveNext(); })) break;

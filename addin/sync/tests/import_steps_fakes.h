@@ -90,7 +90,11 @@ inline const std::vector<std::string>& ContactOwnProperties() {
 class StepProgress : public ImportProgress {
  public:
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
-  void SetProgress(long, long) override {}
+  // As the status window's bar: a maximum not above its minimum (0), or a
+  // value past the maximum, is refused.
+  void SetProgress(long value, long max) override {
+    if (max <= 0 || value < 0 || value > max) throw AutomationError(380, "ProgressBar", "Invalid property value.");
+  }
   void DoEvents() override { ++pumps; }
   bool CancelRequested() override { return cancelAfterPumps >= 0 && pumps >= cancelAfterPumps; }
   std::int32_t ShowMessage(const std::string& text, std::int32_t style) override {
