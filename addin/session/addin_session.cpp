@@ -49,6 +49,8 @@ runtime::FolderAliases& AddinSession::FolderAliases() const { return wiring_->fo
 mail::MailLinking& AddinSession::MailLinking() const { return wiring_->mail.mailLinking.linking; }
 sync::ContactSync& AddinSession::ContactSync() const { return wiring_->contactSync.contactSync; }
 sync::FolderRecordsets& AddinSession::FolderRecordsets() const { return wiring_->contactSync.folderRecordsets; }
+sync::ImportRecordsStep& AddinSession::ImportRecords() const { return wiring_->importSteps.recordsStep; }
+sync::ImportLinksStep& AddinSession::ImportLinks() const { return wiring_->importSteps.linksStep; }
 mail::MailFiling& AddinSession::MailFiling() const { return wiring_->mail.mailLinking.filing; }
 mail::RecipientEntry& AddinSession::RecipientEntry() const { return wiring_->mail.recipientEntry; }
 mail::AttachmentMover& AddinSession::AttachmentMover() const { return wiring_->attachments.mover; }

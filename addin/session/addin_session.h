@@ -48,6 +48,8 @@ class PersonalContactLinking;
 namespace qv::sync {
 class ContactSync;
 class FolderRecordsets;
+class ImportRecordsStep;
+class ImportLinksStep;
 }  // namespace qv::sync
 
 namespace qv::modWord {
@@ -195,6 +197,10 @@ class AddinSession {
   // ItemDataToRSData) of the session.
   sync::ContactSync& ContactSync() const;
   sync::FolderRecordsets& FolderRecordsets() const;
+  // The database import's two writing steps: a table's rows made into
+  // items, and the links and association items between them.
+  sync::ImportRecordsStep& ImportRecords() const;
+  sync::ImportLinksStep& ImportLinks() const;
   mail::MailFiling& MailFiling() const;
   // Recipients and attendees added to open items (AddMailItemRecipient,
   // AddAttendee), as the item windows' lists and commands add them.

@@ -1,14 +1,15 @@
 #pragma once
 // The database import's writing steps: the rows of each chosen table made
 // into items (`recordsStep`) and the links and association items between them
-// (`linksStep`), which the import's run (import_wiring.h) calls. Until they are
-// built, stand-ins that raise 91 naming themselves.
+// (`linksStep`), which the import's run (import_wiring.h) calls.
 //
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the inspectors, the links, the
 // association items and the users' links. Gives: `recordsStep`, `linksStep`.
+#include "addin/session/import_step_services.h"
 #include "addin/session/wiring/user_links_wiring.h"
-#include "addin/sync/access_import_not_built.h"
+#include "addin/sync/import_links.h"
+#include "addin/sync/import_records.h"
 
 namespace qv::session::wiring {
 
@@ -41,8 +42,14 @@ struct ImportStepsWiring {
   AssociationsWiring& associations;
   UserLinksWiring& users;
 
-  ::qv::sync::ImportRecordsNotBuilt recordsStep;
-  ::qv::sync::ImportLinksNotBuilt linksStep;
+  SessionImportStepServices stepServices{{core.tracer, core.boxes, core.state, folders.folderModel,
+                                          stores.saveFolderHelpers, stores.store, runtime.fields, links.identity,
+                                          links.keyFields, links.itemLookup, links.sessionLinks.records,
+                                          links.sessionLinks.linking, links.sessionLinks.keyFields,
+                                          associations.associationItems.linkFields,
+                                          associations.associationItems.creation}};
+  ::qv::sync::ImportRecords recordsStep{stepServices};
+  ::qv::sync::ImportLinks linksStep{stepServices};
 };
 
 }  // namespace qv::session::wiring

@@ -1,0 +1,155 @@
+// The database import's two writing steps on a started session over the
+// shipped default folder set, with a database of companies, contacts and
+// the association table of the two: the rows become items of their folders
+// (their columns in the contact form's own fields and the forms' key
+// fields), each contact links its company, each contact and its company
+// are joined by one association item (the association table's rows found
+// again by their keys), and a second import with the existing-items check
+// adds nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/session/addin_session.h"
+#include "addin/session/tests/started_session_fixture.h"
+#include "addin/sync/access_import_steps.h"
+#include "addin/sync/test_support/import_sample_tables.h"
+#include "platform/automation/object.h"
+#include "testing/temp_folder.h"
+
+namespace qv::session {
+namespace {
+
+constexpr const char* kImportAssociationAlias = "Associations Contacts to Companies";
+
+Variant ImportSessionText(const std::string& text) { return Variant(text); }
+
+class ImportQuietProgress : public sync::ImportProgress {
+ public:
+  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetProgress(long, long) override {}
+  void DoEvents() override {}
+  bool CancelRequested() override { return false; }
+  std::int32_t ShowMessage(const std::string& text, std::int32_t) override {
+    messages.push_back(text);
+    return 1;
+  }
+  std::vector<std::string> statuses;
+  std::vector<std::string> messages;
+};
+
+class ImportStepsSessionTest : public test::StartedSessionTest {
+ protected:
+  void SetUp() override {
+    StartedSessionTest::SetUp();
+    path = (folder.Path() / "sample.sqlite").string();
+    sync::test::WriteSampleDatabase(
+        path, {{"Companies",
+                {{"qvCompanyID"}, {"CompanyName"}, {"City"}},
+                {{ImportSessionText("C1"), ImportSessionText("Acme"), ImportSessionText("Ghent")}, {ImportSessionText("C2"), ImportSessionText("Bolt & Nut"), ImportSessionText("Bruges")}}},
+               {"Contacts",
+                {{"qvContactID"}, {"FullName"}, {"E-Mail"}, {"qvCompanyID"}},
+                {{ImportSessionText("K1"), ImportSessionText("Ann Lee"), ImportSessionText("ann@acme.example"), ImportSessionText("C1")},
+                 {ImportSessionText("K2"), ImportSessionText("Bob Ray"), ImportSessionText("bob@acme.example"), ImportSessionText("C1")},
+                 {ImportSessionText("K3"), ImportSessionText("Cid O'Neil"), ImportSessionText("cid@bolt.example"), ImportSessionText("C2")}}},
+               {kImportAssociationAlias,
+                {{"qvContacttoCompanyID"}, {"qvContactID"}, {"qvCompanyID"}},
+                {{ImportSessionText("A1"), ImportSessionText("K1"), ImportSessionText("C1")}, {ImportSessionText("A2"), ImportSessionText("K3"), ImportSessionText("C2")}}}});
+  }
+
+  // One run of the two steps over the sample, as the run hands them the
+  // import set: each table opened by name and filtered to its key, in
+  // catalogue order, then the links.
+  sync::ImportStepEnd Import(bool checkExisting) {
+    sync::test::SampleDatabase database(path);
+    const struct {
+      const char* table;
+      const char* key;
+    } set[] = {{kImportAssociationAlias, "qvContacttoCompanyID"}, {"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}};
+    std::vector<sync::ImportTable> tables;
+    for (const auto& t : set) {
+      const Variant cls = CallMember(clientObject, "GetFolderClassByAlias", {Variant(std::string(t.table))});
+      LetMember(cls, "ConnectKeyField", Variant(std::string(t.key)));
+      tables.push_back({t.table, t.table, cls, Folder(t.table), t.key, database.Columns(t.table)});
+    }
+    const std::vector<sync::ImportLink> links{{kImportAssociationAlias, "qvContactID", "Contacts"},
+                                              {kImportAssociationAlias, "qvCompanyID", "Companies"},
+                                              {"Contacts", "qvCompanyID", "Companies"}};
+    sync::ImportRun run{database, progress, checkExisting, tables, links, {}, {}};
+    AddinSession& product = *connect.Session();
+    for (const sync::ImportTable& table : tables) {
+      std::shared_ptr<ado::Recordset> rows = database.OpenTable(table.table);
+      rows->SetFilter(Variant("[" + table.keyField + "] <> Null"));
+      const sync::ImportStepEnd end = product.ImportRecords().ImportRows(table, *rows, run);
+      if (end != sync::ImportStepEnd::Done) return end;
+    }
+    return product.ImportLinks().CreateLinks(run);
+  }
+
+  long Count(const std::string& alias) {
+    return GetMember(GetMember(Folder(alias), "Items"), "Count").ToLong();
+  }
+  Variant ItemByKey(const std::string& alias, const std::string& key, const std::string& value) {
+    return CallMember(clientObject, "FindMessageByKeyField",
+                      {Variant(key), Variant(value), Folder(alias), Variant(true), Variant(true)});
+  }
+  bool Links(const Variant& item, const Variant& linked) {
+    const Variant answer = CallMember(clientObject, "LinkExistsByID", {item, linked});
+    return !answer.IsEmpty() && answer.ToBool();
+  }
+
+  qv::testing::TempFolder folder{"import-session"};
+  std::string path;
+  ImportQuietProgress progress;
+};
+
+TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAndASecondRunAddsNothing) {
+  const long associationsBefore = Count(kImportAssociationAlias);
+  ASSERT_EQ(Import(false), sync::ImportStepEnd::Done) << ::testing::PrintToString(progress.messages);
+  ASSERT_EQ(Count("Companies"), 2);
+  ASSERT_EQ(Count("Contacts"), 3);
+
+  const Variant acme = ItemByKey("Companies", "qvCompanyID", "C1");
+  const Variant bolt = ItemByKey("Companies", "qvCompanyID", "C2");
+  ASSERT_TRUE(acme.HoldsObject() && bolt.HoldsObject());
+  EXPECT_EQ(GetMember(acme, "CompanyName").Text(), "Acme");
+  EXPECT_EQ(GetMember(bolt, "BusinessAddressCity").Text(), "Bruges");
+  const struct {
+    const char* key;
+    const char* fullName;
+    const char* email;
+    const Variant& company;
+  } contacts[] = {{"K1", "Ann Lee", "ann@acme.example", acme},
+                  {"K2", "Bob Ray", "bob@acme.example", acme},
+                  {"K3", "Cid O'Neil", "cid@bolt.example", bolt}};
+  for (const auto& c : contacts) {
+    SCOPED_TRACE(c.key);
+    const Variant contact = ItemByKey("Contacts", "qvContactID", c.key);
+    ASSERT_TRUE(contact.HoldsObject());
+    EXPECT_EQ(GetMember(contact, "FullName").Text(), c.fullName);
+    EXPECT_EQ(GetMember(contact, "FileAs").Text(), c.fullName);
+    EXPECT_EQ(UserText(contact, "qvCompanyID"), UserText(c.company, "qvCompanyID"));
+    EXPECT_TRUE(Links(contact, c.company)) << "the contact links its company";
+    EXPECT_FALSE(Links(contact, &c.company == &acme ? bolt : acme));
+  }
+  // Each row of the association table is an association item of its two;
+  // the set associates contacts with companies, so the contacts' link
+  // column joins the third pair (K2, C1) by an association item too, and
+  // the pairs the table named are found again by their keys, not doubled.
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+  const Variant a1 = ItemByKey(kImportAssociationAlias, "qvContacttoCompanyID", "A1");
+  ASSERT_TRUE(a1.HoldsObject());
+  EXPECT_EQ(UserText(a1, "qvAssociatingEntryID"),
+            GetMember(ItemByKey("Contacts", "qvContactID", "K1"), "EntryID").Text());
+  EXPECT_EQ(UserText(a1, "qvAssociatedEntryID"), GetMember(acme, "EntryID").Text());
+
+  // The same import again, checking for existing items: nothing new.
+  ASSERT_EQ(Import(true), sync::ImportStepEnd::Done);
+  EXPECT_EQ(Count("Companies"), 2);
+  EXPECT_EQ(Count("Contacts"), 3);
+  EXPECT_EQ(Count(kImportAssociationAlias), associationsBefore + 3);
+}
+
+}  // namespace
+}  // namespace qv::session

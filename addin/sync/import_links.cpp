@@ -1,0 +1,260 @@
+#include "addin/sync/import_links.h"
+
+#include <optional>
+
+#include "addin/sync/import_columns.h"
+#include "platform/ado/fields.h"
+#include "platform/ado/recordset.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
+
+namespace qv::sync {
+
+namespace {
+
+std::string LinkValueText(const Variant& value) {
+  if (value.IsNull() || value.IsEmpty() || value.IsObject()) return {};
+  std::string text;
+  if (!Try([&] { text = value.ToString(); })) return {};
+  return text;
+}
+
+std::string LinksStatus(const std::string& lead, const std::string& a, const std::string& b, long position,
+                        long count) {
+  return lead + " " + ImportValue(a) + " and " + ImportValue(b) + "... Item " + ImportValue(std::to_string(position)) +
+         " of " + ImportValue(std::to_string(count));
+}
+
+}  // namespace
+
+// The rows of a link's table, read by the column names its catalogue gives.
+struct ImportLinks::Rows {
+  ImportDatabase& database;
+  std::string table;
+  std::shared_ptr<ado::Recordset> rows;
+
+  // The row's value in the column of that name (any case); nothing for a
+  // column the catalogue does not list.
+  std::optional<std::string> Value(const std::string& column) {
+    std::string name;
+    Try([&] { name = database.ColumnName(table, column); });
+    if (name.empty()) return std::nullopt;
+    std::optional<std::string> text;
+    Try([&] { text = LinkValueText(rows->Fields().Item(Variant(name)).Value()); });
+    return text;
+  }
+};
+
+ImportLinkSides LinkSidesOf(const std::vector<ImportLink>& links, std::size_t index, std::size_t associations) {
+  const ImportLink& link = links[index];
+  ImportLinkSides sides;
+  sides.source = link.table;
+  if (associations == 2 && index + 1 < links.size()) {
+    const ImportLink& next = links[index + 1];
+    sides.paired = true;
+    if (vb::Like(link.column, "qv*2*")) {
+      sides.aliasA = next.target;
+      sides.aliasB = link.target;
+      sides.columnB = link.column;
+    } else {
+      sides.aliasA = link.target;
+      sides.aliasB = next.target;
+      sides.columnB = next.column;
+    }
+    return sides;
+  }
+  sides.aliasA = link.table;
+  sides.aliasB = link.target;
+  sides.columnB = link.column;
+  return sides;
+}
+
+std::string ImportLinks::FolderKey(const std::string& alias) {
+  std::string key = "qv";
+  for (const std::string& word : vb::Split(alias, " ")) {
+    if (!word.empty()) key += n_.Singular(word);
+  }
+  return key + "ID";
+}
+
+ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
+  ImportProgress& progress = run.progress;
+  if (!run.links.empty()) {
+    progress.SetStatus("Create Associations ...");
+    progress.DoEvents();
+  }
+  for (std::size_t i = 0; i < run.links.size(); ++i) {
+    progress.SetStatus("Create Associations ...");
+    progress.DoEvents();
+    runtime::FolderClassFace* source = n_.FolderClass(run.links[i].table);
+    if (source != nullptr) {
+      const ImportLinkSides sides = LinkSidesOf(run.links, i, source->Associations.size());
+      if (sides.paired) ++i;
+      const ImportStepEnd end = LinkEntry(sides, run);
+      if (end != ImportStepEnd::Done) return end;
+    }
+    progress.DoEvents();
+    if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
+  }
+  FinishJournals(run);
+  return ImportStepEnd::Done;
+}
+
+ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& run) {
+  runtime::FolderClassFace* classA = n_.FolderClass(sides.aliasA);
+  runtime::FolderClassFace* classB = n_.FolderClass(sides.aliasB);
+  if (classA == nullptr || classB == nullptr) return ImportStepEnd::Done;
+  Rows rows{run.database, sides.source, nullptr};
+  // A table that cannot be read is passed over, as the rows step passes
+  // over one it cannot open.
+  if (!Try([&] { rows.rows = run.database.OpenTable(sides.source); }) || !rows.rows) return ImportStepEnd::Done;
+  long count = 0;
+  Try([&] { count = rows.rows->RecordCount(); });
+  // Rows find their items through the folder keys of the two sides.
+  for (runtime::FolderClassFace* side : {classA, classB}) {
+    if (side->Associations.empty()) side->ConnectKeyField = FolderKey(side->FolderAlias());
+  }
+  ImportProgress& progress = run.progress;
+  long position = 0;
+  // The bar takes no maximum below its minimum: an empty table leaves it.
+  if (count > 0) progress.SetProgress(position, count);
+  progress.SetStatus(LinksStatus("Creating Associations/Links for", sides.aliasA, sides.aliasB, position, count));
+  progress.DoEvents();
+  while (!rows.rows->Eof()) {
+    const ImportStepEnd end = LinkRow(sides, *classA, *classB, rows, run);
+    if (end != ImportStepEnd::Done) return end;
+    if (!Try([&] { rows.rows->MoveNext(); })) break;
+    ++position;
+    if (position <= count) progress.SetProgress(position, count);
+    progress.SetStatus(LinksStatus("Creating Links for", sides.aliasA, sides.aliasB, position, count));
+    progress.DoEvents();
+    if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
+  }
+  return ImportStepEnd::Done;
+}
+
+ImportStepEnd ImportLinks::LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
+                                   runtime::FolderClassFace& classB, Rows& rows, ImportRun& run) {
+  const Variant folderA = n_.FolderByAlias(sides.aliasA);
+  if (!folderA.HoldsObject()) return ImportStepEnd::Done;
+  const std::optional<std::string> keyA = rows.Value(classA.ConnectKeyField);
+  if (!keyA || keyA->empty()) return ImportStepEnd::Done;
+  Variant itemA = Variant::Nothing();
+  Try([&] { itemA = n_.FindByKeyField(classA.ConnectKeyField, *keyA, folderA); });
+  if (!itemA.HoldsObject()) return ImportStepEnd::Done;
+  const Variant folderB = n_.FolderByAlias(sides.aliasB);
+  if (!folderB.HoldsObject()) return ImportStepEnd::Done;
+  // A table that joins a folder to itself names the second item in its
+  // second key column.
+  const bool sameFolder = classA.FolderAlias() == classB.FolderAlias();
+  const std::string columnOfB =
+      sameFolder ? vb::Left(classA.ConnectKeyField, vb::Len(classA.ConnectKeyField) - 2) + "2ID" : classB.ConnectKeyField;
+  const std::optional<std::string> keyB = rows.Value(columnOfB);
+  if (!keyB || keyB->empty()) return ImportStepEnd::Done;
+  Variant itemB = Variant::Nothing();
+  Try([&] { itemB = n_.FindByKeyField(classB.ConnectKeyField, *keyB, folderB); });
+  if (!itemB.HoldsObject()) return ImportStepEnd::Done;
+
+  runtime::FolderClassFace* association = n_.AssociationClass(sides.aliasA, sides.aliasB);
+  if (association == nullptr) {
+    const std::optional<std::string> value = rows.Value(sides.columnB);
+    if (!value || value->empty()) return ImportStepEnd::Done;
+    return PlainLinks(sides, itemB, *value, run);
+  }
+  Associate(*association, classA, classB, itemA, itemB, rows);
+  return ImportStepEnd::Done;
+}
+
+ImportStepEnd ImportLinks::PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
+                                      ImportRun& run) {
+  ImportProgress& progress = run.progress;
+  std::vector<Variant> items;
+  Try([&] { items = n_.FindAllByKeyField(sides.columnB, value, n_.FolderByAlias(sides.aliasA)); });
+  for (const Variant& item : items) {
+    progress.DoEvents();
+    bool linked = false;
+    Try([&] { linked = n_.LinkExists(item, itemB); });
+    if (!linked) {
+      Try([&] { n_.AddLink(item, itemB); });
+      progress.DoEvents();
+      Try([&] { n_.WriteKeyFields(item, itemB); });
+      progress.DoEvents();
+      Try([&] { n_.UpdateQvLinks(item); });
+      progress.DoEvents();
+      Try([&] { n_.Save(item); });
+    }
+    if (progress.CancelRequested()) return ImportStepEnd::Cancelled;
+  }
+  return ImportStepEnd::Done;
+}
+
+void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
+                            runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows) {
+  Variant existing = Variant::Nothing();
+  const std::string key = association.ConnectKeyField;
+  if (!key.empty()) {
+    Variant folder = Variant::Nothing();
+    Try([&] { folder = association.Folder(); });
+    const std::string value = vb::Trim(rows.Value(key).value_or(std::string()));
+    if (!value.empty()) {
+      Try([&] { existing = n_.FindByKeyField(key, value, folder); });
+    } else if (FilterableColumnName(classA.ConnectKeyField) && FilterableColumnName(classB.ConnectKeyField)) {
+      // The two items' own key values, each quoted: a value from the
+      // database cannot change what the filter asks.
+      const std::string filter = "[" + classA.ConnectKeyField + "] = " +
+                                 QuoteFilterValue(n_.FieldText(itemA, classA.ConnectKeyField)) + " And [" +
+                                 classB.ConnectKeyField + "] = " +
+                                 QuoteFilterValue(n_.FieldText(itemB, classB.ConnectKeyField));
+      Try([&] { existing = n_.FindFirst(folder, filter); });
+    }
+  }
+  Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
+  if (association.AssociatingKeyIsPrimary && association.Associations.size() >= 2) {
+    if (WritePrimaryKeys(itemA, itemB, association.Associations[1])) Try([&] { n_.Save(itemA); });
+  }
+  if (association.AssociatedKeyIsPrimary && !association.Associations.empty()) {
+    if (WritePrimaryKeys(itemB, itemA, association.Associations[0])) Try([&] { n_.Save(itemB); });
+  }
+}
+
+bool ImportLinks::WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias) {
+  const std::string stem = "qvPrimary" + n_.Singular(alias);
+  bool written = false;
+  const std::pair<std::string, bool> fields[] = {{stem + "SearchKey", true}, {stem + "EntryID", false}};
+  for (const auto& field : fields) {
+    const std::string& name = field.first;
+    const bool searchKey = field.second;
+    bool exists = false;
+    Try([&] { exists = n_.FormFieldExists(into, name); });
+    if (!exists) continue;
+    const std::string value = searchKey ? n_.SearchKey(primary) : n_.EntryID(primary);
+    written = Try([&] { n_.WriteUserProperty(into, name, value, 0); }) || written;
+  }
+  return written;
+}
+
+void ImportLinks::FinishJournals(ImportRun& run) {
+  // Only the activities this run imported take the folder's form; what the
+  // folder held before stays as it is.
+  std::vector<std::string> entryIds;
+  for (const ImportedItems& made : run.imported) {
+    if (made.alias == "Journals") entryIds.insert(entryIds.end(), made.entryIds.begin(), made.entryIds.end());
+  }
+  if (entryIds.empty()) return;
+  const Variant folder = n_.FolderByAlias("Journals");
+  if (!folder.HoldsObject()) return;
+  std::string messageClass;
+  Try([&] { messageClass = n_.FolderMessageClass(folder); });
+  if (messageClass.empty()) return;
+  for (const std::string& entryId : entryIds) {
+    Try([&] {
+      const Variant item = n_.ItemByEntryID(entryId);
+      if (!item.HoldsObject()) return;
+      n_.PutProperty(item, "MessageClass", Variant(messageClass));
+      n_.Save(item);
+    });
+    run.progress.DoEvents();
+  }
+}
+
+}  // namespace qv::sync

@@ -1,0 +1,61 @@
+#pragma once
+// The last step of a database import: the link columns found in the
+// imported tables become links between the imported items, or association
+// items where the system has an association folder for the two folders;
+// then the activities the run imported into "Journals" take that folder's
+// form.
+#include <string>
+#include <vector>
+
+#include "addin/runtime/folder_class_face.h"
+#include "addin/sync/access_import_steps.h"
+#include "addin/sync/import_neighbours.h"
+
+namespace qv::sync {
+
+// The two sides of a link, or of a link paired with the next one for an
+// association table.
+struct ImportLinkSides {
+  std::string source;   // the table whose rows are read
+  std::string aliasA;
+  std::string aliasB;
+  std::string columnB;  // the link column of a plain link
+  bool paired = false;  // the next link was consumed
+};
+
+// The sides of link `index`. A table whose folder class associates two
+// folders (`associations` 2) pairs its link with the next one when one
+// follows: the sides are then the two targets, the one named by a second
+// key ("qv*2*") second. Any other link joins its table's folder to its
+// target.
+ImportLinkSides LinkSidesOf(const std::vector<ImportLink>& links, std::size_t index, std::size_t associations);
+
+class ImportLinks : public ImportLinksStep {
+ public:
+  explicit ImportLinks(ImportNeighbours& neighbours) : n_(neighbours) {}
+
+  // The links of the run, in order, then the activities of "Journals".
+  // Cancelled when the cancel flag ended it (nothing after the links is
+  // done then).
+  ImportStepEnd CreateLinks(ImportRun& run) override;
+
+  // The folder key of an alias: "qv" + each word of the alias in the
+  // singular, joined, + "ID".
+  std::string FolderKey(const std::string& alias);
+
+ private:
+  struct Rows;
+  ImportStepEnd LinkEntry(const ImportLinkSides& sides, ImportRun& run);
+  ImportStepEnd LinkRow(const ImportLinkSides& sides, runtime::FolderClassFace& classA,
+                        runtime::FolderClassFace& classB, Rows& rows, ImportRun& run);
+  ImportStepEnd PlainLinks(const ImportLinkSides& sides, const Variant& itemB, const std::string& value,
+                           ImportRun& run);
+  void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
+                 runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows);
+  bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
+  void FinishJournals(ImportRun& run);
+
+  ImportNeighbours& n_;
+};
+
+}  // namespace qv::sync

@@ -1,0 +1,214 @@
+// The link step of a database import: the sides of each link column, plain
+// links from the items that carry a link value to their target, association
+// items (found by the association folder's key, else by the two items' keys
+// in a quoted filter), a table that joins a folder to itself, the primary
+// key fields, a table keyed by FullName, the activities of "Journals" (only
+// those the run imported), a table that cannot be read, and Cancel.
+#include "addin/sync/import_links.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/sync/test_support/import_sample_tables.h"
+#include "addin/sync/tests/import_steps_fakes.h"
+#include "testing/temp_folder.h"
+
+namespace qv::sync {
+namespace {
+
+using test::StepItemPtr;
+
+Variant LinksText(const std::string& text) { return Variant(text); }
+
+TEST(ImportLinkSidesTest, ALinkJoinsItsTableToItsTargetAndAnAssociationTablePairsItsTwoLinks) {
+  const std::vector<ImportLink> plain{{"Contacts", "qvCompanyID", "Companies"}};
+  const std::vector<ImportLink> association{{"Associations Contacts to Companies", "qvContactID", "Contacts"},
+                                            {"Associations Contacts to Companies", "qvCompanyID", "Companies"}};
+  const std::vector<ImportLink> secondFirst{{"Relations", "qvContact2ID", "Contacts"},
+                                            {"Relations", "qvCompanyID", "Companies"}};
+  const struct {
+    const char* name;
+    const std::vector<ImportLink>& links;
+    std::size_t index;
+    std::size_t associations;
+    ImportLinkSides sides;
+  } cases[] = {
+      {"plain", plain, 0, 0, {"Contacts", "Contacts", "Companies", "qvCompanyID", false}},
+      {"association", association, 0, 2,
+       {"Associations Contacts to Companies", "Contacts", "Companies", "qvCompanyID", true}},
+      {"second key first", secondFirst, 0, 2, {"Relations", "Companies", "Contacts", "qvContact2ID", true}},
+      {"association's last link", association, 1, 2,
+       {"Associations Contacts to Companies", "Associations Contacts to Companies", "Companies", "qvCompanyID",
+        false}},
+      {"one association", association, 0, 1,
+       {"Associations Contacts to Companies", "Associations Contacts to Companies", "Contacts", "qvContactID",
+        false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImportLinkSides sides = LinkSidesOf(c.links, c.index, c.associations);
+    EXPECT_EQ(sides.source, c.sides.source);
+    EXPECT_EQ(sides.aliasA, c.sides.aliasA);
+    EXPECT_EQ(sides.aliasB, c.sides.aliasB);
+    EXPECT_EQ(sides.columnB, c.sides.columnB);
+    EXPECT_EQ(sides.paired, c.sides.paired);
+  }
+}
+
+class ImportLinksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    n.AddFolder("Contacts", "IPM.Contact.Quorvel", {{"qvContactID", 1}, {"qvCompanyID", 1}});
+    n.AddFolder("Companies", "IPM.Post.Company",
+                {{"qvCompanyID", 1}, {"qvPrimaryContactSearchKey", 1}, {"qvPrimaryContactEntryID", 1}});
+    n.AddFolder("Journals", "IPM.Activity.Quorvel", {{"qvJournalID", 1}});
+  }
+  // The step over the tables written, with the links and the items made
+  // that the run hands it.
+  ImportStepEnd Links(const std::vector<test::SampleTable>& tables, const std::vector<ImportLink>& links) {
+    const std::string path = (folder.Path() / ("db" + std::to_string(++files) + ".sqlite")).string();
+    test::WriteSampleDatabase(path, tables);
+    test::SampleDatabase database(path);
+    const std::vector<ImportTable> set;
+    ImportRun run{database, progress, false, set, links, made, notes};
+    return ImportLinks(n).CreateLinks(run);
+  }
+  StepItemPtr Contact(const std::string& key, const std::string& company) {
+    return n.Existing("Contacts", {{"qvContactID", key}, {"qvCompanyID", company}});
+  }
+  StepItemPtr Company(const std::string& key) { return n.Existing("Companies", {{"qvCompanyID", key}}); }
+
+  qv::testing::TempFolder folder{"import-links"};
+  int files = 0;
+  test::StepNeighbours n;
+  test::StepProgress progress;
+  std::vector<ImportedItems> made;
+  std::vector<std::string> notes;
+};
+
+TEST_F(ImportLinksTest, EveryItemCarryingTheLinkValueLinksItsTargetOnce) {
+  const StepItemPtr ann = Contact("K1", "C1");
+  const StepItemPtr bob = Contact("K2", "C1");
+  const StepItemPtr cid = Contact("K3", "C9");
+  const StepItemPtr acme = Company("C1");
+  const StepItemPtr other = Company("C2");
+  const test::SampleTable contacts{"Contacts",
+                             {{"qvContactID"}, {"LastName"}, {"qvCompanyID"}},
+                             {{LinksText("K1"), LinksText("Lee"), LinksText("C1")},
+                              {LinksText("K2"), LinksText("Ray"), LinksText("C1")},
+                              {LinksText("K3"), LinksText("Cid"), LinksText("C9")}}};
+  n.classes.at("Contacts")->ConnectKeyField = "qvContactID";
+  ASSERT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Done);
+  for (const StepItemPtr& contact : {ann, bob}) {
+    ASSERT_EQ(contact->links.size(), 1u) << "the second row finds the links in place";
+    EXPECT_EQ(contact->links[0], acme);
+    ASSERT_EQ(contact->keyParents.size(), 1u);
+    EXPECT_EQ(contact->keyParents[0], acme);
+    EXPECT_TRUE(contact->linkFieldsWritten);
+    EXPECT_EQ(contact->saves, 2) << "the link-field update saves, then the item is saved";
+  }
+  EXPECT_TRUE(cid->links.empty()) << "no company carries C9";
+  EXPECT_TRUE(other->links.empty() && acme->links.empty()) << "plain links run one way";
+  EXPECT_EQ(n.classes.at("Companies")->ConnectKeyField, "qvCompanyID") << "the folder key of each side";
+  EXPECT_TRUE(n.associations.empty());
+}
+
+TEST_F(ImportLinksTest, AnAssociationTableMakesAnAssociationItemPerRowFoundByItsKeyOrByTheQuotedKeysOfItsItems) {
+  runtime::FolderClassFace& association =
+      n.AddAssociation("Associations Contacts to Companies", "Contacts", "Companies");
+  association.ConnectKeyField = "qvContacttoCompanyID";
+  association.AssociatedKeyIsPrimary = true;
+  const StepItemPtr ann = Contact("K1", "");
+  const StepItemPtr obrien = Contact("O'Neil", "");
+  const StepItemPtr acme = Company("C1");
+  const StepItemPtr earlier =
+      n.Existing("Associations Contacts to Companies", {{"qvContacttoCompanyID", "A1"}});
+  const test::SampleTable table{"Associations Contacts to Companies",
+                          {{"qvContacttoCompanyID"}, {"qvContactID"}, {"qvCompanyID"}},
+                          {{LinksText("A1"), LinksText("K1"), LinksText("C1")},
+                           {Variant::Null(), LinksText("O'Neil"), LinksText("C1")},
+                           {LinksText("A3"), LinksText("K404"), LinksText("C1")}}};
+  const std::string alias = "Associations Contacts to Companies";
+  ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvCompanyID", "Companies"}}),
+            ImportStepEnd::Done);
+  ASSERT_EQ(n.associations.size(), 2u) << "the row whose contact is not found makes none";
+  EXPECT_EQ(n.associations[0].a, ann);
+  EXPECT_EQ(n.associations[0].b, acme);
+  EXPECT_EQ(n.associations[0].existing, earlier) << "found by the association folder's key";
+  EXPECT_EQ(n.associations[1].a, obrien);
+  EXPECT_EQ(n.associations[1].existing, nullptr);
+  ASSERT_EQ(n.filters.size(), 1u);
+  EXPECT_EQ(n.filters[0], alias + ": [qvContactID] = 'O''Neil' And [qvCompanyID] = 'C1'");
+  // The associated item holds its primary contact's keys.
+  EXPECT_EQ(acme->user.at("qvPrimaryContactSearchKey").value, "SK-" + obrien->entryId);
+  EXPECT_EQ(acme->user.at("qvPrimaryContactEntryID").value, obrien->entryId);
+  EXPECT_EQ(acme->saves, 2);
+  EXPECT_EQ(ann->user.count("qvPrimaryCompanySearchKey"), 0u) << "the associating key is not primary";
+}
+
+TEST_F(ImportLinksTest, ATableThatJoinsAFolderToItselfFindsItsSecondItemByTheSecondKey) {
+  n.AddAssociation("Associations Contacts to Contacts", "Contacts", "Contacts");
+  const StepItemPtr ann = Contact("K1", "");
+  const StepItemPtr bob = Contact("K2", "");
+  const std::string alias = "Associations Contacts to Contacts";
+  const test::SampleTable table{alias,
+                          {{"qvKeyField"}, {"qvContactID"}, {"qvContact2ID"}},
+                          {{LinksText("R1"), LinksText("K1"), LinksText("K2")}}};
+  ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvContact2ID", "Contacts"}}),
+            ImportStepEnd::Done);
+  ASSERT_EQ(n.associations.size(), 1u);
+  EXPECT_EQ(n.associations[0].a, ann);
+  EXPECT_EQ(n.associations[0].b, bob);
+}
+
+TEST_F(ImportLinksTest, ASourceKeyedByFullNameFindsNoItemsOnceItsKeyIsTheFolderKey) {
+  const StepItemPtr ann = Contact("K1", "C1");
+  Company("C1");
+  n.classes.at("Contacts")->ConnectKeyField = "FullName";
+  const test::SampleTable contacts{"Contacts", {{"FullName"}, {"qvCompanyID"}}, {{LinksText("Ann Lee"), LinksText("C1")}}};
+  ASSERT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Done);
+  EXPECT_EQ(n.classes.at("Contacts")->ConnectKeyField, "qvContactID");
+  EXPECT_TRUE(ann->links.empty());
+}
+
+TEST_F(ImportLinksTest, OnlyTheActivitiesTheRunImportedTakeTheJournalsForm) {
+  const struct {
+    const char* name;
+    bool imported;
+  } cases[] = {{"one imported", true}, {"none imported", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    n.folders.at("Journals")->items.clear();
+    made.clear();
+    const StepItemPtr before = n.Existing("Journals", {});
+    before->messageClass = before->own["MessageClass"] = "IPM.Activity";
+    const StepItemPtr fresh = n.Existing("Journals", {});
+    fresh->messageClass = fresh->own["MessageClass"] = "IPM.Activity";
+    if (c.imported) made.push_back({"Journals", {fresh->entryId}});
+    ASSERT_EQ(Links({}, {}), ImportStepEnd::Done);
+    EXPECT_EQ(before->messageClass, "IPM.Activity");
+    EXPECT_EQ(before->saves, 0);
+    EXPECT_EQ(fresh->messageClass, c.imported ? "IPM.Activity.Quorvel" : "IPM.Activity");
+    EXPECT_EQ(fresh->saves, c.imported ? 1 : 0);
+  }
+}
+
+TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) {
+  const StepItemPtr ann = Contact("K1", "C1");
+  Company("C1");
+  const test::SampleTable contacts{"Contacts", {{"qvContactID"}, {"qvCompanyID"}}, {{LinksText("K1"), LinksText("C1")}}};
+  EXPECT_EQ(Links({contacts}, {{"Companies", "qvCompanyID", "Companies"}, {"Contacts", "qvCompanyID", "Companies"}}),
+            ImportStepEnd::Done);
+  EXPECT_EQ(ann->links.size(), 1u) << "the link after the table that cannot be read is made";
+
+  const StepItemPtr fresh = n.Existing("Journals", {});
+  made.push_back({"Journals", {fresh->entryId}});
+  progress.cancelAfterPumps = progress.pumps + 1;
+  EXPECT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Cancelled);
+  EXPECT_EQ(fresh->saves, 0) << "a cancelled run leaves Journals alone";
+}
+
+}  // namespace
+}  // namespace qv::sync
