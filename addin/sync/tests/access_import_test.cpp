@@ -21,7 +21,6 @@
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/not_built.h"
 #include "addin/sync/access_import_database.h"
-#include "addin/sync/access_import_not_built.h"
 #include "addin/sync/test_support/import_sample.h"
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
@@ -642,15 +641,23 @@ TEST_F(AccessImportTest, ADamagedOrMissingFileEndsTheRunInWords) {
   }
 }
 
-TEST_F(AccessImportTest, StepsNotBuiltYetSayWhyTheRunStopped) {
+// A step that raises ends the run with its error in the person's box
+// instead of an import that reports success having done nothing.
+class RecordsRaising : public ImportRecordsStep {
+ public:
+  ImportStepEnd ImportRows(const ImportTable&, ado::Recordset&, ImportRun&) override {
+    Raise(91, "ImportRows", "The import of a table's rows failed");
+  }
+};
+
+TEST_F(AccessImportTest, AStepThatRaisesSaysWhyTheRunStopped) {
   RoadSample();
-  ImportRecordsNotBuilt notBuiltRows;
-  ImportLinksNotBuilt notBuiltLinks;
-  AccessImport waiting{session, notBuiltRows, notBuiltLinks};
+  RecordsRaising raisingRows;
+  AccessImport failing{session, raisingRows, links};
   session.answers = {6, 7};
-  EXPECT_FALSE(waiting.ImportMDB(path, "", ""));
+  EXPECT_FALSE(failing.ImportMDB(path, "", ""));
   ASSERT_EQ(session.boxes.size(), 3U);
-  EXPECT_EQ(session.boxes[2], "The import stopped: The import of a table's rows is not built yet");
+  EXPECT_EQ(session.boxes[2], "The import stopped: The import of a table's rows failed");
   EXPECT_EQ(session.styles[2], 16);
 }
 
