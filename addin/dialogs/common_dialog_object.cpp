@@ -1,6 +1,7 @@
 #include "addin/dialogs/common_dialog_object.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "addin/dialogs/common_dialog.h"
 #include "addin/dialogs/dialog_hook.h"
@@ -546,6 +547,21 @@ const MemberTable& cCommonDialog::Members() const {
     return t;
   }();
   return table;
+}
+
+std::optional<std::string> ChooseFileToOpen(DialogHookModule& hooks, const OpenFileRequest& request) {
+  auto dialog = cCommonDialog::Make(hooks);
+  dialog->DialogTitle = request.title;
+  dialog->Flags = request.flags;
+  dialog->InitDir = request.initialFolder;
+  dialog->Filter = request.filter;
+  dialog->FilterIndex = 1;
+  dialog->ShowOpen();
+  const std::string chosen = dialog->FileName.value_or("");
+  if (chosen.empty()) return std::nullopt;
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(chosen, ec);
+  return ec ? chosen : absolute.lexically_normal().string();
 }
 
 }  // namespace qv::dialogs

@@ -149,4 +149,16 @@ class cCommonDialog : public Object, public DialogHookSink {
   mutable EventSource events_;
 };
 
+// What an Open dialog for one file is shown with.
+struct OpenFileRequest {
+  std::string title;
+  std::int32_t flags = 0;
+  std::string initialFolder;
+  std::string filter;  // "Name (*.x)|*.x|..."; the first entry chosen
+};
+
+// The file the person picks in an Open dialog, made absolute; nothing when
+// the dialog is cancelled.
+std::optional<std::string> ChooseFileToOpen(DialogHookModule& hooks, const OpenFileRequest& request);
+
 }  // namespace qv::dialogs

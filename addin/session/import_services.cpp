@@ -124,18 +124,9 @@ std::vector<std::string> SessionImportServices::ListTables(const std::string& da
 }
 
 std::optional<std::string> SessionImportServices::ChooseDatabase(const std::string& folder) {
-  auto dialog = dialogs::cCommonDialog::Make(p_.dialogHooks);
-  dialog->DialogTitle = "Import Access Data";
-  dialog->Flags = kImportDialogFlags;
-  dialog->InitDir = folder;
-  dialog->Filter = "Access Database (*.MDB)|*.MDB|SQLite Database (*.sqlite;*.db)|*.sqlite;*.db";
-  dialog->FilterIndex = 1;
-  dialog->ShowOpen();
-  const std::string chosen = dialog->FileName.value_or("");
-  if (chosen.empty()) return std::nullopt;
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(chosen, ec);
-  return ec ? chosen : absolute.lexically_normal().string();
+  return dialogs::ChooseFileToOpen(
+      p_.dialogHooks, {"Import Access Data", kImportDialogFlags, folder,
+                       "Access Database (*.MDB)|*.MDB|SQLite Database (*.sqlite;*.db)|*.sqlite;*.db"});
 }
 
 std::string SessionImportServices::ImportFolder() {

@@ -94,19 +94,8 @@ Variant SessionWizardFolders::TopPublicFolder() {
 }
 
 std::optional<std::string> SessionWizardFolders::ChoosePstFile(const std::string& initialFolder) {
-  auto dialog = dialogs::cCommonDialog::Make(hooks_);
-  dialog->DialogTitle = "Choose PST File";
-  dialog->CancelError = true;
-  dialog->Flags = kWizardPstDialogFlags;
-  dialog->InitDir = initialFolder;
-  dialog->Filter = "Personal Folders (*.PST)|*.PST";
-  dialog->FilterIndex = 1;
-  dialog->ShowOpen();
-  const std::string chosen = dialog->FileName.value_or("");
-  if (chosen.empty()) return std::nullopt;
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(chosen, ec);
-  return ec ? chosen : absolute.lexically_normal().string();
+  return dialogs::ChooseFileToOpen(
+      hooks_, {"Choose PST File", kWizardPstDialogFlags, initialFolder, "Personal Folders (*.PST)|*.PST"});
 }
 
 }  // namespace qv::session
