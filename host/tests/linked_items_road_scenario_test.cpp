@@ -4,9 +4,12 @@
 // association item that joins the two (made on Yes when there is none, found
 // the next time whichever side the company is on), the links bar opens the
 // entry chosen, and its Remove refuses a link an association holds and
-// removes a plain one after asking.
+// removes a plain one after asking; the company's page switches to its
+// association items and back, its search window links a contact, and a new
+// message goes to the contact selected on its page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +73,25 @@ TEST_F(ItemEventScenario, TheLinkedItemsRoadRunsAsAPersonClicksIt) {
   EXPECT_EQ(PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Item.CompanyName"),
             "= Analytical Engines\n")
       << r.out;
+
+  // The company's window once more: the page shows the association items,
+  // then the linked items again; the search window links the contact
+  // chosen; the new message is addressed to Ada and linked to her.
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Quorvel Direct\"", 1), "clicked View Associations")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "page Contacts", 1), "    Ada Lovelace to Analytical Engines\n")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Quorvel Direct\"", 2), "clicked View Contacts")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "page Contacts", 2), "    Ada Lovelace\n")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Link and Close\"", 2), "Linking 1 item(s)...")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "windows", 5), "3. * Inspector  Untitled - Message")) << r.out;
+  EXPECT_EQ(PrintedAfter(r.out, "get To"), "To = ada@example.com\n") << r.out;
+  EXPECT_EQ(PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.Links.Item(1).Name"), "= Ada Lovelace\n")
+      << r.out;
+  // Each of these buttons reaches its row of the dispatcher's chain.
+  for (const std::string tag : {"Quorvel Direct", "Related Contacts", "New Message to Contact(s)"}) {
+    const std::string entry = "modCommandBar oCommandBarButton_Click - " + tag;
+    EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [&](const std::string& e) { return e.starts_with(entry); }))
+        << tag;
+  }
 
   // The road of the clicks: the item window's own open commands end at the
   // first stage (the links box's entry was found by its IDs); Remove goes
