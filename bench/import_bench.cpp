@@ -1,4 +1,4 @@
-// bench-links: quorvel_host addin_session platform_outlook platform_forms platform_cdo platform_redemption platform_mapi platform_sqlite platform_ado platform_windows platform_automation
+// bench-links: quorvel_host addin_session addin_sync_testsupport platform_outlook platform_forms platform_cdo platform_redemption platform_mapi platform_sqlite platform_ado platform_windows platform_automation
 // The database import's two writing steps, through the session of the
 // program in this process, on the shipped default folder set (whose
 // contact, company and association forms carry the import's key fields).

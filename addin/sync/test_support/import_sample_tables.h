@@ -1,12 +1,12 @@
 #pragma once
-// Writes small database files for the import's tests and benchmark: SQLite
-// tables of given columns and rows, made through the platform's own SQLite
-// provider (no program on the machine writes an Access file); and such a
-// file read as the import's run reads its database.
+// Small database files for the import's steps' tests and benchmark, tables
+// given by column name and type; and such a file read as the import's run
+// reads its database.
 #include <string>
 #include <vector>
 
 #include "addin/sync/access_import_steps.h"
+#include "addin/sync/test_support/import_sample.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/connection_string.h"
 #include "platform/ado/constants.h"
@@ -30,33 +30,25 @@ struct SampleTable {
   std::vector<std::vector<Variant>> rows;
 };
 
-// The tables written into a new SQLite file at `path`.
+// The tables written into a new SQLite file at `path`, by the import's one
+// sample writer (import_sample.h): text columns of 255 characters, memo and
+// other types unsized.
 inline void WriteSampleDatabase(const std::string& path, const std::vector<SampleTable>& tables) {
-  auto connection = ado::Connection::Create();
-  connection->Open("Provider=SQLite;Data Source=" + path);
+  std::vector<::qv::sync::testing::SampleTable> written;
   for (const SampleTable& table : tables) {
-    std::vector<ado::FieldDef> fields;
+    ::qv::sync::testing::SampleTable& out = written.emplace_back();
+    out.name = table.name;
+    out.rows = table.rows;
     for (const SampleColumn& column : table.columns) {
       ado::FieldDef field;
       field.name = column.name;
       field.type = column.type;
       field.definedSize = ado::IsTextType(column.type) && !ado::IsLongType(column.type) ? 255 : -1;
       field.attributes = ado::adFldUpdatable | ado::adFldIsNullable | ado::adFldMayBeNull;
-      fields.push_back(field);
+      out.fields.push_back(field);
     }
-    connection->CreateTable(table.name, fields);
-    auto rs = ado::Recordset::Create();
-    rs->SetLockType(ado::adLockBatchOptimistic);
-    rs->OpenTable(connection, table.name);
-    for (const std::vector<Variant>& row : table.rows) {
-      rs->AddNew();
-      for (std::size_t i = 0; i < row.size() && i < table.columns.size(); ++i) rs->SetValue(i, row[i]);
-      rs->Update();
-    }
-    rs->UpdateBatch();
-    rs->Close();
   }
-  connection->Close();
+  ::qv::sync::testing::WriteSampleDatabase(path, written);
 }
 
 // A SQLite file's tables, read-only, opened by their catalogue names.
