@@ -1,6 +1,5 @@
 #include "addin/session/item_routing_services.h"
 
-#include "addin/runtime/not_built.h"
 #include "addin/links/item_lookup.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/session/session_hub.h"
@@ -63,10 +62,6 @@ Variant SessionRoutingFolders::GetFolderClassByFolder(const Variant& folder) {
 bool SessionRoutingFolders::FolderPropertyPage() {
   RequireClientObject();
   return posts_.FolderPropertyPage();
-}
-
-void SessionRoutingHub::ReleaseHeldRecentItem() {
-  runtime::NotBuiltYet("The command dispatcher's hold on a recent item");
 }
 
 bool SessionRoutingHub::SessionRunning() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/commands/recent_commands.h"
 #include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_defaults.h"
@@ -158,20 +159,21 @@ class SessionRoutingMailLinking : public inspectors::RoutingMailLinking {
 // explorer list.
 class SessionRoutingHub : public inspectors::RoutingSession {
  public:
-  SessionRoutingHub(HubServices& hub, shell::ShellSession& shell, ExplorerToolbars& toolbars)
-      : hub_(hub), shell_(shell), toolbars_(toolbars) {}
+  SessionRoutingHub(HubServices& hub, shell::ShellSession& shell, ExplorerToolbars& toolbars,
+                    commands::HeldRecentItem& heldRecent)
+      : hub_(hub), shell_(shell), toolbars_(toolbars), heldRecent_(heldRecent) {}
   bool SessionRunning() override;
   bool ValidQuorvelSession(const Variant& item, bool& keep) override;
   Variant ExplorerControl(const std::string& tag) override { return toolbars_.ToolbarControl(tag); }
   std::string FirstExplorerCaption() override;
-  // The command dispatcher is not built yet: raises 91 saying so (no
-  // command holds a recent item yet), which the routing passes over.
-  void ReleaseHeldRecentItem() override;
+  // Lets go of the recent item "Email Recent" held for the new mail.
+  void ReleaseHeldRecentItem() override { heldRecent_.Release(); }
 
  private:
   HubServices& hub_;
   shell::ShellSession& shell_;
   ExplorerToolbars& toolbars_;
+  commands::HeldRecentItem& heldRecent_;
 };
 
 // The opening defaults: the associated item and alias of a new wrapper

@@ -89,6 +89,8 @@ StartupOutcome SessionHub::NewExplorer(const Variant& explorer) {
 
 void SessionHub::CloseQV() { shutdown_->CloseQV(); }
 
+void SessionHub::SwitchFolders(const Variant& target) { switch_->SwitchFolders(target); }
+
 bool SessionHub::ValidQuorvelSession(const Variant& item, bool wrappersGiven, bool& called) {
   return switch_->ValidQuorvelSession(item, wrappersGiven, called);
 }

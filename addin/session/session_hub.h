@@ -80,6 +80,9 @@ class SessionHub : public SessionHubClose, public stores::StartupSession {
   // to wrap (session_switch.h). `wrappersGiven` false stands for a call
   // without the wrapper collection.
   bool ValidQuorvelSession(const Variant& item, bool wrappersGiven, bool& called);
+  // The explorer's switch to another folder set (session_switch.h);
+  // Nothing: the set of the folder the active explorer shows.
+  void SwitchFolders(const Variant& target);
 
   // SessionHubClose: clsQvFolders' close after a start it cannot rescue.
   void CloseAfterFailedStart() override { CloseQV(); }

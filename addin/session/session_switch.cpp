@@ -55,16 +55,7 @@ bool SessionSwitch::ValidQuorvelSession(const Variant& item, bool wrappersGiven,
     return finish();
   }
 
-  Try([&] {
-    n_.ShowStatus(kSwitchCaption, "Switching from {" + SwitchRootName(n_, current, "\\\\") + "} to {" +
-                                      SwitchRootName(n_, newRoot, "\\\\") + "}...");
-  });
-  Try([&] { n_.DisableSwitchButton(); });
-  Try([&] { n_.SaveRootLists(); });
-  Try([&] { n_.StartEmptyRecentList(); });
-  Try([&] { n_.SetSwitchTarget(newRoot); });
-  bool started = false;
-  Try([&] { started = n_.StartQuorvel(); });
+  const bool started = StartSwitch(current, newRoot, true);
 
   auto sessionLost = [&] {
     Try([&] { n_.CloseSession(); });
@@ -83,6 +74,46 @@ bool SessionSwitch::ValidQuorvelSession(const Variant& item, bool wrappersGiven,
   Try([&] { n_.ClearSwitchTarget(); });
   Try([&] { n_.UnloadStatus(); });
   return finish();
+}
+
+bool SessionSwitch::StartSwitch(const Variant& current, const Variant& target, bool disableButtonFirst) {
+  Try([&] {
+    n_.ShowStatus(kSwitchCaption, "Switching from {" + SwitchRootName(n_, current, "\\\\") + "} to {" +
+                                      SwitchRootName(n_, target, "\\\\") + "}...");
+  });
+  if (disableButtonFirst) Try([&] { n_.DisableSwitchButton(); });
+  Try([&] { n_.SaveRootLists(); });
+  Try([&] { n_.StartEmptyRecentList(); });
+  Try([&] { n_.SetSwitchTarget(target); });
+  bool started = false;
+  Try([&] { started = n_.StartQuorvel(); });
+  return started;
+}
+
+void SessionSwitch::SwitchFolders(const Variant& given) {
+  Variant target = given;
+  if (!target.IsObject() || target.IsNothing()) {
+    target = Variant::Nothing();
+    Try([&] { target = n_.ShownFolderRoot(); });
+  }
+  // Windows the user closed may still be counted until the refresh.
+  if (Test([&] { return n_.OpenWrapperCount() >= 1; }) == Tri::True) {
+    Try([&] { n_.DropClosedWindows(); });
+    if (Test([&] { return n_.OpenWrapperCount() >= 1; }) == Tri::True) {
+      Try([&] { n_.Notify(kSwitchOthersOpenText); });
+      return;
+    }
+  }
+  Variant current = Variant::Nothing();
+  Try([&] { current = n_.CurrentRoot(); });
+  const bool started = StartSwitch(current, target, false);
+  Try([&] { n_.LoadRootLists(); });
+  if (started) {
+    Try([&] { n_.RefillRecentCombo(); });
+    Try([&] { n_.DisableSwitchButton(); });
+  }
+  Try([&] { n_.ClearSwitchTarget(); });
+  Try([&] { n_.UnloadStatus(); });
 }
 
 }  // namespace qv::session

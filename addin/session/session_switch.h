@@ -1,8 +1,11 @@
 #pragma once
-// ValidQuorvelSession: asked by the item routing for every item window it
-// is about to wrap. When the item belongs to the folder set of another root
-// than the session's, it offers to switch the whole session to that root,
-// refusing while other product items are open.
+// The switch of the whole session to another folder set, in its two roads:
+// ValidQuorvelSession, asked by the item routing for every item window it
+// is about to wrap (when the item belongs to the folder set of another root
+// than the session's, it offers to switch, refusing while other product
+// items are open), and SwitchFolders, the explorer's "Switch Quorvel
+// Folders" and the setup wizard's command. Both run one set of steps for
+// the switch itself (StartSwitch).
 #include <string>
 
 #include "platform/automation/variant.h"
@@ -33,6 +36,8 @@ class SessionSwitchNeighbours {
   // active explorer's folder) belongs to; Nothing when none.
   virtual Variant ItemRoot(const Variant& item) = 0;
   virtual Variant CurrentRoot() = 0;
+  // The root of the folder set that holds the active explorer's folder.
+  virtual Variant ShownFolderRoot() = 0;
   // The same folder: one object, or equal EntryIDs.
   virtual bool SameFolder(const Variant& a, const Variant& b) = 0;
   virtual std::string StoreName(const Variant& folder) = 0;
@@ -67,8 +72,20 @@ class SessionSwitch {
   // caller closes the item window. `called` is set on every call; a null
   // `wrappersGiven` stands for a call without a wrapper collection.
   bool ValidQuorvelSession(const Variant& item, bool wrappersGiven, bool& called);
+  // The switch to `target` (Nothing: the root of the set the active
+  // explorer shows). Open item windows of the session stop it with a
+  // notice before anything is saved; otherwise the status window names both
+  // roots while the lists of the set being left are saved and the session
+  // starts on the target. After a start that succeeded the "Recent" box
+  // shows the new set's list and the switch button is disabled; the
+  // pending target is cleared either way. Every step passes over its error.
+  void SwitchFolders(const Variant& target);
 
  private:
+  // The steps both roads share: the status window, the lists saved, an
+  // empty recent list, StartQuorvel on the target. True when it started.
+  bool StartSwitch(const Variant& current, const Variant& target, bool disableButtonFirst);
+
   SessionSwitchNeighbours& n_;
 };
 

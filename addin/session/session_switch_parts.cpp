@@ -75,6 +75,11 @@ Variant SessionSwitchParts::ItemRoot(const Variant& item) {
   return hub_.Discovery().GetQvRootFromSubFolder(folder);
 }
 
+Variant SessionSwitchParts::ShownFolderRoot() {
+  const Variant shown = GetMember(CallMember(s_.parts.objects.Application, "ActiveExplorer"), "CurrentFolder");
+  return hub_.Discovery().GetQvRootFromSubFolder(shown);
+}
+
 Variant SessionSwitchParts::CurrentRoot() { return SwitchPartsGeneral(s_.parts.objects).QuorvelFolder(); }
 
 bool SessionSwitchParts::SameFolder(const Variant& a, const Variant& b) {

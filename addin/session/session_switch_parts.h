@@ -26,6 +26,7 @@ class SessionSwitchParts : public SessionSwitchNeighbours {
   void SetSingleWrapperAlias(const Variant& item) override;
   Variant ItemRoot(const Variant& item) override;
   Variant CurrentRoot() override;
+  Variant ShownFolderRoot() override;
   bool SameFolder(const Variant& a, const Variant& b) override;
   std::string StoreName(const Variant& folder) override;
   std::string FolderName(const Variant& folder) override;

@@ -27,6 +27,7 @@ class SwitchSessionFake : public SessionSwitchNeighbours {
   long wrappersAfterDrop = 1;
   Variant itemRoot = Variant::Nothing();
   Variant current = Variant::Nothing();
+  Variant shownRoot = Variant::Nothing();
   bool sameByEntryId = false;
   bool answerYes = false;
   bool startResult = true;
@@ -48,6 +49,10 @@ class SwitchSessionFake : public SessionSwitchNeighbours {
   void SetSingleWrapperAlias(const Variant&) override { did.push_back("Alias"); }
   Variant ItemRoot(const Variant&) override { return itemRoot; }
   Variant CurrentRoot() override { return current; }
+  Variant ShownFolderRoot() override {
+    did.push_back("ShownRoot");
+    return shownRoot;
+  }
   bool SameFolder(const Variant& a, const Variant& b) override {
     return sameByEntryId || (a.IsObject() && b.IsObject() && a.AsObject() == b.AsObject());
   }
@@ -180,6 +185,58 @@ TEST(SessionSwitch, NoExplorerLeftRefuses) {
   fake.noExplorerLeft = true;
   bool called = false;
   EXPECT_FALSE(SessionSwitch(fake).ValidQuorvelSession(Variant(), true, called));
+}
+
+// The command's switch: the edge cases of open item windows, the shown
+// folder's own root, a refused start, and another root given.
+TEST(SessionSwitch, TheCommandsSwitchStepsByCase) {
+  const Variant current = SwitchRoot("Public Folders", "Quorvel");
+  const Variant other = SwitchRoot("Mailbox - Ann", "Second Set");
+  struct Row {
+    const char* label;
+    long wrappers;
+    long wrappersAfterDrop;
+    Variant given;
+    Variant shownRoot;
+    bool startResult;
+    std::vector<std::string> did;
+    const char* statusTarget;  // the target the status line names
+  };
+  const std::string notice = std::string("Notify:") + kSwitchOthersOpenText;
+  const std::vector<Row> rows = {
+      {"an item window still open after the refresh", 1, 1, other, Variant::Nothing(), true,
+       {"DropClosed", notice}, ""},
+      {"a closed window dropped by the refresh", 1, 0, other, Variant::Nothing(), true,
+       {"DropClosed", "Status", "Save", "NewRecent", "Target", "Start", "Load", "Refill", "DisableButton",
+        "ClearTarget", "Unload"},
+       "Mailbox - Ann\\\\Second Set"},
+      {"no target: the root of the shown folder's set, the active one itself", 0, 0, Variant::Nothing(), current, true,
+       {"ShownRoot", "Status", "Save", "NewRecent", "Target", "Start", "Load", "Refill", "DisableButton",
+        "ClearTarget", "Unload"},
+       "Public Folders\\\\Quorvel"},
+      {"a start refused leaves the box and the button", 0, 0, other, Variant::Nothing(), false,
+       {"Status", "Save", "NewRecent", "Target", "Start", "Load", "ClearTarget", "Unload"},
+       "Mailbox - Ann\\\\Second Set"},
+  };
+  for (const auto& row : rows) {
+    SwitchSessionFake fake;
+    fake.current = current;
+    fake.wrappers = row.wrappers;
+    fake.wrappersAfterDrop = row.wrappersAfterDrop;
+    fake.shownRoot = row.shownRoot;
+    fake.startResult = row.startResult;
+    SessionSwitch(fake).SwitchFolders(row.given);
+    EXPECT_EQ(fake.did, row.did) << row.label;
+    if (*row.statusTarget == 0) {
+      EXPECT_FALSE(fake.target.HoldsObject()) << row.label << ": nothing is switched";
+      continue;
+    }
+    EXPECT_EQ(fake.status, std::string(kSwitchCaption) + "|Switching from {Public Folders\\\\Quorvel} to {" +
+                               row.statusTarget + "}...")
+        << row.label;
+    const Variant expected = row.given.HoldsObject() ? row.given : row.shownRoot;
+    EXPECT_EQ(fake.target.AsObject(), expected.AsObject()) << row.label;
+  }
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ struct RoutingWiring {
                                        m.stores.routingFolderHelpers, m.folders.customFieldPosts};
   SessionRoutingLinks routingLinks{m.folders.folderAliases};
   SessionRoutingMailLinking routingMail{m.mail.mailLinking.linking, m.mail.mailLinking.queue, m.mail.outsideContacts};
-  SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars};
+  // The recent item "Email Recent" holds until the new mail's window is routed.
+  ::qv::commands::HeldRecentItem heldRecentItem;
+  SessionRoutingHub routingHub{hub.hub, m.shell.shell, explorers.explorerToolbars, heldRecentItem};
   SessionOpenDefaults openDefaults{m.inspectors.associatedDefaults, events.newItemContactLinks};
   SessionItemWindowRouting itemRouting{{core.tracer, core.objects, core.state, core.boxes, m.links.identity,
                                         m.runtime.timers, m.inspectors.deferredActions, m.inspectors.inspectors,
