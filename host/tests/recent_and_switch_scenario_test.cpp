@@ -96,6 +96,8 @@ TEST_F(ItemEventScenario, TheWizardAndTheSwitchButtonMoveTheSessionBetweenTwoSet
                "pick lstOptions #1\n"
                "click cmdNext\n"
                "No\n"
+               "expand tvwFolders \"Public Folders\"\n"
+               "expand tvwFolders \"Public Folders/All Public Folders\"\n"
                "node tvwFolders \"Public Folders/All Public Folders/Second Set\"\n"
                "click cmdNext\n" +
                kRecentCount + "\neval Application.ActiveExplorer.CurrentFolder.Name\n" + kSwitchButton +
