@@ -41,7 +41,7 @@ std::string FolderNameOf(const Variant& folder) {
 
 // The session: the root, what the wizard leaves as root, the explorers,
 // the folders by EntryID and store, and what was done.
-struct FolderSession : FolderSetSession, FolderNavigationSession {
+struct FolderSetNavigationFake : FolderSetSession, FolderNavigationSession {
   Variant root = Variant(ObjectPtr(FolderOf("Quorvel", "ROOT1", "PUBLIC")));
   Variant wizardLeaves = Variant::Nothing();
   bool wizardTouches = false;
@@ -102,7 +102,7 @@ class FolderCommandsTest : public ::testing::Test {
   FolderNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
-  FolderSession session;
+  FolderSetNavigationFake session;
   runtime::test::RecordingBoxes boxes;
   modQVL::ExecutionLog tracer;
   SwitchFoldersCommand switchFolders{session};
