@@ -16,4 +16,12 @@ void InstallProgramPrinter(win::Printers& printers, const std::filesystem::path&
   if (!EqualsNoCase(printers.DefaultPrinter(), kProgramPrinterName)) printers.SetDefaultPrinter(kProgramPrinterName);
 }
 
+void ReportPrintedJobs(std::ostream& out, const win::Printers& printers, std::size_t from) {
+  const auto& jobs = printers.Jobs();
+  for (std::size_t i = from; i < jobs.size(); ++i) {
+    if (!jobs[i].file.empty()) out << "printed: " << jobs[i].file << "\n";
+    else out << "printed on " << jobs[i].printer << ": " << jobs[i].title << "\n";
+  }
+}
+
 }  // namespace qv::host

@@ -58,6 +58,10 @@ TEST_F(ItemEventScenario, TheProgramsPrinterPrintsAnItemsOwnPrintAndThePrintComp
     EXPECT_TRUE(Has(form, shown)) << shown << " in\n" << form;
   }
   EXPECT_EQ(win::test::PdfTitle((printed / "2-Ada Lovelace.pdf").string()), "Ada Lovelace");
+  // The person is told where each printout went, after the command that printed it.
+  EXPECT_EQ(test::PrintedAfter(r.out, "eval Application.ActiveInspector.CurrentItem.PrintOut"),
+            "= \nprinted: " + (printed / "1-Ada Lovelace.pdf").string() + "\n");
+  EXPECT_TRUE(Has(r.out, "printed: " + (printed / "2-Ada Lovelace.pdf").string() + "\n")) << r.out;
 
   // A later run goes on numbering after what the folder holds.
   auto again = Run(Folder("Contacts") + "open 1\neval Application.ActiveInspector.CurrentItem.PrintOut\nclose\nquit\n");
