@@ -72,6 +72,7 @@ void SessionWiring::Connect() {
   commands.dispatcher.Register(::qv::commands::ChainCommandName::kSetupFavorites, offline.setupFavoritesCommand);
   // The item window's commands on its linked items, rows of the same chain.
   itemPageCommands.RegisterCommands(commands.dispatcher);
+  print.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -14,6 +14,7 @@
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
+#include "addin/session/wiring/print_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/reports_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
@@ -85,6 +86,8 @@ struct SessionWiring {
   ItemPageCommandsWiring itemPageCommands{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
       commandFamilies, commands, attachments};
+  // The print command.
+  PrintWiring print{below};
 };
 
 }  // namespace qv::session::wiring
