@@ -12,6 +12,7 @@
 #include "platform/mapi/read_scope.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/unit_of_work.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/message_box.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/attachments.h"
@@ -19,6 +20,7 @@
 #include "platform/outlook/errors.h"
 #include "platform/outlook/folder.h"
 #include "platform/outlook/inspector.h"
+#include "platform/outlook/item_print.h"
 #include "platform/outlook/links.h"
 #include "platform/outlook/propconv.h"
 #include "platform/outlook/recipients.h"
@@ -844,6 +846,9 @@ ItemPtr Item::Forward() {
 void Item::PrintOut() {
   RequireLive();
   S().RecordAction("PrintOut: " + DisplayText());
+  // The client prints on the default printer without asking; with none it
+  // fails as the printer's error.
+  win::CurrentPrinters().PrintOnDefault(MemoStyleJob(*this));
 }
 
 void Item::SaveAs(const std::string& path, std::int32_t type) {

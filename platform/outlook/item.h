@@ -124,6 +124,8 @@ class Item : public Object, public mapi::MessageSource {
   void Send();
   ItemPtr Reply(bool all);
   ItemPtr Forward();
+  // Prints the item in the memo style (item_print.h) on the default printer;
+  // the printer's error (482) when there is none.
   void PrintOut();
   void SaveAs(const std::string& path, std::int32_t type);
   bool Deleted() const { return deleted_; }

@@ -10,6 +10,7 @@
 #include "platform/outlook/application.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/folder.h"
+#include "platform/outlook/forms_registry.h"
 #include "platform/outlook/item.h"
 #include "platform/outlook/userfields.h"
 #include "platform/outlook/userprops.h"
