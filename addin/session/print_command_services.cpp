@@ -1,5 +1,6 @@
 #include "addin/session/print_command_services.h"
 
+#include <utility>
 #include "addin/runtime/message_pump.h"
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
@@ -105,9 +106,23 @@ void SessionPrintCommand::PrintCopy(const Variant& item) {
   // handler that meets it (the deleted items' among them) cannot take it
   // for the original by its search key, its links or its fields.
   mapi::WriteMessageFileWithoutIdentity(saved, copyFile);
-  const mail::ImportResult imported = p_.importer.ImportMsgIntoFolder(copyFile, alias);
-  const Variant copy = imported.item;
+  const std::string itemClass = ValueOr([&] { return GetMember(item, "MessageClass").ToString(); }, std::string());
+  mail::ImportResult imported = p_.importer.ImportMsgIntoFolder(copyFile, alias);
+  Variant copy = std::exchange(imported.item, Variant::Nothing());
   if (!copy.HoldsObject()) return;
+  // A copy made in Deleted Items comes in as a mail; printed so, a contact
+  // or a task would show none of its fields. It prints as what it is, opened
+  // afresh once nothing holds it as a mail.
+  Try([&] {
+    if (itemClass.empty() || GetMember(copy, "MessageClass").ToString() == itemClass) return;
+    LetMember(copy, "MessageClass", Variant(itemClass));
+    CallMember(copy, "Save");
+    const Variant entryId = GetMember(copy, "EntryID");
+    const Variant storeId = GetMember(GetMember(copy, "Parent"), "StoreID");
+    copy = Variant::Nothing();
+    const Variant ns = CallMember(p_.objects.Application, "GetNamespace", {Variant("MAPI")});
+    copy = CallMember(ns, "GetItemFromID", {entryId, storeId});
+  });
   Try([&] {
     const Variant properties = GetMember(copy, "UserProperties");
     const std::int32_t count = GetMember(properties, "Count").ToLong();
