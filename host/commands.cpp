@@ -16,6 +16,7 @@
 #include "platform/script/script_control.h"
 #include "platform/script/windows_ui.h"
 #include "platform/windows/progids.h"
+#include "print-services/print_component.h"
 #include "property-page/page_component.h"
 
 namespace qv::host {
@@ -111,6 +112,8 @@ void RegisterComponents() {
     // and the folder property page's component, which it installs beside.
     session::RegisterAddIn();
     property_page::RegisterPageComponent();
+    // The print component the add-in prints items with, installed beside it.
+    print_services::RegisterPrintComponent();
     return true;
   }();
   (void)registered;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "host/session_item_names.h"
+#include "host/session_printer.h"
 #include "host/session_program_folder.h"
 #include "host/session_shared_profile.h"
 #include "platform/automation/object.h"
@@ -24,6 +25,7 @@
 #include "platform/outlook/view_control.h"
 #include "platform/redemption/redemption.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/service.h"
 #include "platform/windows/settings.h"
@@ -145,6 +147,7 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   win::EventLoop& loop = *ownLoop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
   win::SetProgramFolder(programFolder);
+  InstallProgramPrinter(loop.GetDesktop().GetPrinters(), dir);
   const std::shared_ptr<void> presenters = frontEnd.install(loop);
 
   outlook::SessionOptions options;

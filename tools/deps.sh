@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config ccache googletest libgtest-dev libgmock-dev
           libbenchmark-dev libsqlite3-dev libpugixml-dev mdbtools mdbtools-dev libedit-dev libpcre2-dev libgmime-3.0-dev
           clang libclang-rt-dev lld qt6-base-dev adwaita-icon-theme postgresql libpq-dev
-          libcurl4-openssl-dev lighttpd lighttpd-mod-webdav)
+          libcurl4-openssl-dev lighttpd lighttpd-mod-webdav
+          libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
