@@ -19,7 +19,7 @@ namespace {
 
 using testing::TempDir;
 
-NamedProp UserProperty(const std::string& name) { return NamedProp::Name(psets::PS_PUBLIC_STRINGS, name); }
+NamedProp IdentityUserProperty(const std::string& name) { return NamedProp::Name(psets::PS_PUBLIC_STRINGS, name); }
 
 TEST(MessageFileIdentity, TheCopyKeepsItsContentAndLosesTheOriginalsIdentity) {
   TempDir dir;
@@ -28,8 +28,8 @@ TEST(MessageFileIdentity, TheCopyKeepsItsContentAndLosesTheOriginalsIdentity) {
   task->Set(tags::PR_MESSAGE_CLASS, PropValue::String("IPM.Task"));
   task->Set(tags::PR_SUBJECT, PropValue::String("Plan review"));
   task->Set(tags::PR_BODY, PropValue::String("Bring the drawings"));
-  task->Set(task->NamedTag(UserProperty("qvSearchKey"), PT_STRING8, true), PropValue::String("0A0B"));
-  task->Set(task->NamedTag(UserProperty("qvLinks"), PT_STRING8, true), PropValue::String("K1;K2;"));
+  task->Set(task->NamedTag(IdentityUserProperty("qvSearchKey"), PT_STRING8, true), PropValue::String("0A0B"));
+  task->Set(task->NamedTag(IdentityUserProperty("qvLinks"), PT_STRING8, true), PropValue::String("K1;K2;"));
   // A field of the client's own (the task's status) and its client links.
   task->Set(task->NamedTag(NamedProp::Id(psets::PSETID_Task, 0x8101), PT_LONG, true), PropValue::Long(2));
   task->Set(task->NamedTag(NamedProp::Id(psets::PSETID_Common, 0x8586), PT_MV_STRING8, true),
@@ -47,7 +47,7 @@ TEST(MessageFileIdentity, TheCopyKeepsItsContentAndLosesTheOriginalsIdentity) {
   EXPECT_FALSE(read->SearchKey().empty());
   EXPECT_NE(read->SearchKey(), originalKey);
   for (const char* name : {"qvSearchKey", "qvLinks"}) {
-    EXPECT_EQ(read->NamedTag(UserProperty(name), PT_STRING8, false), 0U) << name;
+    EXPECT_EQ(read->NamedTag(IdentityUserProperty(name), PT_STRING8, false), 0U) << name;
   }
   const PropTag links = read->NamedTag(NamedProp::Id(psets::PSETID_Common, 0x8586), PT_MV_STRING8, false);
   EXPECT_TRUE(links == 0 || !read->Get(links)) << "no client links";
@@ -63,7 +63,7 @@ TEST(MessageFileIdentity, TheCopyKeepsItsContentAndLosesTheOriginalsIdentity) {
   // The file saved from the original still is the original.
   MessagePtr source = Message::LoadFromFile(saved);
   EXPECT_EQ(source->SearchKey(), originalKey);
-  const PropTag key = source->NamedTag(UserProperty("qvSearchKey"), PT_STRING8, false);
+  const PropTag key = source->NamedTag(IdentityUserProperty("qvSearchKey"), PT_STRING8, false);
   ASSERT_NE(key, 0U);
   EXPECT_EQ(source->GetString(key), "0A0B");
 }
