@@ -19,12 +19,10 @@ if(QV_STATIC_PROGRAM)
   # PostgreSQL's own pgcommon and pgport archives: Debian 12 ships none of
   # libgpgme, libmount, pgcommon or pgport as archives, so there the program
   # is linked against shared libraries. libcurl (web folders) brings the
-  # libraries of every protocol Debian built it with. Pango (printing to PDF)
-  # has no archive in Debian 12 either.
+  # libraries of every protocol Debian built it with.
   foreach(name sqlite3 pugixml mdb glib-2.0 pcre2-8 edit tinfo bsd md gmime-3.0 gpgme gpg-error idn2 gio-2.0
           gmodule-2.0 gobject-2.0 ffi z mount blkid selinux sepol pq pgcommon pgport
-          curl nghttp2 rtmp ssh2 psl ssl crypto gssapi_krb5 lber ldap zstd brotlidec
-          pangocairo-1.0 pango-1.0)
+          curl nghttp2 rtmp ssh2 psl ssl crypto gssapi_krb5 lber ldap zstd brotlidec)
     find_library(QV_ARCHIVE_${name} NAMES lib${name}.a)
     if(NOT QV_ARCHIVE_${name})
       message(STATUS "lib${name}.a is not installed: quorvel is linked against shared libraries")

@@ -11,6 +11,8 @@
 
 #include "host/message_file.h"
 #include "host/session_commands.h"
+#include "host/session_printer.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
 
 #include "platform/ado/fields.h"
@@ -42,6 +44,7 @@
 #include "platform/outlook/userprops.h"
 #include "platform/outlook/view_control.h"
 #include "platform/script/script_control.h"
+#include "platform/windows/desktop.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/presenter.h"
@@ -354,6 +357,7 @@ bool Driver::Run(const std::string& typed) {
   words = SplitCommandLine(line);
   if (words.empty()) return true;
   line_ = line;
+  const std::size_t printedBefore = win::CurrentPrinters().Jobs().size();
   try {
     Dispatch(words);
   } catch (const AutomationError& e) {
@@ -361,6 +365,7 @@ bool Driver::Run(const std::string& typed) {
   } catch (const std::exception& e) {
     Report(e.what());
   }
+  ReportPrintedJobs(out_, win::CurrentPrinters(), printedBefore);
   return !quit_ && !session_.HasQuit();
 }
 

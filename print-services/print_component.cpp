@@ -24,15 +24,20 @@ namespace {
 struct PlacedControl {
   const outlook::ControlDef* def;
   double left, top;
+  const outlook::ControlDef* frame;  // the innermost frame it lies in, or null
 };
 
 void PlaceControls(const std::vector<outlook::ControlDef>& controls, double left, double top,
-                   std::vector<PlacedControl>& out) {
+                   const outlook::ControlDef* frame, std::vector<PlacedControl>& out) {
   for (const auto& c : controls) {
-    out.push_back({&c, left + c.left, top + c.top});
-    PlaceControls(c.children, left + c.left, top + c.top, out);
+    out.push_back({&c, left + c.left, top + c.top, frame});
+    PlaceControls(c.children, left + c.left, top + c.top, &c, out);
   }
 }
+
+// A label further above a control than this (in the form's units) heads
+// something else.
+constexpr double kLabelAboveGap = 12;
 
 bool IsLabel(const outlook::ControlDef& c) {
   return EqualsNoCase(c.kind, "Label") || EqualsNoCase(c.kind, "Forms.Label.1");
@@ -43,25 +48,29 @@ bool IsCheckBox(const outlook::ControlDef& c) {
 }
 
 // What names a bound control on the page: its own caption, else the label
-// on its left in the same row (the nearest), else the label just above it,
-// else the field.
+// on its left in the same row (the nearest), else the label just above it
+// (both in the same frame),
+// else the caption of the frame it lies in, else the field.
 std::string CaptionOf(const PlacedControl& bound, const std::vector<PlacedControl>& all) {
   if (!bound.def->caption.empty()) return bound.def->caption;
   const double top = bound.top, bottom = bound.top + std::max(bound.def->height, 1.0);
   const PlacedControl* beside = nullptr;
   const PlacedControl* above = nullptr;
   for (const auto& p : all) {
-    if (!IsLabel(*p.def) || p.def->caption.empty()) continue;
+    // A label names only what lies in its own frame (or both on the page).
+    if (!IsLabel(*p.def) || p.def->caption.empty() || p.frame != bound.frame) continue;
     const double pTop = p.top, pBottom = p.top + std::max(p.def->height, 1.0);
     const double pRight = p.left + p.def->width;
     if (pTop < bottom && pBottom > top && pRight <= bound.left + 1) {
       if (!beside || pRight > beside->left + beside->def->width) beside = &p;
-    } else if (pBottom <= top + 1 && p.left < bound.left + bound.def->width && pRight > bound.left) {
+    } else if (pBottom <= top + 1 && top - pBottom <= kLabelAboveGap && p.left < bound.left + bound.def->width &&
+               pRight > bound.left) {
       if (!above || pBottom > above->top + above->def->height) above = &p;
     }
   }
   if (beside) return beside->def->caption;
   if (above) return above->def->caption;
+  if (bound.frame && !bound.frame->caption.empty()) return bound.frame->caption;
   return bound.def->field;
 }
 
@@ -84,7 +93,7 @@ std::string ValueOf(outlook::Item& item, const outlook::ControlDef& c) {
 // end, so a control bound to it is left out here.
 std::optional<win::PrintPage> PrintedPage(outlook::Item& item, const outlook::PageDef& page) {
   std::vector<PlacedControl> all;
-  PlaceControls(page.controls, 0, 0, all);
+  PlaceControls(page.controls, 0, 0, nullptr, all);
   std::vector<const PlacedControl*> bound;
   for (const auto& p : all) {
     if (!p.def->field.empty() && !EqualsNoCase(p.def->field, "Body")) bound.push_back(&p);

@@ -4,16 +4,19 @@
 // its Selection (the item to print, one mail-client item) by reference, and
 // calls QVPrint, reading nothing back.
 //
-// QVPrint prints the item on the default printer as its form shows it: for
-// each visible page of the item's custom form, the page's caption, then the
-// caption and value of each control bound to a field, in the page's order
-// (a caption is the control's own, else that of the label beside it on the
-// left, else the field's name); then the item's body. An item of a standard
-// form prints as the client's memo style prints it (its header fields, then
-// its body). The job is titled with the item's name as windows show it
-// ("Ada Lovelace"). A mail-client Selection handed in instead prints each of
-// its items so. Without a Selection, or with one that is neither, it prints
-// nothing; with no default printer it raises the printer's error (482).
+// QVPrint prints the item on the default printer as its form shows it: the
+// item's name, then for each visible page of its custom form that shows a
+// field, the page's caption and the caption and value of each control bound
+// to a field, in reading order (top to bottom, left to right); a caption is
+// the control's own, else that of the label beside it on the left, else of
+// the label above it, else of the frame it lies in, else the field's name.
+// The body comes last, whole, after the last page (a control bound to it is
+// not listed on its page). An item of a standard form, or of a form that
+// shows no field, prints as the client's memo style prints it. The job is
+// titled with the item's name as windows show it ("Ada Lovelace"). A
+// mail-client Selection handed in instead prints each of its items so.
+// Without a Selection, or with one that is neither, it prints nothing; with
+// no default printer it raises the printer's error (482).
 #include <string>
 
 #include "platform/automation/object.h"

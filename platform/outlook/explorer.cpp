@@ -181,6 +181,11 @@ void Explorer::RunDefaultAction(const office::DefaultActionRecord& action) {
     Select({});
   } else if (a == "SelectAll") {
     SelectAllShown();
+  } else if (a == "Print") {
+    // Each selected item in the memo style on the default printer; with
+    // none, the printer's error stops at the first.
+    auto items = selection_;
+    for (const auto& i : items) i->PrintOut();
   } else if (a == "Exit") {
     s.QuitAsking();
   } else if (a == "Options") {
