@@ -69,16 +69,18 @@ void PrintCommand::PrintFromExplorer(ButtonClick& click) {
     click.cancelDefault = false;
     return;
   }
-  // While an earlier reset still waits, the default printer is the one that
-  // printout chose; the user's own is the one that reset puts back.
-  const std::optional<std::string> pending = ValueOr([&] { return session_.PendingReset(); }, std::optional<std::string>());
-  const std::string former = pending ? *pending : ValueOr([&] { return session_.DefaultPrinter(); }, std::string());
   const std::optional<std::string> chosen =
       ValueOr([&] { return session_.ChoosePrinter(); }, std::optional<std::string>());
   if (!chosen || chosen->empty()) {
     click.cancelDefault = true;  // cancelled: nothing printed, the default unchanged
     return;
   }
+  // While an earlier printout's reset still waits, the default is the
+  // printer that printout chose; the user's own is the one that reset was
+  // to put back, and it must not come back in the middle of this printout.
+  const std::optional<std::string> pending =
+      ValueOr([&] { return session_.TakePendingReset(); }, std::optional<std::string>());
+  const std::string former = pending ? *pending : ValueOr([&] { return session_.DefaultPrinter(); }, std::string());
   Try([&] { session_.SetDefaultPrinter(*chosen); });
   Try([&] { session_.DoEvents(); });
   PrintCopies(selected);

@@ -57,10 +57,13 @@ class PrintCommandSession {
   // with it.
   virtual void PrintCopy(const Variant& item) = 0;
   // The default printer goes back to `former` ten seconds from now (or at
-  // shut-down). While an earlier reset still waits its printer is the one
-  // that comes back: PendingReset names it.
+  // shut-down).
   virtual void ResetPrinterLater(const std::string& former) = 0;
-  virtual std::optional<std::string> PendingReset() = 0;
+  // An earlier printout's reset that still waits, stopped: the printer it
+  // was to put back, which this printout's reset puts back instead (so it
+  // cannot change the default in the middle of this printout); nullopt
+  // when none waits.
+  virtual std::optional<std::string> TakePendingReset() = 0;
 };
 
 // Row 17 of the chain. Every path that handles the click leaves the chain;

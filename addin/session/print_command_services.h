@@ -56,7 +56,7 @@ class SessionPrintCommand final : public commands::PrintCommandSession {
   void DoEvents() override;
   void PrintCopy(const Variant& item) override;
   void ResetPrinterLater(const std::string& former) override { p_.reset.Arm(former); }
-  std::optional<std::string> PendingReset() override { return p_.reset.Pending(); }
+  std::optional<std::string> TakePendingReset() override { return p_.reset.Take(); }
 
  private:
   PrintCommandParts p_;

@@ -28,6 +28,17 @@ std::optional<std::string> PrinterReset::Pending() const {
   return former_;
 }
 
+std::optional<std::string> PrinterReset::Take() {
+  std::optional<std::string> waiting = Pending();
+  if (waiting) {
+    Try([&] {
+      timer_->SetEnabled(false);
+      timer_->SetCustomData(Variant());
+    });
+  }
+  return waiting;
+}
+
 void PrinterReset::RestoreNow() {
   if (!Pending()) return;
   Try([&] { neighbours_.printer.SetSystemDefaultPrinter(former_); });

@@ -34,6 +34,8 @@ class PrinterReset {
   void Arm(const std::string& former);
   // The printer a waiting reset puts back; nullopt when none waits.
   std::optional<std::string> Pending() const;
+  // Stops a waiting reset and gives the printer it was to put back.
+  std::optional<std::string> Take();
   // Runs a waiting reset now (the session's end); does nothing otherwise.
   void RestoreNow();
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
@@ -82,7 +83,10 @@ struct PrintSession : PrintCommandSession {
     log.push_back("copy " + PrintItemName(item));
   }
   void ResetPrinterLater(const std::string& former) override { log.push_back("reset to \"" + former + "\""); }
-  std::optional<std::string> PendingReset() override { return pending; }
+  std::optional<std::string> TakePendingReset() override {
+    if (pending) log.push_back("taken");
+    return std::exchange(pending, std::nullopt);
+  }
 };
 
 class PrintCommandTest : public ::testing::Test {
@@ -163,7 +167,14 @@ TEST_F(PrintCommandTest, AnExplorerPrintsItsSelectionAsCopiesOnTheChosenPrinter)
          s.defaultPrinter = "Plotter";
        },
        "QV Print", true,
-       {"dialog", "default Quorvel PDF", "copy Ada Lovelace", "copy Charles Babbage", "reset to \"Office Laser\""}},
+       {"dialog", "taken", "default Quorvel PDF", "copy Ada Lovelace", "copy Charles Babbage",
+        "reset to \"Office Laser\""}},
+      {"a reset waiting and the dialog cancelled",
+       [](PrintSession& s) {
+         s.pending = "Office Laser";
+         s.chosen.reset();
+       },
+       "QV Print", true, {"dialog"}},
       // A folder of the set outside the mailbox stores: each selected item
       // to the print component, no dialog, no printer change.
       {"a folder of the set in the public store",

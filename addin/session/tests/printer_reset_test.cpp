@@ -77,14 +77,21 @@ TEST_F(PrinterResetTest, AResetStillWaitingRunsAtTheSessionsEnd) {
   }
 }
 
-// A second printout while the first one's reset waits: one reset, to the
-// printer the first one would put back, ten seconds after the second.
+// A second printout while the first one's reset waits takes that reset
+// over: it does not run, and the second one's puts the same printer back
+// ten seconds after the second.
 TEST_F(PrinterResetTest, ASecondPrintoutReplacesAWaitingReset) {
   PrinterReset reset(timers, neighbours);
   reset.Arm("Office Laser");
   env.Loop().Advance(5000);
-  reset.Arm(*reset.Pending());
-  env.Loop().Advance(9000);
+  const std::optional<std::string> taken = reset.Take();
+  ASSERT_EQ(taken, std::optional<std::string>("Office Laser"));
+  EXPECT_FALSE(reset.Pending());
+  env.Loop().Advance(6000);
+  EXPECT_EQ(defaults, Printers{}) << "the taken reset does not run";
+  reset.Arm(*taken);
+  env.Loop().Advance(3000);
+  env.Loop().Advance(6000);
   EXPECT_EQ(defaults, Printers{});
   env.Loop().Advance(1000);
   EXPECT_EQ(defaults, Printers{"Office Laser"});
