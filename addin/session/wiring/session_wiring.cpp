@@ -74,6 +74,7 @@ void SessionWiring::Connect() {
   itemPageCommands.RegisterCommands(commands.dispatcher);
   // The explorer's recent-items, folder-set and navigation commands.
   explorerCommands.RegisterCommands(commands.dispatcher);
+  print.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -15,6 +15,7 @@
 #include "addin/session/wiring/explorer_commands_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
+#include "addin/session/wiring/print_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
 #include "addin/session/wiring/reports_wiring.h"
 #include "addin/session/wiring/contact_sync_wiring.h"
@@ -89,6 +90,8 @@ struct SessionWiring {
   // The explorer's recent-items, folder-set and folder navigation commands.
   ExplorerCommandsWiring explorerCommands{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing}};
+  // The print command.
+  PrintWiring print{below};
 };
 
 }  // namespace qv::session::wiring

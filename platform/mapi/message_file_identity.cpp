@@ -1,0 +1,43 @@
+#include "platform/mapi/message_file_identity.h"
+
+#include <vector>
+
+#include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/store.h"
+
+namespace qv::mapi {
+
+namespace {
+
+// The client links' properties (PSETID_Common): their entries, search keys
+// and names.
+constexpr std::uint32_t kIdentityLinkLids[] = {0x8584, 0x8585, 0x8586};
+
+bool IsIdentityName(const NamedProp& name) {
+  if (name.set == psets::PS_PUBLIC_STRINGS) return true;
+  if (name.set != psets::PSETID_Common || !name.IsId()) return false;
+  for (std::uint32_t lid : kIdentityLinkLids) {
+    if (name.Lid() == lid) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WriteMessageFileWithoutIdentity(const std::string& source, const std::string& target) {
+  MessagePtr message = Message::LoadFromFile(source);
+  Store& store = *message->GetStore();
+  std::vector<PropTag> dropped;
+  for (PropTag tag : message->PropTags()) {
+    if (IdOf(tag) < 0x8000) continue;
+    const auto name = store.NameFromTag(tag);
+    if (name && IsIdentityName(*name)) dropped.push_back(tag);
+  }
+  for (PropTag tag : dropped) message->DeleteProp(tag);
+  message->Set(tags::PR_SEARCH_KEY, PropValue::Binary(store.NewSearchKey()));
+  message->SaveAsFile(target);
+}
+
+}  // namespace qv::mapi
