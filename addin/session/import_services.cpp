@@ -121,7 +121,7 @@ std::optional<std::string> SessionImportServices::FolderAliasOfTable(const std::
 
 std::optional<std::string> SessionImportServices::ChooseDatabase(const std::string& folder) {
   return dialogs::ChooseFileToOpen(
-      p_.dialogHooks, {"Import Access Data", kImportDialogFlags, folder,
+      p_.dialogHooks, {"Select Database File", kImportDialogFlags, folder,
                        "Access Database (*.MDB)|*.MDB|SQLite Database (*.sqlite;*.db)|*.sqlite;*.db"});
 }
 
