@@ -7,7 +7,7 @@ namespace qv::session {
 
 namespace {
 
-constexpr std::int32_t kPersonalContactsFolder = 10;
+constexpr std::int32_t kSyncPersonalContactsFolder = 10;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ bool SessionExplorerImportCommands::IsPublicContacts(const Variant& folder) {
 bool SessionExplorerImportCommands::IsPersonalContacts(const Variant& folder) {
   const Variant ns = CallMember(p_.objects.Application, "GetNamespace", {Variant("MAPI")});
   const std::string own =
-      GetMember(CallMember(ns, "GetDefaultFolder", {Variant::Long(kPersonalContactsFolder)}), "EntryID").ToString();
+      GetMember(CallMember(ns, "GetDefaultFolder", {Variant::Long(kSyncPersonalContactsFolder)}), "EntryID").ToString();
   return !own.empty() && GetMember(folder, "EntryID").ToString() == own;
 }
 
