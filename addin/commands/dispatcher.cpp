@@ -132,7 +132,9 @@ bool GeneralDispatcher::Holds(const ChainRow& row, DispatchClick& dispatch) cons
     case T::kTestedLike:
       return vb::Like(vb::LCase(dispatch.testedTag), row.text);
     case T::kExportToQuorvel:
-      return vb::LCase(click.Tag()) == row.text && click.Kind() == OwnerKind::kExplorerWrapper;
+      // An item window's entry imports the window's own contact.
+      return vb::LCase(click.Tag()) == row.text &&
+             (click.Kind() == OwnerKind::kExplorerWrapper || click.Kind() == OwnerKind::kItemWrapper);
   }
   return false;
 }

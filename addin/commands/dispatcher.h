@@ -88,7 +88,7 @@ enum class ChainTest : std::uint8_t {
   kAliasKey,         // the tested Tag has a value for the key "Alias"
   kTestedEquals,     // the tested Tag, lower-cased, equals the text
   kTestedLike,       // ... matches the Like pattern
-  kExportToQuorvel,  // the clicked control's Tag equals the text, owner "clsExplorer"
+  kExportToQuorvel,  // the clicked control's Tag equals the text, owner "clsExplorer" or an item wrapper
 };
 
 // Whether the chain goes on after the row's command.

@@ -1,19 +1,25 @@
 #pragma once
 // The table dialog of a database import (frmImportTables, "Import Access
-// Data"): the database file, a button that picks another, and a check-box
-// list of the file's tables that have a folder in the set, each under that
-// folder's alias. OK leaves the ticked aliases in Tables and hides the
-// form; Cancel and the close box leave Tables empty.
+// Data"): "Select MDB" picks the database file, whose name the frame's
+// caption shows; the check-box list offers each of its tables that has a
+// folder in the set, under that folder's alias; Select All and Clear All
+// tick and untick them. OK leaves the ticked aliases in Tables and hides
+// the form; Cancel and the close box leave Tables empty.
+//
+// The file is opened read-only through the platform's ADO with its path
+// quoted in the connection string, so a name holding ";" cannot add
+// options of its own (and opens).
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "addin/runtime/message_boxes.h"
 #include "addin/runtime/translator.h"
 #include "platform/automation/events.h"
 #include "platform/forms/button_controls.h"
+#include "platform/forms/frame_image.h"
 #include "platform/forms/list_controls.h"
-#include "platform/forms/text_controls.h"
 #include "platform/forms/window_form.h"
 
 namespace qv::dialogs {
@@ -22,10 +28,10 @@ namespace qv::dialogs {
 class ImportTablesServices {
  public:
   virtual ~ImportTablesServices() = default;
-  // The file's tables that are no system tables and have a folder class,
-  // each under the class's alias, in the file's order. Raises, with a
-  // description that says why, when the file cannot be read.
-  virtual std::vector<std::string> ListTables(const std::string& database) = 0;
+  // The alias of the folder class a table of that name belongs to
+  // (GetFolderClassByAlias with the name alone, both to match); none when
+  // the set has no such class.
+  virtual std::optional<std::string> FolderAliasOfTable(const std::string& table) = 0;
   // The file dialog (Access and SQLite databases) opened in `folder`: the
   // chosen file, none after Cancel.
   virtual std::optional<std::string> ChooseDatabase(const std::string& folder) = 0;
@@ -36,20 +42,36 @@ class ImportTablesServices {
   virtual void SetImportFolder(const std::string& folder) = 0;
 };
 
+// The connection string that opens a database file for the dialog: the
+// provider its header names (SQLite, else Access's Jet) and the path as a
+// quoted value.
+std::string ImportTablesConnectionString(const std::string& path);
+
+// The form's Tag once its first activation has listed a database handed in.
+inline constexpr const char* kImportTablesLoadedTag = "Form Loaded";
+
 class frmImportTables : public forms::WindowForm {
  public:
-  frmImportTables(runtime::Translator& translator, ImportTablesServices& services);
+  frmImportTables(runtime::Translator& translator, runtime::MessageBoxes& boxes, ImportTablesServices& services);
 
-  // The database whose tables the list shows; setting it on a loaded form
-  // lists its tables.
+  // The database whose tables the list shows: set by the caller before the
+  // form is shown (listed at the first activation); empty while a file is
+  // being read and after one that could not be opened.
   const std::string& Database() const { return database_; }
-  void SetDatabase(const std::string& path);
+  void SetDatabase(const std::string& path) { database_ = path; }
   // After OK the aliases ticked, in the list's order; otherwise empty.
+  // Setting it fills the list with them.
   const std::vector<std::string>& Tables() const { return tables_; }
+  void SetTables(const std::vector<std::string>& tables);
 
-  std::shared_ptr<forms::TextBox> txtDatabase() { return Ctl<forms::TextBox>("txtDatabase"); }
+  // Lists the tables of the file (what Select MDB does once a file is
+  // chosen).
+  void LoadTables(const std::string& path);
+
+  std::shared_ptr<forms::Frame> Frame1() { return Ctl<forms::Frame>("Frame1"); }
   std::shared_ptr<forms::ListBox> lstTables() { return Ctl<forms::ListBox>("lstTables"); }
-  std::shared_ptr<forms::Label> lblMessage() { return Ctl<forms::Label>("lblMessage"); }
+  std::shared_ptr<forms::CommandButton> cmdSelectAll() { return Ctl<forms::CommandButton>("cmdSelectAll"); }
+  std::shared_ptr<forms::CommandButton> cmdClearAll() { return Ctl<forms::CommandButton>("cmdClearAll"); }
   std::shared_ptr<forms::CommandButton> cmdBrowse() { return Ctl<forms::CommandButton>("cmdBrowse"); }
   std::shared_ptr<forms::CommandButton> cmdOK() { return Ctl<forms::CommandButton>("cmdOK"); }
   std::shared_ptr<forms::CommandButton> cmdCancel() { return Ctl<forms::CommandButton>("cmdCancel"); }
@@ -57,16 +79,19 @@ class frmImportTables : public forms::WindowForm {
  protected:
   void Design() override;
   void OnLoad() override;
+  void OnActivate() override;
 
  private:
-  void FillTables();
-  void EnableOK();
+  void Status();
+  void UpdateButtons();
+  void TickAll(bool ticked);
   void cmdOK_Click();
   void cmdCancel_Click();
   void cmdBrowse_Click();
   std::string T(const std::string& text) { return translator_.Translate(text); }
 
   runtime::Translator& translator_;
+  runtime::MessageBoxes& boxes_;
   ImportTablesServices& services_;
   std::string database_;
   std::vector<std::string> tables_;
@@ -77,16 +102,17 @@ class frmImportTables : public forms::WindowForm {
 // next (the tests press its buttons).
 class ImportTablesForms {
  public:
-  ImportTablesForms(runtime::Translator& translator, ImportTablesServices& services)
-      : translator_(translator), services_(services) {}
+  ImportTablesForms(runtime::Translator& translator, runtime::MessageBoxes& boxes, ImportTablesServices& services)
+      : translator_(translator), boxes_(boxes), services_(services) {}
   std::shared_ptr<frmImportTables> Make() {
-    current_ = std::make_shared<frmImportTables>(translator_, services_);
+    current_ = std::make_shared<frmImportTables>(translator_, boxes_, services_);
     return current_;
   }
   std::shared_ptr<frmImportTables> Current() const { return current_; }
 
  private:
   runtime::Translator& translator_;
+  runtime::MessageBoxes& boxes_;
   ImportTablesServices& services_;
   std::shared_ptr<frmImportTables> current_;
 };

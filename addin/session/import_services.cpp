@@ -113,19 +113,15 @@ void SessionImportServices::EndStatusWindow() {
 
 void SessionImportServices::DoEvents() { modQVL::DoEvents(p_.tracer); }
 
-std::vector<std::string> SessionImportServices::ListTables(const std::string& database) {
-  std::vector<std::string> aliases;
-  std::unique_ptr<sync::ImportDatabase> db = sync::OpenImportDatabase(database);
-  for (const std::string& table : db->TableNames()) {
-    folders::FolderClassPtr found = p_.model.Directory().GetFolderClassByAlias(table);
-    if (found) aliases.push_back(found->FolderAlias());
-  }
-  return aliases;
+std::optional<std::string> SessionImportServices::FolderAliasOfTable(const std::string& table) {
+  folders::FolderClassPtr found = p_.model.Directory().GetFolderClassByAlias(table);
+  if (!found) return std::nullopt;
+  return found->FolderAlias();
 }
 
 std::optional<std::string> SessionImportServices::ChooseDatabase(const std::string& folder) {
   return dialogs::ChooseFileToOpen(
-      p_.dialogHooks, {"Import Access Data", kImportDialogFlags, folder,
+      p_.dialogHooks, {"Select Database File", kImportDialogFlags, folder,
                        "Access Database (*.MDB)|*.MDB|SQLite Database (*.sqlite;*.db)|*.sqlite;*.db"});
 }
 

@@ -35,7 +35,7 @@ class SessionImportServices : public sync::AccessImportNeighbours,
                               public sync::ImportProgress,
                               public dialogs::ImportTablesServices {
  public:
-  explicit SessionImportServices(const ImportParts& parts) : p_(parts), forms_(parts.translator, *this) {}
+  explicit SessionImportServices(const ImportParts& parts) : p_(parts), forms_(parts.translator, parts.boxes, *this) {}
   SessionImportServices(const SessionImportServices&) = delete;
   SessionImportServices& operator=(const SessionImportServices&) = delete;
 
@@ -72,7 +72,7 @@ class SessionImportServices : public sync::AccessImportNeighbours,
   std::int32_t ShowMessage(const std::string& text, std::int32_t style) override { return Box(text, style); }
 
   // dialogs::ImportTablesServices
-  std::vector<std::string> ListTables(const std::string& database) override;
+  std::optional<std::string> FolderAliasOfTable(const std::string& table) override;
   std::optional<std::string> ChooseDatabase(const std::string& folder) override;
   std::string ImportFolder() override;
   void SetImportFolder(const std::string& folder) override;

@@ -42,10 +42,11 @@ TEST_F(ItemEventScenario, TheExampleImportRoadBringsTheSampleDatabaseIntoTheFold
   // alias, and nothing else.
   const std::string dialog = test::PrintedAfter(r.out, kImportRoadEval);
   EXPECT_TRUE(Has(dialog, "== Import Access Data (frmImportTables) ==")) << dialog;
-  EXPECT_TRUE(Has(dialog, "    #1   [ ] Associations Contacts to Companies\n"
+  EXPECT_TRUE(Has(dialog, "  Frame1 frame: \"sample.sqlite\"\n"
+                          "  lstTables list:\n"
+                          "    #1   [ ] Associations Contacts to Companies\n"
                           "    #2   [ ] Companies\n"
-                          "    #3   [ ] Contacts\n"
-                          "  lblMessage"))
+                          "    #3   [ ] Contacts\n"))
       << dialog;
   const std::string chosen = test::PrintedAfter(r.out, "click cmdOK");
   EXPECT_TRUE(Has(chosen, "[box: Quorvel] Import 3 Selected Table(s)?")) << chosen;

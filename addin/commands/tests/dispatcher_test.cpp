@@ -164,7 +164,9 @@ TEST_F(DispatcherTest, TheRowsThatTestMoreThanTheTagHoldOnlyWithIt) {
   Click("Anything", 2521);
   EXPECT_EQ(ran, std::vector<C>{C::kPrint});
   Click("Export to Quorvel", 1, "clsContactItem");
-  EXPECT_TRUE(ran.empty()) << "Export to Quorvel only from an explorer";
+  EXPECT_EQ(ran, std::vector<C>{C::kExportToQuorvel}) << "a contact's window imports its own contact";
+  Click("Export to Quorvel", 1, "Explorer");
+  EXPECT_TRUE(ran.empty()) << "Export to Quorvel only from the product's explorer or an item window";
   Click("Alias=;Action=Add");
   EXPECT_TRUE(ran.empty()) << "an empty alias makes no new item";
 }

@@ -1,37 +1,53 @@
-// The table dialog of a database import: the tables of the file it was
-// opened with, OK with the ticked aliases, Cancel and the close box with
-// none, another file picked with Browse (its folder kept for the next
-// time), and a file that cannot be read named in the dialog.
+// The table dialog of a database import, over real database files (the
+// repository's Access fixture with its one table "DateTest", and the import
+// road's SQLite sample): the tables offered under their folders' aliases
+// (system tables never asked about), a database handed in listed at the
+// first showing only, the button rules of Select All, Clear All and OK, OK
+// with the ticked aliases, Cancel and the close box with none, Select MDB
+// (its folder kept, the chooser cancelled), a file that cannot be opened,
+// and a file whose name holds ";".
 #include "addin/dialogs/frm_import_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/ado/connection.h"
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/forms/headless_presenter.h"
+#include "testing/source_tree.h"
 #include "testing/test_environment.h"
 
 namespace qv::dialogs {
 namespace {
 
-class ImportTablesServicesFake : public ImportTablesServices {
+const std::string kAccessFixture = qv::testing::SourcePath("platform/ado/tests/data/DateTestDatabase.mdb");
+const std::string kSqliteSample = qv::testing::SourcePath("docs/examples/import-road/sample.sqlite");
+
+class ImportTablesFolderSet : public ImportTablesServices {
  public:
-  std::map<std::string, std::vector<std::string>> files;
-  std::vector<std::string> listed;
+  // Table name (any case) -> the folder class's alias.
+  std::map<std::string, std::string> classes;
+  std::vector<std::string> asked;
   std::optional<std::string> picked;
   std::string pickStartedIn;
   std::string folder = "/program";
   std::vector<std::string> folderWrites;
 
-  std::vector<std::string> ListTables(const std::string& database) override {
-    listed.push_back(database);
-    auto found = files.find(database);
-    if (found == files.end()) Raise(-2147467259, "Microsoft JET Database Engine", "The database is damaged.");
-    return found->second;
+  std::optional<std::string> FolderAliasOfTable(const std::string& table) override {
+    asked.push_back(table);
+    for (const auto& [name, alias] : classes) {
+      if (vb::LCase(name) == vb::LCase(table)) return alias;
+    }
+    return std::nullopt;
   }
   std::optional<std::string> ChooseDatabase(const std::string& start) override {
     pickStartedIn = start;
@@ -41,20 +57,28 @@ class ImportTablesServicesFake : public ImportTablesServices {
   void SetImportFolder(const std::string& chosen) override { folderWrites.push_back(chosen); }
 };
 
+// What the dialog shows at one moment.
+struct ImportTablesView {
+  std::vector<std::string> rows;
+  std::string frame;
+  bool selectAll = false;
+  bool clearAll = false;
+  bool ok = false;
+};
+
 class ImportTablesDialogTest : public qv::testing::EnvironmentTest {
  protected:
   forms::HeadlessFormPresenter presenter{&env.Loop()};
   forms::ScopedFormPresenter installPresenter{presenter};
   runtime::test::FakeTranslator translator;
-  ImportTablesServicesFake services;
-  ImportTablesForms forms{translator, services};
+  runtime::test::RecordingBoxes boxes;
+  ImportTablesFolderSet services;
+  ImportTablesForms forms{translator, boxes, services};
 
   void SetUp() override {
     presenter.SetFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
     translator.translate = [](const std::string& text) { return "~" + text; };
-    services.files["/data/crm.mdb"] = {"Companies", "Contacts", "Associations Contacts to Companies"};
-    services.files["/data/other.sqlite"] = {"Tasks"};
-    services.files["/data/empty.sqlite"] = {};
+    services.classes = {{"Companies", "Companies"}, {"contacts", "Contacts"}};
   }
 
   // Shows a new dialog for the file, as the import does; the aliases chosen.
@@ -66,46 +90,125 @@ class ImportTablesDialogTest : public qv::testing::EnvironmentTest {
     return form->Tables();
   }
 
-  std::vector<std::string> Listed() {
-    std::vector<std::string> rows;
-    auto list = forms.Current()->lstTables();
-    for (long i = 0; i < list->ListCount(); ++i) rows.push_back(list->List(i).ToString());
-    return rows;
+  ImportTablesView Seen() {
+    ImportTablesView v;
+    auto form = forms.Current();
+    auto list = form->lstTables();
+    for (long i = 0; i < list->ListCount(); ++i) v.rows.push_back(list->List(i).ToString());
+    v.frame = form->Frame1()->Caption();
+    v.selectAll = form->cmdSelectAll()->Enabled();
+    v.clearAll = form->cmdClearAll()->Enabled();
+    v.ok = form->cmdOK()->Enabled();
+    return v;
   }
 };
 
-TEST_F(ImportTablesDialogTest, OkGivesTheTickedTablesInTheListsOrder) {
-  std::vector<std::string> rows;
-  bool okBefore = true;
-  bool okAfter = false;
-  std::string caption;
-  presenter.OnForm("frmImportTables")
-      .Do([&](forms::WindowForm& f) {
-        rows = Listed();
-        okBefore = forms.Current()->cmdOK()->Enabled();
-        caption = f.Caption();
-      })
-      .Check("lstTables", "Contacts")
-      .Check("lstTables", "Companies")
-      .Do([&](forms::WindowForm&) { okAfter = forms.Current()->cmdOK()->Enabled(); })
-      .Click("cmdOK");
-  const auto chosen = Show("/data/crm.mdb");
-  EXPECT_EQ(caption, "~Import Access Data");
-  EXPECT_EQ(rows, services.files["/data/crm.mdb"]);
-  EXPECT_FALSE(okBefore) << "nothing ticked, nothing to import";
-  EXPECT_TRUE(okAfter);
-  EXPECT_EQ(chosen, (std::vector<std::string>{"Companies", "Contacts"}));
+TEST_F(ImportTablesDialogTest, TheAccessFixtureOffersItsTableOnlyWhereTheSetHasItsFolder) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> classes;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"a folder of the alias DateTest", {{"DateTest", "DateTest"}}, {"DateTest"}},
+      {"the default set: no such folder", {{"Companies", "Companies"}, {"Contacts", "Contacts"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.classes = c.classes;
+    services.asked.clear();
+    ImportTablesView view;
+    std::string caption;
+    presenter.OnForm("frmImportTables")
+        .Do([&](forms::WindowForm& f) {
+          view = Seen();
+          caption = f.Caption();
+        })
+        .Click("cmdCancel");
+    std::string after;
+    EXPECT_TRUE(Show(kAccessFixture, &after).empty());
+    EXPECT_EQ(caption, "~Import Access Data");
+    EXPECT_EQ(view.rows, c.rows);
+    EXPECT_EQ(view.frame, "DateTestDatabase.mdb") << "the frame names the file once it is read";
+    EXPECT_EQ(services.asked, std::vector<std::string>{"DateTest"}) << "system tables are never offered";
+    EXPECT_EQ(after, kAccessFixture);
+    EXPECT_TRUE(view.selectAll);
+    EXPECT_FALSE(view.clearAll);
+    EXPECT_FALSE(view.ok) << "nothing ticked, nothing to import";
+  }
 }
 
-TEST_F(ImportTablesDialogTest, CancelAndTheCloseBoxChooseNothing) {
+TEST_F(ImportTablesDialogTest, ADatabaseHandedInIsListedAtTheFirstShowingOnly) {
+  std::vector<std::string> rows;
+  std::string tag;
+  std::size_t askedAtFirst = 0;
+  presenter.OnForm("frmImportTables").Do([&](forms::WindowForm& f) {
+    rows = Seen().rows;
+    tag = f.Tag();
+    askedAtFirst = services.asked.size();
+    // Shown again (another window was in front): not read a second time.
+    f.Hide();
+  });
+  auto form = forms.Make();
+  form->SetDatabase(kSqliteSample);
+  form->Show(true);
+  presenter.OnForm("frmImportTables").Click("cmdCancel");
+  form->Show(true);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Companies", "Contacts"}));
+  EXPECT_EQ(tag, kImportTablesLoadedTag);
+  EXPECT_EQ(askedAtFirst, 3u);
+  EXPECT_EQ(services.asked.size(), 3u);
+
+  // Nothing handed in: an empty list, only Select MDB and Cancel to press.
+  ImportTablesView empty;
+  presenter.OnForm("frmImportTables").Do([&](forms::WindowForm&) { empty = Seen(); }).Click("cmdCancel");
+  EXPECT_TRUE(Show("").empty());
+  EXPECT_TRUE(empty.rows.empty());
+  EXPECT_EQ(empty.frame, "~Import Tables");
+  EXPECT_FALSE(empty.selectAll || empty.clearAll || empty.ok);
+  EXPECT_TRUE(forms.Current()->cmdBrowse()->Enabled());
+}
+
+TEST_F(ImportTablesDialogTest, TheButtonsFollowTheTicksAndOkGivesTheTickedAliasesInTheListsOrder) {
+  struct Step {
+    const char* what;
+    std::function<void(forms::HeadlessFormPresenter::FormScript&)> act;
+    bool selectAll, clearAll, ok;
+  };
+  const Step steps[] = {
+      {"one ticked", [](auto& s) { s.Check("lstTables", "Contacts"); }, true, true, true},
+      {"both ticked", [](auto& s) { s.Check("lstTables", "Companies"); }, false, true, true},
+      {"Clear All", [](auto& s) { s.Click("cmdClearAll"); }, true, false, false},
+      {"Select All", [](auto& s) { s.Click("cmdSelectAll"); }, false, true, true},
+      {"one unticked", [](auto& s) { s.Check("lstTables", "Companies", false); }, true, true, true},
+  };
+  auto script = presenter.OnForm("frmImportTables");
+  for (const Step& step : steps) {
+    step.act(script);
+    script.Do([&, what = step.what, sa = step.selectAll, ca = step.clearAll, ok = step.ok](forms::WindowForm&) {
+      const ImportTablesView v = Seen();
+      EXPECT_EQ(v.selectAll, sa) << what;
+      EXPECT_EQ(v.clearAll, ca) << what;
+      EXPECT_EQ(v.ok, ok) << what;
+    });
+  }
+  script.Click("cmdOK");
+  EXPECT_EQ(Show(kSqliteSample), std::vector<std::string>{"Contacts"});
+}
+
+TEST_F(ImportTablesDialogTest, OkCancelAndTheCloseBox) {
+  presenter.OnForm("frmImportTables").Click("cmdSelectAll").Click("cmdOK");
+  EXPECT_EQ(Show(kSqliteSample), (std::vector<std::string>{"Companies", "Contacts"}));
+  EXPECT_TRUE(forms.Current()->Loaded()) << "OK hides the form for the caller to read";
+
   presenter.OnForm("frmImportTables").Check("lstTables", "Contacts").Click("cmdCancel");
-  EXPECT_TRUE(Show("/data/crm.mdb").empty());
+  EXPECT_TRUE(Show(kSqliteSample).empty());
   EXPECT_FALSE(forms.Current()->Loaded());
   presenter.OnForm("frmImportTables").Check("lstTables", "Contacts").Close();
-  EXPECT_TRUE(Show("/data/crm.mdb").empty());
+  EXPECT_TRUE(Show(kSqliteSample).empty());
 }
 
-TEST_F(ImportTablesDialogTest, BrowsePicksAnotherFileAndKeepsItsFolder) {
+TEST_F(ImportTablesDialogTest, SelectMdbListsTheChosenFileAndKeepsItsFolderAndCancelChangesNothing) {
+  services.classes["DateTest"] = "DateTest";
   const struct {
     const char* what;
     std::optional<std::string> picked;
@@ -113,18 +216,19 @@ TEST_F(ImportTablesDialogTest, BrowsePicksAnotherFileAndKeepsItsFolder) {
     std::vector<std::string> rows;
     std::vector<std::string> folderWrites;
   } cases[] = {
-      {"another file", std::string("/data/other.sqlite"), "/data/other.sqlite", {"Tasks"}, {"/data"}},
-      {"the picker cancelled", std::nullopt, "/data/crm.mdb", services.files["/data/crm.mdb"], {}},
+      {"another file", kAccessFixture, kAccessFixture, {"DateTest"},
+       {std::filesystem::path(kAccessFixture).parent_path().string()}},
+      {"the chooser cancelled", std::nullopt, kSqliteSample, {"Companies", "Contacts"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     services.picked = c.picked;
     services.folderWrites.clear();
     std::vector<std::string> rows;
-    presenter.OnForm("frmImportTables").Click("cmdBrowse").Do([&](forms::WindowForm&) { rows = Listed(); }).Click(
+    presenter.OnForm("frmImportTables").Click("cmdBrowse").Do([&](forms::WindowForm&) { rows = Seen().rows; }).Click(
         "cmdCancel");
     std::string after;
-    Show("/data/crm.mdb", &after);
+    Show(kSqliteSample, &after);
     EXPECT_EQ(services.pickStartedIn, "/program");
     EXPECT_EQ(after, c.database);
     EXPECT_EQ(rows, c.rows);
@@ -132,32 +236,52 @@ TEST_F(ImportTablesDialogTest, BrowsePicksAnotherFileAndKeepsItsFolder) {
   }
 }
 
-TEST_F(ImportTablesDialogTest, AFileThatCannotBeReadOrHoldsNoTableSaysSo) {
-  const struct {
-    const char* database;
-    const char* message;
-  } cases[] = {
-      {"/data/broken.mdb", "~The database cannot be read: {The database is damaged.}"},
-      {"/data/empty.sqlite", "~The database holds no table of a folder."},
-      {"", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.database);
-    std::string message;
-    bool ok = true;
-    long rows = -1;
-    presenter.OnForm("frmImportTables")
-        .Do([&](forms::WindowForm&) {
-          message = forms.Current()->lblMessage()->Caption();
-          ok = forms.Current()->cmdOK()->Enabled();
-          rows = forms.Current()->lstTables()->ListCount();
-        })
-        .Click("cmdCancel");
-    EXPECT_TRUE(Show(c.database).empty());
-    EXPECT_EQ(message, c.message);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(rows, 0);
+TEST_F(ImportTablesDialogTest, AFileThatCannotBeOpenedIsNamedInABoxAndLeavesTheListAsItWas) {
+  const std::string damaged = (env.TempDir() / "damaged.mdb").string();
+  std::filesystem::create_directories(env.TempDir());
+  {
+    std::ofstream out(damaged, std::ios::binary);
+    out << "no database at all";
   }
+  services.picked = damaged;
+  ImportTablesView view;
+  std::string database = "unchanged";
+  presenter.OnForm("frmImportTables")
+      .Click("cmdBrowse")
+      .Do([&](forms::WindowForm&) {
+        view = Seen();
+        database = forms.Current()->Database();
+      })
+      .Click("cmdCancel");
+  Show(kSqliteSample);
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  EXPECT_EQ(boxes.prompts[0].rfind("The database cannot be opened: {", 0), 0u) << boxes.prompts[0];
+  EXPECT_EQ(view.rows, (std::vector<std::string>{"Companies", "Contacts"}));
+  EXPECT_EQ(database, "");
+  EXPECT_FALSE(view.ok);
+}
+
+// A path is written into the connection string as a quoted value: a file
+// whose name holds ";" opens, and cannot add options of its own; the same
+// path written bare is refused by the platform.
+TEST_F(ImportTablesDialogTest, AFileWithASemicolonInItsNameOpensBecauseItsPathIsQuoted) {
+  std::filesystem::create_directories(env.TempDir());
+  const std::string odd = (env.TempDir() / "Date;Provider=SQLite;Test.mdb").string();
+  std::filesystem::copy_file(kAccessFixture, odd);
+  services.classes["DateTest"] = "DateTest";
+  ImportTablesView view;
+  presenter.OnForm("frmImportTables").Do([&](forms::WindowForm&) { view = Seen(); }).Click("cmdCancel");
+  std::string after;
+  Show(odd, &after);
+  EXPECT_TRUE(boxes.prompts.empty()) << boxes.prompts.front();
+  EXPECT_EQ(view.rows, std::vector<std::string>{"DateTest"});
+  EXPECT_EQ(view.frame, "Date;Provider=SQLite;Test.mdb");
+  EXPECT_EQ(after, odd);
+
+  AutomationError bare(0, "", "");
+  auto connection = ado::Connection::Create();
+  EXPECT_FALSE(Try([&] { connection->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + odd); }, &bare));
+  EXPECT_EQ(static_cast<std::uint32_t>(bare.Number()), 0x80040E73u);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // ItemDataToRSData), and the two-way synchronisation of the user's own
 // Contacts with the folder set's, at start-up and when the default window
 // closes (through the hub's ports); the import of the mail client's contacts
-// into the system's (ContactItem2QVContact), which the command dispatcher
-// will call.
+// into the system's (ContactItem2QVContact), which "Export to Quorvel"
+// calls.
 //
 // Takes: the core and the modules of the runtime, the parameters, the
 // store session, the folder model, the shell, the links, the association

@@ -75,6 +75,8 @@ void SessionWiring::Connect() {
   // The explorer's recent-items, folder-set and navigation commands.
   explorerCommands.RegisterCommands(commands.dispatcher);
   print.RegisterCommands(commands.dispatcher);
+  // The explorer's import, new-item, mail-linking and Sync menu commands.
+  explorerImport.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -13,6 +13,7 @@
 #include "addin/session/wiring/commands_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/explorer_commands_wiring.h"
+#include "addin/session/wiring/explorer_import_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
@@ -92,6 +93,10 @@ struct SessionWiring {
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing}};
   // The print command.
   PrintWiring print{below};
+  // The explorer's import, new-item, mail-linking and Sync menu commands.
+  ExplorerImportWiring explorerImport{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
+      importRun, contactSync};
 };
 
 }  // namespace qv::session::wiring
