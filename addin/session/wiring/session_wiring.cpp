@@ -72,6 +72,8 @@ void SessionWiring::Connect() {
   commands.dispatcher.Register(::qv::commands::ChainCommandName::kSetupFavorites, offline.setupFavoritesCommand);
   // The item window's commands on its linked items, rows of the same chain.
   itemPageCommands.RegisterCommands(commands.dispatcher);
+  // The explorer menu's views, about, help and Word toolbar commands.
+  explorerMenu.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -12,6 +12,7 @@
 #include "addin/session/wiring/attachments_wiring.h"
 #include "addin/session/wiring/commands_wiring.h"
 #include "addin/session/wiring/contact_capture_wiring.h"
+#include "addin/session/wiring/explorer_menu_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
@@ -85,6 +86,8 @@ struct SessionWiring {
   ItemPageCommandsWiring itemPageCommands{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
       commandFamilies, commands, attachments};
+  // The explorer menu's views, about, help and Word toolbar commands.
+  ExplorerMenuWiring explorerMenu{below};
 };
 
 }  // namespace qv::session::wiring
