@@ -14,6 +14,7 @@
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/profile.h"
+#include "platform/office/word.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/change_watch.h"
@@ -145,6 +146,13 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   win::EventLoop& loop = *ownLoop;
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
   win::SetProgramFolder(programFolder);
+  // --word: Word as the machine has it, for the session's life.
+  std::shared_ptr<office::WordInstallation> word;
+  std::unique_ptr<ScopedProgId> wordInstalled;
+  if (settings.word) {
+    word = std::make_shared<office::WordInstallation>();
+    wordInstalled = word->Install();
+  }
   const std::shared_ptr<void> presenters = frontEnd.install(loop);
 
   outlook::SessionOptions options;
