@@ -9,6 +9,7 @@
 #include "platform/automation/error.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/processes.h"
 #include "platform/windows/program_start.h"
 #include "platform/windows/registry_keys.h"
 #include "platform/windows/settings.h"
