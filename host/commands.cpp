@@ -121,7 +121,7 @@ void RegisterComponents() {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"session", "[session] [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console] [--client-version V] [--virtual-clock]",
+      {"session", "[session] [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console] [--client-version V] [--virtual-clock] [--word]",
        "drive the mail client on a profile: in a window where a display is, else from the terminal, a pipe "
        "or a script file (the default)", PrintSessionHelp,
        SessionCommand},

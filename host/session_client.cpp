@@ -15,6 +15,7 @@
 #include "platform/cdo/cdo.h"
 #include "platform/mapi/addressbook.h"
 #include "platform/mapi/profile.h"
+#include "platform/office/word.h"
 #include "platform/outlook/addins.h"
 #include "platform/outlook/application.h"
 #include "platform/outlook/change_watch.h"
@@ -148,6 +149,13 @@ int RunClient(const SessionSettings& settings, const FrontEnd& frontEnd, std::os
   win::ScopedCurrent<win::EventLoop> installLoop(loop);
   win::SetProgramFolder(programFolder);
   InstallProgramPrinter(loop.GetDesktop().GetPrinters(), dir);
+  // --word: Word as the machine has it, for the session's life.
+  std::shared_ptr<office::WordInstallation> word;
+  std::unique_ptr<ScopedProgId> wordInstalled;
+  if (settings.word) {
+    word = std::make_shared<office::WordInstallation>();
+    wordInstalled = word->Install();
+  }
   const std::shared_ptr<void> presenters = frontEnd.install(loop);
 
   outlook::SessionOptions options;

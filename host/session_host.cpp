@@ -36,6 +36,7 @@
 #include "platform/windows/environment.h"
 #include "platform/windows/service.h"
 #include "platform/windows/settings.h"
+#include "platform/windows/shell.h"
 #include "platform/windows/shipped_data.h"
 
 namespace qv::host {
@@ -69,6 +70,8 @@ bool ParseSessionArgs(const std::vector<std::string>& args, SessionSettings& s, 
       s.console = true;
     } else if (a == "--virtual-clock") {
       s.virtualClock = true;
+    } else if (a == "--word") {
+      s.word = true;
     } else if (a == "--profile") {
       if (!value(s.profileDir)) return false;
     } else if (a == "--script") {
@@ -116,6 +119,13 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
     };
     auto installed = std::make_shared<Installed>(in, out, err, scripted);
     windowInput = &installed->forms;
+    // The terminal shows no page: the user's guide the shell is asked to
+    // open is named, for the person to open it.
+    win::CurrentShell().SetHandler([&out](const win::ShellRequest& request) {
+      if (std::filesystem::path(request.file).filename() == kShippedUsersGuide) {
+        out << "The user's guide: " << request.file << "\n";
+      }
+    });
     return installed;
   };
   console.drive = [&](outlook::Session& session, win::EventLoop& loop) {
@@ -172,7 +182,9 @@ void PrintSessionHelp(std::ostream& out) {
       << "  --client-version V      the mail client's version: 9.0 (2000), 10.0 (2002),\n"
       << "                          11.0 (2003, the default) or 12.0 (2007)\n"
       << "  --virtual-clock         time passes only by the wait command, and at once (for scripts\n"
-      << "                          that must not wait for the client's timers)\n\n"
+      << "                          that must not wait for the client's timers)\n"
+      << "  --word                  the machine has Word: the product's menu then offers its toolbar\n"
+      << "                          for Word's normal template (client 9.0 and 12.0)\n\n"
       << "Commands:\n";
   PrintSessionCommands(out, "  ");
   out << "\nWords in \"double quotes\" keep their blanks (\"\" is a quote inside); a line starting\n"
@@ -203,7 +215,7 @@ int SessionCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!ParseSessionArgs(args, settings, err)) return 2;
   if (settings.help) {
     out << "Usage: quorvel [session] [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]\n"
-        << "               [--client-version V] [--virtual-clock]\n\n";
+        << "               [--client-version V] [--virtual-clock] [--word]\n\n";
     PrintSessionHelp(out);
     return 0;
   }

@@ -5,7 +5,7 @@
 // `--script FILE` reads the same lines from a file.
 //
 //   quorvel [--profile DIR] [--public PATH|URI] [--user NAME] [--script FILE] [--console]
-//           [--client-version 9.0|10.0|11.0|12.0] [--virtual-clock]
+//           [--client-version 9.0|10.0|11.0|12.0] [--virtual-clock] [--word]
 //
 // The profile directory defaults to $XDG_DATA_HOME/quorvel/profile
 // ($HOME/.local/share/quorvel/profile without XDG_DATA_HOME); the first run
@@ -41,6 +41,9 @@ struct SessionSettings {
   // --virtual-clock: time moves only by `wait`, which then takes no time
   // (scripts and tests that must not wait for the mail timers).
   bool virtualClock = false;
+  // --word: the machine has Word (the client's CreateObject("Word.Application")
+  // starts one), with its normal template for the session's life.
+  bool word = false;
 };
 
 // $XDG_DATA_HOME/quorvel/profile, else $HOME/.local/share/quorvel/profile;

@@ -75,6 +75,8 @@ void PlaceShippedProgramFiles(const std::filesystem::path& folder, const std::fi
   for (const char* name : names) {
     std::filesystem::copy_file(shippedFolder / name, folder / name, std::filesystem::copy_options::skip_existing, ec);
   }
+  std::filesystem::copy_file(shippedFolder / kShippedUsersGuide, folder / kShippedUsersGuide,
+                             std::filesystem::copy_options::update_existing, ec);
 }
 
 }  // namespace qv::host

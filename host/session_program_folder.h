@@ -30,6 +30,9 @@ inline constexpr const char* kShippedHandCursor = "ie.cur";
 // shipped beside it (drawn from the icon theme's help-about, help-contents
 // and document-send: tools/face_bitmaps.py).
 inline constexpr const char* kShippedFaceFiles[] = {"QVabout.bmp", "QVHelp.bmp", "QVexport.bmp"};
+// The user's guide, made from the documentation at the build: the Help
+// command opens it where the help file the product names is missing.
+inline constexpr const char* kShippedUsersGuide = "Quorvel_Users_Guide.html";
 
 std::filesystem::path ProgramFolderOf(const std::filesystem::path& profileDir);
 
@@ -44,7 +47,8 @@ bool PrepareProgramFolder(const std::filesystem::path& folder, const std::filesy
 
 // The files the product reads from its program folder as shipped (the
 // hyperlink boxes' hand cursor "ie.cur"), copied from the shipped-data
-// folder into `folder` when missing there; a file the profile has is kept.
+// folder into `folder` when missing there; a file the profile has is kept,
+// except the user's guide, which a newer shipped one replaces.
 // Never raises: a file that cannot be copied is left out, and the product
 // does without it.
 void PlaceShippedProgramFiles(const std::filesystem::path& folder, const std::filesystem::path& shippedFolder);

@@ -63,6 +63,7 @@ modTimer::TimerModule& AddinSession::Timers() const { return wiring_->runtime.ti
 parameters::ParameterLoader& AddinSession::Loader() const { return wiring_->parameters.loader; }
 modWord::WordControl& AddinSession::Word() const { return wiring_->runtime.word; }
 dialogs::DialogHookModule& AddinSession::DialogHooks() const { return wiring_->dialogs.dialogHooks; }
+dialogs::ExitWindow& AddinSession::ExitWindow() const { return wiring_->dialogs.exitWindow; }
 const runtime::DeferredActionNeighbours& AddinSession::DeferredActions() const {
   return wiring_->inspectors.deferredActions;
 }

@@ -58,6 +58,7 @@ class WordControl;
 
 namespace qv::dialogs {
 class DialogHookModule;
+class ExitWindow;
 }
 
 namespace qv::parameters {
@@ -139,6 +140,9 @@ class AddinSession {
   // mDialogHook: every gCommonDialog and cCommonDialog of the session is
   // made with it.
   dialogs::DialogHookModule& DialogHooks() const;
+  // frmExit: the default window's close shows it, the client's quit
+  // unloads it.
+  dialogs::ExitWindow& ExitWindow() const;
   // What a timer's deferred actions reach (clsTimer::Create).
   const runtime::DeferredActionNeighbours& DeferredActions() const;
   // What the session's ClientObjects work on: the parameter store, the

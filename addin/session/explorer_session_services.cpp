@@ -5,7 +5,6 @@
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/message_pump.h"
-#include "addin/runtime/not_built.h"
 #include "addin/runtime/word_forms.h"
 #include "addin/shell/cls_general.h"
 #include "addin/shell/user_settings.h"
@@ -123,7 +122,7 @@ void SessionExplorerBarBuilders::SetupQuorvelBar(const std::string& group, const
 // ----- the default window's close -------------------------------------------------------
 
 void SessionDefaultExplorerClose::SynchronizeContacts() { p_.contactSync.SynchronizePersonalContacts(); }
-void SessionDefaultExplorerClose::ShowExitWindow() { runtime::NotBuiltYet("The exit window"); }
+void SessionDefaultExplorerClose::ShowExitWindow() { p_.exitWindow.Show(); }
 void SessionDefaultExplorerClose::ReleaseRipple() {
   p_.loaded.RippleComponent = false;
   p_.loaded.Ripple = Variant::Nothing();

@@ -13,6 +13,7 @@
 #include "addin/session/hub_neighbours.h"
 #include "addin/commandbars/control_builder.h"
 #include "addin/commands/command_bar_button.h"
+#include "addin/dialogs/frm_exit.h"
 #include "platform/automation/events.h"
 #include "addin/commandbars/outlook_bar.h"
 #include "addin/commandbars/recent_items.h"
@@ -223,11 +224,11 @@ struct DefaultCloseParts {
   mail::AddressCacheFiles& cache;
   // The synchronisation of the flagged personal contacts.
   PersonalContactSync& contactSync;
+  // frmExit, which the client's quit unloads.
+  dialogs::ExitWindow& exitWindow;
 };
 
-// The default window's close over the session's parts. The contact
-// synchronisation and the exit window are later subsystems': their steps
-// raise 91 and are passed over.
+// The default window's close over the session's parts.
 class SessionDefaultExplorerClose : public DefaultExplorerClose {
  public:
   explicit SessionDefaultExplorerClose(const DefaultCloseParts& parts) : p_(parts) {}

@@ -1,5 +1,6 @@
 #include "addin/session/ol2000_connect.h"
 
+#include "addin/dialogs/frm_exit.h"
 #include "addin/parameters/client_object.h"
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
@@ -93,6 +94,8 @@ void OL2000Connect::DropHub() {
 
 void OL2000Connect::Quit() {
   const std::string version = ClientVersion();
+  // The exit window the default window's close showed goes with the client.
+  if (session_) Try([&] { session_->ExitWindow().Unload(); });
   DropHub();
   if (!vb::Like(version, "10*")) return;
   Try([&] {

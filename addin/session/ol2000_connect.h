@@ -48,7 +48,7 @@ class OL2000Connect : public outlook::AddIn {
   // made already (under version 9, at OnStartupComplete) is kept: a second
   // one would start the session again over the running one.
   void MAPILogonComplete();
-  // Application.Quit: drops the hub. Under version 10 ("10*") the client
+  // Application.Quit: unloads the exit window and drops the hub. Under version 10 ("10*") the client
   // is asked to quit as a program asks it (a quit request), where it used
   // to be ended by force. A quit raised while the hub starts the session
   // (by a start-up script, or by the old client's window wrapper) leaves

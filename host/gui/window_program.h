@@ -20,6 +20,7 @@ class QtPresenter;
 
 namespace qv::host::gui {
 
+class GuideWindow;
 class WindowShell;
 
 struct WindowProgramHooks {
@@ -29,6 +30,9 @@ struct WindowProgramHooks {
   // Drives the windows instead of Qt's loop (tests); its result is the exit
   // status. The client is quit afterwards when it still runs.
   std::function<int(WindowShell& shell)> drive;
+  // Runs once the user's guide window is in place (tests read the page the
+  // Help command opens in it).
+  std::function<void(GuideWindow& guide)> guideReady;
 };
 
 int RunWindowProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -89,7 +89,8 @@ TEST_F(ProgramFolder, TheFirstRunPutsTheDefaultFolderSetIntoTheProgramFolderAsAP
     EXPECT_EQ(FoldersIn(root), FoldersIn(tree.folders.at(0)));
     storeId = file->EntryId();
   }
-  // Besides the set's file and the hand cursor only the translation tables
+  // Besides the set's file and the shipped files (the hand cursor, the
+  // faces, the user's guide) only the translation tables
   // the session learns its texts into (the defaults, the language's, the
   // user's: tables persisted as XML) are there: nothing half made is left.
   for (const auto& entry : std::filesystem::directory_iterator(profile() / "program")) {
@@ -97,7 +98,7 @@ TEST_F(ProgramFolder, TheFirstRunPutsTheDefaultFolderSetIntoTheProgramFolderAsAP
     const bool table = name.extension() == ".xml" && ado::Recordset::OpenXml(entry.path().string()) != nullptr;
     const bool face = std::find(std::begin(kShippedFaceFiles), std::end(kShippedFaceFiles), name.string()) !=
                       std::end(kShippedFaceFiles);
-    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor || face || table)
+    EXPECT_TRUE(name == "Quorvel.PST" || name == kShippedHandCursor || name == kShippedUsersGuide || face || table)
         << name << " is left in the program folder";
   }
 

@@ -16,6 +16,7 @@
 #include "host/commands.h"
 #include "host/session_driver.h"
 #include "host/session_host.h"
+#include "host/session_program_folder.h"
 #include "platform/automation/events.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -571,6 +572,10 @@ TEST_F(SessionProgram, TheProfileKeepsThePublicStoreAndTheUserItWasGiven) {
   // The address with a password was refused before anything kept it.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(profile())) {
     if (!entry.is_regular_file()) continue;
+    // The user's guide is the shipped documentation, which shows where a
+    // password would stand in an address ("user:secret@"); the profile
+    // kept nothing of the command line in it.
+    if (entry.path().filename() == kShippedUsersGuide) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("secret"), std::string::npos) << entry.path();

@@ -35,11 +35,18 @@ class Environment {
   std::int32_t PlatformId() const { return platformId_; }
   void SetPlatformId(std::int32_t id) { platformId_ = id; }
 
+  // Whether the user runs as an administrator: only an administrator may
+  // open the machine's registry keys for writing (registry_keys.h). False,
+  // as for an ordinary user, unless a test says otherwise.
+  bool UserIsAdministrator() const { return administrator_; }
+  void SetUserIsAdministrator(bool administrator) { administrator_ = administrator; }
+
  private:
   std::filesystem::path programFolder_;
   std::string userName_;
   std::filesystem::path special_[3];
   std::int32_t platformId_ = 2;
+  bool administrator_ = false;
 };
 
 // The current desktop's (desktop.h).

@@ -24,6 +24,13 @@ std::int32_t Shell::Execute(std::string verb, std::string file, std::string para
                             std::int32_t showCommand) {
   ShellRequest request{verb.empty() ? std::string("open") : LowerAscii(verb), std::move(file), std::move(parameters),
                        std::move(directory), showCommand, 0};
+  // A bare file name is looked for in the working folder the request
+  // names, as ShellExecute looks for it there.
+  if (!request.directory.empty() && !request.file.empty() && !HasScheme(request.file) &&
+      request.file.find_first_of("\\/") == std::string::npos && request.file.find(':') == std::string::npos) {
+    const std::string inDirectory = FileSystem::BuildPath(request.directory, request.file);
+    if (FileSystem::FileExists(inDirectory) || FileSystem::FolderExists(inDirectory)) request.file = inDirectory;
+  }
   if (HasScheme(request.file)) {
     request.result = kSuccess;
   } else if (FileSystem::FolderExists(request.file)) {

@@ -1,12 +1,14 @@
 #pragma once
 // The dialogs' module: clsKeyBoard, the session's dialog hooks (mDialogHook)
-// and the common dialog with its printer.
+// the common dialog with its printer, and the exit window.
 //
-// Takes: the core. Gives: `keyboard`, `dialogHooks`, `commonDialog`.
+// Takes: the core. Gives: `keyboard`, `dialogHooks`, `commonDialog`,
+// `exitWindow`.
 #include <memory>
 
 #include "addin/dialogs/common_dialog.h"
 #include "addin/dialogs/dialog_hook.h"
+#include "addin/dialogs/frm_exit.h"
 #include "addin/dialogs/keyboard.h"
 #include "addin/session/wiring/core_wiring.h"
 
@@ -26,6 +28,9 @@ struct DialogsWiring {
   // Every gCommonDialog and cCommonDialog of the session is made with it.
   ::qv::dialogs::DialogHookModule dialogHooks;
   ::qv::dialogs::gCommonDialog commonDialog{dialogHooks};
+  // The exit window: shown by the default window's close, unloaded at the
+  // client's quit.
+  ::qv::dialogs::ExitWindow exitWindow{core.translator};
 };
 
 }  // namespace qv::session::wiring

@@ -56,7 +56,8 @@ struct ExplorersWiring {
                                              m.runtime.registry, m.inspectors.inspectors, m.stores.store,
                                              m.parameters.client, m.definitions.folderSetLoading, m.runtime.word,
                                              explorerWindows, explorerHub, m.associations.recentItems.list,
-                                             m.parameters.loaded, hubModule.cacheFiles, hubModule.closeContactSync}};
+                                             m.parameters.loaded, hubModule.cacheFiles, hubModule.closeContactSync,
+                                             m.dialogs.exitWindow}};
   // The explorer list answers the start-up's toolbars, the switch button
   // and clsExplorers.
   ExplorerListToolbars explorerToolbars{explorerWindows};

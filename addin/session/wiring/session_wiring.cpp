@@ -77,6 +77,8 @@ void SessionWiring::Connect() {
   print.RegisterCommands(commands.dispatcher);
   // The explorer's import, new-item, mail-linking and Sync menu commands.
   explorerImport.RegisterCommands(commands.dispatcher);
+  // The explorer menu's views, about, help and Word toolbar commands.
+  explorerMenu.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

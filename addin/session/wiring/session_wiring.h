@@ -14,6 +14,7 @@
 #include "addin/session/wiring/contact_capture_wiring.h"
 #include "addin/session/wiring/explorer_commands_wiring.h"
 #include "addin/session/wiring/explorer_import_wiring.h"
+#include "addin/session/wiring/explorer_menu_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
@@ -97,6 +98,8 @@ struct SessionWiring {
   ExplorerImportWiring explorerImport{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
       importRun, contactSync};
+  // The explorer menu's views, about, help and Word toolbar commands.
+  ExplorerMenuWiring explorerMenu{below};
 };
 
 }  // namespace qv::session::wiring

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "host/gui/explorer_window.h"
 #include "host/gui/tests/gui_test_app.h"
 #include "host/gui/folder_tree_view.h"
+#include "host/gui/guide_window.h"
 #include "host/gui/item_list_view.h"
 #include "host/gui/item_window.h"
 #include "host/gui/outlook_bar_view.h"
@@ -609,6 +611,42 @@ TEST(WindowProgram, ScriptsAndTheConsoleAreRefusedAndHelpIsTold) {
   EXPECT_NE(err.str().find("unknown option '--bogus'"), std::string::npos) << err.str();
   EXPECT_EQ(RunWindowProgram({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("Usage: quorvel-gui"), std::string::npos) << out.str();
+}
+
+// The toolbar's Help: no help file in the program folder, so the shell is
+// asked for the guide page, which comes up in a window of its own.
+TEST_F(Windows, HelpShowsTheUsersGuideInAWindow) {
+  WindowProgramHooks hooks;
+  GuideWindow* guide = nullptr;
+  hooks.guideReady = [&](GuideWindow& made) { guide = &made; };
+  bool drove = false;
+  hooks.drive = [&](WindowShell& shell) {
+    Settle(shell);
+    ExplorerWindow& window = MainWindow(shell, shell.Session());
+    QAction* help = nullptr;
+    for (auto* toolBar : window.findChildren<QToolBar*>()) {
+      for (auto* action : toolBar->findChildren<QAction*>()) {
+        if (action->toolTip() == "Quorvel Help") help = action;
+      }
+    }
+    EXPECT_NE(help, nullptr);
+    EXPECT_NE(guide, nullptr);
+    if (!help || !guide) return 0;
+    EXPECT_EQ(guide->Window(), nullptr) << "no page before Help";
+    help->trigger();
+    Settle(shell);
+    QTextBrowser* page = guide->Window();
+    EXPECT_NE(page, nullptr);
+    if (!page) return 0;
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->source().fileName(), "Quorvel_Users_Guide.html");
+    EXPECT_TRUE(page->toPlainText().contains("The program: quorvel")) << page->toPlainText().left(200).toStdString();
+    drove = true;
+    return 0;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(RunWindowProgram({"--profile", profile()}, out, err, hooks), 0) << err.str();
+  EXPECT_TRUE(drove);
 }
 
 // The program itself, on a terminal without a display: its help is told,
