@@ -214,6 +214,7 @@ void SessionContactSyncServices::ResetIconIndex(const Variant& item) {
 
 void SessionContactSyncServices::ShowStatus(const std::string& caption, const std::string& text, long count) {
   statusCount_ = count;
+  statusLines_.Forget();
   p_.status.SetCaption(caption);
   p_.status.SetStatusLine(p_.translator.Translate(text));
   p_.status.SetProgress(0, static_cast<int>(count));
@@ -222,7 +223,11 @@ void SessionContactSyncServices::ShowStatus(const std::string& caption, const st
 }
 
 void SessionContactSyncServices::SetStatus(const std::string& text, long progress) {
-  if (!text.empty()) p_.status.SetStatusLine(p_.translator.Translate(text));
+  // With the log on, each line is translated as it comes, so that the log
+  // shows each one with its values.
+  if (!text.empty()) {
+    p_.status.SetStatusLine(p_.tracer.LoggingOn ? p_.translator.Translate(text) : statusLines_.Translate(text));
+  }
   p_.status.SetProgress(static_cast<int>(progress), static_cast<int>(statusCount_));
 }
 

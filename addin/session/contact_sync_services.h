@@ -20,6 +20,7 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/runtime/repeated_text_translation.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
@@ -58,7 +59,7 @@ struct ContactSyncParts {
 
 class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sync::SyncStateStorage {
  public:
-  explicit SessionContactSyncServices(const ContactSyncParts& parts) : p_(parts) {}
+  explicit SessionContactSyncServices(const ContactSyncParts& parts) : p_(parts), statusLines_(parts.translator) {}
 
   // The synchronisation's neighbours.
   modQVL::ExecutionLog& Tracer() override { return p_.tracer; }
@@ -108,6 +109,8 @@ class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sy
 
   ContactSyncParts p_;
   long statusCount_ = 0;
+  // The run's status lines, translated once for their fixed text.
+  runtime::RepeatedTextTranslation statusLines_;
   std::string deletedItemsId_;
 };
 
