@@ -764,7 +764,9 @@ TEST_F(ContactSyncTest, FlaggedContactsListedByEntryIdAreOpenedOnlyWhenTheirPair
       }
       for (const std::string& line : f.statusTexts) text += line + "\n";
       outcome[listed ? 1 : 0] = text;
-      if (listed) EXPECT_EQ(f.personalOpens, c.opened);
+      if (listed) {
+        EXPECT_EQ(f.personalOpens, c.opened);
+      }
     }
     EXPECT_EQ(outcome[1], outcome[0]);
   }
