@@ -10,6 +10,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/folder.h"
 #include "platform/windows/window_registry.h"
 
 namespace qv::session {
@@ -89,11 +90,30 @@ std::optional<sync::ContactSyncNeighbours::FolderKeyMap> SessionContactSyncServi
   return keys;
 }
 
-std::vector<Variant> SessionContactSyncServices::FlaggedContacts(const Variant& personal) {
+Variant SessionContactSyncServices::FlaggedItems(const Variant& personal) {
   // Raises when the folder's items cannot be read: that is no "none".
   const Variant restricted =
       CallMember(GetMember(personal, "Items"), "Restrict", {Variant(std::string("[qvSearchKey] > ''"))});
   CallMember(restricted, "Sort", {Variant(std::string("[LastModificationTime]")), Variant(true)});
+  return restricted;
+}
+
+std::optional<std::vector<std::string>> SessionContactSyncServices::FlaggedContactIds(const Variant& personal) {
+  const Variant restricted = FlaggedItems(personal);
+  const auto items = restricted.HoldsObject() ? std::dynamic_pointer_cast<outlook::Items>(restricted.AsObject()) : nullptr;
+  if (!items) return std::nullopt;
+  personalStoreId_ = ContactSyncText(GetMember(personal, "StoreID"));
+  if (personalStoreId_.empty()) return std::nullopt;
+  return items->EntryIds();
+}
+
+Variant SessionContactSyncServices::PersonalContact(const std::string& entryId) {
+  if (entryId.empty() || personalStoreId_.empty()) return Variant::Nothing();
+  return p_.lookup.GetItemFromID(entryId, personalStoreId_);
+}
+
+std::vector<Variant> SessionContactSyncServices::FlaggedContacts(const Variant& personal) {
+  const Variant restricted = FlaggedItems(personal);
   std::vector<Variant> contacts;
   const long count = GetMember(restricted, "Count").ToLong();
   contacts.reserve(static_cast<std::size_t>(count));
@@ -214,6 +234,7 @@ void SessionContactSyncServices::ResetIconIndex(const Variant& item) {
 
 void SessionContactSyncServices::ShowStatus(const std::string& caption, const std::string& text, long count) {
   statusCount_ = count;
+  statusLines_.Forget();
   p_.status.SetCaption(caption);
   p_.status.SetStatusLine(p_.translator.Translate(text));
   p_.status.SetProgress(0, static_cast<int>(count));
@@ -222,7 +243,11 @@ void SessionContactSyncServices::ShowStatus(const std::string& caption, const st
 }
 
 void SessionContactSyncServices::SetStatus(const std::string& text, long progress) {
-  if (!text.empty()) p_.status.SetStatusLine(p_.translator.Translate(text));
+  // With the log on, each line is translated as it comes, so that the log
+  // shows each one with its values.
+  if (!text.empty()) {
+    p_.status.SetStatusLine(p_.tracer.LoggingOn ? p_.translator.Translate(text) : statusLines_.Translate(text));
+  }
   p_.status.SetProgress(static_cast<int>(progress), static_cast<int>(statusCount_));
 }
 

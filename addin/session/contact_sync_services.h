@@ -20,6 +20,7 @@
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_lookup.h"
 #include "addin/runtime/message_boxes.h"
+#include "addin/runtime/repeated_text_translation.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
@@ -58,7 +59,7 @@ struct ContactSyncParts {
 
 class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sync::SyncStateStorage {
  public:
-  explicit SessionContactSyncServices(const ContactSyncParts& parts) : p_(parts) {}
+  explicit SessionContactSyncServices(const ContactSyncParts& parts) : p_(parts), statusLines_(parts.translator) {}
 
   // The synchronisation's neighbours.
   modQVL::ExecutionLog& Tracer() override { return p_.tracer; }
@@ -69,6 +70,8 @@ class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sy
   std::vector<MappedField> ContactMap() override;
   std::optional<FolderKeyMap> FolderKeys(const Variant& folder, bool rootStore) override;
   std::vector<Variant> FlaggedContacts(const Variant& personal) override;
+  std::optional<std::vector<std::string>> FlaggedContactIds(const Variant& personal) override;
+  Variant PersonalContact(const std::string& entryId) override;
   std::string FieldText(const Variant& item, const std::string& name) override;
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
   std::string ChangeKey(const Variant& item) override { return p_.changeKeys.GetChangeKey(item); }
@@ -105,10 +108,18 @@ class SessionContactSyncServices : public sync::ContactSyncNeighbours, public sy
  private:
   Variant Namespace();
   Variant StateMessage(const Variant& personal);
+  // The personal folder's flagged contacts, newest first, as the client
+  // lists them.
+  Variant FlaggedItems(const Variant& personal);
 
   ContactSyncParts p_;
   long statusCount_ = 0;
+  // The run's status lines, translated once for their fixed text.
+  runtime::RepeatedTextTranslation statusLines_;
   std::string deletedItemsId_;
+  // The store of the personal folder whose flagged contacts were last
+  // listed by EntryID.
+  std::string personalStoreId_;
 };
 
 // The synchronisation of all flagged personal contacts, no reset.

@@ -318,16 +318,35 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
   }
 
   std::vector<Variant> contacts;
+  // The flagged contacts by EntryID, opened when a pair needs them (an
+  // Empty entry of `contacts` is one not opened yet).
+  std::optional<std::vector<std::string>> flaggedIds;
   if (given) {
     contacts = *given;
   } else {
     // Only a read that succeeded and found none may reset the state: a
     // failed read taken for "none" would store an empty state and lose
     // every pairing.
-    if (!Try([&] { contacts = n_.FlaggedContacts(personal); })) return counts;
+    if (!Try([&] {
+          flaggedIds = n_.FlaggedContactIds(personal);
+          if (flaggedIds) {
+            contacts.assign(flaggedIds->size(), Variant());
+          } else {
+            contacts = n_.FlaggedContacts(personal);
+          }
+        })) {
+      return counts;
+    }
     if (contacts.empty()) reset = true;
   }
   const long count = static_cast<long>(contacts.size());
+  auto contactAt = [&](std::size_t i) -> const Variant& {
+    if (flaggedIds && contacts[i].IsEmpty()) {
+      contacts[i] = ValueOr([&] { return n_.PersonalContact((*flaggedIds)[i]); }, Variant::Nothing());
+      if (!contacts[i].HoldsObject()) contacts[i] = Variant::Nothing();
+    }
+    return contacts[i];
+  };
 
   std::shared_ptr<ado::Recordset> rs = state_.GetSyncRS(reset);
   if (!rs) return counts;
@@ -337,7 +356,7 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
   }
 
   bool sourceIsShared = true;
-  Try([&] { sourceIsShared = n_.SameFolder(ParentOf(contacts.front()), shared); });
+  Try([&] { sourceIsShared = n_.SameFolder(ParentOf(contactAt(0)), shared); });
   const Variant& target = sourceIsShared ? personal : shared;
 
   n_.DoEvents();
@@ -371,7 +390,7 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
   }
   bool changed = false;
   long progress = 0;
-  for (const Variant& current : contacts) {
+  for (std::size_t at = 0; at < contacts.size(); ++at) {
     if (n_.CancelRequested()) break;
     Try([&] { n_.SetStatus(SyncProgressText(progress + 1, count, counts), progress); });
     n_.DoEvents();
@@ -380,12 +399,12 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
     std::string key;
     std::string currentId;
     if (personalKeys) {
-      currentId = ValueOr([&] { return n_.EntryID(current); }, std::string());
+      currentId = flaggedIds ? (*flaggedIds)[at] : ValueOr([&] { return n_.EntryID(contactAt(at)); }, std::string());
       const auto mine = personalKeys->find(currentId);
       if (mine != personalKeys->end()) key = mine->second.syncKey;
     }
-    if (key.empty()) key = ValueOr([&] { return n_.FieldText(current, kSyncKeyField); }, std::string());
-    if (key.empty()) key = ValueOr([&] { return n_.SearchKey(current); }, std::string());
+    if (key.empty()) key = ValueOr([&] { return n_.FieldText(contactAt(at), kSyncKeyField); }, std::string());
+    if (key.empty()) key = ValueOr([&] { return n_.SearchKey(contactAt(at)); }, std::string());
     const bool known = index.MoveTo(key);
     if (!known) {
       Try([&] { index.AddRow(key); });
@@ -398,6 +417,15 @@ SyncCounts ContactSync::SynchronizeContacts(const std::vector<Variant>* given, b
       continue;
     }
 
+    const Variant& current = contactAt(at);
+    if (flaggedIds && !current.HoldsObject()) {
+      // Listed at the start but gone since (deleted by another hand): its
+      // row stays as it was.
+      ++progress;
+      Try([&] { n_.SetStatus("", progress); });
+      if (n_.CancelRequested()) break;
+      continue;
+    }
     const Variant partner = FindPartner(current, key, sourceIsShared, target, *rs);
     Variant sharedMember = sourceIsShared ? current : partner;
     if (!partner.HoldsObject()) {

@@ -69,6 +69,21 @@ class ContactSyncNeighbours {
   // The flagged contacts of the personal folder, newest first. Raises when
   // they cannot be read (which is not the same as none).
   virtual std::vector<Variant> FlaggedContacts(const Variant& personal) = 0;
+  // The same contacts, in the same order, by their EntryIDs and without
+  // opening them, so that a run opens only those whose pairs the folders'
+  // keys do not show unchanged (PersonalContact opens them). Nothing when
+  // they cannot be listed so: FlaggedContacts then reads them. Raises as
+  // FlaggedContacts does.
+  virtual std::optional<std::vector<std::string>> FlaggedContactIds(const Variant& personal) {
+    (void)personal;
+    return std::nullopt;
+  }
+  // A contact of the personal folder by the EntryID FlaggedContactIds gave;
+  // Nothing when it cannot be opened.
+  virtual Variant PersonalContact(const std::string& entryId) {
+    (void)entryId;
+    return Variant::Nothing();
+  }
   // A field of the item (user properties and named properties too), as
   // text.
   virtual std::string FieldText(const Variant& item, const std::string& name) = 0;

@@ -385,10 +385,29 @@ void Recordset::MovePrevious() {
 }
 
 long Recordset::ViewIndexOf(double bookmark) const {
-  for (std::size_t i = 0; i < view_.size(); ++i) {
-    if (view_[i]->bookmark == bookmark) return static_cast<long>(i);
+  auto held = [&]() -> long {
+    auto at = viewPositions_.find(bookmark);
+    if (at == viewPositions_.end() || at->second >= view_.size() || view_[at->second]->bookmark != bookmark) return -1;
+    return static_cast<long>(at->second);
+  };
+  ++lookupsSinceNoted_;
+  if (long index = held(); index >= 0) return index;
+  // Noting every position costs many times a search: it is worth it only
+  // when the lookups since the last time would have paid for it.
+  constexpr std::size_t kSearchesPerNoting = 16;
+  if (lookupsSinceNoted_ < view_.size() / kSearchesPerNoting) {
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+      if (view_[i]->bookmark != bookmark) continue;
+      viewPositions_.insert_or_assign(bookmark, i);
+      return static_cast<long>(i);
+    }
+    return -1;
   }
-  return -1;
+  lookupsSinceNoted_ = 0;
+  viewPositions_.clear();
+  viewPositions_.reserve(view_.size());
+  for (std::size_t i = 0; i < view_.size(); ++i) viewPositions_.emplace(view_[i]->bookmark, i);
+  return held();
 }
 
 long Recordset::StartIndex(const Variant& start) {

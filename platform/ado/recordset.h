@@ -5,7 +5,9 @@
 // (its member table carries ADO's names).
 #include <memory>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ado/constants.h"
@@ -154,6 +156,13 @@ class Recordset : public Object {
   // Text read only to be parsed: parsed where it lies.
   void OpenFromOwnedXmlText(std::string xml, const std::string& origin);
   bool BatchMode() const { return lockType_ == adLockBatchOptimistic; }
+  // The row of the view holding the bookmark, -1 when none does. Answered
+  // from the positions last noted for each bookmark, each one checked
+  // against the view before it is trusted: the view changes in many ways
+  // (filters, sorts, rows added and deleted), and a position that no longer
+  // holds its bookmark has all of them noted afresh, once enough lookups
+  // have been made since they last were (else it is searched for and noted
+  // alone).
   long ViewIndexOf(double bookmark) const;
   long StartIndex(const Variant& start);
   void RemoveFromStore(const RowPtr& row);
@@ -164,6 +173,8 @@ class Recordset : public Object {
   std::shared_ptr<RowStore> store_;
   std::uint64_t openings_ = 0;  // rows adopted or given up: a new content
   std::vector<RowPtr> view_;
+  mutable std::unordered_map<double, std::size_t> viewPositions_;
+  mutable std::size_t lookupsSinceNoted_ = SIZE_MAX / 2;
   std::uint64_t viewVersion_ = 0;
   long pos_ = -1;             // -1: BOF; view_.size(): EOF
   bool currentDeleted_ = false;

@@ -1,5 +1,7 @@
 #include "platform/mapi/propmap.h"
 
+#include <utility>
+
 #include "platform/mapi/errors.h"
 
 namespace qv::mapi {
@@ -35,7 +37,13 @@ void PropMap::Set(PropTag tag, PropValue v) {
   if (vt != t) Fail(err::INVALID_TYPE, "value of type " + std::to_string(v.Type()) + " for a property of type " +
                                            std::to_string(TypeOf(tag)));
   Erase(canon);
-  props_[canon] = v.Retyped(t);
+  // A value already of the stored type is taken as it is: a blob is not
+  // copied again.
+  if (v.Type() == t) {
+    props_[canon] = std::move(v);
+  } else {
+    props_[canon] = v.Retyped(t);
+  }
 }
 
 bool PropMap::Erase(PropTag tag) {

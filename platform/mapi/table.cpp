@@ -131,12 +131,144 @@ std::optional<Positioned> IndexCandidates(const Folder& folder, const Restrictio
   }
 }
 
+// How a column's cell is had without the row's message: from the row's
+// entry id, from its object id, or from its stored property. Nothing for a
+// cell the message computes from more than its own row (its parent's entry
+// id, the attachment flags, the access it grants).
+enum class CellSource { EntryId, InstanceKey, Stored };
+
+std::optional<CellSource> CellSourceOf(PropTag tag) {
+  switch (Canonical(tag)) {
+    case tags::PR_ENTRYID:
+    case tags::PR_RECORD_KEY:
+    case tags::PR_LONGTERM_ENTRYID_FROM_TABLE: return CellSource::EntryId;
+    case tags::PR_INSTANCE_KEY: return CellSource::InstanceKey;
+    case tags::PR_PARENT_ENTRYID:
+    case tags::PR_STORE_ENTRYID:
+    case tags::PR_STORE_RECORD_KEY:
+    case tags::PR_OBJECT_TYPE:
+    case tags::PR_HASATTACH:
+    case tags::PR_ACCESS:
+    case tags::PR_ACCESS_LEVEL:
+    case tags::PR_MESSAGE_FLAGS: return std::nullopt;
+    default: return CellSource::Stored;
+  }
+}
+
+// A computed cell as the message gives it: nothing when the column asks
+// for another type.
+std::optional<PropValue> TypedCell(PropTag tag, PropValue v) {
+  if (TypeOf(tag) != PT_UNSPECIFIED && TypeOf(tag) != v.Type()) return std::nullopt;
+  return v;
+}
+
+// Rows a table must hold, and rows read one by one from it, before its
+// columns are read across the folder: a caller that reads one row of a big
+// table (a find, then the row found) reads no whole columns.
+constexpr std::size_t kColumnReadRows = 64;
+constexpr long kRowsReadFirst = 16;
+
 }  // namespace
+
+// The table's columns read across the folder at one state of the store:
+// each live message's entry id and, per column, the cells of the messages
+// that have the property.
+class Table::ColumnCells {
+ public:
+  ColumnCells(Store& store, const Folder& folder, bool associated, const std::vector<PropTag>& columns)
+      : stamp_(store.Stamp()), columns_(columns) {
+    sql::Stmt live(store.Db(), "SELECT id, eid FROM objects WHERE parent=? AND kind=2 AND assoc=? AND state=0");
+    live.Bind(1, std::int64_t{folder.Id()}).Bind(2, std::int64_t{associated ? 1 : 0});
+    while (live.Step()) entryIds_.emplace(live.Int(0), live.Blob(1));
+    values_.resize(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (CellSourceOf(columns_[c]) != CellSource::Stored) continue;
+      // The same column asked twice is read once.
+      bool repeated = false;
+      for (std::size_t before = 0; before < c && !repeated; ++before) {
+        if (columns_[before] == columns_[c]) {
+          values_[c] = values_[before];
+          repeated = true;
+        }
+      }
+      if (!repeated) values_[c] = ReadColumn(store, folder, associated, columns_[c]);
+    }
+  }
+
+  const Store::ContentsStamp& Stamp() const { return stamp_; }
+
+  // The row as the message of `id` answers it; nothing for a message that
+  // is not a live one of the folder.
+  std::optional<Row> RowOf(ObjectId id) const {
+    auto live = entryIds_.find(id);
+    if (live == entryIds_.end()) return std::nullopt;
+    Row row;
+    row.reserve(columns_.size());
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const PropTag tag = columns_[c];
+      switch (*CellSourceOf(tag)) {
+        case CellSource::EntryId:
+          row.push_back(live->second.empty() ? std::nullopt : TypedCell(tag, PropValue::Binary(live->second)));
+          break;
+        case CellSource::InstanceKey: {
+          Bytes k(4);
+          for (int i = 0; i < 4; ++i) k[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(id >> (8 * i));
+          row.push_back(TypedCell(tag, PropValue::Binary(std::move(k))));
+          break;
+        }
+        case CellSource::Stored: {
+          const auto& column = *values_[c];
+          auto cell = column.find(id);
+          row.push_back(cell == column.end() ? std::nullopt : std::optional<PropValue>(cell->second));
+          break;
+        }
+      }
+    }
+    return row;
+  }
+
+ private:
+  using Column = std::unordered_map<ObjectId, PropValue>;
+
+  // Each message's stored value of the property under the column's tag, as
+  // the message's own property set answers a read of that tag.
+  static std::shared_ptr<Column> ReadColumn(Store& store, const Folder& folder, bool associated, PropTag tag) {
+    auto column = std::make_shared<Column>();
+    const PropTag canon = Canonical(tag);
+    const PropTag lo = TypeOf(canon) == PT_UNSPECIFIED ? MakeTag(IdOf(canon), 0) : canon;
+    const PropTag hi = TypeOf(canon) == PT_UNSPECIFIED ? MakeTag(IdOf(canon), 0xFFFF) : canon;
+    sql::Stmt st(store.Db(),
+                 "SELECT o.id, p.tag, p.value FROM objects o JOIN props p ON p.obj = o.id AND p.tag BETWEEN ? AND ? "
+                 "WHERE o.parent=? AND o.kind=2 AND o.assoc=? AND o.state=0");
+    st.Bind(1, std::int64_t{lo}).Bind(2, std::int64_t{hi}).Bind(3, std::int64_t{folder.Id()});
+    st.Bind(4, std::int64_t{associated ? 1 : 0});
+    while (st.Step()) {
+      const auto stored = static_cast<PropTag>(st.Int(1));
+      PropMap one;
+      one.Set(stored, Store::ReadColumn(st, 2, TypeOf(stored)));
+      if (auto got = one.Get(tag)) column->insert_or_assign(st.Int(0), std::move(*got));
+    }
+    return column;
+  }
+
+  Store::ContentsStamp stamp_;
+  std::vector<PropTag> columns_;
+  std::unordered_map<ObjectId, Bytes> entryIds_;
+  std::vector<std::shared_ptr<Column>> values_;
+};
 
 Table::Table(FolderPtr folder, bool associated)
     : folder_(std::move(folder)),
       associated_(associated),
       columns_{tags::PR_ENTRYID, tags::PR_INSTANCE_KEY, tags::PR_MESSAGE_CLASS, tags::PR_SUBJECT} {}
+
+Table::~Table() = default;
+
+void Table::SetColumns(std::vector<PropTag> columns) {
+  columns_ = std::move(columns);
+  cells_.reset();
+  rowsRead_ = 0;
+}
 
 void Table::Restrict(std::optional<Restriction> r) {
   restriction_ = std::move(r);
@@ -238,8 +370,28 @@ ObjectId Table::RowId(long index) {
   return rows_[static_cast<std::size_t>(index)];
 }
 
+std::optional<Row> Table::CachedRow(ObjectId id) {
+  if (rows_.size() < kColumnReadRows || ++rowsRead_ <= kRowsReadFirst) return std::nullopt;
+  for (PropTag c : columns_) {
+    if (!CellSourceOf(c)) return std::nullopt;
+  }
+  Store& store = *folder_->GetStore();
+  // What is read inside a transaction may be undone without the store's
+  // stamp moving: such reads keep nothing.
+  if (store.Db().InTransaction()) {
+    cells_.reset();
+    return std::nullopt;
+  }
+  if (!cells_ || !(cells_->Stamp() == store.Stamp())) {
+    cells_.reset();
+    cells_ = std::make_unique<ColumnCells>(store, *folder_, associated_, columns_);
+  }
+  return cells_->RowOf(id);
+}
+
 Row Table::GetRow(long index) {
   ObjectId id = RowId(index);
+  if (std::optional<Row> cached = CachedRow(id)) return std::move(*cached);
   MessagePtr m = folder_->GetStore()->MessageById(id);
   Row row;
   row.reserve(columns_.size());

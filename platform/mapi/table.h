@@ -3,6 +3,7 @@
 // restriction, a cursor, row count, find first/next. Rows are read from the
 // store when asked; a restriction with an equality on an indexed property
 // finds its candidates through the property index instead of scanning.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,12 +24,15 @@ using Row = std::vector<std::optional<PropValue>>;
 class Table {
  public:
   explicit Table(FolderPtr folder, bool associated = false);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
 
   const FolderPtr& GetFolder() const { return folder_; }
   bool Associated() const { return associated_; }
 
   // Default columns: PR_ENTRYID, PR_INSTANCE_KEY, PR_MESSAGE_CLASS, PR_SUBJECT.
-  void SetColumns(std::vector<PropTag> columns) { columns_ = std::move(columns); }
+  void SetColumns(std::vector<PropTag> columns);
   const std::vector<PropTag>& Columns() const { return columns_; }
 
   void Restrict(std::optional<Restriction> r);
@@ -45,6 +49,12 @@ class Table {
   void SeekBeginning() { cursor_ = 0; }
   // The row at the cursor, then advances; nothing past the end.
   std::optional<Row> QueryRow();
+  // The row's cells as its message answers them. A table of many rows that
+  // is read row after row (a caller walking it with QueryRow) reads its
+  // columns across the folder once instead of each row's message, for as
+  // long as nothing has changed the store since (this store object's writes
+  // and other connections' commits, Store::Stamp); columns the message
+  // computes from more than its own row are still read from the message.
   Row GetRow(long index);
   ObjectId RowId(long index);
   // The row's message. Row 0's, when the rows were made by reading it (a
@@ -59,6 +69,11 @@ class Table {
  private:
   void Materialize();
   std::optional<PropValue> ReadCell(ObjectId id, PropTag tag);
+  // The row from the columns read across the folder; nothing when they are
+  // not (yet) used or do not hold the row.
+  std::optional<Row> CachedRow(ObjectId id);
+
+  class ColumnCells;
 
   FolderPtr folder_;
   bool associated_;
@@ -69,6 +84,10 @@ class Table {
   MessagePtr firstRowMessage_;
   bool valid_ = false;
   long cursor_ = 0;
+  // Rows read since the columns last changed, and the columns read across
+  // the folder.
+  long rowsRead_ = 0;
+  std::unique_ptr<ColumnCells> cells_;
 };
 
 }  // namespace qv::mapi

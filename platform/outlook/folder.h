@@ -95,6 +95,10 @@ class Items : public Object, public mapi::ContentsSource {
   // told so (Invalidate, a new sort).
   const std::vector<mapi::ObjectId>& Rows() const;
   long Count() const { return static_cast<long>(Rows().size()); }
+  // The EntryIDs of the rows, in the current order, as each item gives its
+  // own (Item(i).EntryID), read without opening the items: a caller that
+  // opens only some of many rows picks them by these.
+  std::vector<std::string> EntryIds() const;
   // By 1-based index or by subject (the first whose subject equals it).
   ItemPtr Item(const Variant& indexOrSubject) const;
   // Items.Add(Type): a new, unsaved item of the folder (its default class

@@ -1,4 +1,5 @@
 #include <set>
+#include <unordered_map>
 
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -174,6 +175,35 @@ const std::vector<mapi::ObjectId>& Items::Rows() const {
   rows_ = std::move(ids);
   rowsStamp_ = stamp;
   return *rows_;
+}
+
+std::vector<std::string> Items::EntryIds() const {
+  // A copy: the rows are read again when the store changes.
+  const std::vector<mapi::ObjectId> rows = Rows();
+  std::unordered_map<mapi::ObjectId, std::string> known;
+  known.reserve(rows.size());
+  try {
+    // The folder's contents table, walked row after row, reads its entry
+    // ids across the folder rather than message by message.
+    mapi::Table t(folder_);
+    t.SetColumns({mapi::tags::PR_ENTRYID});
+    const long n = t.RowCount();
+    for (long i = 0; i < n; ++i) {
+      const mapi::ObjectId id = t.RowId(i);
+      std::optional<mapi::Row> row = t.QueryRow();
+      if (row && !row->empty() && (*row)[0]) known.emplace(id, mapi::ToHex((*row)[0]->Bin()));
+    }
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
+  std::vector<std::string> ids;
+  ids.reserve(rows.size());
+  for (mapi::ObjectId id : rows) {
+    auto found = known.find(id);
+    // A row the table did not list is read as its item would be.
+    ids.push_back(found != known.end() ? found->second : Open(id)->EntryId());
+  }
+  return ids;
 }
 
 ItemPtr Items::Open(mapi::ObjectId id) const {

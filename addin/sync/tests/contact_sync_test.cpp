@@ -136,6 +136,22 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
     }
     return flagged;
   }
+  // With `idsListed`, the flagged contacts by EntryID, opened one by one
+  // through PersonalContact (counted).
+  std::optional<std::vector<std::string>> FlaggedContactIds(const Variant& folder) override {
+    if (!idsListed) return std::nullopt;
+    std::vector<std::string> ids;
+    for (const Variant& c : FlaggedContacts(folder)) ids.push_back(ContactOf(c)->entryId);
+    return ids;
+  }
+  Variant PersonalContact(const std::string& entryId) override {
+    ++personalOpens;
+    if (entryId == goneAfterListing) return Variant::Nothing();
+    for (const auto& c : personal->items) {
+      if (c->entryId == entryId) return Variant(std::static_pointer_cast<Object>(c));
+    }
+    return Variant::Nothing();
+  }
   static std::string UserText(const SyncContact& c, const std::string& name) {
     const auto found = c.user.find(name);
     return found == c.user.end() ? std::string() : found->second.first.Text();
@@ -273,6 +289,9 @@ class FakeSync : public ContactSyncNeighbours, public SyncStateStorage {
   int cancelAfter = 0;
   int cancelAfterReads = 0;  // Cancel pressed while a pair's fields are read
   bool keysInOnePass = false;
+  bool idsListed = false;
+  int personalOpens = 0;
+  std::string goneAfterListing;
   int rootLookups = 0;
   std::int32_t answer = 7;
   std::string stored;
@@ -690,6 +709,85 @@ TEST_F(ContactSyncTest, TheFoldersKeysReadInOnePassDecideAsTheItemsReadOneByOne)
       EXPECT_LT(lookups[1], 3);
     }
   }
+}
+
+TEST_F(ContactSyncTest, FlaggedContactsListedByEntryIdAreOpenedOnlyWhenTheirPairsNeedThem) {
+  // Three pairs made by a first run; then one change between the runs. With
+  // the folders' keys read in one pass, each case is run with the flagged
+  // contacts opened at the start and with them listed by EntryID: the
+  // outcomes (state, items, counts, status lines) are the same, and only
+  // the contacts whose pairs need it are opened.
+  const struct {
+    const char* what;
+    std::function<void(FakeSync&)> change;
+    int opened;  // contacts opened when listed (the first, for the run's direction, included)
+  } cases[] = {
+      {"nothing changed", [](FakeSync&) {}, 1},
+      {"the last contact saved", [](FakeSync& f) {
+         f.personal->items[2]->fields["BusinessTelephoneNumber"] = Variant(std::string("555 1"));
+         f.personal->items[2]->modified = 5;
+         ++f.personal->items[2]->saves;
+       }, 2},
+      {"a shared contact saved", [](FakeSync& f) {
+         f.shared->items[1]->fields["BusinessTelephoneNumber"] = Variant(std::string("555 2"));
+         f.shared->items[1]->modified = 5;
+         ++f.shared->items[1]->saves;
+       }, 2},
+      {"a shared contact deleted", [](FakeSync& f) { f.shared->Remove(f.shared->items[1].get()); }, 2},
+      {"a contact flagged since", [](FakeSync& f) { f.Flagged("Dee", "KEY4"); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string outcome[2];
+    for (const bool listed : {false, true}) {
+      FakeSync f;
+      ContactSyncState s(f);
+      ContactSync run(f, s);
+      f.Flagged("Ann", "KEY1");
+      f.Flagged("Bea", "KEY2");
+      f.Flagged("Cy", "KEY3");
+      bool reset = false;
+      run.SynchronizeContacts(nullptr, reset);
+      ASSERT_EQ(f.shared->items.size(), 3u);
+      c.change(f);
+      f.keysInOnePass = true;
+      f.idsListed = listed;
+      f.statusTexts.clear();
+      const SyncCounts counts = run.SynchronizeContacts(nullptr, reset);
+      std::string text = f.stored + "|" + std::to_string(counts.updated) + "/" + std::to_string(counts.added) + "/" +
+                         std::to_string(counts.failed) + "|";
+      for (const auto& folder : {f.personal, f.shared}) {
+        for (const auto& item : folder->items) {
+          text += item->entryId + ":" + item->fields["BusinessTelephoneNumber"].Text() + ":" +
+                  FakeSync::UserText(*item, kSyncKeyField) + ":" + std::to_string(item->saves) + ";";
+        }
+      }
+      for (const std::string& line : f.statusTexts) text += line + "\n";
+      outcome[listed ? 1 : 0] = text;
+      if (listed) {
+        EXPECT_EQ(f.personalOpens, c.opened);
+      }
+    }
+    EXPECT_EQ(outcome[1], outcome[0]);
+  }
+}
+
+TEST_F(ContactSyncTest, AListedContactThatCannotBeOpenedIsPassedOver) {
+  fake.Flagged("Ann", "KEY1");
+  auto bea = fake.Flagged("Bea", "KEY2");
+  Run();
+  bea->fields["BusinessTelephoneNumber"] = Variant(std::string("555 9"));
+  bea->modified = 5;
+  ++bea->saves;
+  fake.keysInOnePass = true;
+  fake.idsListed = true;
+  // Listed, then gone before its turn: opening it finds nothing.
+  fake.goneAfterListing = bea->entryId;
+  const SyncCounts counts = Run();
+  EXPECT_EQ(counts.updated + counts.added + counts.failed, 0);
+  ASSERT_EQ(fake.shared->items.size(), 2u);
+  EXPECT_EQ(fake.shared->items[1]->fields["BusinessTelephoneNumber"].Text(), "") << "its partner is left as it was";
+  EXPECT_EQ(fake.personalOpens, 2);
 }
 
 TEST_F(ContactSyncTest, StopSyncDeletesOrUnflagsThePersonalMembers) {
