@@ -51,7 +51,7 @@ TEST(FolderFieldDefinitions, AnswerAsTheHiddenMessagesReadInOrderAfterEveryChang
   mapi::testing::TempDir dir;
   const std::string path = dir.File("fields.qvstore");
   mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::PersonalFile);
-  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Contacts", "IPF.Contact");
+  mapi::FolderPtr contacts = mine->Root()->CreateSubfolder("Field Test", "IPF.Contact");
   mapi::FolderPtr elsewhere = mine->Root()->CreateSubfolder("Elsewhere", "IPF.Contact");
   mapi::StorePtr theirs = mapi::Store::Open(path);
   mapi::FolderPtr theirContacts = theirs->FolderById(contacts->Id());
