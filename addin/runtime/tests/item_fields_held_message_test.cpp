@@ -51,10 +51,11 @@ TEST_F(HeldMessageTest, FieldsReadAsWithoutTheHoldAfterEveryChange) {
   };
   const Step steps[] = {
       {"as saved", [] {}},
-      {"a field written through the client item",
+      {"a field written through a client item",
        [&] {
-         fields.WriteUserProperty(item, "qvStatus", Variant(std::string("Open")));
-         CallMember(item, "Save");
+         const Variant writer = ClientItem(id);
+         fields.WriteUserProperty(writer, "qvStatus", Variant(std::string("Open")));
+         CallMember(writer, "Save");
        }},
       {"a field written through the CDO message",
        [&] {
@@ -74,7 +75,8 @@ TEST_F(HeldMessageTest, FieldsReadAsWithoutTheHoldAfterEveryChange) {
     ExpectSameUnderHold(item, step.what);
     ExpectSameUnderHold(ClientItem(id), std::string(step.what) + ", a fresh object");
   }
-  EXPECT_EQ(fields.MAPIFieldValue(item, "qvRegion").Text(), "North");
+  EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), "qvRegion").Text(), "North");
+  EXPECT_EQ(fields.MAPIFieldValue(ClientItem(id), "qvStatus").Text(), "Closed");
 }
 
 TEST_F(HeldMessageTest, AHoldIsForItsItemOnlyAndHoldsNest) {
