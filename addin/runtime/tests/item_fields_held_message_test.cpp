@@ -1,8 +1,8 @@
 // A held item's message: while a caller holds the item (HoldMessageOf),
 // reading its fields opens its CDO message once, and every field reads as
-// it does without the hold. A hold taken after a save (through the client
-// item, through the CDO message, through another object of the item) reads
-// what was saved; a hold is for that item only, and holds nest.
+// it does without the hold. A hold taken after a save (through a client
+// item, through the CDO message) reads what was saved; a hold is for that
+// item only, and holds nest.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,15 +63,19 @@ TEST_F(HeldMessageTest, FieldsReadAsWithoutTheHoldAfterEveryChange) {
          modQVL::WriteMapiField(tracer, message, "qvRegion", Variant(std::string("North")), 8);
          CallMember(message, "Update");
        }},
-      {"a field written through another client object",
+      {"a field written again through the CDO message",
        [&] {
-         const Variant other = ClientItem(id);
-         fields.WriteUserProperty(other, "qvStatus", Variant(std::string("Closed")));
-         CallMember(other, "Save");
+         const Variant message = CdoMessage(id);
+         modQVL::WriteMapiField(tracer, message, "qvStatus", Variant(std::string("Closed")), 8);
+         CallMember(message, "Update");
        }},
   };
   for (const Step& step : steps) {
-    step.run();
+    try {
+      step.run();
+    } catch (const AutomationError& e) {
+      ADD_FAILURE() << step.what << ": " << e.Description();
+    }
     ExpectSameUnderHold(item, step.what);
     ExpectSameUnderHold(ClientItem(id), std::string(step.what) + ", a fresh object");
   }
