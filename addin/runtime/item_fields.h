@@ -114,6 +114,12 @@ class ItemFields {
   Variant MAPIFieldValue(const Variant& item, const std::string& name, std::string& storeId, std::int32_t& type);
   Variant MAPIFieldValue(const Variant& item, const std::string& name);
 
+  // While the returned holder lives, the CDO message MAPIFieldValue reads
+  // for this mail-client item is opened once and kept, as it stood then:
+  // for a caller reading many fields of one item that it does not write
+  // meanwhile (a recordset row). Holders nest; the innermost item counts.
+  std::shared_ptr<void> HoldMessageOf(const Variant& item);
+
   // Whether the message (a mail-client item is read as its CDO message) has a
   // value for the named property of PS_PUBLIC_STRINGS. An unexpected failure
   // before the read is reported with the standard error report.
@@ -148,7 +154,16 @@ class ItemFields {
   std::int32_t ExistingStringPropertyTag(const Variant& item, const std::string& name);
   void SubjectFromWordMailCaption(const Variant& item);
 
+  // The message of HoldMessageOf's item, once opened.
+  struct HeldMessage {
+    std::shared_ptr<Object> item;
+    Variant message;
+    std::string storeId;
+    HeldMessage* outer = nullptr;
+  };
+
   StoreAccess& store_;
+  HeldMessage* held_ = nullptr;
   ItemIdentity& identity_;
   OpenItems& openItems_;
   FieldPrefix& prefix_;

@@ -87,11 +87,35 @@ Variant ItemFields::MapiObjectOf(const Variant& item, std::string& storeId) {
   // The mail client's mail item (known by its type name: this layer does not
   // see the client's classes) is read as it is too.
   if (modQVL::fields::IsCdoMessage(item) || modQVL::fields::IsSafeItem(item) || TypeNameOf(item) == "MailItem") return item;
+  // Only a store the message's own folder gives is held: another store ID
+  // opens it elsewhere.
+  HeldMessage* held = held_ != nullptr && storeId.empty() && item.HoldsObject() && held_->item == item.AsObject()
+                          ? held_
+                          : nullptr;
+  if (held != nullptr && held->message.HoldsObject()) {
+    storeId = held->storeId;
+    return held->message;
+  }
   std::string entryId = GetMember(item, "EntryID").ToString();
   if (entryId.empty()) return Variant::Nothing();
   Variant message = Variant::Nothing();
   Try([&] { message = store_.CdoMessageOf(item, storeId); });
+  if (held != nullptr && message.HoldsObject()) {
+    held->message = message;
+    held->storeId = storeId;
+  }
   return message;
+}
+
+std::shared_ptr<void> ItemFields::HoldMessageOf(const Variant& item) {
+  if (!item.HoldsObject()) return nullptr;
+  auto held = std::make_shared<HeldMessage>();
+  held->item = item.AsObject();
+  held->outer = held_;
+  held_ = held.get();
+  // The holder's end restores the outer hold. A holder ends before its
+  // ItemFields, as the caller's scope does.
+  return std::shared_ptr<void>(held.get(), [this, held](void*) { held_ = held->outer; });
 }
 
 std::int32_t ItemFields::GetStringPropertyTag(const Variant& item, const std::string& name) {
@@ -181,7 +205,8 @@ Variant ItemFields::FormFieldValue(const Variant& item, const std::string& name,
   }
   if (!found) {
     value = Variant("");
-    Try([&] { value = ReadNamedProperty(item, name); });
+    // A name the item has no member for would only raise.
+    if (HasMember(item, name)) Try([&] { value = ReadNamedProperty(item, name); });
   }
   if (mapiFallback && modQVL::fields::EqualsEmptyText(value)) value = MAPIFieldValue(item, name);
   return value;

@@ -3,6 +3,7 @@
 // ItemDataToRSData) reach of the session: the folder model, the loaded
 // field maps, a folder's user-defined fields, item field access, the CDO
 // session and the product's box.
+#include <memory>
 #include <string>
 
 #include "addin/parameters/parameter_loader.h"
@@ -43,6 +44,7 @@ class SessionFolderRecordsetServices : public sync::FolderRecordsetNeighbours {
   Variant FolderOfMessage(const Variant& message) override;
   Variant LastModifierName(const Variant& safeItem) override;
   void ShowMessage(const std::string& text) override;
+  std::shared_ptr<void> HoldItem(const Variant& item) override { return p_.fields.HoldMessageOf(item); }
 
  private:
   FolderRecordsetParts p_;

@@ -297,10 +297,12 @@ Variant FolderRecordsets::ColumnValue(const Variant& item, const Variant& safe, 
   std::optional<Variant> found;
   {
     Variant value;
-    if (Try([&] {
-          const bool guarded = safe.HoldsObject() && n_.SecureField(column, item);
-          value = GetMember(guarded ? safe : item, column);
-        })) {
+    bool guarded = false;
+    const bool asked = !safe.HoldsObject() || Try([&] { guarded = n_.SecureField(column, item); });
+    const Variant& target = guarded ? safe : item;
+    // A column the item has no member for would only raise: most columns of
+    // a history are another folder's.
+    if (asked && HasMember(target, column) && Try([&] { value = GetMember(target, column); })) {
       found = std::move(value);
     }
   }
@@ -347,6 +349,7 @@ Variant FolderRecordsets::ItemDataToRSData(const Variant& item, const Variant& s
   if (!rs) return target;
 
   Try([&] { rs->AddNew(); });
+  const std::shared_ptr<void> held = ValueOr([&] { return n_.HoldItem(item); }, std::shared_ptr<void>());
   const long count = rs->Fields().Count();
   for (long i = 0; i < count; ++i) {
     std::string column;

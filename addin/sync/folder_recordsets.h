@@ -75,6 +75,12 @@ class FolderRecordsetNeighbours {
   virtual Variant LastModifierName(const Variant& safeItem) = 0;
   // The product's box with OK and the default title.
   virtual void ShowMessage(const std::string& text) = 0;
+  // While the returned holder lives, reading the item's fields opens its
+  // message once (a row reads every column of one item). Null: nothing held.
+  virtual std::shared_ptr<void> HoldItem(const Variant& item) {
+    (void)item;
+    return nullptr;
+  }
 };
 
 class FolderRecordsets {

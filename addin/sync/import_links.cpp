@@ -1,5 +1,6 @@
 #include "addin/sync/import_links.h"
 
+#include <map>
 #include <optional>
 
 #include "addin/sync/import_columns.h"
@@ -35,9 +36,17 @@ struct ImportLinks::Rows {
 
   // The row's value in the column of that name (any case); nothing for a
   // column the catalogue does not list.
+  // The catalogue's answers by the name asked: a read-only file's
+  // catalogue stays as it is for the run, and each row asks the same few.
+  std::map<std::string, std::string> names;
+
   std::optional<std::string> Value(const std::string& column) {
     std::string name;
-    Try([&] { name = database.ColumnName(table, column); });
+    if (auto known = names.find(column); known != names.end()) {
+      name = known->second;
+    } else if (Try([&] { name = database.ColumnName(table, column); })) {
+      names.emplace(column, name);
+    }
     if (name.empty()) return std::nullopt;
     std::optional<std::string> text;
     Try([&] { text = LinkValueText(rows->Fields().Item(Variant(name)).Value()); });
@@ -104,7 +113,7 @@ ImportStepEnd ImportLinks::LinkEntry(const ImportLinkSides& sides, ImportRun& ru
   runtime::FolderClassFace* classA = n_.FolderClass(sides.aliasA);
   runtime::FolderClassFace* classB = n_.FolderClass(sides.aliasB);
   if (classA == nullptr || classB == nullptr) return ImportStepEnd::Done;
-  Rows rows{run.database, sides.source, nullptr};
+  Rows rows{run.database, sides.source, nullptr, {}};
   // A table that cannot be read is passed over, as the rows step passes
   // over one it cannot open.
   if (!Try([&] { rows.rows = run.database.OpenTable(sides.source); }) || !rows.rows) return ImportStepEnd::Done;

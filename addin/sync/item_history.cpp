@@ -9,6 +9,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/read_scope.h"
+#include "platform/outlook/item.h"
 
 namespace qv::sync {
 
@@ -44,7 +46,16 @@ Variant SessionItemHistorySources::LinkedItems(const Variant& folder, const std:
   return search_.FindMessagesByKeyField("qvLinks", Variant(key), folder, true, false);
 }
 
+std::shared_ptr<void> SessionItemHistorySources::HoldReads(const Variant& item) {
+  const auto client = item.HoldsObject() ? std::dynamic_pointer_cast<outlook::Item>(item.AsObject()) : nullptr;
+  if (!client) return nullptr;
+  std::shared_ptr<void> held;
+  Try([&] { held = std::make_shared<mapi::ProfileReads>(client->S().Profile()); });
+  return held;
+}
+
 Variant ItemHistory::GetItemHistory(const Variant& item, const std::string& folders) {
+  const std::shared_ptr<void> reads = ValueOr([&] { return s_.HoldReads(item); }, std::shared_ptr<void>());
   const std::string key = ValueOr([&] { return s_.SearchKey(item); }, std::string());
   const std::vector<std::string> aliases = HistoryFolders(folders);
 

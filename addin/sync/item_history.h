@@ -42,6 +42,14 @@ class ItemHistorySources {
   // Adds the item as a row of `structure` and returns it; Nothing when the
   // item's folder cannot be had.
   virtual Variant ItemDataToRSData(const Variant& item, const Variant& structure) = 0;
+  // While the returned holder lives, the stores of the item's session are
+  // read in one read transaction (writes still commit at once): a history
+  // reads hundreds of items field by field. Null when there is nothing to
+  // hold.
+  virtual std::shared_ptr<void> HoldReads(const Variant& item) {
+    (void)item;
+    return nullptr;
+  }
 };
 
 // The sources as the session has them.
@@ -58,6 +66,7 @@ class SessionItemHistorySources : public ItemHistorySources {
   Variant ItemDataToRSData(const Variant& item, const Variant& structure) override {
     return recordsets_.ItemDataToRSData(item, structure);
   }
+  std::shared_ptr<void> HoldReads(const Variant& item) override;
 
  private:
   runtime::ItemIdentity& identity_;

@@ -865,6 +865,21 @@ std::string NamedCacheKey(const NamedProp& name) {
 PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
   std::string key = NamedCacheKey(name);
   if (auto kept = namedIds_.find(key); kept != namedIds_.end()) return MakeTag(kept->second, type);
+  // A name found missing stays missing until a row is added: by this store
+  // object (below), or by another connection, whose commit moves the data
+  // version. Only a file's version counts every commit, so only a file's
+  // missing names are kept.
+  const bool keepAbsent = file_ != nullptr && !db_->InTransaction();
+  std::int64_t version = 0;
+  if (keepAbsent) {
+    version = DataVersion();
+    if (version != absentNamesVersion_) {
+      absentNames_.clear();
+      absentNamesVersion_ = version;
+    } else if (!create && absentNames_.count(key) != 0) {
+      return 0;
+    }
+  }
   Bytes guid(name.set.bytes.begin(), name.set.bytes.end());
   std::optional<std::int64_t> row;
   {
@@ -880,8 +895,16 @@ PropTag Store::TagFromName(const NamedProp& name, PropType type, bool create) {
     if (!db_->InTransaction()) namedIds_.emplace(std::move(key), id);
     return MakeTag(id, type);
   }
-  if (!create) return 0;
+  if (!create) {
+    // Read after the version it is kept with: a commit between the two
+    // moves the version again.
+    if (keepAbsent) absentNames_.insert(std::move(key));
+    return 0;
+  }
   if (!name.IsId() && name.Text().empty()) Fail(err::INVALID_PARAMETER, "a named property needs a name");
+  // Added here, even in a transaction that may yet be undone: this
+  // connection's own commits do not move its data version.
+  absentNames_.erase(key);
   // Not kept yet, not even outside a transaction: the next lookup reads
   // the row back once it is committed.
   sql::Stmt ins(*db_, "INSERT INTO names(guid, lid, name) VALUES(?, ?, ?) RETURNING id");

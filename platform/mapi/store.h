@@ -7,6 +7,7 @@
 #include <tuple>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <set>
 #include <string>
@@ -169,7 +170,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // Named properties: the tag (id 0x8000 and up, with `type`) of a name.
   // Returns 0 when the name is not mapped and `create` is false. Both ways
   // are answered from memory once a row has been read outside a
-  // transaction (NamedCacheSize).
+  // transaction (NamedCacheSize); in a store file, so is a name found
+  // missing there, until this store object maps it or another connection
+  // commits.
   PropTag TagFromName(const NamedProp& name, PropType type, bool create);
   std::optional<NamedProp> NameFromTag(PropTag tag) const;
   // How many names and ids the store keeps in memory (for tests).
@@ -356,6 +359,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // name folded as the store compares them (NamedCacheKey).
   std::unordered_map<std::string, std::uint16_t> namedIds_;
   mutable std::unordered_map<std::uint16_t, NamedProp> namesById_;
+  // Names (NamedCacheKey) a lookup outside a transaction did not find in a
+  // file store, and the data version they were read at: a form asks its
+  // items for fields they never had, the same names again and again.
+  std::unordered_set<std::string> absentNames_;
+  std::int64_t absentNamesVersion_ = 0;
   // Folder rows' entry ids as read outside a transaction (an id made in
   // one that is undone may be given to another folder).
   std::unordered_map<ObjectId, Bytes> folderIds_;

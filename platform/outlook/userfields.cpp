@@ -5,6 +5,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
 
 namespace qv::outlook {
 
@@ -87,8 +88,17 @@ std::string FromUtf16(const std::vector<std::uint16_t>& u) {
   return out;
 }
 
+// The first hidden message of the folder, in order, of the definitions'
+// class. Found through the store's index of message classes, as it stands
+// whoever wrote last: every save of an item with user properties asks, and
+// reading each hidden message (forms, views, rules...) to compare its class
+// made the lookup cost as much as the save. The index folds case; the class
+// must match exactly, so each candidate is checked.
 mapi::MessagePtr DefinitionsMessage(const mapi::Folder& folder) {
-  for (const auto& m : folder.Messages(true)) {
+  const auto candidates = folder.FindByPropertyPositioned(
+      mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(kUserFieldsClass), true);
+  for (const auto& candidate : candidates) {
+    auto m = folder.GetStore()->MessageById(candidate.second);
     if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kUserFieldsClass) return m;
   }
   return nullptr;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,52 @@ TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) 
   progress.cancelAfterPumps = progress.pumps + 1;
   EXPECT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), ImportStepEnd::Cancelled);
   EXPECT_EQ(fresh->saves, 0) << "a cancelled run leaves Journals alone";
+}
+
+}  // namespace
+}  // namespace qv::sync
+
+namespace qv::sync {
+namespace {
+
+// A database that counts the catalogue lookups of column names.
+struct CatalogueCountingDatabase : test::SampleDatabase {
+  using test::SampleDatabase::SampleDatabase;
+  std::string ColumnName(const std::string& table, const std::string& column) override {
+    ++asked[table + "." + column];
+    return test::SampleDatabase::ColumnName(table, column);
+  }
+  std::map<std::string, int> asked;
+};
+
+// The file is read-only for the run: the link step reads the catalogue's
+// spelling of each column of a table once, however many rows ask, and
+// every row links as it did when each asked the catalogue itself.
+TEST_F(ImportLinksTest, ALinkTableAsksTheCatalogueForEachColumnNameOnce) {
+  std::vector<StepItemPtr> contacts;
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 6; ++i) {
+    const std::string key = "K" + std::to_string(i);
+    const std::string company = i % 2 == 0 ? "C1" : "C2";
+    contacts.push_back(Contact(key, company));
+    rows.push_back({LinksText(key), LinksText("Name " + key), LinksText(company)});
+  }
+  const StepItemPtr c1 = Company("C1");
+  const StepItemPtr c2 = Company("C2");
+  n.classes.at("Contacts")->ConnectKeyField = "qvContactID";
+  const std::string path = (folder.Path() / "counted.sqlite").string();
+  test::WriteSampleDatabase(path, {{"Contacts", {{"qvContactID"}, {"LastName"}, {"qvCompanyID"}}, rows}});
+  CatalogueCountingDatabase database(path);
+  const std::vector<ImportTable> set;
+  const std::vector<ImportLink> links{{"Contacts", "qvCompanyID", "Companies"}};
+  ImportRun run{database, progress, false, set, links, made, notes};
+  ASSERT_EQ(ImportLinks(n).CreateLinks(run), ImportStepEnd::Done);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    ASSERT_EQ(contacts[i]->links.size(), 1u) << i;
+    EXPECT_EQ(contacts[i]->links[0], i % 2 == 0 ? c1 : c2) << i;
+  }
+  ASSERT_FALSE(database.asked.empty());
+  for (const auto& [column, count] : database.asked) EXPECT_EQ(count, 1) << column;
 }
 
 }  // namespace

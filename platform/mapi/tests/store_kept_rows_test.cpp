@@ -78,7 +78,7 @@ TEST(NamedPropertyCache, ANameAnotherConnectionAddsIsFound) {
   const std::string path = dir.File("shared.qvstore");
   StorePtr mine = Store::Create(path, StoreKind::PersonalFile);
   StorePtr theirs = Store::Open(path);
-  // Not mapped yet: the miss is not remembered.
+  // Not mapped yet: the miss is kept only until another connection commits.
   EXPECT_EQ(mine->TagFromName(PublicName("qvShared"), PT_STRING8, false), 0u);
   const PropTag added = theirs->TagFromName(PublicName("qvShared"), PT_STRING8, true);
   EXPECT_EQ(mine->TagFromName(PublicName("qvShared"), PT_STRING8, false), added);
