@@ -82,7 +82,9 @@ TEST_F(ItemEventScenario, TheExampleContactCaptureRoadMakesContactsFromMailAndAt
   // User1 names the mail, whatever the body says; the key fields are left
   // alone.
   EXPECT_TRUE(Has(fields, "User1 = ")) << fields;
-  for (const char* refused : {"0000AAAA", "IPM.Note.Evil", "00AA"}) {
+  // Matched whole: the mail's EntryID in User1 is hexadecimal and may hold
+  // any short run of hex digits.
+  for (const char* refused : {"0000AAAA;1111BBBB", "IPM.Note.Evil", "qvSearchKey = 00AA\n"}) {
     EXPECT_FALSE(Has(fields, refused)) << refused << fields;
   }
   EXPECT_TRUE(InOrder(r.trace, {"modQVL ItemToContact Initialize", "modQVL ItemToContact Terminate"}));
