@@ -86,13 +86,20 @@ class ItemScenarioSaveFaults : public Object {
 // `command`, up to the next command's echo; "(missing)" when there is no
 // such line.
 inline std::string PrintedAfter(const std::string& out, const std::string& command, int nth = 1) {
-  const std::string echo = "> " + command + "\n";
+  // The echoed line may carry the script's comment after the command.
+  const std::string echo = "> " + command;
+  auto endsHere = [&](std::size_t end) {
+    const auto rest = out.find_first_not_of(" \t", end);
+    return rest != std::string::npos && (out[rest] == '\n' || (rest > end && out[rest] == '#'));
+  };
   std::size_t at = std::string::npos;
   for (int i = 0; i < nth; ++i) {
-    at = out.find(echo, at == std::string::npos ? 0 : at + 1);
+    do {
+      at = out.find(echo, at == std::string::npos ? 0 : at + 1);
+    } while (at != std::string::npos && ((at > 0 && out[at - 1] != '\n') || !endsHere(at + echo.size())));
     if (at == std::string::npos) return "(missing)";
   }
-  const auto from = at + echo.size();
+  const auto from = out.find('\n', at) + 1;
   const auto next = out.find("\n> ", from - 1);
   return out.substr(from, next == std::string::npos ? std::string::npos : next - from + 1);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/user_actions.h"
 
 namespace qv::forms {
 
@@ -41,6 +42,9 @@ std::int32_t ConsolePresenter::ShowMessageBox(const win::MessageBoxRequest& requ
       auto r = win::CloseResult(request);
       return static_cast<std::int32_t>(r == win::BoxResult::None ? win::DefaultResult(request) : r);
     }
+    // A script's answer to a box may carry a comment after it ("Yes   #
+    // saves them"), as its commands do; no button's caption holds one.
+    if (!answer->empty()) *answer = vb::Trim(WithoutComment(*answer));
     if (answer->empty()) return static_cast<std::int32_t>(win::DefaultResult(request));
     double n = 0;
     if (vb::ParseNumber(*answer, n) && n >= 1 && n <= static_cast<double>(buttons.size()))

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsoleBoxCase{"NonsenseThenAnAnswer", "maybe\n9\nyes\n", mb::YesNo, BoxResult::Yes},
                       ConsoleBoxCase{"EndOfInputClosesTheBox", "", mb::YesNoCancel, BoxResult::Cancel},
                       ConsoleBoxCase{"EndOfInputOnAnOkBox", "", mb::OKOnly, BoxResult::OK},
-                      ConsoleBoxCase{"EndOfInputWhereNoCloseBox", "", mb::YesNo | mb::DefaultButton2, BoxResult::No}),
+                      ConsoleBoxCase{"EndOfInputWhereNoCloseBox", "", mb::YesNo | mb::DefaultButton2, BoxResult::No},
+                      ConsoleBoxCase{"ACommentLineIsNoAnswer", "# asked first\nno\n", mb::YesNo, BoxResult::No},
+                      ConsoleBoxCase{"ACommentAfterTheAnswer", "Yes    # saves them\n", mb::YesNo, BoxResult::Yes},
+                      ConsoleBoxCase{"ANumberWithACommentAfterIt", " 3 # cancels\n", mb::YesNoCancel,
+                                     BoxResult::Cancel}),
     [](const ::testing::TestParamInfo<ConsoleBoxCase>& param) { return param.param.name; });
 
 TEST(ConsolePresenterTest, DialogsTakeALineAndCancelAtTheEnd) {
