@@ -175,18 +175,14 @@ void frmImportTables::LoadTables(const std::string& given) {
 
 void frmImportTables::Status() {
   Try([&] {
-    auto list = lstTables();
-    bool any = false;
-    for (long i = 0; i < list->ListCount(); ++i) any = any || list->Selected(i);
-    cmdOK()->SetEnabled(any);
+    cmdOK()->SetEnabled(lstTables()->SelCount() > 0);
   });
 }
 
 void frmImportTables::UpdateButtons() {
   Try([&] {
     auto list = lstTables();
-    long ticked = 0;
-    for (long i = 0; i < list->ListCount(); ++i) ticked += list->Selected(i) ? 1 : 0;
+    const long ticked = list->SelCount();
     cmdClearAll()->SetEnabled(ticked > 0);
     cmdSelectAll()->SetEnabled(ticked < list->ListCount());
   });
@@ -195,8 +191,7 @@ void frmImportTables::UpdateButtons() {
 
 void frmImportTables::TickAll(bool ticked) {
   Try([&] {
-    auto list = lstTables();
-    for (long i = 0; i < list->ListCount(); ++i) list->SetSelected(i, ticked);
+    lstTables()->SetAllSelected(ticked);
   });
   Try([&] {
     cmdClearAll()->SetEnabled(ticked);

@@ -156,8 +156,7 @@ void frmSaveAttachments::OnLoad() {
 void frmSaveAttachments::Status() {
   Try([&] {
     auto list = lstFiles();
-    long ticked = 0;
-    for (long i = 0; i < list->ListCount(); ++i) ticked += list->Selected(i) ? 1 : 0;
+    const long ticked = list->SelCount();
     cmdSelectAll()->SetEnabled(ticked < list->ListCount());
     cmdClearAll()->SetEnabled(ticked > 0);
     cmdOK()->SetEnabled(ticked > 0);
@@ -167,7 +166,7 @@ void frmSaveAttachments::Status() {
 void frmSaveAttachments::TickAll(bool ticked) {
   Try([&] {
     auto list = lstFiles();
-    for (long i = 0; i < list->ListCount(); ++i) list->SetSelected(i, ticked);
+    list->SetAllSelected(ticked);
     if (list->ListCount() > 0) list->SetListIndex(0);
   });
   Status();

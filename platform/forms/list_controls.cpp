@@ -102,6 +102,16 @@ bool ListControl::Selected(long row) const {
   return rows_.Selected(row);
 }
 
+long ListControl::SelCount() const {
+  long n = 0;
+  for (long i = 0; i < ListCount(); ++i) n += Selected(i) ? 1 : 0;
+  return n;
+}
+
+void ListControl::SetAllSelected(bool selected) {
+  for (long i = 0; i < ListCount(); ++i) SetSelected(i, selected);
+}
+
 void ListControl::SetSelected(long row, bool selected) {
   if (!rows_.ValidRow(row)) BadIndex(*this, "Selected");
   if (selected && row != listIndex_) MoveTo(row, false);

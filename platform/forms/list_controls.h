@@ -38,6 +38,10 @@ class ListControl : public Control {
   void SetListIndex(long index);  // -1..ListCount-1, else 380
   bool Selected(long row) const;
   virtual void SetSelected(long row, bool selected);
+  // VB's SelCount: the rows selected (ticked in a check-box list).
+  long SelCount() const;
+  // Selects (ticks) or clears every row, each as SetSelected does.
+  void SetAllSelected(bool selected);
   long ItemData(long row) const;
   void SetItemData(long row, long data);
   long NewIndex() const { return newIndex_; }

@@ -131,6 +131,7 @@ TEST(ListBoxes, MultiSelectKeepsOneMarkPerRowAndValueIsNull) {
   EXPECT_TRUE(list->Selected(0));
   EXPECT_FALSE(list->Selected(1));
   EXPECT_TRUE(list->Selected(2));
+  EXPECT_EQ(list->SelCount(), 2);
   EXPECT_TRUE(list->GetValue().IsNull());
   EXPECT_EQ(log.Names(), "Change Change");
 }
@@ -163,6 +164,15 @@ TEST(ListBoxes, CheckBoxListRaisesItemCheckForCodeAndPerson) {
   EXPECT_TRUE(list->Selected(0));
   EXPECT_TRUE(list->Selected(1));
   EXPECT_EQ(list->ListIndex(), 0);
+  EXPECT_EQ(list->SelCount(), 2);
+
+  // Clearing every tick tells each one, as a tick by code does.
+  list->AddItem(Variant("Journals"));
+  list->SetAllSelected(false);
+  EXPECT_EQ(list->SelCount(), 0);
+  EXPECT_EQ(log.Names(), "ItemCheck ItemCheck Change Click ItemCheck ItemCheck");
+  list->SetAllSelected(true);
+  EXPECT_EQ(list->SelCount(), 3);
 }
 
 TEST(ListBoxes, AFormsOptionListTellsTicksByChangeAndAClickTogglesTheRow) {
