@@ -138,6 +138,12 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
       if (!std::getline(in, line)) break;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (scripted) out << "> " << line << "\n";
+      // A modeless window in front (the verify-options dialog) takes the
+      // actions on its own controls.
+      if (windowInput && windowInput->TakeModelessLine(line)) {
+        loop.DoEvents();
+        continue;
+      }
       if (!driver.Run(line)) break;
       loop.DoEvents();
     }
@@ -195,7 +201,8 @@ void PrintSessionHelp(std::ostream& out) {
       << "close box does. Window forms (the setup wizard) take their controls' names or captions\n"
       << "(click cmdCancel, click Done) and, as a box, a bare number: 2 chooses the second entry\n"
       << "of the focused list, else of the only list shown (pick lstOptions #2); help there\n"
-      << "lists what a form takes.\n\n"
+      << "lists what a form takes. A window shown modeless (the options of \"Verify Custom Fields\")\n"
+      << "takes the lines that act on its controls (click cmdOK); every other line stays the session's.\n\n"
       << "Several users on one set of public folders: each user has a profile of their own, and\n"
       << "each profile names the same public store once:\n"
       << "  quorvel --profile ~ann/crm --user ann --public /srv/quorvel/public.qvstore\n"

@@ -28,7 +28,8 @@ inline constexpr std::int32_t Owner = 0x100;
 inline constexpr std::int32_t Contact = 0x200;
 inline constexpr std::int32_t Visible = 0x400;
 inline constexpr std::int32_t None = 0;
-// Every right but owner and contact.
+// Every right but contact: the owner right included, as the client's
+// "all rights" has it.
 inline constexpr std::int32_t All = 0x5FB;
 // The owner's role: every right.
 inline constexpr std::int32_t RoleOwner = 0x7FB;
