@@ -15,6 +15,7 @@
 #include "addin/session/wiring/explorer_commands_wiring.h"
 #include "addin/session/wiring/explorer_import_wiring.h"
 #include "addin/session/wiring/explorer_menu_wiring.h"
+#include "addin/session/wiring/folder_admin_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
@@ -100,6 +101,8 @@ struct SessionWiring {
       importRun, contactSync};
   // The explorer menu's views, about, help and Word toolbar commands.
   ExplorerMenuWiring explorerMenu{below};
+  // The explorer menu's folder administration commands.
+  FolderAdminWiring folderAdmin{below, reports};
 };
 
 }  // namespace qv::session::wiring
