@@ -194,7 +194,7 @@ TEST_F(FolderAdminScenario, ASelectedTemplatePostIsPublishedToThePersonalFormsLi
   EXPECT_TRUE(Has(published, "== Publish Forms (frmStatus) ==")) << published;
   EXPECT_TRUE(Has(published, "Publishing 1 forms...")) << published;
   // The folder's default post form follows a form that was published.
-  EXPECT_EQ(DefaultPostClass("Contacts").rfind("IPM.Contact", 0), 0u) << DefaultPostClass("Contacts") << r.out;
+  EXPECT_EQ(DefaultPostClass("Contacts"), "IPM.Contact.QVContact") << r.out;
 }
 
 }  // namespace
