@@ -88,7 +88,7 @@ TEST_F(FolderAdminScenario, TheReportDefinitionFilesAreNamedWithOrWithoutUndersc
   EXPECT_FALSE(Has(declined, "(frmStatus)")) << declined;
 }
 
-TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatusWindow) {
+TEST_F(FolderAdminScenario, TheSavedDefaultsAreRestoredAndSavedOnlyAfterYes) {
   auto r = Run(
       "click \"Restore Folder Defaults\"\n"
       "No\n"
@@ -96,6 +96,8 @@ TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatu
       "Yes\n"
       "click \"Save Folder Defaults\"\n"
       "No\n"
+      "click \"Save Folder Defaults\"\n"
+      "Yes\n"
       "quit\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string declined = PrintedAfter(r.out, "click \"Restore Folder Defaults\"", 1);
@@ -110,6 +112,10 @@ TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatu
   const std::string notSaved = PrintedAfter(r.out, "click \"Save Folder Defaults\"");
   EXPECT_FALSE(Has(notSaved, "(frmStatus)")) << notSaved;
   EXPECT_FALSE(Has(notSaved, "Quorvel Folder Defaults...")) << notSaved;
+  // The save shows its own progress over every class of the set.
+  const std::string saved = PrintedAfter(r.out, "click \"Save Folder Defaults\"", 2);
+  EXPECT_TRUE(Has(saved, "lblStatus label: \"Updating 28 Quorvel Folder Defaults...\"")) << saved;
+  EXPECT_TRUE(Has(saved, "(frmStatus closed)\nclicked Save Folder Defaults")) << saved;
 }
 
 // Made safe: a user whose access list on one folder of the set does not
