@@ -12,6 +12,11 @@
 // of Documents through the client (Items.Add, Attachments.Add by value,
 // Save). The mail is made before each round's timing and the rounds' items
 // are removed after it.
+// Each timed part starts on settled stores: what came before it (the
+// mail made for the round, the last round's items removed, the other part)
+// is checkpointed out of the stores' logs first, so that neither part pays
+// for copying the others' writes into the store files (the removed items
+// alone leave 20 MiB of zeroed pages in the log).
 // Timed: the stripping, by the wall clock (manual time). Counters:
 // documents_made (document items a round made: 10 when the road works),
 // attachments_left (attachments still in the mail: 0), strip_cpu_ms and
@@ -130,6 +135,12 @@ qv::Variant AttachmentsReceivedMail(qv::bench::ProgramSession& s, const Attachme
                         {qv::Variant(qv::mapi::ToHex(m->EntryId())), qv::Variant(qv::mapi::ToHex(inbox->GetStore()->EntryId()))});
 }
 
+// Copies what the stores' logs hold into their files and empties the logs.
+void AttachmentsSettleStores(qv::bench::ProgramSession& s, const qv::mapi::FolderPtr& documents) {
+  s.Profile().DefaultStore()->Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  documents->GetStore()->Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 // Removes what a round left: the items of Documents made since `before`,
 // and the mails of the Inbox.
 void AttachmentsClearRound(qv::bench::ProgramSession& s, const qv::mapi::FolderPtr& documents, std::size_t before) {
@@ -166,6 +177,7 @@ void BM_AttachmentsToDocuments(benchmark::State& state) {
     ++round;
     const qv::Variant mail = AttachmentsReceivedMail(s, place, round);
     const std::size_t beforeRound = documentsFolder->Messages().size();
+    AttachmentsSettleStores(s, documentsFolder);
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = qv::bench::ThreadCpuSeconds();
@@ -184,6 +196,7 @@ void BM_AttachmentsToDocuments(benchmark::State& state) {
     left += byValue;
 
     // The reference: the same bytes as attachments of ten new items.
+    AttachmentsSettleStores(s, documentsFolder);
     const double writeStart = qv::bench::ThreadCpuSeconds();
     for (const fs::path& file : place.files) {
       const qv::Variant item = qv::CallMember(documentItems, "Add");

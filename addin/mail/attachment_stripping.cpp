@@ -170,9 +170,24 @@ StripResult AttachmentStripping::Strip(const Variant& given, const StripOptions&
 }
 
 bool AttachmentStripping::SaveOne(Call& call, const Variant& attachment, const std::string& name, const Variant& item,
-                                  StripRow& row, std::string& savedFile) {
+                                  StripRow& row, Saved& saved) {
   namespace fs = std::filesystem;
   const std::string safe = modQuorvel::SafeFileName(name);
+  std::string& savedFile = saved.file;
+  if (call.options.path.empty()) {
+    // Without a folder a file of the attachment would only carry its bytes
+    // into the document item: a file attached by value hands them over
+    // directly, so that they are not written out and read back.
+    saved.held = ValueOr([&] { return contents_.Hold(attachment); }, std::shared_ptr<HeldAttachment>());
+    if (saved.held) {
+      saved.heldName = safe;
+      row.messageId = StripText(item, "EntryID");
+      row.subject = StripText(item, "Subject");
+      row.attachment = name;
+      row.fileName = safe;
+      return true;
+    }
+  }
   // Every attachment is first saved alone in a folder of its own inside the
   // private temporary folder: two attachments of one name never meet there.
   const fs::path own = call.temp->Path() / std::to_string(++call.tempCount);
@@ -262,7 +277,7 @@ void AttachmentStripping::StripItem(Call& call, Variant item) {
   // as the pass found it, so that attachments of one name stay apart.
   const std::int32_t count = countOf();
   std::vector<std::optional<std::size_t>> rowAt(static_cast<std::size_t>(count) + 1);
-  std::vector<std::string> savedFiles(static_cast<std::size_t>(count) + 1);
+  std::vector<Saved> savedFiles(static_cast<std::size_t>(count) + 1);
   for (std::int32_t i = 1; i <= count; ++i) {
     if (Cancelled()) {
       call.stop = true;
@@ -274,10 +289,10 @@ void AttachmentStripping::StripItem(Call& call, Variant item) {
       if (ValueOr([&] { return n_.status.Loaded(); }, false)) Try([&] { n_.status.ShowModeless(); });
       Status("Saving attachment: ", StripText(a, "DisplayName"));
       StripRow row;
-      std::string saved;
+      Saved saved;
       if (SaveOne(call, a, name, item, row, saved)) {
         rowAt[static_cast<std::size_t>(i)] = call.result.rows.size();
-        savedFiles[static_cast<std::size_t>(i)] = saved;
+        savedFiles[static_cast<std::size_t>(i)] = std::move(saved);
         call.result.rows.push_back(std::move(row));
       }
       modQVL::DoEvents(n_.tracer);
@@ -293,7 +308,7 @@ void AttachmentStripping::StripItem(Call& call, Variant item) {
 
   // Removal pass: an attachment's row is the one its place was given; a
   // removed attachment moves the later ones one place down.
-  std::vector<std::pair<std::size_t, std::string>> list;
+  std::vector<std::pair<std::size_t, Saved>> list;
   int removedSoFar = 0;
   for (std::int32_t i = 1; i <= count; ++i) {
     if (Cancelled()) {
@@ -334,8 +349,9 @@ void AttachmentStripping::StripItem(Call& call, Variant item) {
   call.result.lastItem = item;
 }
 
-void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::size_t rowIndex,
-                                       const std::string& savedFile, bool first) {
+void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::size_t rowIndex, const Saved& saved,
+                                       bool first) {
+  const std::string& savedFile = saved.file;
   StripRow& row = call.result.rows[rowIndex];
   const std::string& stored = row.fileName;
   const Variant folder = ValueOr([&] { return n_.stores.FolderByAlias(kStripDocumentsAlias); }, Variant::Nothing());
@@ -367,10 +383,7 @@ void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::siz
     Status("Writing Document Item ", stored);
     document = ValueOr([&] { return CallMember(items, "Add", {Variant("IPM.Document")}); }, Variant::Nothing());
     Try([&] { LetMember(document, "Subject", Variant(stored)); });
-    Try([&] {
-      CallMember(GetMember(document, "Attachments"), "Add",
-                 {Variant(savedFile), Variant::Long(kStripByValue), Variant::Long(0), Variant(stored)});
-    });
+    Try([&] { AttachSaved(call, document, saved, stored); });
     // The registered type of the extension after the last dot.
     const std::string extension = StripLower(StoredNameExtension(stored));
     if (!extension.empty() && call.fileTypes && call.fileTypes->Contains(extension)) {
@@ -381,10 +394,7 @@ void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::siz
     Status("Creating Quorvel Document ", stored);
     document = ValueOr([&] { return CallMember(items, "Add"); }, Variant::Nothing());
     Try([&] { LetMember(document, "Subject", Variant(stored)); });
-    Try([&] {
-      CallMember(GetMember(document, "Attachments"), "Add",
-                 {Variant(savedFile), Variant::Long(kStripByValue), Variant::Long(0), Variant(stored)});
-    });
+    Try([&] { AttachSaved(call, document, saved, stored); });
   }
   if (which != Case::B3) {
     if (!document.HoldsObject()) return;
@@ -424,6 +434,23 @@ void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::siz
   }
   row.shortcut = true;
   if (call.options.openAttachments && document.HoldsObject()) call.toOpen.push_back(document);
+}
+
+void AttachmentStripping::AttachSaved(Call& call, const Variant& document, const Saved& saved,
+                                      const std::string& stored) {
+  std::string file = saved.file;
+  if (saved.held) {
+    if (contents_.AddByValue(document, *saved.held, saved.heldName, stored)) return;
+    // A document item the client cannot hand the bytes to takes a file of
+    // them, alone in a folder of its own of the private temporary folder.
+    const std::filesystem::path own = call.temp->Path() / std::to_string(++call.tempCount);
+    std::error_code ec;
+    std::filesystem::create_directory(own, ec);
+    file = (own / saved.heldName).string();
+    contents_.SaveToFile(*saved.held, file);
+  }
+  CallMember(GetMember(document, "Attachments"), "Add",
+             {Variant(file), Variant::Long(kStripByValue), Variant::Long(0), Variant(stored)});
 }
 
 Variant AttachmentStripping::RowsAsRecordset(const std::vector<StripRow>& rows) {

@@ -40,6 +40,33 @@ class WebFolderMaker {
   virtual bool MakeFolder(const std::string& url) = 0;
 };
 
+// The client's own way of moving a file attached by value from one item to
+// another: its bytes held apart from the mail and given to the document
+// item, as Attachments.Add of a file holding them would give them, without
+// the file. A document item that keeps an attachment in Documents needs no
+// file of it when no folder was asked for.
+class HeldAttachment {
+ public:
+  virtual ~HeldAttachment() = default;
+};
+
+class AttachmentContents {
+ public:
+  virtual ~AttachmentContents() = default;
+  // The attachment's bytes held, when it is a file by value of the
+  // client's; nullptr for anything else (which then goes through a file).
+  // Raises as the attachment's members do.
+  virtual std::shared_ptr<HeldAttachment> Hold(const Variant& attachment) = 0;
+  // Attachments.Add(a file named `fileName` holding the bytes, by value,
+  // position 0, displayName) on the item: false when the item is none of
+  // the client's (nothing is taken then); raises as that Add does. The
+  // bytes go to the item: a held attachment is added once.
+  virtual bool AddByValue(const Variant& item, const HeldAttachment& held, const std::string& fileName,
+                          const std::string& displayName) = 0;
+  // Writes the held bytes as the attachment's SaveAsFile would have.
+  virtual void SaveToFile(const HeldAttachment& held, const std::string& file) = 0;
+};
+
 // What filing a stripped mail asks: CopyEmailToPublicFolder.
 class StrippedMailFiling {
  public:
@@ -96,8 +123,9 @@ std::string FreeNameIn(const std::string& folder, const std::string& safeName);
 
 class AttachmentStripping {
  public:
-  AttachmentStripping(const MailLinkingNeighbours& neighbours, StrippedMailFiling& filing, WebFolder& web)
-      : n_(neighbours), filing_(filing), web_(web) {}
+  AttachmentStripping(const MailLinkingNeighbours& neighbours, StrippedMailFiling& filing, WebFolder& web,
+                      AttachmentContents& contents)
+      : n_(neighbours), filing_(filing), web_(web), contents_(contents) {}
 
   // StripAttachments(item, ...): `item` an Outlook item, a Selection or
   // Nothing (the active window's item, else the explorer's selection).
@@ -109,16 +137,26 @@ class AttachmentStripping {
 
  private:
   struct Call;
+  // Where a saved attachment's bytes are: the file, or held in memory for
+  // the document item (`held`, named `heldName`) when no file was needed.
+  struct Saved {
+    std::string file;
+    std::shared_ptr<HeldAttachment> held;
+    std::string heldName;
+  };
   void StripItem(Call& call, Variant item);
   bool SaveOne(Call& call, const Variant& attachment, const std::string& name, const Variant& item, StripRow& row,
-               std::string& savedFile);
-  void DocumentStep(Call& call, const Variant& item, std::size_t row, const std::string& savedFile, bool first);
+               Saved& saved);
+  void DocumentStep(Call& call, const Variant& item, std::size_t row, const Saved& saved, bool first);
+  // The saved bytes as an attachment of the document, by value.
+  void AttachSaved(Call& call, const Variant& document, const Saved& saved, const std::string& stored);
   void Status(const std::string& fixed, const std::string& value);
   bool Cancelled();
 
   const MailLinkingNeighbours& n_;
   StrippedMailFiling& filing_;
   WebFolder& web_;
+  AttachmentContents& contents_;
 };
 
 }  // namespace qv::mail

@@ -4,6 +4,8 @@
 #include "addin/shell/user_settings.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
+#include "platform/outlook/attachments.h"
+#include "platform/outlook/item.h"
 
 namespace qv::session {
 
@@ -66,6 +68,39 @@ mail::SaveAttachmentsAnswer SessionSaveAttachmentsDialog::Show(const mail::SaveA
   });
   Try([&] { form->Unload(); });
   return answer;
+}
+
+namespace {
+
+// The client's held data behind the mail subsystem's handle.
+struct ClientHeldAttachment : mail::HeldAttachment {
+  explicit ClientHeldAttachment(std::shared_ptr<outlook::AttachmentData> held) : data(std::move(held)) {}
+  std::shared_ptr<outlook::AttachmentData> data;
+};
+
+}  // namespace
+
+std::shared_ptr<mail::HeldAttachment> SessionAttachmentContents::Hold(const Variant& attachment) {
+  auto* face = attachment.HoldsObject() ? dynamic_cast<outlook::Attachment*>(attachment.AsObject().get()) : nullptr;
+  if (!face) return nullptr;
+  auto data = face->HoldData();
+  if (!data) return nullptr;
+  return std::make_shared<ClientHeldAttachment>(std::move(data));
+}
+
+bool SessionAttachmentContents::AddByValue(const Variant& item, const mail::HeldAttachment& held,
+                                           const std::string& fileName, const std::string& displayName) {
+  const outlook::ItemPtr target = outlook::AsItem(item);
+  const auto* ours = dynamic_cast<const ClientHeldAttachment*>(&held);
+  if (!target || !ours) return false;
+  target->AttachmentList()->AddData(*ours->data, fileName, 0, displayName);
+  return true;
+}
+
+void SessionAttachmentContents::SaveToFile(const mail::HeldAttachment& held, const std::string& file) {
+  const auto* ours = dynamic_cast<const ClientHeldAttachment*>(&held);
+  if (!ours) Raise(err::InvalidCall, "SaveAsFile");
+  ours->data->SaveToFile(file);
 }
 
 }  // namespace qv::session

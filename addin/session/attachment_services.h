@@ -38,6 +38,16 @@ class SessionStrippedMailFiling : public mail::StrippedMailFiling {
   mail::MailFiling& filing_;
 };
 
+// The client's attachments and items, reached through their types: a file
+// attached by value moves between two of the client's items as bytes.
+class SessionAttachmentContents : public mail::AttachmentContents {
+ public:
+  std::shared_ptr<mail::HeldAttachment> Hold(const Variant& attachment) override;
+  bool AddByValue(const Variant& item, const mail::HeldAttachment& held, const std::string& fileName,
+                  const std::string& displayName) override;
+  void SaveToFile(const mail::HeldAttachment& held, const std::string& file) override;
+};
+
 // GetControlsByType(item, "IOVCTL", 1).
 class SessionFormViewControls : public mail::ViewControls {
  public:

@@ -137,7 +137,6 @@ void Attachment::LoadFromFile(const std::string& path, AttachMethod method) {
   const bool webAddress = byReference && IsWebAddress(path);
   if (!webAddress && !std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no file \"" + path + "\"");
   std::filesystem::path p(webAddress ? path.substr(0, path.find_first_of("?#")) : path);
-  std::string file = p.filename().string();
   if (method == ATTACH_BY_VALUE) {
     props_.Set(tags::PR_ATTACH_DATA_BIN, PropValue::Binary(ReadFileBytes(path)));
   } else if (byReference) {
@@ -151,10 +150,27 @@ void Attachment::LoadFromFile(const std::string& path, AttachMethod method) {
   } else {
     Fail(err::NO_SUPPORT, "attachment method " + std::to_string(method) + " cannot be read from a file");
   }
+  NameAfterFile(p.filename().string(), p.extension().string(), method);
+}
+
+void Attachment::LoadFromData(Bytes data, const std::string& fileName) {
+  props_.Set(tags::PR_ATTACH_DATA_BIN, PropValue::Binary(std::move(data)));
+  const std::filesystem::path p(fileName);
+  NameAfterFile(p.filename().string(), p.extension().string(), ATTACH_BY_VALUE);
+}
+
+Bytes Attachment::TakeData() {
+  auto data = props_.Raw().find(tags::PR_ATTACH_DATA_BIN);
+  if (data == props_.Raw().end()) return Bytes();
+  if (!deleted_) return data->second.Bin();
+  return std::move(*props_.Take(tags::PR_ATTACH_DATA_BIN)).TakeBin();
+}
+
+void Attachment::NameAfterFile(const std::string& file, const std::string& extension, AttachMethod method) {
   props_.Set(tags::PR_ATTACH_METHOD, PropValue::Long(method));
   props_.Set(tags::PR_ATTACH_FILENAME, PropValue::String(file));
   props_.Set(tags::PR_ATTACH_LONG_FILENAME, PropValue::String(file));
-  props_.Set(tags::PR_ATTACH_EXTENSION, PropValue::String(p.extension().string()));
+  props_.Set(tags::PR_ATTACH_EXTENSION, PropValue::String(extension));
   if (!props_.Has(tags::PR_DISPLAY_NAME)) props_.Set(tags::PR_DISPLAY_NAME, PropValue::String(file));
   changed_ = true;
   owner_->MarkDirty();
@@ -424,6 +440,7 @@ void Message::DeleteAttachment(int number) {
   LoadChildren();
   for (auto it = attachments_.begin(); it != attachments_.end(); ++it) {
     if ((*it)->Number() == number) {
+      (*it)->deleted_ = true;
       attachments_.erase(it);
       MarkDirty();
       return;

@@ -44,12 +44,24 @@ class Attachment {
   // (IsWebAddress) keeps the address alone: nothing is read, the file name
   // is the address's last segment.
   void LoadFromFile(const std::string& path, AttachMethod method = ATTACH_BY_VALUE);
+  // The bytes as the data of a file by value named `fileName`: the same
+  // properties LoadFromFile sets for a file of that name holding them, with
+  // no file between.
+  void LoadFromData(Bytes data, const std::string& fileName);
+  // The data (PR_ATTACH_DATA_BIN, empty when there is none) for another
+  // attachment to hold: moved out once this attachment has been deleted
+  // from its message, where no save can want it any more (what still holds
+  // the object then reads no data), copied while it is part of a message.
+  Bytes TakeData();
   // Writes the data (by value), the referenced file's bytes (by reference) or
   // the embedded message as a message file.
   void SaveToFile(const std::string& path);
 
  private:
   friend class Message;
+  // The method and the names of a file (its name and extension), as
+  // LoadFromFile sets them.
+  void NameAfterFile(const std::string& file, const std::string& extension, AttachMethod method);
   Message* owner_;
   int number_;
   PropMap props_;
@@ -60,6 +72,8 @@ class Attachment {
   // when it did.
   ObjectId storedRow_ = 0;
   bool changed_ = true;
+  // Deleted from its message (Message::DeleteAttachment).
+  bool deleted_ = false;
 };
 
 class Message : public std::enable_shared_from_this<Message> {

@@ -46,6 +46,14 @@ void PropMap::Set(PropTag tag, PropValue v) {
   }
 }
 
+std::optional<PropValue> PropMap::Take(PropTag tag) {
+  auto it = props_.find(tag);
+  if (it == props_.end()) return std::nullopt;
+  std::optional<PropValue> out(std::move(it->second));
+  props_.erase(it);
+  return out;
+}
+
 bool PropMap::Erase(PropTag tag) {
   bool any = false;
   for (PropTag stored = Find(IdOf(tag)); stored; stored = Find(IdOf(tag))) {

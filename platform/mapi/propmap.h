@@ -19,6 +19,9 @@ class PropMap {
   // canonical string mapping); raises MAPI_E_INVALID_TYPE otherwise.
   void Set(PropTag tag, PropValue v);
   bool Erase(PropTag tag);  // every type of the id
+  // Removes the value held under exactly this canonical tag and hands it
+  // over without a copy; nothing when there is none.
+  std::optional<PropValue> Take(PropTag tag);
   bool Has(PropTag tag) const { return Get(tag).has_value(); }
   std::vector<PropTag> Tags() const;
   const std::map<PropTag, PropValue>& Raw() const { return props_; }

@@ -88,6 +88,11 @@ const Bytes& PropValue::Bin() const {
   WrongKind("binary");
 }
 
+Bytes PropValue::TakeBin() && {
+  if (auto b = std::get_if<Bytes>(&v_)) return std::move(*b);
+  WrongKind("binary");
+}
+
 const std::vector<PropValue>& PropValue::Values() const {
   if (auto m = std::get_if<std::vector<PropValue>>(&v_)) return *m;
   WrongKind("multi-valued");

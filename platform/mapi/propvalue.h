@@ -55,6 +55,7 @@ class PropValue {
   qv::Date Time() const { return qv::Date{Real()}; }
   const std::string& Str() const;  // PT_STRING8
   const Bytes& Bin() const;        // PT_BINARY, PT_CLSID
+  Bytes TakeBin() &&;              // the same bytes, moved out
   const std::vector<PropValue>& Values() const;  // multi-valued elements
 
   // The same value under another tag type (PT_UNICODE reads as PT_STRING8 ...).

@@ -81,6 +81,22 @@ void Attachment::SaveAsFile(const std::string& path) {
   }
 }
 
+std::shared_ptr<AttachmentData> Attachment::HoldData() const {
+  auto a = Find(*Owner(), number_);
+  if (a->Method() != mapi::ATTACH_BY_VALUE) return nullptr;
+  return std::make_shared<AttachmentData>(a);
+}
+
+void AttachmentData::SaveToFile(const std::string& path) const {
+  try {
+    attachment_->SaveToFile(path);
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
+}
+
+mapi::Bytes AttachmentData::Take() const { return attachment_->TakeData(); }
+
 void Attachment::Delete() {
   auto item = Owner();
   item->Message()->DeleteAttachment(number_);
@@ -168,6 +184,20 @@ std::shared_ptr<Attachment> Attachments::Add(const Variant& source, std::int32_t
     }
     if (!displayName.empty()) att->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String(displayName));
   }
+  return Added(item, att, position);
+}
+
+std::shared_ptr<Attachment> Attachments::AddData(const AttachmentData& data, const std::string& fileName,
+                                                 std::int32_t position, const std::string& displayName) {
+  auto item = Owner();
+  mapi::AttachmentPtr att = item->Message()->CreateAttachment();
+  att->LoadFromData(data.Take(), fileName);
+  if (!displayName.empty()) att->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String(displayName));
+  return Added(item, att, position);
+}
+
+std::shared_ptr<Attachment> Attachments::Added(const std::shared_ptr<ItemObj>& item, const mapi::AttachmentPtr& att,
+                                               std::int32_t position) {
   if (position > 0) att->Set(mapi::tags::PR_RENDERING_POSITION, mapi::PropValue::Long(position));
   item->MarkChanged();
   auto result = std::make_shared<Attachment>(item, att->Number());

@@ -194,6 +194,64 @@ TEST_F(AttachmentsSessionTest, WithoutAPathTheFilesBecomeLinkedDocumentItemsAndN
   EXPECT_TRUE(TempLeftovers().empty());
 }
 
+// Without a path a file attached by value reaches its document item as
+// bytes, with no file between, and the item holds what a file of the safe
+// name would have given it; an embedded item still goes through a message
+// file of its own.
+TEST_F(AttachmentsSessionTest, WithoutAPathEachDocumentHoldsTheBytesUnderTheSafeName) {
+  ::qv::testing::PrivateTmpDir tmpDir;
+  mapi::FolderPtr inbox = store.mailbox->GetDefaultFolder(mapi::DefaultFolder::Inbox);
+  mapi::MessagePtr m = mapi::testing::AddMessage(*inbox, "Bytes", "IPM.Note");
+  const std::string content("%PDF-1.4\0\xff\x01 q3", 14);
+  mapi::AttachmentPtr plain = m->CreateAttachment();
+  plain->Set(mapi::tags::PR_ATTACH_METHOD, mapi::PropValue::Long(mapi::ATTACH_BY_VALUE));
+  plain->Set(mapi::tags::PR_ATTACH_LONG_FILENAME, mapi::PropValue::String("../q3 report.pdf"));
+  plain->Set(mapi::tags::PR_DISPLAY_NAME, mapi::PropValue::String("Q3 report"));
+  plain->Set(mapi::tags::PR_ATTACH_DATA_BIN, mapi::PropValue::Binary(mapi::Bytes(content.begin(), content.end())));
+  mapi::AttachmentPtr embedded = m->CreateAttachment();
+  embedded->EmbeddedMessage(true)->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("Inner note"));
+  embedded->Set(mapi::tags::PR_ATTACH_LONG_FILENAME, mapi::PropValue::String("inner.msg"));
+  m->SaveChanges(true);
+  const Variant mail = CallMember(CallMember(client->App(), "GetNamespace", {Variant("MAPI")}), "GetItemFromID",
+                                  {Variant(mapi::ToHex(m->EntryId())), Variant(mapi::ToHex(store.mailbox->EntryId()))});
+  const std::size_t before = Documents().size();
+  Args args{mail, Variant(std::string()), Folder("Documents")};
+  const Variant rs = clientObject.AsObject()->Call("StripAttachments", args);
+  EXPECT_EQ(Rows(rs), (std::vector<std::pair<std::string, std::string>>{{"../q3 report.pdf", "__q3 report.pdf"},
+                                                                        {"inner.msg", "inner.msg"}}));
+  const std::vector<Variant> documents = Documents();
+  ASSERT_EQ(documents.size(), before + 2);
+  int seen = 0;
+  for (const Variant& d : documents) {
+    const std::string subject = GetMember(d, "Subject").ToString();
+    if (subject != "__q3 report.pdf" && subject != "inner.msg") continue;
+    ++seen;
+    auto item = outlook::AsItem(d);
+    ASSERT_TRUE(item);
+    auto stored = item->Message()->GetStore()->OpenMessage(item->Message()->EntryId())->Attachments();
+    ASSERT_EQ(stored.size(), 1u) << subject;
+    EXPECT_EQ(stored[0]->Method(), mapi::ATTACH_BY_VALUE);
+    EXPECT_EQ(stored[0]->Get(mapi::tags::PR_ATTACH_LONG_FILENAME)->Str(), subject);
+    EXPECT_EQ(stored[0]->Get(mapi::tags::PR_ATTACH_FILENAME)->Str(), subject);
+    EXPECT_EQ(stored[0]->Get(mapi::tags::PR_DISPLAY_NAME)->Str(), subject);
+    EXPECT_EQ(stored[0]->Get(mapi::tags::PR_ATTACH_EXTENSION)->Str(), fs::path(subject).extension().string());
+    const mapi::Bytes data = stored[0]->Get(mapi::tags::PR_ATTACH_DATA_BIN)->Bin();
+    if (subject == "inner.msg") {
+      // The message file the embedded item was saved as.
+      win::PrivateTempFolder folder("quorvel-check-");
+      const fs::path file = folder.Path() / "inner.msg";
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                  static_cast<std::streamsize>(data.size()));
+      EXPECT_EQ(mapi::Message::LoadFromFile(file.string())->GetString(mapi::tags::PR_SUBJECT), "Inner note");
+    } else {
+      EXPECT_EQ(std::string(data.begin(), data.end()), content);
+    }
+  }
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(AttachmentNames(mail).size(), 2u);
+  EXPECT_TRUE(TempLeftovers().empty());
+}
+
 TEST_F(AttachmentsSessionTest, WithoutAnItemTheExplorersSelectionIsStrippedAndEachMailSaved) {
   win::PrivateTempFolder folder("quorvel-docs-");
   const Variant one = MailWith("First", {"one.txt"});

@@ -31,7 +31,9 @@ struct AttachmentsWiring {
   SessionStrippedMailFiling filing{m.mail.mailLinking.filing};
   // Web locations: WebDAV folders (web_folder.h), written and made.
   SessionWebFolder web;
-  ::qv::mail::AttachmentStripping stripping{m.mail.mailLinking.neighbours, filing, web};
+  // Files by value go from the mail to the document item as bytes.
+  SessionAttachmentContents contents;
+  ::qv::mail::AttachmentStripping stripping{m.mail.mailLinking.neighbours, filing, web, contents};
   SessionAttachmentSettings settings{m.parameters.parameters};
   ::qv::dialogs::SaveAttachmentsForms saveAttachmentsForms{
       {m.core.translator, m.runtime.folderPicker, m.core.boxes}};
