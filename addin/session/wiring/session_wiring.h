@@ -16,6 +16,7 @@
 #include "addin/session/wiring/explorer_import_wiring.h"
 #include "addin/session/wiring/explorer_menu_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
+#include "addin/session/wiring/language_conflicts_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
@@ -100,6 +101,8 @@ struct SessionWiring {
       importRun, contactSync};
   // The explorer menu's views, about, help and Word toolbar commands.
   ExplorerMenuWiring explorerMenu{below};
+  // The parameter-language entry and the conflict processing.
+  LanguageConflictsWiring languageConflicts{below};
 };
 
 }  // namespace qv::session::wiring
