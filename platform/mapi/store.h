@@ -86,6 +86,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // will not let us read or write (permissions, a read-only file system)
   // raises MAPI_E_NO_ACCESS in the system's words.
   static StorePtr Open(const std::string& path);
+  // A private in-memory copy of the store file at `path`, read once and
+  // never written: for a reader that copies what it holds elsewhere (a
+  // message file imported into an item). The same checks and failures as
+  // Open; what is done to the copy stays in memory.
+  static StorePtr ReadIntoMemory(const std::string& path);
   // The store in a PostgreSQL database (one store a database), reached by a
   // "postgresql://" URI or a libpq connection string; empty: the PG*
   // environment variables. A database without tables gets a new store of
@@ -314,6 +319,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // contents). Raises MAPI_E_CORRUPT_DATA for a store that is damaged.
   enum class FileState { Store, Foreign, Unfinished };
   static FileState Inspect(const std::string& path);
+  // What Open checks before it opens a file: there, readable and writable,
+  // ours and finished; raises as Open does.
+  static void CheckOpenable(const std::string& path);
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.

@@ -133,7 +133,7 @@ StorePtr Store::CopyInMemory(Store& source) {
   return s;
 }
 
-StorePtr Store::Open(const std::string& path) {
+void Store::CheckOpenable(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";
   // Before anything is read: a refusal by the system is never taken for a
@@ -150,6 +150,30 @@ StorePtr Store::Open(const std::string& path) {
     case FileState::Foreign: Fail(err::CORRUPT_DATA, refusal);
     case FileState::Unfinished: Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it was never completed.");
   }
+}
+
+StorePtr Store::ReadIntoMemory(const std::string& path) {
+  CheckOpenable(path);
+  StorePtr s(new Store());
+  s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
+  // Named after the file while it is checked, so what is wrong with it
+  // names the file.
+  s->path_ = path;
+  {
+    // Read-only: the file is read once, page by page, and never written,
+    // nor switched to a log of its own as a store opened for work is.
+    sql::Db file(path, sql::Db::Mode::ReadOnly, StoreFailure());
+    s->file_->CopyFrom(file);
+  }
+  s->db_->Exec("PRAGMA journal_mode=MEMORY");
+  s->CheckSchema();
+  s->LoadMeta();
+  s->path_ = ":memory:";
+  return s;
+}
+
+StorePtr Store::Open(const std::string& path) {
+  CheckOpenable(path);
   StorePtr s(new Store());
   s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure()));
   s->path_ = path;

@@ -168,6 +168,15 @@ void Db::CopyFrom(Db& source) {
   if (finished != SQLITE_OK) Raise("Could not copy '" + source.path_ + "'");
 }
 
+std::string Db::Image() {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db_, "main", &size, 0);
+  if (!bytes) Raise("Could not read '" + path_ + "' whole");
+  std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return image;
+}
+
 bool Db::IsDatabaseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[16] = {};

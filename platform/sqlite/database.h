@@ -61,6 +61,10 @@ class Db final : public Connection {
   // online backup, page by page). For tests that start many times from the
   // same made database.
   void CopyFrom(Db& source);
+  // The whole database as the bytes of a database file (SQLite's
+  // serialize): what a file holding it would hold, with no journal or log
+  // beside it. Raises when SQLite cannot give it (no memory).
+  std::string Image();
 
   Dialect GetDialect() const override { return Dialect::SQLite; }
   const std::string& Path() const override { return path_; }
