@@ -318,10 +318,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // database, or a store whose creation never finished (no identity and no
   // contents). Raises MAPI_E_CORRUPT_DATA for a store that is damaged.
   enum class FileState { Store, Foreign, Unfinished };
-  static FileState Inspect(const std::string& path);
+  // `keepProbe`, when given, receives the read-only connection that looked
+  // at a file found to be a store.
+  static FileState Inspect(const std::string& path, std::unique_ptr<sql::Db>* keepProbe = nullptr);
   // What Open checks before it opens a file: there, readable and writable,
-  // ours and finished; raises as Open does.
-  static void CheckOpenable(const std::string& path);
+  // ours and finished; raises as Open does. Gives the read-only connection
+  // that looked at it.
+  static std::unique_ptr<sql::Db> CheckOpenable(const std::string& path);
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.
