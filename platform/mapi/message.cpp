@@ -865,7 +865,7 @@ void Message::SaveAsFile(const std::string& path) {
   o.filePath = path;
   std::string image;
   {
-    StorePtr file = Store::Create(":memory:", StoreKind::PersonalFile, o);
+    StorePtr file = Store::CreateFromBlank(StoreKind::PersonalFile, o);
     MessagePtr copy = file->Root()->CreateMessage(false);
     CopyContentInto(*copy);
     copy->SaveChanges();

@@ -111,6 +111,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // identity (so the same entry ids), folders and messages. For tests that
   // each start from the same made store.
   static StorePtr CopyInMemory(Store& source);
+  // A new private in-memory store, as Create(":memory:") makes one, whose
+  // empty tables are a copy of an image made once for the process rather
+  // than made anew: for the small stores made one after another (message
+  // files), where making the tables costs more than what they receive.
+  static StorePtr CreateFromBlank(StoreKind kind, StoreOptions options = {});
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -328,7 +333,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.
-  void Build(StoreKind kind, StoreOptions options);
+  // `tablesMade`: the tables and indexes are there already (CreateFromBlank).
+  void Build(StoreKind kind, StoreOptions options, bool tablesMade = false);
   // Write-ahead logging, synced at every commit.
   void UseDurableCommits();
   void LoadMeta();

@@ -121,6 +121,22 @@ bool Store::IsUnfinished(const std::string& path) {
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
   return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
 }
+StorePtr Store::CreateFromBlank(StoreKind kind, StoreOptions o) {
+  static const std::string blank = [] {
+    sql::Db empty(":memory:", sql::Db::Mode::Create, StoreFailure());
+    empty.Exec(layout::kSchema);
+    empty.Exec(layout::kIndexes);
+    return empty.Image();
+  }();
+  StorePtr s(new Store());
+  s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
+  s->path_ = ":memory:";
+  s->file_->LoadImage(blank);
+  s->db_->Exec("PRAGMA journal_mode=MEMORY");
+  s->Build(kind, std::move(o), true);
+  return s;
+}
+
 StorePtr Store::CopyInMemory(Store& source) {
   StorePtr s(new Store());
   s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));

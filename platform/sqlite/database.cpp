@@ -177,6 +177,17 @@ std::string Db::Image() {
   return image;
 }
 
+void Db::LoadImage(const std::string& image) {
+  const auto size = static_cast<sqlite3_int64>(image.size());
+  auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+  if (!bytes) throw std::bad_alloc();
+  std::memcpy(bytes, image.data(), image.size());
+  // SQLite owns the copy from here, and frees it even when it refuses it.
+  const int rc = sqlite3_deserialize(db_, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+  if (rc != SQLITE_OK) RaiseCode(rc, "Could not load an image into '" + path_ + "'", sqlite3_errstr(rc));
+}
+
 bool Db::IsDatabaseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[16] = {};

@@ -15,6 +15,7 @@
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/sqlite/database.h"
+#include "platform/sqlite/statement.h"
 
 namespace qv::mapi {
 namespace {
@@ -145,6 +146,38 @@ TEST(MessageFileRead, AFileThatCannotBeOpenedCannotBeReadEitherAndForTheSameReas
     EXPECT_EQ(read.Number(), opened.Number()) << c.name;
     EXPECT_EQ(read.Description(), opened.Description()) << c.name;
   }
+}
+
+std::vector<std::string> ReadTestSchema(Store& store) {
+  std::vector<std::string> out;
+  for (sql::Stmt st(store.Db(), "SELECT type, name, sql FROM sqlite_master ORDER BY name"); st.Step();) {
+    out.push_back(st.Text(0) + " " + st.Text(1) + ": " + st.Text(2));
+  }
+  return out;
+}
+
+TEST(MessageFileRead, AStoreMadeFromTheBlankImageIsAStoreMadeAnewWithAnIdentityOfItsOwn) {
+  StoreOptions o;
+  o.defaultFolders = false;
+  o.displayName = "Message";
+  o.filePath = "/somewhere/ada.msg";
+  StorePtr anew = Store::Create(":memory:", StoreKind::PersonalFile, o);
+  StorePtr first = Store::CreateFromBlank(StoreKind::PersonalFile, o);
+  StorePtr second = Store::CreateFromBlank(StoreKind::PersonalFile, o);
+  EXPECT_EQ(ReadTestSchema(*first), ReadTestSchema(*anew));
+  EXPECT_FALSE(ReadTestSchema(*first).empty());
+  EXPECT_EQ(first->DisplayName(), anew->DisplayName());
+  EXPECT_EQ(first->Path(), ":memory:");
+  EXPECT_NE(first->ProviderUid(), second->ProviderUid());
+  EXPECT_NE(first->EntryId(), second->EntryId());
+  EXPECT_EQ(first->Root()->ContentIds(false).size(), 0U);
+  // A message saved in one is there, and in it only.
+  MessagePtr m = first->Root()->CreateMessage();
+  m->Set(tags::PR_SUBJECT, PropValue::String("only in the first"));
+  m->SaveChanges();
+  EXPECT_EQ(first->Root()->ContentIds(false).size(), 1U);
+  EXPECT_EQ(second->Root()->ContentIds(false).size(), 0U);
+  EXPECT_EQ(first->OpenMessage(m->EntryId())->GetString(tags::PR_SUBJECT), "only in the first");
 }
 
 }  // namespace

@@ -466,6 +466,26 @@ TEST_F(SqliteTest, TheImageOfADatabaseIsAFileThatHoldsTheSameAndNothingMore) {
   ASSERT_TRUE(count.Step());
   EXPECT_EQ(count.Int(0), 2);
 }
+TEST_F(SqliteTest, ADatabaseLoadedFromAnImageHoldsItsRowsAndGrowsApartFromItsSource) {
+  Insert("a");
+  Insert("b");
+  Db loaded{":memory:", Db::Mode::Create, kFailure};
+  loaded.Exec("CREATE TABLE other(x)");
+  loaded.LoadImage(db.Image());
+  std::vector<std::string> names;
+  for (Stmt st(loaded, "SELECT name FROM t ORDER BY id"); st.Step();) names.push_back(st.Text(0));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(Stmt(loaded, "SELECT 1 FROM sqlite_master WHERE name = 'other'").Step()) << "the image replaces what was there";
+  // Far more than the image held: the database grows in memory of its own.
+  const std::string big(100000, 'x');
+  for (int i = 0; i < 50; ++i) {
+    Stmt(loaded, "INSERT INTO t(name, value) VALUES(?, ?)").Bind(1, "row " + std::to_string(i)).Bind(2, big).Run();
+  }
+  Stmt count(loaded, "SELECT COUNT(*) FROM t");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 52);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"})) << "the source is left as it was";
+}
 
 // Two connections to one file in write-ahead logging, as two sessions on a
 // profile: what one sees of the other's commits shows whether its reads run
