@@ -121,6 +121,7 @@ bool Store::IsUnfinished(const std::string& path) {
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
   return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
 }
+
 StorePtr Store::CreateFromBlank(StoreKind kind, StoreOptions o) {
   static const std::string blank = [] {
     sql::Db empty(":memory:", sql::Db::Mode::Create, StoreFailure());

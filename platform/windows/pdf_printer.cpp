@@ -9,8 +9,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <dlfcn.h>
-#include <malloc.h>
 #include <glib.h>
+#include <malloc.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
