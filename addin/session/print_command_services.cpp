@@ -123,12 +123,18 @@ void SessionPrintCommand::PrintCopy(const Variant& item) {
     const Variant ns = CallMember(p_.objects.Application, "GetNamespace", {Variant("MAPI")});
     copy = CallMember(ns, "GetItemFromID", {entryId, storeId});
   });
+  // A copy made without the original's identity comes without its user
+  // properties; one that a handler gave some loses them and is saved. A
+  // copy nothing was removed from is as it was saved, and is not saved
+  // again (each save of the store is a synced commit).
+  bool removed = true;
   Try([&] {
     const Variant properties = GetMember(copy, "UserProperties");
     const std::int32_t count = GetMember(properties, "Count").ToLong();
+    removed = count > 0;
     for (std::int32_t i = 0; i < count; ++i) CallMember(properties, "Remove", {Variant::Long(1)});
   });
-  Try([&] { CallMember(copy, "Save"); });
+  if (removed) Try([&] { CallMember(copy, "Save"); });
   Try([&] { CallMember(copy, "PrintOut"); });
   Try([&] { CallMember(copy, "Delete"); });
 }

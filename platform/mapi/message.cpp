@@ -7,7 +7,6 @@
 #include <map>
 #include <string_view>
 
-#include "platform/automation/undo_on_throw.h"
 #include "platform/mapi/acl.h"
 #include "platform/mapi/clock.h"
 #include "platform/mapi/durable_file.h"
@@ -15,6 +14,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
@@ -871,34 +871,39 @@ void Message::Delete(DeleteMode mode) {
 }
 
 void Message::SaveAsFile(const std::string& path) {
-  // Made beside the file under another name and moved over it at the end:
-  // a failure on the way (a full disk) leaves an earlier file as it was.
-  const std::string temp = path + ".saving";
-  auto removeSaving = [&temp] {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temp + suffix, ignored);
-  };
-  removeSaving();
-  UndoOnThrow undo(removeSaving);
+  // The file's store is made in memory and written out whole, once: beside
+  // the file under another name, synced, and moved over it at the end, so a
+  // failure on the way (a full disk) leaves an earlier file as it was. A
+  // store made on the disk would sync its making, its opening and its
+  // commit each, for a file nobody writes to until it is whole.
+  StoreOptions o;
+  o.defaultFolders = false;
+  o.displayName = "Message";
+  o.filePath = path;
+  std::string image;
   {
-    StoreOptions o;
-    o.defaultFolders = false;
-    o.displayName = "Message";
-    o.filePath = path;
-    StorePtr file = Store::Create(temp, StoreKind::PersonalFile, o);
+    StorePtr file = Store::CreateFromBlank(StoreKind::PersonalFile, o);
     MessagePtr copy = file->Root()->CreateMessage(false);
     CopyContentInto(*copy);
     copy->SaveChanges();
-    // Everything into the file itself before it moves: its log stays behind.
-    file->Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    image = file->File()->Image();
   }
+  // A journal or log left beside `path` belongs to no store now; SQLite
+  // would apply it to the new file.
   std::error_code ignored;
   for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
-  durable::MoveIntoPlace(temp, path, true);
+  durable::WriteFile(path, image);
 }
 
 MessagePtr Message::LoadFromFile(const std::string& path) {
   StorePtr file = Store::Open(path);
+  auto ids = file->Root()->ContentIds(false);
+  if (ids.empty()) Fail(err::CORRUPT_DATA, "\"" + path + "\" holds no message");
+  return file->MessageById(ids.front());
+}
+
+MessagePtr Message::ReadFromFile(const std::string& path) {
+  StorePtr file = Store::ReadIntoMemory(path);
   auto ids = file->Root()->ContentIds(false);
   if (ids.empty()) Fail(err::CORRUPT_DATA, "\"" + path + "\" holds no message");
   return file->MessageById(ids.front());

@@ -148,6 +148,10 @@ class Message : public std::enable_shared_from_this<Message> {
   // one back as an unattached message that can be copied into a folder.
   void SaveAsFile(const std::string& path);
   static MessagePtr LoadFromFile(const std::string& path);
+  // The same message read into memory: the file is read once and never
+  // written, and the message's changes stay in memory. For readers that
+  // copy it elsewhere; the same failures as LoadFromFile.
+  static MessagePtr ReadFromFile(const std::string& path);
   // Replaces the target's properties, recipients and attachments with copies
   // of this message's (unsaved; the search key comes along).
   void CopyContentInto(Message& target) const;

@@ -27,7 +27,8 @@ bool IsIdentityName(const NamedProp& name) {
 }  // namespace
 
 void WriteMessageFileWithoutIdentity(const std::string& source, const std::string& target) {
-  MessagePtr message = Message::LoadFromFile(source);
+  // Read into memory: what is dropped is dropped from the copy only.
+  MessagePtr message = Message::ReadFromFile(source);
   Store& store = *message->GetStore();
   std::vector<PropTag> dropped;
   for (PropTag tag : message->PropTags()) {

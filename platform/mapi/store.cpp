@@ -218,12 +218,12 @@ void Store::CloseUnit(std::size_t mark, bool kept) {
   }
 }
 
-void Store::Build(StoreKind kind, StoreOptions o) {
+void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
   kind_ = kind;
   sql::Transaction tx(*db_);
-  if (db_->GetDialect() == sql::Dialect::PostgreSQL) {
+  if (!tablesMade && db_->GetDialect() == sql::Dialect::PostgreSQL) {
     db_->Exec(layout::kServerSchema);
-  } else {
+  } else if (!tablesMade) {
     db_->Exec(layout::kSchema);
     db_->Exec(layout::kIndexes);
   }

@@ -86,6 +86,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // will not let us read or write (permissions, a read-only file system)
   // raises MAPI_E_NO_ACCESS in the system's words.
   static StorePtr Open(const std::string& path);
+  // A private in-memory copy of the store file at `path`, read once and
+  // never written: for a reader that copies what it holds elsewhere (a
+  // message file imported into an item). The same checks and failures as
+  // Open; what is done to the copy stays in memory.
+  static StorePtr ReadIntoMemory(const std::string& path);
   // The store in a PostgreSQL database (one store a database), reached by a
   // "postgresql://" URI or a libpq connection string; empty: the PG*
   // environment variables. A database without tables gets a new store of
@@ -106,6 +111,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // identity (so the same entry ids), folders and messages. For tests that
   // each start from the same made store.
   static StorePtr CopyInMemory(Store& source);
+  // A new private in-memory store, as Create(":memory:") makes one, whose
+  // empty tables are a copy of an image made once for the process rather
+  // than made anew: for the small stores made one after another (message
+  // files), where making the tables costs more than what they receive.
+  static StorePtr CreateFromBlank(StoreKind kind, StoreOptions options = {});
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -313,11 +323,18 @@ class Store : public std::enable_shared_from_this<Store> {
   // database, or a store whose creation never finished (no identity and no
   // contents). Raises MAPI_E_CORRUPT_DATA for a store that is damaged.
   enum class FileState { Store, Foreign, Unfinished };
-  static FileState Inspect(const std::string& path);
+  // `keepProbe`, when given, receives the read-only connection that looked
+  // at a file found to be a store.
+  static FileState Inspect(const std::string& path, std::unique_ptr<sql::Db>* keepProbe = nullptr);
+  // What Open checks before it opens a file: there, readable and writable,
+  // ours and finished; raises as Open does. Gives the read-only connection
+  // that looked at it.
+  static std::unique_ptr<sql::Db> CheckOpenable(const std::string& path);
   // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.
-  void Build(StoreKind kind, StoreOptions options);
+  // `tablesMade`: the tables and indexes are there already (CreateFromBlank).
+  void Build(StoreKind kind, StoreOptions options, bool tablesMade = false);
   // Write-ahead logging, synced at every commit.
   void UseDurableCommits();
   void LoadMeta();

@@ -121,6 +121,23 @@ bool Store::IsUnfinished(const std::string& path) {
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
   return sql::Db::IsDatabaseFile(path) && Inspect(path) == FileState::Unfinished;
 }
+
+StorePtr Store::CreateFromBlank(StoreKind kind, StoreOptions o) {
+  static const std::string blank = [] {
+    sql::Db empty(":memory:", sql::Db::Mode::Create, StoreFailure());
+    empty.Exec(layout::kSchema);
+    empty.Exec(layout::kIndexes);
+    return empty.Image();
+  }();
+  StorePtr s(new Store());
+  s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
+  s->path_ = ":memory:";
+  s->file_->LoadImage(blank);
+  s->db_->Exec("PRAGMA journal_mode=MEMORY");
+  s->Build(kind, std::move(o), true);
+  return s;
+}
+
 StorePtr Store::CopyInMemory(Store& source) {
   StorePtr s(new Store());
   s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
@@ -133,7 +150,7 @@ StorePtr Store::CopyInMemory(Store& source) {
   return s;
 }
 
-StorePtr Store::Open(const std::string& path) {
+std::unique_ptr<sql::Db> Store::CheckOpenable(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) Fail(err::NOT_FOUND, "no store file \"" + path + "\"");
   const std::string refusal = "The file " + path + " is not a personal folders file.";
   // Before anything is read: a refusal by the system is never taken for a
@@ -145,11 +162,36 @@ StorePtr Store::Open(const std::string& path) {
   }
   // Checked before SQLite sees the file, so a foreign file is never touched.
   if (!sql::Db::IsDatabaseFile(path)) Fail(err::CORRUPT_DATA, refusal);
-  switch (Inspect(path)) {
+  std::unique_ptr<sql::Db> probe;
+  switch (Inspect(path, &probe)) {
     case FileState::Store: break;
     case FileState::Foreign: Fail(err::CORRUPT_DATA, refusal);
     case FileState::Unfinished: Fail(err::CORRUPT_DATA, "The store file " + path + " is damaged: it was never completed.");
   }
+  return probe;
+}
+
+StorePtr Store::ReadIntoMemory(const std::string& path) {
+  // Read through the read-only connection that looked at it: the file is
+  // read once, page by page, and never written, nor switched to a log of
+  // its own as a store opened for work is.
+  std::unique_ptr<sql::Db> file = CheckOpenable(path);
+  StorePtr s(new Store());
+  s->UseFile(std::make_unique<sql::Db>(":memory:", sql::Db::Mode::Create, StoreFailure()));
+  // Named after the file while it is checked, so what is wrong with it
+  // names the file.
+  s->path_ = path;
+  s->file_->CopyFrom(*file);
+  file.reset();
+  s->db_->Exec("PRAGMA journal_mode=MEMORY");
+  s->CheckSchema();
+  s->LoadMeta();
+  s->path_ = ":memory:";
+  return s;
+}
+
+StorePtr Store::Open(const std::string& path) {
+  CheckOpenable(path);
   StorePtr s(new Store());
   s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure()));
   s->path_ = path;
@@ -159,14 +201,15 @@ StorePtr Store::Open(const std::string& path) {
   return s;
 }
 
-Store::FileState Store::Inspect(const std::string& path) {
+Store::FileState Store::Inspect(const std::string& path, std::unique_ptr<sql::Db>* keepProbe) {
   // A write cut off inside its transaction is undone first, as SQLite undoes
   // it at any read-write opening: until then no read-only connection can
   // read the file. (A store whose writer is killed while the store switches
   // to write-ahead logging, at its first opening, is left so.)
   sql::Db::UndoInterruptedWrite(path, StoreFailure());
   // Read-only: a file that turns out to be someone else's is not written.
-  sql::Db probe(path, sql::Db::Mode::ReadOnly, StoreFailure());
+  auto held = std::make_unique<sql::Db>(path, sql::Db::Mode::ReadOnly, StoreFailure());
+  sql::Db& probe = *held;
   std::vector<std::string> ours, others;
   {
     sql::Stmt st(probe, "SELECT name FROM sqlite_master WHERE type='table'", sql::Stmt::Reuse::Once);
@@ -184,7 +227,11 @@ Store::FileState Store::Inspect(const std::string& path) {
     sql::Stmt st(probe, "SELECT value FROM meta WHERE key='format'", sql::Stmt::Reuse::Once);
     if (st.Step()) format = st.Text(0);
   }
-  if (format) return *format == layout::kFormat ? FileState::Store : FileState::Foreign;
+  if (format) {
+    if (*format != layout::kFormat) return FileState::Foreign;
+    if (keepProbe) *keepProbe = std::move(held);
+    return FileState::Store;
+  }
   // No identity: unfinished while nothing was stored in it; with contents,
   // one of ours that lost its identity.
   for (const char* table : {"objects", "props"}) {

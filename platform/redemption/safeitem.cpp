@@ -86,7 +86,8 @@ const MemberTable& SafeItem::Members() const {
         mime::WriteMessageContent(*s.Msg(), *profile, mail);
         return Variant();
       }
-      mapi::MessagePtr file = mapi::Message::LoadFromFile(a[0].ToString());
+      // Only read: the file is copied from, never opened for work.
+      mapi::MessagePtr file = mapi::Message::ReadFromFile(a[0].ToString());
       file->CopyContentInto(*s.Msg());
       return Variant();
     });

@@ -168,6 +168,26 @@ void Db::CopyFrom(Db& source) {
   if (finished != SQLITE_OK) Raise("Could not copy '" + source.path_ + "'");
 }
 
+std::string Db::Image() {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db_, "main", &size, 0);
+  if (!bytes) Raise("Could not read '" + path_ + "' whole");
+  std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return image;
+}
+
+void Db::LoadImage(const std::string& image) {
+  const auto size = static_cast<sqlite3_int64>(image.size());
+  auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+  if (!bytes) throw std::bad_alloc();
+  std::memcpy(bytes, image.data(), image.size());
+  // SQLite owns the copy from here, and frees it even when it refuses it.
+  const int rc = sqlite3_deserialize(db_, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+  if (rc != SQLITE_OK) RaiseCode(rc, "Could not load an image into '" + path_ + "'", sqlite3_errstr(rc));
+}
+
 bool Db::IsDatabaseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[16] = {};

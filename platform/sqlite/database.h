@@ -61,6 +61,14 @@ class Db final : public Connection {
   // online backup, page by page). For tests that start many times from the
   // same made database.
   void CopyFrom(Db& source);
+  // The whole database as the bytes of a database file (SQLite's
+  // serialize): what a file holding it would hold, with no journal or log
+  // beside it. Raises when SQLite cannot give it (no memory).
+  std::string Image();
+  // Replaces everything this database holds by the database whose file
+  // bytes `image` holds (SQLite's deserialize; for a private in-memory
+  // database, which then lives in memory of its own, grown as it needs).
+  void LoadImage(const std::string& image);
 
   Dialect GetDialect() const override { return Dialect::SQLite; }
   const std::string& Path() const override { return path_; }

@@ -442,6 +442,50 @@ TEST_F(SqliteTest, ACopyHoldsTheSourcesRowsAndChangesApartFromIt) {
   EXPECT_FALSE(Stmt(copy, "SELECT 1 FROM t WHERE name = 'only in the source'").Step());
 }
 
+TEST_F(SqliteTest, TheImageOfADatabaseIsAFileThatHoldsTheSameAndNothingMore) {
+  Insert("a");
+  Insert("b");
+  const std::string image = db.Image();
+  TempDir dir;
+  const std::string file = dir.File("image.db");
+  std::ofstream(file, std::ios::binary) << image;
+  ASSERT_TRUE(Db::IsDatabaseFile(file));
+  {
+    Db read(file, Db::Mode::ReadOnly, kFailure);
+    std::vector<std::string> names;
+    for (Stmt st(read, "SELECT name FROM t ORDER BY id"); st.Step();) names.push_back(st.Text(0));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  }
+  // Taken as the database stood: later changes are not in it.
+  Insert("later");
+  for (const char* beside : {"-journal", "-wal", "-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(file + beside)) << beside;
+  }
+  Db again(file, Db::Mode::ReadOnly, kFailure);
+  Stmt count(again, "SELECT COUNT(*) FROM t");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 2);
+}
+TEST_F(SqliteTest, ADatabaseLoadedFromAnImageHoldsItsRowsAndGrowsApartFromItsSource) {
+  Insert("a");
+  Insert("b");
+  Db loaded{":memory:", Db::Mode::Create, kFailure};
+  loaded.Exec("CREATE TABLE other(x)");
+  loaded.LoadImage(db.Image());
+  std::vector<std::string> names;
+  for (Stmt st(loaded, "SELECT name FROM t ORDER BY id"); st.Step();) names.push_back(st.Text(0));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(Stmt(loaded, "SELECT 1 FROM sqlite_master WHERE name = 'other'").Step()) << "the image replaces what was there";
+  // Far more than the image held: the database grows in memory of its own.
+  const std::string big(100000, 'x');
+  for (int i = 0; i < 50; ++i) {
+    Stmt(loaded, "INSERT INTO t(name, value) VALUES(?, ?)").Bind(1, "row " + std::to_string(i)).Bind(2, big).Run();
+  }
+  Stmt count(loaded, "SELECT COUNT(*) FROM t");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 52);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"})) << "the source is left as it was";
+}
 
 // Two connections to one file in write-ahead logging, as two sessions on a
 // profile: what one sees of the other's commits shows whether its reads run
