@@ -226,7 +226,8 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
     }
     if (!Holds(row, dispatch)) continue;
     if (ChainCommand* command = commands_[Index(row.command)]) {
-      const std::string reached = "row " + std::to_string(row.order) + " " + std::string(ChainCommandLabel(row.command));
+      const std::string reached =
+          "row " + std::to_string(row.order) + " " + std::string(ChainCommandLabel(row.command));
       modQVL::TraceExecution(tracer_, kReachedCommandModule, reached, modQVL::kInitialize);
       // A command that raises stops at the failing step; the chain does not
       // show it.
