@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -51,6 +53,8 @@ std::string EveryButtonFolder(const std::string& alias) {
   return "folder \"" + std::string(test::kItemScenarioRoot) + alias + "\"\n";
 }
 
+constexpr const char* kEveryButtonFrench = "explorer in French";
+
 // Where each row's click happens: the lines that bring that window to the
 // front.
 const std::map<std::string, std::string>& EveryButtonWindows() {
@@ -60,6 +64,9 @@ const std::map<std::string, std::string>& EveryButtonWindows() {
       // On the set's Forms, a form template post selected: the publish
       // entries are offered there only.
       {"explorer Forms", EveryButtonFolder("System\\Forms") + "select 1\n"},
+      // A session working in French (a profile whose first start was made
+      // so), which offers the parameters in English or in its own language.
+      {kEveryButtonFrench, EveryButtonFolder("Contacts")},
       // On the user's own Contacts, Pat selected: the import is offered there.
       {"explorer personal Contacts", "folder Contacts\nselect 1\n"},
       // Analytical Engines' window, its Contacts page showing Ada, picked.
@@ -146,6 +153,8 @@ const std::vector<ButtonRow>& EveryButtonRows() {
       {"explorer", "Setup Favorites", "Setup Favorites", 1, R::kCommand, "row 30 Setup Favorites", ""},
       {"explorer", "Language Settings", "Language Settings", 1, R::kCommand, "row 54 Language Settings", ""},
       {"explorer", "Process Conflicts", "Process Conflicts", 1, R::kCommand, "row 55 Process Conflicts", ""},
+      {kEveryButtonFrench, "English Parameters currently active", "Parameters Language: English", 1, R::kCommand,
+       "row 1 Parameters Language", "No\n"},
       {"explorer", "Quorvel/PickLists", "QV GOTO=", 1, R::kCommand, "row 53 Go To", ""},
       {"explorer", "Quorvel/Parameters", "QV GOTO=", 1, R::kCommand, "row 53 Go To", ""},
       // The logging switch is the first stage's own.
@@ -279,12 +288,49 @@ class EveryButton : public ItemEventScenario {
 
   static std::string Script(const ButtonRow& row) {
     const std::string click = row.click;
-    return EveryButtonWindows().at(row.window) + (EveryButtonStarts(click, "eval ") ? click : "click \"" + click + "\"") +
-           "\n" + row.then + "quit\n";
+    const std::string line = EveryButtonStarts(click, "eval ") ? click : "click \"" + click + "\"";
+    return EveryButtonWindows().at(row.window) + line + "\n" + row.then + "quit\n";
   }
 };
 
-class EveryButtonRow : public EveryButton, public ::testing::WithParamInterface<std::size_t> {};
+class EveryButtonRow : public EveryButton, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override {
+    if (EveryButtonRows().at(GetParam()).window != std::string(kEveryButtonFrench)) {
+      EveryButton::SetUp();
+      return;
+    }
+    // The session's language is the user's locale at the first start, kept
+    // for the folder set afterwards.
+    if (const char* was = std::getenv("LC_ALL")) language_ = was;
+    hadLanguage_ = std::getenv("LC_ALL") != nullptr;
+    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    namespace fs = std::filesystem;
+    const char* user = std::getenv("USER");
+    const fs::path kept = test::ScenarioPlace().Path() / ("every-button-french-" + std::string(user ? user : ""));
+    fs::remove_all(profile());
+    if (fs::exists(kept)) {
+      fs::copy(kept, profile(), fs::copy_options::recursive);
+      return;
+    }
+    auto made = Run(std::string(test::kItemScenarioWizard) + "quit\n");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    std::ofstream(profile() / "program" / "logging.txt") << "";
+    fs::copy(profile(), kept, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (EveryButtonRows().at(GetParam()).window != std::string(kEveryButtonFrench)) return;
+    if (hadLanguage_) {
+      ::setenv("LC_ALL", language_.c_str(), 1);
+    } else {
+      ::unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::string language_;
+  bool hadLanguage_ = false;
+};
 
 TEST_P(EveryButtonRow, ReachesWhatItsTagNames) {
   const ButtonRow& row = EveryButtonRows().at(GetParam());
@@ -370,23 +416,28 @@ std::set<std::string> EveryButtonTagsShown(const std::string& bars) {
   return tags;
 }
 
-// The table holds a row for every button each window shows with a Tag.
+// The table holds a row for every button each window shows with a Tag. The
+// windows are brought up one after the other in one session, each item
+// window closed after its bars are read.
 TEST_F(EveryButton, TheTableHasARowForEveryButtonOfEveryWindow) {
-  std::map<std::string, std::set<std::string>> tabled;
-  for (const auto& row : EveryButtonRows()) {
-    tabled[row.window].insert(row.tag);
-  }
-  std::set<std::string> anywhere;
-  for (const auto& [window, tags] : tabled) anywhere.insert(tags.begin(), tags.end());
+  std::set<std::string> tabled;
+  for (const auto& row : EveryButtonRows()) tabled.insert(row.tag);
+  std::string script;
+  std::vector<std::string> order;
   for (const auto& [window, prefix] : EveryButtonWindows()) {
-    SCOPED_TRACE(window);
-    auto r = Run(prefix + "bars\nquit\n");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    const auto shown = EveryButtonTagsShown(PrintedAfter(r.out, "bars"));
-    EXPECT_FALSE(shown.empty()) << r.out;
+    // The same bars as the explorer's, in another language.
+    if (window == kEveryButtonFrench) continue;
+    order.push_back(window);
+    script += prefix + "bars\n" + (EveryButtonStarts(window, "explorer") ? "" : "close discard\n");
+  }
+  auto r = Run(script + "quit\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto shown = EveryButtonTagsShown(PrintedAfter(r.out, "bars", static_cast<int>(i) + 1));
+    EXPECT_FALSE(shown.empty()) << order[i] << "\n" << r.out;
     for (const auto& tag : shown) {
       // A Tag the table clicks in another window is the same button there.
-      EXPECT_TRUE(anywhere.count(tag) == 1) << "no row for \"" << tag << "\" of the " << window << " window";
+      EXPECT_EQ(tabled.count(tag), 1U) << "no row for \"" << tag << "\" of the " << order[i] << " window";
     }
   }
 }
