@@ -3,10 +3,9 @@
 // them, once for the whole session (the contact linking holds the one
 // current link source), with the session's answers to what they ask of the
 // folder model and the store session, and ClientObject's AddLink over them;
-// and the link rebuild as the item window's link commands ask it.
+// and the link rebuild as the post and document items ask it.
 #include <string>
 
-#include "addin/commands/link_commands.h"
 #include "addin/folders/folder_model.h"
 #include "addin/inspectors/associated_field_copying.h"
 #include "addin/links/client_contact_linking.h"
@@ -47,10 +46,10 @@ class SessionKeyFieldFolders : public links::KeyFieldFolders {
 
 // UpdateQvLinks, the links' rebuild of an item's link fields (the one the
 // association items keep).
-class SessionLinkFieldsRebuild : public modCommandBar::LinkFieldsRebuild {
+class SessionLinkFieldsRebuild {
  public:
   explicit SessionLinkFieldsRebuild(links::LinkListRebuild& rebuild) : rebuild_(rebuild) {}
-  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) override {
+  bool UpdateQvLinks(const Variant& item, bool noSave, bool force) {
     return rebuild_.UpdateQvLinks(item, noSave, force);
   }
 

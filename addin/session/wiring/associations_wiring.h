@@ -3,9 +3,9 @@
 // folder classes' field attributes, the association items with their link
 // lists, the association and related-item queries, the display values and
 // parents' defaults, the view controls of the item windows' forms, the
-// item window's link commands, the association code of the item windows,
-// the recent-items list, the removal of items, the link repair, the
-// primary contacts of an item and the company of a contact.
+// link rebuild of the post and document items, the association code of the
+// item windows, the recent-items list, the removal of items, the link
+// repair, the primary contacts of an item and the company of a contact.
 //
 // Takes: the core and the modules of the runtime, the parameters, the store
 // session, the folder model, the shell, the item windows and the links.
@@ -14,7 +14,6 @@
 // `associations`, `recentItems`, `linkRepair`, `companies`.
 #include "addin/links/client_link_rewrite.h"
 #include "addin/parameters/client_object_members.h"
-#include "addin/commands/link_commands.h"
 #include "addin/session/association_item_services.h"
 #include "addin/session/association_query_services.h"
 #include "addin/session/association_services.h"
@@ -103,12 +102,11 @@ struct AssociationsWiring {
   // items' link lists.
   SessionViewControls viewControls{{folders.folderModel, folders.folderClasses, associationItems.linkLists, links.identity,
                                     inspectors.openItems, shell.prefix, core.boxes, core.tracer}};
-  // The item window's link commands, which rebuild an item's link fields
-  // with the association items' rebuild.
+  // The post and document items' rebuild of an item's link fields: the
+  // association items' rebuild.
   SessionLinkFieldsRebuild linkFieldsRebuild{associationItems.linkFields};
   // ClientObject.WriteQuorvelLinks, over the same rebuild.
   links::ClientLinkRewrite linkRewrite{associationItems.linkFields, core.boxes};
-  modCommandBar::LinkCommands linkCommands{{links.sessionLinks.records, linkFieldsRebuild, core.boxes, core.tracer}};
   // The association code of the item windows (clsGeneral's association
   // helpers, CreateAssociation).
   SessionAssociations associations{{core.tracer, core.objects, core.boxes, core.statusWindow, inspectors.inspectors,

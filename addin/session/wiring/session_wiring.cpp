@@ -79,6 +79,8 @@ void SessionWiring::Connect() {
   explorerImport.RegisterCommands(commands.dispatcher);
   // The explorer menu's views, about, help and Word toolbar commands.
   explorerMenu.RegisterCommands(commands.dispatcher);
+  // The tab page's Remove Item and Remove Link.
+  tabPageDelete.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

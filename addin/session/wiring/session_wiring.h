@@ -24,6 +24,7 @@
 #include "addin/session/wiring/import_wiring.h"
 #include "addin/session/wiring/routing_wiring.h"
 #include "addin/session/wiring/tab_page_mail_wiring.h"
+#include "addin/session/wiring/tab_page_delete_wiring.h"
 
 namespace qv::session::wiring {
 
@@ -100,6 +101,10 @@ struct SessionWiring {
       importRun, contactSync};
   // The explorer menu's views, about, help and Word toolbar commands.
   ExplorerMenuWiring explorerMenu{below};
+  // The tab page's Remove Item and Remove Link.
+  TabPageDeleteWiring tabPageDelete{
+      {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
+      commandFamilies, commands};
 };
 
 }  // namespace qv::session::wiring
