@@ -138,6 +138,12 @@ int RunSession(const SessionSettings& settings, std::istream& in, std::ostream& 
       if (!std::getline(in, line)) break;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (scripted) out << "> " << line << "\n";
+      // A modeless window in front (the verify-options dialog) takes the
+      // actions on its own controls.
+      if (windowInput && windowInput->TakeModelessLine(line)) {
+        loop.DoEvents();
+        continue;
+      }
       if (!driver.Run(line)) break;
       loop.DoEvents();
     }

@@ -11,10 +11,55 @@
 namespace qv::forms {
 
 void ConsoleFormPresenter::FormShown(WindowForm& form, bool modal) {
-  if (!modal) out_ << DescribeForm(form) << std::flush;
+  if (modal) return;
+  out_ << DescribeForm(form) << std::flush;
+  ++modelessShows_;
+  Forget(form);
+  std::weak_ptr<Object> held = form.weak_from_this();
+  if (!held.expired()) modeless_.push_back(std::move(held));
 }
 
-void ConsoleFormPresenter::FormHidden(WindowForm& form) { out_ << "(" << form.Name() << " closed)\n" << std::flush; }
+void ConsoleFormPresenter::FormHidden(WindowForm& form) {
+  Forget(form);
+  out_ << "(" << form.Name() << " closed)\n" << std::flush;
+}
+
+void ConsoleFormPresenter::FormUnloaded(WindowForm& form) { Forget(form); }
+
+void ConsoleFormPresenter::Forget(WindowForm& form) {
+  std::erase_if(modeless_, [&](const std::weak_ptr<Object>& held) {
+    const auto shown = held.lock();
+    return !shown || shown.get() == &form;
+  });
+}
+
+bool ConsoleFormPresenter::TakeModelessLine(const std::string& line) {
+  std::shared_ptr<WindowForm> form;
+  for (auto it = modeless_.rbegin(); it != modeless_.rend() && !form; ++it) {
+    auto shown = std::dynamic_pointer_cast<WindowForm>(it->lock());
+    if (shown && shown->Loaded() && shown->Visible()) form = shown;
+  }
+  if (!form) return false;
+  UserAction action;
+  std::string error;
+  // Only an action that names a control of the window is the window's: the
+  // program's own commands ("click Save", "quit") stay the program's.
+  if (!ParseUserAction(vb::Trim(WithoutComment(line)), action, error) || action.control.empty() ||
+      !FindActionControl(*form, action.control)) {
+    return false;
+  }
+  const long shows = modelessShows_;
+  error = ApplyUserAction(*form, form.get(), action);
+  if (!error.empty()) {
+    failed_ = true;
+    out_.flush();
+    (err_ ? *err_ : out_) << "error: " << error << "\n" << std::flush;
+    return true;
+  }
+  // A window that showed itself again meanwhile has been printed.
+  if (form->Loaded() && form->Visible() && shows == modelessShows_) out_ << DescribeForm(*form) << std::flush;
+  return true;
+}
 
 bool ConsoleFormPresenter::ReadLine(std::string& line) {
   if (!std::getline(in_, line)) return false;

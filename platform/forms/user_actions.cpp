@@ -485,6 +485,8 @@ std::string UserAction::Describe() const {
   return {};
 }
 
+ControlPtr FindActionControl(ControlHost& host, const std::string& name) { return FindByName(host, name); }
+
 std::string ApplyUserAction(ControlHost& host, WindowForm* form, const UserAction& a) {
   try {
     switch (a.kind) {

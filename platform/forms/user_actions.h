@@ -54,6 +54,11 @@ struct UserAction {
 // page when `form` is null); "" when done, else why it was refused.
 std::string ApplyUserAction(ControlHost& host, WindowForm* form, const UserAction& action);
 
+// The control an action names: by name ("name(i)": member i of a control
+// array), else a shown control whose caption ("&" left out, any case) is
+// the text; nullptr when none.
+ControlPtr FindActionControl(ControlHost& host, const std::string& name);
+
 // Reads a command line ("pick lstOptions #1", "fill txtPST \"C:\\a b.pst\"")
 // into an action; false with `error` set when it is not one. A bare number
 // N is a Pick of "#N" with no control: entry N of the focused list (list

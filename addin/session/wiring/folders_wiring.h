@@ -6,7 +6,7 @@
 //
 // Takes: the core and the modules of the runtime, the parameters and the
 // store session. Gives: `folderModel`, `folderAliases`, `folderClasses`, `folderSet`,
-// `folderRights`, `customFieldPosts`, `fieldVerification`,
+// `folderRights`, `folderOwnerCheck`, `customFieldPosts`, `fieldVerification`,
 // `workstationNotes`.
 #include "addin/parameters/client_object_members.h"
 #include "addin/folders/client_custom_fields.h"
@@ -15,6 +15,7 @@
 #include "addin/folders/custom_field_posts.h"
 #include "addin/folders/folder_lookups.h"
 #include "addin/folders/folder_model.h"
+#include "addin/folders/folder_owner_check.h"
 #include "addin/folders/folder_parameter_views.h"
 #include "addin/folders/folder_rights.h"
 #include "addin/folders/folder_user_fields.h"
@@ -65,6 +66,8 @@ struct FoldersWiring {
   folders::ModelRightsClasses rightsClasses{folderModel};
   folders::FolderRights folderRights{core.tracer, core.objects, rightsClasses};
   folders::ClientFolderRights folderRightsMembers{folderRights};
+  // The owner right that the changes of the whole folder set ask for.
+  folders::FolderOwnerCheck folderOwnerCheck{folderRights};
   // The folders' field lists moved through the custom fields posts, with
   // ClientObject's members for them, and the folders' fields checked
   // against their forms'.

@@ -81,6 +81,8 @@ void SessionWiring::Connect() {
   explorerMenu.RegisterCommands(commands.dispatcher);
   // The tab page's Remove Item and Remove Link.
   tabPageDelete.RegisterCommands(commands.dispatcher);
+  // "Verify Custom Fields" and its options dialog.
+  formsDialog.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -15,6 +15,7 @@
 #include "addin/session/wiring/explorer_commands_wiring.h"
 #include "addin/session/wiring/explorer_import_wiring.h"
 #include "addin/session/wiring/explorer_menu_wiring.h"
+#include "addin/session/wiring/forms_dialog_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
@@ -105,6 +106,8 @@ struct SessionWiring {
   TabPageDeleteWiring tabPageDelete{
       {below, hub, controls, commandBars, users, items, capture, itemWindows, itemEvents, explorers, routing},
       commandFamilies, commands};
+  // "Verify Custom Fields" and its options dialog.
+  FormsDialogWiring formsDialog{below};
 };
 
 }  // namespace qv::session::wiring

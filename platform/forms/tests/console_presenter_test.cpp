@@ -190,6 +190,37 @@ TEST_F(ConsoleTest, AScriptsLinesAreEchoedAndItsFailuresGoToTheErrorStream) {
   EXPECT_NE(out.str().find("txtSourceSingular text: \"Contact\""), std::string::npos) << out.str();
 }
 
+// A modeless window takes, of the program's lines, the actions on its own
+// controls while it is shown; other lines, and every line once it is
+// hidden, stay the program's.
+TEST_F(ConsoleTest, AModelessWindowTakesTheActionsOnItsOwnControls) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  ConsoleFormPresenter console(in, out, err, true);
+  ScopedFormPresenter scope(console);
+  EXPECT_FALSE(console.TakeModelessLine("fill txtSourcePlural Contacts")) << "no window shown";
+  dialog->Show(false);
+  EXPECT_NE(out.str().find("== Translate Folder Alias Names (frmTranslate) =="), std::string::npos);
+  const struct {
+    const char* line;
+    bool taken;
+  } lines[] = {
+      {"fill txtSourcePlural Contacts   # plural", true},
+      {"click Save", false},       // no such control: the program's
+      {"quit", false},             // the program's own command
+      {"2", false},                // a bare number names no control
+      {"click cmdApply", true},    // its control, refused: disabled
+      {"click Close", true},       // by caption
+      {"fill txtSourcePlural Companies", false},  // hidden now
+  };
+  for (const auto& l : lines) EXPECT_EQ(console.TakeModelessLine(l.line), l.taken) << l.line;
+  EXPECT_FALSE(dialog->Loaded());
+  EXPECT_TRUE(console.Failed());
+  EXPECT_EQ(err.str(), "error: cmdApply is disabled or hidden\n");
+  EXPECT_NE(out.str().find("txtSourcePlural text: \"Contacts\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("(frmTranslate closed)"), std::string::npos) << out.str();
+}
+
 TEST(ConsoleMenus, AMenuIsAnsweredByNumberOrTextAndAnEmptyLineDismissesIt) {
   auto menu = PopupMenu::Create();
   menu->Append({.id = 10, .text = "&Reply"});
