@@ -53,7 +53,8 @@ constexpr std::array<ChainRow, kChainLength> kChain{{
     {32, T::kExportToQuorvel, "export to quorvel", C::kExportToQuorvel, kOff},
     {33, T::kTestedEquals, "attach to personal contact", C::kAttachToPersonalContact, kOff},
     {34, T::kTestedLike, "publish form to folder*", C::kPublishToFolder, kOff},
-    {35, T::kTestedLike, "publish form to personal*", C::kPublishToPersonal, kOff},
+    // The main menu's entry reads "Publish Forms to Personal Forms Library".
+    {35, T::kTestedLike, "publish form to personal*|publish forms to personal*", C::kPublishToPersonal, kOff},
     {36, T::kTestedLike, "publish form to organization*", C::kPublishToOrganization, kOff},
     {37, T::kTestedLike, "*active quorvel folder*", C::kActiveQuorvelFolder, kOff},
     {38, T::kTestedLike, "restore folder defaults*", C::kRestoreFolderDefaults, kOff},
@@ -147,6 +148,16 @@ bool EqualsOneOf(const std::string& value, std::string_view alternatives) {
   }
 }
 
+// A Like test whose text lists patterns separated by "|".
+bool LikeOneOf(const std::string& value, std::string_view patterns) {
+  while (true) {
+    const auto bar = patterns.find('|');
+    if (vb::Like(value, patterns.substr(0, bar))) return true;
+    if (bar == std::string_view::npos) return false;
+    patterns.remove_prefix(bar + 1);
+  }
+}
+
 }  // namespace
 
 const std::array<ChainRow, kChainLength>& Chain() { return kChain; }
@@ -181,7 +192,7 @@ bool GeneralDispatcher::Holds(const ChainRow& row, DispatchClick& dispatch) cons
     case T::kTagEquals:
       return EqualsOneOf(vb::LCase(click.Tag()), row.text);
     case T::kTagLike:
-      return vb::Like(vb::LCase(click.Tag()), row.text);
+      return LikeOneOf(vb::LCase(click.Tag()), row.text);
     case T::kPrint: {
       if (vb::LCase(click.Tag()) == row.text) return true;
       const std::int32_t id = ValueOr(
@@ -195,7 +206,7 @@ bool GeneralDispatcher::Holds(const ChainRow& row, DispatchClick& dispatch) cons
     case T::kTestedEquals:
       return EqualsOneOf(vb::LCase(dispatch.testedTag), row.text);
     case T::kTestedLike:
-      return vb::Like(vb::LCase(dispatch.testedTag), row.text);
+      return LikeOneOf(vb::LCase(dispatch.testedTag), row.text);
     case T::kExportToQuorvel:
       // An item window's entry imports the window's own contact.
       return vb::LCase(click.Tag()) == row.text &&

@@ -83,12 +83,12 @@ enum class ChainCommandName : std::uint8_t {
 // How a row tests the click.
 enum class ChainTest : std::uint8_t {
   kTagEquals,        // the clicked control's Tag, lower-cased, equals the text
-  kTagLike,          // ... matches the Like pattern
+  kTagLike,          // ... matches the Like pattern (or one of several, separated by "|")
   kPrint,            // "qv print", or the wrapped button's Id is 4 or 2521
   kSetTestedTag,     // no test: the tested Tag is fixed (an empty one ends the chain)
   kAliasKey,         // the tested Tag has a value for the key "Alias"
   kTestedEquals,     // the tested Tag, lower-cased, equals the text
-  kTestedLike,       // ... matches the Like pattern
+  kTestedLike,       // ... matches the Like pattern (or one of several, separated by "|")
   kExportToQuorvel,  // the clicked control's Tag equals the text, owner "clsExplorer" or an item wrapper
 };
 

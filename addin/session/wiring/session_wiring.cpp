@@ -83,6 +83,8 @@ void SessionWiring::Connect() {
   tabPageDelete.RegisterCommands(commands.dispatcher);
   // "Verify Custom Fields" and its options dialog.
   formsDialog.RegisterCommands(commands.dispatcher);
+  // The explorer menu's folder administration commands.
+  folderAdmin.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

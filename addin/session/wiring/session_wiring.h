@@ -16,6 +16,7 @@
 #include "addin/session/wiring/explorer_import_wiring.h"
 #include "addin/session/wiring/explorer_menu_wiring.h"
 #include "addin/session/wiring/forms_dialog_wiring.h"
+#include "addin/session/wiring/folder_admin_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
@@ -108,6 +109,8 @@ struct SessionWiring {
       commandFamilies, commands};
   // "Verify Custom Fields" and its options dialog.
   FormsDialogWiring formsDialog{below};
+  // The explorer menu's folder administration commands.
+  FolderAdminWiring folderAdmin{below, reports};
 };
 
 }  // namespace qv::session::wiring
