@@ -1,5 +1,6 @@
 #include "addin/session/offline_services.h"
 
+#include "addin/stores/cls_cdo.h"
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
@@ -31,26 +32,54 @@ void SessionOfflineProgress::HideBar() {
   Try([&] { window->lblStatus()->SetWordWrap(true); });
 }
 
-void SessionSetupFavorites::Run() {
-  const std::string location =
-      ValueOr([&] { return runtime::RequireGeneral(n_.objects).SetupAs(); }, std::string());
-  const std::string version =
-      ValueOr([&] { return GetMember(n_.objects.Application, "Version").ToString(); }, std::string());
-  if (!vb::Like(location, "Exch*") || vb::Like(version, "9*")) return;
+std::string SessionOfflineFavorites::StoreLocation() { return runtime::RequireGeneral(n_.objects).SetupAs(); }
+
+Variant SessionOfflineFavorites::RootFolder() { return runtime::RequireGeneral(n_.objects).QuorvelFolder(); }
+
+std::string SessionOfflineFavorites::ClientVersion() {
+  return GetMember(n_.objects.Application, "Version").ToString();
+}
+
+bool SessionOfflineFavorites::SyncFolders() {
   auto made = std::make_shared<sync::clsSyncObjects>(n_, [this] { held_.reset(); });
   held_ = made;
   made->SyncFolders();
-  if (!made->Syncing()) return;
-  Try([&] {
-    const Variant bars = GetMember(CallMember(n_.objects.Application, "ActiveExplorer"), "CommandBars");
-    const Variant control =
-        CallMember(bars, "FindControl", {Variant::Missing(), Variant::Long(sync::kSendReceiveControl)});
-    CallMember(control, "Execute");
-  });
+  return made->Syncing();
 }
 
-void SessionSetupFavoritesCommand::Run(commands::DispatchClick&) {
-  Try([&] { favorites_.Run(); });
+void SessionOfflineFavorites::ExecuteSendReceive() {
+  const Variant bars = GetMember(CallMember(n_.objects.Application, "ActiveExplorer"), "CommandBars");
+  const Variant control =
+      CallMember(bars, "FindControl", {Variant::Missing(), Variant::Long(sync::kSendReceiveControl)});
+  CallMember(control, "Execute");
+}
+
+Variant SessionOfflineFavorites::PublicFavorites(const Variant& folder) {
+  const Variant store = classes_.GetInfoStoreFromObject(folder);
+  if (!store.HoldsObject()) return Variant::Nothing();
+  const std::string name = vb::LCase(model_.Directory().FavoritesFoldersPath());
+  const Variant folders = GetMember(GetMember(store, "RootFolder"), "Folders");
+  const long count = GetMember(folders, "Count").ToLong();
+  for (long i = 1; i <= count; ++i) {
+    const Variant each = CallMember(folders, "Item", {Variant::Long(i)});
+    if (vb::LCase(ValueOr([&] { return GetMember(each, "Name").ToString(); }, std::string())) == name) return each;
+  }
+  return Variant::Nothing();
+}
+
+void SessionOfflineFavorites::AddRootToFavorites(const Variant& root) {
+  Try([&] { LetMember(CallMember(n_.objects.Application, "ActiveExplorer"), "CurrentFolder", root); });
+  CallMember(root, "AddToPFFavorites");
+}
+
+void SessionOfflineFavorites::MarkForOfflineUse(const Variant& folder) {
+  CallMember(stores::MAPIUtils(n_.objects), "HrSetOneProp",
+             {folder, Variant::Long(sync::kPrOfflineFlags), Variant::Long(1), Variant(true)});
+}
+
+long SessionOfflineFavorites::OfflineFlags(const Variant& folder) {
+  return CallMember(stores::MAPIUtils(n_.objects), "HrGetOneProp", {folder, Variant::Long(sync::kPrOfflineFlags)})
+      .ToLong();
 }
 
 }  // namespace qv::session

@@ -1,11 +1,13 @@
 #pragma once
-// The offline set-up's module: the "Setup Favorites" command with the
-// session's one clsSyncObjects (`setupFavoritesCommand`, which the general
-// dispatcher's chain runs), and ClientObject's FolderEnableOfflineUse.
+// The offline set-up's module: the "Setup Favorites" command
+// (`setupFavoritesCommand`, which the general dispatcher's chain runs) over
+// the session's answers with its one clsSyncObjects, and ClientObject's
+// FolderEnableOfflineUse.
 //
 // Takes: the core and the modules of the runtime, the store session, the
 // folder model.
 // Gives: `setupFavorites`, `setupFavoritesCommand`.
+#include "addin/commands/setup_favorites_command.h"
 #include "addin/parameters/client_object_members.h"
 #include "addin/session/offline_services.h"
 #include "addin/session/wiring/folders_wiring.h"
@@ -32,9 +34,13 @@ struct OfflineWiring {
 
   SessionOfflineFolders offlineFolders{folders.folderModel, stores.storeClasses, stores.storeFolders};
   SessionOfflineProgress progress{core.statusModule};
-  SessionSetupFavorites setupFavorites{
-      {core.tracer, core.objects, offlineFolders, core.statusWindow, progress, core.translator, core.boxes}};
-  SessionSetupFavoritesCommand setupFavoritesCommand{setupFavorites};
+  SessionOfflineFavorites setupFavorites{
+      {core.tracer, core.objects, offlineFolders, core.statusWindow, progress, core.translator, core.boxes},
+      stores.storeClasses,
+      stores.storeFolders,
+      folders.folderModel};
+  ::qv::commands::SetupFavoritesCommand setupFavoritesCommand{
+      core.tracer, core.boxes, core.translator, core.statusWindow, core.statusModule, setupFavorites};
   ::qv::sync::ClientOfflineUse offlineUse{{core.tracer, core.objects, runtime.clientFolders, core.boxes}};
 };
 

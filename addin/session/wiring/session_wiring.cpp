@@ -85,6 +85,8 @@ void SessionWiring::Connect() {
   formsDialog.RegisterCommands(commands.dispatcher);
   // The explorer menu's folder administration commands.
   folderAdmin.RegisterCommands(commands.dispatcher);
+  // The parameter-language entry and the conflict processing.
+  languageConflicts.RegisterCommands(commands.dispatcher);
   mail.linksWindow.port.Connect(itemEvents.propertyChange);
   // The offer of a contact for a mail's unknown sender.
   mail.contactCapture.port.Connect(capture.capture);

@@ -18,6 +18,7 @@
 #include "addin/session/wiring/forms_dialog_wiring.h"
 #include "addin/session/wiring/folder_admin_wiring.h"
 #include "addin/session/wiring/item_page_commands_wiring.h"
+#include "addin/session/wiring/language_conflicts_wiring.h"
 #include "addin/session/wiring/offline_wiring.h"
 #include "addin/session/wiring/print_wiring.h"
 #include "addin/session/wiring/public_copies_wiring.h"
@@ -111,6 +112,8 @@ struct SessionWiring {
   FormsDialogWiring formsDialog{below};
   // The explorer menu's folder administration commands.
   FolderAdminWiring folderAdmin{below, reports};
+  // The parameter-language entry and the conflict processing.
+  LanguageConflictsWiring languageConflicts{below};
 };
 
 }  // namespace qv::session::wiring
