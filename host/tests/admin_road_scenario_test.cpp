@@ -8,9 +8,14 @@
 // library.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "host/tests/item_scenario_fixture.h"
+#include "platform/automation/try.h"
+#include "platform/mapi/folder.h"
+#include "platform/mapi/propvalue.h"
+#include "platform/mapi/store.h"
 #include "testing/source_tree.h"
 
 namespace qv::host {
@@ -20,27 +25,24 @@ using test::ItemEventScenario;
 using test::PrintedAfter;
 using test::RoadScriptPlace;
 
-// What the road left, read after it in the same session.
+// What the road left, read after it in the same session: the association
+// folder, each item's link fields and search key, the definition files.
 constexpr const char* kAdminRoadAda = "Application.ClientObject.GetFolderByAlias(\"Contacts\").Items.Item(1)";
 constexpr const char* kAdminRoadCompany = "Application.ClientObject.GetFolderByAlias(\"Companies\").Items.Item(1)";
 
-std::string AdminRoadLinksOf(const std::string& item) {
-  return "eval " + item + ".UserProperties.Item(\"qvLinks\").Value";
+std::string AdminRoadFolder(const std::string& path) {
+  return "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\" + path + "\"\n";
 }
 std::string AdminRoadKeyOf(const std::string& item) {
   return "eval Application.ClientObject.GetSearchKey(" + item + ")";
 }
 
 std::string AdminRoadChecks() {
-  return "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\Associations\\Contacts to Companies\"\n"
-         "items\n" +
-         AdminRoadLinksOf(kAdminRoadAda) + "\n" + AdminRoadLinksOf(kAdminRoadCompany) + "\n" +
-         AdminRoadKeyOf(kAdminRoadAda) + "\n" + AdminRoadKeyOf(kAdminRoadCompany) +
-         "\n"
-         "folder \"\\\\Public Folders\\All Public Folders\\Quorvel\\System\\Report Definitions\"\n"
-         "items\n"
-         "folders\n"
-         "quit\n";
+  const std::string links = "open 1\nget qvLinks\nclose discard\n";
+  return AdminRoadFolder("Associations\\Contacts to Companies") + "items\n" + AdminRoadFolder("Contacts") + links +
+         AdminRoadFolder("Companies") + links +
+         AdminRoadKeyOf(kAdminRoadAda) + "\n" + AdminRoadKeyOf(kAdminRoadCompany) + "\n" +
+         AdminRoadFolder("System\\Report Definitions") + "items\nquit\n";
 }
 
 // The value an `eval` line printed ("= x"), without "= " and the line's end.
@@ -51,8 +53,39 @@ std::string AdminRoadValue(const std::string& out, const std::string& command) {
   return printed;
 }
 
-TEST_F(ItemEventScenario, TheAdministratorsRoadRunsAsAPersonClicksIt) {
+// The profile's public store, where the road's lasting changes are read.
+class AdminRoadScenario : public ItemEventScenario {
+ protected:
+  mapi::StorePtr PublicStore() { return mapi::Store::Open((profile() / "public.qvstore").string()); }
+  static mapi::FolderPtr Root(mapi::Store& store) {
+    return store.GetDefaultFolder(mapi::DefaultFolder::PublicFolders)->FindSubfolder("Quorvel");
+  }
+  // The root's cached copy, which the public folders' Favorites hold, has
+  // the root's EntryID with its 43rd character "8".
+  bool RootInFavorites() {
+    auto store = PublicStore();
+    std::string id = mapi::ToHex(Root(*store)->EntryId());
+    id[42] = '8';
+    return Try([&] { store->OpenFolder(mapi::FromHexId(id)); });
+  }
+  // The display name of the Contacts folder's default post form: the folder
+  // set's folders are made without one, and a published form of the folder
+  // writes it.
+  std::string ContactsPostFormName() {
+    auto store = PublicStore();
+    auto contacts = Root(*store)->FindSubfolder("Contacts");
+    if (!contacts) return "(no folder)";
+    const auto value = contacts->Get(static_cast<mapi::PropTag>(kAdminRoadDefaultPostName));
+    return value ? value->Str() : std::string();
+  }
+  // PR_DEF_POST_DISPLAYNAME.
+  static constexpr std::uint32_t kAdminRoadDefaultPostName = 0x36E6001E;
+};
+
+TEST_F(AdminRoadScenario, TheAdministratorsRoadRunsAsAPersonClicksIt) {
   RoadScriptPlace place;
+  ASSERT_FALSE(RootInFavorites());
+  ASSERT_EQ(ContactsPostFormName(), "");
   const std::string road = qv::testing::SourceText("docs/examples/admin-road.txt");
   ASSERT_FALSE(road.empty());
   auto r = Run(road + AdminRoadChecks());
@@ -70,36 +103,46 @@ TEST_F(ItemEventScenario, TheAdministratorsRoadRunsAsAPersonClicksIt) {
   const std::string companyKey = AdminRoadValue(r.out, AdminRoadKeyOf(kAdminRoadCompany));
   ASSERT_FALSE(adaKey.empty());
   ASSERT_FALSE(companyKey.empty());
-  const std::string adaLinks = AdminRoadValue(r.out, AdminRoadLinksOf(kAdminRoadAda));
-  const std::string companyLinks = AdminRoadValue(r.out, AdminRoadLinksOf(kAdminRoadCompany));
+  const std::string adaLinks = PrintedAfter(r.out, "get qvLinks", 1);
+  const std::string companyLinks = PrintedAfter(r.out, "get qvLinks", 2);
+  ASSERT_EQ(adaLinks.rfind("qvLinks = ", 0), 0U) << adaLinks;
+  ASSERT_EQ(companyLinks.rfind("qvLinks = ", 0), 0U) << companyLinks;
   EXPECT_FALSE(Has(adaLinks, companyKey)) << adaLinks;
   EXPECT_FALSE(Has(companyLinks, adaKey)) << companyLinks;
 
-  // 2. The forms dialog, its check only logging, and the number logged.
-  EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Verify Custom Fields\""), "(frmForms)")) << r.out;
-  EXPECT_TRUE(Has(PrintedAfter(r.out, "click cmdOK"), "issue(s) were logged")) << r.out;
+  // 2. The forms dialog with "Check Only?" ticked; its check logs and says
+  // how many issues it logged.
+  const std::string dialog = PrintedAfter(r.out, "click \"Verify Custom Fields\"");
+  EXPECT_TRUE(Has(dialog, "(frmForms)")) << dialog;
+  EXPECT_TRUE(Has(dialog, "chkCheckOnly check: [x] \"Check Only?\"")) << dialog;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "click cmdOK"), " issue(s) were logged to the System Log folder.")) << r.out;
 
   // The report definition files: one per folder, spaces as "_".
   const std::string definitions = PrintedAfter(r.out, "items", 2);
-  EXPECT_TRUE(Has(definitions, "Contacts.ttx")) << definitions;
-  EXPECT_TRUE(Has(definitions, "_to_Companies.ttx")) << definitions;
-  EXPECT_FALSE(Has(definitions, " to Companies.ttx")) << definitions;
+  for (const char* file : {"  Contacts.ttx\n", "  Associations_Contacts_to_Companies.ttx\n", "  System_Log.ttx\n"}) {
+    EXPECT_TRUE(Has(definitions, file)) << file << " in:\n" << definitions;
+  }
+  EXPECT_FALSE(Has(definitions, "Contacts to Companies.ttx")) << definitions;
 
   // Restore Folder Defaults declined: no status window.
-  EXPECT_FALSE(Has(PrintedAfter(r.out, "click \"Restore Folder Defaults\""), "(frmStatus)")) << r.out;
+  const std::string restore = PrintedAfter(r.out, "click \"Restore Folder Defaults\"");
+  EXPECT_TRUE(Has(restore, "This option will reset ALL Quorvel Folder Properties")) << restore;
+  EXPECT_FALSE(Has(restore, "(frmStatus)")) << restore;
 
-  // The language window, cancelled.
+  // The language window, closed as it was.
   EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Language Settings\""), "(frmSelectLanguage)")) << r.out;
+  EXPECT_TRUE(Has(PrintedAfter(r.out, "click cmdClose"), "(frmSelectLanguage closed)")) << r.out;
 
   // The set's root in the public Favorites, and Send/Receive run.
-  const std::string folders = PrintedAfter(r.out, "folders");
-  EXPECT_TRUE(Has(folders, "  Favorites (1)\n    Quorvel")) << folders;
+  EXPECT_TRUE(RootInFavorites());
   EXPECT_TRUE(Has(PrintedAfter(r.out, "actions"), "SendReceive")) << r.out;
 
-  // 3. The template published to the personal forms library.
-  EXPECT_TRUE(Has(PrintedAfter(r.out, "click \"Publish Forms to Personal Forms Library\""),
-                  "Publish 1 forms to Personal Forms Library?"))
-      << r.out;
+  // 3. The template post published to the personal forms library: asked,
+  // published, and the Contacts folder's new posts take its form by name.
+  const std::string publish = PrintedAfter(r.out, "click \"Publish Forms to Personal Forms Library\"");
+  EXPECT_TRUE(Has(publish, "Publish 1 forms to Personal Forms Library?")) << publish;
+  EXPECT_TRUE(Has(publish, "Publishing 1 forms...")) << publish;
+  EXPECT_NE(ContactsPostFormName(), "");
 }
 
 }  // namespace
