@@ -90,13 +90,18 @@ const std::map<std::string, std::string>& EveryButtonWindows() {
 
 using R = Reach;
 
+// What `windows` shows when a click opened nothing.
+constexpr const char* kEveryButtonExplorerAlone = "1. * Explorer  Contacts - Quorvel\n";
+constexpr const char* kEveryButtonCompanyAlone =
+    "1.   Explorer  Companies - Quorvel\n2. * Inspector  Analytical Engines - Contact\n";
+
 // The table: every button of the shipped folder set, where a person finds
 // it, and what its click reaches.
 const std::vector<ButtonRow>& EveryButtonRows() {
   static const std::vector<ButtonRow> rows = {
       // The explorer's toolbar "Quorvel".
       {"explorer", "QVL About", "QVL About", 1, R::kCommand, "row 27 About", "click cmdOK\n"},
-      {"explorer", "Shortcuts", "Shortcuts", 1, R::kPopup, "", ""},
+      {"explorer", "Shortcuts", "Shortcuts", 1, R::kPopup, kEveryButtonExplorerAlone, "windows\n"},
       {"explorer", "Shortcuts/Companies", "QV GOTO=", 1, R::kCommand, "row 53 Go To", ""},
       {"explorer", "QVL New", "QVL New", 1, R::kCommand, "row 29 New Item in Folder", "close discard\n"},
       {"explorer", "QV Print", "QV Print", 1, R::kCommand, "row 17 Print", ""},
@@ -111,48 +116,50 @@ const std::vector<ButtonRow>& EveryButtonRows() {
        "close discard\n"},
       {"explorer", "Journal Entry", "Alias=Journals;Action=Add", 1990, R::kCommand, "row 19 New Item by Tag",
        "close discard\n"},
-      {"explorer", "Mail Message", "", 1757, R::kClientOwn, "Untitled - Message", "windows\n"},
+      {"explorer", "Mail Message", "", 1757, R::kClientOwn, "Untitled - Message", "windows\nclose discard\n"},
       {"explorer", "Open Recent", "Open Recent", 1, R::kCommand, "row 21 Open Recent", ""},
       {"explorer", "Email Recent", "Email Recent", 1, R::kCommand, "row 22 Email Recent", ""},
       {"explorer personal Contacts", "Export to Quorvel", "Export to Quorvel", 1, R::kCommand,
-       "row 32 Export to Quorvel", ""},
+       "row 32 Export to Quorvel", "Cancel\n"},
       {"explorer", "LinkMail", "LinkMail", 1, R::kCommand, "row 44 Link Mail", ""},
       {"explorer", "QVL Help", "QVL Help", 1, R::kCommand, "row 31 Help", ""},
       // Its Sync menu.
-      {"explorer", "Sync", "Sync", 1, R::kPopup, "", ""},
-      {"explorer", "Synchronize Contact", "Synchronize Contact", 1, R::kCommand, "row 45 Synchronize Contact", ""},
+      {"explorer", "Sync", "Sync", 1, R::kPopup, kEveryButtonExplorerAlone, "windows\n"},
+      {"explorer", "Synchronize Contact", "Synchronize Contact", 1, R::kCommand, "row 45 Synchronize Contact", "No\n"},
       {"explorer", "Synchronize All Contacts", "Synchronize All Contacts", 1, R::kCommand,
-       "row 47 Synchronize All Contacts", ""},
-      {"explorer", "Deselect Contacts", "Deselect Contacts", 1, R::kCommand, "row 49 Deselect Contacts", ""},
-      {"explorer", "Open Sync Contact", "Open Sync Contact", 1, R::kCommand, "row 46 Open Sync Contact", ""},
+       "row 47 Synchronize All Contacts", "No\n"},
+      {"explorer", "Deselect Contacts", "Deselect Contacts", 1, R::kCommand, "row 49 Deselect Contacts", "No\n"},
+      {"explorer", "Open Sync Contact", "Open Sync Contact", 1, R::kCommand, "row 46 Open Sync Contact", "No\n"},
       {"explorer", "ReSynchronize All Contacts", "ReSynchronize All Contacts", 1, R::kCommand,
-       "row 48 Resynchronize All Contacts", ""},
+       "row 48 Resynchronize All Contacts", "No\n"},
       // The client's Delete, taken over without a Tag: the selected contact
       // goes.
       {"explorer", "Delete", "", 478, R::kClientOwn, "(no items)", "items\n"},
       // The main menu "Quorvel".
-      {"explorer", "Quorvel", "Quorvel", 1, R::kPopup, "", ""},
+      {"explorer", "Quorvel", "Quorvel", 1, R::kPopup, kEveryButtonExplorerAlone, "windows\n"},
       {"explorer", "Folder Setup Wizard", "Folder Setup Wizard", 1, R::kCommand, "row 28 Setup Wizard",
        "click cmdCancel\n"},
-      {"explorer Forms", "Publish Quorvel Forms", "", 1, R::kPopup, "", ""},
+      {"explorer Forms", "Publish Quorvel Forms", "", 1, R::kPopup, "1. * Explorer  Forms - Quorvel\n", "windows\n"},
       {"explorer Forms", "Publish Form to Folder", "Publish Form to Folder", 1, R::kCommand, "row 34 Publish to Folder",
-       ""},
+       "No\n"},
       {"explorer Forms", "Publish Forms to Personal Forms Library", "Publish Forms to Personal Forms Library", 1,
-       R::kCommand, "row 35 Publish to Personal", ""},
+       R::kCommand, "row 35 Publish to Personal", "No\n"},
       {"explorer Forms", "Publish Form to Organizational Library", "Publish Form to Organizational Library", 1,
-       R::kCommand, "row 36 Publish to Organization", ""},
+       R::kCommand, "row 36 Publish to Organization", "No\n"},
       {"explorer", "Restore Folder Defaults", "Restore Folder Defaults", 1, R::kCommand,
-       "row 38 Restore Folder Defaults", ""},
-      {"explorer", "Save Folder Defaults", "Save Folder Defaults", 1, R::kCommand, "row 39 Save Folder Defaults", ""},
+       "row 38 Restore Folder Defaults", "No\n"},
+      {"explorer", "Save Folder Defaults", "Save Folder Defaults", 1, R::kCommand, "row 39 Save Folder Defaults",
+       "No\n"},
       {"explorer", "Verify Custom Fields", "Verify Custom Fields", 1, R::kCommand, "row 40 Verify Custom Fields", ""},
-      {"explorer", "Import Data", "Import Data", 1, R::kCommand, "row 41 Import Data", ""},
-      {"explorer", "Create TTX", "Create TTX", 1, R::kCommand, "row 52 Create TTX", ""},
+      {"explorer", "Import Data", "Import Data", 1, R::kCommand, "row 41 Import Data", "click cmdCancel\n"},
+      {"explorer", "Create TTX", "Create TTX", 1, R::kCommand, "row 52 Create TTX", "No\n"},
       {"explorer", "Clear Recent", "Clear Recent", 1, R::kCommand, "row 23 Clear Recent", "No\n"},
       {"explorer", "Save Views", "Save Views", 1, R::kCommand, "row 24 Save Views", "No\n"},
-      {"explorer", "Restore Views", "Restore Views", 1, R::kCommand, "row 25 Restore Views", "No\n"},
-      {"explorer", "Setup Favorites", "Setup Favorites", 1, R::kCommand, "row 30 Setup Favorites", ""},
-      {"explorer", "Language Settings", "Language Settings", 1, R::kCommand, "row 54 Language Settings", ""},
-      {"explorer", "Process Conflicts", "Process Conflicts", 1, R::kCommand, "row 55 Process Conflicts", ""},
+      {"explorer", "Restore Views", "Restore Views", 1, R::kCommand, "row 25 Restore Views", "OK\n"},
+      {"explorer", "Setup Favorites", "Setup Favorites", 1, R::kCommand, "row 30 Setup Favorites", "No\n"},
+      {"explorer", "Language Settings", "Language Settings", 1, R::kCommand, "row 54 Language Settings",
+       "click cmdClose\n"},
+      {"explorer", "Process Conflicts", "Process Conflicts", 1, R::kCommand, "row 55 Process Conflicts", "No\n"},
       {kEveryButtonFrench, "English Parameters currently active", "Parameters Language: English", 1, R::kCommand,
        "row 1 Parameters Language", "No\n"},
       {"explorer", "Quorvel/PickLists", "QV GOTO=", 1, R::kCommand, "row 53 Go To", ""},
@@ -186,10 +193,10 @@ const std::vector<ButtonRow>& EveryButtonRows() {
        "close discard\n"},
       {"company", "QV Open Association", "QV Open Association", 1, R::kCommand, "item window Open Association",
        "close discard\n"},
-      {"company", "Del Icon", "Del Icon", 1, R::kNothing, "", ""},
-      {"company", "QV Delete", "QV Delete", 1, R::kPopup, "", ""},
-      {"company", "Delete/Contact", "QV Delete", 1, R::kCommand, "row 2 Delete or Remove Link", ""},
-      {"company", "Remove Link", "Remove Link", 1, R::kCommand, "row 3 Delete or Remove Link", ""},
+      {"company", "Del Icon", "Del Icon", 1, R::kNothing, kEveryButtonCompanyAlone, "windows\n"},
+      {"company", "QV Delete", "QV Delete", 1, R::kPopup, kEveryButtonCompanyAlone, "windows\n"},
+      {"company", "Delete/Contact", "QV Delete", 1, R::kCommand, "row 2 Delete or Remove Link", "No\n"},
+      {"company", "Remove Link", "Remove Link", 1, R::kCommand, "row 3 Delete or Remove Link", "No\n"},
       {"company", "Quorvel Search;Alias=Contacts", "Quorvel Search;Alias=Contacts", 1, R::kCommand,
        "row 6 Tab Page Search", ""},
       {"company", "Quorvel Direct", "Quorvel Direct", 1, R::kCommand, "row 5 Direct View", ""},
@@ -202,11 +209,11 @@ const std::vector<ButtonRow>& EveryButtonRows() {
       {"company", "Link to Quorvel", "Link to Quorvel", 1, R::kCommand, "row 7 Link to Quorvel", ""},
       {"company", "Save Attachments", "Save Attachments", 1, R::kCommand, "row 14 Save Attachments", ""},
       {"company", "eval Application.ActiveInspector.CommandBars.Item(\"Quorvel Mail\").Controls.Item(2).Execute", "", 1,
-       R::kNothing, "", ""},
+       R::kNothing, kEveryButtonCompanyAlone, "windows\n"},
       // Its Links bar.
       {"company", "QV Open Link", "QV Open Link", 1, R::kCommand, "item window Open Link", ""},
-      {"company", "QV Remove Link", "QV Remove Link", 1, R::kCommand, "row 4 Remove Link from List", ""},
-      {"company", "Links Popup", "Links Popup", 1, R::kPopup, "", ""},
+      {"company", "QV Remove Link", "QV Remove Link", 1, R::kCommand, "row 4 Remove Link from List", "OK\n"},
+      {"company", "Links Popup", "Links Popup", 1, R::kPopup, kEveryButtonCompanyAlone, "windows\n"},
       {"company", "Link/Companies", "QV Link to Company;", 1, R::kCommand, "item window Link To", ""},
       {"company", "Link/Contacts", "QV Link to Contact;", 1, R::kCommand, "item window Link To", ""},
       {"company", "Link/Opportunities", "QV Link to Opportunity;", 1, R::kCommand, "item window Link To", ""},
@@ -216,7 +223,7 @@ const std::vector<ButtonRow>& EveryButtonRows() {
       {"company", "Link/Notes", "QV Link to Note;", 1, R::kCommand, "item window Link To", ""},
       {"company", "Link/E-Mail", "QV Link to E-Mail;", 1, R::kCommand, "item window Link To", ""},
       {"company", "Link/Documents", "QV Link to Document;", 1, R::kCommand, "item window Link To", ""},
-      {"company", "Related Items", "Related Items", 1, R::kPopup, "", ""},
+      {"company", "Related Items", "Related Items", 1, R::kPopup, kEveryButtonCompanyAlone, "windows\n"},
       {"company", "Related Companies", "Related Companies", 1, R::kCommand, "row 16 Related Items", ""},
       {"company", "Related Contacts", "Related Contacts", 1, R::kCommand, "row 16 Related Items", ""},
       {"company", "Related Opportunities", "Related Opportunities", 1, R::kCommand, "row 16 Related Items", ""},
@@ -236,7 +243,7 @@ const std::vector<ButtonRow>& EveryButtonRows() {
        "row 6 Tab Page Search", ""},
       // The post windows' own Save and Close; a mail's recipients.
       {"opportunity", "Save and Close", "Save and Close", 1, R::kClientOwn, "1. * Explorer", "windows\n"},
-      {"mail", "Load Recipients", "Load Recipients", 1, R::kCommand, "row 15 Load Recipients", ""},
+      {"mail", "Load Recipients", "Load Recipients", 1, R::kCommand, "row 15 Load Recipients", "close discard\n"},
   };
   return rows;
 }
@@ -337,6 +344,11 @@ TEST_P(EveryButtonRow, ReachesWhatItsTagNames) {
   SCOPED_TRACE(std::string(row.window) + ": " + row.click);
   auto r = Run(Script(row));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The row's lines answer every question its click asks, and close what it
+  // opens.
+  EXPECT_FALSE(Has(r.out, "(no answer)") || Has(r.out, "answer with a button's number or caption") ||
+               Has(r.out, "(closing "))
+      << r.out;
   // The click, as the first stage traced it; a popup itself reaches no
   // wrapper.
   const std::string key = EveryButtonKey(row);
@@ -372,6 +384,8 @@ TEST_P(EveryButtonRow, ReachesWhatItsTagNames) {
     case R::kNothing:
     case R::kPopup:
       EXPECT_TRUE(reached.empty()) << all;
+      // Nothing else either: the window is still the one in front, alone.
+      EXPECT_TRUE(Has(r.out, row.reached)) << row.reached << " in:\n" << r.out;
       break;
   }
 }
