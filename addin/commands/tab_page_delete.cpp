@@ -74,7 +74,7 @@ void TabPageDelete::Run(DispatchClick& dispatch) {
   const bool removeLink = vb::LCase(click.Tag()) == "remove link";
   // An item never saved has no links to take apart.
   const Variant shown = TabPageWindowItem(click.control);
-  if (shown.HoldsObject() && n_.services.SafeEntryID(shown).empty()) return;
+  if (shown.HoldsObject() && ValueOr([&] { return n_.services.SafeEntryID(shown); }, std::string()).empty()) return;
   Sides sides;
   sides.owner = click.Owner();
   sides.windowItem =

@@ -34,7 +34,7 @@ using runtime::test::FakeWrapper;
 constexpr std::int32_t kPageYes = 6;
 constexpr std::int32_t kPageNo = 7;
 
-struct PageNoClicks : ButtonClickHandler {
+struct DeletePageNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
@@ -261,7 +261,7 @@ class TabPageDeleteTest : public runtime::test::RuntimeTest {
   std::shared_ptr<FakeFolderClass> associationClass = FakeFolderClass::Make();
   std::vector<std::string> findFilters;
   bool lookupWentOn = false;
-  PageNoClicks clicks;
+  DeletePageNoClicks clicks;
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   PageFakeServices services;
