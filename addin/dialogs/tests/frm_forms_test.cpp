@@ -259,7 +259,9 @@ TEST_F(FormsDialogTest, AnUpdateRunWithTheSecondScanTakenOrDeclined) {
     ASSERT_EQ(set.runs.size(), c.runs);
     EXPECT_EQ(set.runs[0], (VerifyRunOptions{false, true, true, true, false, false, ""}));
     // The second scan: every update flag off, so it only logs.
-    if (c.runs == 2) EXPECT_EQ(set.runs[1], (VerifyRunOptions{false, true, false, false, false, false, ""}));
+    if (c.runs == 2) {
+      EXPECT_EQ(set.runs[1], (VerifyRunOptions{false, true, false, false, false, false, ""}));
+    }
     EXPECT_FALSE(dialogs.Current()->Loaded());
     EXPECT_GT(set.refusalAsked, 0) << "an update run asks for the owner right";
   }
