@@ -120,7 +120,7 @@ FieldDefinitionFiles::Outcome FieldDefinitionFiles::WriteOne(const Variant& defi
   const std::string subject = namePart + kDefinitionExtension;
   // The earlier items under either form of the name, found before the new
   // one exists and removed only once it is saved.
-  const std::string otherForm = replaceSpaces ? alias : vb::Replace(alias, " ", "_");
+  const std::string otherForm = DefinitionNamePart(alias, !replaceSpaces);
   const std::vector<Variant> earlier = ItemsNamed(definitions, {subject, otherForm + kDefinitionExtension});
 
   const Variant fields = ValueOr([&] { return n_.folderFieldsToRS(folder); }, Variant::Nothing());

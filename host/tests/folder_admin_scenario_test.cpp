@@ -88,7 +88,7 @@ TEST_F(FolderAdminScenario, TheReportDefinitionFilesAreNamedWithOrWithoutUndersc
   EXPECT_FALSE(Has(declined, "(frmStatus)")) << declined;
 }
 
-TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatusWindow) {
+TEST_F(FolderAdminScenario, TheSavedDefaultsAreRestoredAndSavedOnlyAfterYes) {
   auto r = Run(
       "click \"Restore Folder Defaults\"\n"
       "No\n"
@@ -96,6 +96,8 @@ TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatu
       "Yes\n"
       "click \"Save Folder Defaults\"\n"
       "No\n"
+      "click \"Save Folder Defaults\"\n"
+      "Yes\n"
       "quit\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string declined = PrintedAfter(r.out, "click \"Restore Folder Defaults\"", 1);
@@ -110,6 +112,10 @@ TEST_F(FolderAdminScenario, RestoreFolderDefaultsWritesOnlyAfterYesUnderItsStatu
   const std::string notSaved = PrintedAfter(r.out, "click \"Save Folder Defaults\"");
   EXPECT_FALSE(Has(notSaved, "(frmStatus)")) << notSaved;
   EXPECT_FALSE(Has(notSaved, "Quorvel Folder Defaults...")) << notSaved;
+  // The save shows its own progress over every class of the set.
+  const std::string saved = PrintedAfter(r.out, "click \"Save Folder Defaults\"", 2);
+  EXPECT_TRUE(Has(saved, "lblStatus label: \"Updating 28 Quorvel Folder Defaults...\"")) << saved;
+  EXPECT_TRUE(Has(saved, "(frmStatus closed)\nclicked Save Folder Defaults")) << saved;
 }
 
 // Made safe: a user whose access list on one folder of the set does not
@@ -157,9 +163,17 @@ TEST_F(FolderAdminScenario, LanguageSettingsShowsTheLanguageWindowUntilItIsClose
 // whose subject names the folder), selected and published from the menu.
 TEST_F(FolderAdminScenario, ASelectedTemplatePostIsPublishedToThePersonalFormsLibrary) {
   const std::string templateFile = (folder.Path() / "contacts.oft").string();
-  const std::string before = DefaultPostClass("Contacts");
+  // The set's folders carry their forms' default post class from the
+  // start: the one of Contacts is made another, so that a publishing that
+  // succeeds shows in it (the contact is made with its class named).
+  {
+    auto contacts = SetFolder(PublicStore(), "Contacts");
+    ASSERT_TRUE(contacts);
+    contacts->Set(static_cast<mapi::PropTag>(kAdminDefaultPostClass), mapi::PropValue::String("IPM.Post"));
+  }
+  ASSERT_EQ(DefaultPostClass("Contacts"), "IPM.Post");
   auto r = Run(Folder("Contacts") +
-               "new\n"
+               "new IPM.Contact.QVContact\n"
                "eval Application.ActiveInspector.CurrentItem.SaveAs(\"" +
                templateFile +
                "\", 2)\n"
@@ -186,8 +200,7 @@ TEST_F(FolderAdminScenario, ASelectedTemplatePostIsPublishedToThePersonalFormsLi
   EXPECT_TRUE(Has(published, "== Publish Forms (frmStatus) ==")) << published;
   EXPECT_TRUE(Has(published, "Publishing 1 forms...")) << published;
   // The folder's default post form follows a form that was published.
-  EXPECT_NE(before, "IPM.Contact.QVContact");
-  EXPECT_EQ(DefaultPostClass("Contacts"), "IPM.Contact.QVContact");
+  EXPECT_EQ(DefaultPostClass("Contacts"), "IPM.Contact.QVContact") << r.out;
 }
 
 }  // namespace

@@ -169,16 +169,24 @@ TEST_F(FieldDefinitionFilesTest, ASecondRunReplacesTheItem) {
 }
 
 TEST_F(FieldDefinitionFilesTest, TheOtherFormOfTheNameIsReplacedToo) {
+  const mapi::FolderPtr mail = store.root->FindSubfolder("E-Mail");
+  ASSERT_TRUE(mail);
+  folders::test::PutClass(model, "E-Mail", mail);
+  columns["E-mail"] = {{"Subject", ado::adVarChar, 255}};
   struct FormCase {
+    const char* alias;
     bool replace;
     const char* earlier;
     const char* now;
   };
-  for (const FormCase c : {FormCase{true, "Help Desk.ttx", "Help_Desk.ttx"},
-                           FormCase{false, "Help_Desk.ttx", "Help Desk.ttx"}}) {
+  for (const FormCase c : {FormCase{"Help Desk", true, "Help Desk.ttx", "Help_Desk.ttx"},
+                           FormCase{"Help Desk", false, "Help_Desk.ttx", "Help Desk.ttx"},
+                           // No blank in it, yet "E-Mail" has a second form.
+                           FormCase{"E-Mail", true, "E-Mail.ttx", "E_Mail.ttx"},
+                           FormCase{"E-Mail", false, "E_Mail.ttx", "E-Mail.ttx"}}) {
     ClearDefinitions();
     AddEarlier(c.earlier);
-    files.CreateFieldDefinitionFiles("Help Desk", c.replace);
+    files.CreateFieldDefinitionFiles(c.alias, c.replace);
     EXPECT_EQ(Items(), (std::multimap<std::string, std::string>{{c.now, "Subject\tString\t255\r\n"}})) << c.now;
   }
 }
