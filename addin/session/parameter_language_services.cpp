@@ -8,11 +8,11 @@ namespace qv::session {
 
 namespace {
 
-constexpr const char* kParametersAlias = "Parameters";
+constexpr const char* kRebuildParametersAlias = "Parameters";
 
 }  // namespace
 
-Variant SessionParameterLanguage::ParametersFolder() { return folders_.FolderByAlias(kParametersAlias); }
+Variant SessionParameterLanguage::ParametersFolder() { return folders_.FolderByAlias(kRebuildParametersAlias); }
 
 bool SessionParameterLanguage::MayDeleteEveryParameter() {
   const Variant folder = ParametersFolder();

@@ -26,7 +26,7 @@ struct LanguageNoClicks : ButtonClickHandler {
 
 // The "Parameters" folder with `items` items, of which the first `deletable`
 // can be deleted; the session's flag and setting.
-struct LanguageSession : ParameterLanguageServices {
+struct RebuildSession : ParameterLanguageServices {
   std::string working = "Deutsch";
   bool deleteAll = true;
   long items = 12;
@@ -79,7 +79,7 @@ class ParameterLanguageTest : public runtime::test::RuntimeTest {
   LanguageNoClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
-  LanguageSession rebuild;
+  RebuildSession rebuild;
   ParameterLanguageCommand command{boxes, translator, rebuild};
   GeneralDispatcher dispatcher{tracer, boxes};
 };
@@ -101,7 +101,7 @@ TEST_F(ParameterLanguageTest, YesSwitchesToTheOtherLanguageAndAsksForARestart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
-    rebuild = LanguageSession();
+    rebuild = RebuildSession();
     const auto before = env.User().Boxes().size();
     env.User().ExpectBox(Question(c.target)).Press("&Yes");
     env.User().ExpectBox(kParametersRestart).Answer(1);
@@ -141,7 +141,7 @@ TEST_F(ParameterLanguageTest, NoAFolderNotEmptiedAndAUserWithoutDeleteAllChangeN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rebuild = LanguageSession();
+    rebuild = RebuildSession();
     rebuild.deleteAll = c.deleteAll;
     rebuild.deletable = c.deletable;
     const auto boxesBefore = env.User().Boxes().size();

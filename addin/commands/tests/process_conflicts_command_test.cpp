@@ -112,7 +112,9 @@ TEST_F(ConflictsTest, OnlyAnExchangeSetUpWithASelectionIsAskedAndYesHandlesEvery
     Click();
     env.User().Verify();
     EXPECT_EQ(env.User().Boxes().size() - before, c.answer ? 1u : 0u);
-    if (c.answer) EXPECT_EQ(env.User().Boxes().back().request.style, 292);
+    if (c.answer) {
+      EXPECT_EQ(env.User().Boxes().back().request.style, 292);
+    }
     EXPECT_EQ(conflicts.resolved, c.resolved);
     EXPECT_FALSE(statusModule.bStatusFormLoaded) << "no status window is left";
     EXPECT_EQ(dispatcher.LastLeavingRow(), 55);

@@ -138,7 +138,9 @@ TEST_F(SetupFavoritesTest, TheOfflineSetUpRunsUnderExchangeAndSendReceiveFollows
     Click();
     env.User().Verify();
     EXPECT_EQ(env.User().Boxes().size() - before, c.againAnswer ? 1u : 0u) << "the set-up asks its own question";
-    if (c.againAnswer) EXPECT_EQ(env.User().Boxes().back().request.style, 308);
+    if (c.againAnswer) {
+      EXPECT_EQ(env.User().Boxes().back().request.style, 308);
+    }
     EXPECT_EQ(favorites.calls, c.calls);
   }
 }

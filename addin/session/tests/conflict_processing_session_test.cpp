@@ -26,20 +26,22 @@ namespace {
 class ConflictProcessingSessionTest : public test::StartedSessionTest {
  protected:
   dialogs::StatusModuleState& Status() { return connect.Session()->Hub().parts.statusModule; }
-  // Three contacts of the set, each in conflict with a version of itself and
-  // another user's, selected in the explorer.
-  void SelectThreeConflicts() {
-    for (const char* name : {"Ada", "Bea", "Cy"}) {
+  // Contacts of the set, each in conflict with a version of itself and
+  // another user's unless named in `plain`, selected in the explorer.
+  void SelectConflicts(const std::vector<std::string>& names = {"Ada", "Bea", "Cy"},
+                       const std::string& plain = {}) {
+    for (const std::string& name : names) {
       const Variant contact = NewItem("Contacts", "FullName", name);
-      LetMember(contact, "Subject", Variant(std::string(name)));
+      LetMember(contact, "Subject", Variant(name));
       CallMember(contact, "Save");
       auto stored = set.root->GetStore()->OpenMessage(mapi::FromHexId(GetMember(contact, "EntryID").ToString()));
+      stores.push_back(stored);
+      if (name == plain) continue;
       auto same = stored->GetStore()->OpenMessage(stored->EntryId());
       auto other = set.root->CreateMessage();
       other->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("Someone else's"));
       other->SaveChanges();
       mapi::RecordConflict(*stored, {same, other}, *set.root);
-      stores.push_back(stored);
     }
     // The items as the explorer reads them now, conflicts and all.
     const Variant ns = CallMember(Variant(ObjectPtr(client->App())), "GetNamespace", {Variant(std::string("MAPI"))});
@@ -65,7 +67,7 @@ class ConflictProcessingSessionTest : public test::StartedSessionTest {
 };
 
 TEST_F(ConflictProcessingSessionTest, OnlyAnExchangeSetUpIsProcessedAndCancelAtTheSecondLeavesTheThird) {
-  SelectThreeConflicts();
+  SelectConflicts();
   // A set in a mailbox: nothing is asked, nothing changes.
   runtime::RequireGeneral(connect.Session()->Hub().parts.objects).SetSetupAs("Mailbox-Online");
   ClickProcessConflicts();
@@ -97,6 +99,25 @@ TEST_F(ConflictProcessingSessionTest, OnlyAnExchangeSetUpIsProcessedAndCancelAtT
   EXPECT_FALSE(Status().bStatusFormLoaded) << "the status window is gone";
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Process Ada");
+}
+
+// An item that is not in conflict keeps what it has, and the next one is
+// still cleaned up.
+TEST_F(ConflictProcessingSessionTest, AnItemNotInConflictKeepsWhatItHasAndTheNextIsCleanedUp) {
+  SelectConflicts({"Dee", "Eve"}, "Dee");
+  runtime::RequireGeneral(connect.Session()->Hub().parts.objects).SetSetupAs("Exch-Offline");
+  env.User().ExpectBoxContaining("Continue and process Outlook Conflict Item(s)?").Press("&Yes");
+  ClickProcessConflicts();
+  env.User().Verify();
+  const auto plain = stores[0]->GetStore()->OpenMessage(stores[0]->EntryId());
+  // The clean-up writes a flag it cannot read as False (the stores' rule);
+  // nothing else of the item changes.
+  EXPECT_TRUE(plain->Attachments().empty());
+  EXPECT_FALSE(InConflict(stores[0]));
+  EXPECT_EQ(plain->GetString(mapi::tags::PR_SUBJECT), "Dee");
+  EXPECT_FALSE(InConflict(stores[1]));
+  EXPECT_EQ(stores[1]->GetStore()->OpenMessage(stores[1]->EntryId())->Attachments().size(), 1u);
+  EXPECT_FALSE(Status().bStatusFormLoaded);
 }
 
 }  // namespace
