@@ -78,6 +78,66 @@ constexpr std::array<ChainRow, kChainLength> kChain{{
     {56, T::kTestedEquals, "new message to contact(s)", C::kNewMessageToContacts, kOff},
 }};
 
+// The commands' names in the log, in the order of ChainCommandName.
+constexpr std::array<std::string_view, static_cast<std::size_t>(ChainCommandName::kCount)> kChainLabels{{
+    "Parameters Language",
+    "Delete or Remove Link",
+    "Remove Link from List",
+    "Direct View",
+    "Tab Page Search",
+    "Link to Quorvel",
+    "Refresh Contacts",
+    "Refresh Recipients",
+    "Create Quorvel Contact",
+    "Flag Private",
+    "Linked Activity",
+    "Reply or Forward",
+    "Save Attachments",
+    "Load Recipients",
+    "Related Items",
+    "Print",
+    "Tested Tag",
+    "New Item by Tag",
+    "Recent Guard",
+    "Open Recent",
+    "Email Recent",
+    "Clear Recent",
+    "Save Views",
+    "Restore Views",
+    "Switch Folders",
+    "About",
+    "Setup Wizard",
+    "New Item in Folder",
+    "Setup Favorites",
+    "Help",
+    "Export to Quorvel",
+    "Attach to Personal Contact",
+    "Publish to Folder",
+    "Publish to Personal",
+    "Publish to Organization",
+    "Active Quorvel Folder",
+    "Restore Folder Defaults",
+    "Save Folder Defaults",
+    "Verify Custom Fields",
+    "Import Data",
+    "New Contact",
+    "New Company",
+    "Link Mail",
+    "Synchronize Contact",
+    "Open Sync Contact",
+    "Synchronize All Contacts",
+    "Resynchronize All Contacts",
+    "Deselect Contacts",
+    "Install Word Toolbar",
+    "Uninstall Word Toolbar",
+    "Create TTX",
+    "Go To",
+    "Language Settings",
+    "Process Conflicts",
+    "New Message to Contacts",
+}};
+static_assert(!kChainLabels.back().empty(), "every command of the chain has its name");
+
 // An equality test whose text lists alternatives separated by "|".
 bool EqualsOneOf(const std::string& value, std::string_view alternatives) {
   while (true) {
@@ -101,6 +161,11 @@ bool LikeOneOf(const std::string& value, std::string_view patterns) {
 }  // namespace
 
 const std::array<ChainRow, kChainLength>& Chain() { return kChain; }
+
+std::string_view ChainCommandLabel(ChainCommandName name) {
+  const auto index = static_cast<std::size_t>(name);
+  return index < kChainLabels.size() ? kChainLabels[index] : std::string_view();
+}
 
 std::string ClickProcedureText(const ButtonClick& click) {
   return "oCommandBarButton_Click - " + click.Tag() + "|" + std::to_string(click.Id()) + "|" + click.Caption();
@@ -172,9 +237,13 @@ void GeneralDispatcher::Dispatch(ButtonClick& click) {
     }
     if (!Holds(row, dispatch)) continue;
     if (ChainCommand* command = commands_[Index(row.command)]) {
+      const std::string reached =
+          "row " + std::to_string(row.order) + " " + std::string(ChainCommandLabel(row.command));
+      modQVL::TraceExecution(tracer_, kReachedCommandModule, reached, modQVL::kInitialize);
       // A command that raises stops at the failing step; the chain does not
       // show it.
       Try([&] { command->Run(dispatch); });
+      modQVL::TraceExecution(tracer_, kReachedCommandModule, reached, modQVL::kTerminate);
     }
     if (row.after == ChainAfter::kLeaves || dispatch.leave) {
       lastLeavingRow_ = row.order;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "addin/commands/button_click.h"
 #include "addin/runtime/execution_log.h"
@@ -157,6 +158,14 @@ class GeneralDispatcher final : public CommandDispatch {
 // The trace's procedure text of a click: "oCommandBarButton_Click - " Tag
 // "|" Id "|" Caption.
 std::string ClickProcedureText(const ButtonClick& click);
+
+// The name of a command of the chain as the log shows it ("Verify Custom
+// Fields"). The dispatcher traces the command a click reaches, module
+// kReachedCommandModule and procedure "row N " followed by this name,
+// around the command's run: the entry and exit lines of the click alone do
+// not tell which row took it.
+std::string_view ChainCommandLabel(ChainCommandName name);
+inline constexpr const char* kReachedCommandModule = "CommandChain";
 
 // The tested Tag's rule for a button without a Tag: the name of a built-in
 // New control by its Id ("New Appointment" 5433, "New Task" 1979, "New

@@ -38,6 +38,14 @@ std::int32_t QuorvelBarSize(const Variant& explorer) {
   return GetMember(GetMember(bar, "Controls"), "Count").ToLong();
 }
 
+// Runs a command of the item window, traced as the command the click
+// reached; true when it ends the click.
+template <typename Command>
+bool FirstStageReachedEnds(modQVL::ExecutionLog& tracer, const char* name, Command command) {
+  modQVL::TraceScope reached(tracer, kReachedCommandModule, name);
+  return command() == AfterCommand::kEnds;
+}
+
 }  // namespace
 
 void FirstStage::ButtonClicked(CommandBarButton& wrapper, const Variant& control, bool& cancelDefault) {
@@ -172,6 +180,7 @@ void FirstStage::SearchOrItemCommands(ButtonClick& click) {
     const bool searchForm =
         Holds([&] { return runtime::RequireAddinObject<runtime::WrapperFace>(click.Owner()).IsSearchForm(); });
     if (buttonTag != "QVL New" && searchForm) {
+      modQVL::TraceScope reached(n_.tracer, kReachedCommandModule, "search window Link Buttons");
       n_.searchLinks.LinkButtonClick(click);
       return;
     }
@@ -185,12 +194,21 @@ void FirstStage::ItemWindowCommands(ButtonClick& click) {
     const std::string tag = click.Tag();
     const std::string lower = vb::LCase(tag);
     // Rows 16 to 18 are separate tests; 19 to 22 one chain.
-    if (lower == "qv open link" && n_.open.OpenLink(click) == AfterCommand::kEnds) return;
+    // The log names the command of the item window a click reached, as the
+    // dispatcher's chain names its own.
+    if (lower == "qv open link" &&
+        FirstStageReachedEnds(n_.tracer, "item window Open Link", [&] { return n_.open.OpenLink(click); })) {
+      return;
+    }
     if (vb::Like(lower, "qv open*") && !vb::Like(lower, "qv open association*") && !vb::Like(lower, "qv open link*")) {
+      modQVL::TraceScope reached(n_.tracer, kReachedCommandModule, "item window Open Item");
       n_.open.OpenItem(click);
       return;
     }
-    if (vb::Like(tag, "* Link to*") && n_.linkTo.LinkTo(click) == AfterCommand::kEnds) return;
+    if (vb::Like(tag, "* Link to*") &&
+        FirstStageReachedEnds(n_.tracer, "item window Link To", [&] { return n_.linkTo.LinkTo(click); })) {
+      return;
+    }
     const std::string now = click.Tag();
     const std::string nowLower = vb::LCase(now);
     Variant source = click.control;
@@ -200,10 +218,13 @@ void FirstStage::ItemWindowCommands(ButtonClick& click) {
       newItem = source.HoldsObject();
     }
     if (newItem) {
+      modQVL::TraceScope reached(n_.tracer, kReachedCommandModule, "item window New Item");
       n_.newItems.NewItem(click, source);
     } else if (nowLower == "qv new association") {
+      modQVL::TraceScope reached(n_.tracer, kReachedCommandModule, "item window New Association");
       n_.newItems.NewAssociation(click);
     } else if (nowLower == "qv open association") {
+      modQVL::TraceScope reached(n_.tracer, kReachedCommandModule, "item window Open Association");
       n_.open.OpenAssociation(click);
     } else {
       HandOff(click, "");
