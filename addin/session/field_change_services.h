@@ -4,7 +4,6 @@
 // default form class of a folder and its test for personal folders files.
 #include <string>
 
-#include "addin/folders/folder_model.h"
 #include "addin/links/field_change_log.h"
 #include "addin/links/item_change_key.h"
 #include "addin/runtime/session_objects.h"
@@ -19,9 +18,8 @@ namespace qv::session {
 // folder (Nothing without clsGeneral).
 class SessionFieldChangeFolders : public links::FieldChangeFolders {
  public:
-  SessionFieldChangeFolders(QvFolderSet& folders, runtime::SessionObjects& objects, folders::FolderModel& model,
-                            stores::FolderHelpers& helpers)
-      : folders_(folders), objects_(objects), model_(model), helpers_(helpers) {}
+  SessionFieldChangeFolders(QvFolderSet& folders, runtime::SessionObjects& objects, stores::FolderHelpers& helpers)
+      : folders_(folders), objects_(objects), helpers_(helpers) {}
   Variant HistoryFolder() override;
   std::string HistoryAlias() override;
   Variant RootFolder() override;
@@ -30,7 +28,6 @@ class SessionFieldChangeFolders : public links::FieldChangeFolders {
  private:
   QvFolderSet& folders_;
   runtime::SessionObjects& objects_;
-  folders::FolderModel& model_;
   stores::FolderHelpers& helpers_;
 };
 

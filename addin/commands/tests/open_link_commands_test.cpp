@@ -31,23 +31,6 @@ using runtime::test::FakeWrapper;
 constexpr std::int32_t kYes = 6;
 constexpr std::int32_t kNo = 7;
 
-// A box that writes down each prompt with its buttons and gives the answers
-// the test queued (OK when none is left).
-struct OpenAnsweringBoxes : runtime::MessageBoxes {
-  std::vector<std::string> prompts;
-  std::vector<std::int32_t> buttons;
-  std::deque<std::int32_t> answers;
-  std::int32_t Show(const std::string& prompt, std::int32_t style, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    buttons.push_back(style);
-    if (answers.empty()) return 1;
-    const std::int32_t answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-
 struct OpenFolderClasses : inspectors::FolderClassesByAlias {
   std::map<std::string, Variant> classes;
   Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
@@ -231,7 +214,7 @@ class OpenLinkTest : public runtime::test::RuntimeTest {
   std::shared_ptr<FakeFolderClass> associationClass = FakeFolderClass::Make();
   OpenFolderClasses folderClasses;
   OpenFakeServices services;
-  OpenAnsweringBoxes shown;
+  runtime::test::AnsweringBoxes shown;
   OpenLinkCommands command{{tracer, shown, translator, objects, folderClasses, services}};
 };
 

@@ -34,21 +34,6 @@ struct RemoveNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
-struct RemoveAnsweringBoxes : runtime::MessageBoxes {
-  std::vector<std::string> prompts;
-  std::vector<std::int32_t> buttons;
-  std::deque<std::int32_t> answers;
-  std::int32_t Show(const std::string& prompt, std::int32_t style, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    buttons.push_back(style);
-    if (answers.empty()) return 1;
-    const std::int32_t answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-
 struct RemoveFolderClasses : inspectors::FolderClassesByAlias {
   std::map<std::string, Variant> classes;
   Variant FolderClassByAlias(const std::string& alias, const std::string& second) override {
@@ -97,7 +82,7 @@ class RemoveLinkTest : public runtime::test::RuntimeTest {
   // company.
   void Reset() {
     services = RemoveFakeServices{};
-    shown = RemoveAnsweringBoxes{};
+    shown = runtime::test::AnsweringBoxes{};
     folderClasses.classes.clear();
     contactClass->Associations.clear();
     for (const char* name : {"Contacts", "Companies", "Associations", "Journals"}) {
@@ -191,7 +176,7 @@ class RemoveLinkTest : public runtime::test::RuntimeTest {
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   RemoveFolderClasses folderClasses;
   RemoveFakeServices services;
-  RemoveAnsweringBoxes shown;
+  runtime::test::AnsweringBoxes shown;
   RemoveLinkFromList command{{shown, translator, folderClasses, services}};
 };
 

@@ -38,23 +38,6 @@ struct DeletePageNoClicks : ButtonClickHandler {
   void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
 };
 
-// A box that notes each prompt with its buttons and gives the answers the
-// test queued (OK when none is left).
-struct PageAnsweringBoxes : runtime::MessageBoxes {
-  std::vector<std::string> prompts;
-  std::vector<std::int32_t> buttons;
-  std::deque<std::int32_t> answers;
-  std::int32_t Show(const std::string& prompt, std::int32_t style, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    buttons.push_back(style);
-    if (answers.empty()) return 1;
-    const std::int32_t answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-
 std::string PageNameOf(const Variant& item) {
   return ValueOr([&] { return GetMember(item, "Name").Text(); }, std::string("?"));
 }
@@ -134,7 +117,7 @@ class TabPageDeleteTest : public runtime::test::RuntimeTest {
   // Contacts page.
   void Reset() {
     services = PageFakeServices{};
-    shown = PageAnsweringBoxes{};
+    shown = runtime::test::AnsweringBoxes{};
     findFilters.clear();
     companyClass->LinksToolBar = false;
     objects.General = general;
@@ -265,7 +248,7 @@ class TabPageDeleteTest : public runtime::test::RuntimeTest {
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   PageFakeServices services;
-  PageAnsweringBoxes shown;
+  runtime::test::AnsweringBoxes shown;
   TabPageDelete command{{shown, objects, services}};
 };
 

@@ -62,23 +62,6 @@ class FormsDialogFolderSet : public FormsDialogServices {
   }
 };
 
-// Answers the boxes from a list (OK when it runs out) and writes them down.
-class FormsDialogAnswers : public runtime::MessageBoxes {
- public:
-  std::deque<std::int32_t> answers;
-  std::vector<std::string> prompts;
-  std::vector<std::int32_t> styles;
-  std::int32_t Show(const std::string& prompt, std::int32_t buttons, std::string& title) override {
-    if (title.empty()) title = runtime::kProductTitle;
-    prompts.push_back(prompt);
-    styles.push_back(buttons);
-    if (answers.empty()) return win::answer::OK;
-    const std::int32_t a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
-
 // The boxes of the dialog, ticked and enabled, in one line ("x" ticked,
 // "-" not; upper case enabled): check only, exclude standard forms, add to
 // folder, remove from item, add to item, publish, clear log, backup.
@@ -100,7 +83,7 @@ class FormsDialogTest : public qv::testing::EnvironmentTest {
   forms::HeadlessFormPresenter presenter{&env.Loop()};
   forms::ScopedFormPresenter installPresenter{presenter};
   runtime::test::FakeTranslator translator;
-  FormsDialogAnswers boxes;
+  runtime::test::AnsweringBoxes boxes;
   FormsDialogFolderSet set;
   modFileSystem::FolderPicker picker;
   FormsDialogs dialogs{translator, boxes, picker, set};

@@ -7,6 +7,7 @@
 // object whose members the test sets.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -256,6 +257,25 @@ class RecordingBoxes : public MessageBoxes {
     if (title.empty()) title = kProductTitle;
     prompts.push_back(prompt);
     return 1;
+  }
+};
+
+// A message box that gives the answers the test queued (OK when none is
+// left) and writes down each prompt with its style; an empty title becomes
+// the product's.
+class AnsweringBoxes : public MessageBoxes {
+ public:
+  std::vector<std::string> prompts;
+  std::vector<std::int32_t> buttons;
+  std::deque<std::int32_t> answers;
+  std::int32_t Show(const std::string& prompt, std::int32_t style, std::string& title) override {
+    if (title.empty()) title = kProductTitle;
+    prompts.push_back(prompt);
+    buttons.push_back(style);
+    if (answers.empty()) return 1;
+    const std::int32_t answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
 };
 

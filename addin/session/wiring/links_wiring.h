@@ -117,8 +117,7 @@ struct LinksWiring {
   ::qv::links::clsFieldMapping fieldMapping{fieldMappingPosts, runtime.events, core.tracer};
   // The field-change history and the change keys.
   ::qv::links::FieldChangeMaker fieldChangeMaker;
-  SessionFieldChangeFolders fieldChangeFolders{shell.qvFolderSet, core.objects, folders.folderModel,
-                                               stores.saveFolderHelpers};
+  SessionFieldChangeFolders fieldChangeFolders{shell.qvFolderSet, core.objects, stores.saveFolderHelpers};
   SessionPersonalStores fieldChangeStores{stores.storeClasses};
   ::qv::links::ChangeKeys fieldChangeKeys{fieldChangeStores, identity, core.objects, core.tracer};
   ::qv::links::ClientChangeKeys changeKeyMembers{fieldChangeKeys};
