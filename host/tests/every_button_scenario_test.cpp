@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/tests/item_scenario_fixture.h"
+#include "testing/scoped_env.h"
 
 namespace qv::host {
 namespace {
@@ -309,9 +311,7 @@ class EveryButtonRow : public EveryButton, public ::testing::WithParamInterface<
     }
     // The session's language is the user's locale at the first start, kept
     // for the folder set afterwards.
-    if (const char* was = std::getenv("LC_ALL")) language_ = was;
-    hadLanguage_ = std::getenv("LC_ALL") != nullptr;
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    french_.emplace("LC_ALL", "fr_FR.UTF-8");
     namespace fs = std::filesystem;
     const char* user = std::getenv("USER");
     const fs::path kept = test::ScenarioPlace().Path() / ("every-button-french-" + std::string(user ? user : ""));
@@ -325,18 +325,8 @@ class EveryButtonRow : public EveryButton, public ::testing::WithParamInterface<
     std::ofstream(profile() / "program" / "logging.txt") << "";
     fs::copy(profile(), kept, fs::copy_options::recursive);
   }
-  void TearDown() override {
-    if (EveryButtonRows().at(GetParam()).window != std::string(kEveryButtonFrench)) return;
-    if (hadLanguage_) {
-      ::setenv("LC_ALL", language_.c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
-    }
-  }
-
  private:
-  std::string language_;
-  bool hadLanguage_ = false;
+  std::optional<::qv::testing::ScopedEnv> french_;
 };
 
 TEST_P(EveryButtonRow, ReachesWhatItsTagNames) {

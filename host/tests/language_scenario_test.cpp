@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/ado/constants.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -33,17 +33,6 @@ constexpr const char* kLanguageChecks =
 
 class LanguageScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* was = std::getenv("LC_ALL")) previous_ = std::string(was);
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
-  }
-  void TearDown() override {
-    if (previous_) {
-      ::setenv("LC_ALL", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
-    }
-  }
 
   std::filesystem::path profile() const { return folder.Path() / "profile"; }
   std::filesystem::path program() const { return profile() / "program"; }
@@ -79,7 +68,8 @@ class LanguageScenario : public ::testing::Test {
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
   qv::testing::TempFolder folder{"language-scenario"};
-  std::optional<std::string> previous_;
+  // The user's locale at the first start is the session's language.
+  ::qv::testing::ScopedEnv french_{"LC_ALL", "fr_FR.UTF-8"};
 };
 
 TEST_F(LanguageScenario, TheFirstStartShowsTheProductInTheUsersLanguageAndStoresIt) {

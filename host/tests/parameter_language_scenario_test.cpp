@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "platform/mapi/acl.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/store.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_folder.h"
 
 namespace qv::host {
@@ -37,18 +37,7 @@ constexpr const char* kRebuildFrenchName = "Journaliser les modifications";
 
 class ParameterLanguageScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* was = std::getenv("LC_ALL")) previous_ = std::string(was);
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    WriteFrenchTable();
-  }
-  void TearDown() override {
-    if (previous_) {
-      ::setenv("LC_ALL", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
-    }
-  }
+  void SetUp() override { WriteFrenchTable(); }
 
   std::filesystem::path profile() const { return folder.Path() / "profile"; }
   std::filesystem::path program() const { return profile() / "program"; }
@@ -102,7 +91,8 @@ class ParameterLanguageScenario : public ::testing::Test {
   }
 
   qv::testing::TempFolder folder{"parameter-language-scenario"};
-  std::optional<std::string> previous_;
+  // The user's locale at the first start is the session's language.
+  ::qv::testing::ScopedEnv french_{"LC_ALL", "fr_FR.UTF-8"};
 };
 
 TEST_F(ParameterLanguageScenario, TheParametersAreMadeAgainInTheWorkingLanguageAfterARestart) {
