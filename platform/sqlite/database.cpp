@@ -71,6 +71,8 @@ class SqliteQuery final : public Query {
   // Runs the statement to its end outside the shared read's bookkeeping
   // (its own BEGIN and COMMIT): whether it succeeded.
   bool RunPlain() noexcept {
+    // BEGIN or COMMIT: a transaction may begin or end here.
+    ++db_.transactionMark_;
     const int rc = sqlite3_step(st_);
     sqlite3_reset(st_);
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
@@ -160,6 +162,7 @@ Db::~Db() {
 }
 
 void Db::CopyFrom(Db& source) {
+  ++transactionMark_;
   sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
   if (!backup) Raise("Could not copy '" + source.path_ + "'");
   const int stepped = sqlite3_backup_step(backup, -1);
@@ -178,6 +181,7 @@ std::string Db::Image() {
 }
 
 void Db::LoadImage(const std::string& image) {
+  ++transactionMark_;
   const auto size = static_cast<sqlite3_int64>(image.size());
   auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
   if (!bytes) throw std::bad_alloc();
@@ -296,6 +300,12 @@ void Db::Release(Query* query, bool owned) noexcept {
 void Db::Begin() { Exec("BEGIN IMMEDIATE"); }
 
 std::int64_t Db::DataVersion() {
+  // Inside a transaction the file holds still for this connection (a read
+  // sees one snapshot, a write holds the lock) and its own commits do not
+  // move the number: the first answer of the transaction stands until it
+  // ends. The stores' kept answers ask it at every lookup.
+  const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
+  if (inTransaction && versionMark_ == transactionMark_) return version_;
   if (!dataVersion_) {
     sqlite3_stmt* st = TryPrepareRaw("PRAGMA data_version");
     if (!st) Raise("The data version cannot be read");
@@ -304,12 +314,20 @@ std::int64_t Db::DataVersion() {
   const bool row = dataVersion_->Step("The data version cannot be read");
   const std::int64_t version = row ? dataVersion_->Int(0) : 0;
   dataVersion_->Reset();
+  // Stepping it may have begun the shared read (and moved the mark).
+  if (sqlite3_get_autocommit(db_) == 0) {
+    version_ = version;
+    versionMark_ = transactionMark_;
+  } else {
+    versionMark_ = transactionMark_ - 1;
+  }
   return version;
 }
 
 void Db::Exec(std::string_view sql) {
   // Plain statements (schema, pragmas, BEGIN) run outside a shared read.
   BeforeStep(false);
+  ++transactionMark_;
   char* msg = nullptr;
   if (int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
     std::string reason = msg ? msg : sqlite3_errmsg(db_);
@@ -319,6 +337,7 @@ void Db::Exec(std::string_view sql) {
 }
 
 bool Db::TryExec(std::string_view sql) noexcept {
+  ++transactionMark_;
   std::string text;
   try {
     text = sql;

@@ -147,6 +147,12 @@ class Db final : public Connection {
   // Node-based, so a slot's address stays put while statements hold it.
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
   std::unique_ptr<SqliteQuery> dataVersion_;
+  // Moves wherever a transaction may begin or end (BEGIN, COMMIT, ROLLBACK
+  // and every plain statement, a loaded image): the data version read inside
+  // a transaction is kept while the mark it was read at is still current.
+  std::uint64_t transactionMark_ = 1;
+  std::uint64_t versionMark_ = 0;
+  std::int64_t version_ = 0;
 };
 
 }  // namespace qv::sql

@@ -553,6 +553,71 @@ TEST_F(ReadScopeTest, AWriteInAScopeCommitsAtOnceAndLaterReadsSeeNewCommits) {
   }
 }
 
+// The data version a connection keeps inside a transaction answers as the
+// file's own pragma does, through scopes, units of work, writes of either
+// connection and their ends.
+TEST_F(ReadScopeTest, TheDataVersionAnswersAsTheFileDoesInAndOutOfTransactions) {
+  const auto plain = [](Db& d) {
+    Stmt st(d, "PRAGMA data_version");
+    st.Step();
+    return st.Int(0);
+  };
+  std::int64_t last = reader.DataVersion();
+  const auto check = [&](const std::string& what, bool moved) {
+    const std::int64_t kept = reader.DataVersion();
+    EXPECT_EQ(kept, plain(reader)) << what;
+    EXPECT_EQ(kept, reader.DataVersion()) << what << ": asked twice";
+    if (moved) {
+      EXPECT_NE(kept, last) << what << ": the other connection's commit is seen";
+    } else {
+      EXPECT_EQ(kept, last) << what << ": nothing new is seen";
+    }
+    last = kept;
+  };
+  Add(writer, "b");
+  check("a commit of the other connection, no scope", true);
+  {
+    ReadScope scope(reader);
+    EXPECT_EQ(Count(reader), 2);
+    check("a scope's first read", false);
+    Add(writer, "c");
+    check("a commit of the other connection inside the scope", false);
+    Add(reader, "d");
+    check("a write of this connection ends the scope's read", true);
+    Add(writer, "e");
+    check("the read the question began again holds its state of the file", false);
+    EXPECT_EQ(Count(reader), 4);
+  }
+  check("the scope's end", true);
+  {
+    Transaction tx(reader);
+    check("a unit of work's beginning", false);
+    Add(reader, "g");
+    check("a write in the unit", false);
+    tx.Commit();
+  }
+  check("the unit's own commit", false);
+  {
+    Transaction tx(reader);
+    Add(reader, "undone");
+    check("a unit to be undone", false);
+  }
+  Add(writer, "h");
+  check("a commit of the other connection after a unit undone", true);
+  {
+    ReadScope scope(reader);
+    check("a scope's first question", false);
+    Add(writer, "i");
+    {
+      Transaction tx(reader);
+      check("a unit in a scope ends the scope's read", true);
+      tx.Commit();
+    }
+    Add(writer, "j");
+    check("after the unit, the next read sees the other connection's commits", true);
+  }
+}
+
 TEST_F(ReadScopeTest, AUnitOfWorkLeftWithoutCommitInAScopeIsUndoneAlone) {
   ReadScope scope(reader);
   EXPECT_EQ(Count(reader), 1);
