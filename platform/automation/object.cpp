@@ -1,14 +1,18 @@
 #include "platform/automation/object.h"
 
-#include <cctype>
-
 namespace qv {
+
+namespace {
+// ASCII only, whatever the C library's locale: member names and keys are
+// looked up at every by-name call, and tolower is a call into the locale.
+constexpr unsigned char LowerByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+}  // namespace
 
 std::size_t NoCaseHash::operator()(std::string_view s) const {
   // FNV-1a over ASCII-lowered bytes.
   std::size_t h = 1469598103934665603ULL;
   for (unsigned char c : s) {
-    h ^= static_cast<std::size_t>(std::tolower(c));
+    h ^= static_cast<std::size_t>(LowerByte(c));
     h *= 1099511628211ULL;
   }
   return h;
@@ -19,7 +23,7 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { ret
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (a[i] != b[i] && LowerByte(static_cast<unsigned char>(a[i])) != LowerByte(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -27,7 +31,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : out) c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
   return out;
 }
 

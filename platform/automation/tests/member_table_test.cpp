@@ -263,5 +263,37 @@ TEST(MemberLookup, DynamicMembersAreAPropertyWithNothingToCall) {
   EXPECT_EQ(m.byRef, 0u);
 }
 
+// Names are matched without regard to ASCII case, and to nothing else: a
+// byte outside ASCII matches only itself, whatever the locale.
+TEST(MemberTables, NamesMatchWithoutRegardToAsciiCaseOnly) {
+  struct Case {
+    std::string_view a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"FullName", "fullname", true},   {"FULLNAME", "FullName", true},  {"Item", "Items", false},
+      {"", "", true},                   {"a", "", false},                {"@[`{", "@[`{", true},
+      {"@", "`", false},                {"[", "{", false},               {"Z", "z", true},
+      {"A1_b", "a1_B", true},           {"\xC9t\xE9", "\xC9t\xE9", true}, {"\xC9", "\xE9", false},
+      {"\xC3\x89", "\xC3\xA9", false}, {"Na\xC3\xAFve", "NA\xC3\xAFVE", true},
+  };
+  const NoCaseHash hash;
+  const NoCaseEqual equal;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+    EXPECT_EQ(equal(c.a, c.b), c.same);
+    EXPECT_EQ(EqualsNoCase(c.a, c.b), c.same);
+    EXPECT_EQ(LowerAscii(c.a) == LowerAscii(c.b), c.same);
+    if (c.same) EXPECT_EQ(hash(c.a), hash(c.b));
+  }
+  EXPECT_EQ(LowerAscii("AbC\xC9z@["), "abc\xC9z@[");
+  MemberTable table;
+  table.Property<Gauge>("FullName", [](Gauge&) { return Variant(1); });
+  EXPECT_NE(table.Find("FULLNAME"), nullptr);
+  EXPECT_NE(table.Find(std::string_view("fullname")), nullptr);
+  EXPECT_EQ(table.Find("FullNam"), nullptr);
+  EXPECT_EQ(table.Find("FullName\xC9"), nullptr);
+}
+
 }  // namespace
 }  // namespace qv
