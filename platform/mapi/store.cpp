@@ -526,9 +526,10 @@ std::optional<PropValue> Store::GetProp(PropTag tag) const {
     case tags::PR_STORE_OFFLINE: return PropValue::Boolean(offline_);
     default: break;
   }
-  auto self = const_cast<Store*>(this);
-  PropMap props = self->LoadProps(0);
-  return props.Get(tag);
+  // The store's own row (its display name, asked by every view control
+  // that names its folder) is kept as a folder's are, until the file or
+  // the row changes.
+  return const_cast<Store*>(this)->KeptFolderProp(0, tag);
 }
 
 PropValue Store::GetPropOrThrow(PropTag tag) const {
