@@ -294,6 +294,9 @@ void SplitFullName(const std::string& full, std::string& first, std::string& mid
 
 void Item::SetBuiltIn(const PropertyDef& def, const Variant& value) {
   RequireLive();
+  // A field typed in raises its change handlers, which read the store many
+  // times: one read transaction for all of it.
+  mapi::ProfileReads reads(S().Profile());
   int major = S().Major();
   bool writable = !def.readOnly || (def.writableFrom != 0 && major >= def.writableFrom);
   if (!writable) Fail(err::Exception, "Property is read-only.");
@@ -520,14 +523,21 @@ void Item::Save() {
 void Item::Close(std::int32_t mode) {
   if (mode < olSave || mode > olPromptForSave) Raise(qv::err::InvalidCall, "Close");
   auto self = Self<Item>();
+  // The close's handlers, its save and the window's end (the history the
+  // product writes there) read in one read transaction; not across the
+  // save question asked here.
+  std::optional<mapi::ProfileReads> reads;
+  if (auto session = session_.lock()) reads.emplace(session->Profile());
   Args a{Variant(false)};
   events_.Raise("Close", a);
   if (a[0].ToBool()) return;
   if (!deleted_ && !Saved()) {
     int choice = mode;
     if (mode == olPromptForSave) {
+      reads.reset();
       auto r = win::ShowMessageBox(text::kSaveChangesQuestion, win::mb::YesNoCancel | win::mb::Exclamation,
                                    kClientTitle);
+      if (auto session = session_.lock()) reads.emplace(session->Profile());
       if (r == static_cast<std::int32_t>(win::BoxResult::Cancel) || r == 0) return;
       choice = r == static_cast<std::int32_t>(win::BoxResult::Yes) ? olSave : olDiscard;
     }

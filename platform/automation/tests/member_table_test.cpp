@@ -284,7 +284,9 @@ TEST(MemberTables, NamesMatchWithoutRegardToAsciiCaseOnly) {
     EXPECT_EQ(equal(c.a, c.b), c.same);
     EXPECT_EQ(EqualsNoCase(c.a, c.b), c.same);
     EXPECT_EQ(LowerAscii(c.a) == LowerAscii(c.b), c.same);
-    if (c.same) EXPECT_EQ(hash(c.a), hash(c.b));
+    if (c.same) {
+      EXPECT_EQ(hash(c.a), hash(c.b));
+    }
   }
   EXPECT_EQ(LowerAscii("AbC\xC9z@["), "abc\xC9z@[");
   MemberTable table;
