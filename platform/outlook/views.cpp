@@ -2,6 +2,7 @@
 
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/store.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 
@@ -31,11 +32,25 @@ ViewData Read(const mapi::Message& m) {
   return d;
 }
 
+// The folder's custom views, in its order. Found through the property
+// index by their class instead of loading every hidden message of the
+// folder (its forms' descriptions, field definitions, settings): every view
+// control and views list of a window asks for them. The index matches text
+// without regard to case; the class is compared exactly here.
+std::vector<mapi::MessagePtr> NamedViewMessages(const mapi::Folder& folder) {
+  std::vector<mapi::MessagePtr> out;
+  const auto found = folder.FindByPropertyPositioned(mapi::tags::PR_MESSAGE_CLASS,
+                                                     mapi::PropValue::String(kNamedViewClass), true);
+  for (const auto& hit : found) {
+    mapi::MessagePtr m = folder.GetStore()->MessageById(hit.second);
+    if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kNamedViewClass) out.push_back(std::move(m));
+  }
+  return out;
+}
+
 mapi::MessagePtr FindView(const mapi::Folder& folder, const std::string& name) {
-  for (const auto& m : folder.Messages(true)) {
-    if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kNamedViewClass &&
-        EqualsNoCase(m->GetString(mapi::tags::PR_SUBJECT), name))
-      return m;
+  for (const auto& m : NamedViewMessages(folder)) {
+    if (EqualsNoCase(m->GetString(mapi::tags::PR_SUBJECT), name)) return m;
   }
   return nullptr;
 }
@@ -47,9 +62,8 @@ std::string CurrentViewName(Session&, const mapi::Folder& folder) {
   // Until a view is applied the folder opens on its default view, when that
   // names one of its custom views.
   if (auto d = folder.Get(kDefaultViewEntryId); d && d->Type() == mapi::PT_BINARY && !d->Bin().empty()) {
-    for (const auto& m : folder.Messages(true)) {
-      if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kNamedViewClass && m->EntryId() == d->Bin())
-        return m->GetString(mapi::tags::PR_SUBJECT);
+    for (const auto& m : NamedViewMessages(folder)) {
+      if (m->EntryId() == d->Bin()) return m->GetString(mapi::tags::PR_SUBJECT);
     }
   }
   auto standard = Views::StandardViews(folder.ContainerClass());
@@ -91,9 +105,7 @@ std::vector<ViewData> Views::StandardViews(const std::string& cc) {
 
 std::vector<ViewData> Views::List() const {
   auto out = StandardViews(folder_->ContainerClass());
-  for (const auto& m : folder_->Messages(true)) {
-    if (m->GetString(mapi::tags::PR_MESSAGE_CLASS) == kNamedViewClass) out.push_back(Read(*m));
-  }
+  for (const auto& m : NamedViewMessages(*folder_)) out.push_back(Read(*m));
   return out;
 }
 
