@@ -21,6 +21,22 @@ class ItemLinking {
   // ClientObject.LinkExistsByID(item, linked, False, ""): the item links the
   // other already.
   virtual bool LinkExistsByID(const Variant& item, const Variant& linked) = 0;
+  // Around many links into one item that stays in its folder meanwhile:
+  // what the linking learns of that folder may be kept until the end.
+  virtual void BeginLinkRun() {}
+  virtual void EndLinkRun() {}
+};
+
+// Holds a run of links for as long as it lives.
+class LinkRun {
+ public:
+  explicit LinkRun(ItemLinking& linking) : linking_(linking) { linking_.BeginLinkRun(); }
+  ~LinkRun() { linking_.EndLinkRun(); }
+  LinkRun(const LinkRun&) = delete;
+  LinkRun& operator=(const LinkRun&) = delete;
+
+ private:
+  ItemLinking& linking_;
 };
 
 }  // namespace qv::inspectors

@@ -62,6 +62,11 @@ class ContactLinking {
   void AddPrimaryLinks(const Variant& target, const Variant& source) {
     if (primary_) primary_->AddPrimaryLinks(target, source);
   }
+  // A run of links into one item begins or ends: the key fields keep what
+  // they learn of the item's folder until it ends (KeyFields::BeginRun).
+  void BeginRun() { n_.keyFields.BeginRun(); }
+  void EndRun() { n_.keyFields.EndRun(); }
+
   // The primary links, as they come and go.
   void UsePrimaryLinks(PrimaryLinker* primary) { primary_ = primary; }
 

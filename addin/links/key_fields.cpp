@@ -29,18 +29,40 @@ bool KeyFields::IsEmptyField(const Variant& item, const std::string& name) {
   return n_.fields.FormFieldValue(item, name, false).Text().empty();
 }
 
+void KeyFields::BeginRun() {
+  if (runs_++ == 0) kept_.reset();
+}
+
+void KeyFields::EndRun() {
+  if (runs_ > 0 && --runs_ == 0) kept_.reset();
+}
+
+KeyFields::FolderFacts& KeyFields::FactsOf(const Variant& item, FolderFacts& single) {
+  FolderFacts* facts = &single;
+  if (runs_ > 0) {
+    if (kept_ && kept_->item.AsObject() == item.AsObject()) return *kept_;
+    kept_.emplace();
+    facts = &*kept_;
+  }
+  facts->item = item;
+  facts->folder = Variant::Nothing();
+  Try([&] { facts->folder = GetMember(item, "Parent"); });
+  return *facts;
+}
+
 void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
   modQVL::TraceScope trace(n_.tracer, "modQuorvel", "WriteKeyFields");
   if (!item.HoldsObject() || !parent.HoldsObject()) return;
-  Variant folder = Variant::Nothing();
-  Try([&] { folder = GetMember(item, "Parent"); });
+  FolderFacts single;
+  FolderFacts& facts = FactsOf(item, single);
+  const Variant& folder = facts.folder;
   std::string parentAlias;
   Try([&] { parentAlias = n_.itemAliases.GetFolderAliasByItem(parent); });
 
   // The item's folder lies below the parent's folder: the parent's own keys.
   Try([&] {
-    const std::string aboveAlias = n_.aliases.GetAliasByFolder(GetMember(folder, "Parent"));
-    if (aboveAlias != parentAlias) return;
+    if (!facts.aboveAlias) facts.aboveAlias = n_.aliases.GetAliasByFolder(GetMember(folder, "Parent"));
+    if (*facts.aboveAlias != parentAlias) return;
     Try([&] {
       if (HasField(item, kParentSearchKeyField) && IsEmptyField(item, kParentSearchKeyField)) {
         n_.fields.WriteUserProperty(item, kParentSearchKeyField, Variant(n_.identity.SearchKey(parent)));
@@ -54,8 +76,12 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
   });
 
   if (parentAlias.empty()) return;
-  std::string itemAlias;
-  Try([&] { itemAlias = n_.aliases.GetAliasByFolder(folder); });
+  if (!facts.alias) {
+    std::string read;
+    Try([&] { read = n_.aliases.GetAliasByFolder(folder); });
+    facts.alias = read;
+  }
+  const std::string itemAlias = *facts.alias;
   const std::string singular = modQVL::Singular(n_.tracer, n_.boxes, parentAlias);
   const std::string entryIdField = PrimaryEntryIdField(singular);
   const std::string searchKeyField = PrimarySearchKeyField(singular);
@@ -89,9 +115,12 @@ void KeyFields::WriteKeyFields(const Variant& item, const Variant& parent) {
 
   // An item outside the system's folders: a mail folder's items always carry
   // the primary item's search key.
-  bool mailFolder = false;
-  Try([&] { mailFolder = vb::Like(n_.folders.GetFolderMessageClass(folder), "IPM.Note*"); });
-  if (!mailFolder) return;
+  if (!facts.mailFolder) {
+    bool read = false;
+    Try([&] { read = vb::Like(n_.folders.GetFolderMessageClass(folder), "IPM.Note*"); });
+    facts.mailFolder = read;
+  }
+  if (!*facts.mailFolder) return;
   Try([&] {
     if (HasField(item, entryIdField)) {
       n_.fields.WriteUserProperty(item, entryIdField, Variant(n_.entryIds.SafeEntryID(parent)));

@@ -4,6 +4,7 @@
 // parent's, and the primary-item keys ("qvPrimary" + S + "EntryID" and
 // "SearchKey", "qv" + S, S the singular of the parent's folder alias), with
 // the associating fields of the item's folder class. Nothing is saved.
+#include <optional>
 #include <string>
 
 #include "addin/inspectors/associated_field_copying.h"
@@ -62,11 +63,31 @@ class KeyFields {
   // Each step that fails is passed over.
   void WriteKeyFields(const Variant& item, const Variant& parent);
 
+  // While a run of links into one item lasts (the runs may nest), what
+  // WriteKeyFields learns of that item's folder - the folder, its alias,
+  // the alias of the folder above it and whether its form is a mail - is
+  // read once and kept: the item stays where it is while it is linked. The
+  // end of the outermost run lets go of it.
+  void BeginRun();
+  void EndRun();
+
  private:
   bool HasField(const Variant& item, const std::string& name);
   bool IsEmptyField(const Variant& item, const std::string& name);
 
+  // What is known of one item's folder; each fact read on first use.
+  struct FolderFacts {
+    Variant item;
+    Variant folder;
+    std::optional<std::string> aboveAlias;
+    std::optional<std::string> alias;
+    std::optional<bool> mailFolder;
+  };
+  FolderFacts& FactsOf(const Variant& item, FolderFacts& single);
+
   KeyFieldNeighbours n_;
+  int runs_ = 0;
+  std::optional<FolderFacts> kept_;
 };
 
 }  // namespace qv::links

@@ -84,6 +84,14 @@ bool AddressCache::StillHolds(const Variant& item, const std::string& address) {
 
 void AddressCache::AddCachedFile(const Variant& item, std::string& address) {
   if (!SwitchedOn() || !item.HoldsObject()) return;
+  // An address a row has already changes nothing: the item is not read.
+  if (!address.empty() && rows_) {
+    const std::string given = CacheAddressWithoutType(address);
+    if (std::any_of(rows_->begin(), rows_->end(),
+                    [&](const CachedAddress& row) { return CacheSameText(row.emailAddress, given); })) {
+      return;
+    }
+  }
   std::string ownAddress;
   Try([&] {
     bool save = false;

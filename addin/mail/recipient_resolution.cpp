@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/mapi/entryid.h"
+#include "platform/outlook/links.h"
 #include "platform/windows/message_box.h"
 
 namespace qv::mail {
@@ -113,6 +117,18 @@ struct ResolutionTerms {
     return out;
   }
 };
+
+// The EntryIDs a client Links collection stores, in order, read without
+// opening the linked items (an item's EntryID is the id its link stores);
+// nothing for another kind of collection, whose items are opened instead.
+std::optional<std::vector<std::string>> ResolutionStoredLinkIds(const Variant& links) {
+  if (!links.HoldsObject()) return std::nullopt;
+  const auto* client = dynamic_cast<const outlook::Links*>(links.AsObject().get());
+  if (!client) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
+  return ids;
+}
 
 struct ResolutionFound {
   Variant item;
@@ -445,6 +461,14 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
     auto readLinks = [&] {
       linkedIds.clear();
       knownCount = linkCount();
+      // Only a link to an item found here is ever asked about, and such an
+      // item opens: its stored id is all that is needed.
+      if (const auto stored = ValueOr([&] { return ResolutionStoredLinkIds(mailLinks); },
+                                      std::optional<std::vector<std::string>>());
+          stored && static_cast<long>(stored->size()) == knownCount) {
+        linkedIds.insert(stored->begin(), stored->end());
+        return;
+      }
       for (long i = 1; i <= knownCount; ++i) {
         Try([&] { linkedIds.insert(GetMember(GetMember(CallMember(mailLinks, "Item", {Variant::Long(i)}), "Item"), "EntryID").ToString()); });
       }
@@ -457,6 +481,9 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       if (linkCount() != knownCount) readLinks();
       return linkedIds.count(f.entryId) > 0;
     };
+    // Every link goes into this mail, which stays in its folder meanwhile.
+    std::optional<inspectors::LinkRun> run;
+    Try([&] { run.emplace(n_.linking); });
     for (const ResolutionFound& f : found) {
       modQVL::DoEvents(n_.tracer);
       if (CancelRequested()) {
@@ -488,6 +515,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         }
       });
     }
+    run.reset();
     if (quietened) {
       Try([&] {
         if (ResolutionLower(face->EventManager()) == "no propertychange") face->SetEventManager("");
@@ -510,9 +538,22 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       if (ValueOr([&] { return sources_.CacheExists(); }, false)) {
         Try([&] {
           const Variant links = GetMember(mail, "Links");
+          // A linked item found here is read as found, not opened again.
+          std::map<std::string, Variant> opened;
+          for (const ResolutionFound& f : distinct) {
+            if (!f.entryId.empty()) opened.emplace(f.entryId, f.item);
+          }
+          const auto stored =
+              ValueOr([&] { return ResolutionStoredLinkIds(links); }, std::optional<std::vector<std::string>>());
           for (long i = 1, n = GetMember(links, "Count").ToLong(); i <= n; ++i) {
-            const Variant item = ValueOr([&] { return GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); },
-                                         Variant::Nothing());
+            const auto known = stored && static_cast<long>(stored->size()) == n
+                                   ? opened.find((*stored)[static_cast<std::size_t>(i - 1)])
+                                   : opened.end();
+            const Variant item =
+                known != opened.end()
+                    ? known->second
+                    : ValueOr([&] { return GetMember(CallMember(links, "Item", {Variant::Long(i)}), "Item"); },
+                              Variant::Nothing());
             if (!item.HoldsObject()) continue;
             for (const char* field : kResolutionFields) {
               const std::string address = ResolutionText(item, field);

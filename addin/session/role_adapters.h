@@ -34,6 +34,8 @@ class SessionItemLinking : public inspectors::ItemLinking {
   bool LinkExistsByID(const Variant& item, const Variant& linked) override {
     return records_.LinkExistsByID(item, linked);
   }
+  void BeginLinkRun() override { linking_.BeginRun(); }
+  void EndLinkRun() override { linking_.EndRun(); }
 
  private:
   links::ContactLinking& linking_;

@@ -43,6 +43,12 @@ class KeyFieldsTest : public test::LinkPartsTest {
     return item;
   }
   bool Has(const Variant& item, const std::string& name) { return modQVL::FormFieldExists(tracer, item, name); }
+  // The named fields as the item holds them.
+  std::vector<std::string> Written(const Variant& item, const std::vector<std::string>& names) {
+    std::vector<std::string> values;
+    for (const std::string& name : names) values.push_back(Text(item, name));
+    return values;
+  }
 
   Variant contacts, tasks, staff, company;
 };
@@ -168,6 +174,93 @@ TEST_F(KeyFieldsTest, TheItemsFolderClassCopiesItsAssociatingFieldsWhenItListsAn
   keys.WriteKeyFields(ItemIn(staff, {}), company);
 
   EXPECT_EQ(writers.calls, std::vector<std::string>{"associating  into Call empty check"});
+}
+
+struct RunCase {
+  const char* what;
+  std::string tasksAlias;
+  std::string tasksForm;
+  bool inStaff;
+};
+
+TEST_F(KeyFieldsTest, ARunOfLinksIntoOneItemWritesWhatSingleLinksWrite) {
+  LetMember(company, "FullName", Variant("Acme Holdings"));
+  CallMember(company, "Save");
+  const Variant other = Of(SavedContact("Bea Link"));
+  const std::vector<std::string> names = {kParentSearchKeyField,         kParentFullNameField,
+                                          PrimaryEntryIdField("Company"), PrimarySearchKeyField("Company"),
+                                          PrimaryNameField("Company")};
+  const std::vector<RunCase> cases = {
+      {"an item of a system folder", "Tasks", "IPM.Task", false},
+      {"an item of a mail folder outside the set", "", "IPM.Note", false},
+      {"an item of another folder outside the set", "", "IPM.Task", false},
+      {"an item below its parents' folder", "Tasks", "IPM.Task", true},
+  };
+  for (const auto& c : cases) {
+    Alias(tasks, c.tasksAlias);
+    keyFolders.formByFolderId[IdOf(tasks)] = c.tasksForm;
+    auto make = [&] {
+      std::vector<std::pair<std::string, std::string>> empty;
+      for (const std::string& name : names) empty.emplace_back(name, "");
+      return ItemIn(c.inStaff ? staff : tasks, empty);
+    };
+    const Variant single = make();
+    keys.WriteKeyFields(single, company);
+    keys.WriteKeyFields(single, other);
+    const Variant inRun = make();
+    keys.BeginRun();
+    keys.WriteKeyFields(inRun, company);
+    keys.WriteKeyFields(inRun, other);
+    keys.EndRun();
+
+    EXPECT_EQ(Written(inRun, names), Written(single, names)) << c.what;
+    EXPECT_EQ(Text(inRun, PrimarySearchKeyField("Company")), c.tasksAlias.empty() && c.tasksForm == "IPM.Task"
+                                                                  ? ""
+                                                                  : identity.SearchKey(other))
+        << c.what << ": the second link's keys overwrite the first's";
+  }
+}
+
+TEST_F(KeyFieldsTest, ARunKeepsEachItemsOwnFolderAndLetsGoAtItsEnd) {
+  Alias(tasks, "");
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Note";
+  const Variant mail = ItemIn(tasks, {{PrimaryNameField("Company"), ""}});
+  const Variant inSet = ItemIn(staff, {{PrimaryEntryIdField("Company"), ""}});
+
+  keys.BeginRun();
+  keys.BeginRun();  // runs nest: the inner end keeps what the outer run learnt
+  keys.WriteKeyFields(mail, company);
+  keys.EndRun();
+  // Another item in the same run is read for its own folder.
+  keys.WriteKeyFields(inSet, company);
+  EXPECT_EQ(Text(inSet, PrimaryEntryIdField("Company")), IdOf(company));
+  EXPECT_FALSE(Has(inSet, PrimarySearchKeyField("Company"))) << "a system folder's item has no mail keys";
+  EXPECT_EQ(Text(mail, PrimarySearchKeyField("Company")), identity.SearchKey(company));
+  // An item moved in the run is another item, read in its new folder.
+  const Variant moved = CallMember(mail, "Move", {staff});
+  const Variant other = Of(SavedContact("Bea Link"));
+  keys.WriteKeyFields(moved, other);
+  EXPECT_EQ(Text(moved, PrimaryNameField("Company")), "Bea Link") << "a system folder's item takes the name";
+  EXPECT_EQ(Text(moved, PrimarySearchKeyField("Company")), identity.SearchKey(other));
+  keys.EndRun();
+
+  // After the run a folder's changed form is seen by the next link.
+  const Variant later = ItemIn(tasks, {});
+  keys.BeginRun();
+  keys.WriteKeyFields(later, company);
+  keys.EndRun();
+  keyFolders.formByFolderId[IdOf(tasks)] = "IPM.Task";
+  const Variant after = ItemIn(tasks, {});
+  keys.BeginRun();
+  keys.WriteKeyFields(after, company);
+  keys.EndRun();
+  EXPECT_EQ(Text(later, PrimarySearchKeyField("Company")), identity.SearchKey(company));
+  EXPECT_FALSE(Has(after, PrimarySearchKeyField("Company")));
+  // An end without a beginning changes nothing.
+  keys.EndRun();
+  const Variant unheld = ItemIn(tasks, {});
+  keys.WriteKeyFields(unheld, company);
+  EXPECT_FALSE(Has(unheld, PrimarySearchKeyField("Company")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "addin/session/tests/mail_linking_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/outlook/constants.h"
@@ -198,6 +199,41 @@ TEST_F(RecipientResolutionTest, TheLinkedItemsAddressesAreCachedSoTheNextMailNee
   std::vector<std::string> names = LinkedNames(next);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Kim Known", "Lou Listed"}));
+}
+
+// A mail that links a contact already: only the others are linked and
+// counted, each linked item stands once among its links, and every item it
+// links afterwards - the one linked before it was addressed to, and one it
+// was not addressed to - has its addresses cached for the next mail.
+TEST_F(RecipientResolutionTest, AMailLinkingAContactAlreadyGetsTheOthersAndCachesEveryLinkedItem) {
+  Loaded().held["Cache Contact E-Mail Addresses"] = Variant(true);
+  const Variant carla = Contact("Contacts", "Carla Customer", "carla@customer.test");
+  const Variant eve = Contact("Contacts", "Eve Earlier", "eve@earlier.test");
+  Contact("Contacts", "Dan Dealer", "dan@dealer.test");
+  const Variant mail = ReceivedMail("Again", "carla@customer.test", {{"Dan Dealer", "dan@dealer.test"}});
+  CallMember(GetMember(mail, "Links"), "Add", {carla});
+  CallMember(GetMember(mail, "Links"), "Add", {eve});
+  CallMember(mail, "Save");
+
+  EXPECT_EQ(Linking().FindRecipients(mail), 1) << "Dan alone is linked here";
+  const std::vector<std::string> names = LinkedNames(mail);
+  for (const char* name : {"Carla Customer", "Dan Dealer", "Eve Earlier"}) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  }
+
+  const struct {
+    const char* address;
+    const char* name;
+  } next[] = {{"carla@customer.test", "Carla Customer"},
+              {"eve@earlier.test", "Eve Earlier"},
+              {"dan@dealer.test", "Dan Dealer"}};
+  for (const auto& n : next) {
+    SCOPED_TRACE(n.address);
+    const Variant later = ReceivedMail("Later", n.address, {});
+    EXPECT_EQ(Linking().FindRecipients(later), 1);
+    EXPECT_EQ(Searched().batches, 0) << "found in the cache";
+    EXPECT_EQ(LinkedNames(later), std::vector<std::string>{n.name});
+  }
 }
 
 // The offer of a new contact for an unknown sender comes only from the open
