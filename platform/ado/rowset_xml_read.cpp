@@ -608,10 +608,26 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
   Scope dataScope(&rootScope, parts.data);
   RowTextScanner scanner(text, span.begin, span.end);
   std::string_view rowElement;
+  // Inside a section of rows pending insertion (the product saves its
+  // tables with the rows it learned so), and that section's tag name. Other
+  // sections, a section inside another and one left open go to the parser.
+  bool pending = false;
+  std::string_view section;
   for (;;) {
     const RowTextScanner::Step step = scanner.NextRow(rowElement);
     if (step == RowTextScanner::Step::End) break;
     if (step == RowTextScanner::Step::GiveUp) return std::nullopt;
+    if (step == RowTextScanner::Step::SectionStart) {
+      if (pending || !dataScope.Is(scanner.RowName(), kRowsetNs, "insert")) return std::nullopt;
+      pending = true;
+      section = scanner.RowName();
+      continue;
+    }
+    if (step == RowTextScanner::Step::SectionEnd) {
+      if (!pending || scanner.RowName() != section) return std::nullopt;
+      pending = false;
+      continue;
+    }
     // Every row is named alike; the name is resolved once.
     if (rowElement.empty()) {
       if (!dataScope.Is(scanner.RowName(), kRowNs, rowName)) return std::nullopt;
@@ -622,8 +638,11 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
     const std::size_t row = out.rows.size();
     // Each row begins with a "<" counted above.
     if (row >= rowsAtMost || !reader.ReadInto(scanner, block, row)) return std::nullopt;
-    out.rows.emplace_back().values = RowValues::InBlock(block, row);
+    Row& added = out.rows.emplace_back();
+    added.values = RowValues::InBlock(block, row);
+    if (pending) added.state = RowState::New;
   }
+  if (pending) return std::nullopt;
   block.texts.resize(out.rows.size() * block.textColumns);
   out.readFromText = true;
   return out;
