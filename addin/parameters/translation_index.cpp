@@ -200,15 +200,21 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   std::vector<Entry> entries;
   const long count = all->RecordCount();
   if (count > 0) entries.reserve(static_cast<std::size_t>(count));
+  // Text is read where it lies: a table just loaded keeps its rows' values
+  // in the file's text, and the rows need not be made for the index.
+  std::string spare;
+  auto read = [&](std::size_t field) {
+    std::string_view text;
+    return all->ValueText(field, spare, text) ? Variant(std::string(text)) : all->Value(field);
+  };
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
-    Entry e;
+    Entry& e = entries.emplace_back();
     e.bookmark = all->Bookmark().ToDouble();
-    e.native = all->Value(ordinals.native);
-    e.nativeText = all->Value(ordinals.nativeText);
-    e.defaultLanguage = all->Value(ordinals.defaultLanguage);
-    e.defaultText = all->Value(ordinals.defaultText);
-    entries.push_back(std::move(e));
+    e.native = read(ordinals.native);
+    e.nativeText = read(ordinals.nativeText);
+    e.defaultLanguage = read(ordinals.defaultLanguage);
+    e.defaultText = read(ordinals.defaultText);
   }
   all->Close();
   ordinals_ = ordinals;
