@@ -596,14 +596,13 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
   XmlDataReader reader(columns, rowName, origin);
   reader.Prepare(block);
   const std::string& text = block.document;
-  std::size_t rowsAtMost = 0;
-  for (const char* p = text.data() + span.begin, *end = text.data() + span.end;
-       (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
-    ++rowsAtMost;
-  }
-  out.rows.reserve(rowsAtMost);
-  block.texts.resize(rowsAtMost * block.textColumns);
-  block.others.reserve(rowsAtMost * block.otherColumns);
+  // Room for the rows as many as the text's size suggests, made larger as
+  // they come: counting them first read the whole text once more.
+  constexpr std::size_t kRowBytesAtLeast = 96;
+  std::size_t room = std::max<std::size_t>(16, (span.end - span.begin) / kRowBytesAtLeast);
+  out.rows.reserve(room);
+  block.texts.resize(room * block.textColumns);
+  block.others.reserve(room * block.otherColumns);
 
   Scope dataScope(&rootScope, parts.data);
   RowTextScanner scanner(text, span.begin, span.end);
@@ -636,8 +635,11 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
       return std::nullopt;
     }
     const std::size_t row = out.rows.size();
-    // Each row begins with a "<" counted above.
-    if (row >= rowsAtMost || !reader.ReadInto(scanner, block, row)) return std::nullopt;
+    if (row >= room) {
+      room *= 2;
+      block.texts.resize(room * block.textColumns);
+    }
+    if (!reader.ReadInto(scanner, block, row)) return std::nullopt;
     Row& added = out.rows.emplace_back();
     added.values = RowValues::InBlock(block, row);
     if (pending) added.state = RowState::New;
