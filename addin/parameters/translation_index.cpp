@@ -7,6 +7,7 @@
 
 #include "addin/parameters/translation_table.h"
 #include "platform/automation/try.h"
+#include "platform/automation/utf8.h"
 
 namespace qv::modLanguage {
 
@@ -59,16 +60,16 @@ class IndexProbeKey {
     // Sixteen bytes at a time while they are ASCII, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i)) return FoldWhole(text);
+      if (!FoldBlock(text.data() + i, out + i)) return FoldRest(text, i, out);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last)) return FoldWhole(text);
+      if (!FoldBlock(text.data() + last, out + last)) return FoldRest(text, i, out);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return FoldWhole(text);
+      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
     size_ += text.size();
@@ -91,11 +92,43 @@ class IndexProbeKey {
     std::memcpy(to, &block, sizeof block);
     return true;
   }
-  // Text that is not plain ASCII: past size_, what was folded of it so far
-  // is dropped, and it goes through FoldForLookup whole.
-  void FoldWhole(std::string_view text) {
-    Spill();
-    heap_ += FoldForLookup(text);
+  // Text that is not plain ASCII from `from` on (what comes before it is
+  // folded at `out` already): folded a character at a time as
+  // FoldForLookup folds it, in place. A character's folded form is never
+  // longer than the character, so it fits where the text was to go.
+  void FoldRest(std::string_view text, std::size_t from, char* out) {
+    std::size_t written = from;
+    for (std::size_t at = from, length = 1; at < text.size(); at += length) {
+      written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
+    }
+    size_ += written;
+  }
+  // A character as vb::utf8::Append writes it; its length.
+  static std::size_t EncodeFolded(char32_t c, char* to) {
+    if (c < 0x80) {
+      to[0] = static_cast<char>(c);
+      return 1;
+    }
+    if (c < 0x800) {
+      to[0] = static_cast<char>(0xC0 | (c >> 6));
+      to[1] = static_cast<char>(0x80 | (c & 0x3F));
+      return 2;
+    }
+    if (c < 0x10000) {
+      to[0] = static_cast<char>(0xE0 | (c >> 12));
+      to[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      to[2] = static_cast<char>(0x80 | (c & 0x3F));
+      return 3;
+    }
+    if (c <= 0x10FFFF) {
+      to[0] = static_cast<char>(0xF0 | (c >> 18));
+      to[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      to[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      to[3] = static_cast<char>(0x80 | (c & 0x3F));
+      return 4;
+    }
+    to[0] = static_cast<char>(c - vb::utf8::kRawByteBase);
+    return 1;
   }
   void Spill() {
     if (spilled_) return;
@@ -167,15 +200,21 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   std::vector<Entry> entries;
   const long count = all->RecordCount();
   if (count > 0) entries.reserve(static_cast<std::size_t>(count));
+  // Text is read where it lies: a table just loaded keeps its rows' values
+  // in the file's text, and the rows need not be made for the index.
+  std::string spare;
+  auto read = [&](std::size_t field) {
+    std::string_view text;
+    return all->ValueText(field, spare, text) ? Variant(std::string(text)) : all->Value(field);
+  };
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
-    Entry e;
+    Entry& e = entries.emplace_back();
     e.bookmark = all->Bookmark().ToDouble();
-    e.native = all->Value(ordinals.native);
-    e.nativeText = all->Value(ordinals.nativeText);
-    e.defaultLanguage = all->Value(ordinals.defaultLanguage);
-    e.defaultText = all->Value(ordinals.defaultText);
-    entries.push_back(std::move(e));
+    e.native = read(ordinals.native);
+    e.nativeText = read(ordinals.nativeText);
+    e.defaultLanguage = read(ordinals.defaultLanguage);
+    e.defaultText = read(ordinals.defaultText);
   }
   all->Close();
   ordinals_ = ordinals;

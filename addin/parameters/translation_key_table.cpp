@@ -44,7 +44,7 @@ std::size_t TranslationKeyTable::SlotOf(std::string_view key, std::uint64_t hash
   for (;;) {
     const Slot& slot = slots_[at];
     if (slot.item == 0) return at;
-    if (slot.hash == hash && items_[slot.item - 1].key == key) return at;
+    if (slot.hash == hash && KeyOf(items_[slot.item - 1]) == key) return at;
     at = (at + 1) & mask;
   }
 }
@@ -65,7 +65,8 @@ TranslationKeyTable::Ids& TranslationKeyTable::Get(std::string_view key) {
   Slot& slot = slots_[SlotOf(key, hash)];
   if (slot.item != 0) return items_[slot.item - 1].ids;
   if (items_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("translation key table");
-  items_.push_back(Item{std::string(key), {}});
+  items_.push_back(Item{keys_.size(), key.size(), {}});
+  keys_.append(key);
   slot.hash = hash;
   slot.item = static_cast<std::uint32_t>(items_.size());
   return items_.back().ids;
@@ -95,6 +96,7 @@ void TranslationKeyTable::Rehash(std::size_t size) {
 void TranslationKeyTable::Clear() {
   slots_.clear();
   items_.clear();
+  keys_.clear();
 }
 
 }  // namespace qv::modLanguage

@@ -36,10 +36,14 @@ class TranslationKeyTable {
     std::uint64_t hash = 0;
     std::uint32_t item = 0;  // 1 + the index in items_; 0 for a free slot
   };
+  // A key's text lies in keys_ (one block for all of them: a table's load
+  // adds a key or two for each of its thousands of rows).
   struct Item {
-    std::string key;
+    std::size_t at = 0;
+    std::size_t size = 0;
     Ids ids;
   };
+  std::string_view KeyOf(const Item& item) const { return std::string_view(keys_).substr(item.at, item.size); }
   std::size_t SlotOf(std::string_view key, std::uint64_t hash) const;
   void Grow();
   // The slots made `size` (a power of two) and every key placed again.
@@ -47,6 +51,7 @@ class TranslationKeyTable {
 
   std::vector<Slot> slots_;  // a power of two in size, at most half used
   std::vector<Item> items_;
+  std::string keys_;
 };
 
 }  // namespace qv::modLanguage

@@ -515,6 +515,15 @@ Variant Recordset::Value(std::size_t field) {
   return FieldValue(def, view_[static_cast<std::size_t>(pos_)]->values[field]);
 }
 
+bool Recordset::ValueText(std::size_t field, std::string& spare, std::string_view& out) {
+  RequireOpen();
+  RequireCurrent();
+  if (field >= store_->fields.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
+  // What FieldValue would make of a stored text otherwise.
+  if (editMode_ != adEditNone || IsBinaryType(store_->fields[field].type)) return false;
+  return view_[static_cast<std::size_t>(pos_)]->values.TextAt(field, spare, out);
+}
+
 void Recordset::SetValue(std::size_t field, const Variant& value) {
   RequireWritable();
   RequireCurrent();

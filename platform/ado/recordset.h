@@ -86,6 +86,14 @@ class Recordset : public Object {
 
   // The value of a field of the current record (the edit buffer while editing).
   Variant Value(std::size_t field);
+  // The same value when it is a text, read where it lies: a table read from
+  // a document keeps its rows' values in the document's text until a row is
+  // used, and a reader of every row (an index built over the table) need
+  // not make each row's values for that. False (and Value must be asked)
+  // while editing, for Null and for values that are not text. `out` views
+  // `spare` (for text that held entities) or the row; it stays valid until
+  // the recordset's rows change.
+  bool ValueText(std::size_t field, std::string& spare, std::string_view& out);
   void SetValue(std::size_t field, const Variant& value);
   Variant OriginalValue(std::size_t field);
   Variant UnderlyingValue(std::size_t field);

@@ -120,6 +120,10 @@ class RowValues {
   }
   // Whether the values are still in their document's block (not yet used).
   bool InDocument() const { return block_ != nullptr; }
+  // The text value `i` as Take would make it (Recordset::ValueText), without
+  // taking the row's values out of the block; false for Null and for values
+  // that are not text.
+  bool TextAt(std::size_t i, std::string& spare, std::string_view& out) const;
 
  private:
   void Set(const std::vector<Variant>& values) {

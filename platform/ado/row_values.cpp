@@ -24,4 +24,23 @@ void RowValueBlock::Take(std::size_t row, std::vector<Variant>& out) {
   }
 }
 
+bool RowValues::TextAt(std::size_t i, std::string& spare, std::string_view& out) const {
+  if (!block_) {
+    if (i >= values_.size() || !values_[i].IsString()) return false;
+    out = values_[i].AsString();
+    return true;
+  }
+  if (i >= block_->columns.size() || !block_->columns[i].text) return false;
+  const TextCell cell = block_->texts[row_ * block_->textColumns + block_->columns[i].slot];
+  if (cell.size == TextCell::kNullText) return false;
+  if (cell.size & TextCell::kEscapedText) {
+    spare.clear();
+    DecodeAttributeText(block_->TextOf(cell), &spare);  // checked when the row was read
+    out = spare;
+    return true;
+  }
+  out = block_->TextOf(cell);
+  return true;
+}
+
 }  // namespace qv::ado

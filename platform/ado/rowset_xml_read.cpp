@@ -596,22 +596,37 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
   XmlDataReader reader(columns, rowName, origin);
   reader.Prepare(block);
   const std::string& text = block.document;
-  std::size_t rowsAtMost = 0;
-  for (const char* p = text.data() + span.begin, *end = text.data() + span.end;
-       (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
-    ++rowsAtMost;
-  }
-  out.rows.reserve(rowsAtMost);
-  block.texts.resize(rowsAtMost * block.textColumns);
-  block.others.reserve(rowsAtMost * block.otherColumns);
+  // Room for the rows as many as the text's size suggests, made larger as
+  // they come: counting them first read the whole text once more.
+  constexpr std::size_t kRowBytesAtLeast = 96;
+  std::size_t room = std::max<std::size_t>(16, (span.end - span.begin) / kRowBytesAtLeast);
+  out.rows.reserve(room);
+  block.texts.resize(room * block.textColumns);
+  block.others.reserve(room * block.otherColumns);
 
   Scope dataScope(&rootScope, parts.data);
   RowTextScanner scanner(text, span.begin, span.end);
   std::string_view rowElement;
+  // Inside a section of rows pending insertion (the product saves its
+  // tables with the rows it learned so), and that section's tag name. Other
+  // sections, a section inside another and one left open go to the parser.
+  bool pending = false;
+  std::string_view section;
   for (;;) {
     const RowTextScanner::Step step = scanner.NextRow(rowElement);
     if (step == RowTextScanner::Step::End) break;
     if (step == RowTextScanner::Step::GiveUp) return std::nullopt;
+    if (step == RowTextScanner::Step::SectionStart) {
+      if (pending || !dataScope.Is(scanner.RowName(), kRowsetNs, "insert")) return std::nullopt;
+      pending = true;
+      section = scanner.RowName();
+      continue;
+    }
+    if (step == RowTextScanner::Step::SectionEnd) {
+      if (!pending || scanner.RowName() != section) return std::nullopt;
+      pending = false;
+      continue;
+    }
     // Every row is named alike; the name is resolved once.
     if (rowElement.empty()) {
       if (!dataScope.Is(scanner.RowName(), kRowNs, rowName)) return std::nullopt;
@@ -620,10 +635,16 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
       return std::nullopt;
     }
     const std::size_t row = out.rows.size();
-    // Each row begins with a "<" counted above.
-    if (row >= rowsAtMost || !reader.ReadInto(scanner, block, row)) return std::nullopt;
-    out.rows.emplace_back().values = RowValues::InBlock(block, row);
+    if (row >= room) {
+      room *= 2;
+      block.texts.resize(room * block.textColumns);
+    }
+    if (!reader.ReadInto(scanner, block, row)) return std::nullopt;
+    Row& added = out.rows.emplace_back();
+    added.values = RowValues::InBlock(block, row);
+    if (pending) added.state = RowState::New;
   }
+  if (pending) return std::nullopt;
   block.texts.resize(out.rows.size() * block.textColumns);
   out.readFromText = true;
   return out;

@@ -2,7 +2,7 @@
 // Reading the rows of a persisted table straight from its text, without
 // building a document tree: the rows of rs:data as ADO writes them, empty
 // elements of one name with attributes, nothing else between them but
-// blanks. Whatever else it meets (a comment, an element with content, a
+// blanks and the tags of the sections of rows pending insertion. Whatever else it meets (a comment, an element with content, a
 // name outside ASCII, an entity other than the five predefined ones and
 // character references, a carriage return in a value, ...) it gives up on,
 // and the document is read by the XML parser instead; so it never accepts
@@ -125,10 +125,14 @@ class RowTextScanner {
   // DecodeAttributeText when its row is used.
   RowTextScanner(std::string_view text, std::size_t begin, std::size_t end);
 
-  enum class Step { Row, End, GiveUp };
-  // Moves to the next row: its qualified name is RowName(), its attributes
-  // come from NextAttribute. `expected` is the name the row most likely has
-  // (the rows before it had): it is tried first.
+  // Row: an empty element, whose attributes come from NextAttribute.
+  // SectionStart: the start tag of an element without attributes that holds
+  // rows (a section of pending changes); SectionEnd: an end tag. Whether the
+  // names are those of rows or sections is for the caller to tell.
+  enum class Step { Row, End, GiveUp, SectionStart, SectionEnd };
+  // Moves to the next row or section tag: its qualified name is RowName().
+  // `expected` is the name the row most likely has (the rows before it
+  // had): it is tried first.
   Step NextRow(std::string_view expected = {});
   std::string_view RowName() const { return rowName_; }
   // Whether the row's name is the one NextRow was told to expect.
@@ -170,12 +174,29 @@ inline RowTextScanner::Step RowTextScanner::NextRow(std::string_view expected) {
     return Step::End;
   }
   if (*p != '<') return Fail(), Step::GiveUp;
+  if (p[1] == '/') {
+    // An end tag: its name, blanks, ">". Neither reads past the "<" at the end.
+    const char* nameEnd = rowscan::ScanNameEnd(p + 2);
+    if (!nameEnd) return Fail(), Step::GiveUp;
+    const char* close = rowscan::ScanSkipBlanks(nameEnd);
+    if (*close != '>') return Fail(), Step::GiveUp;
+    rowName_ = std::string_view(p + 2, static_cast<std::size_t>(nameEnd - p - 2));
+    rowIsExpected_ = false;
+    at_ = static_cast<std::size_t>(close + 1 - text);
+    return Step::SectionEnd;
+  }
   // The comparison reads no further than the name's length past "<", and
   // the text goes on at least to the "<" at the end.
   rowIsExpected_ = static_cast<std::size_t>(end - p) > expected.size() && rowscan::ScanNameIs(p + 1, expected);
   const char* nameEnd = rowIsExpected_ ? p + 1 + expected.size() : rowscan::ScanNameEnd(p + 1);
   if (!nameEnd) return Fail(), Step::GiveUp;
   rowName_ = std::string_view(p + 1, static_cast<std::size_t>(nameEnd - p - 1));
+  const char* afterName = rowscan::ScanSkipBlanks(nameEnd);
+  if (*afterName == '>') {
+    // A start tag without attributes: a section's.
+    at_ = static_cast<std::size_t>(afterName + 1 - text);
+    return Step::SectionStart;
+  }
   at_ = static_cast<std::size_t>(nameEnd - text);
   inRow_ = true;
   return Step::Row;

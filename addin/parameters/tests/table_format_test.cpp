@@ -116,7 +116,9 @@ std::vector<double> IndexBookmarks(const TranslationIndex& index, const Translat
 // in table order, for case, apostrophes, Null, other languages and blanks,
 // and for texts of every length its keys are folded in: under sixteen
 // bytes, sixteen, longer, with a letter beyond ASCII after the first
-// sixteen bytes, longer than the key's buffer.
+// sixteen bytes, longer than the key's buffer; and for letters beyond
+// Latin-1 (Greek with its final sigma, Cyrillic, a letter whose lower case
+// is shorter), bytes that are no UTF-8, and a long text beyond ASCII.
 TEST(TranslationIndex, AnswersWhatTheLookupFilterShows) {
   const std::string longText = std::string(300, 'L') + " of the Window";
   auto rs = MakeTable({
@@ -134,18 +136,27 @@ TEST(TranslationIndex, AnswersWhatTheLookupFilterShows) {
       Row{std::string("Deutsch"), std::string("Öffnen"), std::string("english"), std::string("Open")},
       Row{std::string("français"), std::string("Ouvrir"), std::string("Deutsch"), std::string("Öffnen")},
       English("ÉTÉ", "français", "Été"),
+      English("ΣΟΦΊΑ ΚΑΙ ΛΌΓΟΣ", "Ελληνικά", "Σοφία και λόγος"),
+      English("ПРИВЕТ МИР", "Русский", "ПРИВЕТ"),
+      English("İstanbul Ÿes Ǆ", "Türkçe", "İSTANBUL"),
+      English("bad \xC3 byte \xFF here", "français", "Octets \xE2\x82 seuls"),
+      English("É" + std::string(300, 'x'), "français", "Très long"),
   });
   TranslationIndex index;
   index.Rebuild(*rs);
-  ASSERT_EQ(index.Size(), 14u);
+  ASSERT_EQ(index.Size(), 19u);
 
   const std::vector<std::string> texts = {"Open", "open", "open ", "It's", "Tom & Co", "Untranslated", "été",
                                           "Missing", "", "Ouvrir", "ouvrir ", "C''est", "Öffnen", "öFFNEN",
                                           "the status bar of the EXPLORER window", "the status bar of the explorer",
                                           "sixteen capitals", "Sixteen Capital", "LES PARAMÈTRES DE L'écran PRINCIPAL",
                                           "les paramètres de l'écran principal ", "die parameter des hauptbildschirms",
-                                          std::string(300, 'l') + " OF THE WINDOW", std::string(300, 'l') + " of the"};
-  const std::vector<std::string> languages = {"français", "FRANÇAIS", "italiano", "Deutsch", "English"};
+                                          std::string(300, 'l') + " OF THE WINDOW", std::string(300, 'l') + " of the",
+                                          "σοφία και λόγος", "ΣΟΦΊΑ ΚΑΙ ΛΌΓΟς", "Σοφία και λόγοσ", "привет мир",
+                                          "istanbul ÿes Ǆ", "İSTANBUL ŸES Ǆ", "BAD \xC3 BYTE \xFF HERE",
+                                          "octets \xE2\x82 SEULS", "é" + std::string(300, 'X'), "istanbul"};
+  const std::vector<std::string> languages = {"français", "FRANÇAIS", "italiano", "Deutsch", "English",
+                                              "ελληνικά", "РУССКИЙ", "TÜRKÇE"};
   for (const auto& text : texts) {
     SCOPED_TRACE("text '" + text + "'");
     EXPECT_EQ(IndexBookmarks(index, index.DefaultRows(text)), FilteredBookmarks(*rs, DefaultLookupFilter(text)));

@@ -107,6 +107,56 @@ TEST(RowValues, EachFirstUseOfARowSeesTheValuesAsRead) {
   }
 }
 
+// ValueText gives every text Value gives, read where it lies or from a row
+// already used, while editing too; never a value that is no text or Null.
+// Reading it leaves the row unused: its values still come out as read.
+TEST(RowValues, ValueTextIsTheTextValueReadsWhereverTheRowStands) {
+  const struct {
+    const char* what;
+    void (*use)(Recordset&);
+  } cases[] = {
+      {"rows not used", [](Recordset&) {}},
+      {"rows used", [](Recordset& rs) { (void)rs.GetRows(); }},
+      {"a value written", [](Recordset& rs) {
+         rs.MoveFirst();
+         rs.Field("Count").SetValue(Variant::Long(1));
+         rs.Update();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rs = Recordset::FromXmlString(MixedRowsXml());
+    c.use(*rs);
+    for (int pass = 0; pass < 2; ++pass) {
+      rs->MoveFirst();
+      for (; !rs->Eof(); rs->MoveNext()) {
+        for (std::size_t field = 0; field < rs->Definitions().size(); ++field) {
+          SCOPED_TRACE("row " + std::to_string(rs->AbsolutePosition()) + " field " + std::to_string(field));
+          std::string spare;
+          std::string_view text;
+          const Variant value = rs->Value(field);
+          if (rs->ValueText(field, spare, text)) {
+            ASSERT_TRUE(value.IsString());
+            EXPECT_EQ(text, value.AsString());
+          } else {
+            EXPECT_FALSE(value.IsString());
+          }
+        }
+      }
+    }
+    ExpectMixedRows(*rs);
+  }
+  // While a row is edited its values are the edit buffer's: Value is asked.
+  auto rs = Recordset::FromXmlString(MixedRowsXml());
+  rs->MoveFirst();
+  rs->Field("Name").SetValue(Variant("changed"));
+  std::string spare;
+  std::string_view text;
+  EXPECT_FALSE(rs->ValueText(0, spare, text));
+  EXPECT_EQ(rs->Value(0).AsString(), "changed");
+  EXPECT_THROW(rs->ValueText(9, spare, text), AutomationError);
+}
+
 TEST(RowValues, WritingOneValueKeepsTheRowsOtherValues) {
   auto rs = Recordset::FromXmlString(MixedRowsXml());
   rs->MoveFirst();

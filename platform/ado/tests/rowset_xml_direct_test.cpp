@@ -72,6 +72,14 @@ TEST(RowsetXmlDirect, RowsAsAdoWritesThemAreReadFromTheTextAsTheParserReadsThem)
       {"non-ASCII text and > in values", "<rs:data><z:row b='fran\xC3\xA7" "ais > \xE4\xB8\xAD' c='&#x10FFFF;'/></rs:data>"},
       {"values ending on a quote of the other kind", "<rs:data><z:row b='\"' c=\"'\"/></rs:data>"},
       {"long values", "<rs:data><z:row b='" + std::string(5000, 'x') + "&amp;" + std::string(100, 'y') + "'/></rs:data>"},
+      {"rows pending insertion", "<rs:data><z:row a='1'/><rs:insert><z:row a='2'/></rs:insert></rs:data>"},
+      {"rows pending insertion as the writer lays them out",
+       "<rs:data>\r\n\t<z:row a='1' b='one'/>\r\n\t<rs:insert>\r\n\t\t<z:row a='2' b='two'/>\r\n"
+       "\t\t<z:row c='&amp;' a='3'/>\r\n\t</rs:insert>\r\n</rs:data>"},
+      {"sections of pending rows with plain rows between them",
+       "<rs:data><rs:insert><z:row a='1'/></rs:insert><z:row a='2'/><rs:insert><z:row a='3'/><z:row/></rs:insert>"
+       "</rs:data>"},
+      {"empty sections, blanks in their tags", "<rs:data><rs:insert></rs:insert><rs:insert >\n</rs:insert\t></rs:data>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,7 +94,23 @@ TEST(RowsetXmlDirect, AnythingElseIsLeftToTheParser) {
   } cases[] = {
       {"a carriage return in a value", DirectDocument("<rs:data><z:row b='a\r\nb'/></rs:data>")},
       {"a comment between rows", DirectDocument("<rs:data><z:row a='1'/><!-- x --><z:row a='2'/></rs:data>")},
-      {"pending changes", DirectDocument("<rs:data><z:row a='1'/><rs:insert><z:row a='2'/></rs:insert></rs:data>")},
+      {"pending deletions", DirectDocument("<rs:data><z:row a='1'/><rs:delete><z:row a='2'/></rs:delete></rs:data>")},
+      {"a pending change",
+       DirectDocument("<rs:data><rs:update><rs:original><z:row a='1'/></rs:original><z:row a='2'/></rs:update>"
+                      "</rs:data>")},
+      {"a section of pending rows with attributes",
+       DirectDocument("<rs:data><rs:insert id='1'><z:row a='2'/></rs:insert></rs:data>")},
+      {"a section declaring the row namespace again",
+       DirectDocument("<rs:data><rs:insert xmlns:z='x'><z:row a='2'/></rs:insert></rs:data>")},
+      {"a section inside a section",
+       DirectDocument("<rs:data><rs:insert><rs:insert><z:row a='2'/></rs:insert></rs:insert></rs:data>")},
+      {"a section left open", DirectDocument("<rs:data><rs:insert><z:row a='2'/></rs:data>")},
+      {"an end tag without its start", DirectDocument("<rs:data><z:row a='2'/></rs:insert></rs:data>")},
+      {"a section ended by another name", DirectDocument("<rs:data><rs:insert><z:row a='2'/></rs:delete></rs:data>")},
+      {"an empty section element", DirectDocument("<rs:data><rs:insert/><z:row a='2'/></rs:data>")},
+      {"a section in another namespace", DirectDocument("<rs:data><z:insert><z:row a='2'/></z:insert></rs:data>")},
+      {"an element that is no row in a section",
+       DirectDocument("<rs:data><rs:insert><z:other a='2'/></rs:insert></rs:data>")},
       {"a namespace declared on a row", DirectDocument("<rs:data><z:row xmlns:q='x' a='1'/></rs:data>")},
       {"the row namespace declared again", DirectDocument("<rs:data><z:row xmlns='x' a='1'/></rs:data>")},
       {"an entity XML does not define", DirectDocument("<rs:data><z:row b='&nbsp;'/></rs:data>")},
@@ -150,8 +174,8 @@ TEST(RowsetXmlDirect, SavedTablesAreReadFromTheText) {
     SCOPED_TRACE(file);
     EXPECT_TRUE(ReadsAlikeBothWays(testing::ReadFile(testing::DataFile(file))));
   }
-  // This one holds pending insertions.
-  EXPECT_FALSE(ReadsAlikeBothWays(testing::ReadFile(testing::DataFile("translation_table.xml"))));
+  // This one holds pending insertions, as the product saves its tables.
+  EXPECT_TRUE(ReadsAlikeBothWays(testing::ReadFile(testing::DataFile("translation_table.xml"))));
   auto people = testing::People();
   people->UpdateBatch();
   EXPECT_TRUE(ReadsAlikeBothWays(people->SaveToString()));
