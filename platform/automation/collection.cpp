@@ -61,6 +61,12 @@ void Collection::Add(Variant item, const std::optional<std::string>& key, const 
   if (!before.IsEmpty()) at = Position(before, err::InvalidCall, err::InvalidCall);
   if (!after.IsEmpty()) at = Position(after, err::InvalidCall, err::InvalidCall) + 1;
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(item), key});
+  // Most adds append: only the new key is indexed, so filling a collection
+  // of n keyed items costs n index entries rather than n squared.
+  if (at + 1 == entries_.size()) {
+    if (key) keys_.emplace(*key, at);
+    return;
+  }
   Reindex();
 }
 
