@@ -70,9 +70,13 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       if (!folder) return;
       const Variant found = n_.session.FindRelatedItems(key, folder->alias, target);
       if (!found.HoldsObject()) return;
-      for (const Variant& message : Target(found).Enumerate()) {
+      const std::vector<Variant> messages = Target(found).Enumerate();
+      // The messages' folders are asked once each, not once a message.
+      const std::vector<std::string> aliases = n_.session.FolderAliasesByItems(messages);
+      for (std::size_t m = 0; m < messages.size(); ++m) {
+        const Variant& message = messages[m];
         Try([&] {
-          if (n_.session.FolderAliasByItem(message) != alias) return;
+          if (aliases[m] != alias) return;
           if (!keepsEntries) return;
           const std::string name = RelatedDisplayName(message);
           const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + folder->storeId;
