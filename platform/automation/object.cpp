@@ -4,11 +4,18 @@
 
 namespace qv {
 
+namespace {
+// A-Z to a-z and nothing else, whatever locale the program runs under: the
+// names and keys compared are UTF-8, whose other bytes are no letters alone.
+// Inline, as keys are hashed and compared on every member call.
+constexpr unsigned char NoCaseFoldByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+}  // namespace
+
 std::size_t NoCaseHash::operator()(std::string_view s) const {
   // FNV-1a over ASCII-lowered bytes.
   std::size_t h = 1469598103934665603ULL;
   for (unsigned char c : s) {
-    h ^= static_cast<std::size_t>(std::tolower(c));
+    h ^= static_cast<std::size_t>(NoCaseFoldByte(c));
     h *= 1099511628211ULL;
   }
   return h;
@@ -19,15 +26,14 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { ret
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (NoCaseFoldByte(static_cast<unsigned char>(a[i])) != NoCaseFoldByte(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : out) c = static_cast<char>(NoCaseFoldByte(static_cast<unsigned char>(c)));
   return out;
 }
 
