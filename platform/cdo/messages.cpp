@@ -8,6 +8,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
+#include "platform/sqlite/connection.h"
 
 namespace qv::cdo {
 
@@ -158,6 +159,7 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
   rows_.clear();
   const long n = table.RowCount();
   for (long i = 0; i < n; ++i) rows_.push_back(table.RowId(i));
+  readMessages_ = table.TakeRowMessages();
   readVersion_ = filter_->Version();
   readChanges_ = changes;
   sortChanged_ = false;
@@ -166,15 +168,30 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
 
 long Messages::Count() { return static_cast<long>(Rows().size()); }
 
+mapi::MessagePtr Messages::OpenRowMessage(mapi::ObjectId id) {
+  // The filter's read of a row's message stands for opening it while
+  // nothing changed the store since, once.
+  auto read = readMessages_.find(id);
+  if (read != readMessages_.end()) {
+    mapi::MessagePtr m = std::move(read->second);
+    readMessages_.erase(read);
+    const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
+    const std::uint64_t changes =
+        (stamp.changes * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(stamp.dataVersion);
+    if (changes == readChanges_ && !folder_->GetStore()->Db().InTransaction()) return m;
+  }
+  return folder_->OpenMessage(id);
+}
+
 ObjectPtr Messages::Item(long index) {
   const auto& rows = Rows();
   if (index < 1 || index > static_cast<long>(rows.size())) NotFound("no message " + std::to_string(index));
-  return std::make_shared<Message>(session_, folder_->OpenMessage(rows[static_cast<std::size_t>(index - 1)]));
+  return std::make_shared<Message>(session_, OpenRowMessage(rows[static_cast<std::size_t>(index - 1)]));
 }
 
 std::vector<Variant> Messages::Enumerate() {
   std::vector<Variant> out;
-  for (auto id : Rows()) out.emplace_back(std::make_shared<Message>(session_, folder_->OpenMessage(id)));
+  for (auto id : Rows()) out.emplace_back(std::make_shared<Message>(session_, OpenRowMessage(id)));
   return out;
 }
 
@@ -202,7 +219,7 @@ Variant Messages::Step(int where) {
     cursor_ = std::clamp<long>(cursor_, 0, n + 1);
     return Variant::Nothing();
   }
-  return Variant(std::make_shared<Message>(session_, folder_->OpenMessage(rows[static_cast<std::size_t>(cursor_ - 1)])));
+  return Variant(std::make_shared<Message>(session_, OpenRowMessage(rows[static_cast<std::size_t>(cursor_ - 1)])));
 }
 
 void Messages::Sort(int order, const Variant& field) {
