@@ -55,6 +55,12 @@ std::size_t Collection::Position(const Variant& indexOrKey, std::int32_t missing
 
 void Collection::Add(Variant item, const std::optional<std::string>& key, const Variant& before,
                      const Variant& after) {
+  if (before.IsEmpty() && after.IsEmpty()) {
+    // Appended: the key is looked up and placed in one step.
+    if (key && !keys_.try_emplace(*key, entries_.size()).second) Raise(err::DuplicateKey, "Collection");
+    entries_.push_back(Entry{std::move(item), key});
+    return;
+  }
   if (key && keys_.count(*key)) Raise(err::DuplicateKey, "Collection");
   if (!before.IsEmpty() && !after.IsEmpty()) Raise(err::InvalidCall, "Collection");
   std::size_t at = entries_.size();

@@ -111,7 +111,9 @@ TEST_F(CollectionTest, KeysFollowTheirItemsThroughMixedChanges) {
     }
   };
   for (int i = 0; i < 40; ++i) {
-    const std::string key = "K" + std::to_string(i), item = "i" + std::to_string(i);
+    std::string key = "K", item = "i";
+    key += std::to_string(i);
+    item += std::to_string(i);
     switch (i % 5) {
       case 0:  // appended with a key
       case 1:
