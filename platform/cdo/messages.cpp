@@ -169,16 +169,15 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
 long Messages::Count() { return static_cast<long>(Rows().size()); }
 
 mapi::MessagePtr Messages::OpenRowMessage(mapi::ObjectId id) {
-  // The filter's read of a row's message stands for opening it while
-  // nothing changed the store since, once.
+  // Called right after Rows(), which reads the rows again (and keeps that
+  // read's messages) whenever the store changed since: the filter's read
+  // of a row's message stands for opening it, once. Inside a transaction
+  // the message is opened again, as what it wrote may still be undone.
   auto read = readMessages_.find(id);
   if (read != readMessages_.end()) {
     mapi::MessagePtr m = std::move(read->second);
     readMessages_.erase(read);
-    const mapi::Store::ContentsStamp stamp = folder_->GetStore()->Stamp();
-    const std::uint64_t changes =
-        (stamp.changes * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint64_t>(stamp.dataVersion);
-    if (changes == readChanges_ && !folder_->GetStore()->Db().InTransaction()) return m;
+    if (!folder_->GetStore()->Db().InTransaction()) return m;
   }
   return folder_->OpenMessage(id);
 }

@@ -69,8 +69,8 @@ class Messages : public Object, public mapi::ContentsSource {
   const std::vector<mapi::ObjectId>& Rows();
 
  private:
-  // The message of a row: the one the last read of the rows loaded, when
-  // the store has not changed since, else opened again.
+  // The message of a row: the one the last read of the rows loaded, handed
+  // out once, else opened again.
   mapi::MessagePtr OpenRowMessage(mapi::ObjectId id);
 
   SessionPtr session_;
