@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/commands/button_click.h"
@@ -58,6 +60,13 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   });
   Try([&] { n_.session.DoEvents(); });
 
+  // The messages each link's search found, with the StoreID its entries
+  // carry, in the order found.
+  struct Found {
+    std::vector<Variant> messages;
+    std::string storeId;
+  };
+  std::vector<Found> searches;
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
       const Variant target = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(i)}), "Item");
@@ -70,25 +79,40 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       if (!folder) return;
       const Variant found = n_.session.FindRelatedItems(key, folder->alias, target);
       if (!found.HoldsObject()) return;
-      for (const Variant& message : Target(found).Enumerate()) {
-        Try([&] {
-          if (n_.session.FolderAliasByItem(message) != alias) return;
-          if (!keepsEntries) return;
-          const std::string name = RelatedDisplayName(message);
-          const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + folder->storeId;
-          // The same item reached through a second link is listed once.
-          if (entries->Contains(entry)) return;
-          entries->Add(Variant(entry), entry);
-          names.push_back(name);
-        });
-      }
+      searches.push_back({Target(found).Enumerate(), folder->storeId});
     });
   }
 
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return vb::LCase(a) < vb::LCase(b); });
-  for (const std::string& name : names) {
-    Try([&] { CallMember(combo, "AddItem", {Variant(name)}); });
+  // The folders of all the messages found are asked once each, not once a
+  // message or once a search.
+  std::vector<Variant> all;
+  for (const Found& found : searches) all.insert(all.end(), found.messages.begin(), found.messages.end());
+  std::vector<std::string> aliases;
+  Try([&] { aliases = n_.session.FolderAliasesByItems(all); });
+  std::size_t at = 0;
+  for (const Found& found : searches) {
+    for (const Variant& message : found.messages) {
+      const std::size_t m = at++;
+      Try([&] {
+        if (m >= aliases.size() || aliases[m] != alias) return;
+        if (!keepsEntries) return;
+        const std::string name = RelatedDisplayName(message);
+        const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + found.storeId;
+        // The same item reached through a second link is listed once.
+        if (entries->Contains(entry)) return;
+        entries->Add(Variant(entry), entry);
+        names.push_back(name);
+      });
+    }
+  }
+
+  // Each name folded once, not at every comparison.
+  std::vector<std::pair<std::string, std::string>> sorted;
+  sorted.reserve(names.size());
+  for (std::string& name : names) sorted.emplace_back(vb::LCase(name), std::move(name));
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : sorted) {
+    Try([&] { CallMember(combo, "AddItem", {Variant(entry.second)}); });
   }
   Try([&] { n_.status.Unload(); });
 }

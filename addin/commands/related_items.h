@@ -8,6 +8,7 @@
 // its item again.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/commands/dispatcher.h"
 #include "addin/runtime/status_window.h"
@@ -35,6 +36,13 @@ class RelatedItemsSession {
   virtual std::string SearchKey(const Variant& item) = 0;
   // GetFolderAliasByItem, for client items and store messages alike.
   virtual std::string FolderAliasByItem(const Variant& item) = 0;
+  // FolderAliasByItem of each item, in order.
+  virtual std::vector<std::string> FolderAliasesByItems(const std::vector<Variant>& items) {
+    std::vector<std::string> aliases;
+    aliases.reserve(items.size());
+    for (const Variant& item : items) aliases.push_back(FolderAliasByItem(item));
+    return aliases;
+  }
   // GetFolderClassByAlias(alias, "", no folder, MatchBoth): none without a
   // class.
   virtual std::optional<RelatedFolder> FolderClass(const std::string& alias) = 0;

@@ -2,6 +2,8 @@
 // folder, and a member of a folder class by name.
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "addin/folders/folder_lookups.h"
 #include "addin/folders/folder_model.h"
@@ -45,6 +47,36 @@ std::string FolderLookupsByFolder::GetFolderAliasByItem(const Variant& item) {
         return GetAliasByFolder(GetMember(item, "Parent"));
       },
       std::string());
+}
+
+std::vector<std::string> FolderLookupsByFolder::GetFolderAliasesByItems(const std::vector<Variant>& items) {
+  std::vector<std::string> aliases;
+  aliases.reserve(items.size());
+  // By the message's FolderID: the answer of its folder, once that folder
+  // was found to name an alias itself. An item whose folder names none may
+  // take the alias of the window it is open in, so it is never shared.
+  std::unordered_map<std::string, std::string> settled;
+  for (const Variant& item : items) {
+    std::string folderId;
+    if (TypeNameOf(item) == "Message") {
+      Try([&] { folderId = GetMember(item, "FolderID").ToString(); });
+    }
+    if (folderId.empty()) {
+      aliases.push_back(GetFolderAliasByItem(item));
+      continue;
+    }
+    auto known = settled.find(folderId);
+    if (known != settled.end()) {
+      aliases.push_back(known->second);
+      continue;
+    }
+    std::string alias = GetFolderAliasByItem(item);
+    std::string folderAlias;
+    Try([&] { folderAlias = GetAliasByFolder(GetMember(item, "Parent")); });
+    if (!folderAlias.empty()) settled.emplace(folderId, alias);
+    aliases.push_back(std::move(alias));
+  }
+  return aliases;
 }
 
 std::string FolderLookupsByFolder::GetFolderPathByItem(const Variant& item) {

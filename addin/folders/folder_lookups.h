@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "addin/folders/folder_class.h"
 #include "addin/parameters/parameter_loader.h"
@@ -53,6 +54,12 @@ class FolderLookupsByFolder {
   // message: of its folder). Empty at the first failure and while the
   // session has no ClientObject.
   std::string GetFolderAliasByItem(const Variant& item);
+  // GetFolderAliasByItem of each item, in order, for a list that holds many
+  // CDO messages of few folders (a search's answer): the answer for a
+  // message whose folder names an alias of its own depends on that folder
+  // alone, so it is worked out once per folder; any other item is asked on
+  // its own.
+  std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items);
   // The FolderPath the class of the item's folder holds (an empty one is not
   // worked out). A failure is shown ("GetFolderPathByItem - ...") and gives
   // the empty path.

@@ -6,6 +6,7 @@
 // session hands its one answer to every part that asks, and a test hands in
 // its own.
 #include <string>
+#include <vector>
 
 #include "platform/automation/variant.h"
 
@@ -26,6 +27,14 @@ class ItemFolderAliases {
   // wrapper or a CDO message, of the folder class found for it); empty
   // outside the set.
   virtual std::string GetFolderAliasByItem(const Variant& item) = 0;
+  // GetFolderAliasByItem of each item, in order; an answer may do the work
+  // that depends on a folder alone once for the items of that folder.
+  virtual std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items) {
+    std::vector<std::string> aliases;
+    aliases.reserve(items.size());
+    for (const Variant& item : items) aliases.push_back(GetFolderAliasByItem(item));
+    return aliases;
+  }
 };
 
 }  // namespace qv::runtime

@@ -3,6 +3,7 @@
 // answer the session hands to every part above the folder model that asks a
 // folder's or an item's alias.
 #include <string>
+#include <vector>
 
 #include "addin/folders/folder_model.h"
 #include "addin/runtime/folder_aliases.h"
@@ -15,6 +16,9 @@ class SessionFolderAliases : public runtime::FolderAliases, public runtime::Item
   std::string GetAliasByFolder(const Variant& folder) override { return model_.GetAliasByFolder(folder); }
   std::string GetFolderAliasByItem(const Variant& item) override {
     return model_.ByFolder().GetFolderAliasByItem(item);
+  }
+  std::vector<std::string> GetFolderAliasesByItems(const std::vector<Variant>& items) override {
+    return model_.ByFolder().GetFolderAliasesByItems(items);
   }
 
  private:

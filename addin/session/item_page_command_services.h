@@ -65,6 +65,9 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
   void ClearItemChanged(const Variant& item) override { p_.wrappers.ClearItemChanged(item); }
   void DoEvents() override { p_.families.DoEvents(Variant::Missing()); }
   std::string FolderAliasByItem(const Variant& item) override { return p_.itemAliases.GetFolderAliasByItem(item); }
+  std::vector<std::string> FolderAliasesByItems(const std::vector<Variant>& items) override {
+    return p_.itemAliases.GetFolderAliasesByItems(items);
+  }
   void AddLink(const Variant& item, const Variant& linked) override { p_.linking.AddLink(item, linked); }
 
   // commands::LinkedActivitySession

@@ -6,8 +6,10 @@
 namespace qv::stores {
 
 bool SessionValueCache::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  // ASCII letters folded, as the keys' other comparisons fold them.
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) < std::tolower(y);
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    return fold(x) < fold(y);
   });
 }
 

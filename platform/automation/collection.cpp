@@ -55,12 +55,24 @@ std::size_t Collection::Position(const Variant& indexOrKey, std::int32_t missing
 
 void Collection::Add(Variant item, const std::optional<std::string>& key, const Variant& before,
                      const Variant& after) {
+  if (before.IsEmpty() && after.IsEmpty()) {
+    // Appended: the key is looked up and placed in one step.
+    if (key && !keys_.try_emplace(*key, entries_.size()).second) Raise(err::DuplicateKey, "Collection");
+    entries_.push_back(Entry{std::move(item), key});
+    return;
+  }
   if (key && keys_.count(*key)) Raise(err::DuplicateKey, "Collection");
   if (!before.IsEmpty() && !after.IsEmpty()) Raise(err::InvalidCall, "Collection");
   std::size_t at = entries_.size();
   if (!before.IsEmpty()) at = Position(before, err::InvalidCall, err::InvalidCall);
   if (!after.IsEmpty()) at = Position(after, err::InvalidCall, err::InvalidCall) + 1;
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(item), key});
+  // Most adds append: only the new key is indexed, so filling a collection
+  // of n keyed items costs n index entries rather than n squared.
+  if (at + 1 == entries_.size()) {
+    if (key) keys_.emplace(*key, at);
+    return;
+  }
   Reindex();
 }
 

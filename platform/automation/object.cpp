@@ -1,21 +1,48 @@
 #include "platform/automation/object.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
 namespace qv {
 
 namespace {
-// ASCII only, whatever the C library's locale: member names and keys are
-// looked up at every by-name call, and tolower is a call into the locale.
-constexpr unsigned char LowerByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+// A-Z to a-z and nothing else, whatever locale the program runs under: the
+// names and keys compared are UTF-8, whose other bytes are no letters alone.
+// Inline, as keys are hashed and compared on every member call.
+constexpr unsigned char NoCaseFoldByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+// Eight bytes at once: the bytes A-Z of a word of bytes lowered, the others
+// (a byte with its high bit set among them) left as they are.
+std::uint64_t NoCaseFoldWord(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const std::uint64_t low7 = w & ~kHigh;
+  const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: byte >= 'A'
+  const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > 'Z'
+  const std::uint64_t upper = fromA & ~pastZ & ~w & kHigh;
+  return w | (upper >> 2);
+}
 }  // namespace
 
 std::size_t NoCaseHash::operator()(std::string_view s) const {
-  // FNV-1a over ASCII-lowered bytes.
-  std::size_t h = 1469598103934665603ULL;
-  for (unsigned char c : s) {
-    h ^= static_cast<std::size_t>(LowerByte(c));
-    h *= 1099511628211ULL;
+  // The lowered bytes, a word at a time, mixed by multiplication; the
+  // last few bytes padded with zeros and the length mixed in.
+  std::uint64_t h = 1469598103934665603ULL ^ s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ NoCaseFoldWord(w)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
   }
-  return h;
+  if (i < s.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ NoCaseFoldWord(w)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  }
+  return static_cast<std::size_t>(h);
 }
 
 bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
@@ -23,15 +50,14 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { ret
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && LowerByte(static_cast<unsigned char>(a[i])) != LowerByte(static_cast<unsigned char>(b[i])))
-      return false;
+    if (NoCaseFoldByte(static_cast<unsigned char>(a[i])) != NoCaseFoldByte(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
-  for (auto& c : out) c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+  for (auto& c : out) c = static_cast<char>(NoCaseFoldByte(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/table.h"
+#include "platform/sqlite/connection.h"
 
 namespace qv::cdo {
 
@@ -158,6 +159,7 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
   rows_.clear();
   const long n = table.RowCount();
   for (long i = 0; i < n; ++i) rows_.push_back(table.RowId(i));
+  readMessages_ = table.TakeRowMessages();
   readVersion_ = filter_->Version();
   readChanges_ = changes;
   sortChanged_ = false;
@@ -166,15 +168,29 @@ const std::vector<mapi::ObjectId>& Messages::Rows() {
 
 long Messages::Count() { return static_cast<long>(Rows().size()); }
 
+mapi::MessagePtr Messages::OpenRowMessage(mapi::ObjectId id) {
+  // Called right after Rows(), which reads the rows again (and keeps that
+  // read's messages) whenever the store changed since: the filter's read
+  // of a row's message stands for opening it, once. Inside a transaction
+  // the message is opened again, as what it wrote may still be undone.
+  auto read = readMessages_.find(id);
+  if (read != readMessages_.end()) {
+    mapi::MessagePtr m = std::move(read->second);
+    readMessages_.erase(read);
+    if (!folder_->GetStore()->Db().InTransaction()) return m;
+  }
+  return folder_->OpenMessage(id);
+}
+
 ObjectPtr Messages::Item(long index) {
   const auto& rows = Rows();
   if (index < 1 || index > static_cast<long>(rows.size())) NotFound("no message " + std::to_string(index));
-  return std::make_shared<Message>(session_, folder_->OpenMessage(rows[static_cast<std::size_t>(index - 1)]));
+  return std::make_shared<Message>(session_, OpenRowMessage(rows[static_cast<std::size_t>(index - 1)]));
 }
 
 std::vector<Variant> Messages::Enumerate() {
   std::vector<Variant> out;
-  for (auto id : Rows()) out.emplace_back(std::make_shared<Message>(session_, folder_->OpenMessage(id)));
+  for (auto id : Rows()) out.emplace_back(std::make_shared<Message>(session_, OpenRowMessage(id)));
   return out;
 }
 
@@ -202,7 +218,7 @@ Variant Messages::Step(int where) {
     cursor_ = std::clamp<long>(cursor_, 0, n + 1);
     return Variant::Nothing();
   }
-  return Variant(std::make_shared<Message>(session_, folder_->OpenMessage(rows[static_cast<std::size_t>(cursor_ - 1)])));
+  return Variant(std::make_shared<Message>(session_, OpenRowMessage(rows[static_cast<std::size_t>(cursor_ - 1)])));
 }
 
 void Messages::Sort(int order, const Variant& field) {

@@ -10,6 +10,7 @@
 // messages, False read ones. A condition on a named property the store has
 // never mapped matches nothing.
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/object.h"
@@ -68,12 +69,17 @@ class Messages : public Object, public mapi::ContentsSource {
   const std::vector<mapi::ObjectId>& Rows();
 
  private:
+  // The message of a row: the one the last read of the rows loaded, handed
+  // out once, else opened again.
+  mapi::MessagePtr OpenRowMessage(mapi::ObjectId id);
+
   SessionPtr session_;
   mapi::FolderPtr folder_;
   bool hidden_;
   std::shared_ptr<MessageFilter> filter_;
   std::vector<mapi::SortKey> sort_;
   std::vector<mapi::ObjectId> rows_;
+  std::unordered_map<mapi::ObjectId, mapi::MessagePtr> readMessages_;
   long readVersion_ = -1;
   std::uint64_t readChanges_ = 0;
   bool sortChanged_ = true;

@@ -167,6 +167,8 @@ std::optional<PropValue> TypedCell(PropTag tag, PropValue v) {
 // table (a find, then the row found) reads no whole columns.
 constexpr std::size_t kColumnReadRows = 64;
 constexpr long kRowsReadFirst = 16;
+// The most messages of matching rows a table keeps for TakeRowMessages.
+constexpr std::size_t kRowMessagesKept = 256;
 
 }  // namespace
 
@@ -346,9 +348,16 @@ void Table::Materialize() {
     });
   }
   firstRowMessage_ = nullptr;
+  rowMessages_.clear();
   if (!rows_.empty()) {
     auto first = opened.find(rows_.front());
     if (first != opened.end()) firstRowMessage_ = first->second;
+  }
+  if (!opened.empty() && rows_.size() <= kRowMessagesKept && !store.Db().InTransaction()) {
+    for (ObjectId id : rows_) {
+      auto read = opened.find(id);
+      if (read != opened.end()) rowMessages_.emplace(id, read->second);
+    }
   }
   valid_ = true;
   cursor_ = std::min<long>(cursor_, static_cast<long>(rows_.size()));
@@ -399,8 +408,15 @@ Row Table::GetRow(long index) {
   return row;
 }
 
+std::unordered_map<ObjectId, MessagePtr> Table::TakeRowMessages() {
+  Materialize();
+  firstRowMessage_ = nullptr;
+  return std::exchange(rowMessages_, {});
+}
+
 MessagePtr Table::OpenRow(long index) {
   const ObjectId id = RowId(index);
+  if (index == 0) rowMessages_.erase(id);
   if (index == 0 && firstRowMessage_) return std::exchange(firstRowMessage_, nullptr);
   return folder_->GetStore()->MessageById(id);
 }

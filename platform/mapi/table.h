@@ -5,6 +5,7 @@
 // finds its candidates through the property index instead of scanning.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/mapi/fwd.h"
@@ -63,6 +64,12 @@ class Table {
   // From the cursor (inclusive), moves to the first row in that direction
   // matching `r`. False, cursor unchanged, when there is none.
   bool FindRow(const Restriction& r, bool forward = true);
+  // The messages of rows read whole while the rows were made (a restriction
+  // tested on few messages), by row id, for a caller that keeps the row ids
+  // rather than the table: each is handed out once, here or by OpenRow.
+  // Empty when none were read, or when they were read inside a transaction
+  // (what it wrote may still be undone).
+  std::unordered_map<ObjectId, MessagePtr> TakeRowMessages();
   // Forgets the row set so the next call reads the folder again.
   void Refresh() { valid_ = false; }
 
@@ -82,6 +89,7 @@ class Table {
   std::vector<SortKey> sort_;
   std::vector<ObjectId> rows_;
   MessagePtr firstRowMessage_;
+  std::unordered_map<ObjectId, MessagePtr> rowMessages_;
   bool valid_ = false;
   long cursor_ = 0;
   // Rows read since the columns last changed, and the columns read across

@@ -97,6 +97,52 @@ TEST_F(CollectionTest, RemoveShiftsIndexesAndFreesTheKey) {
   EXPECT_FALSE(c->Contains("KeyC"));
 }
 
+// Appends, inserts before and after, and removals mixed: every key keeps
+// finding its own item at every step, as a plain list of (key, item) says.
+TEST_F(CollectionTest, KeysFollowTheirItemsThroughMixedChanges) {
+  std::vector<std::pair<std::string, std::string>> model{{"KeyA", "a"}, {"KeyB", "b"}, {"KeyC", "c"}};
+  auto check = [&](const std::string& step) {
+    ASSERT_EQ(c->Count(), static_cast<long>(model.size())) << step;
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      EXPECT_EQ(c->Item(Variant::Long(static_cast<std::int32_t>(i + 1))).ToString(), model[i].second) << step;
+      if (model[i].first.empty()) continue;
+      EXPECT_EQ(c->Item(model[i].first).ToString(), model[i].second) << step << " " << model[i].first;
+      EXPECT_TRUE(c->Contains(LowerAscii(model[i].first))) << step;
+    }
+  };
+  for (int i = 0; i < 40; ++i) {
+    std::string key = "K", item = "i";
+    key += std::to_string(i);
+    item += std::to_string(i);
+    switch (i % 5) {
+      case 0:  // appended with a key
+      case 1:
+        c->Add(Variant(item), key);
+        model.emplace_back(key, item);
+        break;
+      case 2:  // appended without one
+        c->Add(Variant(item));
+        model.emplace_back("", item);
+        break;
+      case 3:  // before the first
+        c->Add(Variant(item), key, Variant::Long(1));
+        model.insert(model.begin(), {key, item});
+        break;
+      default:  // after the last, then the second removed
+        c->Add(Variant(item), key, Variant(), Variant::Long(static_cast<std::int32_t>(model.size())));
+        model.emplace_back(key, item);
+        c->Remove(Variant::Long(2));
+        model.erase(model.begin() + 1);
+        break;
+    }
+    check("step " + std::to_string(i));
+  }
+  // An appended duplicate, in any case, still fails and adds nothing.
+  ASSERT_EQ(model.back().first, "K39");
+  EXPECT_EQ(RaisedNumber([&] { c->Add(Variant("x"), std::string("k39")); }), 457);
+  check("after the duplicate");
+}
+
 TEST_F(CollectionTest, ByNameMembersAndForEach) {
   Variant coll = Variant(ObjectPtr(c));
   CallMember(coll, "Add", {Variant("d"), Variant("KeyD")});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/automation/collection.h"
 #include "platform/automation/events.h"
 #include "platform/automation/object.h"
@@ -197,6 +200,43 @@ TEST(Arrays, KeepLowerBoundsAndBehaveAsValues) {
   EXPECT_THROW(v.AsArray().Offset({3, 0}), AutomationError);
   EXPECT_EQ(TypeNameOf(v), "Variant()");
   EXPECT_EQ(static_cast<int>(v.Type()), 0x200C);
+}
+
+// Names and keys without case: every byte value, at every place of texts
+// of every length around the word size, hashes and compares as its ASCII
+// lower case does and as nothing else does.
+TEST(NoCaseKeys, EveryByteFoldsOnlyAsciiLetters) {
+  const NoCaseHash hash;
+  const NoCaseEqual equal;
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); };
+  for (std::size_t length : {1U, 7U, 8U, 9U, 16U, 17U}) {
+    for (std::size_t at = 0; at < length; at += 3) {
+      for (int b = 0; b < 256; ++b) {
+        std::string text(length, 'q');
+        text[at] = static_cast<char>(b);
+        std::string lowered = text;
+        lowered[at] = fold(static_cast<unsigned char>(b));
+        ASSERT_EQ(hash(text), hash(lowered)) << "byte " << b << " at " << at << " of " << length;
+        ASSERT_TRUE(equal(text, lowered)) << b;
+        ASSERT_EQ(LowerAscii(text), lowered) << b;
+        // A byte that is no ASCII capital equals only itself.
+        std::string other = text;
+        other[at] = static_cast<char>(b ^ 0x20);
+        EXPECT_EQ(equal(text, other), (b | 0x20) >= 'a' && (b | 0x20) <= 'z') << b;
+      }
+    }
+  }
+  // Texts that differ hash apart (the map of keys still finds each one).
+  std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> keys;
+  auto keyOf = [](int i, char pad) {
+    std::string key = pad == 'x' ? "Key " : "KEY ";
+    key += std::to_string(i);
+    key.append(static_cast<std::size_t>(i % 23), pad);
+    return key;
+  };
+  for (int i = 0; i < 2000; ++i) keys.emplace(keyOf(i, 'x'), i);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(keys.at(keyOf(i, 'X')), i);
+  EXPECT_EQ(hash(""), hash(std::string_view()));
 }
 
 }  // namespace
