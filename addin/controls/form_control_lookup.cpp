@@ -47,8 +47,11 @@ Variant GetControlByType(const Variant& controls, const std::string& type) {
       count = HolderCount(controls);
       continue;
     }
+    // Most members are wrappers without an Object: asking it of them would
+    // raise and be caught once a member and a window.
     const bool matches = Test([&] { return HolderTypeMatches(member, type); }) == Tri::True ||
-                         Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True;
+                         (HasMember(member, "Object") &&
+                          Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True);
     if (matches) {
       Variant wrapped = Variant::Nothing();
       Try([&] { wrapped = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(); });

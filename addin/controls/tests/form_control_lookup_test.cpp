@@ -74,6 +74,44 @@ TEST_F(FormControlLookupTest, ByTypeFindsAWrapperOrAPlainControlThroughTheObject
   EXPECT_TRUE(GetControlByType(Variant::Nothing(), "OVCtl").IsNothing());
 }
 
+TEST_F(FormControlLookupTest, ByTypeAsksTheHostedObjectOnlyOfMembersThatHaveOne) {
+  auto plain = FakeWrapper::Make("clsTextBox");  // no Object member
+  auto hosting = FakeObject::Make("Control");  // its Object is the view control's
+  hosting->With("Object", GetMember(viewControl, "Object"));
+  auto failing = FakeObject::Make("Control");  // its Object cannot be read
+  failing->WithGetter("Object", [](Args&) -> Variant { Raise(err::ObjectNotSet, "Control"); });
+  auto empty = FakeObject::Make("Control");  // its Object is Nothing
+  empty->With("Object", Variant::Nothing());
+  struct Case {
+    const char* what;
+    std::vector<Variant> members;
+    Variant expected;
+  };
+  const std::vector<Case> cases = {
+      {"a wrapper without Object, then a control hosting it", {Variant(ObjectPtr(plain)), Variant(ObjectPtr(hosting))},
+       Variant(ObjectPtr(hosting))},
+      {"only a wrapper without Object", {Variant(ObjectPtr(plain))}, Variant::Nothing()},
+      {"an Object that raises, then the hosting control", {Variant(ObjectPtr(failing)), Variant(ObjectPtr(hosting))},
+       Variant(ObjectPtr(hosting))},
+      {"an Object that is Nothing", {Variant(ObjectPtr(empty))}, Variant::Nothing()},
+      {"a value that is no object, then the hosting control", {Variant("text"), Variant(ObjectPtr(hosting))},
+       Variant(ObjectPtr(hosting))},
+      {"Nothing, then the view control itself", {Variant::Nothing(), viewControl}, viewControl},
+  };
+  for (const Case& c : cases) {
+    auto held = Collection::Create();
+    for (const Variant& m : c.members) held->Add(m);
+    const Variant found = GetControlByType(Variant(ObjectPtr(held)), "OVCtl");
+    if (c.expected.IsNothing()) {
+      EXPECT_TRUE(found.IsNothing()) << c.what;
+    } else {
+      EXPECT_EQ(found.AsObject(), c.expected.AsObject()) << c.what;
+    }
+  }
+  EXPECT_EQ(plain->Reads("Object"), 0) << "a member without Object is not asked for it";
+  EXPECT_GT(failing->Reads("Object"), 0) << "a member that has one is asked, even when reading it fails";
+}
+
 TEST_F(FormControlLookupTest, ByTypeEndsWhenTheCollectionCannotBeCountedAnyMore) {
   auto broken = FakeWrapper::Make("clsTextBox");  // neither GetClassItem nor Object
   int reads = 0;
