@@ -237,7 +237,8 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
   // Keys written before the association is made ride on the saves it
   // makes of its two items, instead of a save of their own after it.
   for (PrimarySide& side : sides) {
-    side.first = PrimaryKeysFirst(association, *side.into, side.alias);
+    // A partner not stored yet gets its id from the making's save of it.
+    side.first = !n_.EntryID(*side.primary).empty() && PrimaryKeysFirst(association, *side.into, side.alias);
     if (side.first) side.written = WritePrimaryKeys(*side.into, *side.primary, side.alias);
   }
   Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
