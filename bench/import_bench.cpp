@@ -15,10 +15,13 @@
 // linking the other two), each item saved after its links. Each run has a
 // fresh profile of its own. Counters: cpu_ms (one import), client_cpu_ms,
 // ratio_vs_client_create (target at most 1.5), contacts, companies,
-// associations (made by the import).
+// associations (made by the import). QUORVEL_BENCH_IMPORT_CONTACTS, when
+// set, makes the database smaller for profiling (a tenth as many companies
+// as contacts); the recorded figures use the default.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -42,8 +45,17 @@ namespace {
 
 [[maybe_unused]] const bool kImportBenchFilesChecked = qv::bench::CheckDefaultSetFiles();
 
-constexpr int kImportCompanies = 1000;
-constexpr int kImportContacts = 10000;
+// The contacts of the sample database: the default unless the profiling
+// variable asks for fewer (or more).
+int ImportBenchContactCount() {
+  const char* given = std::getenv("QUORVEL_BENCH_IMPORT_CONTACTS");
+  if (given == nullptr || *given == '\0') return 10000;
+  const int count = std::atoi(given);
+  return count >= 10 ? count : 10000;
+}
+
+const int kImportContacts = ImportBenchContactCount();
+const int kImportCompanies = kImportContacts / 10;
 constexpr const char* kImportAssociations = "Associations Contacts to Companies";
 
 qv::session::AddinSession* ImportBenchProduct(qv::bench::ProgramSession& s) {

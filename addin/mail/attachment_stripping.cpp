@@ -405,7 +405,11 @@ void AttachmentStripping::DocumentStep(Call& call, const Variant& item, std::siz
     }
     Try([&] { n_.links.WriteQuorvelLinks(document); });
     if (which == Case::A) modQVL::DoEvents(n_.tracer);
-    if (!Try([&] { CallMember(document, "Save"); })) return;
+    // The link fields' rewrite saves the document when they changed: a
+    // second save would store its file again for nothing.
+    const bool savedAlready = ValueOr([&] { return GetMember(document, "Saved").ToBool(); }, false) &&
+                        !StripText(document, "EntryID").empty();
+    if (!savedAlready && !Try([&] { CallMember(document, "Save"); })) return;
   }
   if (call.options.shortcut) {
     const Variant target = ValueOr([&] { return GetMember(item, "Attachments"); }, Variant::Nothing());

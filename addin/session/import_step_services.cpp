@@ -132,6 +132,8 @@ void SessionImportStepServices::ResetIconIndex(const Variant& item) {
 
 void SessionImportStepServices::Save(const Variant& item) { CallMember(item, "Save"); }
 
+bool SessionImportStepServices::HasUnsavedChanges(const Variant& item) { return !GetMember(item, "Saved").ToBool(); }
+
 void SessionImportStepServices::AddLink(const Variant& item, const Variant& linked) {
   links::ClientAddLink(p_.linking, p_.records, p_.state, item, linked);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "addin/sync/import_columns.h"
 #include "platform/ado/fields.h"
@@ -217,13 +218,68 @@ void ImportLinks::Associate(runtime::FolderClassFace& association, runtime::Fold
       Try([&] { existing = n_.FindFirst(folder, filter); });
     }
   }
-  Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
+  // Each item that takes its primary partner's keys: the associating item
+  // those of the associated one and the other way round.
+  struct PrimarySide {
+    const Variant* into;
+    const Variant* primary;
+    std::string alias;
+    bool first = false;
+    bool written = false;
+  };
+  std::vector<PrimarySide> sides;
   if (association.AssociatingKeyIsPrimary && association.Associations.size() >= 2) {
-    if (WritePrimaryKeys(itemA, itemB, association.Associations[1])) Try([&] { n_.Save(itemA); });
+    sides.push_back({&itemA, &itemB, association.Associations[1]});
   }
   if (association.AssociatedKeyIsPrimary && !association.Associations.empty()) {
-    if (WritePrimaryKeys(itemB, itemA, association.Associations[0])) Try([&] { n_.Save(itemB); });
+    sides.push_back({&itemB, &itemA, association.Associations[0]});
   }
+  // Keys written before the association is made ride on the saves it
+  // makes of its two items, instead of a save of their own after it.
+  for (PrimarySide& side : sides) {
+    // A partner not stored yet gets its id from the making's save of it.
+    side.first = !n_.EntryID(*side.primary).empty() && PrimaryKeysFirst(association, *side.into, side.alias);
+    if (side.first) side.written = WritePrimaryKeys(*side.into, *side.primary, side.alias);
+  }
+  Try([&] { n_.CreateAssociationItem(itemA, itemB, existing); });
+  for (PrimarySide& side : sides) {
+    if (side.first) {
+      bool unsaved = true;
+      Try([&] { unsaved = n_.HasUnsavedChanges(*side.into); });
+      if (side.written && unsaved) Try([&] { n_.Save(*side.into); });
+    } else if (WritePrimaryKeys(*side.into, *side.primary, side.alias)) {
+      Try([&] { n_.Save(*side.into); });
+    }
+  }
+}
+
+bool ImportLinks::PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into,
+                                   const std::string& alias) {
+  // Making the association writes one primary key of its own (the
+  // associating key when it is primary, else the associated one) into an
+  // item whose key or search key is still empty, and then also the
+  // company name of a contact. Written first, keys of that same name
+  // would stop it: only an item that has both already, or keys of another
+  // name, are written first.
+  std::string own;
+  Try([&] {
+    if (association.AssociatingKeyIsPrimary) own = association.AssociatingKeyField();
+    if (own.empty() && association.AssociatedKeyIsPrimary) own = association.AssociatedKeyField();
+  });
+  if (own.empty()) return true;
+  const std::string stem = "qvPrimary" + n_.Singular(alias);
+  const std::string ownSearchKey = vb::Replace(own, "EntryID", "SearchKey");
+  const std::string lowerOwn = vb::LCase(own);
+  const std::string lowerOwnSearchKey = vb::LCase(ownSearchKey);
+  bool sameName = false;
+  for (const std::string& name : {stem + "SearchKey", stem + "EntryID"}) {
+    const std::string lower = vb::LCase(name);
+    sameName = sameName || lower == lowerOwn || lower == lowerOwnSearchKey;
+  }
+  if (!sameName) return true;
+  bool filled = false;
+  Try([&] { filled = !n_.FieldText(into, own).empty() && !n_.FieldText(into, ownSearchKey).empty(); });
+  return filled;
 }
 
 bool ImportLinks::WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias) {

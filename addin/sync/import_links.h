@@ -53,6 +53,9 @@ class ImportLinks : public ImportLinksStep {
   void Associate(runtime::FolderClassFace& association, runtime::FolderClassFace& classA,
                  runtime::FolderClassFace& classB, const Variant& itemA, const Variant& itemB, Rows& rows);
   bool WritePrimaryKeys(const Variant& into, const Variant& primary, const std::string& alias);
+  // Whether an item's primary keys may be written before its association
+  // is made, leaving what the making writes as it would be.
+  bool PrimaryKeysFirst(runtime::FolderClassFace& association, const Variant& into, const std::string& alias);
   void FinishJournals(ImportRun& run);
 
   ImportNeighbours& n_;

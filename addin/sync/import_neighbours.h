@@ -70,6 +70,9 @@ class ImportNeighbours {
   // PR_ICON_INDEX back to the class's own icon, not saved.
   virtual void ResetIconIndex(const Variant& item) = 0;
   virtual void Save(const Variant& item) = 0;
+  // Whether the item holds changes no save has stored yet (the client's
+  // Saved False).
+  virtual bool HasUnsavedChanges(const Variant& item) = 0;
 
   // The links.
   // The item's link fields written and the item saved (UpdateQvLinks).

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/entryid.h"
+#include "platform/outlook/folder.h"
 #include "platform/outlook/item.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -192,6 +194,45 @@ TEST_F(AttachmentsSessionTest, WithoutAPathTheFilesBecomeLinkedDocumentItemsAndN
   EXPECT_EQ(AttachmentNames(mail).size(), 3u);
   for (const std::string& n : AttachmentNames(mail)) EXPECT_TRUE(n.starts_with("Shortcut to ")) << n;
   EXPECT_TRUE(TempLeftovers().empty());
+}
+
+// A document item whose link fields the strip rewrote was stored by that
+// rewrite: each is stored once, its file with it, and not saved again.
+TEST_F(AttachmentsSessionTest, EachDocumentItemIsStoredOnceWithItsFile) {
+  const Variant bea = Contact("Bea Link", "bea@example.com");
+  const Variant items = GetMember(Folder("Documents"), "Items");
+  auto* watched = dynamic_cast<outlook::Items*>(items.AsObject().get());
+  ASSERT_NE(watched, nullptr);
+  std::map<std::string, int> added;
+  std::map<std::string, int> changed;
+  Connection onAdd = watched->Events().On("ItemAdd", [&](Args& a) { ++added[GetMember(a[0], "Subject").ToString()]; });
+  Connection onChange =
+      watched->Events().On("ItemChange", [&](Args& a) { ++changed[GetMember(a[0], "Subject").ToString()]; });
+  const struct {
+    const char* name;
+    bool linked;
+  } cases[] = {{"linked to its sender", true}, {"linked to nobody", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    added.clear();
+    changed.clear();
+    const std::string stem = c.linked ? "linked" : "alone";
+    const Variant mail = MailWith("Once " + stem, {stem + "-1.pdf", stem + "-2.pdf"});
+    if (c.linked) CallMember(clientObject, "AddLink", {mail, bea});
+    CallMember(mail, "Save");
+    Args args{mail, Variant(std::string()), Folder("Documents")};
+    clientObject.AsObject()->Call("StripAttachments", args);
+    for (const std::string name : {stem + "-1.pdf", stem + "-2.pdf"}) {
+      EXPECT_EQ(added[name], 1) << name;
+      EXPECT_EQ(changed[name], 0) << name << " saved again";
+      const Variant document = CallMember(items, "Find", {Variant("[Subject] = '" + name + "'")});
+      ASSERT_TRUE(document.HoldsObject()) << name;
+      EXPECT_TRUE(GetMember(document, "Saved").ToBool());
+      ASSERT_EQ(GetMember(GetMember(document, "Attachments"), "Count").ToLong(), 1) << name;
+      EXPECT_EQ(GetMember(GetMember(document, "Links"), "Count").ToLong(), c.linked ? 1 : 0) << name;
+    }
+    EXPECT_EQ(AttachmentNames(mail).size(), 2u);
+  }
 }
 
 // Without a path a file attached by value reaches its document item as

@@ -149,6 +149,79 @@ TEST_F(ImportLinksTest, AnAssociationTableMakesAnAssociationItemPerRowFoundByIts
   EXPECT_EQ(ann->user.count("qvPrimaryCompanySearchKey"), 0u) << "the associating key is not primary";
 }
 
+TEST_F(ImportLinksTest, PrimaryKeysRideOnTheSavesOfTheAssociationWhenThatLeavesWhatItWritesAsItWas) {
+  n.folders.at("Contacts")->formFields["qvPrimaryCompanySearchKey"] = 1;
+  n.folders.at("Contacts")->formFields["qvPrimaryCompanyEntryID"] = 1;
+  const std::string alias = "Associations Contacts to Companies";
+  const struct {
+    const char* name;
+    const char* ownKey;  // the key the making of an association writes itself
+    bool makingSaves;
+    int contactSaves;  // each contact's
+    int companySaves;
+  } cases[] = {
+      // Keys of other names than the making's own: written first, carried
+      // by the making's saves of both items.
+      {"no key of its own", "", true, 1, 2},
+      // The company's keys are the making's own: while they are empty the
+      // making writes them (from the first contact), so they follow it
+      // with a save of their own; once filled they go first.
+      {"the company's keys its own", "qvPrimaryContactEntryID", true, 1, 3},
+      // A making that saves nothing: each item is saved for its keys.
+      {"no saves of its own", "", false, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    n = test::StepNeighbours();
+    SetUp();
+    n.folders.at("Contacts")->formFields["qvPrimaryCompanySearchKey"] = 1;
+    n.folders.at("Contacts")->formFields["qvPrimaryCompanyEntryID"] = 1;
+    runtime::FolderClassFace& association = n.AddAssociation(alias, "Contacts", "Companies");
+    association.AssociatingKeyIsPrimary = true;
+    association.AssociatedKeyIsPrimary = true;
+    n.classes.at(alias)->associatingKey = c.ownKey;
+    const StepItemPtr ann = Contact("K1", "");
+    const StepItemPtr bob = Contact("K2", "");
+    const StepItemPtr acme = Company("C1");
+    for (const StepItemPtr& item : {ann, bob, acme}) item->saves = 0;
+    const std::string ownKey = c.ownKey;
+    const bool makingSaves = c.makingSaves;
+    n.making = [&](const StepItemPtr& a, const StepItemPtr& b) {
+      // The making's own key goes into the associated item while its key
+      // or search key is empty.
+      if (!ownKey.empty()) {
+        const std::string searchKey = "qvPrimaryContactSearchKey";
+        if (b->user[ownKey].value.empty() || b->user[searchKey].value.empty()) {
+          n.WriteUserProperty(Variant(ObjectPtr(b)), ownKey, a->entryId, 1);
+          n.WriteUserProperty(Variant(ObjectPtr(b)), searchKey, "SK-" + a->entryId, 1);
+        }
+      }
+      if (makingSaves) {
+        n.Save(Variant(ObjectPtr(a)));
+        n.Save(Variant(ObjectPtr(b)));
+      }
+    };
+    const test::SampleTable table{alias,
+                                  {{"qvContactID"}, {"qvCompanyID"}},
+                                  {{LinksText("K1"), LinksText("C1")}, {LinksText("K2"), LinksText("C1")}}};
+    ASSERT_EQ(Links({table}, {{alias, "qvContactID", "Contacts"}, {alias, "qvCompanyID", "Companies"}}),
+              ImportStepEnd::Done);
+    ASSERT_EQ(n.associations.size(), 2u);
+    // What is stored at the end is what a save after each association
+    // stored: the last contact is the company's primary one.
+    EXPECT_EQ(acme->user.at("qvPrimaryContactEntryID").value, bob->entryId);
+    EXPECT_EQ(acme->user.at("qvPrimaryContactSearchKey").value, "SK-" + bob->entryId);
+    for (const StepItemPtr& contact : {ann, bob}) {
+      EXPECT_EQ(contact->user.at("qvPrimaryCompanyEntryID").value, acme->entryId);
+      EXPECT_EQ(contact->user.at("qvPrimaryCompanySearchKey").value, "SK-" + acme->entryId);
+      EXPECT_EQ(contact->saves, c.contactSaves);
+      EXPECT_FALSE(contact->unsaved) << "nothing is left unsaved";
+    }
+    EXPECT_EQ(acme->saves, c.companySaves);
+    EXPECT_FALSE(acme->unsaved);
+  }
+}
+
 TEST_F(ImportLinksTest, ATableThatJoinsAFolderToItselfFindsItsSecondItemByTheSecondKey) {
   n.AddAssociation("Associations Contacts to Contacts", "Contacts", "Contacts");
   const StepItemPtr ann = Contact("K1", "");

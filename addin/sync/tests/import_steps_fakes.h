@@ -2,6 +2,7 @@
 // A small folder set for the import's two writing steps: folders of items
 // whose fields, user properties, links and saves the tests read back, and
 // the neighbours the steps reach them through.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,8 @@ class StepItem : public Object {
   std::vector<std::shared_ptr<StepItem>> keyParents;
   std::string entryId;
   int saves = 0;
+  // A change no save has stored yet.
+  bool unsaved = false;
   bool iconReset = false;
   bool linkFieldsWritten = false;
 };
@@ -69,8 +72,10 @@ class StepFolderClass : public runtime::FolderClassFace {
   std::string DefaultField() override { return "Subject"; }
   std::string FolderItem() override { return alias_; }
   std::string FolderItems() override { return alias_; }
-  std::string AssociatingKeyField() override { return {}; }
-  std::string AssociatedKeyField() override { return {}; }
+  std::string AssociatingKeyField() override { return associatingKey; }
+  std::string AssociatedKeyField() override { return associatedKey; }
+  std::string associatingKey;
+  std::string associatedKey;
 
  private:
   std::string alias_;
@@ -214,6 +219,7 @@ class StepNeighbours : public ImportNeighbours {
     const StepItemPtr i = ItemOf(item);
     auto own = i->own.find(name);
     if (own == i->own.end()) return false;
+    if (own->second != value.ToString()) i->unsaved = true;
     own->second = value.ToString();
     if (name == "MessageClass") i->messageClass = own->second;
     return true;
@@ -260,10 +266,13 @@ class StepNeighbours : public ImportNeighbours {
   }
   void AddUserProperty(const Variant& item, const std::string& name, std::int32_t type) override {
     ItemOf(item)->user[name] = {type, ""};
+    ItemOf(item)->unsaved = true;
   }
   void WriteUserProperty(const Variant& item, const std::string& name, const std::string& value,
                          std::int32_t type) override {
-    auto& property = ItemOf(item)->user[name];
+    const StepItemPtr i = ItemOf(item);
+    auto& property = i->user[name];
+    if (property.value != value || property.type != (type == 0 ? 1 : type)) i->unsaved = true;
     property.type = type == 0 ? 1 : type;
     property.value = value;
   }
@@ -273,12 +282,17 @@ class StepNeighbours : public ImportNeighbours {
   void Save(const Variant& item) override {
     const StepItemPtr i = ItemOf(item);
     ++i->saves;
+    i->unsaved = false;
     auto pending = pending_.find(i.get());
     if (pending != pending_.end()) {
       i->entryId = "E" + std::to_string(++entryIds_);
       pending->second->items.push_back(i);
       pending_.erase(pending);
     }
+  }
+  bool HasUnsavedChanges(const Variant& item) override {
+    const StepItemPtr i = ItemOf(item);
+    return i->unsaved || i->entryId.empty();
   }
   void UpdateQvLinks(const Variant& item) override {
     ItemOf(item)->linkFieldsWritten = true;
@@ -296,7 +310,11 @@ class StepNeighbours : public ImportNeighbours {
   }
   void CreateAssociationItem(const Variant& a, const Variant& b, const Variant& association) override {
     associations.push_back({ItemOf(a), ItemOf(b), association.HoldsObject() ? ItemOf(association) : nullptr});
+    if (making) making(ItemOf(a), ItemOf(b));
   }
+  // What making an association does besides being noted (writes, saves of
+  // its two items); nothing when unset.
+  std::function<void(const StepItemPtr&, const StepItemPtr&)> making;
   static StepFolderPtr FolderOf(const Variant& folder) {
     return std::dynamic_pointer_cast<StepFolder>(folder.AsObject());
   }
