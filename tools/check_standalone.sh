@@ -92,11 +92,6 @@ headers=$(echo "$files" | grep '\.h$')
 sources=$(grep -vE '^[[:space:]]*(#|$)' tools/standalone_sources.txt 2>/dev/null || true)
 # --all: every source file too, which costs about as much as a build.
 [ "${1:-}" = --all ] && sources=$(echo "$files" | grep '\.cpp$')
-# ONLY: a pattern (grep -E) of the files to check, for a look at one folder.
-if [ -n "${ONLY:-}" ]; then
-  headers=$(echo "$headers" | grep -E "$ONLY" || true)
-  sources=$(echo "$sources" | grep -E "$ONLY" || true)
-fi
 
 # The precompiled headers: a few headers of the tree that many files
 # include, chosen for what they save (the files that reach them, times how
@@ -109,7 +104,8 @@ fi
 # known here, so the file is always checked).
 bases=${STANDALONE_BASES:-12}
 echo "$files" >"$work/all"
-printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" '
+printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" \
+  -v nextras="${STANDALONE_EXTRAS:-16}" -v minshare="${STANDALONE_SHARE:-4}" '
   # The includes of f, read once.
   function includes(f,   line, inc) {
     if (f in parsed) return
@@ -149,6 +145,9 @@ printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" '
       }
       weight[f] = w
       gtest[k] = ("<gtest/gtest.h>" in reach)
+      idx[f] = k
+      olist[k] = ""
+      for (x in reach) if (x ~ /^</) { outside[k, x] = 1; olist[k] = olist[k] " " x }
     }
     for (b = 1; b <= nbases; b++) {
       top = ""; topGain = 0
@@ -168,10 +167,46 @@ printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" '
         if (weight[top] > best[k]) { best[k] = weight[top]; base[k] = top }
       }
     }
+    # The outside headers a file reaches beyond its base (the standard
+    # library, mostly) still cost a parse each: the ones most files share
+    # go into a second precompiled header chained onto the base, holding
+    # only those of them the file reaches itself. A set that few files
+    # share falls back to fewer of them.
+    for (k = 1; k <= nf; k++) {
+      bk = (k in base) ? idx[base[k]] : 0
+      no = split(olist[k], ox, " ")
+      for (i = 1; i <= no; i++) {
+        if (ox[i] == "<gtest/gtest.h>") continue
+        if (bk && (bk SUBSEP ox[i]) in outside) continue
+        extra[k, ox[i]] = 1; nextra[ox[i]]++
+      }
+    }
+    nt = 0
+    while (nt < nextras) {
+      top = ""
+      for (x in nextra)
+        if (!(x in ranked) && (top == "" || nextra[x] > nextra[top] || (nextra[x] == nextra[top] && x < top))) top = x
+      if (top == "" || nextra[top] < minshare) break
+      ranked[top] = 1; rank[++nt] = top
+    }
     for (k = 1; k <= nf; k++) {
       b = (k in base) ? "\"" base[k] "\"" : ""
       if (gtest[k]) b = b (b == "" ? "" : " ") "<gtest/gtest.h>"
-      print file[k] "\t" b "\t" tree[k] "\t" whole[k]
+      basestr[k] = b
+      e = ""
+      for (j = 1; j <= nt; j++) {
+        level[k, j] = e
+        if (!((k SUBSEP rank[j]) in extra)) continue
+        e = e (e == "" ? "" : " ") rank[j]
+        level[k, j] = e
+        share[b "|" e]++
+      }
+    }
+    for (k = 1; k <= nf; k++) {
+      e = ""
+      for (j = nt; j >= 1; j--)
+        if (share[basestr[k] "|" level[k, j]] >= minshare) { e = level[k, j]; break }
+      print file[k] "\t" basestr[k] "\t" tree[k] "\t" whole[k] "\t" e
     }
   }' >"$work/plan"
 
@@ -181,10 +216,20 @@ awk -F'\t' '$2 != "" { print $2 }' "$work/plan" | sort -u | awk -v work="$work" 
   n = split($0, inc, / /)
   for (i = 1; i <= n; i++) print "#include " inc[i] > (work "/pch." NR ".h")
 }' >"$work/pchs"
-# --plan: show which precompiled header each file takes, and stop.
+# The second precompiled headers, chained onto the first (pch.N.on names
+# the first, when there is one): numbered after them.
+awk -F'\t' '$5 != "" { print $2 "\t" $5 }' "$work/plan" | sort -u |
+  awk -F'\t' -v work="$work" -v first="$(wc -l <"$work/pchs")" '
+    NR == FNR && FILENAME != "-" { id[$2] = $1; next }
+    { n = first + FNR
+      print n "\t" $1 "\t" $2
+      if ($1 != "") print id[$1] > (work "/pch." n ".on")
+      m = split($2, inc, / /)
+      for (i = 1; i <= m; i++) print "#include " inc[i] > (work "/pch." n ".h") }' "$work/pchs" - >"$work/pchs2"
+# --plan: show which precompiled headers each file takes, and stop.
 if [ "${1:-}" = --plan ]; then
-  cat "$work/pchs"
-  awk -F'\t' '{ n[$2]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
+  cat "$work/pchs" "$work/pchs2"
+  awk -F'\t' '{ n[$2 ($5 == "" ? "" : " + " $5)]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
   exit 0
 fi
 # Clang can instantiate the headers' templates once, in the precompiled
@@ -193,8 +238,16 @@ pch_flags=()
 case $("$cxx" --version 2>/dev/null | head -1) in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
 echo "${pch_flags[*]}" >"$work/pch_flags"
 make_pch() {
+  local on=()
+  [ -f "$work/pch.$1.on" ] && on=(-include-pch "$work/pch.$(cat "$work/pch.$1.on").pch" -Xclang -fno-validate-pch)
+  # A header that fails here fails on its own too: the precompiled header
+  # holds it and what its includes reach, nothing more.
+  local out
   # shellcheck disable=SC2046
-  "$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch"
+  if ! out=$("$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") "${on[@]}" -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch" 2>&1); then
+    printf '== %s does not build on its own:\n%s\n' "$(sed -n 's/^#include "\(.*\)"$/\1/p' "$work/pch.$1.h" | paste -sd ' ' -)" "$out"
+    return 1
+  fi
 }
 export -f make_pch
 export work cxx
@@ -238,7 +291,7 @@ if [ -n "$cache" ]; then
     NR == FNR { sum[substr($0, 43)] = substr($0, 1, 40); next }
     $4 != 1 { next }
     { k = FNR
-      print k "\t " global " " $2
+      print k "\t " global " " $2 " " $5
       print k "\t=" $1 " " sum[$1]
       n = split($3, t, " ")
       for (i = 1; i <= n; i++) print k "\t" t[i] " " sum[t[i]] }' "$work/sums" "$work/plan" |
@@ -269,9 +322,18 @@ export cache
 # Each file with the number of its precompiled header (0: none) and its key;
 # those whose key holds a result are not checked again.
 awk -F'\t' 'FILENAME == ARGV[1] { id[$2] = $1; next }
-             FILENAME == ARGV[2] { split($0, w, " "); key[w[1]] = w[2]; next }
-             { print $1, ($2 == "" ? 0 : id[$2]), (FNR in key ? key[FNR] : "-") }' \
-  "$work/pchs" "$work/keys" "$work/plan" >"$work/todo"
+             FILENAME == ARGV[2] { id[$2 "|" $3] = $1; next }
+             FILENAME == ARGV[3] { split($0, w, " "); key[w[1]] = w[2]; next }
+             { p = ($5 != "") ? id[$2 "|" $5] : ($2 == "" ? 0 : id[$2])
+               print $1, p, (FNR in key ? key[FNR] : "-") }' \
+  "$work/pchs" "$work/pchs2" "$work/keys" "$work/plan" >"$work/todo"
+# ONLY: a pattern (an extended regular expression) of the files to check,
+# for a look at one folder; they take the precompiled headers the whole
+# check would give them.
+if [ -n "${ONLY:-}" ]; then
+  awk -v only="$ONLY" '$1 ~ only' "$work/todo" >"$work/todo.only"
+  mv "$work/todo.only" "$work/todo"
+fi
 : >"$work/run"
 kept=0
 while read -r f id key; do
@@ -285,10 +347,18 @@ done <"$work/todo"
 [ -s "$work/kept" ] && xargs touch <"$work/kept"
 
 # The precompiled headers the files still to check take.
-awk '$2 != 0 { print $2 }' "$work/run" | sort -un | xargs -r -P "$jobs" -I{} bash -c 'make_pch {}'
+# The first ones, then those chained onto them.
+awk '$2 != 0 { print $2 }' "$work/run" | sort -un >"$work/needed"
+for id in $(cat "$work/needed"); do
+  if [ -f "$work/pch.$id.on" ]; then cat "$work/pch.$id.on"; fi
+done >>"$work/needed"
 status=0
-xargs -r -P "$jobs" -L 1 bash -c 'check_one "$@"' _ <"$work/run" || status=1
-count=$(wc -l <"$work/plan")
+sort -un "$work/needed" | while read -r id; do if [ ! -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
+[ "$status" = 0 ] && { sort -un "$work/needed" | while read -r id; do if [ -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1; }
+[ "$status" = 0 ] && { xargs -r -P "$jobs" -L 1 bash -c 'check_one "$@"' _ <"$work/run" || status=1; }
+count=$(wc -l <"$work/todo")
 if [ "$status" -ne 0 ]; then
   echo "standalone: a file builds only inside a merged batch: include what it uses" >&2
   exit 1
