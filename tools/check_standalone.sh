@@ -19,6 +19,12 @@
 # hold all of that set: the header's text then sees exactly what it sees on
 # its own, so nothing is hidden.
 #
+# A file that passed before with the same text of every file of the tree it
+# reaches (and the same flags, compiler and outside headers) is not compiled
+# again: the results are kept beside the compiler cache, so a CI run whose
+# cache is kept checks only what changed (STANDALONE_CACHE: another folder,
+# or none).
+#
 # JOBS: compilers at once (default: one per core). --all checks every source
 # file as well (as costly as a build without batches).
 set -euo pipefail
@@ -86,51 +92,62 @@ headers=$(echo "$files" | grep '\.h$')
 sources=$(grep -vE '^[[:space:]]*(#|$)' tools/standalone_sources.txt 2>/dev/null || true)
 # --all: every source file too, which costs about as much as a build.
 [ "${1:-}" = --all ] && sources=$(echo "$files" | grep '\.cpp$')
-# ONLY: a pattern (grep -E) of the files to check, for a look at one folder.
-if [ -n "${ONLY:-}" ]; then
-  headers=$(echo "$headers" | grep -E "$ONLY" || true)
-  sources=$(echo "$sources" | grep -E "$ONLY" || true)
-fi
 
 # The precompiled headers: a few headers of the tree that many files
 # include, chosen for what they save (the files that reach them, times how
 # much they pull in), each file taking the largest one its own includes
 # reach; a file that includes GoogleTest takes it in the same precompiled
 # header. The plan: each file and the includes of its precompiled header.
+# The third column: the files of the tree each file reaches (for the
+# results kept from earlier checks, below), and 0 in the fourth when it
+# reaches a quoted include that is no file of the tree (its text cannot be
+# known here, so the file is always checked).
 bases=${STANDALONE_BASES:-12}
-printf '%s\n' $headers $sources | awk -v nbases="$bases" '
+echo "$files" >"$work/all"
+printf '%s\n' $headers $sources | awk -v nbases="$bases" -v all="$work/all" \
+  -v nextras="${STANDALONE_EXTRAS:-16}" -v minshare="${STANDALONE_SHARE:-4}" '
+  # The includes of f, read once.
+  function includes(f,   line, inc) {
+    if (f in parsed) return
+    parsed[f] = 1
+    while ((getline line < f) > 0) {
+      if (line !~ /^[ \t]*#[ \t]*include[ \t]*["<]/) continue
+      inc = line; sub(/^[^"<]*/, "", inc)
+      if (inc ~ /^"/) { sub(/^"/, "", inc); sub(/".*/, "", inc) } else { sub(/>.*/, ">", inc) }
+      incl[f, ++ni[f]] = inc
+    }
+    close(f)
+  }
   # Marks in reach[] everything f includes, followed to the end.
   function walk(f,   j) {
+    includes(f)
     for (j = 1; j <= ni[f]; j++) {
       if (incl[f, j] in reach) continue
       reach[incl[f, j]] = 1
       if (incl[f, j] in known) walk(incl[f, j])
     }
   }
+  BEGIN { while ((getline x < all) > 0) known[x] = 1; close(all) }
   { file[++nf] = $0; known[$0] = 1 }
   END {
-    for (k = 1; k <= nf; k++) {
-      f = file[k]
-      while ((getline line < f) > 0) {
-        if (line !~ /^[ \t]*#[ \t]*include[ \t]*["<]/) continue
-        inc = line; sub(/^[^"<]*/, "", inc)
-        if (inc ~ /^"/) { sub(/^"/, "", inc); sub(/".*/, "", inc) } else { sub(/>.*/, ">", inc) }
-        incl[f, ++ni[f]] = inc
-      }
-      close(f)
-    }
     # What each file reaches; how much a header pulls in (an outside header
     # counts for more: the standard library is most of the cost).
     for (k = 1; k <= nf; k++) {
       f = file[k]
       delete reach; walk(f)
-      w = 0
+      w = 0; tree[k] = ""; whole[k] = 1
       for (x in reach) {
         w += (x ~ /^</) ? 4 : 1
+        if (x in known) {
+          if (x != f) tree[k] = tree[k] " " x
+        } else if (x !~ /^</) whole[k] = 0
         if (x in known && x != f) { nusers[x]++; users[x, nusers[x]] = k }
       }
       weight[f] = w
       gtest[k] = ("<gtest/gtest.h>" in reach)
+      idx[f] = k
+      olist[k] = ""
+      for (x in reach) if (x ~ /^</) { outside[k, x] = 1; olist[k] = olist[k] " " x }
     }
     for (b = 1; b <= nbases; b++) {
       top = ""; topGain = 0
@@ -150,10 +167,46 @@ printf '%s\n' $headers $sources | awk -v nbases="$bases" '
         if (weight[top] > best[k]) { best[k] = weight[top]; base[k] = top }
       }
     }
+    # The outside headers a file reaches beyond its base (the standard
+    # library, mostly) still cost a parse each: the ones most files share
+    # go into a second precompiled header chained onto the base, holding
+    # only those of them the file reaches itself. A set that few files
+    # share falls back to fewer of them.
+    for (k = 1; k <= nf; k++) {
+      bk = (k in base) ? idx[base[k]] : 0
+      no = split(olist[k], ox, " ")
+      for (i = 1; i <= no; i++) {
+        if (ox[i] == "<gtest/gtest.h>") continue
+        if (bk && (bk SUBSEP ox[i]) in outside) continue
+        extra[k, ox[i]] = 1; nextra[ox[i]]++
+      }
+    }
+    nt = 0
+    while (nt < nextras) {
+      top = ""
+      for (x in nextra)
+        if (!(x in ranked) && (top == "" || nextra[x] > nextra[top] || (nextra[x] == nextra[top] && x < top))) top = x
+      if (top == "" || nextra[top] < minshare) break
+      ranked[top] = 1; rank[++nt] = top
+    }
     for (k = 1; k <= nf; k++) {
       b = (k in base) ? "\"" base[k] "\"" : ""
       if (gtest[k]) b = b (b == "" ? "" : " ") "<gtest/gtest.h>"
-      print file[k] "\t" b
+      basestr[k] = b
+      e = ""
+      for (j = 1; j <= nt; j++) {
+        level[k, j] = e
+        if (!((k SUBSEP rank[j]) in extra)) continue
+        e = e (e == "" ? "" : " ") rank[j]
+        level[k, j] = e
+        share[b "|" e]++
+      }
+    }
+    for (k = 1; k <= nf; k++) {
+      e = ""
+      for (j = nt; j >= 1; j--)
+        if (share[basestr[k] "|" level[k, j]] >= minshare) { e = level[k, j]; break }
+      print file[k] "\t" basestr[k] "\t" tree[k] "\t" whole[k] "\t" e
     }
   }' >"$work/plan"
 
@@ -163,10 +216,20 @@ awk -F'\t' '$2 != "" { print $2 }' "$work/plan" | sort -u | awk -v work="$work" 
   n = split($0, inc, / /)
   for (i = 1; i <= n; i++) print "#include " inc[i] > (work "/pch." NR ".h")
 }' >"$work/pchs"
-# --plan: show which precompiled header each file takes, and stop.
+# The second precompiled headers, chained onto the first (pch.N.on names
+# the first, when there is one): numbered after them.
+awk -F'\t' '$5 != "" { print $2 "\t" $5 }' "$work/plan" | sort -u |
+  awk -F'\t' -v work="$work" -v first="$(wc -l <"$work/pchs")" '
+    NR == FNR && FILENAME != "-" { id[$2] = $1; next }
+    { n = first + FNR
+      print n "\t" $1 "\t" $2
+      if ($1 != "") print id[$1] > (work "/pch." n ".on")
+      m = split($2, inc, / /)
+      for (i = 1; i <= m; i++) print "#include " inc[i] > (work "/pch." n ".h") }' "$work/pchs" - >"$work/pchs2"
+# --plan: show which precompiled headers each file takes, and stop.
 if [ "${1:-}" = --plan ]; then
-  cat "$work/pchs"
-  awk -F'\t' '{ n[$2]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
+  cat "$work/pchs" "$work/pchs2"
+  awk -F'\t' '{ n[$2 ($5 == "" ? "" : " + " $5)]++ } END { for (b in n) print n[b] "\t" (b == "" ? "(none)" : b) }' "$work/plan" | sort -rn
   exit 0
 fi
 # Clang can instantiate the headers' templates once, in the precompiled
@@ -175,15 +238,72 @@ pch_flags=()
 case $("$cxx" --version 2>/dev/null | head -1) in *clang*) pch_flags=(-fpch-instantiate-templates) ;; esac
 echo "${pch_flags[*]}" >"$work/pch_flags"
 make_pch() {
+  local on=()
+  [ -f "$work/pch.$1.on" ] && on=(-include-pch "$work/pch.$(cat "$work/pch.$1.on").pch" -Xclang -fno-validate-pch)
+  # A header that fails here fails on its own too: the precompiled header
+  # holds it and what its includes reach, nothing more.
+  local out
   # shellcheck disable=SC2046
-  "$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch"
+  if ! out=$("$cxx" $(cat "$work/flags") $(cat "$work/pch_flags") "${on[@]}" -x c++-header "$work/pch.$1.h" -o "$work/pch.$1.pch" 2>&1); then
+    printf '== %s does not build on its own:\n%s\n' "$(sed -n 's/^#include "\(.*\)"$/\1/p' "$work/pch.$1.h" | paste -sd ' ' -)" "$out"
+    return 1
+  fi
 }
 export -f make_pch
 export work cxx
-cut -f1 "$work/pchs" | xargs -r -P "$jobs" -I{} bash -c 'make_pch {}'
+
+# Results kept from earlier checks, as a compiler cache keeps objects: a file
+# that passed with the very same text of every file of the tree it reaches,
+# the same flags and compiler, the same outside headers (their names, sizes
+# and times) and the same check passes again without a compile. The key
+# leaves the clone's path out, so another clone of the same commit finds the
+# results (a warm CI run). The results live beside the compiler cache
+# (STANDALONE_CACHE chooses another folder, STANDALONE_CACHE=none keeps
+# none); results not used for 30 days are removed.
+cache=${STANDALONE_CACHE-}
+if [ -z "$cache" ]; then
+  if [ -n "${CCACHE_DIR:-}" ]; then cache=$CCACHE_DIR/quorvel-standalone
+  elif command -v ccache >/dev/null; then cache=$(ccache -k cache_dir)/quorvel-standalone
+  else cache=${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-standalone
+  fi
+fi
+[ "$cache" = none ] && cache=
+# The key of each line of the plan (its number), "-" when it has none.
+: >"$work/keys"
+if [ -n "$cache" ]; then
+  mkdir -p "$cache"
+  find "$cache" -type f -mtime +30 -delete 2>/dev/null || true
+  outside_dirs=$( { "$cxx" -x c++ -E -v - </dev/null 2>&1 |
+                    awk '/^#include <...> search starts here:/ { on = 1; next } /^End of search list/ { on = 0 } on { print $1 }'
+                  tr ' ' '\n' <"$work/flags" | sed -n 's/^-\(I\|isystem\)//p' | grep -v "^$root" || true; } | sort -u)
+  {
+    echo "$cxx"; "$cxx" --version
+    sed "s|$root|<root>|g" "$work/flags"; cat "$work/pch_flags"
+    sha1sum <"$root/tools/check_standalone.sh"
+    # shellcheck disable=SC2086
+    find $outside_dirs -type f -printf '%p %s %T@\n' 2>/dev/null | sort -u | sha1sum
+  } | sha1sum | cut -c1-40 >"$work/global"
+  (cd "$root" && printf '%s\n' $files | xargs sha1sum) >"$work/sums"
+  mkdir "$work/m"
+  # Every file of the tree a file reaches, with the sum of its text, sorted
+  # by name; one material file a line of the plan, whose sum is the key.
+  awk -F'\t' -v global="$(cat "$work/global")" '
+    NR == FNR { sum[substr($0, 43)] = substr($0, 1, 40); next }
+    $4 != 1 { next }
+    { k = FNR
+      print k "\t " global " " $2 " " $5
+      print k "\t=" $1 " " sum[$1]
+      n = split($3, t, " ")
+      for (i = 1; i <= n; i++) print k "\t" t[i] " " sum[t[i]] }' "$work/sums" "$work/plan" |
+    LC_ALL=C sort -t"$(printf '\t')" -k1,1n -k2,2 |
+    awk -F'\t' -v m="$work/m" '$1 != last { if (last != "") close(m "/" last); last = $1 }
+                                { print $2 > (m "/" $1) }'
+  (cd "$work/m" && find . -type f -printf '%f\n' | xargs -r sha1sum) |
+    awk '{ sub(/^\.\//, "", $2); print $2, $1 }' >"$work/keys"
+fi
 
 check_one() {
-  local f=$1 id=$2 pch=()
+  local f=$1 id=$2 key=$3 pch=()
   # The header was made moments ago from these very files: checking it
   # against them again would only cost time.
   [ "$id" != 0 ] && pch=(-include-pch "$work/pch.$id.pch" -Xclang -fno-validate-pch)
@@ -195,15 +315,52 @@ check_one() {
     printf '== %s does not build on its own:\n%s\n' "$f" "$out"
     return 1
   fi
+  if [ "$key" != - ]; then : >"$cache/$key"; fi
 }
 export -f check_one
+export cache
+# Each file with the number of its precompiled header (0: none) and its key;
+# those whose key holds a result are not checked again.
+awk -F'\t' 'FILENAME == ARGV[1] { id[$2] = $1; next }
+             FILENAME == ARGV[2] { id[$2 "|" $3] = $1; next }
+             FILENAME == ARGV[3] { split($0, w, " "); key[w[1]] = w[2]; next }
+             { p = ($5 != "") ? id[$2 "|" $5] : ($2 == "" ? 0 : id[$2])
+               print $1, p, (FNR in key ? key[FNR] : "-") }' \
+  "$work/pchs" "$work/pchs2" "$work/keys" "$work/plan" >"$work/todo"
+# ONLY: a pattern (an extended regular expression) of the files to check,
+# for a look at one folder; they take the precompiled headers the whole
+# check would give them.
+if [ -n "${ONLY:-}" ]; then
+  awk -v only="$ONLY" '$1 ~ only' "$work/todo" >"$work/todo.only"
+  mv "$work/todo.only" "$work/todo"
+fi
+: >"$work/run"
+kept=0
+while read -r f id key; do
+  if [ "$key" != - ] && [ -e "$cache/$key" ]; then
+    echo "$cache/$key" >>"$work/kept"
+    kept=$((kept + 1))
+  else
+    echo "$f $id $key" >>"$work/run"
+  fi
+done <"$work/todo"
+[ -s "$work/kept" ] && xargs touch <"$work/kept"
+
+# The precompiled headers the files still to check take.
+# The first ones, then those chained onto them.
+awk '$2 != 0 { print $2 }' "$work/run" | sort -un >"$work/needed"
+for id in $(cat "$work/needed"); do
+  if [ -f "$work/pch.$id.on" ]; then cat "$work/pch.$id.on"; fi
+done >>"$work/needed"
 status=0
-# Each file with the number of its precompiled header (0: none).
-awk -F'\t' 'NR == FNR { id[$2] = $1; next } { print $1, ($2 == "" ? 0 : id[$2]) }' "$work/pchs" "$work/plan" |
-  xargs -r -P "$jobs" -L 1 bash -c 'check_one "$@"' _ || status=1
-count=$(wc -l <"$work/plan")
+sort -un "$work/needed" | while read -r id; do if [ ! -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1
+[ "$status" = 0 ] && { sort -un "$work/needed" | while read -r id; do if [ -f "$work/pch.$id.on" ]; then echo "$id"; fi; done |
+  xargs -r -P "$jobs" -I{} bash -c 'make_pch {}' || status=1; }
+[ "$status" = 0 ] && { xargs -r -P "$jobs" -L 1 bash -c 'check_one "$@"' _ <"$work/run" || status=1; }
+count=$(wc -l <"$work/todo")
 if [ "$status" -ne 0 ]; then
   echo "standalone: a file builds only inside a merged batch: include what it uses" >&2
   exit 1
 fi
-echo "standalone: $count files build on their own"
+echo "standalone: $count files build on their own ($((count - kept)) checked now, $kept passed before with the same text)"

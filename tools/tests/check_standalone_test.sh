@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The standalone check (tools/check_standalone.sh) on a tiny tree of its own,
+# with its precompiled headers and its kept results: it passes on the clean
+# tree and fails on each planted header that leans on an include it does
+# not make itself, whether the missing include is of the tree or of the
+# standard library, and whether or not the header stands in a precompiled
+# header other files take. The results the clean trees leave (the trees
+# are made afresh at other paths, as CI's clones are) hide none of it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/expect.sh"
+check=$work/check_tree.sh
+# The script runs from the tree's tools/ (it finds its root there), with the
+# flags of a build folder of the tree's own, and keeps its results in one
+# folder for every case. Every set of outside headers, even one file's, gets
+# its precompiled header, so the tiny tree takes them as the large one does.
+cat >"$check" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+t=\$1
+mkdir -p "\$t/tools" "\$t/build"
+cp "$here/../check_standalone.sh" "$here/../jobs.sh" "\$t/tools/"
+printf '[{ "directory": "%s/build", "command": "c++ -I%s -std=c++20 -Wall -o x.o -c %s/low/a.cpp", "file": "%s/low/a.cpp" }]\n' \
+  "\$t" "\$t" "\$t" "\$t" >"\$t/build/compile_commands.json"
+cd "\$t" && BUILD_DIR=\$t/build STANDALONE_CACHE=$work/kept STANDALONE_SHARE=1 JOBS=2 bash tools/check_standalone.sh
+SH
+chmod +x "$check"
+
+make_tree() {
+  local t=$1
+  mkdir -p "$t"/{low,mid}
+  printf 'set(QUORVEL_ALL_DIRS\n  low\n  mid\n)\n' >"$t/CMakeLists.txt"
+  printf '#pragma once\n#include <string>\n#include <vector>\nnamespace low { struct A { std::string s; std::vector<int> v; }; }\n' >"$t/low/a.h"
+  printf '#include "low/a.h"\n' >"$t/low/a.cpp"
+  printf '#pragma once\n#include <optional>\n#include "low/a.h"\nnamespace low { struct B : A { std::optional<int> o; }; }\n' >"$t/low/b.h"
+  printf '#pragma once\n#include <map>\n#include "low/b.h"\nnamespace mid { struct C { low::B b; std::map<int, int> m; }; }\n' >"$t/mid/c.h"
+  printf '#pragma once\n#include <map>\n#include "low/b.h"\nnamespace mid { struct D { low::B b; std::map<int, long> m; }; }\n' >"$t/mid/d.h"
+  printf '#pragma once\n#include <functional>\n#include "mid/c.h"\nnamespace mid { struct E { C c; std::function<void()> f; }; }\n' >"$t/mid/e.h"
+}
+
+expect pass "the clean tree" "5 checked now" :
+expect pass "the clean tree again, elsewhere: every result kept" "0 checked now, 5 passed before" :
+expect fail "a header without the include of its base class (a precompiled header of others)" "low/b.h does not build on its own" \
+  'sed -i "/low\/a.h/d" low/b.h'
+expect fail "a header without a standard header it uses" "mid/c.h does not build on its own" \
+  'sed -i "/<map>/d" mid/c.h'
+expect fail "a header that has its standard header only from a header it no longer includes" "mid/e.h does not build on its own" \
+  'sed -i "s/struct E { C c;/struct E {/; /mid\/c.h/d" mid/e.h; printf "std::map<int, int> em;\n" >>mid/e.h'
+expect fail "a header without an include of the tree, kept results from a clean tree beside it" "low/a.h does not build on its own" \
+  'sed -i "/<vector>/d" low/a.h'
+expect pass "a changed header checks it and what reaches it, no other" "4 checked now, 1 passed before" \
+  'printf "// changed\n" >>low/b.h'
+[ "$failures" -eq 0 ]
