@@ -22,18 +22,6 @@ std::string RecordsTypeName(const Variant& object) {
 
 bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName(item), "Contact*"); }
 
-// The entry ids a client item's links store, in the collection's order;
-// nothing for another kind of collection. A client link opens the item its
-// stored id names, and that item's EntryID is that id.
-std::optional<std::vector<std::string>> RecordsStoredLinkIds(const Variant& links) {
-  if (!links.HoldsObject()) return std::nullopt;
-  const auto* client = dynamic_cast<const outlook::Links*>(links.AsObject().get());
-  if (!client) return std::nullopt;
-  std::vector<std::string> ids;
-  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
-  return ids;
-}
-
 }  // namespace
 
 LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
@@ -168,7 +156,7 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
     // the others are not opened; a link name asked about needs every link
     // whose item opens.
     std::optional<std::vector<std::string>> storedIds;
-    if (linkName.empty()) storedIds = RecordsStoredLinkIds(links);
+    if (linkName.empty()) storedIds = outlook::Links::StoredIdsOf(links);
     if (storedIds && storedIds->size() != static_cast<std::size_t>(count)) storedIds.reset();
     for (std::int32_t i = 1; i <= count; ++i) {
       if (storedIds && (*storedIds)[static_cast<std::size_t>(i - 1)] != linkedId) continue;

@@ -118,18 +118,6 @@ struct ResolutionTerms {
   }
 };
 
-// The EntryIDs a client Links collection stores, in order, read without
-// opening the linked items (an item's EntryID is the id its link stores);
-// nothing for another kind of collection, whose items are opened instead.
-std::optional<std::vector<std::string>> ResolutionStoredLinkIds(const Variant& links) {
-  if (!links.HoldsObject()) return std::nullopt;
-  const auto* client = dynamic_cast<const outlook::Links*>(links.AsObject().get());
-  if (!client) return std::nullopt;
-  std::vector<std::string> ids;
-  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
-  return ids;
-}
-
 struct ResolutionFound {
   Variant item;
   std::string entryId;
@@ -463,7 +451,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       knownCount = linkCount();
       // Only a link to an item found here is ever asked about, and such an
       // item opens: its stored id is all that is needed.
-      if (const auto stored = ValueOr([&] { return ResolutionStoredLinkIds(mailLinks); },
+      if (const auto stored = ValueOr([&] { return outlook::Links::StoredIdsOf(mailLinks); },
                                       std::optional<std::vector<std::string>>());
           stored && static_cast<long>(stored->size()) == knownCount) {
         linkedIds.insert(stored->begin(), stored->end());
@@ -544,7 +532,7 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
             if (!f.entryId.empty()) opened.emplace(f.entryId, f.item);
           }
           const auto stored =
-              ValueOr([&] { return ResolutionStoredLinkIds(links); }, std::optional<std::vector<std::string>>());
+              ValueOr([&] { return outlook::Links::StoredIdsOf(links); }, std::optional<std::vector<std::string>>());
           for (long i = 1, n = GetMember(links, "Count").ToLong(); i <= n; ++i) {
             const auto known = stored && static_cast<long>(stored->size()) == n
                                    ? opened.find((*stored)[static_cast<std::size_t>(i - 1)])

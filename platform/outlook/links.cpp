@@ -57,6 +57,15 @@ std::shared_ptr<Item> Links::Owner() const {
   return i;
 }
 
+std::optional<std::vector<std::string>> Links::StoredIdsOf(const Variant& links) {
+  if (!links.HoldsObject()) return std::nullopt;
+  const auto* client = dynamic_cast<const Links*>(links.AsObject().get());
+  if (!client) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
+  return ids;
+}
+
 std::vector<LinkEntry> Links::Entries() const {
   auto item = Owner();
   auto& m = *item->Message();

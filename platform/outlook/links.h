@@ -4,6 +4,7 @@
 // search keys (multi-valued binary) and 0x8586 their names joined by "; ".
 // Adding or removing a link raises PropertyChange("Links").
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class Links : public Object {
   std::vector<Variant> Enumerate() override;
 
   std::vector<LinkEntry> Entries() const;
+  // The EntryIDs (hex) a client Links collection stores, in its order, read
+  // without opening the linked items: a link opens the item its stored id
+  // names, and that item's EntryID is that id. Nothing for any other kind of
+  // collection, whose items must be opened instead.
+  static std::optional<std::vector<std::string>> StoredIdsOf(const Variant& links);
   long Count() const { return static_cast<long>(Entries().size()); }
   std::shared_ptr<Link> Item(long index) const;
   // Links a contact (or distribution list) item; a saved one only.
