@@ -211,7 +211,9 @@ TEST_P(RegExpPatterns, AreReadOrRefusedAsVBScriptDoes) {
   auto o = RunScript(kTestScript, {Variant(c.pattern), Variant(c.text)});
   EXPECT_EQ(o.error, c.error) << o;
   EXPECT_EQ(o.result, c.result) << o;
-  if (c.error == 5017) EXPECT_EQ(o.description, "Syntax error in regular expression") << o;
+  if (c.error == 5017) {
+    EXPECT_EQ(o.description, "Syntax error in regular expression") << o;
+  }
 }
 
 std::string Nested(std::size_t depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); }
@@ -297,7 +299,9 @@ TEST_P(RegExpCost, AnswersOrEndsWithAnError) {
   auto o = RunScript(kFirstMatchScript, {Variant(c.pattern), Variant(c.flags), Variant(c.text)});
   EXPECT_EQ(o.error, c.error) << o;
   EXPECT_EQ(o.result, c.result) << o;
-  if (c.error == 28) EXPECT_EQ(o.description, "Out of stack space") << o;
+  if (c.error == 28) {
+    EXPECT_EQ(o.description, "Out of stack space") << o;
+  }
 }
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
