@@ -188,7 +188,7 @@ MsgBox UBound(a))vbs",
 #undef QV_CALLEES
 
 INSTANTIATE_TEST_SUITE_P(Table, VBScriptDifferences, ::testing::ValuesIn(kDifferenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace qv::script

@@ -135,7 +135,7 @@ const RegExpExecuteCase kRegExpExecuteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpExecute, ::testing::ValuesIn(kRegExpExecuteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 constexpr const char* kReplaceScript = R"vbs(
 Function Main(p, f, t, r)
@@ -185,7 +185,7 @@ const RegExpReplaceCase kRegExpReplaceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpReplace, ::testing::ValuesIn(kRegExpReplaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Test, and for a pattern VBScript refuses the number it raises then.
 constexpr const char* kTestScript = R"vbs(
@@ -265,7 +265,7 @@ const RegExpPatternCase kRegExpPatternCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpPatterns, ::testing::ValuesIn(kRegExpPatternCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Long texts and costly patterns: the first match as "FirstIndex:Len:SubMatches"
 // ("none" without one), or the error that ends a match too costly to finish.
@@ -342,7 +342,7 @@ const RegExpCostCase kRegExpCostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpCost, ::testing::ValuesIn(kRegExpCostCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RegExpCost, TheErrorIsCaughtAndTheObjectGoesOn) {
   auto o = RunScript(R"vbs(
