@@ -273,14 +273,18 @@ TEST_P(MailNotFiledTest, StaysOutOfTheEMailFolder) {
   Contact("Contacts", "Carla Linked", "carla@customer.test");
   Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "Private", "Carla", "carla@customer.test",
                             {{"Alice Example", "alice@quorvel.test"}}, row.messageClass);
-  if (row.linked) ASSERT_EQ(Linking().FindRecipients(mail), 1);
+  if (row.linked) {
+    ASSERT_EQ(Linking().FindRecipients(mail), 1);
+  }
   LetMember(mail, "Sensitivity", Variant::Long(row.sensitivity));
   CallMember(clientObject, "GetParameter",
              {Variant("E-Mail Message Class Exclusions"), Variant(std::string(row.exclusions)), Variant(true)});
   Loaded().gsCopyToEMailFolder = "always";
   Filing().CopyEmailToPublicFolder(mail);
   EXPECT_TRUE(FiledCopies("Private").empty());
-  if (row.sensitivity != 0) EXPECT_TRUE(GetMember(mail, "Saved").ToBool()) << "its changes are saved";
+  if (row.sensitivity != 0) {
+    EXPECT_TRUE(GetMember(mail, "Saved").ToBool()) << "its changes are saved";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
