@@ -261,7 +261,7 @@ TEST_F(DefaultSetTest, AssociationsKeyFieldsAndLabelsHangTogether) {
       EXPECT_EQ(LowerAscii(regarding[0]), "status") << "the bar would replace the list";
     }
     for (const auto& item : regarding) {
-      EXPECT_TRUE(vb::InStr("|status|result|regarding|category|", "|" + LowerAscii(item) + "|") > 0) << item;
+      EXPECT_TRUE(vb::InStr("|status|result|regarding|category|", std::string("|").append(LowerAscii(item)).append("|")) > 0) << item;
     }
     // Field attributes are "field=spec" with one "=", field lists name fields.
     for (const auto& entry : SetListOf(m, "FieldAttributes")) {
