@@ -41,8 +41,9 @@ void LookOfControls(const office::CommandBar& bar, std::string& out, int depth) 
       out += std::to_string(button->FaceId()) + "|" + std::to_string(button->Style()) + "|" + std::to_string(button->State());
       if (button->FacePicture()) out.append("|p").append(std::to_string(button->FacePicture()->bytes.size()));
     } else if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(c)) {
-      out += "|" + combo->Text() + "|" + std::to_string(combo->ListIndex()) + "|" + std::to_string(combo->Style());
-      for (const auto& entry : combo->Entries()) out += "\t" + entry;
+      out += "|";
+      out += combo->Text() + "|" + std::to_string(combo->ListIndex()) + "|" + std::to_string(combo->Style());
+      for (const auto& entry : combo->Entries()) out.append("\t").append(entry);
     }
     out += "\n";
     if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) LookOfControls(*popup->Bar(), out, depth + 1);
