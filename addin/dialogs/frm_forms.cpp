@@ -205,7 +205,7 @@ void frmForms::Report(long issues) {
   const std::string log = ValueOr([&] { return services_.SystemLogName(); }, std::string());
   Try([&] {
     runtime::ShowMessage(boxes_,
-                         "{" + std::to_string(issues) + kIssuesLogged + FormsBraced(log) + "} folder.",
+                         std::string("{").append(std::to_string(issues)) + kIssuesLogged + FormsBraced(log) + "} folder.",
                          win::mb::OKOnly | win::mb::Information);
   });
   Unload();
@@ -293,7 +293,7 @@ void frmForms::cmdOK_Click() {
   const std::int32_t answer = ValueOr(
       [&] {
         return runtime::ShowMessage(
-            boxes_, "{" + std::to_string(issues) + kIssuesLogged + FormsBraced(log) + "} folder." + kReturnToVerify,
+            boxes_, std::string("{").append(std::to_string(issues)) + kIssuesLogged + FormsBraced(log) + "} folder." + kReturnToVerify,
             win::mb::YesNo | win::mb::Information);
       },
       0);

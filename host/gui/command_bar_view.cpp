@@ -32,15 +32,18 @@ QString BarText(const std::string& text) { return QString::fromUtf8(text.c_str()
 
 void LookOfControls(const office::CommandBar& bar, std::string& out, int depth) {
   for (const auto& c : bar.Items()) {
-    out += std::string(static_cast<std::size_t>(depth), ' ') + std::to_string(c->Type()) + "|" + c->Caption() + "|" +
+    out.append(static_cast<std::size_t>(depth), ' ');
+    out += std::to_string(c->Type()) + "|" + c->Caption() + "|" +
            c->Tag() + "|" + c->TooltipText() + "|" + (c->Visible() ? "v" : "-") + (c->Enabled() ? "e" : "-") +
            (c->BeginGroup() ? "g" : "-");
     if (auto button = std::dynamic_pointer_cast<office::CommandBarButton>(c)) {
-      out += "|" + std::to_string(button->FaceId()) + "|" + std::to_string(button->Style()) + "|" +
-             std::to_string(button->State()) + (button->FacePicture() ? "|p" + std::to_string(button->FacePicture()->bytes.size()) : "");
+      out += "|";
+      out += std::to_string(button->FaceId()) + "|" + std::to_string(button->Style()) + "|" + std::to_string(button->State());
+      if (button->FacePicture()) out.append("|p").append(std::to_string(button->FacePicture()->bytes.size()));
     } else if (auto combo = std::dynamic_pointer_cast<office::CommandBarComboBox>(c)) {
-      out += "|" + combo->Text() + "|" + std::to_string(combo->ListIndex()) + "|" + std::to_string(combo->Style());
-      for (const auto& entry : combo->Entries()) out += "\t" + entry;
+      out += "|";
+      out += combo->Text() + "|" + std::to_string(combo->ListIndex()) + "|" + std::to_string(combo->Style());
+      for (const auto& entry : combo->Entries()) out.append("\t").append(entry);
     }
     out += "\n";
     if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c)) LookOfControls(*popup->Bar(), out, depth + 1);
@@ -69,7 +72,8 @@ Qt::ToolButtonStyle StyleOfButton(const office::CommandBarButton& button, bool h
 std::string CommandBarsLook(const office::CommandBarSet& bars) {
   std::string out;
   for (const auto& bar : bars.Bars()->TopLevel()) {
-    out += "[" + bar->Name() + "|" + std::to_string(bar->BarType()) + (bar->Visible() ? "v" : "-") +
+    out += "[";
+    out += bar->Name() + "|" + std::to_string(bar->BarType()) + (bar->Visible() ? "v" : "-") +
            (bar->Enabled() ? "e" : "-") + "]\n";
     if (bar->Visible() && bar->BarType() != mso::BarTypePopup) LookOfControls(*bar, out, 1);
   }

@@ -220,7 +220,9 @@ TEST_F(ContactRoadScenario, TheContactWrappersRoadThroughTheProgram) {
     for (const auto& text : c.printed) EXPECT_TRUE(Has(r.out, text)) << text << " in:\n" << r.out;
     for (const auto& text : c.errors) EXPECT_TRUE(Has(r.err, text)) << text << " in:\n" << r.err;
     for (const auto& text : c.notPrinted) EXPECT_FALSE(Has(r.out, text)) << text << " in:\n" << r.out;
-    if (c.errors.empty()) EXPECT_FALSE(Has(r.err, "error:")) << r.err;
+    if (c.errors.empty()) {
+      EXPECT_FALSE(Has(r.err, "error:")) << r.err;
+    }
     if (c.lastWriteBare) {
       const auto last = std::find(r.trace.rbegin(), r.trace.rend(), "clsContactItem oContactItem_Write Initialize");
       ASSERT_NE(last, r.trace.rend());

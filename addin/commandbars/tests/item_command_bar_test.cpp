@@ -365,7 +365,9 @@ TEST_F(PageButtonsTest, TheHistoryPageOffersOnlyWhatOpensItsItems) {
   Show("Field Changes");
   for (const Variant& control : Target(GetMember(bar->CommandBar(), "Controls")).Enumerate()) {
     const std::string tag = Text(control, "Tag");
-    if (tag.find("QV Open") == std::string::npos) EXPECT_FALSE(Flag(control, "Visible")) << tag;
+    if (tag.find("QV Open") == std::string::npos) {
+      EXPECT_FALSE(Flag(control, "Visible")) << tag;
+    }
   }
   EXPECT_TRUE(Flag(bar->FindControl("QV Open;"), "Visible"));
 }
@@ -821,8 +823,12 @@ TEST_F(KeyedCatalogueTest, EachKeyMakesItsKindOfControl) {
     EXPECT_EQ(GetMember(made, "BeginGroup").ToBool(), c.group);
     EXPECT_TRUE(GetMember(made, "Visible").ToBool());
     EXPECT_TRUE(GetMember(made, "Enabled").ToBool());
-    if (c.face != 0) EXPECT_EQ(GetMember(made, "FaceId").ToLong(), c.face);
-    if (!c.tip.empty()) EXPECT_EQ(GetMember(made, "TooltipText").ToString(), c.tip);
+    if (c.face != 0) {
+      EXPECT_EQ(GetMember(made, "FaceId").ToLong(), c.face);
+    }
+    if (!c.tip.empty()) {
+      EXPECT_EQ(GetMember(made, "TooltipText").ToString(), c.tip);
+    }
     if (c.type == kControlComboBox) {
       std::vector<std::string> entries;
       const long n = GetMember(made, "ListCount").ToLong();

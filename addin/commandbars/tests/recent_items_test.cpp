@@ -189,7 +189,7 @@ TEST_F(RecentItemsTest, AFullListLosesItsOldestRowFirst) {
     sources.capacity = c.capacity;
     recent.SetupRecentRS();
     for (int i = 0; i < c.before; ++i) {
-      const std::string id = "E" + std::to_string(i);
+      const std::string id = std::string("E").append(std::to_string(i));
       Add("Contacts", Item(id, "Contacts", "Name " + id));
     }
     Add("Contacts", Item(c.added, "Contacts", "Name " + c.added));

@@ -185,7 +185,9 @@ TEST_F(DefaultSetTest, TheRootCarriesTheMarkerAndTheSetHoldsTheFoldersTheSystemN
                                               {"Tasks", "IPF.Task"},        {"Journals", "IPF.Journal"}};
   for (const auto& e : entries) {
     auto it = kinds.find(e.location->subject);
-    if (it != kinds.end()) EXPECT_EQ(e.folder->containerClass, it->second) << e.path;
+    if (it != kinds.end()) {
+      EXPECT_EQ(e.folder->containerClass, it->second) << e.path;
+    }
   }
 }
 
@@ -238,20 +240,28 @@ TEST_F(DefaultSetTest, AssociationsKeyFieldsAndLabelsHangTogether) {
       EXPECT_EQ(SetTextOf(m, "AssociatedKeyField"), "qvPrimary" + SingularOf(associations[1]) + "EntryID");
     }
     for (const char* keyFlag : {"AssociatingKeyIsPrimary", "AssociatedKeyIsPrimary"}) {
-      if (SetFlagOf(m, keyFlag)) EXPECT_EQ(associations.size(), 2u) << keyFlag << " needs the pair";
+      if (SetFlagOf(m, keyFlag)) {
+        EXPECT_EQ(associations.size(), 2u) << keyFlag << " needs the pair";
+      }
     }
     std::string tab = SetTextOf(m, "DefaultTabFolderAlias");
-    if (!tab.empty()) EXPECT_TRUE(HasAlias(tab)) << "tab folder " << tab;
-    if (SetFlagOf(m, "IncludeInLinks")) EXPECT_TRUE(SetFlagOf(m, "AllowLinks")) << "a link target allows links";
+    if (!tab.empty()) {
+      EXPECT_TRUE(HasAlias(tab)) << "tab folder " << tab;
+    }
+    if (SetFlagOf(m, "IncludeInLinks")) {
+      EXPECT_TRUE(SetFlagOf(m, "AllowLinks")) << "a link target allows links";
+    }
 
     // Toolbar entries the item windows know, in their spelling.
     static const std::set<std::string> toolbarEntries = {"New Item", "New Association", "Open Item",
                                                          "Open Association", "Delete", "Search"};
     for (const auto& item : SetListOf(m, "DefaultToolBarItems")) EXPECT_TRUE(toolbarEntries.count(item)) << item;
     std::vector<std::string> regarding = SetListOf(m, "RegardingToolBarItems");
-    if (!regarding.empty()) EXPECT_EQ(LowerAscii(regarding[0]), "status") << "the bar would replace the list";
+    if (!regarding.empty()) {
+      EXPECT_EQ(LowerAscii(regarding[0]), "status") << "the bar would replace the list";
+    }
     for (const auto& item : regarding) {
-      EXPECT_TRUE(vb::InStr("|status|result|regarding|category|", "|" + LowerAscii(item) + "|") > 0) << item;
+      EXPECT_TRUE(vb::InStr("|status|result|regarding|category|", std::string("|").append(LowerAscii(item)).append("|")) > 0) << item;
     }
     // Field attributes are "field=spec" with one "=", field lists name fields.
     for (const auto& entry : SetListOf(m, "FieldAttributes")) {

@@ -238,7 +238,9 @@ TEST_F(FolderDefaultsTest, RestoringAllSkipsThePersonalFolderAndNeverRewritesThe
   EXPECT_EQ(table.writes, std::vector<bool>{false}) << "the cache, once, at the end";
   EXPECT_FALSE(status.loaded);
   for (const FolderClassPtr& c : model.Folders().Classes()) {
-    if (c != personal) EXPECT_FALSE(c->StoreID().empty()) << c->FolderAlias();
+    if (c != personal) {
+      EXPECT_FALSE(c->StoreID().empty()) << c->FolderAlias();
+    }
   }
 }
 

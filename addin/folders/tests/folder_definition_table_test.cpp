@@ -115,7 +115,9 @@ TEST_F(FolderDefinitionRowTest, EveryWrittenMemberComesBackThroughTheXml) {
       EXPECT_EQ(DefinitionTableValue(*table, column).ToString(), "") << column.name;
       continue;
     }
-    if (column.kind == DefinitionKind::Boolean) EXPECT_TRUE(*read.*column.flag) << column.name;
+    if (column.kind == DefinitionKind::Boolean) {
+      EXPECT_TRUE(*read.*column.flag) << column.name;
+    }
     if (column.kind == DefinitionKind::List) {
       EXPECT_EQ(*read.*column.list, *written.*column.list) << column.name << ": a member with \";\" stays whole";
     }
@@ -174,8 +176,12 @@ TEST_F(FolderDefinitionRowTest, UnsetColumnsReadAsEmpty) {
   FolderClassPtr cls = FullClass();
   for (const auto& column : FolderDefinitionColumns()) {
     EXPECT_TRUE(SetDefinitionMember(column, *cls, Variant::Null())) << column.name;
-    if (column.kind == DefinitionKind::Boolean) EXPECT_FALSE(*cls.*column.flag) << column.name;
-    if (column.kind == DefinitionKind::List) EXPECT_TRUE((*cls.*column.list).empty()) << column.name;
+    if (column.kind == DefinitionKind::Boolean) {
+      EXPECT_FALSE(*cls.*column.flag) << column.name;
+    }
+    if (column.kind == DefinitionKind::List) {
+      EXPECT_TRUE((*cls.*column.list).empty()) << column.name;
+    }
   }
   EXPECT_EQ(cls->ConnectKeyField, "");
   EXPECT_EQ(cls->FolderID(), "");

@@ -455,7 +455,9 @@ TEST_F(FolderPostsTest, ADeletedObjectIsTriedAgainABoundedNumberOfTimes) {
     ASSERT_EQ(pause.pauses.size(), expectedPauses) << c.name;
     for (std::int32_t ms : pause.pauses) EXPECT_EQ(ms, FolderLocationWriter::kDeletedObjectPauseMs);
     EXPECT_EQ(boxes.shown.size(), c.boxesShown) << c.name;
-    if (!boxes.shown.empty()) EXPECT_EQ(boxes.shown[0].prompt.rfind("WriteFoldersMessage - CDO\r\n", 0), 0u);
+    if (!boxes.shown.empty()) {
+      EXPECT_EQ(boxes.shown[0].prompt.rfind("WriteFoldersMessage - CDO\r\n", 0), 0u);
+    }
   }
 }
 

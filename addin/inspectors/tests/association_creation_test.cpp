@@ -82,9 +82,9 @@ TEST_P(AssociationCreationTest, JoinsTheOpeningItemAndTheNewItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationCreationTest, ::testing::ValuesIn(kCreationCases),
-                         [](const ::testing::TestParamInfo<CreationCase>& info) {
+                         [](const ::testing::TestParamInfo<CreationCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 

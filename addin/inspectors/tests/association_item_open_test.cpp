@@ -83,9 +83,9 @@ TEST_P(ExistingAssociationTest, EnablesTheEntityButtonsUntilComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExistingAssociationTest, ::testing::ValuesIn(kExistingAssociationCases),
-                         [](const ::testing::TestParamInfo<ExistingAssociationCase>& info) {
+                         [](const ::testing::TestParamInfo<ExistingAssociationCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 
@@ -139,9 +139,9 @@ TEST_P(AssociationSideTest, FillsTheSideOfTheOpeningItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationSideTest, ::testing::ValuesIn(kAssociationSideCases),
-                         [](const ::testing::TestParamInfo<AssociationSideCase>& info) {
+                         [](const ::testing::TestParamInfo<AssociationSideCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 
@@ -238,9 +238,9 @@ TEST_P(AssociationRelationshipTest, NamesTheItemAfterItsEntities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationRelationshipTest, ::testing::ValuesIn(kRelationshipCases),
-                         [](const ::testing::TestParamInfo<RelationshipCase>& info) {
+                         [](const ::testing::TestParamInfo<RelationshipCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 

@@ -96,9 +96,9 @@ TEST_P(AssociationRefreshTest, RefreshesUnlessClosing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationRefreshTest, ::testing::ValuesIn(kRefreshCases),
-                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                         [](const ::testing::TestParamInfo<RefreshCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 
@@ -187,9 +187,9 @@ TEST_P(AssociationWriteItemTest, MakesTheAssociationOfANewContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationWriteItemTest, ::testing::ValuesIn(kWriteItemCases),
-                         [](const ::testing::TestParamInfo<WriteItemCase>& info) {
+                         [](const ::testing::TestParamInfo<WriteItemCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 
@@ -251,9 +251,9 @@ TEST_P(AssociationLinkSideTest, FillsTheEntityOfTheSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociationLinkSideTest, ::testing::ValuesIn(kAssociationLinkCases),
-                         [](const ::testing::TestParamInfo<AssociationLinkCase>& info) {
+                         [](const ::testing::TestParamInfo<AssociationLinkCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 

@@ -58,9 +58,9 @@ TEST_P(AssociatedOpenWithoutTakeOverTest, TakesOverNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociatedOpenWithoutTakeOverTest, ::testing::ValuesIn(kOpensWithoutTakeOver),
-                         [](const ::testing::TestParamInfo<OpenWithoutTakeOver>& info) {
+                         [](const ::testing::TestParamInfo<OpenWithoutTakeOver>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 
@@ -161,9 +161,9 @@ TEST_P(AssociatedOpenLinkTest, LinksTheOpeningContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssociatedOpenLinkTest, ::testing::ValuesIn(kOpenLinkCases),
-                         [](const ::testing::TestParamInfo<OpenLinkCase>& info) {
+                         [](const ::testing::TestParamInfo<OpenLinkCase>& param_info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           for (const char* p = param_info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
                            return name;
                          });
 

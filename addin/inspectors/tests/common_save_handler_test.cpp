@@ -195,7 +195,9 @@ TEST_F(CommonSaveTest, EachSaveErrorGivesItsRetryMessageAndResult) {
     session->ClearSaveFaults();
     EXPECT_EQ(retry, c.retryOut);
     EXPECT_EQ(writer.calls, c.writes);
-    if (c.writes > 0) EXPECT_EQ(writer.lastTarget, "clsContactItem") << "the wrapper is written, not its item";
+    if (c.writes > 0) {
+      EXPECT_EQ(writer.lastTarget, "clsContactItem") << "the wrapper is written, not its item";
+    }
     if (c.prompt.empty()) {
       EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].prompt);
     } else {

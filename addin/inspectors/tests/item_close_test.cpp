@@ -105,7 +105,7 @@ class ItemCloseTest : public runtime::test::RuntimeTest {
   static FakePtr Wrapper(const FakePtr& item, long pendingChanges = 0) {
     auto wrapper = FakeWrapper::Make("clsContactItem");
     auto changes = Collection::Create();
-    for (long i = 0; i < pendingChanges; ++i) changes->Add(Variant(FakeObject::Make("clsFieldChanges")), "F" + std::to_string(i));
+    for (long i = 0; i < pendingChanges; ++i) changes->Add(Variant(FakeObject::Make("clsFieldChanges")), std::string("F").append(std::to_string(i)));
     wrapper->With("GetClassItem", Variant(item)).With("ItemID", GetMember(Variant(item), "EntryID"));
     wrapper->With("FieldChanges", Variant(std::static_pointer_cast<Object>(changes)));
     wrapper->With("Associated", Variant::Nothing()).With("ShutDowns", Variant(0));

@@ -66,7 +66,9 @@ TEST_F(OwnWindowCloseTest, OnlyTheGivenWindowClosesAndUnsavedChangesAreTheUsersT
 
     EXPECT_EQ(ownWindow->IsOpen(), !c.closes);
     EXPECT_EQ(StoredSubject(own), c.storedSubject);
-    if (!c.closes) EXPECT_EQ(own->Subject(), "Changed") << "the change stays in the window";
+    if (!c.closes) {
+      EXPECT_EQ(own->Subject(), "Changed") << "the change stays in the window";
+    }
     EXPECT_TRUE(otherWindow->IsOpen()) << "the active window is another item's and stays";
     EXPECT_EQ(other->GetField("CompanyName").ToString(), "Unsaved Ltd") << "its edits are untouched";
     if (ownWindow->IsOpen()) own->Close(outlook::olDiscard);

@@ -87,7 +87,7 @@ TEST_F(WrapperRegistryTest, KeysMadeForAnEmptyKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Open().Clear();
-    for (int i = 0; i < c.entriesBefore; ++i) Open().Add(Variant(Wrapper(Variant::Nothing())), "X" + std::to_string(i));
+    for (int i = 0; i < c.entriesBefore; ++i) Open().Add(Variant(Wrapper(Variant::Nothing())), std::string("X").append(std::to_string(i)));
     Variant entry = c.entry();
     EXPECT_EQ(Add(entry, c.given), c.key);
     ASSERT_TRUE(Open().Contains(c.key));

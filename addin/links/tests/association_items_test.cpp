@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DuplicateCase{"no duplicates: refreshed", false, false, true, 1, true, true},
                       DuplicateCase{"no duplicates, no update", false, false, false, 1, true, false},
                       DuplicateCase{"check only", true, true, true, 1, true, false}),
-    [](const ::testing::TestParamInfo<DuplicateCase>& info) {
+    [](const ::testing::TestParamInfo<DuplicateCase>& param_info) {
       std::string name;
-      for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (const char ch : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
 
@@ -365,9 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "qvPrimaryContact"},
         PrimaryKeyCase{"no primary key", false, "qvPrimaryContactEntryID", false, "", 0, "qvPrimaryContactEntryID",
                        ""}),
-    [](const ::testing::TestParamInfo<PrimaryKeyCase>& info) {
+    [](const ::testing::TestParamInfo<PrimaryKeyCase>& param_info) {
       std::string name;
-      for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (const char ch : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
 

@@ -118,8 +118,9 @@ class ContactLookupTest : public LinksSessionTest {
     set = std::move(made.set);
     ASSERT_NE(set.root, nullptr);
     // The folder set's classes, each knowing the folder above it.
-    for (const std::string& path : {"Companies", "Contacts", "Associations", "Associations\\Contacts to Companies",
-                                    "System", "System\\Users", "Documents"}) {
+    for (const char* entry : {"Companies", "Contacts", "Associations", "Associations\\Contacts to Companies", "System",
+                              "System\\Users", "Documents"}) {
+      const std::string path = entry;
       const auto cut = path.rfind('\\');
       const std::string alias = cut == std::string::npos ? path : path.substr(cut + 1);
       const Variant parent = cut == std::string::npos ? Folder(set.root) : Folder(set.Folder(path.substr(0, cut)));
@@ -225,7 +226,7 @@ TEST_F(ContactLookupTest, NoMessageIsLeftBehindByALookup) {
   Add("Contacts", "Zed O'Brien");
   const std::int32_t outbox = MessageCount(mapi::DefaultFolder::Outbox);
   const std::int32_t drafts = MessageCount(mapi::DefaultFolder::Drafts);
-  for (const std::string& text : {"Zed O'Brien", "Carol Jones", "nobody@elsewhere.test", ""}) {
+  for (const char* text : {"Zed O'Brien", "Carol Jones", "nobody@elsewhere.test", ""}) {
     std::string value = text;
     lookup.FindContactByProperty("FullName", value, "Contacts", Variant::Nothing());
   }

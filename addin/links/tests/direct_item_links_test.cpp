@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderlessCase{"contacts of top level folders", true, true, false, true, true},
                       FolderlessCase{"task whose class allows links", false, true, true, false, true},
                       FolderlessCase{"task whose class forbids links", false, true, false, false, false}),
-    [](const ::testing::TestParamInfo<FolderlessCase>& info) {
+    [](const ::testing::TestParamInfo<FolderlessCase>& param_info) {
       std::string name;
-      for (const char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (const char ch : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
 

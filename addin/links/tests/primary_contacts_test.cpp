@@ -254,7 +254,9 @@ TEST_F(PrimaryContactsTest, TheExtraFieldIsTheSortNameUnlessItIsTheName) {
   for (const auto& c : cases) {
     const PrimaryContactsResult result = Get(task, Variant::Nothing(), c.sortBy);
     EXPECT_EQ(result.table->IsOpen(), !c.failed) << c.sortBy;
-    if (!c.failed) EXPECT_EQ(result.table->Definitions().size(), c.fieldCount) << c.sortBy;
+    if (!c.failed) {
+      EXPECT_EQ(result.table->Definitions().size(), c.fieldCount) << c.sortBy;
+    }
     EXPECT_EQ(result.failure.has_value(), c.failed) << c.sortBy;
     if (c.fieldCount == 8) {
       result.table->MoveFirst();
@@ -294,8 +296,12 @@ TEST_F(PrimaryContactsTest, AGatheringEndedEarlyIsReported) {
                                      {task, Variant(ObjectPtr(List("Contacts"))), Variant(c.sortBy)});
     ASSERT_TRUE(table.HoldsObject()) << c.sortBy;
     ASSERT_EQ(boxes.prompts.size(), c.boxes) << c.sortBy;
-    if (c.boxes) EXPECT_EQ(boxes.prompts[0].rfind("GetPrimaryContactsFromItem - ", 0), 0u) << boxes.prompts[0];
-    if (c.rows >= 0) EXPECT_EQ(GetMember(table, "RecordCount").ToLong(), c.rows) << c.sortBy;
+    if (c.boxes) {
+      EXPECT_EQ(boxes.prompts[0].rfind("GetPrimaryContactsFromItem - ", 0), 0u) << boxes.prompts[0];
+    }
+    if (c.rows >= 0) {
+      EXPECT_EQ(GetMember(table, "RecordCount").ToLong(), c.rows) << c.sortBy;
+    }
   }
 }
 

@@ -275,7 +275,9 @@ TEST_F(UserLinksTest, AUserEntryIsFoundByTheValueOfOneOfItsFields) {
     SCOPED_TRACE(std::string(c.name) + " by " + c.field);
     const Variant entry = users.GetUserObjectByName(c.name, c.field);
     EXPECT_EQ(UsersTestText(entry, "FullName"), c.found);
-    if (!*c.found) EXPECT_TRUE(entry.IsNothing());
+    if (!*c.found) {
+      EXPECT_TRUE(entry.IsNothing());
+    }
   }
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(users.GetUserObjectByName("", "FullName").IsNothing()) << "an empty name finds nothing";

@@ -312,7 +312,9 @@ TEST_F(MailLinkingTest, TheOfferedContactIsCapturedOnlyOnYes) {
     linking.LinkIncomingEmail(Variant(ObjectPtr(wrapper)), true);
     EXPECT_TRUE(linking.LastSearch().offered);
     ASSERT_EQ(sources.captured.size(), answer == win::answer::Yes ? 1u : 0u);
-    if (!sources.captured.empty()) EXPECT_EQ(sources.captured.front().AsObject(), mail);
+    if (!sources.captured.empty()) {
+      EXPECT_EQ(sources.captured.front().AsObject(), mail);
+    }
   }
   // Another control's click offers nothing.
   control->With("Tag", Variant("Create Quorvel Contact"));

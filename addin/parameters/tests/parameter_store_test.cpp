@@ -214,7 +214,7 @@ TEST_F(ParameterStoreTest, UseCachedFalseReadsTheFolderAgain) {
 }
 
 TEST_F(ParameterStoreTest, TheItemCountIsNotLimitedTo32767) {
-  for (int i = 0; i < 33000; ++i) Store("P" + std::to_string(i), std::to_string(i));
+  for (int i = 0; i < 33000; ++i) Store(std::string("P").append(std::to_string(i)), std::to_string(i));
   auto rs = GetAllParameters(tracer, *folder);
   EXPECT_EQ(rs->RecordCount(), 33000);
   session.recordset = rs;

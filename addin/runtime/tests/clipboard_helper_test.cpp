@@ -173,7 +173,9 @@ TEST_F(ClipboardHelperTest, SaveAndRestoreKeepTextAndPictureOnly) {
     clipboard.RestoreClipBoard();
     EXPECT_EQ(env.Clipboard().Formats(), c.formatsAfter);
     EXPECT_EQ(clipboard.GetText(), text);
-    if (clipboard.SavedPicture()) EXPECT_EQ(PixelOf(*clipboard.GetData(win::cf::Bitmap), 1, 0), kBlue);
+    if (clipboard.SavedPicture()) {
+      EXPECT_EQ(PixelOf(*clipboard.GetData(win::cf::Bitmap), 1, 0), kBlue);
+    }
     ExpectNothingHeld();
   }
 }

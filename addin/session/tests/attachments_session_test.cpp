@@ -222,7 +222,7 @@ TEST_F(AttachmentsSessionTest, EachDocumentItemIsStoredOnceWithItsFile) {
     CallMember(mail, "Save");
     Args args{mail, Variant(std::string()), Folder("Documents")};
     clientObject.AsObject()->Call("StripAttachments", args);
-    for (const std::string name : {stem + "-1.pdf", stem + "-2.pdf"}) {
+    for (const std::string& name : {stem + "-1.pdf", stem + "-2.pdf"}) {
       EXPECT_EQ(added[name], 1) << name;
       EXPECT_EQ(changed[name], 0) << name << " saved again";
       const Variant document = CallMember(items, "Find", {Variant("[Subject] = '" + name + "'")});

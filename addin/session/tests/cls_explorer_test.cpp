@@ -533,7 +533,9 @@ TEST_F(ExplorerWrapperTest, ClosingTheDefaultWindowAsksAboutUnsavedItemWindows) 
     env.User().ExpectBox("Do you want to save changes?").Answer(c.answer);
     explorer->Close();
     EXPECT_EQ(static_cast<std::size_t>(session->InspectorList()->Count()), c.stillOpen);
-    if (c.stillOpen == 0) EXPECT_EQ(edited->GetField("JobTitle").ToString(), c.storedTitle);
+    if (c.stillOpen == 0) {
+      EXPECT_EQ(edited->GetField("JobTitle").ToString(), c.storedTitle);
+    }
   }
 }
 

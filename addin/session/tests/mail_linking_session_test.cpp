@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncomingLinkRow{"SenderOnly", "on receipt", false, IncomingMailKind::NoRecipients, true, ""},
                       IncomingLinkRow{"NoRecipientsNoSender", "on receipt", false, IncomingMailKind::NoRecipientsNoSender, false,
                                   "Quorvel"}),
-    [](const ::testing::TestParamInfo<IncomingLinkRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IncomingLinkRow>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MailLinkingSessionTest, FindRecipientsLinksEachContactAndUserOnceAndClearsTheCancel) {
   Contact("Contacts", "Carla Customer", "carla@customer.test");
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MailFilingModeTest,
                                            MailFilingRow{"No", "no", 0, false},
                                            MailFilingRow{"False", "false", 0, false},
                                            MailFilingRow{"Empty", "", 0, false}),
-                         [](const ::testing::TestParamInfo<MailFilingRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MailFilingRow>& param_info) { return std::string(param_info.param.name); });
 
 // Mail that is never filed, whatever the mode.
 struct MailNotFiledRow {
@@ -273,14 +273,18 @@ TEST_P(MailNotFiledTest, StaysOutOfTheEMailFolder) {
   Contact("Contacts", "Carla Linked", "carla@customer.test");
   Variant mail = StoredMail(mapi::DefaultFolder::Inbox, "Private", "Carla", "carla@customer.test",
                             {{"Alice Example", "alice@quorvel.test"}}, row.messageClass);
-  if (row.linked) ASSERT_EQ(Linking().FindRecipients(mail), 1);
+  if (row.linked) {
+    ASSERT_EQ(Linking().FindRecipients(mail), 1);
+  }
   LetMember(mail, "Sensitivity", Variant::Long(row.sensitivity));
   CallMember(clientObject, "GetParameter",
              {Variant("E-Mail Message Class Exclusions"), Variant(std::string(row.exclusions)), Variant(true)});
   Loaded().gsCopyToEMailFolder = "always";
   Filing().CopyEmailToPublicFolder(mail);
   EXPECT_TRUE(FiledCopies("Private").empty());
-  if (row.sensitivity != 0) EXPECT_TRUE(GetMember(mail, "Saved").ToBool()) << "its changes are saved";
+  if (row.sensitivity != 0) {
+    EXPECT_TRUE(GetMember(mail, "Saved").ToBool()) << "its changes are saved";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MailNotFiledRow{"Private", "", "IPM.Note", 2, true},
                       MailNotFiledRow{"Confidential", "", "IPM.Note", 3, true},
                       MailNotFiledRow{"NotLinked", "", "IPM.Note", 0, false}),
-    [](const ::testing::TestParamInfo<MailNotFiledRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MailNotFiledRow>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MailLinkingSessionTest, AnExclusionListNamingOtherClassesFilesTheMail) {
   const Variant mail = LinkedMail("Listed");
@@ -584,8 +588,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutgoingLinkingTest,
                              // "Resolve Exchange Users" says (two or more are linked
                              // with it on: UsersAloneAreLinkedOnlyAsResolveExchangeUsersSays).
                              OutgoingLinkRow{"ColleagueResolved", "on send", true, true, {}}),
-                         [](const ::testing::TestParamInfo<OutgoingLinkRow>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<OutgoingLinkRow>& param_info) {
+                           return std::string(param_info.param.name);
                          });
 
 }  // namespace

@@ -160,7 +160,9 @@ TEST_F(OutsideContactsSessionTest, AnInternetMessageFileIsImportedToo) {
     ASSERT_TRUE(result.item.HoldsObject()) << result.failure;
     EXPECT_EQ(GetMember(result.item, "MessageClass").ToString(), "IPM.Note");
     EXPECT_EQ(GetMember(GetMember(result.item, "Parent"), "Name").ToString(), "Deleted Items");
-    if (c.subject) EXPECT_EQ(GetMember(result.item, "Subject").ToString(), c.subject);
+    if (c.subject) {
+      EXPECT_EQ(GetMember(result.item, "Subject").ToString(), c.subject);
+    }
     if (c.attachments >= 0) {
       EXPECT_EQ(GetMember(GetMember(result.item, "Attachments"), "Count").ToLong(), c.attachments);
     }

@@ -83,7 +83,9 @@ TEST_F(ParentDefaultTest, AnItemOpenedFromACompanyTakesItsNameAfterTheCompanysAs
 
     CallMember(clientObject, "ParentAndDefault", {c.viaItem ? item : wrapper, Variant(c.property)});
 
-    if (std::string(c.fileAs) != "-") EXPECT_EQ(Field(item, "FileAs"), c.fileAs);
+    if (std::string(c.fileAs) != "-") {
+      EXPECT_EQ(Field(item, "FileAs"), c.fileAs);
+    }
     EXPECT_EQ(Field(item, "Subject"), c.subject);
     EXPECT_EQ(GetMember(wrapper, "EventManager").ToString(), "kept") << "given back";
     Close(item);

@@ -150,7 +150,9 @@ TEST(AccessImportMdbtools, TheImportReadsWhatMdbtoolsReads) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       EXPECT_EQ(columns[i].name, schema[i].name);
       EXPECT_EQ(columns[i].type, schema[i].type) << schema[i].name;
-      if (columns[i].type == ado::adVarWChar) EXPECT_EQ(columns[i].definedSize, schema[i].size) << schema[i].name;
+      if (columns[i].type == ado::adVarWChar) {
+        EXPECT_EQ(columns[i].definedSize, schema[i].size) << schema[i].name;
+      }
       EXPECT_EQ(db->ColumnName(table, vb::UCase(schema[i].name)), schema[i].name);
     }
     // Values, row by row. mdb-export cannot write a date before 1900 or

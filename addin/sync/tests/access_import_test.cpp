@@ -366,7 +366,9 @@ TEST_F(AccessImportTest, EveryWayOutBeforeTheEndAnswersFalse) {
     EXPECT_EQ(Import(), c.result);
     EXPECT_EQ(records.calls.size(), c.recordCalls);
     EXPECT_EQ(links.calls, c.linkCalls);
-    if (!records.calls.empty()) EXPECT_EQ(records.calls[0].checkExisting, c.checkExisting);
+    if (!records.calls.empty()) {
+      EXPECT_EQ(records.calls[0].checkExisting, c.checkExisting);
+    }
     EXPECT_EQ(BoxShown("Import Complete"), c.result);
   }
 }
@@ -419,7 +421,9 @@ TEST_F(AccessImportTest, TheListsOfTablesLeaveTablesInAndOut) {
     for (const auto& call : records.calls) imported.push_back(call.table);
     EXPECT_EQ(imported, c.imported);
     // Every table left out: the run ends without a word.
-    if (c.imported.empty()) EXPECT_TRUE(session.boxes.empty());
+    if (c.imported.empty()) {
+      EXPECT_TRUE(session.boxes.empty());
+    }
   }
 }
 

@@ -341,7 +341,7 @@ TEST_F(ContactSyncTest, TheStatesRoundTrips) {
 TEST_F(ContactSyncTest, TheIndexFindsEachRowWithoutASearch) {
   auto rs = NewSyncStateRecordset();
   SyncStateIndex index(*rs);
-  for (int i = 0; i < 50; ++i) index.AddRow("K" + std::to_string(i));
+  for (int i = 0; i < 50; ++i) index.AddRow(std::string("K").append(std::to_string(i)));
   SyncStateIndex again(*rs);
   ASSERT_TRUE(again.MoveTo("K37"));
   EXPECT_EQ(rs->Field(Variant("qvSearchKey")).Value().ToString(), "K37");

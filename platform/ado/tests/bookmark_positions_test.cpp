@@ -27,7 +27,7 @@ std::shared_ptr<Recordset> NumberedRows() {
   rs->Open();
   for (int i = 0; i < kBookmarkRows; ++i) {
     rs->AddNew();
-    rs->Field(Variant("Key")).SetValue(Variant("K" + std::to_string(i)));
+    rs->Field(Variant("Key")).SetValue(Variant(std::string("K").append(std::to_string(i))));
     rs->Field(Variant("N")).SetValue(Variant::Long((i * 37) % kBookmarkRows));
     rs->Update();
   }

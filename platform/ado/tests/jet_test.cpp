@@ -149,7 +149,7 @@ TEST(Jet, ATableOpensByNameWithJetTypesAndValues) {
   while (!rs->Eof()) {
     std::string line;
     for (std::size_t i = 0; i < 6; ++i) {
-      line += (i ? "\t" : "") + CommandValueText(rs->Definitions()[i].type, rs->Value(i));
+      line.append(i ? "\t" : "").append(CommandValueText(rs->Definitions()[i].type, rs->Value(i)));
     }
     ASSERT_LT(row, expected.size());
     EXPECT_EQ(line, expected[row]);

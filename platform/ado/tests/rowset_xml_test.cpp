@@ -67,7 +67,7 @@ std::vector<TypedValue> TypedValues() {
 std::shared_ptr<Recordset> Build(const std::vector<TypedValue>& values, bool withNullRow) {
   auto rs = Recordset::Create();
   for (std::size_t i = 0; i < values.size(); ++i) {
-    rs->Fields().Append("F" + std::to_string(i), values[i].type, values[i].size, adFldIsNullable);
+    rs->Fields().Append(std::string("F").append(std::to_string(i)), values[i].type, values[i].size, adFldIsNullable);
   }
   rs->Open();
   rs->AddNew();
@@ -498,7 +498,7 @@ std::string WideTable(std::size_t columns, const std::string& lastName) {
       "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">"
       "<s:Schema id=\"RowsetSchema\"><s:ElementType name=\"row\" content=\"eltOnly\">";
   for (std::size_t i = 0; i < columns; ++i) {
-    std::string name = i + 1 == columns ? lastName : "C" + std::to_string(i);
+    std::string name = i + 1 == columns ? lastName : std::string("C").append(std::to_string(i));
     xml += "<s:AttributeType name=\"" + name + "\"><s:datatype dt:type=\"int\"/></s:AttributeType>";
   }
   xml += "</s:ElementType></s:Schema><rs:data><z:row C0=\"7\" " + lastName + "=\"9\"/></rs:data></xml>";

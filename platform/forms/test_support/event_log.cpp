@@ -7,7 +7,7 @@ namespace qv::forms::testing {
 EventLog::EventLog(const EventSource& source) {
   connection_ = const_cast<EventSource&>(source).Connect("", [this](std::string_view name, Args& args) {
     std::string line(name);
-    for (auto& a : args) line += " " + (a.IsObject() ? TypeNameOf(a) : a.Text());
+    for (auto& a : args) line.append(" ").append(a.IsObject() ? TypeNameOf(a) : a.Text());
     lines_.push_back(line);
     names_.emplace_back(name);
   });

@@ -202,7 +202,9 @@ TEST_F(ScriptTest, TypingAFormRefusesIsNotReportedDone) {
     a.text = c.text;
     const std::string why = ApplyUserAction(*form, form.get(), a);
     EXPECT_EQ(!why.empty(), c.refused) << a.Describe() << ": " << why;
-    if (c.refused) EXPECT_NE(why.find("did not take \"" + std::string(c.text) + "\""), std::string::npos) << why;
+    if (c.refused) {
+      EXPECT_NE(why.find("did not take \"" + std::string(c.text) + "\""), std::string::npos) << why;
+    }
     EXPECT_EQ(finds[std::string(c.control) == "txtFind(0)" ? 0 : 1]->Text(), c.shown) << a.Describe();
   }
 }

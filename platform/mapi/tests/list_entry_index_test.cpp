@@ -154,7 +154,7 @@ class ListEntryIndexTest : public ::testing::TestWithParam<testing::Backing> {
 
 INSTANTIATE_TEST_SUITE_P(Stores, ListEntryIndexTest,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 TEST_P(ListEntryIndexTest, AnswersAsRowByRowAfterEveryKindOfWrite) {
   ExpectRowByRow("as made");

@@ -52,7 +52,7 @@ class PropertyIndexTest : public ::testing::TestWithParam<testing::Backing> {
 
 INSTANTIATE_TEST_SUITE_P(Stores, PropertyIndexTest,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 TEST_P(PropertyIndexTest, FindsWhatTheValuesHoldInTheFoldersOrder) {
   Bytes longBytes(200, 7), otherLong(200, 7);

@@ -56,7 +56,9 @@ TEST(Guid, ParsesTheCdoNamesOfNamedProperties) {
     ASSERT_EQ(n.has_value(), c.ok) << c.text;
     if (!c.ok) continue;
     EXPECT_EQ(n->IsId(), c.isId) << c.text;
-    if (c.isId) EXPECT_EQ(n->Lid(), c.lid) << c.text;
+    if (c.isId) {
+      EXPECT_EQ(n->Lid(), c.lid) << c.text;
+    }
     else EXPECT_EQ(n->Text(), c.name) << c.text;
   }
 }

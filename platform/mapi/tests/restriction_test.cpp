@@ -105,7 +105,7 @@ class TableTest : public ::testing::TestWithParam<testing::Backing> {
 
 INSTANTIATE_TEST_SUITE_P(Stores, TableTest,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 TEST_P(TableTest, SortsRestrictsAndCounts) {
   Table t(folder);

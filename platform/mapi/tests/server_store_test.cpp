@@ -81,7 +81,7 @@ TEST_F(ServerStoreTest, RacingSavesOfOneItemNeverLoseAnAcknowledgedOne) {
     writers.push_back(std::make_unique<ChildProcess>([this, id, w](const auto& send) {
       StorePtr mine = Store::Connect(uri, StoreKind::Public);
       for (int k = 0; k < 15; ++k) {
-        const std::string entry = "w" + std::to_string(w) + "-" + std::to_string(k);
+        const std::string entry = std::string("w").append(std::to_string(w)).append("-").append(std::to_string(k));
         AppendToLog(*mine, id, entry);
         send("ack " + entry);
       }
@@ -110,7 +110,7 @@ TEST_F(ServerStoreTest, AKilledWriterLosesNothingItAcknowledgedAndBlocksNoOne) {
   ChildProcess writer([this, id](const auto& send) {
     StorePtr mine = Store::Connect(uri, StoreKind::Public);
     for (int k = 0;; ++k) {
-      AppendToLog(*mine, id, "k" + std::to_string(k));
+      AppendToLog(*mine, id, std::string("k").append(std::to_string(k)));
       send("ack k" + std::to_string(k));
     }
     return 0;

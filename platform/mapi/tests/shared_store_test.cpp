@@ -144,7 +144,7 @@ TEST(SharedStoreFile, ProcessesSavingAtOnceGetIdsAndChangeKeysOfTheirOwn) {
       StorePtr s = Store::Open(path);
       FolderPtr folder = s->OpenFolder(folderId);
       for (int i = 0; i < kSaves; ++i) {
-        MessagePtr m = AddMessage(*folder, "w" + std::to_string(w) + "-" + std::to_string(i));
+        MessagePtr m = AddMessage(*folder, std::string("w").append(std::to_string(w)).append("-").append(std::to_string(i)));
         // A second save of each, so that change keys are given at once too.
         m->Set(tags::PR_BODY, PropValue::String("again"));
         m->SaveChanges();
@@ -161,11 +161,11 @@ TEST(SharedStoreFile, ProcessesSavingAtOnceGetIdsAndChangeKeysOfTheirOwn) {
   }
   EXPECT_EQ(acknowledged.size(), std::size_t{kWriters * kSaves});
   StorePtr check = Store::Open(path);
-  std::set<Bytes> keys;
+  std::set<std::string> keys;
   std::size_t count = 0;
   for (const auto& m : check->OpenFolder(folderId)->Messages()) {
     ++count;
-    keys.insert(m->ChangeKey());
+    keys.insert(ToHex(m->ChangeKey()));
     EXPECT_TRUE(acknowledged.count(ToHex(m->EntryId()))) << ToHex(m->EntryId());
   }
   EXPECT_EQ(count, std::size_t{kWriters * kSaves});

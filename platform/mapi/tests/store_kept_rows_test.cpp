@@ -114,7 +114,9 @@ TEST(NamedPropertyCache, NamesAreFoldedAsTheStoreFoldsThem) {
     for (int round = 0; round < 2; ++round) {
       EXPECT_EQ(store->TagFromName(PublicName(c.made), PT_STRING8, false), made);
       const PropTag asked = store->TagFromName(PublicName(c.asked), PT_STRING8, false);
-      if (c.same) EXPECT_EQ(asked, made);
+      if (c.same) {
+        EXPECT_EQ(asked, made);
+      }
       else EXPECT_EQ(asked, 0u);
     }
     // The same name in another set is another property.

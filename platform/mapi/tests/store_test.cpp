@@ -38,7 +38,7 @@ class StoreTest : public ::testing::TestWithParam<testing::Backing> {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
                          ::testing::Values(testing::Backing::Memory, testing::Backing::File, testing::Backing::Server),
-                         [](const auto& info) { return std::string(testing::BackingName(info.param)); });
+                         [](const auto& param_info) { return std::string(testing::BackingName(param_info.param)); });
 
 TEST_P(StoreTest, TypedPropertiesSurviveASaveAndAReopen) {
   const std::vector<std::pair<PropTag, PropValue>> values = {

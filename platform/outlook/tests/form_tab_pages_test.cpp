@@ -48,7 +48,9 @@ TEST(FormTabPagesTest, ATabControlGetsExactlyThePagesItsDefinitionLists) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
       const auto page = tabs->PageAt(static_cast<long>(i));
-      if (!expected[i].name.empty()) EXPECT_EQ(page->Name(), expected[i].name);
+      if (!expected[i].name.empty()) {
+        EXPECT_EQ(page->Name(), expected[i].name);
+      }
       EXPECT_EQ(page->Caption(), expected[i].caption);
       EXPECT_EQ(page->Tag(), expected[i].tag);
       EXPECT_EQ(page->ControlTipText(), expected[i].tip);

@@ -35,23 +35,25 @@ TEST_P(VBScriptDifferences, RunAsVBScript) {
 }
 
 // The procedures the call statements below call.
-#define QV_CALLEES R"vbs(
-Sub P(x)
-  MsgBox "P:" & x
-End Sub
-Sub P2(x, y)
-  MsgBox "P2:" & x & "|" & y
-End Sub
-Function F(n)
-  F = n * 10
-End Function
-Sub Bump(ByRef x)
-  x = x + 1
-End Sub
-Dim t, a
-t = "abcd"
-a = Array(1, 2, 3)
-)vbs"
+// GCC ends a directive at the first line break, even inside a raw string,
+// so the procedures are spelled as one ordinary literal per line.
+#define QV_CALLEES \
+  "\n" \
+  "Sub P(x)\n" \
+  "  MsgBox \"P:\" & x\n" \
+  "End Sub\n" \
+  "Sub P2(x, y)\n" \
+  "  MsgBox \"P2:\" & x & \"|\" & y\n" \
+  "End Sub\n" \
+  "Function F(n)\n" \
+  "  F = n * 10\n" \
+  "End Function\n" \
+  "Sub Bump(ByRef x)\n" \
+  "  x = x + 1\n" \
+  "End Sub\n" \
+  "Dim t, a\n" \
+  "t = \"abcd\"\n" \
+  "a = Array(1, 2, 3)\n"
 
 const DifferenceCase kDifferenceCases[] = {
     // A call statement whose first argument starts with a parenthesised
@@ -188,7 +190,7 @@ MsgBox UBound(a))vbs",
 #undef QV_CALLEES
 
 INSTANTIATE_TEST_SUITE_P(Table, VBScriptDifferences, ::testing::ValuesIn(kDifferenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace qv::script

@@ -135,7 +135,7 @@ const RegExpExecuteCase kRegExpExecuteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpExecute, ::testing::ValuesIn(kRegExpExecuteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 constexpr const char* kReplaceScript = R"vbs(
 Function Main(p, f, t, r)
@@ -185,7 +185,7 @@ const RegExpReplaceCase kRegExpReplaceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpReplace, ::testing::ValuesIn(kRegExpReplaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Test, and for a pattern VBScript refuses the number it raises then.
 constexpr const char* kTestScript = R"vbs(
@@ -211,7 +211,9 @@ TEST_P(RegExpPatterns, AreReadOrRefusedAsVBScriptDoes) {
   auto o = RunScript(kTestScript, {Variant(c.pattern), Variant(c.text)});
   EXPECT_EQ(o.error, c.error) << o;
   EXPECT_EQ(o.result, c.result) << o;
-  if (c.error == 5017) EXPECT_EQ(o.description, "Syntax error in regular expression") << o;
+  if (c.error == 5017) {
+    EXPECT_EQ(o.description, "Syntax error in regular expression") << o;
+  }
 }
 
 std::string Nested(std::size_t depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); }
@@ -263,7 +265,7 @@ const RegExpPatternCase kRegExpPatternCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpPatterns, ::testing::ValuesIn(kRegExpPatternCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Long texts and costly patterns: the first match as "FirstIndex:Len:SubMatches"
 // ("none" without one), or the error that ends a match too costly to finish.
@@ -297,7 +299,9 @@ TEST_P(RegExpCost, AnswersOrEndsWithAnError) {
   auto o = RunScript(kFirstMatchScript, {Variant(c.pattern), Variant(c.flags), Variant(c.text)});
   EXPECT_EQ(o.error, c.error) << o;
   EXPECT_EQ(o.result, c.result) << o;
-  if (c.error == 28) EXPECT_EQ(o.description, "Out of stack space") << o;
+  if (c.error == 28) {
+    EXPECT_EQ(o.description, "Out of stack space") << o;
+  }
 }
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
@@ -338,7 +342,7 @@ const RegExpCostCase kRegExpCostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegExpCost, ::testing::ValuesIn(kRegExpCostCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RegExpCost, TheErrorIsCaughtAndTheObjectGoesOn) {
   auto o = RunScript(R"vbs(
