@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/dispatcher.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
@@ -19,10 +20,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 using C = ChainCommandName;
-
-struct ReachedTraceNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 struct ReachedTraceCommand : ChainCommand {
   void Run(DispatchClick&) override {
@@ -58,7 +55,7 @@ class DispatcherReachedTraceTest : public runtime::test::RuntimeTest {
 
   static bool Shows(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
 
-  ReachedTraceNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   runtime::test::RecordingBoxes boxes;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 
@@ -21,10 +22,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 using C = ChainCommandName;
-
-struct DispatcherNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // A command that writes down that it ran, and does what the test asks.
 struct NotedCommand : ChainCommand {
@@ -65,7 +62,7 @@ class DispatcherTest : public runtime::test::RuntimeTest {
     dispatcher.Dispatch(click);
   }
 
-  DispatcherNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::vector<C> ran;

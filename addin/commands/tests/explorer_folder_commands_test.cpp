@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/folder_navigation.h"
 #include "addin/commands/folder_set_commands.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -17,10 +18,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
-
-struct FolderNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 FakePtr FolderOf(const std::string& name, const std::string& entryId, const std::string& storeId) {
   auto folder = FakeObject::Make("MAPIFolder");
@@ -99,7 +96,7 @@ class FolderCommandsTest : public ::testing::Test {
   }
   std::string Shown(const FakePtr& explorer) const { return FolderNameOf(explorer->Value("CurrentFolder")); }
 
-  FolderNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   FolderSetNavigationFake session;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/contact_import_command.h"
 #include "addin/commands/contact_sync_commands.h"
 #include "addin/commands/explorer_item_commands.h"
@@ -44,10 +45,6 @@ struct AnsweredBoxes : runtime::MessageBoxes {
 constexpr std::int32_t kAnswerYes = 6;
 constexpr std::int32_t kAnswerNo = 7;
 constexpr std::int32_t kAnswerCancel = 2;
-
-struct ImportSyncClicksNone : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // A collection of the client (Selection, Items): Count and Item(i).
 FakePtr MakeCollection(const std::vector<Variant>& items) {
@@ -111,7 +108,7 @@ class ExplorerImportSyncTest : public ::testing::Test {
   FakePtr explorer = FakeObject::Make("Explorer");
   runtime::SessionObjects objects{Variant(ObjectPtr(application))};
   AnsweredBoxes boxes;
-  ImportSyncClicksNone clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   GeneralDispatcher dispatcher{tracer, boxes};

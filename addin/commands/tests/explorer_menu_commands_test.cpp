@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::commands {
@@ -20,10 +21,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct MenuNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 struct MenuViews : ViewFileService {
   std::string folder = "/program/Views";
@@ -92,7 +89,7 @@ class ExplorerMenuTest : public runtime::test::RuntimeTest {
   }
   static std::string TagOf(const std::shared_ptr<FakeObject>& entry) { return entry->Value("Tag").ToString(); }
 
-  MenuNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   MenuViews views;

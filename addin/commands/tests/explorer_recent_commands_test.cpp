@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/message_box.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
-
-struct RecentNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The session: the listed items by name, the new mail, and what was done.
 struct RecentSession : RecentCommandsSession {
@@ -124,7 +121,7 @@ class RecentCommandsTest : public ::testing::Test {
   FakePtr bar = FakeObject::Make("CommandBar");
   FakePtr box = FakeObject::Make("CommandBarComboBox");
   FakePtr recipients = FakeObject::Make("Recipients");
-  RecentNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   RecentSession session;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::commands {
@@ -20,10 +21,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct AdminNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The session's side: each call written down, with the status window's
 // caption and state at the moment of a restore.
@@ -81,7 +78,7 @@ class FolderAdminTest : public runtime::test::RuntimeTest {
     return false;
   }
 
-  AdminNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   AdminServiceFake admin{status};

@@ -2,6 +2,7 @@
 // items and windows: what each case tells the item's wrapper, whether the
 // window closes, and CancelDefault; a save or a send that fails keeps the
 // window and the user's work, whatever the reason.
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/item_window_builtins.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct BuiltInsNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 struct BuiltInsSession : BuiltInButtonsSession {
   std::map<std::string, Variant> folders;
@@ -94,7 +91,7 @@ class ItemWindowBuiltInsTest : public links::test::LinkPartsTest {
     return mail;
   }
 
-  BuiltInsNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<CommandBarButton> wrapper;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/vbruntime.h"
@@ -24,10 +25,6 @@ namespace qv::commands {
 namespace {
 
 using runtime::test::FakeWrapper;
-
-struct ActivityNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // A box that answers every question with `answer` and keeps the prompts.
 struct ActivityAnsweringBoxes : runtime::MessageBoxes {
@@ -162,7 +159,7 @@ class LinkedActivityTest : public links::test::LinkPartsTest {
   outlook::ItemPtr ada;
   outlook::ItemPtr engines;
   std::vector<std::shared_ptr<FakeWrapper>> owners;
-  ActivityNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   ActivityAnsweringBoxes boxes;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/error.h"
@@ -22,10 +23,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 using runtime::test::FakeWrapper;
-
-struct MailBarNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // Every call written down; the lists found by Tag among the Controls given.
 struct MailBarFakeServices : MailBarServices {
@@ -97,7 +94,7 @@ class MailBarCommandsTest : public runtime::test::RuntimeTest {
     return box;
   }
 
-  MailBarNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<CommandBarButton> wrapper;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/links/test_support/links_session_fixture.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/outlook/inspector.h"
@@ -22,10 +23,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct NewItemNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 struct TagSession : TagNewItemSession {
   std::map<std::string, Variant> classFolders;
@@ -89,7 +86,7 @@ class NewItemCommandsTest : public links::test::LinkPartsTest {
   }
   std::string IdOf(const Variant& folder) const { return GetMember(folder, "EntryID").ToString(); }
 
-  NewItemNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   bool cancelDefault = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/new_message_to_contacts.h"
 #include "addin/commands/reply_commands.h"
 #include "addin/links/test_support/links_session_fixture.h"
@@ -28,10 +29,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct PageNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The view control hands out what the test selected in it.
 struct PageSelectionServices : WrapperServices {
@@ -133,7 +130,7 @@ class PageResponseCommandsTest : public links::test::LinkPartsTest {
   std::shared_ptr<FakeWrapper> owner = FakeWrapper::Make("clsContactItem");
   std::shared_ptr<FakeWrapper> pages = FakeWrapper::Make("clsMultiPage");
   std::shared_ptr<FakeObject> control = FakeObject::Make("CommandBarButton");
-  PageNoClicks clicks;
+  test::IgnoredClicks clicks;
   PageSelectionServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   PageSession session;

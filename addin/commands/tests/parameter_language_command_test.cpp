@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 
 namespace qv::commands {
@@ -19,10 +20,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct LanguageNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The "Parameters" folder with `items` items, of which the first `deletable`
 // can be deleted; the session's flag and setting.
@@ -76,7 +73,7 @@ class ParameterLanguageTest : public runtime::test::RuntimeTest {
     return std::string(kParametersQuestionHead) + language + kParametersQuestionTail;
   }
 
-  LanguageNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   RebuildSession rebuild;

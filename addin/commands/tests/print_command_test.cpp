@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/error.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct PrintNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 std::string PrintItemName(const Variant& item) { return GetMember(item, "Subject").ToString(); }
 
@@ -112,7 +109,7 @@ class PrintCommandTest : public ::testing::Test {
     return {cancel, dispatch.leave};
   }
 
-  PrintNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<FakeWrapper> owner = FakeWrapper::Make("clsExplorer");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/event_loop.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct ConflictNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The session: its store location and selection; each clean-up writes down
 // the subject, the status line and the bar as they stood.
@@ -73,7 +70,7 @@ class ConflictsTest : public runtime::test::RuntimeTest {
     EXPECT_FALSE(cancel) << "the client's own action is not touched";
   }
 
-  ConflictNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   dialogs::StatusModuleState statusModule{tracer, translator, session};

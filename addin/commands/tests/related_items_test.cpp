@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
 
@@ -21,10 +22,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
 using FakePtr = std::shared_ptr<FakeObject>;
-
-struct RelatedNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // A store message as the search answers it: its ID, display name or
 // subject, and the folder it lies in.
@@ -146,7 +143,7 @@ class RelatedItemsTest : public ::testing::Test {
   std::shared_ptr<FakeWrapper> owner = FakeWrapper::Make("clsAppointmentItem");
   FakePtr windowItem = FakeObject::Make("AppointmentItem");
   std::vector<std::string> shown;
-  RelatedNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   RelatedSession session;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/try.h"
@@ -29,10 +30,6 @@ using runtime::test::FakeWrapper;
 
 constexpr std::int32_t kRemoveYes = 6;
 constexpr std::int32_t kRemoveNo = 7;
-
-struct RemoveNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 struct RemoveFolderClasses : inspectors::FolderClassesByAlias {
   std::map<std::string, Variant> classes;
@@ -171,7 +168,7 @@ class RemoveLinkTest : public runtime::test::RuntimeTest {
   std::shared_ptr<FakeWrapper> owner = FakeWrapper::Make("clsContactItem");
   std::shared_ptr<FakeFolderClass> contactClass = FakeFolderClass::Make();
   std::shared_ptr<FakeFolderClass> pairClass = FakeFolderClass::Make();
-  RemoveNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   RemoveFolderClasses folderClasses;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/dialogs/status_window_service.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/windows/event_loop.h"
@@ -23,10 +24,6 @@ namespace {
 
 using runtime::test::FakeObject;
 using runtime::test::FakeWrapper;
-
-struct FavoritesNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 Variant FavoritesFolder(const std::string& name) {
   auto folder = FakeObject::Make("MAPIFolder");
@@ -96,7 +93,7 @@ class SetupFavoritesTest : public runtime::test::RuntimeTest {
     EXPECT_EQ(dispatcher.LastLeavingRow(), 30);
   }
 
-  FavoritesNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   dialogs::StatusModuleState statusModule{tracer, translator, session};

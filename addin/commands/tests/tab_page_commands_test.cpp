@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
 #include "platform/automation/collection.h"
@@ -22,10 +23,6 @@ namespace {
 using runtime::test::FakeObject;
 using runtime::test::FakePtr;
 using runtime::test::FakeWrapper;
-
-struct TabPageNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 // The page change, written down with the request it saw.
 struct TabPageFakeViews : TabPageViews {
@@ -95,7 +92,7 @@ class TabPageCommandsTest : public runtime::test::RuntimeTest {
 
   void AddTabControl() { CallMember(Variant(ObjectPtr(controls)), "Add", {Variant(ObjectPtr(FakeObject::Make("clsMultiPage")))}); }
 
-  TabPageNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices services;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   std::shared_ptr<CommandBarButton> wrapper;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/commands/command_bar_button.h"
+#include "addin/commands/tests/ignored_clicks.h"
 #include "addin/commands/open_link_commands.h"
 #include "addin/runtime/test_support/fake_folder_class.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
@@ -33,10 +34,6 @@ using runtime::test::FakeWrapper;
 
 constexpr std::int32_t kPageYes = 6;
 constexpr std::int32_t kPageNo = 7;
-
-struct DeletePageNoClicks : ButtonClickHandler {
-  void ButtonClicked(CommandBarButton&, const Variant&, bool&) override {}
-};
 
 std::string PageNameOf(const Variant& item) {
   return ValueOr([&] { return GetMember(item, "Name").Text(); }, std::string("?"));
@@ -244,7 +241,7 @@ class TabPageDeleteTest : public runtime::test::RuntimeTest {
   std::shared_ptr<FakeFolderClass> associationClass = FakeFolderClass::Make();
   std::vector<std::string> findFilters;
   bool lookupWentOn = false;
-  DeletePageNoClicks clicks;
+  test::IgnoredClicks clicks;
   NoWrapperServices wrapperServices;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   PageFakeServices services;
