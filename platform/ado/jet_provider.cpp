@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -350,6 +351,13 @@ void CheckInChild(const std::string& path, const std::string& source, const JetR
     ::close(errors[1]);
     const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds + 1)};
     ::setrlimit(RLIMIT_CPU, &cpu);
+    // How libmdb reads some damaged pages depends on memory it allocated
+    // and never wrote: after some of the parent's earlier work, a zeroed
+    // memo page read here without a word of damage, and the parent then
+    // read the file with its text missing. Fresh memory filled with a
+    // pattern (as the sanitizers' allocator does) makes the check see the
+    // same bytes whatever the parent did before.
+    ::mallopt(M_PERTURB, 0xA5);
     ReadEveryTable(path);
     // Nothing of the parent's (buffers, exit handlers) runs on the way out.
     ::_exit(0);
