@@ -67,6 +67,9 @@ void RelatedItems::Run(DispatchClick& dispatch) {
     std::string storeId;
   };
   std::vector<Found> searches;
+  // Five searches and every message they hand back read the store hundreds
+  // of times: one read transaction for all of it, not a lock a statement.
+  const std::shared_ptr<void> reads = ValueOr([&] { return n_.session.HoldReads(item); }, std::shared_ptr<void>());
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
       const Variant target = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(i)}), "Item");

@@ -6,6 +6,7 @@
 // once, sorted by name. The list's wrapper keeps each entry's text as
 // "DisplayName;EntryID;StoreID", in the order found, so that a choice finds
 // its item again.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ class RelatedItemsSession {
   // a Collection of store messages, or Nothing.
   virtual Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) = 0;
   virtual void DoEvents() = 0;
+  // One read transaction for the stores the searches read, held while the
+  // handle lives; null where there is none to hold.
+  virtual std::shared_ptr<void> HoldReads(const Variant& item) {
+    (void)item;
+    return nullptr;
+  }
 };
 
 struct RelatedItemsNeighbours {

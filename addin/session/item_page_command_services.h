@@ -2,6 +2,7 @@
 // The session's answers to the item window's commands that work on the
 // window's linked items: the linked activities, the replies from a tab
 // page, the related list and the new message to the page's contacts.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "addin/session/command_family_services.h"
 #include "addin/session/command_services.h"
 #include "addin/stores/folder_conversion.h"
+#include "platform/outlook/item.h"
 
 namespace qv::session {
 
@@ -64,6 +66,7 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
   // Shared.
   void ClearItemChanged(const Variant& item) override { p_.wrappers.ClearItemChanged(item); }
   void DoEvents() override { p_.families.DoEvents(Variant::Missing()); }
+  std::shared_ptr<void> HoldReads(const Variant& item) override { return outlook::HoldProfileReads(item); }
   std::string FolderAliasByItem(const Variant& item) override { return p_.itemAliases.GetFolderAliasByItem(item); }
   std::vector<std::string> FolderAliasesByItems(const std::vector<Variant>& items) override {
     return p_.itemAliases.GetFolderAliasesByItems(items);

@@ -172,4 +172,9 @@ class Item : public Object, public mapi::MessageSource {
 // The item behind a Variant (Nothing, another object: null).
 ItemPtr AsItem(const Variant& v);
 
+// One read transaction on every store of the item's profile, held while the
+// handle lives (mapi::ProfileReads): for a caller's operation made of many
+// reads. Null when the Variant is no live client item.
+std::shared_ptr<void> HoldProfileReads(const Variant& item);
+
 }  // namespace qv::outlook

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,17 @@ struct RelatedSession : RelatedItemsSession {
   std::map<std::string, std::vector<RelatedFound>> found;  // key + " in " + alias
   std::map<std::string, std::string> aliasById;
   std::vector<std::string> searches;
+  // The reads the command holds: alive while it searches, and whether each
+  // search ran inside them.
+  std::weak_ptr<void> reads;
+  int readsHeld = 0;
+  std::vector<bool> searchedInsideReads;
 
+  std::shared_ptr<void> HoldReads(const Variant&) override {
+    auto held = std::make_shared<int>(++readsHeld);
+    reads = held;
+    return held;
+  }
   Variant RelatedList(const Variant&) override { return list; }
   void SetListEntries(const Variant&, const Variant& collection) override { entries = collection; }
   std::string SearchKey(const Variant& item) override { return entities[GetMember(item, "Name").ToString()].first; }
@@ -57,6 +68,7 @@ struct RelatedSession : RelatedItemsSession {
   }
   Variant FindRelatedItems(const std::string& key, const std::string& alias, const Variant& parent) override {
     searches.push_back(key + " in " + alias + " for " + GetMember(parent, "Name").ToString());
+    searchedInsideReads.push_back(!reads.expired());
     auto messages = Collection::Create();
     for (const RelatedFound& f : found[key + " in " + alias]) {
       auto message = FakeObject::Make("Message");
@@ -170,6 +182,14 @@ TEST_F(RelatedItemsTest, TheRelatedItemsOfEachLinkAreListedOnceSortedByName) {
   EXPECT_EQ(status.caption, "Quorvel");
   EXPECT_EQ(status.line, "Searching for Related Journals...");
   EXPECT_FALSE(status.loaded) << "unloaded at the end";
+  // Every search of the click reads one snapshot, let go when the list is
+  // filled: the next click sees what was saved since.
+  EXPECT_EQ(session.searchedInsideReads, (std::vector<bool>{true, true}));
+  EXPECT_EQ(session.readsHeld, 1);
+  EXPECT_TRUE(session.reads.expired());
+  Click("Related Journals");
+  EXPECT_EQ(session.readsHeld, 2) << "a click of its own";
+  EXPECT_TRUE(session.reads.expired());
 }
 
 // A display name, where the message has one, names the entry; names sort
