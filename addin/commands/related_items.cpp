@@ -34,6 +34,8 @@ std::string RelatedDisplayName(const Variant& message) {
   return name;
 }
 
+std::string RelatedItemsSession::DisplayName(const Variant& message) { return RelatedDisplayName(message); }
+
 void RelatedItems::Run(DispatchClick& dispatch) {
   ButtonClick& click = dispatch.click;
   const Variant owner = click.Owner();
@@ -99,7 +101,7 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       Try([&] {
         if (m >= aliases.size() || aliases[m] != alias) return;
         if (!keepsEntries) return;
-        const std::string name = RelatedDisplayName(message);
+        const std::string name = n_.session.DisplayName(message);
         const std::string entry = name + ";" + GetMember(message, "ID").ToString() + ";" + found.storeId;
         // The same item reached through a second link is listed once.
         if (entries->Contains(entry)) return;

@@ -51,6 +51,8 @@ class RelatedItemsSession {
   // a Collection of store messages, or Nothing.
   virtual Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) = 0;
   virtual void DoEvents() = 0;
+  // The name a found message is listed under (RelatedDisplayName).
+  virtual std::string DisplayName(const Variant& message);
   // One read transaction for the stores the searches read, held while the
   // handle lives; null where there is none to hold.
   virtual std::shared_ptr<void> HoldReads(const Variant& item) {

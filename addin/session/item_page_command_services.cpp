@@ -9,6 +9,9 @@
 #include "addin/stores/folder_set_view.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/try.h"
+#include "platform/mapi/message.h"
+#include "platform/mapi/proptags.h"
+#include "platform/mapi/source.h"
 
 namespace qv::session {
 
@@ -51,6 +54,20 @@ Variant SessionItemPageCommands::FindRelatedItems(const std::string& searchKey, 
   auto aliases = Collection::Create();
   aliases->Add(Variant(alias));
   return p_.queries.FindRelatedItems(searchKey, Variant(std::static_pointer_cast<Object>(aliases)), parent);
+}
+
+std::string SessionItemPageCommands::DisplayName(const Variant& message) { return RelatedNameOfStored(message); }
+
+std::string RelatedNameOfStored(const Variant& message) {
+  // Most related items are activities, which have no display name: asking
+  // the message itself answers "none" without the error the Fields
+  // collection raises for a missing field.
+  auto* source = message.HoldsObject() ? dynamic_cast<mapi::MessageSource*>(message.AsObject().get()) : nullptr;
+  const mapi::MessagePtr stored = source ? source->SourceMessage() : nullptr;
+  if (!stored) return commands::RelatedDisplayName(message);
+  std::string name = stored->GetString(mapi::tags::PR_DISPLAY_NAME);
+  if (name.empty()) name = GetMember(message, "Subject").ToString();
+  return name;
 }
 
 std::string SessionItemPageCommands::TabFolderAlias(const Variant& tabPages) {

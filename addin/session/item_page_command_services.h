@@ -32,6 +32,10 @@
 
 namespace qv::session {
 
+// commands::RelatedDisplayName of a found store message, read from the
+// message without raising for a missing display name.
+std::string RelatedNameOfStored(const Variant& message);
+
 struct ItemPageCommandParts {
   modQVL::ExecutionLog& tracer;
   runtime::SessionObjects& objects;
@@ -67,6 +71,7 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
   void ClearItemChanged(const Variant& item) override { p_.wrappers.ClearItemChanged(item); }
   void DoEvents() override { p_.families.DoEvents(Variant::Missing()); }
   std::shared_ptr<void> HoldReads(const Variant& item) override { return outlook::HoldProfileReads(item); }
+  std::string DisplayName(const Variant& message) override;
   std::string FolderAliasByItem(const Variant& item) override { return p_.itemAliases.GetFolderAliasByItem(item); }
   std::vector<std::string> FolderAliasesByItems(const std::vector<Variant>& items) override {
     return p_.itemAliases.GetFolderAliasesByItems(items);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "addin/commands/related_items.h"
 #include "addin/links/association_queries.h"
+#include "addin/session/item_page_command_services.h"
 #include "addin/shell/user_settings.h"
 #include "platform/automation/collection.h"
 #include "platform/automation/object.h"
@@ -287,6 +289,33 @@ TEST_F(AssociationQueriesTest, AContactParentsLinkedItemsOfTheFolderAreItsRelate
   // A task as parent: its link recordset is empty.
   const Variant task = NewItem("Tasks", "Subject", "Call");
   EXPECT_EQ(Related(Key(ann), Aliases({Variant("Companies")}), task), std::vector<std::string>{});
+}
+
+// The related list names a found message as its Fields would: a contact by
+// its display name, an activity or a company by its subject (neither has a
+// display name), without raising for the missing one.
+TEST_F(AssociationQueriesTest, ARelatedMessageIsNamedFromTheStoreAsItsFieldsNameIt) {
+  const Variant ann = NewItem("Contacts", "FullName", "Ann Lee");
+  const Variant acme = NewItem("Companies", "CompanyName", "Acme");
+  const Variant bob = NewItem("Contacts", "FullName", "Bob Ray");
+  const Variant deal = LinkedOpportunity("Deal", {Key(ann)});
+  for (const Variant& linked : {acme, bob}) CallMember(clientObject, "AddLink", {ann, linked});
+  CallMember(ann, "Save");
+  (void)deal;
+  std::vector<std::string> names;
+  for (const char* alias : {"Companies", "Contacts", "Opportunities"}) {
+    const Variant parent = std::string(alias) == "Opportunities" ? Variant::Nothing() : ann;
+    const Variant found = CallMember(clientObject, "FindRelatedItems", {Variant(Key(ann)), Aliases({Variant(alias)}), parent});
+    ASSERT_TRUE(found.HoldsObject()) << alias;
+    for (long i = 1; i <= GetMember(found, "Count").ToLong(); ++i) {
+      const Variant message = CallMember(found, "Item", {Variant::Long(i)});
+      EXPECT_EQ(RelatedNameOfStored(message), commands::RelatedDisplayName(message)) << alias << " " << i;
+      names.push_back(RelatedNameOfStored(message));
+    }
+  }
+  // The company made through its name field has neither a display name
+  // nor a subject.
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Bob Ray", "Deal"}));
 }
 
 TEST_F(AssociationQueriesTest, TheItemsAnAssociationItemJoinsAreRelatedTooAndEachIsListedOnce) {
