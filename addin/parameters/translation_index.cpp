@@ -7,23 +7,12 @@
 
 #include "addin/parameters/translation_table.h"
 #include "platform/automation/try.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/automation/utf8.h"
 
 namespace qv::modLanguage {
 
 namespace {
-
-const TranslationIndex::Ids kNoRows;
-
-// The text a filter compares for a stored value; false for Null (never equal).
-bool IndexTextOf(const Variant& v, std::string& out) {
-  if (v.IsNull() || v.IsEmpty()) return false;
-  if (v.IsString()) {
-    out = v.AsString();
-    return true;
-  }
-  return Try([&] { out = v.ToString(); });
-}
 
 // Sixteen bytes of text (GCC and Clang vector types: SSE2, NEON...).
 typedef signed char IndexFoldBlock __attribute__((vector_size(16)));
@@ -144,7 +133,7 @@ class IndexProbeKey {
 
 // A stored value's text: a view of it when it is a text (nearly always),
 // else its conversion kept in `spare`; false for Null (never equal).
-bool IndexTextView(const Variant& v, std::string& spare, std::string_view& out) {
+bool IndexTextView(const IndexValue& v, std::string& spare, std::string_view& out) {
   if (v.IsNull() || v.IsEmpty()) return false;
   if (v.IsString()) {
     out = v.AsString();
@@ -174,145 +163,133 @@ const std::string& FoldedDefaultLanguage() {
   return folded;
 }
 
-bool PlainNativeText(const Variant& v) {
+bool PlainNativeText(const IndexValue& v) {
   if (!v.IsString()) return false;
-  const std::string& text = v.AsString();
-  return text.find("''") == std::string::npos && text.find("{var}") == std::string::npos;
+  const std::string_view text = v.AsString();
+  return text.find("''") == std::string_view::npos && text.find("{var}") == std::string_view::npos;
+}
+
+// The key of a row's language and text; false when either is Null.
+bool NativeKeyOf(const IndexValue& native, const IndexValue& nativeText, IndexProbeKey& key) {
+  std::string spareLanguage;
+  std::string spareText;
+  std::string_view language;
+  std::string_view text;
+  if (!IndexTextView(native, spareLanguage, language) || !IndexTextView(nativeText, spareText, text)) return false;
+  AppendNativeKey(key, language, text);
+  return true;
 }
 
 }  // namespace
 
 void TranslationIndex::Clear() {
-  entries_.clear();
+  rows_.clear();
   plainNative_.clear();
+  values_.Clear();
   byDefault_.Clear();
   byNative_.Clear();
 }
 
 void TranslationIndex::Rebuild(ado::Recordset& rs) {
   Clear();
+  // A row that cannot be read leaves no index behind.
+  UndoOnThrow clear([this] { Clear(); });
   Ordinals ordinals;
   ordinals.native = rs.FieldIndex(Variant(kNativeField));
   ordinals.nativeText = rs.FieldIndex(Variant(kNativeTextField));
   ordinals.defaultLanguage = rs.FieldIndex(Variant(kDefaultField));
   ordinals.defaultText = rs.FieldIndex(Variant(kDefaultTextField));
   auto all = rs.Clone();
-  std::vector<Entry> entries;
   const long count = all->RecordCount();
-  if (count > 0) entries.reserve(static_cast<std::size_t>(count));
+  // Nearly every row has a key of its own in each map.
+  const std::size_t expected = count > 0 ? static_cast<std::size_t>(count) : 0;
+  rows_.reserve(expected);
+  plainNative_.reserve(expected);
+  byDefault_.Reserve(expected, expected);
+  byNative_.Reserve(expected, expected);
   // Text is read where it lies: a table just loaded keeps its rows' values
   // in the file's text, and the rows need not be made for the index.
   std::string spare;
   auto read = [&](std::size_t field) {
     std::string_view text;
-    return all->ValueText(field, spare, text) ? Variant(std::string(text)) : all->Value(field);
+    return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
   };
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
-    Entry& e = entries.emplace_back();
-    e.bookmark = all->Bookmark().ToDouble();
-    e.native = read(ordinals.native);
-    e.nativeText = read(ordinals.nativeText);
-    e.defaultLanguage = read(ordinals.defaultLanguage);
-    e.defaultText = read(ordinals.defaultText);
+    Row& row = rows_.emplace_back();
+    row.bookmark = all->Bookmark().ToDouble();
+    row.native = read(ordinals.native);
+    row.nativeText = read(ordinals.nativeText);
+    row.defaultLanguage = read(ordinals.defaultLanguage);
+    row.defaultText = read(ordinals.defaultText);
+    Link(rows_.size() - 1);
   }
   all->Close();
   ordinals_ = ordinals;
-  entries_ = std::move(entries);
-  // Nearly every row has a key of its own in each map.
-  plainNative_.reserve(entries_.size());
-  byDefault_.Reserve(entries_.size());
-  byNative_.Reserve(entries_.size());
-  for (Id id = 0; id < entries_.size(); ++id) Link(id);
-}
-
-std::string TranslationIndex::DefaultKey(const Entry& e, bool& ok) {
-  std::string language;
-  std::string text;
-  ok = IndexTextOf(e.defaultLanguage, language) && IndexTextOf(e.defaultText, text) &&
-       FoldForLookup(language) == FoldForLookup(kDefaultLanguage);
-  return ok ? FoldForLookup(text) : std::string();
-}
-
-std::string TranslationIndex::NativeKey(std::string_view language, std::string_view text) {
-  // The language's length first keeps the two parts apart whatever they hold.
-  IndexProbeKey key;
-  AppendNativeKey(key, language, text);
-  return std::string(key.View());
-}
-
-std::string TranslationIndex::NativeKey(const Variant& native, const Variant& nativeText, bool& ok) {
-  std::string language;
-  std::string text;
-  ok = IndexTextOf(native, language) && IndexTextOf(nativeText, text);
-  return ok ? NativeKey(language, text) : std::string();
 }
 
 void TranslationIndex::Link(Id id) {
-  const Entry& e = entries_[id];
+  const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  plainNative_[id] = PlainNativeText(e.nativeText) ? 1 : 0;
-  // Keys built in place (DefaultKey and NativeKey make the same ones): a
-  // table's load links every row.
+  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
   std::string_view text;
-  if (IndexTextView(e.defaultLanguage, spareLanguage, language) && IndexTextView(e.defaultText, spareText, text)) {
+  if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
+      IndexTextView(row.defaultText, spareText, text)) {
     IndexProbeKey foldedLanguage;
     foldedLanguage.AppendFolded(language);
     if (foldedLanguage.View() == FoldedDefaultLanguage()) {
       IndexProbeKey key;
       key.AppendFolded(text);
-      byDefault_.Get(key.View()).push_back(id);
+      byDefault_.Add(key.View(), id);
     }
   }
-  if (IndexTextView(e.native, spareLanguage, language) && IndexTextView(e.nativeText, spareText, text)) {
-    IndexProbeKey key;
-    AppendNativeKey(key, language, text);
-    Ids& ids = byNative_.Get(key.View());
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-  }
+  IndexProbeKey key;
+  if (NativeKeyOf(row.native, row.nativeText, key)) byNative_.Add(key.View(), id);
 }
 
-TranslationIndex::Id TranslationIndex::Add(Entry entry) {
-  entries_.push_back(std::move(entry));
-  Id id = entries_.size() - 1;
+TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
+  Row row;
+  row.bookmark = entry.bookmark;
+  row.native = values_.Of(entry.native);
+  row.nativeText = values_.Of(entry.nativeText);
+  row.defaultLanguage = values_.Of(entry.defaultLanguage);
+  row.defaultText = values_.Of(entry.defaultText);
+  rows_.push_back(row);
+  const Id id = rows_.size() - 1;
   Link(id);
   return id;
 }
 
-void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
-  Entry& e = entries_.at(id);
-  bool ok = false;
-  std::string old = NativeKey(e.native, e.nativeText, ok);
-  if (ok) {
+void TranslationIndex::SetNative(Id id, const Variant& native, const Variant& nativeText) {
+  Row& row = rows_.at(id);
+  {
     // A key left without rows finds none, as one never added.
-    if (Ids* ids = byNative_.Find(old)) ids->erase(std::remove(ids->begin(), ids->end(), id), ids->end());
+    IndexProbeKey old;
+    if (NativeKeyOf(row.native, row.nativeText, old)) byNative_.Remove(old.View(), id);
   }
-  e.native = std::move(native);
-  e.nativeText = std::move(nativeText);
-  plainNative_.at(id) = PlainNativeText(e.nativeText) ? 1 : 0;
-  std::string key = NativeKey(e.native, e.nativeText, ok);
-  if (ok) {
-    Ids& ids = byNative_.Get(key);
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-  }
+  // The old texts stay in the store until the next rebuild: a row changes
+  // once for each text translated.
+  row.native = values_.Of(native);
+  row.nativeText = values_.Of(nativeText);
+  plainNative_.at(id) = PlainNativeText(row.nativeText) ? 1 : 0;
+  IndexProbeKey key;
+  if (NativeKeyOf(row.native, row.nativeText, key)) byNative_.Add(key.View(), id);
 }
 
-const TranslationIndex::Ids& TranslationIndex::DefaultRows(std::string_view text) const {
+TranslationIndex::Rows TranslationIndex::DefaultRows(std::string_view text) const {
   IndexProbeKey key;
   key.AppendFolded(text);
-  const Ids* rows = byDefault_.Find(key.View());
-  return rows ? *rows : kNoRows;
+  return byDefault_.Find(key.View());
 }
 
-const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
-  // The same key as NativeKey builds for a stored row.
+TranslationIndex::Rows TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
+  // The same key as a stored row's.
   IndexProbeKey key;
   AppendNativeKey(key, language, text);
-  const Ids* rows = byNative_.Find(key.View());
-  return rows ? *rows : kNoRows;
+  return byNative_.Find(key.View());
 }
 
 }  // namespace qv::modLanguage

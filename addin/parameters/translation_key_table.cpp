@@ -49,31 +49,80 @@ std::size_t TranslationKeyTable::SlotOf(std::string_view key, std::uint64_t hash
   }
 }
 
-const TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) const {
-  if (items_.empty()) return nullptr;
+TranslationKeyTable::Rows TranslationKeyTable::Find(std::string_view key) const {
+  if (items_.empty()) return Rows();
   const Slot& slot = slots_[SlotOf(key, Hash(key))];
-  return slot.item == 0 ? nullptr : &items_[slot.item - 1].ids;
+  if (slot.item == 0) return Rows();
+  const Item& item = items_[slot.item - 1];
+  return Rows(this, item.first, item.count);
 }
 
-TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) {
-  return const_cast<Ids*>(static_cast<const TranslationKeyTable&>(*this).Find(key));
-}
-
-TranslationKeyTable::Ids& TranslationKeyTable::Get(std::string_view key) {
+TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key) {
   if ((items_.size() + 1) * 2 > slots_.size()) Grow();
   const std::uint64_t hash = Hash(key);
   Slot& slot = slots_[SlotOf(key, hash)];
-  if (slot.item != 0) return items_[slot.item - 1].ids;
-  if (items_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("translation key table");
-  items_.push_back(Item{keys_.size(), key.size(), {}});
+  if (slot.item != 0) return items_[slot.item - 1];
+  if (items_.size() >= std::numeric_limits<std::uint32_t>::max() || key.size() > kNoRow) {
+    throw std::length_error("translation key table");
+  }
+  items_.push_back(Item{keys_.size(), static_cast<std::uint32_t>(key.size())});
   keys_.append(key);
   slot.hash = hash;
   slot.item = static_cast<std::uint32_t>(items_.size());
-  return items_.back().ids;
+  return items_.back();
 }
 
-void TranslationKeyTable::Reserve(std::size_t keys) {
+void TranslationKeyTable::Add(std::string_view key, Id id) {
+  if (id >= kNoRow) throw std::length_error("translation key table");
+  const auto row = static_cast<std::uint32_t>(id);
+  Item& item = ItemOf(key);
+  if (next_.size() <= id) next_.resize(id + 1, kNoRow);
+  next_[row] = kNoRow;
+  ++item.count;
+  // A table's load adds its rows in order: each goes at the end.
+  if (item.first == kNoRow) {
+    item.first = item.last = row;
+    return;
+  }
+  if (row > item.last) {
+    next_[item.last] = row;
+    item.last = row;
+    return;
+  }
+  if (row < item.first) {
+    next_[row] = item.first;
+    item.first = row;
+    return;
+  }
+  std::uint32_t before = item.first;
+  while (next_[before] < row) before = next_[before];
+  next_[row] = next_[before];
+  next_[before] = row;
+}
+
+void TranslationKeyTable::Remove(std::string_view key, Id id) {
+  if (items_.empty() || id >= kNoRow) return;
+  const Slot& slot = slots_[SlotOf(key, Hash(key))];
+  if (slot.item == 0) return;
+  Item& item = items_[slot.item - 1];
+  const auto row = static_cast<std::uint32_t>(id);
+  std::uint32_t before = kNoRow;
+  std::uint32_t at = item.first;
+  while (at != kNoRow && at != row) {
+    before = at;
+    at = next_[at];
+  }
+  if (at == kNoRow) return;
+  if (before == kNoRow) item.first = next_[row];
+  else next_[before] = next_[row];
+  if (item.last == row) item.last = before;
+  next_[row] = kNoRow;
+  --item.count;
+}
+
+void TranslationKeyTable::Reserve(std::size_t keys, std::size_t rows) {
   items_.reserve(keys);
+  if (next_.size() < rows) next_.resize(rows, kNoRow);
   std::size_t wanted = 16;
   while (wanted < (keys + 1) * 2) wanted *= 2;
   if (wanted > slots_.size()) Rehash(wanted);
@@ -97,6 +146,7 @@ void TranslationKeyTable::Clear() {
   slots_.clear();
   items_.clear();
   keys_.clear();
+  next_.clear();
 }
 
 }  // namespace qv::modLanguage
