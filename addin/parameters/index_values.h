@@ -4,13 +4,11 @@
 // blocks that never move, so a value is a view and costs no allocation of
 // its own; a value that is not a text (Null, a number) is kept whole beside
 // them.
-#include <cstddef>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "addin/parameters/text_blocks.h"
 #include "platform/automation/variant.h"
 
 namespace qv::modLanguage {
@@ -41,15 +39,16 @@ class IndexValueStore {
   IndexValueStore(const IndexValueStore&) = delete;
   IndexValueStore& operator=(const IndexValueStore&) = delete;
 
-  IndexValue Text(std::string_view text);
+  IndexValue Text(std::string_view text) {
+    IndexValue value;
+    value.text_ = texts_.Keep(text);
+    return value;
+  }
   IndexValue Of(const Variant& value);
   void Clear();
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;
-  std::size_t left_ = 0;
-  std::size_t lastBlock_ = 0;
+  TextBlocks texts_;
   std::deque<Variant> others_;  // a deque: its elements never move
 };
 

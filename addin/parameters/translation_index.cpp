@@ -147,7 +147,7 @@ bool IndexTextView(const IndexValue& v, std::string& spare, std::string_view& ou
 // The key of the rows of a language's text: the folded language's length,
 // ":", the folded language, the folded text (the length keeps the two parts
 // apart whatever they hold). Stored rows and lookups build it alike.
-void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_view text) {
+void AppendNativeKeyStart(IndexProbeKey& key, std::string_view language) {
   IndexProbeKey folded;
   folded.AppendFolded(language);
   char digits[24];
@@ -155,6 +155,10 @@ void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_
   key.AppendRaw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   key.AppendRaw(":");
   key.AppendRaw(folded.View());
+}
+
+void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_view text) {
+  AppendNativeKeyStart(key, language);
   key.AppendFolded(text);
 }
 
@@ -181,6 +185,17 @@ bool NativeKeyOf(const IndexValue& native, const IndexValue& nativeText, IndexPr
 }
 
 }  // namespace
+
+// A table's rows nearly all have the same two languages: each is folded
+// once, not once a row (a language beyond ASCII folds a character at a time).
+struct TranslationIndex::LinkMemo {
+  std::string defaultLanguage;  // as stored
+  bool isDefaultLanguage = false;
+  bool hasDefaultLanguage = false;
+  std::string native;  // as stored
+  std::string nativeKeyStart;
+  bool hasNative = false;
+};
 
 void TranslationIndex::Clear() {
   rows_.clear();
@@ -214,6 +229,7 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     std::string_view text;
     return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
   };
+  LinkMemo memo;
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
     Row& row = rows_.emplace_back();
@@ -222,13 +238,13 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     row.nativeText = read(ordinals.nativeText);
     row.defaultLanguage = read(ordinals.defaultLanguage);
     row.defaultText = read(ordinals.defaultText);
-    Link(rows_.size() - 1);
+    Link(rows_.size() - 1, memo);
   }
   all->Close();
   ordinals_ = ordinals;
 }
 
-void TranslationIndex::Link(Id id) {
+void TranslationIndex::Link(Id id, LinkMemo& memo) {
   const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
   plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
@@ -238,16 +254,32 @@ void TranslationIndex::Link(Id id) {
   std::string_view text;
   if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
       IndexTextView(row.defaultText, spareText, text)) {
-    IndexProbeKey foldedLanguage;
-    foldedLanguage.AppendFolded(language);
-    if (foldedLanguage.View() == FoldedDefaultLanguage()) {
+    if (!memo.hasDefaultLanguage || memo.defaultLanguage != language) {
+      IndexProbeKey foldedLanguage;
+      foldedLanguage.AppendFolded(language);
+      memo.defaultLanguage = language;
+      memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
+      memo.hasDefaultLanguage = true;
+    }
+    if (memo.isDefaultLanguage) {
       IndexProbeKey key;
       key.AppendFolded(text);
       byDefault_.Add(key.View(), id);
     }
   }
-  IndexProbeKey key;
-  if (NativeKeyOf(row.native, row.nativeText, key)) byNative_.Add(key.View(), id);
+  if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
+    if (!memo.hasNative || memo.native != language) {
+      IndexProbeKey start;
+      AppendNativeKeyStart(start, language);
+      memo.native = language;
+      memo.nativeKeyStart = start.View();
+      memo.hasNative = true;
+    }
+    IndexProbeKey key;
+    key.AppendRaw(memo.nativeKeyStart);
+    key.AppendFolded(text);
+    byNative_.Add(key.View(), id);
+  }
 }
 
 TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
@@ -259,7 +291,8 @@ TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
   row.defaultText = values_.Of(entry.defaultText);
   rows_.push_back(row);
   const Id id = rows_.size() - 1;
-  Link(id);
+  LinkMemo memo;
+  Link(id, memo);
   return id;
 }
 

@@ -78,7 +78,9 @@ class TranslationIndex {
   void SetNative(Id id, const Variant& native, const Variant& nativeText);
 
  private:
-  void Link(Id id);
+  // What the rows linked before this one share with it (their languages).
+  struct LinkMemo;
+  void Link(Id id, LinkMemo& memo);
 
   Ordinals ordinals_;
   IndexValueStore values_;

@@ -34,18 +34,21 @@ std::uint64_t TranslationKeyTable::Hash(std::string_view key) {
   return h ^ (h >> 29);
 }
 
+// The high bits of the hash, spread by a multiplication: the low bits of
+// two texts that differ only at their end may agree.
+std::size_t TranslationKeyTable::FirstSlot(std::uint64_t hash) const {
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+}
+
 // The slot holding `key`, or the free slot where it would go. The table is
 // never full (at most half its slots are used), so the probe ends.
 std::size_t TranslationKeyTable::SlotOf(std::string_view key, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  // The high bits, spread by a multiplication: the low bits of two texts
-  // that differ only at their end may agree.
-  std::size_t at = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-  for (;;) {
+  const auto tag = static_cast<std::uint32_t>(hash);
+  for (std::size_t at = FirstSlot(hash);; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.item == 0) return at;
-    if (slot.hash == hash && KeyOf(items_[slot.item - 1]) == key) return at;
-    at = (at + 1) & mask;
+    if (slot.tag == tag && KeyOf(items_[slot.item - 1]) == key) return at;
   }
 }
 
@@ -65,9 +68,8 @@ TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key) {
   if (items_.size() >= std::numeric_limits<std::uint32_t>::max() || key.size() > kNoRow) {
     throw std::length_error("translation key table");
   }
-  items_.push_back(Item{keys_.size(), static_cast<std::uint32_t>(key.size())});
-  keys_.append(key);
-  slot.hash = hash;
+  items_.push_back(Item{keys_.Keep(key).data(), static_cast<std::uint32_t>(key.size())});
+  slot.tag = static_cast<std::uint32_t>(hash);
   slot.item = static_cast<std::uint32_t>(items_.size());
   return items_.back();
 }
@@ -131,21 +133,21 @@ void TranslationKeyTable::Reserve(std::size_t keys, std::size_t rows) {
 void TranslationKeyTable::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
 
 void TranslationKeyTable::Rehash(std::size_t size) {
-  std::vector<Slot> old = std::move(slots_);
   slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.item == 0) continue;
-    std::size_t at = static_cast<std::size_t>((s.hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+  // The slots keep only part of the hash: the keys are hashed again.
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::uint64_t hash = Hash(KeyOf(items_[i]));
+    std::size_t at = FirstSlot(hash);
     while (slots_[at].item != 0) at = (at + 1) & mask;
-    slots_[at] = s;
+    slots_[at] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
   }
 }
 
 void TranslationKeyTable::Clear() {
   slots_.clear();
   items_.clear();
-  keys_.clear();
+  keys_.Clear();
   next_.clear();
 }
 

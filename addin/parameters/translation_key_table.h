@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/parameters/text_blocks.h"
+
 namespace qv::modLanguage {
 
 class TranslationKeyTable {
@@ -102,20 +104,23 @@ class TranslationKeyTable {
   static std::uint64_t Hash(std::string_view key);
 
  private:
+  // Eight bytes, so that the slots of a table's thousands of keys stay
+  // near in the caches: part of the key's hash tells most keys apart
+  // before their text is compared.
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t tag = 0;   // the hash's low half
     std::uint32_t item = 0;  // 1 + the index in items_; 0 for a free slot
   };
-  // A key's text lies in keys_ (one block for all of them).
   struct Item {
-    std::size_t at = 0;
+    const char* key = nullptr;  // in keys_
     std::uint32_t size = 0;
     std::uint32_t first = kNoRow;
     std::uint32_t last = kNoRow;
     std::uint32_t count = 0;
   };
-  std::string_view KeyOf(const Item& item) const { return std::string_view(keys_).substr(item.at, item.size); }
+  static std::string_view KeyOf(const Item& item) { return std::string_view(item.key, item.size); }
   std::size_t SlotOf(std::string_view key, std::uint64_t hash) const;
+  std::size_t FirstSlot(std::uint64_t hash) const;
   Item& ItemOf(std::string_view key);
   void Grow();
   // The slots made `size` (a power of two) and every key placed again.
@@ -123,7 +128,7 @@ class TranslationKeyTable {
 
   std::vector<Slot> slots_;  // a power of two in size, at most half used
   std::vector<Item> items_;
-  std::string keys_;
+  TextBlocks keys_;
   // Per row: the next row of the same key, kNoRow after its last.
   std::vector<std::uint32_t> next_;
 };
