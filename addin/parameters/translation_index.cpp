@@ -12,7 +12,9 @@
 
 namespace qv::modLanguage {
 
-namespace {
+// Named, not anonymous: the index keeps a row's keys of this type while
+// the row before goes in.
+namespace translation_index_keys {
 
 // Sixteen bytes of text (GCC and Clang vector types: SSE2, NEON...).
 typedef signed char IndexFoldBlock __attribute__((vector_size(16)));
@@ -64,6 +66,11 @@ class IndexProbeKey {
     size_ += text.size();
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
+  void Clear() {
+    size_ = 0;
+    spilled_ = false;
+    heap_.clear();
+  }
 
  private:
   // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20. False
@@ -131,6 +138,12 @@ class IndexProbeKey {
   std::string heap_;
 };
 
+}  // namespace translation_index_keys
+
+namespace {
+
+using translation_index_keys::IndexProbeKey;
+
 // A stored value's text: a view of it when it is a text (nearly always),
 // else its conversion kept in `spare`; false for Null (never equal).
 bool IndexTextView(const IndexValue& v, std::string& spare, std::string_view& out) {
@@ -197,6 +210,15 @@ struct TranslationIndex::LinkMemo {
   bool hasNative = false;
 };
 
+struct TranslationIndex::RowKeys {
+  translation_index_keys::IndexProbeKey byDefault;
+  translation_index_keys::IndexProbeKey byNative;
+  std::uint64_t defaultHash = 0;
+  std::uint64_t nativeHash = 0;
+  bool hasDefault = false;
+  bool hasNative = false;
+};
+
 void TranslationIndex::Clear() {
   rows_.clear();
   plainNative_.clear();
@@ -230,6 +252,9 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
   };
   LinkMemo memo;
+  // The slots a row's keys go to are far apart in memory: each row's keys
+  // are made and their slots fetched while the row before goes in.
+  RowKeys keys[2];
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
     Row& row = rows_.emplace_back();
@@ -238,16 +263,29 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     row.nativeText = read(ordinals.nativeText);
     row.defaultLanguage = read(ordinals.defaultLanguage);
     row.defaultText = read(ordinals.defaultText);
-    Link(rows_.size() - 1, memo);
+    const Id id = rows_.size() - 1;
+    KeysOf(id, memo, keys[id % 2]);
+    if (id > 0) Insert(id - 1, keys[(id - 1) % 2]);
   }
+  if (!rows_.empty()) Insert(rows_.size() - 1, keys[(rows_.size() - 1) % 2]);
   all->Close();
   ordinals_ = ordinals;
 }
 
 void TranslationIndex::Link(Id id, LinkMemo& memo) {
+  RowKeys keys;
+  KeysOf(id, memo, keys);
+  Insert(id, keys);
+}
+
+void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
   plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
+  keys.byDefault.Clear();
+  keys.byNative.Clear();
+  keys.hasDefault = false;
+  keys.hasNative = false;
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
@@ -262,9 +300,10 @@ void TranslationIndex::Link(Id id, LinkMemo& memo) {
       memo.hasDefaultLanguage = true;
     }
     if (memo.isDefaultLanguage) {
-      IndexProbeKey key;
-      key.AppendFolded(text);
-      byDefault_.Add(key.View(), id);
+      keys.byDefault.AppendFolded(text);
+      keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
+      keys.hasDefault = true;
+      byDefault_.Prefetch(keys.defaultHash);
     }
   }
   if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
@@ -275,11 +314,17 @@ void TranslationIndex::Link(Id id, LinkMemo& memo) {
       memo.nativeKeyStart = start.View();
       memo.hasNative = true;
     }
-    IndexProbeKey key;
-    key.AppendRaw(memo.nativeKeyStart);
-    key.AppendFolded(text);
-    byNative_.Add(key.View(), id);
+    keys.byNative.AppendRaw(memo.nativeKeyStart);
+    keys.byNative.AppendFolded(text);
+    keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
+    keys.hasNative = true;
+    byNative_.Prefetch(keys.nativeHash);
   }
+}
+
+void TranslationIndex::Insert(Id id, const RowKeys& keys) {
+  if (keys.hasDefault) byDefault_.Add(keys.byDefault.View(), keys.defaultHash, id);
+  if (keys.hasNative) byNative_.Add(keys.byNative.View(), keys.nativeHash, id);
 }
 
 TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {

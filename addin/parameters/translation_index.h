@@ -80,7 +80,11 @@ class TranslationIndex {
  private:
   // What the rows linked before this one share with it (their languages).
   struct LinkMemo;
+  // A row's keys, made before they go into the maps.
+  struct RowKeys;
   void Link(Id id, LinkMemo& memo);
+  void KeysOf(Id id, LinkMemo& memo, RowKeys& keys);
+  void Insert(Id id, const RowKeys& keys);
 
   Ordinals ordinals_;
   IndexValueStore values_;

@@ -60,9 +60,12 @@ TranslationKeyTable::Rows TranslationKeyTable::Find(std::string_view key) const 
   return Rows(this, item.first, item.count);
 }
 
-TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key) {
+void TranslationKeyTable::Prefetch(std::uint64_t hash) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[FirstSlot(hash)]);
+}
+
+TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key, std::uint64_t hash) {
   if ((items_.size() + 1) * 2 > slots_.size()) Grow();
-  const std::uint64_t hash = Hash(key);
   Slot& slot = slots_[SlotOf(key, hash)];
   if (slot.item != 0) return items_[slot.item - 1];
   if (items_.size() >= std::numeric_limits<std::uint32_t>::max() || key.size() > kNoRow) {
@@ -74,10 +77,12 @@ TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key) {
   return items_.back();
 }
 
-void TranslationKeyTable::Add(std::string_view key, Id id) {
+void TranslationKeyTable::Add(std::string_view key, Id id) { Add(key, Hash(key), id); }
+
+void TranslationKeyTable::Add(std::string_view key, std::uint64_t hash, Id id) {
   if (id >= kNoRow) throw std::length_error("translation key table");
   const auto row = static_cast<std::uint32_t>(id);
-  Item& item = ItemOf(key);
+  Item& item = ItemOf(key, hash);
   if (next_.size() <= id) next_.resize(id + 1, kNoRow);
   next_[row] = kNoRow;
   ++item.count;

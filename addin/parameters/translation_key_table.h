@@ -92,6 +92,11 @@ class TranslationKeyTable {
   // must be among no key's rows (a changed row is removed from its old key
   // first).
   void Add(std::string_view key, Id id);
+  // The same for a key whose Hash is known.
+  void Add(std::string_view key, std::uint64_t hash, Id id);
+  // Asks for the slot where a key of `hash` would go to be brought near,
+  // so that a load can add a row while the next one's slots are fetched.
+  void Prefetch(std::uint64_t hash) const;
   // Row `id` taken from the rows of `key`; nothing when it is not there.
   void Remove(std::string_view key, Id id);
   // Room for `keys` keys and `rows` rows in all without growing again.
@@ -121,7 +126,7 @@ class TranslationKeyTable {
   static std::string_view KeyOf(const Item& item) { return std::string_view(item.key, item.size); }
   std::size_t SlotOf(std::string_view key, std::uint64_t hash) const;
   std::size_t FirstSlot(std::uint64_t hash) const;
-  Item& ItemOf(std::string_view key);
+  Item& ItemOf(std::string_view key, std::uint64_t hash);
   void Grow();
   // The slots made `size` (a power of two) and every key placed again.
   void Rehash(std::size_t size);
