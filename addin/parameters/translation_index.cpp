@@ -95,6 +95,14 @@ class IndexProbeKey {
   void FoldRest(std::string_view text, std::size_t from, char* out) {
     std::size_t written = from;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
+      // Most of such a text is ASCII still (a word or two with an accent):
+      // an ASCII byte folds as vb::utf8::Fold folds it, without decoding.
+      const char c = text[at];
+      if (static_cast<unsigned char>(c) < 0x80) {
+        out[written++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        length = 1;
+        continue;
+      }
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
     size_ += written;
