@@ -259,19 +259,27 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     std::string_view text;
     return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
   };
+  // Nearly every row names the same two languages as the row before: the
+  // text kept for that row serves this one too.
+  auto readLanguage = [&](std::size_t field, const IndexValue& before) {
+    std::string_view text;
+    if (!all->ValueText(field, spare, text)) return values_.Of(all->Value(field));
+    return before.IsString() && before.AsString() == text ? before : values_.Text(text);
+  };
   LinkMemo memo;
   // The slots a row's keys go to are far apart in memory: each row's keys
   // are made and their slots fetched while the row before goes in.
   RowKeys keys[2];
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
+    const Id id = rows_.size();
     Row& row = rows_.emplace_back();
     row.bookmark = all->Bookmark().ToDouble();
-    row.native = read(ordinals.native);
+    row.native = id > 0 ? readLanguage(ordinals.native, rows_[id - 1].native) : read(ordinals.native);
     row.nativeText = read(ordinals.nativeText);
-    row.defaultLanguage = read(ordinals.defaultLanguage);
+    row.defaultLanguage =
+        id > 0 ? readLanguage(ordinals.defaultLanguage, rows_[id - 1].defaultLanguage) : read(ordinals.defaultLanguage);
     row.defaultText = read(ordinals.defaultText);
-    const Id id = rows_.size() - 1;
     KeysOf(id, memo, keys[id % 2]);
     if (id > 0) Insert(id - 1, keys[(id - 1) % 2]);
   }
