@@ -216,6 +216,14 @@ struct TranslationIndex::LinkMemo {
   std::string native;  // as stored
   std::string nativeKeyStart;
   bool hasNative = false;
+  // The stored texts the two were read from: a row that keeps the very
+  // same text as the row before (Rebuild shares it) needs no comparison.
+  std::string_view defaultLanguageKept;
+  std::string_view nativeKept;
+
+  static bool Same(std::string_view kept, const IndexValue& value, std::string_view text) {
+    return value.IsString() && kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
+  }
 };
 
 struct TranslationIndex::RowKeys {
@@ -308,13 +316,15 @@ void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   std::string_view text;
   if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
       IndexTextView(row.defaultText, spareText, text)) {
-    if (!memo.hasDefaultLanguage || memo.defaultLanguage != language) {
+    if (!memo.hasDefaultLanguage || (!LinkMemo::Same(memo.defaultLanguageKept, row.defaultLanguage, language) &&
+                                     memo.defaultLanguage != language)) {
       IndexProbeKey foldedLanguage;
       foldedLanguage.AppendFolded(language);
       memo.defaultLanguage = language;
       memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
       memo.hasDefaultLanguage = true;
     }
+    memo.defaultLanguageKept = row.defaultLanguage.IsString() ? language : std::string_view();
     if (memo.isDefaultLanguage) {
       keys.byDefault.AppendFolded(text);
       keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
@@ -323,13 +333,14 @@ void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
     }
   }
   if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
-    if (!memo.hasNative || memo.native != language) {
+    if (!memo.hasNative || (!LinkMemo::Same(memo.nativeKept, row.native, language) && memo.native != language)) {
       IndexProbeKey start;
       AppendNativeKeyStart(start, language);
       memo.native = language;
       memo.nativeKeyStart = start.View();
       memo.hasNative = true;
     }
+    memo.nativeKept = row.native.IsString() ? language : std::string_view();
     keys.byNative.AppendRaw(memo.nativeKeyStart);
     keys.byNative.AppendFolded(text);
     keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
