@@ -5,7 +5,8 @@ namespace qv::modLanguage {
 IndexValue IndexValueStore::Of(const Variant& value) {
   if (value.IsString()) return Text(value.AsString());
   IndexValue stored;
-  stored.other_ = &others_.emplace_back(value);
+  stored.at_ = &others_.emplace_back(value);
+  stored.other_ = true;
   return stored;
 }
 

@@ -4,6 +4,7 @@
 // blocks that never move, so a value is a view and costs no allocation of
 // its own; a value that is not a text (Null, a number) is kept whole beside
 // them.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -17,19 +18,23 @@ namespace qv::modLanguage {
 // answer, for the questions a lookup asks.
 class IndexValue {
  public:
-  bool IsString() const { return other_ == nullptr; }
-  bool IsNull() const { return other_ != nullptr && other_->IsNull(); }
-  bool IsEmpty() const { return other_ != nullptr && other_->IsEmpty(); }
+  bool IsString() const { return !other_; }
+  bool IsNull() const { return other_ && Other().IsNull(); }
+  bool IsEmpty() const { return other_ && Other().IsEmpty(); }
   // The text; only for a value that IsString.
-  std::string_view AsString() const { return text_; }
+  std::string_view AsString() const { return std::string_view(static_cast<const char*>(at_), size_); }
   // As Variant::ToString (CStr): Null raises 94.
-  std::string ToString() const { return other_ ? other_->ToString() : std::string(text_); }
-  Variant ToVariant() const { return other_ ? *other_ : Variant(std::string(text_)); }
+  std::string ToString() const { return other_ ? Other().ToString() : std::string(AsString()); }
+  Variant ToVariant() const { return other_ ? Other() : Variant(std::string(AsString())); }
 
  private:
   friend class IndexValueStore;
-  std::string_view text_;
-  const Variant* other_ = nullptr;
+  const Variant& Other() const { return *static_cast<const Variant*>(at_); }
+  // Sixteen bytes: a table's rows keep four values each. `at_` is the
+  // text's first byte, or the value that is not a text.
+  const void* at_ = nullptr;
+  std::uint32_t size_ = 0;
+  bool other_ = false;
 };
 
 class IndexValueStore {
@@ -39,9 +44,13 @@ class IndexValueStore {
   IndexValueStore(const IndexValueStore&) = delete;
   IndexValueStore& operator=(const IndexValueStore&) = delete;
 
+  // A text of at most 4 GiB (a table's texts are at most a few hundred
+  // bytes).
   IndexValue Text(std::string_view text) {
     IndexValue value;
-    value.text_ = texts_.Keep(text);
+    const std::string_view kept = texts_.Keep(text);
+    value.at_ = kept.data();
+    value.size_ = static_cast<std::uint32_t>(kept.size());
     return value;
   }
   IndexValue Of(const Variant& value);
