@@ -140,7 +140,7 @@ void TranslationKeyTable::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 
 void TranslationKeyTable::Rehash(std::size_t size) {
   slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
-  // The slots keep only part of the hash: the keys are hashed again.
+  // The slots keep only the hash's low half: the keys are hashed again.
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const std::uint64_t hash = Hash(KeyOf(items_[i]));
     std::size_t at = FirstSlot(hash);

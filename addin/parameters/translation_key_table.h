@@ -110,7 +110,7 @@ class TranslationKeyTable {
 
  private:
   // Eight bytes, so that the slots of a table's thousands of keys stay
-  // near in the caches: part of the key's hash tells most keys apart
+  // near in the caches: the low half of the key's hash tells most keys apart
   // before their text is compared.
   struct Slot {
     std::uint32_t tag = 0;   // the hash's low half
