@@ -31,17 +31,18 @@ constexpr const char* kProcedure = "Translate";
 
 using Id = TranslationIndex::Id;
 using Ids = TranslationIndex::Ids;
+using Rows = TranslationIndex::Rows;
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The value a VB string variable would receive: Null cannot be assigned (94).
-std::string TextValue(const Variant& v) {
+std::string TextValue(const IndexValue& v) {
   if (v.IsNull()) Raise(err::InvalidUseOfNull, kLanguageModule);
   return v.ToString();
 }
 
 // The same, into `target`: a stored text is copied once, where it goes.
-void AssignTextValue(std::string& target, const Variant& v) {
+void AssignTextValue(std::string& target, const IndexValue& v) {
   if (v.IsString()) target = v.AsString();
   else target = TextValue(v);
 }
@@ -73,7 +74,7 @@ bool HoldsAnyOf(std::string_view text) {
   return hits(size - sizeof(TranslateBlock));  // the last block, overlapping
 }
 
-bool EmptyOrNull(const Variant& v) { return v.IsNull() || v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
+bool EmptyOrNull(const IndexValue& v) { return v.IsNull() || v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
 
 // Replaces the first "{var}" (any case) of `text`; false when none is left.
 // The marker is ASCII and no other character folds to one of its letters,
@@ -221,26 +222,26 @@ class TranslateCall {
     language_->RequireIndex();
     TranslationIndex& index = language_->Index();
 
-    // The index's own list: looked at before the index next changes.
-    const Ids* rows = &Candidates(fromNative_);
-    if (rows->empty()) {
+    // The index's own rows: looked at before the index next changes.
+    Rows rows = Candidates(fromNative_);
+    if (rows.empty()) {
       AddRow(*languageName_, std::string(key_), std::string(compared_));
       learned_ = true;
       Step([&] { SaveTableFile(*rs_, LearningTarget()); });
-      rows = &index.DefaultRows(compared_);
+      rows = index.DefaultRows(compared_);
     }
 
     std::string result;
     // A row nobody has translated takes the text itself, for the language
     // file's translators to see.
-    if (!rows->empty() && EmptyOrNull(index.At(rows->front()).nativeText)) {
-      const Id untranslated = rows->front();
+    if (!rows.empty() && EmptyOrNull(index.At(rows.front()).nativeText)) {
+      const Id untranslated = rows.front();
       if (Step([&] { SetNative(untranslated, Variant(*languageName_), Variant(std::string(key_))); })) result = key_;
       Step([&] { SaveTableFile(*rs_, LanguageFilePath(*languageName_)); });
-      rows = &Candidates(fromNative_);
+      rows = Candidates(fromNative_);
     }
 
-    std::optional<Id> chosen = Choose(*rows);
+    std::optional<Id> chosen = Choose(rows);
     bool plainResult = false;
 
     if (fromNative_) {
@@ -261,7 +262,7 @@ class TranslateCall {
       Step([&] {
         if (!chosen) ado::RaiseAdo(ado::err::NoCurrentRecord, "ADODB.Recordset");
         if (!translation_.empty()) {
-          SetNative(*chosen, index.At(*chosen).native, Variant(translation_));
+          SetNative(*chosen, index.At(*chosen).native.ToVariant(), Variant(translation_));
           result = translation_;
           SaveTableFile(*rs_, LanguageFilePath(*languageName_));
         } else {
@@ -276,7 +277,7 @@ class TranslateCall {
     return result;
   }
 
-  const Ids& Candidates(bool native) const {
+  Rows Candidates(bool native) const {
     const TranslationIndex& index = language_->Index();
     return native ? index.NativeRows(*languageName_, compared_) : index.DefaultRows(compared_);
   }
@@ -284,12 +285,12 @@ class TranslateCall {
   // The first row, in table order, whose text has the length of the text
   // looked up. A row found by its "&"-for-"&&" form counts too, so such a
   // text is learned once rather than added again on every call.
-  std::optional<Id> Choose(const Ids& found) {
+  std::optional<Id> Choose(const Rows& found) {
     if (found.empty()) return std::nullopt;
     if (found.size() == 1) return Fits(found.front()) ? std::optional<Id>(found.front()) : std::nullopt;
     // Messages are pumped between rows, and a handler may translate (and
     // learn) too: the rows are the ones found before the scan.
-    const Ids rows = found;
+    const Ids rows(found.begin(), found.end());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i > 0) PumpMessages();
       if (Fits(rows[i])) return rows[i];
@@ -299,9 +300,9 @@ class TranslateCall {
 
   bool Fits(Id id) {
     const auto& entry = language_->Index().At(id);
-    const Variant& text = fromNative_ ? entry.nativeText : entry.defaultText;
+    const IndexValue& text = fromNative_ ? entry.nativeText : entry.defaultText;
     if (!text.IsString()) return false;
-    const std::string& candidate = text.AsString();
+    const std::string_view candidate = text.AsString();
     // The row found by the very text compared has its length.
     if (candidate == compared_) return true;
     long length = vb::Len(candidate);
@@ -347,7 +348,7 @@ class TranslateCall {
     for (const std::string& content : placeholders_.contents) {
       std::string replacement = content;
       if (!Step([&] {
-            const Ids& rows = index.DefaultRows(content);
+            const Rows rows = index.DefaultRows(content);
             if (!rows.empty()) replacement = TextValue(index.At(rows.front()).nativeText);
           })) {
         continue;
@@ -384,7 +385,7 @@ class TranslateCall {
       rs.Update();
       entry.bookmark = rs.Bookmark().ToDouble();
     }
-    language_->Index().Add(std::move(entry));
+    language_->Index().Add(entry);
   }
 
   // Changes a row's Native and NativeText in the table and the index.
@@ -457,21 +458,21 @@ std::optional<std::string> TranslateKnownPlainText(LanguageSession& session, con
   double number = 0;
   if (vb::ParseNumber(text, number)) return std::nullopt;
   const TranslationIndex& index = language->Index();
-  const Ids& rows = index.DefaultRows(text);
+  const Rows rows = index.DefaultRows(text);
   if (rows.empty()) return std::nullopt;
   const Id id = rows.front();
-  const TranslationIndex::Entry& entry = index.At(id);
+  const TranslationIndex::Row& entry = index.At(id);
   // The row fits as TranslateCall's Choose and Fits decide for the first row
   // found (no message is pumped before it).
   if (!entry.defaultText.IsString()) return std::nullopt;
-  if (const std::string& candidate = entry.defaultText.AsString(); candidate != text) {
+  if (const std::string_view candidate = entry.defaultText.AsString(); candidate != text) {
     const long length = vb::Len(candidate);
     if (length != vb::Len(TrimmedSpaces(text)) && length != vb::Len(text)) return std::nullopt;
   }
   if (!entry.nativeText.IsString() || entry.nativeText.AsString().empty() || !index.NativeTextIsPlain(id)) {
     return std::nullopt;
   }
-  return entry.nativeText.AsString();
+  return std::string(entry.nativeText.AsString());
 }
 
 }  // namespace

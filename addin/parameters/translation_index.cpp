@@ -7,23 +7,14 @@
 
 #include "addin/parameters/translation_table.h"
 #include "platform/automation/try.h"
+#include "platform/automation/undo_on_throw.h"
 #include "platform/automation/utf8.h"
 
 namespace qv::modLanguage {
 
-namespace {
-
-const TranslationIndex::Ids kNoRows;
-
-// The text a filter compares for a stored value; false for Null (never equal).
-bool IndexTextOf(const Variant& v, std::string& out) {
-  if (v.IsNull() || v.IsEmpty()) return false;
-  if (v.IsString()) {
-    out = v.AsString();
-    return true;
-  }
-  return Try([&] { out = v.ToString(); });
-}
+// Named, not anonymous: the index keeps a row's keys of this type while
+// the row before goes in.
+namespace translation_index_keys {
 
 // Sixteen bytes of text (GCC and Clang vector types: SSE2, NEON...).
 typedef signed char IndexFoldBlock __attribute__((vector_size(16)));
@@ -75,6 +66,11 @@ class IndexProbeKey {
     size_ += text.size();
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
+  void Clear() {
+    size_ = 0;
+    spilled_ = false;
+    heap_.clear();
+  }
 
  private:
   // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20. False
@@ -99,6 +95,14 @@ class IndexProbeKey {
   void FoldRest(std::string_view text, std::size_t from, char* out) {
     std::size_t written = from;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
+      // Most of such a text is ASCII still (a word or two with an accent):
+      // an ASCII byte folds as vb::utf8::Fold folds it, without decoding.
+      const char c = text[at];
+      if (static_cast<unsigned char>(c) < 0x80) {
+        out[written++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        length = 1;
+        continue;
+      }
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
     size_ += written;
@@ -142,9 +146,15 @@ class IndexProbeKey {
   std::string heap_;
 };
 
+}  // namespace translation_index_keys
+
+namespace {
+
+using translation_index_keys::IndexProbeKey;
+
 // A stored value's text: a view of it when it is a text (nearly always),
 // else its conversion kept in `spare`; false for Null (never equal).
-bool IndexTextView(const Variant& v, std::string& spare, std::string_view& out) {
+bool IndexTextView(const IndexValue& v, std::string& spare, std::string_view& out) {
   if (v.IsNull() || v.IsEmpty()) return false;
   if (v.IsString()) {
     out = v.AsString();
@@ -158,7 +168,7 @@ bool IndexTextView(const Variant& v, std::string& spare, std::string_view& out) 
 // The key of the rows of a language's text: the folded language's length,
 // ":", the folded language, the folded text (the length keeps the two parts
 // apart whatever they hold). Stored rows and lookups build it alike.
-void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_view text) {
+void AppendNativeKeyStart(IndexProbeKey& key, std::string_view language) {
   IndexProbeKey folded;
   folded.AppendFolded(language);
   char digits[24];
@@ -166,6 +176,10 @@ void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_
   key.AppendRaw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   key.AppendRaw(":");
   key.AppendRaw(folded.View());
+}
+
+void AppendNativeKey(IndexProbeKey& key, std::string_view language, std::string_view text) {
+  AppendNativeKeyStart(key, language);
   key.AppendFolded(text);
 }
 
@@ -174,145 +188,213 @@ const std::string& FoldedDefaultLanguage() {
   return folded;
 }
 
-bool PlainNativeText(const Variant& v) {
+bool PlainNativeText(const IndexValue& v) {
   if (!v.IsString()) return false;
-  const std::string& text = v.AsString();
-  return text.find("''") == std::string::npos && text.find("{var}") == std::string::npos;
+  const std::string_view text = v.AsString();
+  return text.find("''") == std::string_view::npos && text.find("{var}") == std::string_view::npos;
+}
+
+// The key of a row's language and text; false when either is Null.
+bool NativeKeyOf(const IndexValue& native, const IndexValue& nativeText, IndexProbeKey& key) {
+  std::string spareLanguage;
+  std::string spareText;
+  std::string_view language;
+  std::string_view text;
+  if (!IndexTextView(native, spareLanguage, language) || !IndexTextView(nativeText, spareText, text)) return false;
+  AppendNativeKey(key, language, text);
+  return true;
 }
 
 }  // namespace
 
+// A table's rows nearly all have the same two languages: each is folded
+// once, not once a row (a language beyond ASCII folds a character at a time).
+struct TranslationIndex::LinkMemo {
+  std::string defaultLanguage;  // as stored
+  bool isDefaultLanguage = false;
+  bool hasDefaultLanguage = false;
+  std::string native;  // as stored
+  std::string nativeKeyStart;
+  bool hasNative = false;
+  // The stored texts the two were read from: a row that keeps the very
+  // same text as the row before (Rebuild shares it) needs no comparison.
+  std::string_view defaultLanguageKept;
+  std::string_view nativeKept;
+
+  static bool Same(std::string_view kept, const IndexValue& value, std::string_view text) {
+    return value.IsString() && kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
+  }
+};
+
+struct TranslationIndex::RowKeys {
+  translation_index_keys::IndexProbeKey byDefault;
+  translation_index_keys::IndexProbeKey byNative;
+  std::uint64_t defaultHash = 0;
+  std::uint64_t nativeHash = 0;
+  bool hasDefault = false;
+  bool hasNative = false;
+};
+
 void TranslationIndex::Clear() {
-  entries_.clear();
+  rows_.clear();
   plainNative_.clear();
+  values_.Clear();
   byDefault_.Clear();
   byNative_.Clear();
 }
 
 void TranslationIndex::Rebuild(ado::Recordset& rs) {
   Clear();
+  // A row that cannot be read leaves no index behind.
+  UndoOnThrow clear([this] { Clear(); });
   Ordinals ordinals;
   ordinals.native = rs.FieldIndex(Variant(kNativeField));
   ordinals.nativeText = rs.FieldIndex(Variant(kNativeTextField));
   ordinals.defaultLanguage = rs.FieldIndex(Variant(kDefaultField));
   ordinals.defaultText = rs.FieldIndex(Variant(kDefaultTextField));
   auto all = rs.Clone();
-  std::vector<Entry> entries;
   const long count = all->RecordCount();
-  if (count > 0) entries.reserve(static_cast<std::size_t>(count));
+  // Nearly every row has a key of its own in each map.
+  const std::size_t expected = count > 0 ? static_cast<std::size_t>(count) : 0;
+  rows_.reserve(expected);
+  plainNative_.reserve(expected);
+  byDefault_.Reserve(expected, expected);
+  byNative_.Reserve(expected, expected);
   // Text is read where it lies: a table just loaded keeps its rows' values
   // in the file's text, and the rows need not be made for the index.
   std::string spare;
   auto read = [&](std::size_t field) {
     std::string_view text;
-    return all->ValueText(field, spare, text) ? Variant(std::string(text)) : all->Value(field);
+    return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
   };
+  // Nearly every row names the same two languages as the row before: the
+  // text kept for that row serves this one too.
+  auto readLanguage = [&](std::size_t field, const IndexValue& before) {
+    std::string_view text;
+    if (!all->ValueText(field, spare, text)) return values_.Of(all->Value(field));
+    return before.IsString() && before.AsString() == text ? before : values_.Text(text);
+  };
+  LinkMemo memo;
+  // The slots a row's keys go to are far apart in memory: each row's keys
+  // are made and their slots fetched while the row before goes in.
+  RowKeys keys[2];
   // A clone starts on its first record and shows every row in table order.
   for (; !all->Eof(); all->MoveNext()) {
-    Entry& e = entries.emplace_back();
-    e.bookmark = all->Bookmark().ToDouble();
-    e.native = read(ordinals.native);
-    e.nativeText = read(ordinals.nativeText);
-    e.defaultLanguage = read(ordinals.defaultLanguage);
-    e.defaultText = read(ordinals.defaultText);
+    const Id id = rows_.size();
+    Row& row = rows_.emplace_back();
+    row.bookmark = all->Bookmark().ToDouble();
+    row.native = id > 0 ? readLanguage(ordinals.native, rows_[id - 1].native) : read(ordinals.native);
+    row.nativeText = read(ordinals.nativeText);
+    row.defaultLanguage =
+        id > 0 ? readLanguage(ordinals.defaultLanguage, rows_[id - 1].defaultLanguage) : read(ordinals.defaultLanguage);
+    row.defaultText = read(ordinals.defaultText);
+    KeysOf(id, memo, keys[id % 2]);
+    if (id > 0) Insert(id - 1, keys[(id - 1) % 2]);
   }
+  if (!rows_.empty()) Insert(rows_.size() - 1, keys[(rows_.size() - 1) % 2]);
   all->Close();
   ordinals_ = ordinals;
-  entries_ = std::move(entries);
-  // Nearly every row has a key of its own in each map.
-  plainNative_.reserve(entries_.size());
-  byDefault_.Reserve(entries_.size());
-  byNative_.Reserve(entries_.size());
-  for (Id id = 0; id < entries_.size(); ++id) Link(id);
 }
 
-std::string TranslationIndex::DefaultKey(const Entry& e, bool& ok) {
-  std::string language;
-  std::string text;
-  ok = IndexTextOf(e.defaultLanguage, language) && IndexTextOf(e.defaultText, text) &&
-       FoldForLookup(language) == FoldForLookup(kDefaultLanguage);
-  return ok ? FoldForLookup(text) : std::string();
+void TranslationIndex::Link(Id id, LinkMemo& memo) {
+  RowKeys keys;
+  KeysOf(id, memo, keys);
+  Insert(id, keys);
 }
 
-std::string TranslationIndex::NativeKey(std::string_view language, std::string_view text) {
-  // The language's length first keeps the two parts apart whatever they hold.
-  IndexProbeKey key;
-  AppendNativeKey(key, language, text);
-  return std::string(key.View());
-}
-
-std::string TranslationIndex::NativeKey(const Variant& native, const Variant& nativeText, bool& ok) {
-  std::string language;
-  std::string text;
-  ok = IndexTextOf(native, language) && IndexTextOf(nativeText, text);
-  return ok ? NativeKey(language, text) : std::string();
-}
-
-void TranslationIndex::Link(Id id) {
-  const Entry& e = entries_[id];
+void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
+  const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  plainNative_[id] = PlainNativeText(e.nativeText) ? 1 : 0;
-  // Keys built in place (DefaultKey and NativeKey make the same ones): a
-  // table's load links every row.
+  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
+  keys.byDefault.Clear();
+  keys.byNative.Clear();
+  keys.hasDefault = false;
+  keys.hasNative = false;
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
   std::string_view text;
-  if (IndexTextView(e.defaultLanguage, spareLanguage, language) && IndexTextView(e.defaultText, spareText, text)) {
-    IndexProbeKey foldedLanguage;
-    foldedLanguage.AppendFolded(language);
-    if (foldedLanguage.View() == FoldedDefaultLanguage()) {
-      IndexProbeKey key;
-      key.AppendFolded(text);
-      byDefault_.Get(key.View()).push_back(id);
+  if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
+      IndexTextView(row.defaultText, spareText, text)) {
+    if (!memo.hasDefaultLanguage || (!LinkMemo::Same(memo.defaultLanguageKept, row.defaultLanguage, language) &&
+                                     memo.defaultLanguage != language)) {
+      IndexProbeKey foldedLanguage;
+      foldedLanguage.AppendFolded(language);
+      memo.defaultLanguage = language;
+      memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
+      memo.hasDefaultLanguage = true;
+    }
+    memo.defaultLanguageKept = row.defaultLanguage.IsString() ? language : std::string_view();
+    if (memo.isDefaultLanguage) {
+      keys.byDefault.AppendFolded(text);
+      keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
+      keys.hasDefault = true;
+      byDefault_.Prefetch(keys.defaultHash);
     }
   }
-  if (IndexTextView(e.native, spareLanguage, language) && IndexTextView(e.nativeText, spareText, text)) {
-    IndexProbeKey key;
-    AppendNativeKey(key, language, text);
-    Ids& ids = byNative_.Get(key.View());
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+  if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
+    if (!memo.hasNative || (!LinkMemo::Same(memo.nativeKept, row.native, language) && memo.native != language)) {
+      IndexProbeKey start;
+      AppendNativeKeyStart(start, language);
+      memo.native = language;
+      memo.nativeKeyStart = start.View();
+      memo.hasNative = true;
+    }
+    memo.nativeKept = row.native.IsString() ? language : std::string_view();
+    keys.byNative.AppendRaw(memo.nativeKeyStart);
+    keys.byNative.AppendFolded(text);
+    keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
+    keys.hasNative = true;
+    byNative_.Prefetch(keys.nativeHash);
   }
 }
 
-TranslationIndex::Id TranslationIndex::Add(Entry entry) {
-  entries_.push_back(std::move(entry));
-  Id id = entries_.size() - 1;
-  Link(id);
+void TranslationIndex::Insert(Id id, const RowKeys& keys) {
+  if (keys.hasDefault) byDefault_.Add(keys.byDefault.View(), keys.defaultHash, id);
+  if (keys.hasNative) byNative_.Add(keys.byNative.View(), keys.nativeHash, id);
+}
+
+TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
+  Row row;
+  row.bookmark = entry.bookmark;
+  row.native = values_.Of(entry.native);
+  row.nativeText = values_.Of(entry.nativeText);
+  row.defaultLanguage = values_.Of(entry.defaultLanguage);
+  row.defaultText = values_.Of(entry.defaultText);
+  rows_.push_back(row);
+  const Id id = rows_.size() - 1;
+  LinkMemo memo;
+  Link(id, memo);
   return id;
 }
 
-void TranslationIndex::SetNative(Id id, Variant native, Variant nativeText) {
-  Entry& e = entries_.at(id);
-  bool ok = false;
-  std::string old = NativeKey(e.native, e.nativeText, ok);
-  if (ok) {
+void TranslationIndex::SetNative(Id id, const Variant& native, const Variant& nativeText) {
+  Row& row = rows_.at(id);
+  {
     // A key left without rows finds none, as one never added.
-    if (Ids* ids = byNative_.Find(old)) ids->erase(std::remove(ids->begin(), ids->end(), id), ids->end());
+    IndexProbeKey old;
+    if (NativeKeyOf(row.native, row.nativeText, old)) byNative_.Remove(old.View(), id);
   }
-  e.native = std::move(native);
-  e.nativeText = std::move(nativeText);
-  plainNative_.at(id) = PlainNativeText(e.nativeText) ? 1 : 0;
-  std::string key = NativeKey(e.native, e.nativeText, ok);
-  if (ok) {
-    Ids& ids = byNative_.Get(key);
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-  }
+  // The old texts stay in the store until the next rebuild: a row changes
+  // once for each text translated.
+  row.native = values_.Of(native);
+  row.nativeText = values_.Of(nativeText);
+  plainNative_.at(id) = PlainNativeText(row.nativeText) ? 1 : 0;
+  IndexProbeKey key;
+  if (NativeKeyOf(row.native, row.nativeText, key)) byNative_.Add(key.View(), id);
 }
 
-const TranslationIndex::Ids& TranslationIndex::DefaultRows(std::string_view text) const {
+TranslationIndex::Rows TranslationIndex::DefaultRows(std::string_view text) const {
   IndexProbeKey key;
   key.AppendFolded(text);
-  const Ids* rows = byDefault_.Find(key.View());
-  return rows ? *rows : kNoRows;
+  return byDefault_.Find(key.View());
 }
 
-const TranslationIndex::Ids& TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
-  // The same key as NativeKey builds for a stored row.
+TranslationIndex::Rows TranslationIndex::NativeRows(std::string_view language, std::string_view text) const {
+  // The same key as a stored row's.
   IndexProbeKey key;
   AppendNativeKey(key, language, text);
-  const Ids* rows = byNative_.Find(key.View());
-  return rows ? *rows : kNoRows;
+  return byNative_.Find(key.View());
 }
 
 }  // namespace qv::modLanguage

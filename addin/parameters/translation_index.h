@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addin/parameters/index_values.h"
 #include "addin/parameters/translation_key_table.h"
 #include "platform/ado/recordset.h"
 #include "platform/automation/variant.h"
@@ -18,7 +19,7 @@ namespace qv::modLanguage {
 
 class TranslationIndex {
  public:
-  // One row of the table as last read or written.
+  // One row of the table as last read or written, as it is handed to Add.
   struct Entry {
     double bookmark = 0;
     Variant native;
@@ -26,8 +27,19 @@ class TranslationIndex {
     Variant defaultLanguage;
     Variant defaultText;
   };
+  // The same row as the index keeps it.
+  struct Row {
+    double bookmark = 0;
+    IndexValue native;
+    IndexValue nativeText;
+    IndexValue defaultLanguage;
+    IndexValue defaultText;
+  };
   using Id = std::size_t;
   using Ids = std::vector<Id>;
+  // A key's rows in table order, read through the index: valid until the
+  // index is cleared or rebuilt.
+  using Rows = TranslationKeyTable::Rows;
 
   // Where the four fields stand in the table (files may order them differently).
   struct Ordinals {
@@ -37,6 +49,11 @@ class TranslationIndex {
     std::size_t defaultText = 3;
   };
 
+  TranslationIndex() = default;
+  // Rows and their values point into the index.
+  TranslationIndex(const TranslationIndex&) = delete;
+  TranslationIndex& operator=(const TranslationIndex&) = delete;
+
   // Reads every row of `rs` through a clone, so the recordset's filter, sort
   // and current row stay as they are. Raises what the recordset raises (3704
   // closed, 3265 a field missing); the index is empty then.
@@ -44,37 +61,39 @@ class TranslationIndex {
   void Clear();
 
   // Rows whose Default is "English" and whose DefaultText equals `text`.
-  const Ids& DefaultRows(std::string_view text) const;
+  Rows DefaultRows(std::string_view text) const;
   // Rows whose Native equals `language` and whose NativeText equals `text`.
-  const Ids& NativeRows(std::string_view language, std::string_view text) const;
+  Rows NativeRows(std::string_view language, std::string_view text) const;
 
-  const Entry& At(Id id) const { return entries_.at(id); }
+  const Row& At(Id id) const { return rows_.at(id); }
   // Whether the row's NativeText is a text holding neither "''" nor "{var}":
   // Translate hands such a text back as it is.
   bool NativeTextIsPlain(Id id) const { return plainNative_.at(id) != 0; }
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return rows_.size(); }
   const Ordinals& FieldOrdinals() const { return ordinals_; }
 
   // A row just added at the end of the table.
-  Id Add(Entry entry);
+  Id Add(const Entry& entry);
   // A row whose Native and NativeText were just changed.
-  void SetNative(Id id, Variant native, Variant nativeText);
+  void SetNative(Id id, const Variant& native, const Variant& nativeText);
 
  private:
-  void Link(Id id);
-  static std::string DefaultKey(const Entry& e, bool& ok);
-  static std::string NativeKey(const Variant& native, const Variant& nativeText, bool& ok);
-  static std::string NativeKey(std::string_view language, std::string_view text);
-
-  // Keys are folded texts; a lookup probes with a folded view of its text
-  // (made on the stack for a short text), so it allocates nothing.
-  using KeyMap = TranslationKeyTable;
+  // What the rows linked before this one share with it (their languages).
+  struct LinkMemo;
+  // A row's keys, made before they go into the maps.
+  struct RowKeys;
+  void Link(Id id, LinkMemo& memo);
+  void KeysOf(Id id, LinkMemo& memo, RowKeys& keys);
+  void Insert(Id id, const RowKeys& keys);
 
   Ordinals ordinals_;
-  std::vector<Entry> entries_;
-  std::vector<unsigned char> plainNative_;  // beside entries_, 1 for plain
-  KeyMap byDefault_;
-  KeyMap byNative_;
+  IndexValueStore values_;
+  std::vector<Row> rows_;
+  std::vector<unsigned char> plainNative_;  // beside rows_, 1 for plain
+  // Keys are folded texts; a lookup probes with a folded view of its text
+  // (made on the stack for a short text), so it allocates nothing.
+  TranslationKeyTable byDefault_;
+  TranslationKeyTable byNative_;
 };
 
 }  // namespace qv::modLanguage

@@ -34,46 +34,102 @@ std::uint64_t TranslationKeyTable::Hash(std::string_view key) {
   return h ^ (h >> 29);
 }
 
+// The high bits of the hash, spread by a multiplication: the low bits of
+// two texts that differ only at their end may agree.
+std::size_t TranslationKeyTable::FirstSlot(std::uint64_t hash) const {
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+}
+
 // The slot holding `key`, or the free slot where it would go. The table is
 // never full (at most half its slots are used), so the probe ends.
 std::size_t TranslationKeyTable::SlotOf(std::string_view key, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  // The high bits, spread by a multiplication: the low bits of two texts
-  // that differ only at their end may agree.
-  std::size_t at = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-  for (;;) {
+  const auto tag = static_cast<std::uint32_t>(hash);
+  for (std::size_t at = FirstSlot(hash);; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.item == 0) return at;
-    if (slot.hash == hash && KeyOf(items_[slot.item - 1]) == key) return at;
-    at = (at + 1) & mask;
+    if (slot.tag == tag && KeyOf(items_[slot.item - 1]) == key) return at;
   }
 }
 
-const TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) const {
-  if (items_.empty()) return nullptr;
+TranslationKeyTable::Rows TranslationKeyTable::Find(std::string_view key) const {
+  if (items_.empty()) return Rows();
   const Slot& slot = slots_[SlotOf(key, Hash(key))];
-  return slot.item == 0 ? nullptr : &items_[slot.item - 1].ids;
+  if (slot.item == 0) return Rows();
+  const Item& item = items_[slot.item - 1];
+  return Rows(this, item.first, item.count);
 }
 
-TranslationKeyTable::Ids* TranslationKeyTable::Find(std::string_view key) {
-  return const_cast<Ids*>(static_cast<const TranslationKeyTable&>(*this).Find(key));
+void TranslationKeyTable::Prefetch(std::uint64_t hash) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[FirstSlot(hash)]);
 }
 
-TranslationKeyTable::Ids& TranslationKeyTable::Get(std::string_view key) {
+TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key, std::uint64_t hash) {
   if ((items_.size() + 1) * 2 > slots_.size()) Grow();
-  const std::uint64_t hash = Hash(key);
   Slot& slot = slots_[SlotOf(key, hash)];
-  if (slot.item != 0) return items_[slot.item - 1].ids;
-  if (items_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("translation key table");
-  items_.push_back(Item{keys_.size(), key.size(), {}});
-  keys_.append(key);
-  slot.hash = hash;
+  if (slot.item != 0) return items_[slot.item - 1];
+  if (items_.size() >= std::numeric_limits<std::uint32_t>::max() || key.size() > kNoRow) {
+    throw std::length_error("translation key table");
+  }
+  items_.push_back(Item{keys_.Keep(key).data(), static_cast<std::uint32_t>(key.size())});
+  slot.tag = static_cast<std::uint32_t>(hash);
   slot.item = static_cast<std::uint32_t>(items_.size());
-  return items_.back().ids;
+  return items_.back();
 }
 
-void TranslationKeyTable::Reserve(std::size_t keys) {
+void TranslationKeyTable::Add(std::string_view key, Id id) { Add(key, Hash(key), id); }
+
+void TranslationKeyTable::Add(std::string_view key, std::uint64_t hash, Id id) {
+  if (id >= kNoRow) throw std::length_error("translation key table");
+  const auto row = static_cast<std::uint32_t>(id);
+  Item& item = ItemOf(key, hash);
+  if (next_.size() <= id) next_.resize(id + 1, kNoRow);
+  next_[row] = kNoRow;
+  ++item.count;
+  // A table's load adds its rows in order: each goes at the end.
+  if (item.first == kNoRow) {
+    item.first = item.last = row;
+    return;
+  }
+  if (row > item.last) {
+    next_[item.last] = row;
+    item.last = row;
+    return;
+  }
+  if (row < item.first) {
+    next_[row] = item.first;
+    item.first = row;
+    return;
+  }
+  std::uint32_t before = item.first;
+  while (next_[before] < row) before = next_[before];
+  next_[row] = next_[before];
+  next_[before] = row;
+}
+
+void TranslationKeyTable::Remove(std::string_view key, Id id) {
+  if (items_.empty() || id >= kNoRow) return;
+  const Slot& slot = slots_[SlotOf(key, Hash(key))];
+  if (slot.item == 0) return;
+  Item& item = items_[slot.item - 1];
+  const auto row = static_cast<std::uint32_t>(id);
+  std::uint32_t before = kNoRow;
+  std::uint32_t at = item.first;
+  while (at != kNoRow && at != row) {
+    before = at;
+    at = next_[at];
+  }
+  if (at == kNoRow) return;
+  if (before == kNoRow) item.first = next_[row];
+  else next_[before] = next_[row];
+  if (item.last == row) item.last = before;
+  next_[row] = kNoRow;
+  --item.count;
+}
+
+void TranslationKeyTable::Reserve(std::size_t keys, std::size_t rows) {
   items_.reserve(keys);
+  if (next_.size() < rows) next_.resize(rows, kNoRow);
   std::size_t wanted = 16;
   while (wanted < (keys + 1) * 2) wanted *= 2;
   if (wanted > slots_.size()) Rehash(wanted);
@@ -82,21 +138,22 @@ void TranslationKeyTable::Reserve(std::size_t keys) {
 void TranslationKeyTable::Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
 
 void TranslationKeyTable::Rehash(std::size_t size) {
-  std::vector<Slot> old = std::move(slots_);
   slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.item == 0) continue;
-    std::size_t at = static_cast<std::size_t>((s.hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+  // The slots keep only the hash's low half: the keys are hashed again.
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::uint64_t hash = Hash(KeyOf(items_[i]));
+    std::size_t at = FirstSlot(hash);
     while (slots_[at].item != 0) at = (at + 1) & mask;
-    slots_[at] = s;
+    slots_[at] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
   }
 }
 
 void TranslationKeyTable::Clear() {
   slots_.clear();
   items_.clear();
-  keys_.clear();
+  keys_.Clear();
+  next_.clear();
 }
 
 }  // namespace qv::modLanguage

@@ -9,6 +9,8 @@
 // what the parser would refuse, nor reads a value otherwise than the parser.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -107,11 +109,27 @@ inline const char* ScanNameEnd(const char* p) {
 // Whether the name at `p` is `expected`: compared whole, without looking
 // for its end, since a table's rows repeat the same names.
 inline bool ScanNameIs(const char* p, std::string_view expected) {
-  if (expected.empty()) return false;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (p[i] != expected[i]) return false;
+  const std::size_t size = expected.size();
+  if (size == 0) return false;
+  // Eight bytes a step, the last eight overlapping the ones before: every
+  // attribute of every row is compared so, and a column's name is a word or
+  // two.
+  auto word = [](const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+      if (word(p + i) != word(expected.data() + i)) return false;
+    }
+    if (word(p + size - 8) != word(expected.data() + size - 8)) return false;
+  } else {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (p[i] != expected[i]) return false;
+    }
   }
-  return !ScanIs(p[expected.size()], kScanNameChar);
+  return !ScanIs(p[size], kScanNameChar);
 }
 
 }  // namespace rowscan

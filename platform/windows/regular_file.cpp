@@ -65,9 +65,23 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     return r;
   }
   RegularFileRead r;
-  r.bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // The bytes the size promises go straight into the result (a table file
+  // is read whole at every load); more, if the file grew, come after.
+  const auto promised = static_cast<std::size_t>(st.st_size);
+  r.bytes.resize(promised);
+  std::size_t have = 0;
+  while (have < promised) {
+    const ssize_t n = ::read(fd, r.bytes.data() + have, promised - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return RegularFileFailed(F::CannotRead, errno);
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  r.bytes.resize(have);
+  // Read to the end only when no end came early: a file that grew since.
+  const bool more = have == promised;
   char buffer[65536];
-  while (true) {
+  while (more) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return RegularFileFailed(F::CannotRead, errno);

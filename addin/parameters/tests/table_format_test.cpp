@@ -106,7 +106,7 @@ std::vector<double> FilteredBookmarks(ado::Recordset& rs, const std::string& fil
   return out;
 }
 
-std::vector<double> IndexBookmarks(const TranslationIndex& index, const TranslationIndex::Ids& ids) {
+std::vector<double> IndexBookmarks(const TranslationIndex& index, const TranslationIndex::Rows& ids) {
   std::vector<double> out;
   for (auto id : ids) out.push_back(index.At(id).bookmark);
   return out;

@@ -68,5 +68,22 @@ TEST(RegularFile, AFileAtTheBoundIsReadWhole) {
   EXPECT_EQ(read.size, 4096u);
 }
 
+// Read straight into the result as large as the file says, in as many reads
+// as it takes: every byte in its place whatever the size, an empty file empty.
+TEST(RegularFile, FilesOfEverySizeAreReadByteForByte) {
+  test::TempDir dir;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                           std::size_t{65537}, std::size_t{300000}}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    const std::string path = dir.Write("sized-" + std::to_string(size) + ".bin", bytes);
+    const RegularFileRead read = ReadRegularFile(path, 1u << 20);
+    ASSERT_TRUE(read.Ok()) << read.Why();
+    EXPECT_EQ(read.size, size);
+    EXPECT_TRUE(read.bytes == bytes);
+  }
+}
+
 }  // namespace
 }  // namespace qv::win

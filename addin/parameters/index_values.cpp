@@ -1,0 +1,18 @@
+#include "addin/parameters/index_values.h"
+
+namespace qv::modLanguage {
+
+IndexValue IndexValueStore::Of(const Variant& value) {
+  if (value.IsString()) return Text(value.AsString());
+  IndexValue stored;
+  stored.at_ = &others_.emplace_back(value);
+  stored.other_ = true;
+  return stored;
+}
+
+void IndexValueStore::Clear() {
+  texts_.Clear();
+  others_.clear();
+}
+
+}  // namespace qv::modLanguage

@@ -1,0 +1,64 @@
+#pragma once
+// The values of the translation index's rows. A table's load keeps four
+// values of each of its thousands of rows: their texts are copied into
+// blocks that never move, so a value is a view and costs no allocation of
+// its own; a value that is not a text (Null, a number) is kept whole beside
+// them.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "addin/parameters/text_blocks.h"
+#include "platform/automation/variant.h"
+
+namespace qv::modLanguage {
+
+// A stored value as the index reads it: what a Variant of the value would
+// answer, for the questions a lookup asks.
+class IndexValue {
+ public:
+  bool IsString() const { return !other_; }
+  bool IsNull() const { return other_ && Other().IsNull(); }
+  bool IsEmpty() const { return other_ && Other().IsEmpty(); }
+  // The text; only for a value that IsString.
+  std::string_view AsString() const { return std::string_view(static_cast<const char*>(at_), size_); }
+  // As Variant::ToString (CStr): Null raises 94.
+  std::string ToString() const { return other_ ? Other().ToString() : std::string(AsString()); }
+  Variant ToVariant() const { return other_ ? Other() : Variant(std::string(AsString())); }
+
+ private:
+  friend class IndexValueStore;
+  const Variant& Other() const { return *static_cast<const Variant*>(at_); }
+  // Sixteen bytes: a table's rows keep four values each. `at_` is the
+  // text's first byte, or the value that is not a text.
+  const void* at_ = nullptr;
+  std::uint32_t size_ = 0;
+  bool other_ = false;
+};
+
+class IndexValueStore {
+ public:
+  IndexValueStore() = default;
+  // Values point into the store.
+  IndexValueStore(const IndexValueStore&) = delete;
+  IndexValueStore& operator=(const IndexValueStore&) = delete;
+
+  // A text of at most 4 GiB (a table's texts are at most a few hundred
+  // bytes).
+  IndexValue Text(std::string_view text) {
+    IndexValue value;
+    const std::string_view kept = texts_.Keep(text);
+    value.at_ = kept.data();
+    value.size_ = static_cast<std::uint32_t>(kept.size());
+    return value;
+  }
+  IndexValue Of(const Variant& value);
+  void Clear();
+
+ private:
+  TextBlocks texts_;
+  std::deque<Variant> others_;  // a deque: its elements never move
+};
+
+}  // namespace qv::modLanguage

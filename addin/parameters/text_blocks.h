@@ -1,0 +1,30 @@
+#pragma once
+// Texts kept for as long as their owner lives, copied into blocks that never
+// move: a view of a kept text stays valid, and keeping thousands of texts
+// (a translation table's load) costs a few allocations, not one a text.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace qv::modLanguage {
+
+class TextBlocks {
+ public:
+  TextBlocks() = default;
+  // Views point into the blocks.
+  TextBlocks(const TextBlocks&) = delete;
+  TextBlocks& operator=(const TextBlocks&) = delete;
+
+  // A copy of `text` in the blocks.
+  std::string_view Keep(std::string_view text);
+  void Clear();
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t lastBlock_ = 0;
+};
+
+}  // namespace qv::modLanguage
