@@ -1,5 +1,6 @@
 #include "addin/links/link_lists.h"
 
+#include <optional>
 #include <vector>
 
 #include "addin/links/link_properties.h"
@@ -57,7 +58,27 @@ std::string LinkLists::GetQuorvelLinks(const Variant& item, const std::string& a
   std::vector<std::string> rowIds;
   if (contact) rowIds = n_.records.LinkedEntryIDs(item);
   const std::int32_t count = contact ? static_cast<std::int32_t>(rowIds.size()) : outlookLinks;
+  // A list of keys alone (no folder asked, no users gathered) needs no
+  // more of a linked item than its search key, which a run of links keeps.
+  const bool keysOnly = contact && alias.empty() && !collectUsers;
   for (std::int32_t i = 1; i <= count; ++i) {
+    if (keysOnly) {
+      const std::string& id = rowIds[static_cast<std::size_t>(i - 1)];
+      std::optional<std::string> key = n_.records.KeyRun().Kept(id);
+      Variant linked = Variant::Nothing();
+      if (!key) {
+        linked = n_.lookup.GetItemFromID(id);
+        if (!linked.HoldsObject()) continue;
+      }
+      Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+      if (!key) {
+        key = n_.identity.SearchKey(linked);
+        n_.records.KeyRun().Keep(id, *key);
+      }
+      list += *key + ";";
+      Try([&] { n_.pump.DoEvents(Variant::Nothing()); });
+      continue;
+    }
     const Variant linked = contact ? n_.lookup.GetItemFromID(rowIds[static_cast<std::size_t>(i - 1)])
                                    : LinkListsOutlookItem(item, i);
     if (!linked.HoldsObject()) continue;

@@ -74,7 +74,7 @@ LinkUpdate LinkRecords::AddLinkByID(const Variant& item, const std::string& entr
   if (!added) return LinkUpdate::Unchanged;
   SaveLinksRecordset(item, recordset);
   Try([&] {
-    const std::string key = n_.identity.SearchKey(links::GetItemFromID(n_.tracer, n_.objects, entryId));
+    const std::string key = LinkedSearchKey(entryId);
     if (key.empty()) return;
     const std::string list = n_.fields.FormFieldValue(item, kLinkListField).Text();
     if (LinkListHolds(list, key)) return;
@@ -100,6 +100,14 @@ LinkUpdate LinkRecords::RemoveLinkByID(const Variant& item, const std::string& e
   if (!removed) return LinkUpdate::Unchanged;
   SaveLinksRecordset(item, recordset);
   return LinkUpdate::Changed;
+}
+
+std::string LinkRecords::LinkedSearchKey(const std::string& entryId) {
+  if (auto kept = keyRun_.Kept(entryId)) return *kept;
+  const Variant linked = links::GetItemFromID(n_.tracer, n_.objects, entryId);
+  const std::string key = n_.identity.SearchKey(linked);
+  if (linked.HoldsObject()) keyRun_.Keep(entryId, key);
+  return key;
 }
 
 bool LinkRecords::StoredLinksReadable(const Variant& item) {

@@ -18,11 +18,13 @@
 #include "addin/links/key_fields.h"
 #include "addin/links/link_properties.h"
 #include "addin/links/link_recordset.h"
+#include "addin/links/linked_key_run.h"
 #include "addin/runtime/event_log.h"
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/item_fields.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/session_objects.h"
+#include "addin/runtime/shared_changes.h"
 #include "platform/automation/variant.h"
 
 namespace qv::ado {
@@ -55,7 +57,10 @@ struct LinkRecordNeighbours {
 
 class LinkRecords {
  public:
-  explicit LinkRecords(const LinkRecordNeighbours& neighbours) : n_(neighbours) {}
+  // `shared`: other users' commits, which drop the keys a run of links
+  // keeps (none: nothing drops them before the run ends).
+  explicit LinkRecords(const LinkRecordNeighbours& neighbours, const runtime::SharedChanges* shared = nullptr)
+      : n_(neighbours), keyRun_(shared) {}
 
   // GetLinksRecordset: the recordset persisted in the item's "qvRS" (read as
   // a user or built-in property, no MAPI fallback); a new, empty one (the
@@ -73,8 +78,9 @@ class LinkRecords {
   // when the recordset has a row for it, else Nothing. The filter is removed.
   Variant GetLinkedItemByID(ado::Recordset& recordset, const std::string& entryId);
   // AddLinkByID: a row for the EntryID unless one holds it (in any case);
-  // for a new row the linked item's search key is appended to "qvLinks"
-  // followed by ";" unless the list holds it in any case.
+  // for a new row the linked item's search key (LinkedSearchKey) is
+  // appended to "qvLinks" followed by ";" unless the list holds it in any
+  // case.
   LinkUpdate AddLinkByID(const Variant& item, const std::string& entryId);
   // RemoveLinkByID: the row holding the EntryID goes; "qvLinks" stays as it
   // is (the link rebuild recomputes it from the recordset).
@@ -110,11 +116,18 @@ class LinkRecords {
   // The same asked as a test (no link returned, no link name).
   bool LinkExistsByID(const Variant& item, const Variant& linked);
 
+  // The search key of the item of the EntryID (in the root folder's
+  // store); empty when it cannot be opened. During a run of links the key
+  // of an item opened once is kept (linked_key_run.h).
+  std::string LinkedSearchKey(const std::string& entryId);
+  // The run of links, which the link lists' rebuild keeps its keys in too.
+  LinkedKeyRun& KeyRun() { return keyRun_; }
 
  private:
   void ReportUnreadable(const Variant& item, const std::string& problem);
 
   LinkRecordNeighbours n_;
+  LinkedKeyRun keyRun_;
 };
 
 }  // namespace qv::links

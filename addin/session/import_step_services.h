@@ -91,6 +91,8 @@ class SessionImportStepServices : public sync::ImportNeighbours {
     p_.keyFieldWriter.WriteKeyFields(item, parent);
   }
   void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) override;
+  void BeginLinkRun() override { p_.records.KeyRun().Begin(); }
+  void EndLinkRun() override { p_.records.KeyRun().End(); }
 
  private:
   // Keeps the classes handed out alive for as long as the steps hold them.

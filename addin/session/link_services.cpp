@@ -8,7 +8,7 @@ SessionLinks::SessionLinks(const LinkSessionParts& p)
     : folders(p.folderHelpers),
       entryIds(p.conversion),
       pump(p.tracer, p.objects, p.status),
-      records({p.fields, p.identity, p.objects, p.events, p.tracer, entryIds}),
+      records({p.fields, p.identity, p.objects, p.events, p.tracer, entryIds}, p.sharedChanges),
       keyFields({folders, p.folderClasses, p.folderAliases, p.itemAliases, entryIds, p.fieldWriters, p.fields,
                  p.identity, p.boxes, p.tracer}),
       linking({records, keyFields, entryIds, p.openItems, pump, p.tracer}),

@@ -25,6 +25,7 @@
 #include "addin/runtime/open_items.h"
 #include "addin/runtime/session_objects.h"
 #include "addin/runtime/session_state.h"
+#include "addin/runtime/shared_changes.h"
 #include "addin/runtime/status_window.h"
 #include "addin/session/association_services.h"
 #include "addin/session/primary_link_services.h"
@@ -83,6 +84,8 @@ struct LinkSessionParts {
   stores::MessageSearch& search;
   // Items found again by EntryID, for the primary links.
   runtime::ItemLookup& lookup;
+  // Other users' commits, which drop what a run of links keeps.
+  const runtime::SharedChanges* sharedChanges;
 };
 
 // The links' parts, in the order they are made.

@@ -88,6 +88,16 @@ std::string ImportLinks::FolderKey(const std::string& alias) {
 }
 
 ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
+  // The step links the same companies and contacts row after row: the run
+  // of links reads each one's search key once, and lets go of it however
+  // the step ends.
+  struct LinkRun {
+    ImportNeighbours& n;
+    explicit LinkRun(ImportNeighbours& neighbours) : n(neighbours) { n.BeginLinkRun(); }
+    ~LinkRun() { n.EndLinkRun(); }
+    LinkRun(const LinkRun&) = delete;
+    LinkRun& operator=(const LinkRun&) = delete;
+  } linkRun(n_);
   ImportProgress& progress = run.progress;
   if (!run.links.empty()) {
     progress.SetStatus("Create Associations ...");

@@ -84,6 +84,10 @@ class ImportNeighbours {
   // CreateAssociationItem(a, b, association item or Nothing), saved,
   // updating one that exists, its key field written.
   virtual void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) = 0;
+  // A run of links begins or ends: while it lasts, the search keys of the
+  // items linked are read once (links/linked_key_run.h).
+  virtual void BeginLinkRun() = 0;
+  virtual void EndLinkRun() = 0;
 };
 
 }  // namespace qv::sync

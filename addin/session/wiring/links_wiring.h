@@ -110,7 +110,7 @@ struct LinksWiring {
                              runtime.fields, identity, inspectors.openItems, folders.folderModel,
                              folders.folderClasses, folders.folderAliases, folders.folderAliases,
                              stores.routingFolderHelpers, stores.storeFolders.conversion, fieldListWriters,
-                             stores.store, shell.prefix, keyFields, itemLookup}};
+                             stores.store, shell.prefix, keyFields, itemLookup, &core.sharedChanges}};
   // The field mappings the parameter loader builds from the posts of
   // "Field Mappings".
   ::qv::links::ItemFieldMappingPosts fieldMappingPosts{runtime.fields, shell.prefix, stores.storeFolders};

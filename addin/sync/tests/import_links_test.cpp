@@ -269,6 +269,36 @@ TEST_F(ImportLinksTest, OnlyTheActivitiesTheRunImportedTakeTheJournalsForm) {
   }
 }
 
+// The links of a step are made inside one run of links, which ends with
+// the step however it ends: nothing the run kept outlives it.
+TEST_F(ImportLinksTest, EveryAssociationIsMadeInsideOneRunOfLinksThatEndsWithTheStep) {
+  n.AddAssociation("Associations Contacts to Companies", "Contacts", "Companies");
+  Contact("K1", "C1");
+  Contact("K2", "C1");
+  Company("C1");
+  n.classes.at("Contacts")->ConnectKeyField = "qvContactID";
+  const test::SampleTable contacts{"Contacts",
+                                   {{"qvContactID"}, {"qvCompanyID"}},
+                                   {{LinksText("K1"), LinksText("C1")}, {LinksText("K2"), LinksText("C1")}}};
+  const struct {
+    const char* name;
+    long cancelAfter;  // pumps until the cancel flag is set; 0 for none
+    ImportStepEnd end;
+    std::size_t associations;  // the row under way when the flag is found ends first
+  } cases[] = {{"to its end", 0, ImportStepEnd::Done, 2}, {"cancelled", 1, ImportStepEnd::Cancelled, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    n.runsBegun = 0;
+    n.runDepthAtAssociations.clear();
+    progress.cancelAfterPumps = c.cancelAfter == 0 ? -1 : progress.pumps + c.cancelAfter;
+    EXPECT_EQ(Links({contacts}, {{"Contacts", "qvCompanyID", "Companies"}}), c.end);
+    EXPECT_EQ(n.runsBegun, 1);
+    EXPECT_EQ(n.runDepth, 0) << "the run ended with the step";
+    EXPECT_EQ(n.runDepthAtAssociations.size(), c.associations);
+    for (const int depth : n.runDepthAtAssociations) EXPECT_EQ(depth, 1);
+  }
+}
+
 TEST_F(ImportLinksTest, ATableThatCannotBeReadIsPassedOverAndCancelEndsTheStep) {
   const StepItemPtr ann = Contact("K1", "C1");
   Company("C1");

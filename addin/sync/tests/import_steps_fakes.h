@@ -310,11 +310,22 @@ class StepNeighbours : public ImportNeighbours {
   }
   void CreateAssociationItem(const Variant& a, const Variant& b, const Variant& association) override {
     associations.push_back({ItemOf(a), ItemOf(b), association.HoldsObject() ? ItemOf(association) : nullptr});
+    runDepthAtAssociations.push_back(runDepth);
     if (making) making(ItemOf(a), ItemOf(b));
   }
   // What making an association does besides being noted (writes, saves of
   // its two items); nothing when unset.
   std::function<void(const StepItemPtr&, const StepItemPtr&)> making;
+  void BeginLinkRun() override {
+    ++runDepth;
+    ++runsBegun;
+  }
+  void EndLinkRun() override { --runDepth; }
+  // The runs of links: open now, begun so far, and open at each
+  // association made.
+  int runDepth = 0;
+  int runsBegun = 0;
+  std::vector<int> runDepthAtAssociations;
   static StepFolderPtr FolderOf(const Variant& folder) {
     return std::dynamic_pointer_cast<StepFolder>(folder.AsObject());
   }
