@@ -6,6 +6,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
+#include "platform/office/probes.h"
 
 namespace qv::mod2007 {
 
@@ -38,8 +39,9 @@ bool BarsIsProductControl(const std::string& tag) {
 
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
   Try([&] {
-    Variant entry = CallMember(GetMember(actions, "Controls"), "Item", {Variant(caption)});
-    CallMember(entry, "Delete");
+    // Most windows have none of these entries: a miss is the common case.
+    Variant entry = office::ProbeControl(GetMember(actions, "Controls"), caption);
+    if (entry.HoldsObject()) CallMember(entry, "Delete");
   });
 }
 
