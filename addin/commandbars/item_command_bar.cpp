@@ -9,6 +9,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/probes.h"
 
 namespace qv::modCommandBar {
 
@@ -33,14 +34,13 @@ ControlRequest Button(const Variant& bar, const std::string& caption, const std:
   return r;
 }
 
-Variant BarNamed(const Variant& bars, const std::string& name) {
-  return ValueOr([&] { return CallMember(bars, "Item", {Variant(name)}); }, Variant::Nothing());
-}
+// The product's bars are looked for whether or not the window has them.
+Variant BarNamed(const Variant& bars, const std::string& name) { return office::ProbeBar(bars, name); }
 
 Variant MenuOf(const Variant& bars, const std::string& menu) {
   return ValueOr(
       [&] {
-        Variant entry = CallMember(GetMember(BarNamed(bars, "Menu Bar"), "Controls"), "Item", {Variant(menu)});
+        Variant entry = office::ProbeControl(GetMember(BarNamed(bars, "Menu Bar"), "Controls"), menu);
         return GetMember(entry, "CommandBar");
       },
       Variant::Nothing());

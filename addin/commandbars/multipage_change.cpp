@@ -98,7 +98,10 @@ void MultiPageWrapper::OnChange() {
   Try([&] { view = FormControl(ViewControl()); });
   Try([&] { ChangeLet(view, "Visible", Variant(false)); });
   Try([&] { ChangeLet(view, "View", Variant(std::string())); });
-  Try([&] { ChangeLet(FormControl(frameName_), "Visible", Variant(false)); });
+  Try([&] {
+    const Variant frame = FindFormControl(frameName_);
+    if (frame.HoldsObject()) ChangeLet(frame, "Visible", Variant(false));
+  });
   Try([&] { s_.neighbours.Pump(); });
   if (Superseded(run)) return;
   Variant views = Variant::Nothing();
@@ -170,7 +173,10 @@ void MultiPageWrapper::OnChange() {
   // the Views combo box.
   Try([&] { s_.neighbours.Pump(); });
   if (Superseded(run)) return;
-  Try([&] { ChangeLet(FormControl(kChangeBrowserControl), "Visible", Variant(false)); });
+  Try([&] {
+    const Variant browser = FindFormControl(kChangeBrowserControl);
+    if (browser.HoldsObject()) ChangeLet(browser, "Visible", Variant(false));
+  });
   Variant folder = Variant::Nothing();
   auto pageFolder = [&] {
     const auto folderClass = FolderClass(alias);
@@ -219,7 +225,7 @@ void MultiPageWrapper::OnChange() {
   });
   Try([&] { ChangeLet(tab, "Height", Variant(ChangeNumber(view, "Height") + kTabStripHeight)); });
   Variant busy = Variant::Nothing();
-  Try([&] { busy = FormControl(kChangeBusyImage); });
+  Try([&] { busy = FindFormControl(kChangeBusyImage); });
   double viewHeight = 0;
   const bool busyShown = busy.HoldsObject() && Try([&] {
     for (const char* side : {"Height", "Width", "Top", "Left"}) ChangeLet(busy, side, GetMember(tab, side));

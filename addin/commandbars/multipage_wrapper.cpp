@@ -9,6 +9,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/forms/container.h"
 
 namespace qv::modCommandBar {
 
@@ -260,6 +261,12 @@ Variant MultiPageWrapper::FormControl(const std::string& name) {
   const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
   const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
   return CallMember(GetMember(page, "Controls"), "Item", {Variant(name)});
+}
+
+Variant MultiPageWrapper::FindFormControl(const std::string& name) {
+  const Variant pages = GetMember(GetMember(Item(), "GetInspector"), "ModifiedFormPages");
+  const Variant page = CallMember(pages, "Item", {Variant(FormPage())});
+  return forms::ProbeFormControl(GetMember(page, "Controls"), name);
 }
 
 std::optional<TabPageFolderClass> MultiPageWrapper::FolderClass(const std::string& alias1, const std::string& alias2) {

@@ -126,6 +126,9 @@ class MultiPageWrapper : public controls::ControlWrapper {
                  std::string& tag);
   // The control of that name on the form page `FormPage` of the item window.
   Variant FormControl(const std::string& name);
+  // The same for a control the form may not have: Nothing when the page
+  // has none of that name.
+  Variant FindFormControl(const std::string& name);
   std::optional<TabPageFolderClass> GetPageFolderClass(const std::string& tag);
   // The class of an alias or of a pair; none when there is no class.
   std::optional<TabPageFolderClass> FolderClass(const std::string& alias1, const std::string& alias2 = {});

@@ -6,6 +6,9 @@
 #include "platform/automation/object.h"
 #include "platform/automation/progid.h"
 #include "platform/automation/try.h"
+#include "platform/office/commandbars.h"
+#include "platform/office/controls.h"
+#include "platform/office/probes.h"
 
 namespace qv::mod2007 {
 
@@ -17,6 +20,15 @@ std::vector<Variant> BarsSnapshot(const Variant& list) {
   std::vector<Variant> members;
   Try([&] {
     const std::int32_t count = GetMember(list, "Count").ToLong();
+    // The client's own collections list their members at once: asked by
+    // index, each one listed the whole window's bars again.
+    const bool own = list.HoldsObject() && (dynamic_cast<office::CommandBars*>(list.AsObject().get()) ||
+                                            dynamic_cast<office::CommandBarControls*>(list.AsObject().get()));
+    if (own) {
+      members = list.AsObject()->Enumerate();
+      if (static_cast<std::int32_t>(members.size()) == count) return;
+      members.clear();
+    }
     for (std::int32_t i = 1; i <= count; ++i) {
       Try([&] { members.push_back(CallMember(list, "Item", {Variant(i)})); });
     }
@@ -38,8 +50,9 @@ bool BarsIsProductControl(const std::string& tag) {
 
 void BarsDeleteMenuEntry(const Variant& actions, const char* caption) {
   Try([&] {
-    Variant entry = CallMember(GetMember(actions, "Controls"), "Item", {Variant(caption)});
-    CallMember(entry, "Delete");
+    // Most windows have none of these entries: a miss is the common case.
+    Variant entry = office::ProbeControl(GetMember(actions, "Controls"), caption);
+    if (entry.HoldsObject()) CallMember(entry, "Delete");
   });
 }
 

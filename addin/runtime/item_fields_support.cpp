@@ -5,6 +5,7 @@
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/cdo/message.h"
+#include "platform/outlook/userprops.h"
 #include "platform/redemption/safeitem.h"
 
 namespace qv::modQVL::fields {
@@ -32,9 +33,17 @@ Variant FindUserProperty(const Variant& item, const std::string& name) {
 }
 
 Variant LookUpUserProperty(const Variant& item, const std::string& name) {
-  Variant found = FindUserProperty(item, name);
+  Variant properties = Variant::Nothing();
+  Try([&] { properties = GetMember(item, "UserProperties"); });
+  Variant found = Variant::Nothing();
+  Try([&] { found = CallMember(properties, "Find", {Variant(name)}); });
   if (found.HoldsObject()) return found;
-  Try([&] { found = CallMember(GetMember(item, "UserProperties"), "Item", {Variant(name)}); });
+  // The client's own collection finds by name what its Item finds: asking
+  // Item after a miss would only raise.
+  if (properties.HoldsObject() && dynamic_cast<outlook::UserProperties*>(properties.AsObject().get())) {
+    return Variant::Nothing();
+  }
+  Try([&] { found = CallMember(properties, "Item", {Variant(name)}); });
   return found.HoldsObject() ? found : Variant::Nothing();
 }
 

@@ -24,7 +24,8 @@ bool EqualsEmptyText(const Variant& v);
 // The item's UserProperties.Find(name): the property, or Nothing.
 Variant FindUserProperty(const Variant& item, const std::string& name);
 // UserProperties.Find(name), then UserProperties.Item(name); Nothing when
-// neither gives one (their failures are passed over).
+// neither gives one (their failures are passed over). The client's own
+// collection is not asked its Item after a miss: it finds the same.
 Variant LookUpUserProperty(const Variant& item, const std::string& name);
 
 // The safe item the object is, or Nothing.

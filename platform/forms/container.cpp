@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/automation/try.h"
 #include "platform/forms/errors.h"
 
 namespace qv::forms {
@@ -125,6 +126,25 @@ ControlPtr ControlList::Item(const Variant& indexOrName) const {
   if (ControlPtr c = h.FindControl(name)) return c;
   if (window) RaiseForms(ferr::ControlNotFound, "Controls", "Control '" + name + "' not found");
   RaiseForms(ferr::ObjectNotFound, "Controls");
+}
+
+ControlPtr ControlList::Find(const std::string& name) const {
+  ControlHost& h = Host();
+  h.BeforeControlAccess();
+  return h.FindControl(name);
+}
+
+Variant ProbeFormControl(const Variant& controls, const std::string& name) {
+  auto* own = controls.HoldsObject() ? dynamic_cast<ControlList*>(controls.AsObject().get()) : nullptr;
+  Variant found = Variant::Nothing();
+  if (own) {
+    Try([&] {
+      if (ControlPtr c = own->Find(name)) found = Variant(ObjectPtr(c));
+    });
+  } else {
+    Try([&] { found = CallMember(controls, "Item", {Variant(name)}); });
+  }
+  return found.HoldsObject() ? found : Variant::Nothing();
 }
 
 std::vector<Variant> ControlList::Enumerate() {

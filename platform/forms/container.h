@@ -83,6 +83,9 @@ class ControlList : public Object {
   // error (E_INVALIDARG "Could not find the specified object." on form pages,
   // 730 "Control 'x' not found" on window forms).
   ControlPtr Item(const Variant& indexOrName) const;
+  // The control of that name as Item finds it, or null, for callers that
+  // probe for a control the form may not have.
+  ControlPtr Find(const std::string& name) const;
 
   void Detach() { host_ = nullptr; }
 
@@ -90,6 +93,11 @@ class ControlList : public Object {
   ControlHost& Host() const;
   ControlHost* host_;
 };
+
+// The control of that name among a Controls collection, or Nothing: the
+// forms' own collection is asked without raising, anything else through its
+// Item, an error counting as a miss.
+Variant ProbeFormControl(const Variant& controls, const std::string& name);
 
 // Kinds of control that containers can make by name.
 using ControlFactory = std::function<ControlPtr(std::string name)>;

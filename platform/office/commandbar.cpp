@@ -176,16 +176,22 @@ std::int32_t CommandBar::Count() const {
   return static_cast<std::int32_t>(Items().size());
 }
 
-ControlPtr CommandBar::Item(const Variant& indexOrCaption) const {
+ControlPtr CommandBar::FindByCaption(std::string_view caption) const {
   Check("Item");
+  for (const auto& c : Items()) {
+    if (CaptionMatches(c->Caption(), caption)) return c;
+  }
+  return nullptr;
+}
+
+ControlPtr CommandBar::Item(const Variant& indexOrCaption) const {
   Variant key = indexOrCaption.Value();
-  auto items = Items();
   if (key.IsString()) {
-    for (const auto& c : items) {
-      if (CaptionMatches(c->Caption(), key.AsString())) return c;
-    }
+    if (auto found = FindByCaption(key.AsString())) return found;
     Raise(err::InvalidCall, "CommandBarControls");
   }
+  Check("Item");
+  auto items = Items();
   if (key.IsNull() || key.IsEmpty() || key.IsMissing()) Raise(err::InvalidCall, "CommandBarControls");
   auto index = key.ToLong();
   if (index < 1 || index > static_cast<std::int32_t>(items.size())) Raise(err::InvalidCall, "CommandBarControls");

@@ -69,6 +69,9 @@ class CommandBar : public Object {
   // By 1-based index or by caption (ampersands and case ignored); raises 5
   // when there is no such control.
   ControlPtr Item(const Variant& indexOrCaption) const;
+  // The control of that caption as Item finds it, or null: for callers that
+  // probe for an entry, which a raised error per miss made costly.
+  ControlPtr FindByCaption(std::string_view caption) const;
   // Controls.Add: a new custom control of `type` (1 button, 2 edit, 3
   // drop-down, 4 combo box, 10 popup), or, with an `id` above 1, a copy of
   // that built-in control (type then ignored). `before` is a 1-based
