@@ -134,12 +134,46 @@ void BindValue(sql::Stmt& st, int i, const PropValue& v) {
   else st.Bind(i, v.Bin());
 }
 
-PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
+// The types whose values may be kept apart: those that can be long, and
+// whose rows never hold an integer of their own.
+bool CanBeApart(PropType t) { return IsMultiValued(t) || t == PT_STRING8 || t == PT_BINARY; }
+
+// The bytes a value takes in its row (a multi-valued one's as EncodeMulti
+// writes them), without making them: what decides whether it is kept apart.
+std::size_t StoredBytes(const PropValue& v) {
+  const PropType t = v.Type();
+  if (t == PT_STRING8) return v.Str().size();
+  if (t == PT_BINARY) return v.Bin().size();
+  if (!IsMultiValued(t)) return 0;
+  const PropType element = BaseType(t);
+  std::size_t n = 4;
+  for (const auto& e : v.Values()) {
+    if (element == PT_STRING8) n += 4 + e.Str().size();
+    else if (IsIntType(element) || IsRealType(element)) n += 8;
+    else n += 4 + e.Bin().size();
+  }
+  return n;
+}
+
+PropValue ReadInline(const sql::Stmt& st, int col, PropType t) {
   if (IsMultiValued(t)) return DecodeMulti(t, st.Blob(col));
   if (IsIntType(t)) return MakeScalar(t, st.Int(col), 0, {}, {});
   if (IsRealType(t)) return MakeScalar(t, 0, st.Real(col), {}, {});
   if (t == PT_STRING8) return PropValue::String(st.Text(col));
   return MakeScalar(t, 0, 0, {}, st.Blob(col));
+}
+
+PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
+  if (!CanBeApart(t) || st.Kind(col) != sql::ColumnKind::Integer) return ReadInline(st, col, t);
+  const std::int64_t row = st.Int(col);
+  sql::Stmt apart(st.Database(), "SELECT value FROM large_values WHERE id=?");
+  apart.Bind(1, row);
+  if (!apart.Step() || apart.Kind(0) == sql::ColumnKind::Integer) {
+    Fail(err::CORRUPT_DATA, "the store is damaged: the value kept apart in row " + std::to_string(row) + " is missing");
+  }
+  PropValue value = ReadInline(apart, 0, t);
+  apart.Reset();
+  return value;
 }
 
 // Binds the index key of one scalar value.
@@ -225,6 +259,7 @@ void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
     db_->Exec(layout::kServerSchema);
   } else if (!tablesMade) {
     db_->Exec(layout::kSchema);
+    db_->Exec(layout::kLargeValues);
     db_->Exec(layout::kIndexes);
   }
   if (o.displayName.empty()) {
@@ -746,12 +781,21 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
     changedIds.insert(IdOf(tag));
   }
   if (!gone.empty() && gone.size() == before.size()) {
+    DeleteValuesApart(obj);
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=?");
     del.Bind(1, std::int64_t{obj});
     del.Run();
   } else if (!gone.empty()) {
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=? AND tag=?");
     for (PropTag tag : gone) {
+      if (file_ && CanBeApart(TypeOf(tag))) {
+        // The row's own value, were it kept in the row, never equals an id.
+        sql::Stmt apart(*db_,
+                        "DELETE FROM large_values WHERE obj=?1 AND id=(SELECT value FROM props WHERE obj=?1 AND tag=?2 "
+                        "AND typeof(value)='integer')");
+        apart.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
+        apart.Run();
+      }
       del.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
       del.Run();
     }
@@ -759,7 +803,16 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
   for (PropTag tag : added) {
     ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    BindValue(ins, 3, after.at(tag));
+    const PropValue& value = after.at(tag);
+    // A server keeps every value in its row.
+    if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
+      sql::Stmt apart(*db_, "INSERT INTO large_values(obj, value) VALUES(?, ?) RETURNING id");
+      apart.Bind(1, std::int64_t{obj});
+      BindValue(apart, 2, value);
+      ins.Bind(3, Store::InsertedId(apart));
+    } else {
+      BindValue(ins, 3, value);
+    }
     ins.Run();
   }
   if (indexFolder == 0) return;
@@ -835,12 +888,20 @@ void Store::DeleteObjectTree(ObjectId obj) {
   std::vector<ObjectId> children;
   while (kids.Step()) children.push_back(kids.Int(0));
   for (ObjectId c : children) DeleteObjectTree(c);
+  DeleteValuesApart(obj);
   for (const char* sqlText : {"DELETE FROM props WHERE obj=?", "DELETE FROM keys WHERE obj=?",
                               "DELETE FROM objects WHERE id=?"}) {
     sql::Stmt st(*db_, sqlText);
     st.Bind(1, std::int64_t{obj});
     st.Run();
   }
+}
+
+void Store::DeleteValuesApart(ObjectId obj) {
+  if (!file_) return;
+  sql::Stmt st(*db_, "DELETE FROM large_values WHERE obj=?");
+  st.Bind(1, std::int64_t{obj});
+  st.Run();
 }
 
 namespace {

@@ -272,7 +272,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // Replaces the property rows (and index keys, for messages in `folder`).
   void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder);
   void DeleteObjectTree(ObjectId obj);
-  // Decodes a stored property value of type `t` from a result column.
+  // Decodes a stored property value of type `t` from a result column; a
+  // value kept apart from its row is read on the statement's connection.
   static PropValue ReadColumn(const sql::Stmt& st, int col, PropType t);
   // Whether a tag's values are kept in the property index.
   static bool Indexed(PropTag tag);
@@ -330,7 +331,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // ours and finished; raises as Open does. Gives the read-only connection
   // that looked at it.
   static std::unique_ptr<sql::Db> CheckOpenable(const std::string& path);
-  // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
+  // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made
+  // again, and the table of values kept apart when the store predates it.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.
   // `tablesMade`: the tables and indexes are there already (CreateFromBlank).
@@ -343,6 +345,8 @@ class Store : public std::enable_shared_from_this<Store> {
   void SetMeta(const std::string& key, std::int64_t value);
   void BuildFolders(const StoreOptions& o);
   void AddListEntryKeys();
+  // Removes the values of an object kept apart from its rows (a file's).
+  void DeleteValuesApart(ObjectId obj);
   std::int64_t DataVersion();
 
   // Takes an SQLite database as the store's connection.
