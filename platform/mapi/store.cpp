@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/store_layout.h"
 #include "platform/mapi/text.h"
+#include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
@@ -163,18 +165,43 @@ PropValue ReadInline(const sql::Stmt& st, int col, PropType t) {
   return MakeScalar(t, 0, 0, {}, st.Blob(col));
 }
 
-PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
-  if (!CanBeApart(t) || st.Kind(col) != sql::ColumnKind::Integer) return ReadInline(st, col, t);
-  const std::int64_t row = st.Int(col);
-  sql::Stmt apart(st.Database(), "SELECT value FROM large_values WHERE id=?");
-  apart.Bind(1, row);
-  if (!apart.Step() || apart.Kind(0) == sql::ColumnKind::Integer) {
+// A value kept apart, read straight from its pages into the value's own
+// memory: not into a statement's buffer first and copied from there.
+PropValue ReadApart(sql::Connection& db, std::int64_t row, PropType t) {
+  auto* file = dynamic_cast<sql::Db*>(&db);
+  PropValue value;
+  bool found = false;
+  if (file && t == PT_STRING8) {
+    std::string text;
+    found = file->ReadBlob(
+        layout::kLargeValuesTable, "value", row, [&text](std::size_t n) { text.reserve(n); },
+        [&text](std::string_view part) { text.append(part); });
+    value = PropValue::String(std::move(text));
+  } else if (file) {
+    Bytes bytes;
+    found = file->ReadBlob(
+        layout::kLargeValuesTable, "value", row, [&bytes](std::size_t n) { bytes.reserve(n); },
+        [&bytes](std::string_view part) { bytes.insert(bytes.end(), part.begin(), part.end()); });
+    if (found) value = IsMultiValued(t) ? DecodeMulti(t, bytes) : MakeScalar(t, 0, 0, {}, std::move(bytes));
+  }
+  if (!found) {
     Fail(err::CORRUPT_DATA, "the store is damaged: the value kept apart in row " + std::to_string(row) + " is missing");
   }
-  PropValue value = ReadInline(apart, 0, t);
-  apart.Reset();
   return value;
 }
+
+PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
+  if (CanBeApart(t) && st.Kind(col) == sql::ColumnKind::Integer) return ReadApart(st.Database(), st.Int(col), t);
+  return ReadInline(st, col, t);
+}
+
+// Values up to this size are written into their pages in place, after the
+// row is made holding as many zeros; a larger one is bound whole. In place
+// saves two copies of the value (the bound parameter and the record SQLite
+// builds), but a value larger than about half the connection's page cache
+// (2,000 KiB by default) would have its pages of zeros written to the log
+// before they are filled, and then again.
+constexpr std::size_t kInPlaceWriteBytes = std::size_t{1} << 20;
 
 // Binds the index key of one scalar value.
 void BindKey(sql::Stmt& st, int i, const PropValue& v) {
@@ -753,7 +780,7 @@ bool Store::Indexed(PropTag tag) {
          TypeOf(c) != PT_OBJECT;
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -764,19 +791,27 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   // is what the rows hold now, whoever wrote them.
   const PropMap stored = LoadProps(obj);
   const auto& before = stored.Raw();
-  const auto& after = props.Raw();
+  // What is written, by reference: `props`' values are never copied (an
+  // attachment's are its file), `also`'s in place of those of their ids.
+  std::map<PropTag, const PropValue*> after;
+  for (const auto& [tag, value] : props.Raw()) {
+    if (!also || !also->Find(IdOf(tag))) after.emplace(tag, &value);
+  }
+  if (also) {
+    for (const auto& [tag, value] : also->Raw()) after.emplace(tag, &value);
+  }
   std::vector<PropTag> gone;   // rows removed or changed
   std::vector<PropTag> added;  // rows new or changed
   std::set<std::uint16_t> changedIds;
   for (const auto& [tag, value] : before) {
     auto now = after.find(tag);
-    if (now != after.end() && now->second == value) continue;
+    if (now != after.end() && *now->second == value) continue;
     gone.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
   for (const auto& [tag, value] : after) {
     auto was = before.find(tag);
-    if (was != before.end() && was->second == value) continue;
+    if (was != before.end() && was->second == *value) continue;
     added.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
@@ -803,13 +838,10 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
   for (PropTag tag : added) {
     ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    const PropValue& value = after.at(tag);
+    const PropValue& value = *after.at(tag);
     // A server keeps every value in its row.
     if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
-      sql::Stmt apart(*db_, "INSERT INTO large_values(obj, value) VALUES(?, ?) RETURNING id");
-      apart.Bind(1, std::int64_t{obj});
-      BindValue(apart, 2, value);
-      ins.Bind(3, Store::InsertedId(apart));
+      ins.Bind(3, PutApart(obj, value));
     } else {
       BindValue(ins, 3, value);
     }
@@ -855,7 +887,8 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   // A text that holds a list (";" between its entries) is also found by
   // each entry, under a tag of its own, once per entry.
   std::vector<std::string> entries;
-  for (const auto& [tag, value] : after) {
+  for (const auto& [tag, held] : after) {
+    const PropValue& value = *held;
     if (!Indexed(tag)) continue;
     if (!whole && changedIds.count(IdOf(tag)) == 0) continue;
     entries.clear();
@@ -895,6 +928,29 @@ void Store::DeleteObjectTree(ObjectId obj) {
     st.Bind(1, std::int64_t{obj});
     st.Run();
   }
+}
+
+std::int64_t Store::PutApart(ObjectId obj, const PropValue& value) {
+  Bytes encoded;
+  std::string_view bytes;
+  if (IsMultiValued(value.Type())) {
+    encoded = EncodeMulti(value);
+    bytes = std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  } else if (value.Type() == PT_STRING8) {
+    bytes = value.Str();
+  } else {
+    bytes = std::string_view(reinterpret_cast<const char*>(value.Bin().data()), value.Bin().size());
+  }
+  if (bytes.size() > kInPlaceWriteBytes) {
+    sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, ?) RETURNING id");
+    apart.Bind(1, std::int64_t{obj}).BindBlob(2, bytes);
+    return Store::InsertedId(apart);
+  }
+  sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, zeroblob(?)) RETURNING id");
+  apart.Bind(1, std::int64_t{obj}).Bind(2, static_cast<std::int64_t>(bytes.size()));
+  const std::int64_t row = Store::InsertedId(apart);
+  file_->WriteBlob(layout::kLargeValuesTable, "value", row, bytes);
+  return row;
 }
 
 void Store::DeleteValuesApart(ObjectId obj) {
