@@ -181,7 +181,11 @@ PropValue ReadApart(sql::Connection& db, std::int64_t row, PropType t) {
     Bytes bytes;
     found = file->ReadBlob(
         layout::kLargeValuesTable, "value", row, [&bytes](std::size_t n) { bytes.reserve(n); },
-        [&bytes](std::string_view part) { bytes.insert(bytes.end(), part.begin(), part.end()); });
+        [&bytes](std::string_view part) {
+          // Of the element type itself: one block copy, not a loop of conversions.
+          const auto* first = reinterpret_cast<const std::uint8_t*>(part.data());
+          bytes.insert(bytes.end(), first, first + part.size());
+        });
     if (found) value = IsMultiValued(t) ? DecodeMulti(t, bytes) : MakeScalar(t, 0, 0, {}, std::move(bytes));
   }
   if (!found) {
