@@ -378,8 +378,9 @@ void Db::WriteBlob(const char* table, const char* column, std::int64_t row, std:
 bool Db::ReadBlob(const char* table, const char* column, std::int64_t row, const std::function<void(std::size_t)>& begin,
                   const std::function<void(std::string_view)>& take) {
   // Small enough to stay in the processor's cache between SQLite's copy
-  // into it and the caller's copy out of it.
-  constexpr int kPart = 64 * 1024;
+  // into it and the caller's copy out of it, and to sit on the stack.
+  constexpr int kPart = 16 * 1024;
+  char part[kPart];
   BeforeStep(true);
   BlobHandle h;
   if (int rc = sqlite3_blob_open(db_, "main", table, column, row, 0, &h.blob); rc != SQLITE_OK) {
@@ -390,11 +391,10 @@ bool Db::ReadBlob(const char* table, const char* column, std::int64_t row, const
   }
   const int length = sqlite3_blob_bytes(h.blob);
   begin(static_cast<std::size_t>(length));
-  if (!blobPart_) blobPart_ = std::make_unique<char[]>(kPart);
   for (int at = 0; at < length; at += kPart) {
     const int n = std::min(kPart, length - at);
-    if (sqlite3_blob_read(h.blob, blobPart_.get(), n, at) != SQLITE_OK) Raise("Could not read a value");
-    take(std::string_view(blobPart_.get(), static_cast<std::size_t>(n)));
+    if (sqlite3_blob_read(h.blob, part, n, at) != SQLITE_OK) Raise("Could not read a value");
+    take(std::string_view(part, static_cast<std::size_t>(n)));
   }
   return true;
 }

@@ -102,7 +102,7 @@ class Db final : public Connection {
   // (written as zeroblob(n)).
   void WriteBlob(const char* table, const char* column, std::int64_t row, std::string_view bytes);
   // Gives the value's length to `begin`, then the value to `take`, part
-  // after part, in order: the caller writes the whole value into its memory
+  // after part (16 KiB each), in order: the caller writes the whole value into its memory
   // once (it need not make room filled with zeros first). False when the
   // row is not there or its column holds no text or bytes.
   bool ReadBlob(const char* table, const char* column, std::int64_t row, const std::function<void(std::size_t)>& begin,
@@ -152,8 +152,6 @@ class Db final : public Connection {
 
   sqlite3* db_ = nullptr;
   std::string path_;
-  // Where ReadBlob reads each part, made at its first use.
-  std::unique_ptr<char[]> blobPart_;
   // Open ReadScopes, and whether their read transaction is open.
   int readScopes_ = 0;
   bool readOpen_ = false;
