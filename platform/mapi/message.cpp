@@ -464,9 +464,9 @@ void Message::InsertAttachments(ObjectId owner) {
     sql::Stmt ins(db, "INSERT INTO objects(kind, parent, position) VALUES(3, ?, ?) RETURNING id");
     ins.Bind(1, std::int64_t{owner}).Bind(2, store_->NextSequence());
     ObjectId attId = Store::InsertedId(ins);
-    PropMap props = a->props_;
-    props.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
-    store_->WriteProps(attId, props, 0);
+    PropMap number;
+    number.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
+    store_->WriteProps(attId, a->props_, 0, &number);
     if (a->embedded_) {
       sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
       emb.Bind(1, std::int64_t{attId}).Bind(2, store_->NextSequence());
@@ -567,9 +567,9 @@ Message::ChildRowsWritten Message::WriteChangedChildren(ObjectId owner) {
     } else {
       row = insert(kAttachmentKind);
     }
-    PropMap props = a->props_;
-    props.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
-    store_->WriteProps(row, props, 0);
+    PropMap number;
+    number.Set(tags::PR_ATTACH_NUM, PropValue::Long(a->number_));
+    store_->WriteProps(row, a->props_, 0, &number);
     if (a->embedded_) {
       sql::Stmt emb(db, "INSERT INTO objects(kind, parent, position) VALUES(5, ?, ?) RETURNING id");
       emb.Bind(1, std::int64_t{row}).Bind(2, store_->NextSequence());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "platform/mapi/message.h"
 #include "platform/mapi/store_layout.h"
 #include "platform/mapi/text.h"
+#include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
 #include "platform/sqlite/transaction.h"
 
@@ -134,13 +136,76 @@ void BindValue(sql::Stmt& st, int i, const PropValue& v) {
   else st.Bind(i, v.Bin());
 }
 
-PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
+// The types whose values may be kept apart: those that can be long, and
+// whose rows never hold an integer of their own.
+bool CanBeApart(PropType t) { return IsMultiValued(t) || t == PT_STRING8 || t == PT_BINARY; }
+
+// The bytes a value takes in its row (a multi-valued one's as EncodeMulti
+// writes them), without making them: what decides whether it is kept apart.
+std::size_t StoredBytes(const PropValue& v) {
+  const PropType t = v.Type();
+  if (t == PT_STRING8) return v.Str().size();
+  if (t == PT_BINARY) return v.Bin().size();
+  if (!IsMultiValued(t)) return 0;
+  const PropType element = BaseType(t);
+  std::size_t n = 4;
+  for (const auto& e : v.Values()) {
+    if (element == PT_STRING8) n += 4 + e.Str().size();
+    else if (IsIntType(element) || IsRealType(element)) n += 8;
+    else n += 4 + e.Bin().size();
+  }
+  return n;
+}
+
+PropValue ReadInline(const sql::Stmt& st, int col, PropType t) {
   if (IsMultiValued(t)) return DecodeMulti(t, st.Blob(col));
   if (IsIntType(t)) return MakeScalar(t, st.Int(col), 0, {}, {});
   if (IsRealType(t)) return MakeScalar(t, 0, st.Real(col), {}, {});
   if (t == PT_STRING8) return PropValue::String(st.Text(col));
   return MakeScalar(t, 0, 0, {}, st.Blob(col));
 }
+
+// A value kept apart, read straight from its pages into the value's own
+// memory: not into a statement's buffer first and copied from there.
+PropValue ReadApart(sql::Connection& db, std::int64_t row, PropType t) {
+  auto* file = dynamic_cast<sql::Db*>(&db);
+  PropValue value;
+  bool found = false;
+  if (file && t == PT_STRING8) {
+    std::string text;
+    found = file->ReadBlob(
+        layout::kLargeValuesTable, "value", row, [&text](std::size_t n) { text.reserve(n); },
+        [&text](std::string_view part) { text.append(part); });
+    value = PropValue::String(std::move(text));
+  } else if (file) {
+    Bytes bytes;
+    found = file->ReadBlob(
+        layout::kLargeValuesTable, "value", row, [&bytes](std::size_t n) { bytes.reserve(n); },
+        [&bytes](std::string_view part) {
+          // Of the element type itself: one block copy, not a loop of conversions.
+          const auto* first = reinterpret_cast<const std::uint8_t*>(part.data());
+          bytes.insert(bytes.end(), first, first + part.size());
+        });
+    if (found) value = IsMultiValued(t) ? DecodeMulti(t, bytes) : MakeScalar(t, 0, 0, {}, std::move(bytes));
+  }
+  if (!found) {
+    Fail(err::CORRUPT_DATA, "the store is damaged: the value kept apart in row " + std::to_string(row) + " is missing");
+  }
+  return value;
+}
+
+PropValue ReadValue(const sql::Stmt& st, int col, PropType t) {
+  if (CanBeApart(t) && st.Kind(col) == sql::ColumnKind::Integer) return ReadApart(st.Database(), st.Int(col), t);
+  return ReadInline(st, col, t);
+}
+
+// Values up to this size are written into their pages in place, after the
+// row is made holding as many zeros; a larger one is bound whole. In place
+// saves two copies of the value (the bound parameter and the record SQLite
+// builds), but a value larger than about half the connection's page cache
+// (2,000 KiB by default) would have its pages of zeros written to the log
+// before they are filled, and then again.
+constexpr std::size_t kInPlaceWriteBytes = std::size_t{1} << 20;
 
 // Binds the index key of one scalar value.
 void BindKey(sql::Stmt& st, int i, const PropValue& v) {
@@ -225,6 +290,7 @@ void Store::Build(StoreKind kind, StoreOptions o, bool tablesMade) {
     db_->Exec(layout::kServerSchema);
   } else if (!tablesMade) {
     db_->Exec(layout::kSchema);
+    db_->Exec(layout::kLargeValues);
     db_->Exec(layout::kIndexes);
   }
   if (o.displayName.empty()) {
@@ -718,7 +784,7 @@ bool Store::Indexed(PropTag tag) {
          TypeOf(c) != PT_OBJECT;
 }
 
-void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder) {
+void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
   Touched();
   folderProps_.erase(obj);
   // A save changes a few of a message's properties: only the rows and index
@@ -729,29 +795,46 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   // is what the rows hold now, whoever wrote them.
   const PropMap stored = LoadProps(obj);
   const auto& before = stored.Raw();
-  const auto& after = props.Raw();
+  // What is written, by reference: `props`' values are never copied (an
+  // attachment's are its file), `also`'s in place of those of their ids.
+  std::map<PropTag, const PropValue*> after;
+  for (const auto& [tag, value] : props.Raw()) {
+    if (!also || !also->Find(IdOf(tag))) after.emplace(tag, &value);
+  }
+  if (also) {
+    for (const auto& [tag, value] : also->Raw()) after.emplace(tag, &value);
+  }
   std::vector<PropTag> gone;   // rows removed or changed
   std::vector<PropTag> added;  // rows new or changed
   std::set<std::uint16_t> changedIds;
   for (const auto& [tag, value] : before) {
     auto now = after.find(tag);
-    if (now != after.end() && now->second == value) continue;
+    if (now != after.end() && *now->second == value) continue;
     gone.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
   for (const auto& [tag, value] : after) {
     auto was = before.find(tag);
-    if (was != before.end() && was->second == value) continue;
+    if (was != before.end() && was->second == *value) continue;
     added.push_back(tag);
     changedIds.insert(IdOf(tag));
   }
   if (!gone.empty() && gone.size() == before.size()) {
+    DeleteValuesApart(obj);
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=?");
     del.Bind(1, std::int64_t{obj});
     del.Run();
   } else if (!gone.empty()) {
     sql::Stmt del(*db_, "DELETE FROM props WHERE obj=? AND tag=?");
     for (PropTag tag : gone) {
+      if (file_ && CanBeApart(TypeOf(tag))) {
+        // The row's own value, were it kept in the row, never equals an id.
+        sql::Stmt apart(*db_,
+                        "DELETE FROM large_values WHERE obj=?1 AND id=(SELECT value FROM props WHERE obj=?1 AND tag=?2 "
+                        "AND typeof(value)='integer')");
+        apart.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
+        apart.Run();
+      }
       del.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
       del.Run();
     }
@@ -759,7 +842,13 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   sql::Stmt ins(*db_, "INSERT INTO props(obj, tag, value) VALUES(?, ?, ?)");
   for (PropTag tag : added) {
     ins.Bind(1, std::int64_t{obj}).Bind(2, std::int64_t{tag});
-    BindValue(ins, 3, after.at(tag));
+    const PropValue& value = *after.at(tag);
+    // A server keeps every value in its row.
+    if (file_ && CanBeApart(value.Type()) && StoredBytes(value) > layout::kLargeValueBytes) {
+      ins.Bind(3, PutApart(obj, value));
+    } else {
+      BindValue(ins, 3, value);
+    }
     ins.Run();
   }
   if (indexFolder == 0) return;
@@ -802,7 +891,8 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder)
   // A text that holds a list (";" between its entries) is also found by
   // each entry, under a tag of its own, once per entry.
   std::vector<std::string> entries;
-  for (const auto& [tag, value] : after) {
+  for (const auto& [tag, held] : after) {
+    const PropValue& value = *held;
     if (!Indexed(tag)) continue;
     if (!whole && changedIds.count(IdOf(tag)) == 0) continue;
     entries.clear();
@@ -835,12 +925,43 @@ void Store::DeleteObjectTree(ObjectId obj) {
   std::vector<ObjectId> children;
   while (kids.Step()) children.push_back(kids.Int(0));
   for (ObjectId c : children) DeleteObjectTree(c);
+  DeleteValuesApart(obj);
   for (const char* sqlText : {"DELETE FROM props WHERE obj=?", "DELETE FROM keys WHERE obj=?",
                               "DELETE FROM objects WHERE id=?"}) {
     sql::Stmt st(*db_, sqlText);
     st.Bind(1, std::int64_t{obj});
     st.Run();
   }
+}
+
+std::int64_t Store::PutApart(ObjectId obj, const PropValue& value) {
+  Bytes encoded;
+  std::string_view bytes;
+  if (IsMultiValued(value.Type())) {
+    encoded = EncodeMulti(value);
+    bytes = std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  } else if (value.Type() == PT_STRING8) {
+    bytes = value.Str();
+  } else {
+    bytes = std::string_view(reinterpret_cast<const char*>(value.Bin().data()), value.Bin().size());
+  }
+  if (bytes.size() > kInPlaceWriteBytes) {
+    sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, ?) RETURNING id");
+    apart.Bind(1, std::int64_t{obj}).BindBlob(2, bytes);
+    return Store::InsertedId(apart);
+  }
+  sql::Stmt apart(*file_, "INSERT INTO large_values(obj, value) VALUES(?, zeroblob(?)) RETURNING id");
+  apart.Bind(1, std::int64_t{obj}).Bind(2, static_cast<std::int64_t>(bytes.size()));
+  const std::int64_t row = Store::InsertedId(apart);
+  file_->WriteBlob(layout::kLargeValuesTable, "value", row, bytes);
+  return row;
+}
+
+void Store::DeleteValuesApart(ObjectId obj) {
+  if (!file_) return;
+  sql::Stmt st(*db_, "DELETE FROM large_values WHERE obj=?");
+  st.Bind(1, std::int64_t{obj});
+  st.Run();
 }
 
 namespace {

@@ -270,9 +270,12 @@ class Store : public std::enable_shared_from_this<Store> {
   // Property rows of an object.
   PropMap LoadProps(ObjectId obj);
   // Replaces the property rows (and index keys, for messages in `folder`).
-  void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder);
+  // `also`: more properties written with `props`, in place of any of theirs
+  // of the same ids, so that `props` need not be copied to add them.
+  void WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also = nullptr);
   void DeleteObjectTree(ObjectId obj);
-  // Decodes a stored property value of type `t` from a result column.
+  // Decodes a stored property value of type `t` from a result column; a
+  // value kept apart from its row is read on the statement's connection.
   static PropValue ReadColumn(const sql::Stmt& st, int col, PropType t);
   // Whether a tag's values are kept in the property index.
   static bool Indexed(PropTag tag);
@@ -330,7 +333,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // ours and finished; raises as Open does. Gives the read-only connection
   // that looked at it.
   static std::unique_ptr<sql::Db> CheckOpenable(const std::string& path);
-  // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made again.
+  // Every table is there (else MAPI_E_CORRUPT_DATA); lost indexes are made
+  // again, and the table of values kept apart when the store predates it.
   void CheckSchema();
   // The tables, the identity and the folders of a new store, in one transaction.
   // `tablesMade`: the tables and indexes are there already (CreateFromBlank).
@@ -343,6 +347,11 @@ class Store : public std::enable_shared_from_this<Store> {
   void SetMeta(const std::string& key, std::int64_t value);
   void BuildFolders(const StoreOptions& o);
   void AddListEntryKeys();
+  // Keeps a large value of `obj` apart from its row (a file's); the id of
+  // the row that holds it.
+  std::int64_t PutApart(ObjectId obj, const PropValue& value);
+  // Removes the values of an object kept apart from its rows (a file's).
+  void DeleteValuesApart(ObjectId obj);
   std::int64_t DataVersion();
 
   // Takes an SQLite database as the store's connection.

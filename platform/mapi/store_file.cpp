@@ -126,6 +126,7 @@ StorePtr Store::CreateFromBlank(StoreKind kind, StoreOptions o) {
   static const std::string blank = [] {
     sql::Db empty(":memory:", sql::Db::Mode::Create, StoreFailure());
     empty.Exec(layout::kSchema);
+    empty.Exec(layout::kLargeValues);
     empty.Exec(layout::kIndexes);
     return empty.Image();
   }();
@@ -216,7 +217,8 @@ Store::FileState Store::Inspect(const std::string& path, std::unique_ptr<sql::Db
     while (st.Step()) {
       std::string name = st.Text(0);
       if (name.rfind("sqlite_", 0) == 0) continue;
-      const bool known = std::find(std::begin(layout::kTables), std::end(layout::kTables), name) != std::end(layout::kTables);
+      const bool known = name == layout::kLargeValuesTable ||
+                         std::find(std::begin(layout::kTables), std::end(layout::kTables), name) != std::end(layout::kTables);
       (known ? ours : others).push_back(name);
     }
   }
@@ -254,6 +256,7 @@ void Store::CheckSchema() {
       Fail(err::CORRUPT_DATA, "The store file " + path_ + " is damaged: the table '" + table + "' is missing.");
     }
   }
+  db_->Exec(layout::kLargeValues);
   // The indexes hold nothing of their own: one that has gone is made again.
   db_->Exec(layout::kIndexes);
 }

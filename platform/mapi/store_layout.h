@@ -1,6 +1,7 @@
 #pragma once
 // The layout of a store's database, shared by the code that makes and opens
 // store files and the code that reads and writes them.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/mapi/errors.h"
@@ -20,7 +21,8 @@ inline constexpr std::int64_t kSchemaVersion = 3;
 inline constexpr std::int64_t kKeysUnderMultiValuedTags = 1;
 inline constexpr std::int64_t kKeysWithoutListEntries = 2;
 
-// The tables of a store; a file with any other table is someone else's.
+// The tables of a store; a file with any other table (but `large_values`,
+// below) is someone else's.
 inline constexpr const char* kTables[] = {"meta", "objects", "props", "keys", "names"};
 
 inline constexpr const char* kSchema = R"sql(
@@ -46,14 +48,36 @@ CREATE INDEX IF NOT EXISTS keys_by_obj ON keys(obj);
 CREATE INDEX IF NOT EXISTS names_by_name ON names(guid, lid, name);
 )sql";
 
-// The same layout in PostgreSQL, one store per database. SQLite's columns
-// without a type (a meta value, a property's value, an index key) hold
-// whatever was bound; here they are BYTEA, and the PostgreSQL connection
-// keeps each value's kind with it (platform/pgsql), so a value reads back as
-// the kind it was written with and equal values of one kind compare equal.
-// Ids come from identity columns and change numbers from a sequence, so
-// several sessions writing at once never share one. `changes` counts the
-// units of work that wrote, each in its own commit.
+// A value longer than this (a file attached by value, a long body) is kept
+// apart from `props`, in a row of `large_values`, and its row in `props`
+// holds that row's id: an integer, which a text, binary or multi-valued
+// property never stores in its row. `props` has no row ids, so its b-tree
+// pages hold whole rows; SQLite compares an overflowing key only after
+// reading all of it, and every search that passed a row of 1 MiB read the
+// whole MiB. A rowid table's searches compare row ids only. Past a
+// database page the value overflows its row anyway, so the extra lookup
+// costs little beside it.
+inline constexpr std::size_t kLargeValueBytes = 4096;
+
+// Made when missing, at every opening: a store written before values were
+// kept apart has every value in its row and gets the table, empty, the
+// first time it is opened. `obj` finds an object's values when its rows go.
+inline constexpr const char* kLargeValuesTable = "large_values";
+inline constexpr const char* kLargeValues = R"sql(
+CREATE TABLE IF NOT EXISTS large_values(id INTEGER PRIMARY KEY, obj INTEGER NOT NULL, value);
+CREATE INDEX IF NOT EXISTS large_values_by_obj ON large_values(obj);
+)sql";
+
+// The same layout in PostgreSQL, one store per database, without
+// `large_values`: PostgreSQL keeps a large value out of its row itself.
+// SQLite's columns without a type (a meta value, a property's value, an
+// index key) hold whatever was bound; here they are BYTEA, and the
+// PostgreSQL connection keeps each value's kind with it (platform/pgsql),
+// so a value reads back as the kind it was written with and equal values
+// of one kind compare equal. Ids come from identity columns and change
+// numbers from a sequence, so several sessions writing at once never share
+// one. `changes` counts the units of work that wrote, each in its own
+// commit.
 inline constexpr const char* kServerSchema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value BYTEA);
 CREATE TABLE objects(

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -348,6 +349,55 @@ bool Db::TryExec(std::string_view sql) noexcept {
 }
 
 std::int64_t Db::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+namespace {
+
+// Closes a blob handle on every way out; a failure of the close itself is
+// one the read or write already reported.
+struct BlobHandle {
+  sqlite3_blob* blob = nullptr;
+  ~BlobHandle() { sqlite3_blob_close(blob); }
+};
+
+}  // namespace
+
+void Db::WriteBlob(const char* table, const char* column, std::int64_t row, std::string_view bytes) {
+  BeforeStep(false);
+  BlobHandle h;
+  if (int rc = sqlite3_blob_open(db_, "main", table, column, row, 1, &h.blob); rc != SQLITE_OK) {
+    Raise("Could not open a value to write it");
+  }
+  if (static_cast<std::size_t>(sqlite3_blob_bytes(h.blob)) != bytes.size()) {
+    RaiseText("Could not write a value: its row holds another length");
+  }
+  if (sqlite3_blob_write(h.blob, bytes.data(), static_cast<int>(bytes.size()), 0) != SQLITE_OK) {
+    Raise("Could not write a value");
+  }
+}
+
+bool Db::ReadBlob(const char* table, const char* column, std::int64_t row, const std::function<void(std::size_t)>& begin,
+                  const std::function<void(std::string_view)>& take) {
+  // Small enough to stay in the processor's cache between SQLite's copy
+  // into it and the caller's copy out of it, and to sit on the stack.
+  constexpr int kPart = 16 * 1024;
+  char part[kPart];
+  BeforeStep(true);
+  BlobHandle h;
+  if (int rc = sqlite3_blob_open(db_, "main", table, column, row, 0, &h.blob); rc != SQLITE_OK) {
+    // SQLite's plain error for a handle on a known column: no such row, or
+    // a value that is neither text nor bytes.
+    if (rc == SQLITE_ERROR) return false;
+    Raise("Could not open a value to read it");
+  }
+  const int length = sqlite3_blob_bytes(h.blob);
+  begin(static_cast<std::size_t>(length));
+  for (int at = 0; at < length; at += kPart) {
+    const int n = std::min(kPart, length - at);
+    if (sqlite3_blob_read(h.blob, part, n, at) != SQLITE_OK) Raise("Could not read a value");
+    take(std::string_view(part, static_cast<std::size_t>(n)));
+  }
+  return true;
+}
 int Db::Changes() const { return sqlite3_changes(db_); }
 bool Db::InTransaction() const { return !readOpen_ && sqlite3_get_autocommit(db_) == 0; }
 

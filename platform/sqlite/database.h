@@ -4,6 +4,7 @@
 // AutomationError with the number and source its owner chose, so the store
 // reports MAPI's disk error and a recordset ADO's, from the same code.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,21 @@ class Db final : public Connection {
   void Begin() override;
   std::int64_t LastInsertId() const;
   int Changes() const;
+
+  // One row's text or bytes read or written in place, between the caller's
+  // memory and the database's pages (SQLite's incremental blob I/O): a large
+  // value is not first copied whole into a statement's buffers, as a bound
+  // parameter, a record being built and a column read are. `table` and
+  // `column` are the schema's names, never text from outside.
+  // Writes `bytes` over the value, which must hold that many bytes already
+  // (written as zeroblob(n)).
+  void WriteBlob(const char* table, const char* column, std::int64_t row, std::string_view bytes);
+  // Gives the value's length to `begin`, then the value to `take`, part
+  // after part (16 KiB each), in order: the caller writes the whole value into its memory
+  // once (it need not make room filled with zeros first). False when the
+  // row is not there or its column holds no text or bytes.
+  bool ReadBlob(const char* table, const char* column, std::int64_t row, const std::function<void(std::size_t)>& begin,
+                const std::function<void(std::string_view)>& take);
   // False while no transaction is open (SQLite's autocommit mode). A read
   // transaction a ReadScope began counts as none: a unit of work ends it.
   bool InTransaction() const override;

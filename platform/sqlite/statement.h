@@ -73,6 +73,9 @@ class Stmt {
   }
   std::string BlobString(int col) const { return std::string(q_->BlobView(col)); }
 
+  // The connection it runs on: what a column refers to may be read there.
+  Connection& Database() const { return *db_; }
+
  private:
   Stmt(Connection& db, Query* q) : db_(&db), q_(q), owned_(true) {}
 
