@@ -9,7 +9,6 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
-#include "platform/mapi/read_scope.h"
 #include "platform/outlook/item.h"
 
 namespace qv::sync {
@@ -47,11 +46,7 @@ Variant SessionItemHistorySources::LinkedItems(const Variant& folder, const std:
 }
 
 std::shared_ptr<void> SessionItemHistorySources::HoldReads(const Variant& item) {
-  const auto client = item.HoldsObject() ? std::dynamic_pointer_cast<outlook::Item>(item.AsObject()) : nullptr;
-  if (!client) return nullptr;
-  std::shared_ptr<void> held;
-  Try([&] { held = std::make_shared<mapi::ProfileReads>(client->S().Profile()); });
-  return held;
+  return ValueOr([&] { return outlook::HoldSessionReads(item); }, std::shared_ptr<void>());
 }
 
 Variant ItemHistory::GetItemHistory(const Variant& item, const std::string& folders) {

@@ -95,6 +95,12 @@ ItemPtr AsItem(const Variant& v) {
   return std::dynamic_pointer_cast<Item>(v.AsObject());
 }
 
+std::shared_ptr<void> HoldSessionReads(const Variant& item) {
+  const ItemPtr client = AsItem(item);
+  if (!client) return nullptr;
+  return std::make_shared<mapi::ProfileReads>(client->S().Profile());
+}
+
 Item::Item(SessionRef session, mapi::MessagePtr message)
     : session_(std::move(session)), message_(std::move(message)) {
   kind_ = KindFromMessageClass(message_->GetString(mapi::tags::PR_MESSAGE_CLASS, "IPM.Note"));

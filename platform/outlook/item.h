@@ -172,4 +172,10 @@ class Item : public Object, public mapi::MessageSource {
 // The item behind a Variant (Nothing, another object: null).
 ItemPtr AsItem(const Variant& v);
 
+// While the returned holder lives, the stores of the item's session are read
+// in one read transaction (writes still commit at once), for an operation
+// that reads many items field by field. Null for anything but a client
+// item; raises when the item's session has gone.
+std::shared_ptr<void> HoldSessionReads(const Variant& item);
+
 }  // namespace qv::outlook
