@@ -128,5 +128,29 @@ TEST_F(MailLinkingDumpTest, AMailLinkedFromTheCacheHoldsWhatASearchedOneHoldsAnd
   }
 }
 
+// The matching reads the stores in one read transaction for the length of
+// one call only: what is saved, added or deleted between two calls is what
+// the second one finds.
+TEST_F(MailLinkingDumpTest, WhatChangesBetweenTwoMailsIsWhatTheSecondFinds) {
+  Loaded().held["Cache Contact E-Mail Addresses"] = Variant(true);
+  const Variant ann = Contact("Contacts", "Ann Between", "ann@between.test");
+  const Variant bob = Contact("Contacts", "Bob Between", "bob@between.test");
+  const std::vector<MailRecipientRow> recipients{{"Bob", "bob@between.test"}, {"Cy", "cy@between.test"}};
+  const Variant first = ReceivedMail("First", "ann@between.test", recipients);
+  EXPECT_EQ(Linking().FindRecipients(first), 2);
+  EXPECT_EQ(LinkedNames(first), (std::vector<std::string>{"Ann Between", "Bob Between"}));
+
+  LetMember(ann, "FullName", Variant("Ann Renamed"));
+  CallMember(ann, "Save");
+  CallMember(bob, "Delete");
+  Contact("Contacts", "Cy Added", "cy@between.test");
+  const Variant next = ReceivedMail("Next", "ann@between.test", recipients);
+  EXPECT_EQ(Linking().FindRecipients(next), 2);
+  EXPECT_EQ(LinkedNames(next), (std::vector<std::string>{"Ann Renamed", "Cy Added"}));
+  const std::vector<outlook::LinkEntry> entries = Entries(next);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Ann Renamed");
+}
+
 }  // namespace
 }  // namespace qv::session
