@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/error.h"
+#include "platform/mapi/errors.h"
 #include "platform/mapi/table.h"
 #include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
