@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -130,6 +131,9 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
   modQVL::TraceScope trace(n_.tracer, kResolutionModule, "FindRecipients");
   lastSearch_ = {};
   std::int32_t made = 0;
+  // Every found item and the mail's links are read many times over: one
+  // read transaction for all of it, not one lock a statement.
+  std::shared_ptr<void> reads = ValueOr([&] { return sources_.HoldReads(mail); }, std::shared_ptr<void>());
   const bool statusBefore = ValueOr([&] { return n_.status.Loaded(); }, true);
   bool save = false;
   const Variant safe = ValueOr([&] { return n_.identity.SafeItem(mail, save); }, Variant::Nothing());
@@ -554,6 +558,9 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
       }
     }
   }
+
+  // Not held across the question below, whose answer may take long.
+  reads.reset();
 
   // A sender no one carries, asked about from the open mail's "Link to
   // Quorvel": a new contact is offered for the sender.

@@ -4,6 +4,7 @@
 // current user, the folder sorting, the address book, the users' links, the
 // open window's links list and the capture of a new contact from a mail.
 // The session answers each; a test hands in its own.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ class RecipientSources {
   // CommonPropertyChangeEventHandler("Links", wrapper): the open window of
   // the mail shows its new links.
   virtual void LinksChanged(const Variant& wrapper) = 0;
+
+  // While the returned holder lives, the stores of the mail's session are
+  // read in one read transaction (writes still commit at once): a match
+  // reads every found item and the mail's links many times over. Null when
+  // there is nothing to hold.
+  virtual std::shared_ptr<void> HoldReads(const Variant& mail) {
+    (void)mail;
+    return nullptr;
+  }
 };
 
 // What one FindRecipients searched: each folder search with its filter, in

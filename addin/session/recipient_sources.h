@@ -15,6 +15,7 @@
 #include "addin/mail/recipient_sources.h"
 #include "addin/session/user_smtp_address.h"
 #include "addin/stores/store_folders.h"
+#include "platform/outlook/item.h"
 
 namespace qv::session {
 
@@ -57,6 +58,7 @@ class SessionRecipientSources final : public mail::RecipientSources {
   Variant ResolveRecipient(const std::string& text) override { return p_.addresses.ResolveRecipient(text, true); }
   void LinkUsers(const Variant& mail) override { p_.users.LinkUsers(mail, false); }
   void LinksChanged(const Variant& wrapper) override { p_.window.LinksChanged(wrapper); }
+  std::shared_ptr<void> HoldReads(const Variant& mail) override { return outlook::HoldProfileReads(mail); }
 
  private:
   Parts p_;

@@ -304,6 +304,11 @@ std::optional<PropValue> Message::Get(PropTag tag) const {
   return props_.Get(tag);
 }
 
+const PropValue* Message::Peek(PropTag tag) const {
+  if (IsComputed(tag) || Canonical(tag) == tags::PR_MESSAGE_FLAGS) return nullptr;
+  return props_.Peek(tag);
+}
+
 PropValue Message::GetOrThrow(PropTag tag) const {
   auto v = Get(tag);
   if (!v) Fail(err::NOT_FOUND, "property " + TagText(tag) + " not found");

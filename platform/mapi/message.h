@@ -101,6 +101,9 @@ class Message : public std::enable_shared_from_this<Message> {
   // PR_STORE_ENTRYID, PR_RECORD_KEY, PR_MESSAGE_FLAGS, PR_HASATTACH ...).
   std::optional<PropValue> Get(PropTag tag) const;
   PropValue GetOrThrow(PropTag tag) const;  // MAPI_E_NOT_FOUND
+  // A stored property read in place (PropMap::Peek); null for a computed
+  // one, which is made at each Get.
+  const PropValue* Peek(PropTag tag) const;
   std::string GetString(PropTag tag, std::string fallback = {}) const;
   // Computed identity properties cannot be written: MAPI_E_NO_ACCESS.
   void Set(PropTag tag, PropValue value);

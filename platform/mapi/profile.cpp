@@ -258,6 +258,10 @@ MessagePtr Profile::OpenMessage(const Bytes& entryId, const Bytes& storeId) cons
   return Locate(*this, entryId, storeId)->OpenMessage(entryId);
 }
 
+StorePtr Profile::StoreToOpen(const Bytes& entryId, const Bytes& storeId) const {
+  return Locate(*this, entryId, storeId);
+}
+
 std::optional<AddressEntry> Profile::FindAddressEntry(const Bytes& id) const {
   auto entry = book_.FindById(id);
   if (!entry || !entry->IsPersonalList()) return entry;

@@ -94,6 +94,8 @@ class Profile : public std::enable_shared_from_this<Profile> {
   // for ids of nothing.
   FolderPtr OpenFolder(const Bytes& entryId, const Bytes& storeId = {}) const;
   MessagePtr OpenMessage(const Bytes& entryId, const Bytes& storeId = {}) const;
+  // The store those two look in, with their failures for an id of no store.
+  StorePtr StoreToOpen(const Bytes& entryId, const Bytes& storeId = {}) const;
 
   bool Offline() const { return offline_; }
   void SetOffline(bool offline);

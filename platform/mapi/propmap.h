@@ -13,6 +13,13 @@ namespace qv::mapi {
 class PropMap {
  public:
   std::optional<PropValue> Get(PropTag tag) const;
+  // The value held under the tag's canonical form, read in place (no copy
+  // of a long list): what Get answers but for the string type it is typed
+  // with; null when there is none. A tag without a type finds nothing.
+  const PropValue* Peek(PropTag tag) const {
+    auto it = props_.find(Canonical(tag));
+    return it == props_.end() ? nullptr : &it->second;
+  }
   // The stored tag for an id (whatever its type), or 0.
   PropTag Find(std::uint16_t id) const;
   // Replaces any value of the same id. `v` must have the tag's type (after

@@ -709,12 +709,14 @@ FolderPtr Store::OpenFolder(const Bytes& entryId) {
   return FolderById(st.Int(0));
 }
 
-MessagePtr Store::OpenMessage(const Bytes& entryId) {
+MessagePtr Store::OpenMessage(const Bytes& entryId) { return MessageById(MessageIdOf(entryId)); }
+
+ObjectId Store::MessageIdOf(const Bytes& entryId) {
   CheckShape(*this, entryId);
   sql::Stmt st(*db_, "SELECT id FROM objects WHERE eid=? AND kind=2 AND state=0");
   st.Bind(1, entryId);
   if (!st.Step()) Fail(err::NOT_FOUND, "no message " + ToHex(entryId));
-  return MessageById(st.Int(0));
+  return st.Int(0);
 }
 
 Bytes Store::FolderEntryIdOf(ObjectId id) {

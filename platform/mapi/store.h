@@ -172,6 +172,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // deleted), MAPI_E_NOT_FOUND also when the id names a message as a folder.
   FolderPtr OpenFolder(const Bytes& entryId);
   MessagePtr OpenMessage(const Bytes& entryId);
+  // The object id OpenMessage would read the message under, with the same
+  // failures, without reading it.
+  ObjectId MessageIdOf(const Bytes& entryId);
   // Whether an entry id carries this store's provider uid.
   bool Owns(const Bytes& entryId) const;
   // What an entry id names in this store: 0 none, else MAPI_FOLDER / MAPI_MESSAGE.

@@ -243,7 +243,11 @@ ItemPtr NameSpace::GetItemFromID(const std::string& entryId, const std::string& 
   if (!storeId.empty()) sid = IdBytes(storeId);
   mapi::MessagePtr m;
   try {
-    m = s.Profile().OpenMessage(eid, sid);
+    const mapi::StorePtr store = s.Profile().StoreToOpen(eid, sid);
+    const mapi::ObjectId id = store->MessageIdOf(eid);
+    // An item alive for the message is what WrapMessage answers below.
+    if (ItemPtr live = s.LiveItem(*store, id)) return live;
+    m = store->MessageById(id);
   } catch (const AutomationError& e) {
     // A store whose server cannot be reached says so: the item may well be
     // there, and a caller must not take it for gone.

@@ -14,14 +14,45 @@ namespace {
 mapi::NamedProp Np(std::uint32_t lid) { return mapi::NamedProp::Id(mapi::psets::PSETID_Common, lid); }
 constexpr std::uint32_t kEntries = 0x8585, kSearchKeys = 0x8584, kNames = 0x8586;
 
-std::vector<mapi::Bytes> BinList(mapi::Message& m, std::uint32_t lid) {
-  std::vector<mapi::Bytes> out;
+// The item's stored lists, read in place: a collection of many links is
+// read for every Count and Item, and copying its lists each time cost more
+// than the reading.
+struct StoredLists {
+  const std::vector<mapi::PropValue>* ids = nullptr;
+  const std::vector<mapi::PropValue>* keys = nullptr;
+  const std::string* names = nullptr;
+  std::size_t Count() const { return ids ? ids->size() : 0; }
+};
+
+const std::vector<mapi::PropValue>* StoredBinList(mapi::Message& m, std::uint32_t lid) {
   auto tag = m.NamedTag(Np(lid), mapi::PT_MV_BINARY, false);
-  if (!tag) return out;
-  auto v = m.Get(tag);
-  if (!v || !v->IsMulti()) return out;
-  for (const auto& e : v->Values()) out.push_back(e.Bin());
-  return out;
+  if (!tag) return nullptr;
+  const mapi::PropValue* v = m.Peek(tag);
+  if (!v || !v->IsMulti()) return nullptr;
+  return &v->Values();
+}
+
+StoredLists ReadStored(mapi::Message& m, bool withNames) {
+  StoredLists lists;
+  lists.ids = StoredBinList(m, kEntries);
+  if (!lists.ids || lists.ids->empty() || !withNames) return lists;
+  lists.keys = StoredBinList(m, kSearchKeys);
+  if (auto tag = m.NamedTag(Np(kNames), mapi::PT_STRING8, false)) {
+    if (const mapi::PropValue* v = m.Peek(tag); v && v->Type() == mapi::PT_STRING8) lists.names = &v->Str();
+  }
+  return lists;
+}
+
+LinkEntry EntryAt(const StoredLists& lists, std::size_t i, const std::vector<std::string>& names) {
+  LinkEntry e;
+  e.entryId = (*lists.ids)[i].Bin();
+  if (lists.keys && i < lists.keys->size()) e.searchKey = (*lists.keys)[i].Bin();
+  if (i < names.size()) e.name = names[i];
+  return e;
+}
+
+std::vector<std::string> NamesOf(const StoredLists& lists) {
+  return lists.names ? vb::Split(*lists.names, "; ") : std::vector<std::string>();
 }
 
 }  // namespace
@@ -30,8 +61,7 @@ Variant Link::LinkedItem() const {
   auto owner = owner_.lock();
   if (!owner) return Variant::Nothing();
   try {
-    auto m = owner->S().Profile().OpenMessage(entry_.entryId);
-    return Variant(owner->S().WrapMessage(m));
+    return Variant(owner->S().OpenItem(entry_.entryId));
   } catch (const AutomationError&) {
     return Variant::Nothing();
   }
@@ -61,28 +91,23 @@ std::optional<std::vector<std::string>> Links::StoredIdsOf(const Variant& links)
   if (!links.HoldsObject()) return std::nullopt;
   const auto* client = dynamic_cast<const Links*>(links.AsObject().get());
   if (!client) return std::nullopt;
+  auto item = client->Owner();
+  const StoredLists lists = ReadStored(*item->Message(), false);
   std::vector<std::string> ids;
-  for (const auto& entry : client->Entries()) ids.push_back(mapi::ToHex(entry.entryId));
+  ids.reserve(lists.Count());
+  for (std::size_t i = 0; i < lists.Count(); ++i) ids.push_back(mapi::ToHex((*lists.ids)[i].Bin()));
   return ids;
 }
 
+long Links::Count() const { return static_cast<long>(ReadStored(*Owner()->Message(), false).Count()); }
+
 std::vector<LinkEntry> Links::Entries() const {
   auto item = Owner();
-  auto& m = *item->Message();
-  auto ids = BinList(m, kEntries);
-  auto keys = BinList(m, kSearchKeys);
-  std::vector<std::string> names;
-  if (auto tag = m.NamedTag(Np(kNames), mapi::PT_STRING8, false)) {
-    if (auto v = m.Get(tag); v && v->Type() == mapi::PT_STRING8) names = vb::Split(v->Str(), "; ");
-  }
+  const StoredLists lists = ReadStored(*item->Message(), true);
+  const std::vector<std::string> names = NamesOf(lists);
   std::vector<LinkEntry> out;
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    LinkEntry e;
-    e.entryId = ids[i];
-    if (i < keys.size()) e.searchKey = keys[i];
-    if (i < names.size()) e.name = names[i];
-    out.push_back(std::move(e));
-  }
+  out.reserve(lists.Count());
+  for (std::size_t i = 0; i < lists.Count(); ++i) out.push_back(EntryAt(lists, i, names));
   return out;
 }
 
@@ -114,9 +139,10 @@ void Links::Write(const std::vector<LinkEntry>& entries) {
 }
 
 std::shared_ptr<Link> Links::Item(long index) const {
-  auto entries = Entries();
-  if (index < 1 || index > static_cast<long>(entries.size())) Fail(err::Exception, text::kArrayIndex);
-  return std::make_shared<Link>(Owner(), entries[static_cast<std::size_t>(index - 1)]);
+  auto item = Owner();
+  const StoredLists lists = ReadStored(*item->Message(), true);
+  if (index < 1 || index > static_cast<long>(lists.Count())) Fail(err::Exception, text::kArrayIndex);
+  return std::make_shared<Link>(item, EntryAt(lists, static_cast<std::size_t>(index - 1), NamesOf(lists)));
 }
 
 std::shared_ptr<Link> Links::Add(const Variant& v) {

@@ -50,7 +50,7 @@ class Links : public Object {
   // names, and that item's EntryID is that id. Nothing for any other kind of
   // collection, whose items must be opened instead.
   static std::optional<std::vector<std::string>> StoredIdsOf(const Variant& links);
-  long Count() const { return static_cast<long>(Entries().size()); }
+  long Count() const;
   std::shared_ptr<Link> Item(long index) const;
   // Links a contact (or distribution list) item; a saved one only.
   std::shared_ptr<Link> Add(const Variant& item);

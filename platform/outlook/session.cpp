@@ -78,6 +78,20 @@ ItemPtr Session::WrapMessage(const mapi::MessagePtr& message) {
   return std::make_shared<Item>(weak_from_this(), message);
 }
 
+ItemPtr Session::LiveItem(const mapi::Store& store, mapi::ObjectId message) const {
+  auto it = items_.find(ItemKey{&store, message});
+  if (it == items_.end()) return nullptr;
+  auto live = it->second.lock();
+  return live && !live->Deleted() ? live : nullptr;
+}
+
+ItemPtr Session::OpenItem(const mapi::Bytes& entryId, const mapi::Bytes& storeId) {
+  const mapi::StorePtr store = Profile().StoreToOpen(entryId, storeId);
+  const mapi::ObjectId id = store->MessageIdOf(entryId);
+  if (ItemPtr live = LiveItem(*store, id)) return live;
+  return WrapMessage(store->MessageById(id));
+}
+
 void Session::RememberItem(const ItemPtr& item) {
   const auto& m = item->Message();
   if (m->IsNew()) return;

@@ -77,6 +77,13 @@ class Session : public std::enable_shared_from_this<Session> {
   // The item object of a message: the one already alive for a saved message,
   // else a new one.
   ItemPtr WrapMessage(const mapi::MessagePtr& message);
+  // The item alive for the saved message of that id in the store, which
+  // WrapMessage would answer for it; null when none is.
+  ItemPtr LiveItem(const mapi::Store& store, mapi::ObjectId message) const;
+  // The item of the stored message with that entry id, with the failures of
+  // Profile::OpenMessage: WrapMessage of the message opened, except that a
+  // message whose item is alive is not read again only to be let go.
+  ItemPtr OpenItem(const mapi::Bytes& entryId, const mapi::Bytes& storeId = {});
   // Registers an item under its saved message (after its first save).
   void RememberItem(const ItemPtr& item);
   void ForgetItem(const Item& item);
