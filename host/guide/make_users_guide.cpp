@@ -106,7 +106,10 @@ class Page {
     if (line[0] == '#') {
       Close();
       const auto level = line.find_first_not_of('#');
-      const std::string tag = "h" + std::to_string(level > 4 ? 4 : level);
+      // Appended in steps: GCC 12 at -O3 sees a false overlap in
+      // "text" + a temporary (-Wrestrict).
+      std::string tag = "h";
+      tag += std::to_string(level > 4 ? 4 : level);
       out_ << "<" << tag << ">" << Inline(line.substr(line.find_first_not_of(' ', level))) << "</" << tag << ">\n";
       return;
     }
