@@ -23,12 +23,10 @@ std::string FormScriptText(const Variant& item) {
   return GetMember(description, "ScriptText").ToString();
 }
 
-}  // namespace
-
-std::string GetFormScriptFunction(const Variant& item, const std::string& functionName) {
+// The function cut out of the script's text; empty when it has none.
+std::string FormScriptFunctionIn(const std::string& script, const std::string& functionName) {
   std::string text;
   Try([&] {
-    const std::string script = FormScriptText(item);
     const std::string marker = "function " + functionName;
     const long at = vb::InStr(script, marker, vb::CompareMode::Text);
     if (at == 0) return;
@@ -40,13 +38,25 @@ std::string GetFormScriptFunction(const Variant& item, const std::string& functi
   return text;
 }
 
+}  // namespace
+
+std::string GetFormScriptFunction(const Variant& item, const std::string& functionName) {
+  std::string script;
+  if (!Try([&] { script = FormScriptText(item); })) return {};
+  return FormScriptFunctionIn(script, functionName);
+}
+
 FormScriptRun FormScriptRunner::RunFormScriptFunction(const std::string& functionName, const Variant& item,
                                                       Variant& result, bool& flag) {
   Variant control = Variant::Nothing();
   std::optional<AutomationError> failure = CaughtError([&] { control = Variant(CreateObject(kFormScriptControl)); });
   FormScriptRun run = FormScriptRun::Failed;
   if (!failure) {
-    const std::string function = GetFormScriptFunction(item, functionName);
+    // Each read of the description makes it from the item's form anew: the
+    // script is read once, and the function is cut from the text compiled.
+    std::string script;
+    const bool read = Try([&] { script = FormScriptText(item); });
+    const std::string function = read ? FormScriptFunctionIn(script, functionName) : std::string();
     if (function.empty()) {
       Try([&] { CallMember(control, "Reset"); });
       return FormScriptRun::Missing;
@@ -55,7 +65,7 @@ FormScriptRun FormScriptRunner::RunFormScriptFunction(const std::string& functio
     failure = CaughtError([&] {
       LetMember(control, "Language", Variant("VBScript"));
       const Variant global = CallMember(GetMember(control, "Modules"), "Item", {Variant("Global")});
-      CallMember(global, "AddCode", {Variant(FormScriptText(item))});
+      CallMember(global, "AddCode", {Variant(script)});
       LetMember(control, "TimeOut", Variant::Long(-1));
       CallMember(control, "AddCode", {Variant(function)});
       // The function gets copies: what it assigns to its arguments stays

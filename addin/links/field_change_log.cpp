@@ -122,7 +122,8 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
   if (vb::Like(formClass, "IPM.Appointment*") || vb::Like(formClass, "IPM.Task*")) return true;
 
   // A history item is never logged itself.
-  std::string alias = WrapperAlias(wrapper);
+  const std::string wrapperAlias = WrapperAlias(wrapper);
+  std::string alias = wrapperAlias;
   if (alias.empty()) Try([&] { alias = n_.aliases.GetAliasByFolder(folder); });
   std::string historyAlias = kFieldChangesKey;
   Try([&] { historyAlias = n_.folders.HistoryAlias(); });
@@ -141,7 +142,7 @@ bool FieldChangeLog::WriteFieldChanges(const Variant& folderGiven, const Variant
   const std::string changeType = added ? "A" : "E";
   const std::string searchKey = n_.identity.SearchKey(item);
   std::string itemAlias = alias;
-  if (WrapperAlias(wrapper).empty()) Try([&] { itemAlias = n_.itemAliases.GetFolderAliasByItem(item); });
+  if (wrapperAlias.empty()) Try([&] { itemAlias = n_.itemAliases.GetFolderAliasByItem(item); });
   Try([&] { changeKey = n_.changeKeys.GetChangeKey(item); });
   const std::string url = FolderURL(folder);
   std::string storeId;

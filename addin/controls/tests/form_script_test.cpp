@@ -125,6 +125,24 @@ TEST_F(FormScriptRunnerTest, AFormWithoutTheFunctionRunsNothingAndKeepsTheResult
   EXPECT_TRUE(boxes.prompts.empty());
 }
 
+// Each read of the description makes it from the item's form anew: a run
+// finds its function in the same script it compiles, read once.
+TEST_F(FormScriptRunnerTest, ARunReadsTheFormsDescriptionOnce) {
+  for (const bool hasFunction : {true, false}) {
+    const std::string script = hasFunction ? kCloseScript : "Function Item_Open()\r\nEnd Function";
+    auto description = FakeObject::Make("FormDescription");
+    description->With("ScriptText", Variant(script)).With("OneOff", Variant(false));
+    auto item = FakeObject::Make("ContactItem");
+    item->With("FormDescription", Variant(ObjectPtr(description)));
+    Variant result;
+    bool flag = true;
+    EXPECT_EQ(runner.RunFormScriptFunction("After_Item_Close", Variant(ObjectPtr(item)), result, flag),
+              hasFunction ? FormScriptRun::Ran : FormScriptRun::Missing);
+    EXPECT_EQ(item->Reads("FormDescription"), 1) << hasFunction;
+    EXPECT_EQ(description->Reads("ScriptText"), 1) << hasFunction;
+  }
+}
+
 // A failed script answered False, which its caller read as an answer of
 // its own; it is reported as the failure it is.
 TEST_F(FormScriptRunnerTest, AScriptThatFailsIsReportedAndAnswersFalse) {
