@@ -115,6 +115,8 @@ TEST_P(TextFragmentKeys, KeysReadInsideAnUndoneTransactionAreNotKept) {
 }
 
 TEST_P(TextFragmentKeys, AFolderWithMoreKeysThanAreKeptAnswersAlike) {
+  // A server store searches its keys in SQL whatever their number.
+  if (GetParam() == testing::Backing::Server) GTEST_SKIP() << "no keys are kept for a server store";
   {
     sql::Transaction batch(store_->Db());
     for (std::size_t i = 0; i <= Store::kKeptTextKeysMost; ++i) Linked(*folder_, "many" + std::to_string(i) + ";");
