@@ -411,6 +411,9 @@ std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> Folder::FindByText
   // byte that names its kind, the fragment's too: that byte is left out of
   // the fragment and counted in the key's length.
   const bool server = store_->Db().GetDialect() == sql::Dialect::PostgreSQL;
+  if (!server) {
+    if (auto found = FindInTextKeys(canon, folded, associated)) return found;
+  }
   sql::Stmt st(store_->Db(),
                server ? "SELECT DISTINCT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
                         "WHERE k.folder=?1 AND k.tag IN (?2, ?3) AND o.assoc=?4 AND o.state=0 "
@@ -427,6 +430,45 @@ std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> Folder::FindByText
       .Bind(6, std::int64_t{Store::kIndexKeyLength});
   std::vector<std::pair<std::int64_t, ObjectId>> hits;
   while (st.Step()) hits.emplace_back(st.Int(1), st.Int(0));
+  std::sort(hits.begin(), hits.end());
+  hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+  return hits;
+}
+
+std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> Folder::FindInTextKeys(PropTag canon,
+                                                                                    std::string_view folded,
+                                                                                    bool associated) const {
+  // The few keys of a folder's link lists are read once and searched here
+  // by each search: a substring test of every key in SQL costs as much as
+  // reading them, once a search.
+  const std::vector<Store::TextKey>* kept = store_->KeptTextKeys(id_, canon, associated);
+  std::vector<Store::TextKey> read;
+  if (!kept) {
+    sql::Stmt st(store_->Db(),
+                 "SELECT CAST(k.key AS BLOB), k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+                 "WHERE k.folder=?1 AND k.tag IN (?2, ?3) AND o.assoc=?4 AND o.state=0");
+    st.Bind(1, std::int64_t{id_})
+        .Bind(2, std::int64_t{WithType(canon, BaseType(TypeOf(canon)))})
+        .Bind(3, std::int64_t{Store::ListEntryTag(canon)})
+        .Bind(4, std::int64_t{associated ? 1 : 0});
+    while (st.Step()) {
+      // Too many to keep: the database searches them.
+      if (read.size() == Store::kKeptTextKeysMost) return std::nullopt;
+      if (st.IsNull(0)) continue;
+      read.push_back({st.Blob(0), st.Int(1), st.Int(2)});
+    }
+    store_->KeepTextKeys(id_, canon, associated, read);
+    kept = &read;
+  }
+  // A key cut short may hold the fragment past its end.
+  std::vector<std::pair<std::int64_t, ObjectId>> hits;
+  for (const Store::TextKey& k : *kept) {
+    if (k.key.size() >= Store::kIndexKeyLength ||
+        std::search(k.key.begin(), k.key.end(), folded.begin(), folded.end(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }) != k.key.end()) {
+      hits.emplace_back(k.position, k.obj);
+    }
+  }
   std::sort(hits.begin(), hits.end());
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
   return hits;

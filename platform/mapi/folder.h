@@ -114,6 +114,11 @@ class Folder : public std::enable_shared_from_this<Folder> {
   void Delete();
 
  private:
+  // FindByTextFragment over the keys read once and kept by the store (a
+  // file store); nothing when the folder has too many to keep.
+  std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> FindInTextKeys(PropTag canon,
+                                                                              std::string_view folded,
+                                                                              bool associated) const;
   void RequireLive() const;
 
   StorePtr store_;

@@ -509,6 +509,28 @@ void Store::KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated,
   firstTags_[{folder, propId, associated}] = tag;
 }
 
+const std::vector<Store::TextKey>* Store::KeptTextKeys(ObjectId folder, PropTag tag, bool associated) {
+  if (textKeys_.empty()) return nullptr;
+  if (!(Stamp() == textKeysStamp_)) {
+    textKeys_.clear();
+    return nullptr;
+  }
+  auto it = textKeys_.find({folder, tag, associated});
+  return it == textKeys_.end() ? nullptr : &it->second;
+}
+
+void Store::KeepTextKeys(ObjectId folder, PropTag tag, bool associated, std::vector<TextKey> keys) {
+  // Read inside a transaction, the keys may hold writes that are then
+  // undone: they are not kept.
+  if (db_->InTransaction() || keys.size() > kKeptTextKeysMost) return;
+  const ContentsStamp stamp = Stamp();
+  if (!(stamp == textKeysStamp_)) {
+    textKeys_.clear();
+    textKeysStamp_ = stamp;
+  }
+  textKeys_[{folder, tag, associated}] = std::move(keys);
+}
+
 const std::vector<ObjectId>* Store::KeptContentIds(ObjectId folder, bool associated) {
   if (contentIds_.empty()) return nullptr;
   if (DataVersion() != contentIdsVersion_) {

@@ -314,6 +314,20 @@ class Store : public std::enable_shared_from_this<Store> {
   // deleted, restored) through this store object, or another connection
   // commits: a folder view lists the same contents after every save of an
   // item in it. Nothing when nothing is kept.
+  // The index keys of a text property of a folder's live messages (its
+  // whole values and its list entries), for Folder::FindByTextFragment to
+  // search in memory: every search of a fragment reads the same few keys.
+  // Kept until this store object writes anything or another connection
+  // commits; nothing is kept when read inside a transaction or when the
+  // folder has many such keys. Nothing when nothing is kept.
+  struct TextKey {
+    Bytes key;
+    ObjectId obj = 0;
+    std::int64_t position = 0;
+  };
+  const std::vector<TextKey>* KeptTextKeys(ObjectId folder, PropTag tag, bool associated);
+  void KeepTextKeys(ObjectId folder, PropTag tag, bool associated, std::vector<TextKey> keys);
+  static constexpr std::size_t kKeptTextKeysMost = 4096;
   const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
   void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
   // The properties of messages in `folder` (0: in any folder) changed: what
@@ -377,6 +391,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // The properties of KeptFolderProp by folder, and their data version.
   std::map<ObjectId, PropMap> folderProps_;
   std::int64_t folderPropsVersion_ = 0;
+  // The keys of KeptTextKeys by (folder, property, hidden), and the state
+  // of the store they were read at.
+  std::map<std::tuple<ObjectId, PropTag, bool>, std::vector<TextKey>> textKeys_;
+  ContentsStamp textKeysStamp_;
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;
