@@ -309,11 +309,6 @@ class Store : public std::enable_shared_from_this<Store> {
   // connection commits. Nothing when nothing is kept.
   std::optional<std::optional<PropTag>> KeptFirstTag(ObjectId folder, std::uint16_t propId, bool associated);
   void KeepFirstTag(ObjectId folder, std::uint16_t propId, bool associated, std::optional<PropTag> tag);
-  // The messages of a folder's contents (normal or hidden), in order, kept
-  // until a message comes into the folder or leaves it (made, moved,
-  // deleted, restored) through this store object, or another connection
-  // commits: a folder view lists the same contents after every save of an
-  // item in it. Nothing when nothing is kept.
   // The index keys of a text property of a folder's live messages (its
   // whole values and its list entries), for Folder::FindByTextFragment to
   // search in memory: every search of a fragment reads the same few keys.
@@ -328,6 +323,11 @@ class Store : public std::enable_shared_from_this<Store> {
   const std::vector<TextKey>* KeptTextKeys(ObjectId folder, PropTag tag, bool associated);
   void KeepTextKeys(ObjectId folder, PropTag tag, bool associated, std::vector<TextKey> keys);
   static constexpr std::size_t kKeptTextKeysMost = 4096;
+  // The messages of a folder's contents (normal or hidden), in order, kept
+  // until a message comes into the folder or leaves it (made, moved,
+  // deleted, restored) through this store object, or another connection
+  // commits: a folder view lists the same contents after every save of an
+  // item in it. Nothing when nothing is kept.
   const std::vector<ObjectId>* KeptContentIds(ObjectId folder, bool associated);
   void KeepContentIds(ObjectId folder, bool associated, std::vector<ObjectId> ids);
   // The properties of messages in `folder` (0: in any folder) changed: what
