@@ -59,4 +59,15 @@ else
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
 fi
+# The tests' temporary folders (their profiles and stores) go to a file
+# system in memory when the machine has one with room: every commit of a
+# store waits for its fsync, and on a disk that waiting was a tenth of a
+# session test's wall time (docs/build.md). Nothing a test checks depends on
+# where its files lie. QUORVEL_TEST_TMP names the parent folder instead;
+# "keep" leaves TMPDIR as it is.
+test_tmp=$("$root/tools/test_tmp.sh" "$jobs")
+if [ -n "$test_tmp" ]; then
+  trap 'rm -rf "$test_tmp"' EXIT
+  export TMPDIR=$test_tmp
+fi
 ctest --test-dir "$BUILD_DIR" -j "$jobs" --output-on-failure
