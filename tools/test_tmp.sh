@@ -4,8 +4,8 @@
 #
 # The folder goes into QUORVEL_TEST_TMP when set ("keep": none), else into
 # /dev/shm when that is a memory file system with room for JOBS test
-# programs at once (QUORVEL_TEST_TMP_MB each, 400 by default: the largest
-# program's folders peak well below that), else nowhere: a container's
+# programs at once (QUORVEL_TEST_TMP_MB each, 400 by default: the whole
+# suite, two programs at once, peaked at 189 MB), else nowhere: a container's
 # small /dev/shm (64 MB by default) keeps the tests on the disk.
 set -euo pipefail
 jobs=${1:-1}
