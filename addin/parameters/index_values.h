@@ -33,7 +33,7 @@ class IndexValue {
   // Sixteen bytes: a table's rows keep four values each. `at_` is the
   // text's first byte, or the value that is not a text. The flag fills the
   // rest, leaving no padding: a value is copied as two whole words, where
-  // a copy around padding wrote part of a word and read it back at once
+  // a copy around padding wrote a word's first bytes and read it back at once
   // across the two stores, which the processor cannot forward.
   const void* at_ = nullptr;
   std::uint32_t size_ = 0;
