@@ -6,7 +6,7 @@ IndexValue IndexValueStore::Of(const Variant& value) {
   if (value.IsString()) return Text(value.AsString());
   IndexValue stored;
   stored.at_ = &others_.emplace_back(value);
-  stored.other_ = true;
+  stored.other_ = 1;
   return stored;
 }
 

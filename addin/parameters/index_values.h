@@ -31,10 +31,13 @@ class IndexValue {
   friend class IndexValueStore;
   const Variant& Other() const { return *static_cast<const Variant*>(at_); }
   // Sixteen bytes: a table's rows keep four values each. `at_` is the
-  // text's first byte, or the value that is not a text.
+  // text's first byte, or the value that is not a text. The flag fills the
+  // rest, leaving no padding: a value is copied as two whole words, where
+  // a copy around padding wrote a word's first bytes and read it back at once
+  // across the two stores, which the processor cannot forward.
   const void* at_ = nullptr;
   std::uint32_t size_ = 0;
-  bool other_ = false;
+  std::uint32_t other_ = 0;
 };
 
 class IndexValueStore {

@@ -252,10 +252,8 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   ordinals.nativeText = rs.FieldIndex(Variant(kNativeTextField));
   ordinals.defaultLanguage = rs.FieldIndex(Variant(kDefaultField));
   ordinals.defaultText = rs.FieldIndex(Variant(kDefaultTextField));
-  auto all = rs.Clone();
-  const long count = all->RecordCount();
   // Nearly every row has a key of its own in each map.
-  const std::size_t expected = count > 0 ? static_cast<std::size_t>(count) : 0;
+  const std::size_t expected = rs.StoredRowCount();
   rows_.reserve(expected);
   plainNative_.reserve(expected);
   byDefault_.Reserve(expected, expected);
@@ -263,26 +261,27 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   // Text is read where it lies: a table just loaded keeps its rows' values
   // in the file's text, and the rows need not be made for the index.
   std::string spare;
-  auto read = [&](std::size_t field) {
-    std::string_view text;
-    return all->ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all->Value(field));
-  };
-  // Nearly every row names the same two languages as the row before: the
-  // text kept for that row serves this one too.
-  auto readLanguage = [&](std::size_t field, const IndexValue& before) {
-    std::string_view text;
-    if (!all->ValueText(field, spare, text)) return values_.Of(all->Value(field));
-    return before.IsString() && before.AsString() == text ? before : values_.Text(text);
-  };
   LinkMemo memo;
   // The slots a row's keys go to are far apart in memory: each row's keys
   // are made and their slots fetched while the row before goes in.
   RowKeys keys[2];
-  // A clone starts on its first record and shows every row in table order.
-  for (; !all->Eof(); all->MoveNext()) {
+  // Every row in table order, as a clone of the recordset shows them, read
+  // in place: the recordset's filter, sort and current row stay as they are.
+  rs.ForEachRow([&](const ado::Recordset::RowView& all) {
+    auto read = [&](std::size_t field) {
+      std::string_view text;
+      return all.ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all.Value(field));
+    };
+    // Nearly every row names the same two languages as the row before: the
+    // text kept for that row serves this one too.
+    auto readLanguage = [&](std::size_t field, const IndexValue& before) {
+      std::string_view text;
+      if (!all.ValueText(field, spare, text)) return values_.Of(all.Value(field));
+      return before.IsString() && before.AsString() == text ? before : values_.Text(text);
+    };
     const Id id = rows_.size();
     Row& row = rows_.emplace_back();
-    row.bookmark = all->Bookmark().ToDouble();
+    row.bookmark = all.Bookmark();
     row.native = id > 0 ? readLanguage(ordinals.native, rows_[id - 1].native) : read(ordinals.native);
     row.nativeText = read(ordinals.nativeText);
     row.defaultLanguage =
@@ -290,9 +289,8 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     row.defaultText = read(ordinals.defaultText);
     KeysOf(id, memo, keys[id % 2]);
     if (id > 0) Insert(id - 1, keys[(id - 1) % 2]);
-  }
+  });
   if (!rows_.empty()) Insert(rows_.size() - 1, keys[(rows_.size() - 1) % 2]);
-  all->Close();
   ordinals_ = ordinals;
 }
 

@@ -54,8 +54,8 @@ class TranslationIndex {
   TranslationIndex(const TranslationIndex&) = delete;
   TranslationIndex& operator=(const TranslationIndex&) = delete;
 
-  // Reads every row of `rs` through a clone, so the recordset's filter, sort
-  // and current row stay as they are. Raises what the recordset raises (3704
+  // Reads every row of `rs` as a clone of it shows them, so the recordset's
+  // filter, sort and current row stay as they are. Raises what the recordset raises (3704
   // closed, 3265 a field missing); the index is empty then.
   void Rebuild(ado::Recordset& rs);
   void Clear();

@@ -524,6 +524,17 @@ bool Recordset::ValueText(std::size_t field, std::string& spare, std::string_vie
   return view_[static_cast<std::size_t>(pos_)]->values.TextAt(field, spare, out);
 }
 
+Variant Recordset::RowView::Value(std::size_t field) const {
+  if (field >= fields_.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
+  return FieldValue(fields_[field], row_.values[field]);
+}
+
+bool Recordset::RowView::ValueText(std::size_t field, std::string& spare, std::string_view& out) const {
+  if (field >= fields_.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
+  if (IsBinaryType(fields_[field].type)) return false;
+  return row_.values.TextAt(field, spare, out);
+}
+
 void Recordset::SetValue(std::size_t field, const Variant& value) {
   RequireWritable();
   RequireCurrent();

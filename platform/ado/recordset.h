@@ -95,6 +95,34 @@ class Recordset : public Object {
   // the recordset's rows change.
   bool ValueText(std::size_t field, std::string& spare, std::string_view& out);
   void SetValue(std::size_t field, const Variant& value);
+  // A row as a new clone reads it, for ForEachRow's reader.
+  class RowView {
+   public:
+    RowView(const std::vector<FieldDef>& fields, const Row& row) : fields_(fields), row_(row) {}
+    double Bookmark() const { return row_.bookmark; }
+    // What Value and ValueText answer on a clone standing on the row.
+    Variant Value(std::size_t field) const;
+    bool ValueText(std::size_t field, std::string& spare, std::string_view& out) const;
+
+   private:
+    const std::vector<FieldDef>& fields_;
+    const Row& row_;
+  };
+  // Each row a new clone would show (every row not deleted, in table
+  // order), handed to `visit` as the clone would read it on that record:
+  // a reader of the whole table (an index built over it) walks the rows
+  // without a clone to make, and without moving this recordset's current
+  // record. Raises 3704 when closed. The rows must not change meanwhile.
+  template <class Visit>
+  void ForEachRow(Visit&& visit) {
+    RequireOpen();
+    const std::vector<FieldDef>& fields = store_->fields;
+    for (const RowPtr& row : store_->rows) {
+      if (row->state != RowState::Deleted) visit(RowView(fields, *row));
+    }
+  }
+  // How many rows ForEachRow visits at most.
+  std::size_t StoredRowCount() const { return store_ ? store_->rows.size() : 0; }
   Variant OriginalValue(std::size_t field);
   Variant UnderlyingValue(std::size_t field);
 
