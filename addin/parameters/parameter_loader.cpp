@@ -1,6 +1,7 @@
 #include "addin/parameters/parameter_loader.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "addin/parameters/parameter_catalogue.h"
@@ -75,6 +76,13 @@ class Loader {
     return modLanguage::Translate(session_.Language(), text, false, false, {}, session_.MultiLanguage);
   }
   bool Small() const { return count_ <= 10; }
+  // The folder set as the per-folder reads see it, asked once a load: five
+  // reads walk it, each resolving every folder, and a load changes no
+  // folder of the set.
+  const std::vector<SetFolder>& SetFolders() {
+    if (!setFolders_) setFolders_ = Ask([&] { return folders_.Folders(); }, std::vector<SetFolder>{});
+    return *setFolders_;
+  }
 
   Variant Read(const std::string& name, const Variant& def, unsigned flags, bool* createRef = nullptr);
   void Hold(const CatalogueEntry& entry, const Variant& value);
@@ -96,6 +104,7 @@ class Loader {
   std::int32_t count_ = 0;
   bool rebuild_ = false;
   std::vector<CatalogueEntry> catalogue_;
+  std::optional<std::vector<SetFolder>> setFolders_;
 };
 
 Variant Loader::Read(const std::string& name, const Variant& def, unsigned flags, bool* createRef) {
@@ -134,7 +143,7 @@ void Loader::Hold(const CatalogueEntry& entry, const Variant& value) {
 
 void Loader::PerFolderReads(int after) {
   if (!Small()) return;
-  for (const auto& folder : Ask([&] { return folders_.Folders(); }, std::vector<SetFolder>{})) {
+  for (const auto& folder : SetFolders()) {
     if (!folder.resolves) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Contact*")) continue;
     if (vb::Like(folder.defaultMessageClass, "IPM.Note*") && folder.alias != "E-Mail" && folder.alias != "Documents") {

@@ -22,6 +22,20 @@ inline constexpr long kDescriptionWidth = 60;
 inline constexpr long kModuleWidth = 32;
 inline constexpr long kProcedureWidth = 40;
 
+// The date and time a log line starts with, kept from one line to the next:
+// they change once a second while a session writes many lines a second.
+// Known by the clock's second (to the day) and the locale that wrote it.
+class LogDateTimeTexts {
+ public:
+  // DateTimeText(when), the kept one when `when` falls in its second.
+  const std::string& Of(Date when);
+
+ private:
+  std::int64_t second_ = -1;
+  const void* locale_ = nullptr;
+  std::string text_;
+};
+
 // Module-level state of the tracer; one per session, owned by the session and
 // handed to every part that traces.
 struct ExecutionLog {
@@ -39,6 +53,7 @@ struct ExecutionLog {
   // sets it; while it is not set every cleanup counts as one that failed,
   // as one does before the store session logs on.
   runtime::MapiCleanup* mapiCleanup = nullptr;
+  LogDateTimeTexts dateTimeTexts;
 };
 
 // "<program folder>/Quorvel.log".
@@ -69,7 +84,8 @@ struct LogLine {
   std::string procedure;
   std::string step;
 };
-// The whole line, CR LF included.
-std::string FormatLogLine(const LogLine& line);
+// The whole line, CR LF included; with `dates`, its date and time come from
+// there.
+std::string FormatLogLine(const LogLine& line, LogDateTimeTexts* dates = nullptr);
 
 }  // namespace qv::modQVL

@@ -41,7 +41,7 @@ void LogCall(ExecutionLog& log, std::string_view module, std::string_view proced
   line.description = DescribeObject(object);
 
   try {
-    win::FileSystem::AppendText(ExecutionLogPath().string(), FormatLogLine(line), win::TextEncoding::Ansi);
+    win::FileSystem::AppendText(ExecutionLogPath().string(), FormatLogLine(line, &log.dateTimeTexts), win::TextEncoding::Ansi);
   } catch (...) {  // boundary: the tracer
     // A log that cannot be written loses the line; the call stack above has
     // been kept up to date all the same.

@@ -6,7 +6,7 @@
 namespace qv::session {
 
 void LoggedOnMapiCleanup::CleanupMAPIUtils() {
-  if (!stores::MAPIUtils(objects_).HoldsObject()) return;
+  if (!stores::HoldsMAPIUtils(objects_)) return;
   store_.CleanupMAPIUtils();
 }
 

@@ -291,6 +291,11 @@ Variant MAPIUtils(const runtime::SessionObjects& objects) {
   return cdo ? cdo->MAPIUtils() : Variant::Nothing();
 }
 
+bool HoldsMAPIUtils(const runtime::SessionObjects& objects) {
+  const auto* cdo = dynamic_cast<const clsCDO*>(objects.CDO.get());
+  return cdo != nullptr && cdo->MAPIUtils().HoldsObject();
+}
+
 }  // namespace stores
 
 }  // namespace qv

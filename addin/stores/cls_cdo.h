@@ -100,6 +100,9 @@ std::shared_ptr<clsCDO> CdoOf(const runtime::SessionObjects& objects);
 // clsCDO.Session and the program-wide MAPIUtils (Nothing without a logon).
 Variant CdoSession(const runtime::SessionObjects& objects);
 Variant MAPIUtils(const runtime::SessionObjects& objects);
+// Whether the session holds a MAPIUtils: the question the tracer asks after
+// every traced call, answered without copying the clsCDO or the MAPIUtils.
+bool HoldsMAPIUtils(const runtime::SessionObjects& objects);
 
 }  // namespace stores
 

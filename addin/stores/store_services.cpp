@@ -3,6 +3,7 @@
 #include "addin/stores/cls_cdo.h"
 #include "addin/stores/mapi_message.h"
 #include "platform/automation/object.h"
+#include "platform/redemption/mapiutils.h"
 
 namespace qv::stores {
 
@@ -12,6 +13,15 @@ Variant StoreServices::CdoMessageOf(const Variant& item, std::string& storeId) {
   return OutlookMessage2MapiMessage(objects_, item, storeId);
 }
 
-void StoreServices::CleanupMAPIUtils() { CallMember(stores::MAPIUtils(objects_), "Cleanup"); }
+void StoreServices::CleanupMAPIUtils() {
+  // Made after every traced call: the store session's own MAPIUtils is
+  // cleaned up directly, anything else in its place by name as before.
+  const Variant utils = stores::MAPIUtils(objects_);
+  if (auto* own = dynamic_cast<redemption::MAPIUtils*>(utils.HoldsObject() ? utils.AsObject().get() : nullptr)) {
+    own->Cleanup();
+    return;
+  }
+  CallMember(utils, "Cleanup");
+}
 
 }  // namespace qv::stores

@@ -1,5 +1,7 @@
 // Windows-1252 ("ANSI") conversion: the code page of the system's older
 // files and of VB's Asc/Chr.
+#include <algorithm>
+
 #include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 
@@ -35,6 +37,11 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 std::string Utf8ToAnsi(std::string_view text) {
+  // Plain ASCII, most text (every line of the execution log), is the same
+  // in both: one pass to see it, none to rebuild it byte by byte.
+  if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0, len = 1; pos < text.size(); pos += len) {

@@ -137,9 +137,13 @@ bool AnyReadOnly(const fs::path& folder) {
 
 void WriteFile(std::string_view path, std::string_view bytes, bool append) {
   const fs::path p = FileSystem::NativePath(path);
-  if (IsDir(p)) Fail(err::PermissionDenied);
-  if (Exists(p)) {
-    if (IsReadOnly(p)) Fail(err::PermissionDenied);
+  // One look at the file answers the three questions (a folder, there, read
+  // only): an append of a log line makes every write, so it counts.
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  if (fs::is_directory(st)) Fail(err::PermissionDenied);
+  if (fs::exists(st)) {
+    if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) Fail(err::PermissionDenied);
   } else if (ParentMissing(p)) {
     Fail(err::PathNotFound);
   }

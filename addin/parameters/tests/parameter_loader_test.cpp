@@ -150,6 +150,38 @@ TEST_F(ParameterLoaderTest, TheLanguageOfTheParameterNames) {
   EXPECT_EQ(env.Settings().GetSetting("Quorvel", "Startup", "Parameters"), "français");
 }
 
+TEST_F(ParameterLoaderTest, PerFolderReadsStepOverTheSetsFoldersAskingForTheSetOnceALoad) {
+  int asked = 0;
+  hooks.folderSet = [&asked] {
+    ++asked;
+    return std::vector<SetFolder>{{"Tasks", "IPM.Task", true},          {"E-Mail", "IPM.Note", true},
+                                  {"Notes", "IPM.Note.Sticky", true},   {"People", "IPM.Contact.Card", true},
+                                  {"Gone", "IPM.Appointment", false},   {"Documents", "IPM.Note.Doc", true}};
+  };
+  int lastValue = 0, lastMax = 0;
+  hooks.setProgress = [&](int value, int max) {
+    lastValue = value;
+    lastMax = max;
+  };
+  for (const bool startup : {true, false}) {
+    // A small set: the first load's parameter items are gone again.
+    folder->items.clear();
+    asked = 0;
+    lastValue = lastMax = 0;
+    loader.Parameters(startup);
+    EXPECT_EQ(asked, 1) << startup;
+    // Five reads for each of Tasks, E-Mail and Documents, a step each.
+    EXPECT_EQ(lastMax, kProgressMax + 3 * 5) << startup;
+    EXPECT_GT(lastValue, kProgressMax) << startup;
+  }
+  // A large set has no per-folder reads and does not ask for the folders.
+  for (int i = 0; i < 11; ++i) Store("Filler " + std::to_string(i), "x");
+  asked = 0;
+  loader.Parameters(false);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(lastMax, kProgressMax);
+}
+
 TEST_F(ParameterLoaderTest, ClientCodeChangeEmptiesTheValueCache) {
   Store("Client Code", "ACME");
   loader.Parameters(false);

@@ -11,6 +11,7 @@
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/trace_execution.h"
 #include "addin/runtime/test_support/runtime_test_support.h"
+#include "platform/automation/locale.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::runtime::test {
@@ -125,6 +126,53 @@ TEST_F(TraceExecutionTest, TimeOfDayText) {
       {45296.123, "45296.120"},  // single precision keeps seven digits
   };
   for (const Case& c : cases) EXPECT_EQ(modQVL::TimeOfDayText(c.seconds), c.text) << c.seconds;
+}
+
+// What the time of day used to be written through: the seven digits read
+// back and given to Format.
+std::string TimeOfDayThroughFormat(double seconds) {
+  const float single = static_cast<float>(seconds);
+  double shown = 0;
+  if (!vb::ParseNumber(vb::NumberToString(single, 7), shown)) shown = single;
+  return vb::Format(Variant(shown), "#.000");
+}
+
+TEST_F(TraceExecutionTest, TimeOfDayTextIsWhatFormatWritesAtAnyTimeOfDay) {
+  std::vector<double> times;
+  // The milliseconds of the first seconds (no digit before the point, then
+  // one), steps through the whole day, and the last milliseconds of it.
+  for (int ms = 0; ms < 2500; ms += 7) times.push_back(ms / 1000.0);
+  for (long ms = 0; ms < 86400000L; ms += 49999) times.push_back(static_cast<double>(ms) / 1000.0);
+  for (int ms = 86399000; ms < 86400000; ms += 7) times.push_back(ms / 1000.0);
+  for (double t : {1e-6, 0.0004, 0.0005, 0.9995, 9.9995, 99.9995, 999.9995, 9999.9995, 99999.5, 123.4565}) {
+    times.push_back(t);
+  }
+  for (const char* tag : {"en-us", "fr-fr"}) {
+    const vb::Locale* locale = vb::FindLocale(tag);
+    ASSERT_NE(locale, nullptr) << tag;
+    vb::ScopedLocale scoped(*locale);
+    for (double t : times) ASSERT_EQ(modQVL::TimeOfDayText(t), TimeOfDayThroughFormat(t)) << tag << " " << t;
+  }
+}
+
+TEST_F(TraceExecutionTest, KeptDateTimeTextIsTheLinesOwnAcrossSecondsDaysAndLocales) {
+  modQVL::LogDateTimeTexts kept;
+  const auto at = [](int year, int month, int day, int hour, int minute, int second, int ms) {
+    return vb::FromParts(vb::DateParts{year, month, day, hour, minute, second, ms});
+  };
+  // Within a second, into the next, back to an earlier one, over midnight,
+  // a day later at the same time, and the same second in other locales.
+  const std::vector<Date> times = {
+      at(2026, 12, 16, 9, 5, 7, 0),    at(2026, 12, 16, 9, 5, 7, 999),  at(2026, 12, 16, 9, 5, 8, 1),
+      at(2026, 12, 16, 9, 5, 7, 500),  at(2026, 12, 16, 23, 59, 59, 999), at(2026, 12, 17, 0, 0, 0, 0),
+      at(2026, 12, 18, 0, 0, 0, 0),    at(2027, 1, 18, 0, 0, 0, 0),     at(2026, 12, 16, 13, 0, 0, 0),
+  };
+  for (const char* tag : {"en-us", "fr-fr", "en-us"}) {
+    const vb::Locale* locale = vb::FindLocale(tag);
+    ASSERT_NE(locale, nullptr) << tag;
+    vb::ScopedLocale scoped(*locale);
+    for (const Date& when : times) EXPECT_EQ(kept.Of(when), modQVL::DateTimeText(when)) << tag << " " << when.serial;
+  }
 }
 
 TEST_F(TraceExecutionTest, LogIsAnsiAndPaddedByCharacters) {

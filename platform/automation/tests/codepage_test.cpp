@@ -35,6 +35,21 @@ TEST(CodePage, EveryAnsiByteRoundTrips) {
   EXPECT_EQ(Utf8ToAnsi(utf8), all);
 }
 
+TEST(CodePage, PlainAsciiTextIsItsOwnAnsiWhereverAByteAboveItStands) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii.push_back(static_cast<char>(b));
+  EXPECT_EQ(Utf8ToAnsi(ascii), ascii);
+  // One character past ASCII at the start, in the middle or at the end:
+  // the whole text is converted, each character as on its own.
+  for (const std::size_t at : {std::size_t{0}, ascii.size() / 2, ascii.size()}) {
+    std::string mixed = ascii;
+    mixed.insert(at, "\xC3\xA9");  // e acute
+    std::string expected = ascii;
+    expected.insert(at, "\xE9");
+    EXPECT_EQ(Utf8ToAnsi(mixed), expected) << at;
+  }
+}
+
 TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToAnsi("\xE6\x97\xA5\xE6\x9C\xAC"), "??");         // CJK
   EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");            // emoji: one character, one "?"
