@@ -29,7 +29,12 @@ RepeatedTextParts CutRepeatedText(const std::string& text) {
 
 // Where the translation puts the value `index`: text that neither a value
 // shown nor a translation holds.
-std::string RepeatedTextMark(std::size_t index) { return "\x01" + std::to_string(index) + "\x02"; }
+std::string RepeatedTextMark(std::size_t index) {
+  std::string mark(1, '\x01');
+  mark += std::to_string(index);
+  mark += '\x02';
+  return mark;
+}
 
 }  // namespace
 
