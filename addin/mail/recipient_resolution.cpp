@@ -319,8 +319,15 @@ std::int32_t MailLinking::FindRecipients(const Variant& mail) {
         if (item.HoldsObject()) Try([&] { sources_.CacheItem(item, address); });
       }
       if (!item.HoldsObject()) {
+        // A recipient without an entry (an Internet address as delivered
+        // has none) is read as one whose entry cannot be read, without
+        // the error that asking Nothing for its type would raise for each.
         const std::string type = ValueOr(
-            [&] { return GetMember(GetMember(recipient, "AddressEntry"), "Type").ToString(); }, std::string("SMTP"));
+            [&] {
+              const Variant entry = GetMember(recipient, "AddressEntry");
+              return entry.HoldsObject() ? GetMember(entry, "Type").ToString() : std::string("SMTP");
+            },
+            std::string("SMTP"));
         // An Exchange path is no Internet address, whatever type the
         // entry reads (one that cannot be read counts as "SMTP").
         if (type == "SMTP" && !ResolutionIsExchange(address)) {

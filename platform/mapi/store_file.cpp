@@ -194,7 +194,9 @@ StorePtr Store::ReadIntoMemory(const std::string& path) {
 StorePtr Store::Open(const std::string& path) {
   CheckOpenable(path);
   StorePtr s(new Store());
-  s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure()));
+  // Its commits are synced (UseDurableCommits): a commit's log appends are
+  // written as one block just before the sync.
+  s->UseFile(std::make_unique<sql::Db>(path, sql::Db::Mode::ReadWrite, StoreFailure(), sql::Db::LogWrites::Batched));
   s->path_ = path;
   s->UseDurableCommits();
   s->CheckSchema();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/events.h"
@@ -148,6 +149,11 @@ class Items : public Object, public mapi::ContentsSource {
   bool sortDescending_ = false;
   std::vector<mapi::ObjectId> found_;
   long findPos_ = 0;
+  // The matches Find read to test its filter, and the store's stamp then:
+  // FindNext hands each out once instead of reading it again, while the
+  // store has not changed since.
+  std::unordered_map<mapi::ObjectId, mapi::MessagePtr> findMessages_;
+  mapi::Store::ContentsStamp findStamp_;
   mutable std::optional<std::vector<mapi::ObjectId>> rows_;
   mutable mapi::Store::ContentsStamp rowsStamp_;
   long cursor_ = 0;

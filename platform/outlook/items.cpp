@@ -267,6 +267,7 @@ ItemPtr Items::Find(const std::string& filter) {
     if (!f.build) t.Sort({mapi::SortKey{f.tag, sortDescending_}});
   }
   found_.clear();
+  findMessages_.clear();
   long n = t.RowCount();
   for (long i = 0; i < n; ++i) found_.push_back(t.RowId(i));
   findPos_ = 0;
@@ -274,7 +275,12 @@ ItemPtr Items::Find(const std::string& filter) {
   // The first match was read when the restriction was tested: it is the item.
   findPos_ = 1;
   try {
-    return S().WrapMessage(t.OpenRow(0));
+    ItemPtr first = S().WrapMessage(t.OpenRow(0));
+    // So were the others (the table keeps none read inside a transaction,
+    // whose writes may still be undone).
+    findMessages_ = t.TakeRowMessages();
+    findStamp_ = folder_->GetStore()->Stamp();
+    return first;
   } catch (const AutomationError& e) {
     RethrowAsClientError(e);
   }
@@ -282,7 +288,19 @@ ItemPtr Items::Find(const std::string& filter) {
 
 ItemPtr Items::FindNext() {
   if (findPos_ >= static_cast<long>(found_.size())) return nullptr;
-  return Open(found_[static_cast<std::size_t>(findPos_++)]);
+  const mapi::ObjectId id = found_[static_cast<std::size_t>(findPos_++)];
+  auto read = findMessages_.find(id);
+  if (read == findMessages_.end()) return Open(id);
+  mapi::MessagePtr message = std::move(read->second);
+  findMessages_.erase(read);
+  // A store changed since (through this session or by another's commit)
+  // may have changed, moved or deleted the match: it is opened afresh.
+  try {
+    if (folder_->GetStore()->Db().InTransaction() || !(folder_->GetStore()->Stamp() == findStamp_)) return Open(id);
+    return S().WrapMessage(message);
+  } catch (const AutomationError& e) {
+    RethrowAsClientError(e);
+  }
 }
 
 std::shared_ptr<Items> Items::Restrict(const std::string& filter) const {

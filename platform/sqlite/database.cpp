@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/automation/error.h"
+#include "platform/sqlite/batched_log.h"
 
 namespace qv::sql {
 
@@ -114,13 +115,15 @@ bool RunKept(Db& db, std::string_view sql) noexcept {
 
 }  // namespace
 
-Db::Db(const std::string& path, Mode mode, Failure failure) : path_(path), failure_(std::move(failure)) {
+Db::Db(const std::string& path, Mode mode, Failure failure, LogWrites log)
+    : path_(path), failure_(std::move(failure)) {
   if (path.find('\0') != std::string::npos) RaiseText("Could not open '" + path + "'.");
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
               : mode == Mode::Create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                                      : SQLITE_OPEN_READWRITE;
   flags |= SQLITE_OPEN_NOMUTEX;
-  if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+  const char* fileSystem = log == LogWrites::Batched ? BatchedLogFileSystem() : nullptr;
+  if (int rc = sqlite3_open_v2(path.c_str(), &db_, flags, fileSystem); rc != SQLITE_OK) {
     std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
     int systemError = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close_v2(db_);

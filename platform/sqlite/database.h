@@ -38,9 +38,13 @@ class SqliteQuery;
 class Db final : public Connection {
  public:
   enum class Mode { Create, ReadWrite, ReadOnly };
+  // How a write-ahead log is written: each of SQLite's writes as it comes,
+  // or a commit's appends gathered into one write before its sync
+  // (batched_log.h), for a connection that syncs at every commit.
+  enum class LogWrites { Direct, Batched };
   // ":memory:" opens a private in-memory database. A file that cannot be
   // opened raises "Could not open '<path>': <SQLite's reason>".
-  Db(const std::string& path, Mode mode, Failure failure);
+  Db(const std::string& path, Mode mode, Failure failure, LogWrites log = LogWrites::Direct);
   ~Db() override;
 
   // Whether the file starts with SQLite's header; nothing else is read, so a

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/automation/error.h"
+#include "platform/automation/try.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
@@ -216,6 +217,81 @@ TEST_F(LiveItemOpenTest, ALongLinkListReadsAsItsEntries) {
   EXPECT_EQ(entries[0].name, "Renamed A");
   EXPECT_EQ(entries[1].name, "Renamed B");
   EXPECT_EQ(entries[2].name, "") << "an entry past the names has none";
+}
+
+// FindNext hands out the matches Find read to test its filter, without
+// reading them again, while the store holds still. Each answer is what
+// opening the match afresh in the folder answers - the same object, the
+// same fields, a failure for a match gone from the folder - when nothing
+// changed, and when the match was changed, deleted or moved between Find
+// and FindNext through this session or by another connection.
+TEST_F(LiveItemOpenTest, FindNextAnswersWhatOpeningTheMatchAfreshInTheFolderAnswers) {
+  struct Case {
+    const char* what;
+    std::function<void(const mapi::Bytes& id)> change;
+  };
+  const Case cases[] = {
+      {"unchanged", [](const mapi::Bytes&) {}},
+      {"renamed by another connection",
+       [&](const mapi::Bytes& id) {
+         auto m = Theirs(id);
+         m->Set(mapi::tags::PR_SUBJECT, mapi::PropValue::String("Renamed There"));
+         m->SaveChanges();
+       }},
+      {"deleted by another connection", [&](const mapi::Bytes& id) { Theirs(id)->Delete(mapi::DeleteMode::Hard); }},
+      {"moved by another connection",
+       [&](const mapi::Bytes& id) {
+         auto theirs = mapi::Store::Open(path_);
+         theirs->OpenMessage(id)->MoveTo(*theirs->OpenFolder(elsewhere_->EntryId()));
+       }},
+      {"renamed through this session",
+       [&](const mapi::Bytes& id) {
+         ItemPtr item = ReadAfresh(id);
+         item->SetField("FullName", Variant(std::string("Renamed Here")));
+         item->Save();
+       }},
+      {"deleted through this session", [&](const mapi::Bytes& id) { ReadAfresh(id)->Delete(); }},
+      {"moved through this session", [&](const mapi::Bytes& id) { ReadAfresh(id)->Move(elsewhere_); }},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string company = "Findable " + std::to_string(++round);
+    std::vector<mapi::Bytes> ids;
+    for (int i = 0; i < 3; ++i) {
+      // Let go once saved: a match no one holds is the one FindNext reuses.
+      ItemPtr made = Contact(company + " " + std::to_string(i));
+      made->SetField("CompanyName", Variant(company));
+      made->Save();
+      ids.push_back(made->Message()->EntryId());
+    }
+    auto items = std::make_shared<Items>(session_, folder_);
+    ItemPtr first = items->Find("[CompanyName] = '" + company + "'");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Message()->EntryId(), ids[0]);
+    c.change(ids[1]);
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+      ItemPtr next;
+      const bool raised = !Try([&] { next = items->FindNext(); });
+      ItemPtr plain;
+      try {
+        plain = session_->WrapMessage(folder_->OpenMessage(fixture_.file->MessageIdOf(ids[i])));
+      } catch (const AutomationError&) {
+        plain = nullptr;
+      }
+      EXPECT_EQ(raised, plain == nullptr) << "match " << i;
+      EXPECT_EQ(next, plain) << "match " << i << ": the same object the plain path answers";
+      if (next && plain) {
+        // Every property as the file holds it now, read by a store of its own.
+        const mapi::MessagePtr stored = mapi::Store::Open(path_)->OpenMessage(ids[i]);
+        for (const mapi::PropTag tag : stored->PropTags()) {
+          EXPECT_TRUE(next->Message()->Get(tag) == stored->Get(tag)) << "match " << i << ", tag " << tag;
+        }
+        EXPECT_EQ(next->Message()->PropTags().size(), stored->PropTags().size());
+      }
+    }
+    EXPECT_FALSE(items->FindNext()) << "no match past the last";
+  }
 }
 
 }  // namespace
