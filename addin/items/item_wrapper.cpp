@@ -414,12 +414,8 @@ bool ItemWrapper::OnClose() {
   Try([&] { Behaviour().PrepareClose(*this); });
   TellWindowOfClose();
   std::string caption;
-  // A wrapper without a window has no caption to read: the error that says
-  // so is raised only where it is shown.
-  std::optional<AutomationError> unreadable;
-  if (window_.HoldsObject() || kind_.closeReportsErrors) {
-    unreadable = CaughtError([&] { caption = GetMember(window_, "Caption").ToString(); });
-  }
+  const std::optional<AutomationError> unreadable =
+      CaughtError([&] { caption = GetMember(window_, "Caption").ToString(); });
   bool plainWindow = !vb::Like(caption, "*(Read-Only)") && !vb::Like(caption, "*(Design)");
   if (unreadable && kind_.closeReportsErrors) {
     runtime::ShowStandardError(n_.boxes, name, *unreadable);
