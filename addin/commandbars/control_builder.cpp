@@ -7,6 +7,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/office/probes.h"
 #include "platform/windows/environment.h"
 #include "platform/windows/picture_file.h"
 
@@ -161,7 +162,7 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
     if (r.tag == kSaveAndCloseTag) {
       const std::string caption = faces_.OutlookBarPaneFound() ? std::string("&Save and Close")
                                                                 : translator_.Translate("&Save and Close");
-      Variant found = ValueOr([&] { return CallMember(barControls, "Item", {Variant(caption)}); }, Variant::Nothing());
+      Variant found = office::ProbeControl(barControls, caption);
       const bool usable = found.HoldsObject() && ValueOr([&] {
                             return GetMember(found, "Visible").ToBool() && GetMember(found, "Enabled").ToBool();
                           }, false);

@@ -238,11 +238,17 @@ std::string MultiPageWrapper::ViewControl() {
     std::string name = TabTagName(s_.tracer, s_.boxes, tag, "ViewControl", "");
     if (name.empty()) {
       name = kTabViewControlName;
-      const bool onGeneral = Try([&] {
+      // Most forms have no such control on General: it is probed for, not
+      // asked of the page and the error caught, at each window.
+      bool onGeneral = false;
+      Try([&] {
         const Variant pages = GetMember(GetMember(runtime::RequireAddinObject<runtime::WrapperFace>(ParentItemClass()).ClassItem(), "GetInspector"),
                                         "ModifiedFormPages");
         const Variant general = CallMember(pages, "Item", {Variant(std::string(kTabGeneralPage))});
-        TabText(CallMember(GetMember(general, "Controls"), "Item", {Variant(name)}), "Tag");
+        const Variant control = forms::ProbeFormControl(GetMember(general, "Controls"), name);
+        if (!control.HoldsObject()) return;
+        TabText(control, "Tag");
+        onGeneral = true;
       });
       if (!onGeneral) {
         const Variant first = s_.neighbours.ControlByType(GetMember(ParentItemClass(), "Controls"), "OVCtl");

@@ -53,8 +53,9 @@ Variant GetControlByType(const Variant& controls, const std::string& type) {
                          (HasMember(member, "Object") &&
                           Test([&] { return HolderTypeMatches(GetMember(member, "Object"), type); }) == Tri::True);
     if (matches) {
+      // A control that is no wrapper of the add-in is its own answer.
       Variant wrapped = Variant::Nothing();
-      Try([&] { wrapped = runtime::RequireAddinObject<runtime::WrapperFace>(member).ClassItem(); });
+      if (auto* face = runtime::AsAddinObject<runtime::WrapperFace>(member)) Try([&] { wrapped = face->ClassItem(); });
       return wrapped.HoldsObject() ? wrapped : member;
     }
     count = HolderCount(controls);

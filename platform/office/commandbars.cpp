@@ -23,7 +23,19 @@ void MenuBars(const CommandBar& bar, std::vector<BarPtr>& out) {
   }
 }
 
-bool SameName(std::string_view a, std::string_view b) { return vb::FoldCase(a) == vb::FoldCase(b); }
+// The first of MenuBars' bars whose folded name is `folded`, without listing
+// the others: every probe for a bar a window lacks walked and copied all of
+// its menus.
+BarPtr FindMenuBar(const CommandBar& bar, const std::string& folded) {
+  for (const auto& c : bar.Items()) {
+    auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c);
+    if (!popup) continue;
+    auto inner = popup->Bar();
+    if (inner->BuiltIn() && vb::FoldCase(inner->Name()) == folded) return inner;
+    if (auto found = FindMenuBar(*inner, folded)) return found;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -48,8 +60,14 @@ std::vector<BarPtr> CommandBars::Items() const {
 std::int32_t CommandBars::Count() const { return static_cast<std::int32_t>(Items().size()); }
 
 BarPtr CommandBars::Find(std::string_view name) const {
-  for (const auto& bar : Items()) {
-    if (SameName(bar->Name(), name)) return bar;
+  // Items' order: the window's own bars, then each one's menus.
+  Check("Item");
+  const std::string folded = vb::FoldCase(name);
+  for (const auto& bar : bars_) {
+    if (vb::FoldCase(bar->Name()) == folded) return bar;
+  }
+  for (const auto& bar : bars_) {
+    if (auto found = FindMenuBar(*bar, folded)) return found;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 // FindControl on a bar (top level or recursive) and on the whole window;
 // menus reached by name; what the window's context shows.
+#include "platform/automation/vbruntime.h"
 #include "platform/office/button.h"
 #include "platform/office/controls.h"
 #include "platform/office/popup.h"
@@ -128,6 +129,29 @@ TEST_F(Find, MenusAreBarsOfTheirOwn) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   EXPECT_EQ(std::find(names.begin(), names.end(), "Level 1"), names.end()) << "custom popups are not listed";
+}
+
+// A bar found by name is the first of the listed bars with that name, case
+// aside, the window's own bars and its menus alike.
+TEST_F(Find, ABarByNameIsTheFirstListedOfThatName) {
+  auto bars = w.bars->Bars();
+  bars->Add("Quorvel Links", mso::BarTop, false, true);
+  auto firstListed = [&](const std::string& name) -> BarPtr {
+    for (const auto& b : bars->Items()) {
+      if (vb::FoldCase(b->Name()) == vb::FoldCase(name)) return b;
+    }
+    return nullptr;
+  };
+  std::vector<std::string> names = {"No Such Bar", "", "Level 1", "Quorvel Mail", "ACTIONS", "quorvel links"};
+  for (const auto& b : bars->Items()) {
+    names.push_back(b->Name());
+    names.push_back(vb::UCase(b->Name()));
+  }
+  for (const std::string& name : names) {
+    EXPECT_EQ(bars->Find(name), firstListed(name)) << name;
+  }
+  EXPECT_EQ(bars->Find("file")->BarType(), mso::BarTypePopup);
+  EXPECT_EQ(bars->Find("quorvel"), bar);
 }
 
 TEST_F(Find, TheWindowsContextDecidesWhichBuiltInsShow) {
