@@ -58,8 +58,9 @@ class RelatedItemsSession {
                                                       const std::string& alias) {
     std::vector<Variant> found;
     found.reserve(searches.size());
-    for (const auto& [key, parent] : searches) {
-      found.push_back(ValueOr([&] { return FindRelatedItems(key, alias, parent); }, Variant::Nothing()));
+    for (const auto& search : searches) {
+      found.push_back(
+          ValueOr([&] { return FindRelatedItems(search.first, alias, search.second); }, Variant::Nothing()));
     }
     return found;
   }

@@ -166,7 +166,8 @@ TEST_F(RelatedItemsTest, KeysSearchedTogetherAnswerWhatEachAnswersAlone) {
   search.failing.insert(Id(companies));
   const std::vector<AssociationQueries::RelatedSearch> searches{
       {"KEY", call}, {"OTHER", Variant::Nothing()}, {"KEY", ann}, {"", visit}, {"OTHER", call}};
-  const Variant aliases = Aliases({"Tasks", "No Such Alias", "Associations Contacts to Deals", "Contacts", "Companies"});
+  const Variant aliases =
+      Aliases({"Tasks", "No Such Alias", "Associations Contacts to Deals", "Contacts", "Companies"});
 
   struct Answers {
     std::vector<std::vector<std::string>> ids;
@@ -186,7 +187,9 @@ TEST_F(RelatedItemsTest, KeysSearchedTogetherAnswerWhatEachAnswersAlone) {
     Answers a;
     search.asked.clear();
     pumps = 0;
-    for (const auto& one : searches) a.ids.push_back(listed(queries.FindRelatedItems(one.searchKey, aliases, one.parentItem)));
+    for (const auto& one : searches) {
+      a.ids.push_back(listed(queries.FindRelatedItems(one.searchKey, aliases, one.parentItem)));
+    }
     a.asked = search.asked;
     a.pumps = pumps;
     return a;

@@ -191,15 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {{0x80020003, PropValue::Long(2)},
                         {tags::PR_SUBJECT, PropValue::String("s")},
                         {tags::PR_MESSAGE_CLASS, PropValue::String("IPM.Note")}}},
-        SetInOrderCase{"one id under two types", {{0x80010003, PropValue::Long(1)}, {0x8001001E, PropValue::String("x")}}},
-        SetInOrderCase{"the same tag twice", {{tags::PR_SUBJECT, PropValue::String("a")}, {tags::PR_SUBJECT, PropValue::String("b")}}},
-        SetInOrderCase{"unicode tag", {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {0x0037001F, PropValue::String("u")}}},
+        SetInOrderCase{"one id under two types",
+                       {{0x80010003, PropValue::Long(1)}, {0x8001001E, PropValue::String("x")}}},
+        SetInOrderCase{"the same tag twice",
+                       {{tags::PR_SUBJECT, PropValue::String("a")}, {tags::PR_SUBJECT, PropValue::String("b")}}},
+        SetInOrderCase{"unicode tag",
+                       {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {0x0037001F, PropValue::String("u")}}},
         SetInOrderCase{"value of another type",
                        {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {tags::PR_SUBJECT, PropValue::Long(1)}}},
         SetInOrderCase{"untyped tag",
                        {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {0x00370000, PropValue::String("s")}}}),
-    [](const ::testing::TestParamInfo<SetInOrderCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<SetInOrderCase>& order) {
+      std::string name = order.param.name;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }
