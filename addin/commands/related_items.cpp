@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,11 @@ void RelatedItems::Run(DispatchClick& dispatch) {
   // Five searches and every message they hand back read the store hundreds
   // of times: one read transaction for all of it, not a lock a statement.
   const std::shared_ptr<void> reads = ValueOr([&] { return n_.session.HoldReads(item); }, std::shared_ptr<void>());
+  // The links' keys are gathered first and searched together, so that the
+  // folder searched is found and resolved once for all of them.
+  std::optional<RelatedFolder> folder;
+  bool folderAsked = false;
+  std::vector<std::pair<std::string, Variant>> keys;
   for (std::int32_t i = 1; i <= count; ++i) {
     Try([&] {
       const Variant target = GetMember(CallMember(GetMember(item, "Links"), "Item", {Variant::Long(i)}), "Item");
@@ -80,12 +86,23 @@ void RelatedItems::Run(DispatchClick& dispatch) {
       const std::string targetAlias = n_.session.FolderAliasByItem(target);
       // Users are linked to nearly everything: following them lists the folder.
       if (targetAlias.empty() || targetAlias == "Users") return;
-      const std::optional<RelatedFolder> folder = n_.session.FolderClass(alias);
+      if (!folderAsked) {
+        folder = n_.session.FolderClass(alias);
+        folderAsked = true;
+      }
       if (!folder) return;
-      const Variant found = n_.session.FindRelatedItems(key, folder->alias, target);
-      if (!found.HoldsObject()) return;
-      searches.push_back({Target(found).Enumerate(), folder->storeId});
+      keys.emplace_back(key, target);
     });
+  }
+  if (folder && !keys.empty()) {
+    std::vector<Variant> found;
+    Try([&] { found = n_.session.FindRelatedItemsOfKeys(keys, folder->alias); });
+    for (const Variant& messages : found) {
+      Try([&] {
+        if (!messages.HoldsObject()) return;
+        searches.push_back({Target(messages).Enumerate(), folder->storeId});
+      });
+    }
   }
 
   // The folders of all the messages found are asked once each, not once a

@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/commands/dispatcher.h"
 #include "addin/runtime/status_window.h"
 #include "addin/runtime/translator.h"
+#include "platform/automation/try.h"
 
 namespace qv::commands {
 
@@ -50,6 +52,18 @@ class RelatedItemsSession {
   // FindRelatedItems(key, a Collection of that one alias, the parent item):
   // a Collection of store messages, or Nothing.
   virtual Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) = 0;
+  // FindRelatedItems of each (key, parent item) over the one alias, the
+  // answers in order; a search that fails answers Nothing.
+  virtual std::vector<Variant> FindRelatedItemsOfKeys(const std::vector<std::pair<std::string, Variant>>& searches,
+                                                      const std::string& alias) {
+    std::vector<Variant> found;
+    found.reserve(searches.size());
+    for (const auto& search : searches) {
+      found.push_back(
+          ValueOr([&] { return FindRelatedItems(search.first, alias, search.second); }, Variant::Nothing()));
+    }
+    return found;
+  }
   virtual void DoEvents() = 0;
   // The name a found message is listed under (RelatedDisplayName).
   virtual std::string DisplayName(const Variant& message);

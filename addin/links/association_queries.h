@@ -13,6 +13,7 @@
 // the first two questions look under the fixed names as well. An
 // association folder is one whose folder class lists exactly two aliases
 // in its Associations.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,34 @@ class AssociationQueries {
   // "ClientObject" / "FindRelatedItems".
   Variant FindRelatedItems(const std::string& searchKey, const Variant& aliases, const Variant& parentItem);
 
+  // One search key and the parent item it is searched for.
+  struct RelatedSearch {
+    std::string searchKey;
+    Variant parentItem;
+  };
+  // FindRelatedItems of each search over the same aliases, the answers in
+  // the order of the searches: what each answers alone, with the folders of
+  // the aliases found, resolved and classed once for all of them instead of
+  // once a search.
+  std::vector<Variant> FindRelatedItemsOfKeys(const std::vector<RelatedSearch>& searches, const Variant& aliases);
+
  private:
+  // A folder of the aliases as the searches read it.
+  struct RelatedSearchFolder {
+    std::string alias;
+    // The folder read (a public folder's cached copy) and its class.
+    Variant folder = Variant::Nothing();
+    Variant folderClass = Variant::Nothing();
+    bool contactFolder = false;
+    bool associationFolder = false;
+  };
+  // The aliases searched: those given, else the folder set's; texts only.
+  std::vector<std::string> RelatedSearchAliases(const Variant& aliases);
+  // The folder of an alias; none when it has none or it cannot be resolved.
+  std::optional<RelatedSearchFolder> ResolveRelatedFolder(const std::string& alias);
+  void SearchRelatedFolder(const RelatedSearchFolder& folder, const std::string& searchKey, const Variant& parentItem,
+                           bool contactParent, Collection& result);
+  static bool IsContactParent(const Variant& parentItem);
   std::string Prefix();
   std::string AliasOfParentFolder(const Variant& item);
   void AddRelated(Collection& result, const Variant& message, const std::string& key);

@@ -56,6 +56,16 @@ Variant SessionItemPageCommands::FindRelatedItems(const std::string& searchKey, 
   return p_.queries.FindRelatedItems(searchKey, Variant(std::static_pointer_cast<Object>(aliases)), parent);
 }
 
+std::vector<Variant> SessionItemPageCommands::FindRelatedItemsOfKeys(
+    const std::vector<std::pair<std::string, Variant>>& searches, const std::string& alias) {
+  auto aliases = Collection::Create();
+  aliases->Add(Variant(alias));
+  std::vector<links::AssociationQueries::RelatedSearch> asked;
+  asked.reserve(searches.size());
+  for (const auto& [key, parent] : searches) asked.push_back({key, parent});
+  return p_.queries.FindRelatedItemsOfKeys(asked, Variant(std::static_pointer_cast<Object>(aliases)));
+}
+
 std::string SessionItemPageCommands::DisplayName(const Variant& message) { return RelatedNameOfStored(message); }
 
 std::string RelatedNameOfStored(const Variant& message) {

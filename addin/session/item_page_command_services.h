@@ -105,6 +105,8 @@ class SessionItemPageCommands final : public commands::LinkedActivitySession,
   std::string SearchKey(const Variant& item) override { return p_.identity.SearchKey(item); }
   std::optional<commands::RelatedFolder> FolderClass(const std::string& alias) override;
   Variant FindRelatedItems(const std::string& searchKey, const std::string& alias, const Variant& parent) override;
+  std::vector<Variant> FindRelatedItemsOfKeys(const std::vector<std::pair<std::string, Variant>>& searches,
+                                              const std::string& alias) override;
 
   // commands::NewMessageSession
   Variant ViewControlItems(const Variant& viewControl) override {

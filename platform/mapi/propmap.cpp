@@ -46,6 +46,15 @@ void PropMap::Set(PropTag tag, PropValue v) {
   }
 }
 
+void PropMap::SetInOrder(PropTag tag, PropValue v) {
+  const bool last = props_.empty() || (props_.rbegin()->first < tag && IdOf(props_.rbegin()->first) != IdOf(tag));
+  if (!last || Canonical(tag) != tag || TypeOf(tag) != v.Type()) {
+    Set(tag, std::move(v));
+    return;
+  }
+  props_.emplace_hint(props_.end(), tag, std::move(v));
+}
+
 std::optional<PropValue> PropMap::Take(PropTag tag) {
   auto it = props_.find(tag);
   if (it == props_.end()) return std::nullopt;

@@ -25,6 +25,10 @@ class PropMap {
   // Replaces any value of the same id. `v` must have the tag's type (after
   // canonical string mapping); raises MAPI_E_INVALID_TYPE otherwise.
   void Set(PropTag tag, PropValue v);
+  // Set, for values read from the store in the order of their tags: one
+  // that lands past every value held, under another id, goes in at the end
+  // without a search; any other goes through Set.
+  void SetInOrder(PropTag tag, PropValue v);
   bool Erase(PropTag tag);  // every type of the id
   // Removes the value held under exactly this canonical tag and hands it
   // over without a copy; nothing when there is none.

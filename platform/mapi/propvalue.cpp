@@ -22,11 +22,13 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string ToHex(const Bytes& b) {
-  std::string s;
-  s.reserve(b.size() * 2);
+  // Entry ids are turned into text at every ID a script or a lookup asks:
+  // written into their places, not appended a digit at a time.
+  std::string s(b.size() * 2, '\0');
+  char* out = s.data();
   for (auto c : b) {
-    s.push_back(kHex[c >> 4]);
-    s.push_back(kHex[c & 15]);
+    *out++ = kHex[c >> 4];
+    *out++ = kHex[c & 15];
   }
   return s;
 }

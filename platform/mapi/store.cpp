@@ -783,7 +783,7 @@ PropMap Store::LoadProps(ObjectId obj) {
   st.Bind(1, std::int64_t{obj});
   while (st.Step()) {
     auto tag = static_cast<PropTag>(st.Int(0));
-    out.Set(tag, ReadValue(st, 1, TypeOf(tag)));
+    out.SetInOrder(tag, ReadValue(st, 1, TypeOf(tag)));
   }
   return out;
 }

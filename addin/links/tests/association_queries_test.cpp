@@ -35,6 +35,8 @@ struct RelatedTestSources : RelatedItemFolders, RelatedItemMessages {
 // each request noted; a folder in `failing` raises.
 struct RelatedTestSearch : stores::MessageSearch {
   std::map<std::string, std::vector<Variant>> byFolder;
+  // What a key finds in a folder ("KEY in " and the folder's EntryID), before byFolder.
+  std::map<std::string, std::vector<Variant>> byKeyInFolder;
   std::set<std::string> failing;
   std::vector<std::string> asked;
   Variant FindMessageByKeyField(const std::string&, const std::string&, const Variant&, bool, bool) override {
@@ -47,7 +49,8 @@ struct RelatedTestSearch : stores::MessageSearch {
     const std::string id = runtime::StoredEntryID(folder);
     if (failing.count(id)) Raise(5, "FindMessageByKeyField", "The search failed");
     auto found = Collection::Create();
-    for (const Variant& message : byFolder[id]) found->Add(message);
+    auto keyed = byKeyInFolder.find(value.Text() + " in " + id);
+    for (const Variant& message : keyed != byKeyInFolder.end() ? keyed->second : byFolder[id]) found->Add(message);
     return Variant(ObjectPtr(found));
   }
 };
@@ -145,6 +148,78 @@ TEST_F(RelatedItemsTest, AContactFolderIsServedByTheParentsLinkRecordsetAndNever
   // No parent: nothing, and no search.
   EXPECT_EQ(Related(Aliases({"Contacts", "Companies"})), std::vector<std::string>{});
   EXPECT_TRUE(search.asked.empty());
+}
+
+// Several keys searched together answer, ask and pump what each key searched
+// alone does, with the folders of the aliases resolved once for them all;
+// also once an item found was deleted and another moved into the folder.
+TEST_F(RelatedItemsTest, KeysSearchedTogetherAnswerWhatEachAnswersAlone) {
+  const Variant call = NewTask(tasks, "Call Ann");
+  const Variant visit = NewTask(tasks, "Visit Acme");
+  const Variant note = Association("Ann and Acme", {ann, acme});
+  const Variant bob = NewContact(contacts, "Bob Ray");
+  for (const Variant& linked : {ann, bob}) records.AddLinkByID(call, Id(linked));
+  search.byKeyInFolder["KEY in " + Id(tasks)] = {CdoMessage(Id(call)), CdoMessage(Id(visit))};
+  search.byKeyInFolder["OTHER in " + Id(tasks)] = {CdoMessage(Id(visit))};
+  search.byKeyInFolder["KEY in " + Id(deals)] = {CdoMessage(Id(note))};
+  search.byKeyInFolder["OTHER in " + Id(deals)] = {};
+  search.failing.insert(Id(companies));
+  const std::vector<AssociationQueries::RelatedSearch> searches{
+      {"KEY", call}, {"OTHER", Variant::Nothing()}, {"KEY", ann}, {"", visit}, {"OTHER", call}};
+  const Variant aliases =
+      Aliases({"Tasks", "No Such Alias", "Associations Contacts to Deals", "Contacts", "Companies"});
+
+  struct Answers {
+    std::vector<std::vector<std::string>> ids;
+    std::vector<std::string> asked;
+    int pumps = 0;
+    bool operator==(const Answers&) const = default;
+  };
+  auto listed = [](const Variant& found) {
+    std::vector<std::string> ids;
+    if (!found.HoldsObject()) return ids;
+    for (long i = 1; i <= GetMember(found, "Count").ToLong(); ++i) {
+      ids.push_back(GetMember(CallMember(found, "Item", {Variant::Long(i)}), "ID").ToString());
+    }
+    return ids;
+  };
+  auto alone = [&] {
+    Answers a;
+    search.asked.clear();
+    pumps = 0;
+    for (const auto& one : searches) {
+      a.ids.push_back(listed(queries.FindRelatedItems(one.searchKey, aliases, one.parentItem)));
+    }
+    a.asked = search.asked;
+    a.pumps = pumps;
+    return a;
+  };
+  auto together = [&] {
+    Answers a;
+    search.asked.clear();
+    pumps = 0;
+    for (const Variant& found : queries.FindRelatedItemsOfKeys(searches, aliases)) a.ids.push_back(listed(found));
+    a.asked = search.asked;
+    a.pumps = pumps;
+    return a;
+  };
+
+  const Answers first = alone();
+  EXPECT_EQ(first.ids.size(), searches.size());
+  EXPECT_EQ(first.ids[0], (std::vector<std::string>{Id(call), Id(visit), Id(note), Id(ann), Id(acme), Id(bob)}));
+  EXPECT_EQ(together(), first);
+
+  // The folders are resolved at each call: a deleted item is gone from both
+  // and one moved into the folder is found by both.
+  CallMember(visit, "Delete");
+  const Variant moved = NewTask(tasks, "Moved in");
+  search.byKeyInFolder["KEY in " + Id(tasks)] = {CdoMessage(Id(call)), CdoMessage(Id(moved))};
+  search.byKeyInFolder["OTHER in " + Id(tasks)] = {};
+  const Answers second = alone();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(together(), second);
+
+  EXPECT_TRUE(queries.FindRelatedItemsOfKeys({}, aliases).empty());
 }
 
 // GetItemAssociations asks the key-field search for client items among the

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/mapi/errors.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/propmap.h"
@@ -10,6 +15,16 @@ namespace {
 
 TEST(Hex, RoundTripsAndRejectsMalformedText) {
   EXPECT_EQ(ToHex({0x0A, 0xFF}), "0AFF");
+  EXPECT_EQ(ToHex({}), "");
+  Bytes every;
+  for (int i = 0; i < 256; ++i) every.push_back(static_cast<std::uint8_t>(i));
+  const std::string text = ToHex(every);
+  ASSERT_EQ(text.size(), 512u);
+  EXPECT_EQ(text.substr(0, 6), "000102");
+  EXPECT_EQ(text.substr(506), "FDFEFF");
+  Bytes back;
+  ASSERT_TRUE(TryFromHex(text, back));
+  EXPECT_EQ(back, every);
   Bytes b;
   ASSERT_TRUE(TryFromHex("0aff", b));
   EXPECT_EQ(b, (Bytes{0x0A, 0xFF}));
@@ -131,6 +146,68 @@ TEST(PropMap, ReadsByTypeAsMapiDoes) {
   EXPECT_FALSE(m.Get(tags::PR_SUBJECT));
   EXPECT_THROW(m.Set(tags::PR_SUBJECT, PropValue::Long(1)), AutomationError);
 }
+
+// Values in the order the store reads them and out of it: SetInOrder
+// leaves the map as Set leaves it, and raises where Set raises.
+struct SetInOrderCase {
+  const char* name;
+  std::vector<std::pair<PropTag, PropValue>> values;
+};
+
+class PropMapSetInOrder : public ::testing::TestWithParam<SetInOrderCase> {};
+
+TEST_P(PropMapSetInOrder, LeavesTheMapAsSetLeavesIt) {
+  PropMap plain, ordered;
+  for (const auto& [tag, value] : GetParam().values) {
+    bool plainRaised = false, orderedRaised = false;
+    try {
+      plain.Set(tag, value);
+    } catch (const AutomationError&) {
+      plainRaised = true;
+    }
+    try {
+      ordered.SetInOrder(tag, value);
+    } catch (const AutomationError&) {
+      orderedRaised = true;
+    }
+    EXPECT_EQ(plainRaised, orderedRaised) << std::hex << tag;
+  }
+  EXPECT_EQ(plain.Raw(), ordered.Raw());
+  for (const auto& [tag, value] : GetParam().values) {
+    EXPECT_EQ(plain.Get(tag), ordered.Get(tag)) << std::hex << tag;
+    EXPECT_EQ(plain.Find(IdOf(tag)), ordered.Find(IdOf(tag))) << std::hex << tag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PropMapSetInOrder,
+    ::testing::Values(
+        SetInOrderCase{"ascending",
+                       {{tags::PR_MESSAGE_CLASS, PropValue::String("IPM.Note")},
+                        {tags::PR_SUBJECT, PropValue::String("s")},
+                        {0x8001001E, PropValue::String("a;b;")},
+                        {0x80020003, PropValue::Long(2)}}},
+        SetInOrderCase{"descending",
+                       {{0x80020003, PropValue::Long(2)},
+                        {tags::PR_SUBJECT, PropValue::String("s")},
+                        {tags::PR_MESSAGE_CLASS, PropValue::String("IPM.Note")}}},
+        SetInOrderCase{"one id under two types",
+                       {{0x80010003, PropValue::Long(1)}, {0x8001001E, PropValue::String("x")}}},
+        SetInOrderCase{"the same tag twice",
+                       {{tags::PR_SUBJECT, PropValue::String("a")}, {tags::PR_SUBJECT, PropValue::String("b")}}},
+        SetInOrderCase{"unicode tag",
+                       {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {0x0037001F, PropValue::String("u")}}},
+        SetInOrderCase{"value of another type",
+                       {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {tags::PR_SUBJECT, PropValue::Long(1)}}},
+        SetInOrderCase{"untyped tag",
+                       {{tags::PR_MESSAGE_CLASS, PropValue::String("c")}, {0x00370000, PropValue::String("s")}}}),
+    [](const ::testing::TestParamInfo<SetInOrderCase>& order) {
+      std::string name = order.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace qv::mapi
