@@ -23,6 +23,7 @@
 
 #include "addin/runtime/execution_log.h"
 #include "addin/runtime/field_prefix.h"
+#include "addin/runtime/folder_field_run.h"
 #include "addin/runtime/item_identity.h"
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/open_items.h"
@@ -83,9 +84,21 @@ namespace qv::runtime {
 
 class ItemFields {
  public:
+  // `shared`: other users' commits, which end what a run of writes keeps.
   ItemFields(StoreAccess& store, ItemIdentity& identity, OpenItems& openItems, FieldPrefix& prefix,
-             MessageBoxes& boxes, modQVL::ExecutionLog& tracer)
-      : store_(store), identity_(identity), openItems_(openItems), prefix_(prefix), boxes_(boxes), tracer_(tracer) {}
+             MessageBoxes& boxes, modQVL::ExecutionLog& tracer, const SharedChanges* shared = nullptr)
+      : store_(store),
+        identity_(identity),
+        openItems_(openItems),
+        prefix_(prefix),
+        boxes_(boxes),
+        tracer_(tracer),
+        fieldRun_(shared) {}
+
+  // While a run lasts, WriteUserProperty adds a property new to its item to
+  // the folder's fields only when the run does not know the folder's list
+  // to hold it already (folder_field_run.h).
+  FolderFieldRun& FieldRun() { return fieldRun_; }
 
   // The value of a field by name (Empty or the empty text when there is none).
   // A guarded field is read through a safe item; on a mail item a named
@@ -169,6 +182,7 @@ class ItemFields {
   FieldPrefix& prefix_;
   MessageBoxes& boxes_;
   modQVL::ExecutionLog& tracer_;
+  FolderFieldRun fieldRun_;
 };
 
 }  // namespace qv::runtime

@@ -12,7 +12,9 @@
 #include "platform/automation/vbruntime.h"
 #include "platform/cdo/fields.h"
 #include "platform/cdo/message.h"
+#include "platform/mapi/folder.h"
 #include "platform/mapi/target.h"
+#include "platform/outlook/item.h"
 
 namespace qv::modQVL {
 
@@ -47,11 +49,26 @@ void RemoveUserProperty(const Variant& item, const std::string& name) {
   }
 }
 
+// The folder an item of the mail client is filed in, as a run of field
+// writes names it; none for anything else.
+runtime::FolderFieldRun::Folder FolderOfItem(const Variant& item) {
+  const auto client = outlook::AsItem(item);
+  if (!client) return {};
+  const mapi::FolderPtr folder = client->ParentFolder();
+  if (!folder) return {};
+  return {folder->GetStore().get(), folder->Id()};
+}
+
+// FormFieldExists, the property added to the folder's fields only where a
+// run does not know the list to hold it already.
+bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                          bool create, bool itemOnly, runtime::FolderFieldRun* run);
+
 void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std::string& name, const Variant& value,
-                            std::int32_t type) {
+                            std::int32_t type, runtime::FolderFieldRun* run) {
   bool create = true;
   bool itemOnly = false;
-  if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) {
+  if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) {
     AutomationError failure(0);
     if (!Try([&] { CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); }, &failure) &&
         failure.Number() == err::E_FAIL) {
@@ -61,7 +78,7 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
   }
   create = true;
   itemOnly = false;
-  if (!FormFieldExists(tracer, item, name, type, create, itemOnly)) return;
+  if (!FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, run)) return;
   Variant property = fields::FindUserProperty(item, name);
   if (!property.HoldsObject()) {
     Try([&] { property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type)}); });
@@ -77,8 +94,10 @@ void WriteUserPropertyValue(ExecutionLog& tracer, const Variant& item, const std
 
 }  // namespace
 
-bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
-                     bool& create, bool& itemOnly) {
+namespace {
+
+bool FormFieldExistsInRun(ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                          bool create, bool itemOnly, runtime::FolderFieldRun* run) {
   TraceScope trace(tracer, fields::kModule, "FormFieldExists", item);
   if (!item.HoldsObject()) return false;
   if (IsMailLike(item)) return true;
@@ -88,9 +107,18 @@ bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const st
     Try([&] { messageClass = GetMember(item, "MessageClass"); });
     property = fields::LookUpUserProperty(item, name);
     if (!property.HoldsObject()) {
-      Try([&] {
-        property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(!itemOnly)});
+      bool toFolder = !itemOnly;
+      runtime::FolderFieldRun::Folder folder;
+      const bool watched = toFolder && run != nullptr && run->Active();
+      if (watched) {
+        folder = FolderOfItem(item);
+        // Adding a field the list holds as it is writes nothing to it.
+        if (run->Holds(folder, name, type)) toFolder = false;
+      }
+      const bool added = Try([&] {
+        property = CallMember(UserPropertiesOf(item), "Add", {Variant(name), Variant(type), Variant(toFolder)});
       });
+      if (added && watched && toFolder) run->Added(folder, name, type);
     }
     Try([&] {
       if (GetMember(item, "MessageClass").ToString() != messageClass.ToString()) {
@@ -100,6 +128,13 @@ bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const st
   }
   if (!property.HoldsObject()) property = fields::LookUpUserProperty(item, name);
   return property.HoldsObject();
+}
+
+}  // namespace
+
+bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
+                     bool& create, bool& itemOnly) {
+  return FormFieldExistsInRun(tracer, item, name, type, create, itemOnly, nullptr);
 }
 
 bool FormFieldExists(modQVL::ExecutionLog& tracer, const Variant& item, const std::string& name, std::int32_t type,
@@ -180,7 +215,7 @@ void ItemFields::WriteUserProperty(const Variant& item, const std::string& name,
     }
     Variant property = modQVL::fields::LookUpUserProperty(item, name);
     if (property.HoldsObject()) Try([&] { type = GetMember(property, "Type").ToLong(); });
-    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type);
+    modQVL::WriteUserPropertyValue(tracer_, item, name, value, type, &fieldRun_);
   } catch (const AutomationError&) {
     // The write ends quietly; nothing has been saved.
   }

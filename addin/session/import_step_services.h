@@ -91,8 +91,16 @@ class SessionImportStepServices : public sync::ImportNeighbours {
     p_.keyFieldWriter.WriteKeyFields(item, parent);
   }
   void CreateAssociationItem(const Variant& itemA, const Variant& itemB, const Variant& association) override;
-  void BeginLinkRun() override { p_.records.KeyRun().Begin(); }
-  void EndLinkRun() override { p_.records.KeyRun().End(); }
+  void BeginLinkRun() override {
+    p_.records.KeyRun().Begin();
+    p_.fields.FieldRun().Begin();
+  }
+  void EndLinkRun() override {
+    p_.fields.FieldRun().End();
+    p_.records.KeyRun().End();
+  }
+  void BeginRowsRun() override { p_.fields.FieldRun().Begin(); }
+  void EndRowsRun() override { p_.fields.FieldRun().End(); }
 
  private:
   // Keeps the classes handed out alive for as long as the steps hold them.

@@ -88,6 +88,12 @@ class ImportNeighbours {
   // items linked are read once (links/linked_key_run.h).
   virtual void BeginLinkRun() = 0;
   virtual void EndLinkRun() = 0;
+  // A table's rows are written: while the run lasts, a user property new to
+  // its item goes into the folder's fields only when the run does not know
+  // them to hold it already (runtime/folder_field_run.h). A run of links is
+  // one too.
+  virtual void BeginRowsRun() = 0;
+  virtual void EndRowsRun() = 0;
 };
 
 }  // namespace qv::sync

@@ -88,6 +88,16 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
     progress.DoEvents();
   }
   std::set<std::string>& importedKeys = importedKeys_[vb::LCase(table.alias)];
+  // Row after row writes the same user properties into items of the
+  // folder: the run knows which its list holds, and lets go of that
+  // however the step ends.
+  struct RowsRun {
+    ImportNeighbours& n;
+    explicit RowsRun(ImportNeighbours& neighbours) : n(neighbours) { n.BeginRowsRun(); }
+    ~RowsRun() { n.EndRowsRun(); }
+    RowsRun(const RowsRun&) = delete;
+    RowsRun& operator=(const RowsRun&) = delete;
+  } rowsRun(n_);
   while (!rows.Eof()) {
     std::string keyValue;
     Try([&] { keyValue = vb::Trim(RecordValueText(rows.Fields().Item(Variant(key)).Value())); });

@@ -1,5 +1,7 @@
 #include "platform/outlook/userfields.h"
 
+#include <atomic>
+
 #include "platform/automation/object.h"
 #include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
@@ -10,6 +12,8 @@
 namespace qv::outlook {
 
 namespace {
+
+std::atomic<std::uint64_t> folderUserFieldWrites{0};
 
 void Put32(mapi::Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -185,6 +189,9 @@ void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field) {
   if (!replaced) fields.push_back(field);
   m->Set(mapi::tags::PR_USERFIELDS, mapi::PropValue::Binary(EncodeUserFields(fields)));
   m->SaveChanges(true);
+  folderUserFieldWrites.fetch_add(1, std::memory_order_relaxed);
 }
+
+std::uint64_t FolderUserFieldWrites() { return folderUserFieldWrites.load(std::memory_order_relaxed); }
 
 }  // namespace qv::outlook

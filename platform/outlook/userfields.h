@@ -43,5 +43,9 @@ std::vector<UserFieldDef> FolderUserFields(const mapi::Folder& folder);
 // Adds a field to the folder's definitions (creating the hidden message on
 // first use); a field of that name (any case) is replaced. Saved at once.
 void AddFolderUserField(mapi::Folder& folder, const UserFieldDef& field);
+// How many times this program has written a folder's definitions (any
+// folder, any store, any connection): one who keeps what a list held reads
+// it again once this has moved. Another program's writes are not counted.
+std::uint64_t FolderUserFieldWrites();
 
 }  // namespace qv::outlook

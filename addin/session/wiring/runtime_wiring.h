@@ -46,7 +46,7 @@ struct RuntimeWiring {
   OpenItemsPort openItems{core.ports};
   FieldPrefixPort prefix{core.ports};
   StoreAccessPort store{core.ports};
-  runtime::ItemFields fields{store, identity, openItems, prefix, core.boxes, core.tracer};
+  runtime::ItemFields fields{store, identity, openItems, prefix, core.boxes, core.tracer, &core.sharedChanges};
   // The one way to find an item again by its EntryID (the links').
   ItemLookupPort itemLookup{core.ports};
   // The folder model's folder directory.

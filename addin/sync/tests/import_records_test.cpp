@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -263,6 +265,33 @@ TEST_F(ImportRecordsTest, CancelEndsTheRunAfterTheRowUnderWay) {
   const test::SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {{RecordsText("K1"), RecordsText("A")}, {RecordsText("K2"), RecordsText("B")}}};
   EXPECT_EQ(Import(table, "qvContactID"), ImportStepEnd::Cancelled);
   EXPECT_LT(Items("Contacts").size(), 2u);
+}
+
+TEST_F(ImportRecordsTest, EveryItemIsMadeWithinOneRunOfRowsThatEndsWithTheStepHoweverItEnds) {
+  const test::SampleTable table{"Contacts", {{"qvContactID"}, {"LastName"}}, {{RecordsText("K1"), RecordsText("A")}, {RecordsText("K2"), RecordsText("B")}}};
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    ImportStepEnd end;
+  } cases[] = {
+      {"to its end", [] {}, ImportStepEnd::Done},
+      {"cancelled", [&] { progress.cancelAfterPumps = 3; }, ImportStepEnd::Cancelled},
+      {"an item that cannot be made", [&] { contacts->refuseNewItems = true; }, ImportStepEnd::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    n.rowsRunsBegun = 0;
+    n.rowsRunDepthAtItems.clear();
+    progress.pumps = 0;
+    c.arrange();
+    EXPECT_EQ(Import(table, "qvContactID"), c.end);
+    EXPECT_EQ(n.rowsRunsBegun, 1);
+    EXPECT_EQ(n.rowsRunDepth, 0) << "the run ended with the step";
+    if (c.end == ImportStepEnd::Done) EXPECT_EQ(n.rowsRunDepthAtItems.size(), 2u);
+    for (const int depth : n.rowsRunDepthAtItems) EXPECT_EQ(depth, 1) << "an item made outside the run";
+    progress.cancelAfterPumps = -1;
+    contacts->refuseNewItems = false;
+  }
 }
 
 TEST(ImportColumnsTest, NumbersAreReadWithTheirDigitGrouping) {

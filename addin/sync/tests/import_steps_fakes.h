@@ -181,6 +181,7 @@ class StepNeighbours : public ImportNeighbours {
     const StepFolderPtr f = FolderOf(folder);
     if (f->refuseNewItems) throw AutomationError(-2147221233, "Items", "The form cannot be found.");
     StepItemPtr item = NewItem(f, messageClass);
+    rowsRunDepthAtItems.push_back(rowsRunDepth);
     pending_[item.get()] = f;
     return Variant(ObjectPtr(item));
   }
@@ -321,6 +322,16 @@ class StepNeighbours : public ImportNeighbours {
     ++runsBegun;
   }
   void EndLinkRun() override { --runDepth; }
+  void BeginRowsRun() override {
+    ++rowsRunDepth;
+    ++rowsRunsBegun;
+  }
+  void EndRowsRun() override { --rowsRunDepth; }
+  // The runs of rows: open now and begun so far.
+  int rowsRunDepth = 0;
+  int rowsRunsBegun = 0;
+  // The run of rows open at each item made.
+  std::vector<int> rowsRunDepthAtItems;
   // The runs of links: open now, begun so far, and open at each
   // association made.
   int runDepth = 0;
