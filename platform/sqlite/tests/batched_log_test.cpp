@@ -15,29 +15,13 @@
 
 #include "platform/sqlite/database.h"
 #include "platform/sqlite/statement.h"
+#include "platform/sqlite/test_support/temp_dir.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 
 namespace qv::sql {
 namespace {
 
 const Failure kBatchedLogFailure{0x7002, "Batched log test"};
-
-class BatchedLogDir {
- public:
-  BatchedLogDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-batched-log-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-  }
-  ~BatchedLogDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Rows whose values spread over many pages: a commit of a few of them
 // writes more than one part of what is gathered.
@@ -70,7 +54,7 @@ void BatchedLogSetUp(Db& db, const char* synchronous) {
 }
 
 TEST(BatchedLog, AnotherConnectionReadsEveryCommitAtOnceWhateverTheSyncSetting) {
-  BatchedLogDir dir;
+  sql::testing::TempDir dir;
   for (const char* synchronous : {"OFF", "NORMAL", "FULL"}) {
     SCOPED_TRACE(synchronous);
     const std::string batchedPath = dir.File(std::string("batched-") + synchronous + ".db");
@@ -108,7 +92,7 @@ TEST(BatchedLog, AnotherConnectionReadsEveryCommitAtOnceWhateverTheSyncSetting) 
 }
 
 TEST(BatchedLog, ASyncedCommitLeavesNothingUnsyncedAsADirectOneDoes) {
-  BatchedLogDir dir;
+  sql::testing::TempDir dir;
   for (const Db::LogWrites log : {Db::LogWrites::Direct, Db::LogWrites::Batched}) {
     const bool batched = log == Db::LogWrites::Batched;
     SCOPED_TRACE(batched ? "batched" : "direct");
@@ -129,7 +113,7 @@ TEST(BatchedLog, ASyncedCommitLeavesNothingUnsyncedAsADirectOneDoes) {
 }
 
 TEST(BatchedLog, ATransactionThatSpillsIsUndoneOrKeptWholeAndReadsItsOwnRowsMeanwhile) {
-  BatchedLogDir dir;
+  sql::testing::TempDir dir;
   const std::string path = dir.File("spilled.db");
   {
     Db db(path, Db::Mode::Create, kBatchedLogFailure, Db::LogWrites::Batched);

@@ -14,6 +14,7 @@
 #include "platform/sqlite/identifier.h"
 #include "platform/sqlite/read_scope.h"
 #include "platform/sqlite/statement.h"
+#include "platform/sqlite/test_support/temp_dir.h"
 #include "platform/sqlite/test_support/unsynced_writes.h"
 #include "platform/sqlite/transaction.h"
 #include "platform/automation/test_support/raised.h"
@@ -38,22 +39,7 @@ class SqliteTest : public ::testing::Test {
   Db db{":memory:", Db::Mode::Create, kFailure};
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-sqlite-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using sql::testing::TempDir;
 
 TEST_F(SqliteTest, SqlThatDoesNotPrepareRaisesTheOwnersNumberWithSqlitesReason) {
   AutomationError e = qv::testing::Raised([&] { Stmt(db, "SELECT x FROM nowhere"); });
