@@ -4,10 +4,6 @@
 // a synced commit leaves nothing unsynced; a transaction that spills into
 // the log before its commit, or is undone, or outgrows what is gathered,
 // ends as it would have.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
