@@ -47,7 +47,10 @@ std::string RepeatedTextTranslation::Translate(const std::string& text) {
     // mark; a translation that leaves one out leaves its mark out too.
     std::string marked = parts.fixed.front();
     for (std::size_t i = 0; i < parts.values.size(); ++i) {
-      marked += "{" + RepeatedTextMark(i) + "}" + parts.fixed[i + 1];
+      marked += '{';
+      marked += RepeatedTextMark(i);
+      marked += '}';
+      marked += parts.fixed[i + 1];
     }
     kept = kept_.emplace(std::move(parts.fixed), translator_.Translate(marked)).first;
   }

@@ -287,7 +287,9 @@ TEST_F(ImportRecordsTest, EveryItemIsMadeWithinOneRunOfRowsThatEndsWithTheStepHo
     EXPECT_EQ(Import(table, "qvContactID"), c.end);
     EXPECT_EQ(n.rowsRunsBegun, 1);
     EXPECT_EQ(n.rowsRunDepth, 0) << "the run ended with the step";
-    if (c.end == ImportStepEnd::Done) EXPECT_EQ(n.rowsRunDepthAtItems.size(), 2u);
+    if (c.end == ImportStepEnd::Done) {
+      EXPECT_EQ(n.rowsRunDepthAtItems.size(), 2u);
+    }
     for (const int depth : n.rowsRunDepthAtItems) EXPECT_EQ(depth, 1) << "an item made outside the run";
     progress.cancelAfterPumps = -1;
     contacts->refuseNewItems = false;

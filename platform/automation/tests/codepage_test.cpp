@@ -45,7 +45,7 @@ TEST(CodePage, PlainAsciiTextIsItsOwnAnsiWhereverAByteAboveItStands) {
     std::string mixed = ascii;
     mixed.insert(at, "\xC3\xA9");  // e acute
     std::string expected = ascii;
-    expected.insert(at, "\xE9");
+    expected.insert(at, 1, '\xE9');
     EXPECT_EQ(Utf8ToAnsi(mixed), expected) << at;
   }
 }
