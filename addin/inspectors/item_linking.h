@@ -5,6 +5,7 @@
 // (modQuorvel.AddLink, ClientObject.AddPrimaryLinks and LinkExistsByID); the
 // add-in's session hands in one implementation for all of them, a test
 // hands in a fake.
+#include "addin/runtime/run_scope.h"
 #include "platform/automation/variant.h"
 
 namespace qv::inspectors {
@@ -28,15 +29,6 @@ class ItemLinking {
 };
 
 // Holds a run of links for as long as it lives.
-class LinkRun {
- public:
-  explicit LinkRun(ItemLinking& linking) : linking_(linking) { linking_.BeginLinkRun(); }
-  ~LinkRun() { linking_.EndLinkRun(); }
-  LinkRun(const LinkRun&) = delete;
-  LinkRun& operator=(const LinkRun&) = delete;
-
- private:
-  ItemLinking& linking_;
-};
+using LinkRun = runtime::RunScope<ItemLinking, &ItemLinking::BeginLinkRun, &ItemLinking::EndLinkRun>;
 
 }  // namespace qv::inspectors

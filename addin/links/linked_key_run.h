@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "addin/runtime/run_scope.h"
 #include "addin/runtime/shared_changes.h"
 
 namespace qv::links {
@@ -42,15 +43,6 @@ class LinkedKeyRun {
 };
 
 // Begins a run for as long as it lives.
-class LinkedKeyRunScope {
- public:
-  explicit LinkedKeyRunScope(LinkedKeyRun& run) : run_(run) { run_.Begin(); }
-  ~LinkedKeyRunScope() { run_.End(); }
-  LinkedKeyRunScope(const LinkedKeyRunScope&) = delete;
-  LinkedKeyRunScope& operator=(const LinkedKeyRunScope&) = delete;
-
- private:
-  LinkedKeyRun& run_;
-};
+using LinkedKeyRunScope = runtime::RunScope<LinkedKeyRun, &LinkedKeyRun::Begin, &LinkedKeyRun::End>;
 
 }  // namespace qv::links

@@ -17,6 +17,7 @@
 #include <string>
 #include <tuple>
 
+#include "addin/runtime/run_scope.h"
 #include "addin/runtime/shared_changes.h"
 
 namespace qv::runtime {
@@ -53,15 +54,6 @@ class FolderFieldRun {
 };
 
 // Begins a run for as long as it lives.
-class FolderFieldRunScope {
- public:
-  explicit FolderFieldRunScope(FolderFieldRun& run) : run_(run) { run_.Begin(); }
-  ~FolderFieldRunScope() { run_.End(); }
-  FolderFieldRunScope(const FolderFieldRunScope&) = delete;
-  FolderFieldRunScope& operator=(const FolderFieldRunScope&) = delete;
-
- private:
-  FolderFieldRun& run_;
-};
+using FolderFieldRunScope = RunScope<FolderFieldRun, &FolderFieldRun::Begin, &FolderFieldRun::End>;
 
 }  // namespace qv::runtime

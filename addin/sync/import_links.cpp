@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "addin/runtime/run_scope.h"
 #include "addin/sync/import_columns.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -91,13 +92,7 @@ ImportStepEnd ImportLinks::CreateLinks(ImportRun& run) {
   // The step links the same companies and contacts row after row: the run
   // of links reads each one's search key once, and lets go of it however
   // the step ends.
-  struct LinkRun {
-    ImportNeighbours& n;
-    explicit LinkRun(ImportNeighbours& neighbours) : n(neighbours) { n.BeginLinkRun(); }
-    ~LinkRun() { n.EndLinkRun(); }
-    LinkRun(const LinkRun&) = delete;
-    LinkRun& operator=(const LinkRun&) = delete;
-  } linkRun(n_);
+  const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginLinkRun, &ImportNeighbours::EndLinkRun> linkRun(n_);
   ImportProgress& progress = run.progress;
   if (!run.links.empty()) {
     progress.SetStatus("Create Associations ...");

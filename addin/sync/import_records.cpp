@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "addin/runtime/run_scope.h"
 #include "addin/sync/import_columns.h"
 #include "platform/ado/fields.h"
 #include "platform/ado/recordset.h"
@@ -91,13 +92,7 @@ ImportStepEnd ImportRecords::ImportRows(const ImportTable& table, ado::Recordset
   // Row after row writes the same user properties into items of the
   // folder: the run knows which its list holds, and lets go of that
   // however the step ends.
-  struct RowsRun {
-    ImportNeighbours& n;
-    explicit RowsRun(ImportNeighbours& neighbours) : n(neighbours) { n.BeginRowsRun(); }
-    ~RowsRun() { n.EndRowsRun(); }
-    RowsRun(const RowsRun&) = delete;
-    RowsRun& operator=(const RowsRun&) = delete;
-  } rowsRun(n_);
+  const runtime::RunScope<ImportNeighbours, &ImportNeighbours::BeginRowsRun, &ImportNeighbours::EndRowsRun> rowsRun(n_);
   while (!rows.Eof()) {
     std::string keyValue;
     Try([&] { keyValue = vb::Trim(RecordValueText(rows.Fields().Item(Variant(key)).Value())); });
