@@ -18,11 +18,15 @@
 #                 to measure a variant of the build
 #   --env N=V     a variable for .ci/run's environment (again for more), such
 #                 as QUORVEL_TEST_OPT=-O1
+#   --cache DIR   one warm run only, with DIR as its compiler cache: one that
+#                 an earlier build of the same commit filled (the shared
+#                 cache after a `.ci/run` of it), as a CI service that keeps
+#                 its cache gives the next run. Its statistics are zeroed.
 # The report goes to stdout and, with every log, into the run's folder; that
 # folder is removed at the end unless --keep.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-warm=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args="" envs=()
+warm=0 cpus=0,1 jobs=2 keep=0 tmp=${TMPDIR:-/tmp} cmake_args="" envs=() kept_cache=""
 while [ $# -gt 0 ]; do
   case $1 in
     --warm) warm=1 ;;
@@ -32,6 +36,7 @@ while [ $# -gt 0 ]; do
     --keep) keep=1 ;;
     --cmake) cmake_args=$2; shift ;;
     --env) envs+=("$2"); shift ;;
+    --cache) kept_cache=$(cd "$2" && pwd); shift ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d;s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -44,17 +49,18 @@ run=$(mktemp -d "$tmp/qv-ci-cost-XXXXXX")
 cleanup() { [ "$keep" = 1 ] || rm -rf "$run"; }
 trap cleanup EXIT
 report=$run/report.txt
+cache_dir=${kept_cache:-$run/ccache}
 
 # One measured run of .ci/run in a fresh clone at $run/$1, with the cache in
-# $run/ccache.
+# $cache_dir.
 measure() {
   local name=$1 clone=$run/$1
   git clone -q --no-checkout "$source" "$clone"
   git -C "$clone" checkout -q --detach "$commit"
-  mkdir -p "$run/ccache"
-  CCACHE_DIR=$run/ccache ccache -z >/dev/null
+  mkdir -p "$cache_dir"
+  CCACHE_DIR=$cache_dir ccache -z >/dev/null
   local status=0
-  (cd "$clone" && env CI=true CCACHE_DIR="$run/ccache" JOBS="$jobs" QUORVEL_CMAKE_ARGS="$cmake_args" "${envs[@]}" \
+  (cd "$clone" && env CI=true CCACHE_DIR="$cache_dir" JOBS="$jobs" QUORVEL_CMAKE_ARGS="$cmake_args" "${envs[@]}" \
      /usr/bin/time -v -o "$run/$name.time" taskset -c "$cpus" bash .ci/run </dev/null \
      >"$run/$name.log" 2>&1) || status=$?
   summarise "$name" "$clone" "$status" | tee -a "$report"
@@ -80,7 +86,7 @@ summarise() {
     printf "   wall %d s (%.1f min); CPU %.0f s = %.0f user + %.0f sys (%.1f min); CPU/2 = %.1f min; largest process %.2f GB\n",
       w, w / 60, cpu, u, s, cpu / 60, cpu / 120, r / 1048576 }'
   local cache
-  cache=$(CCACHE_DIR=$run/ccache ccache --print-stats 2>/dev/null |
+  cache=$(CCACHE_DIR=$cache_dir ccache --print-stats 2>/dev/null |
     awk '$1 ~ /^(direct_cache_hit|preprocessed_cache_hit|cache_miss)$/ { v[$1] = $2 }
          END { printf "%d direct + %d preprocessed hits, %d misses", v["direct_cache_hit"], v["preprocessed_cache_hit"], v["cache_miss"] }')
   echo "   compiler cache: $cache"
@@ -112,10 +118,14 @@ summarise() {
 }
 
 echo "ci_cost: $(date -u +%Y-%m-%dT%H:%MZ), run folder $run" | tee "$report"
-measure cold
-if [ "$warm" = 1 ]; then
-  # The first clone's build folder is not needed again: only its cache is.
-  rm -rf "$run/cold/build-tests"
+if [ -n "$kept_cache" ]; then
   measure warm
+else
+  measure cold
+  if [ "$warm" = 1 ]; then
+    # The first clone's build folder is not needed again: only its cache is.
+    rm -rf "$run/cold/build-tests"
+    measure warm
+  fi
 fi
 if [ "$keep" = 1 ]; then echo "kept: $run"; fi
