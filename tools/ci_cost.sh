@@ -21,7 +21,8 @@
 #   --cache DIR   one warm run only, with DIR as its compiler cache: one that
 #                 an earlier build of the same commit filled (the shared
 #                 cache after a `.ci/run` of it), as a CI service that keeps
-#                 its cache gives the next run. Its statistics are zeroed.
+#                 its cache gives the next run. Its statistics are zeroed
+#                 and count every build that uses it meanwhile.
 # The report goes to stdout and, with every log, into the run's folder; that
 # folder is removed at the end unless --keep.
 set -euo pipefail
