@@ -38,32 +38,40 @@ class IndexProbeKey {
     Spill();
     heap_ += text;
   }
-  // Appends `text` folded.
-  void AppendFolded(std::string_view text) {
+  // Bytes AppendFolded notes in the text it folds: a native text holding
+  // neither is handed back as it is, without searching it again.
+  static constexpr unsigned kNoteQuote = 1;
+  static constexpr unsigned kNoteBrace = 2;
+
+  // Appends `text` folded; which of "'" and "{" it holds.
+  unsigned AppendFolded(std::string_view text) {
     if (spilled_ || size_ + text.size() > sizeof buffer_) {
       Spill();
       heap_ += FoldForLookup(text);
-      return;
+      return NotesOf(text);
     }
     char* out = buffer_ + size_;
     const std::size_t size = text.size();
     std::size_t i = 0;
+    unsigned notes = 0;
     // Sixteen bytes at a time while they are ASCII, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i)) return FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + i, out + i, notes)) return notes | FoldRest(text, i, out);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last)) return FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + last, out + last, notes)) return notes | FoldRest(text, i, out);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out);
+      if (static_cast<unsigned char>(c) >= 0x80) return notes | FoldRest(text, i, out);
+      notes |= NoteOf(c);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
     size_ += text.size();
+    return notes;
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
   void Clear() {
@@ -73,9 +81,15 @@ class IndexProbeKey {
   }
 
  private:
-  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20. False
-  // for bytes that are not all ASCII (negative as signed bytes).
-  static bool FoldBlock(const char* from, char* to) {
+  static unsigned NoteOf(char c) { return c == '\'' ? kNoteQuote : c == '{' ? kNoteBrace : 0; }
+  static unsigned NotesOf(std::string_view text) {
+    return (text.find('\'') != std::string_view::npos ? kNoteQuote : 0) |
+           (text.find('{') != std::string_view::npos ? kNoteBrace : 0);
+  }
+  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20, and
+  // "'" and "{" noted. False for bytes that are not all ASCII (negative as
+  // signed bytes).
+  static bool FoldBlock(const char* from, char* to, unsigned& notes) {
     IndexFoldBlock block;
     std::memcpy(&block, from, sizeof block);
     const IndexFoldBlock signedBytes = block;
@@ -83,6 +97,14 @@ class IndexProbeKey {
     std::uint64_t halves[2];
     std::memcpy(halves, &negative, sizeof halves);
     if (halves[0] | halves[1]) return false;
+    const auto quotes = block == '\'';
+    const auto braces = block == '{';
+    std::uint64_t quoteHalves[2];
+    std::uint64_t braceHalves[2];
+    std::memcpy(quoteHalves, &quotes, sizeof quoteHalves);
+    std::memcpy(braceHalves, &braces, sizeof braceHalves);
+    notes |= ((quoteHalves[0] | quoteHalves[1]) != 0 ? kNoteQuote : 0) |
+             ((braceHalves[0] | braceHalves[1]) != 0 ? kNoteBrace : 0);
     const auto upper = (block >= 'A') & (block <= 'Z');
     block |= upper & 0x20;
     std::memcpy(to, &block, sizeof block);
@@ -92,13 +114,15 @@ class IndexProbeKey {
   // folded at `out` already): folded a character at a time as
   // FoldForLookup folds it, in place. A character's folded form is never
   // longer than the character, so it fits where the text was to go.
-  void FoldRest(std::string_view text, std::size_t from, char* out) {
+  unsigned FoldRest(std::string_view text, std::size_t from, char* out) {
     std::size_t written = from;
+    unsigned notes = 0;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
       // Most of such a text is ASCII still (a word or two with an accent):
       // an ASCII byte folds as vb::utf8::Fold folds it, without decoding.
       const char c = text[at];
       if (static_cast<unsigned char>(c) < 0x80) {
+        notes |= NoteOf(c);
         out[written++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
         length = 1;
         continue;
@@ -106,6 +130,7 @@ class IndexProbeKey {
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
     size_ += written;
+    return notes;
   }
   // A character as vb::utf8::Append writes it; its length.
   static std::size_t EncodeFolded(char32_t c, char* to) {
@@ -303,17 +328,23 @@ void TranslationIndex::Link(Id id, LinkMemo& memo) {
 void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
   keys.byDefault.Clear();
   keys.byNative.Clear();
   keys.hasDefault = false;
   keys.hasNative = false;
+  // Nearly every row's four values are texts: they are read as such, and
+  // others through their text only where there are any.
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
   std::string_view text;
-  if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
-      IndexTextView(row.defaultText, spareText, text)) {
+  const bool defaultTexts = row.defaultLanguage.IsString() && row.defaultText.IsString();
+  if (defaultTexts) {
+    language = row.defaultLanguage.AsString();
+    text = row.defaultText.AsString();
+  }
+  if (defaultTexts || (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
+                       IndexTextView(row.defaultText, spareText, text))) {
     if (!memo.hasDefaultLanguage || (!LinkMemo::Same(memo.defaultLanguageKept, row.defaultLanguage, language) &&
                                      memo.defaultLanguage != language)) {
       IndexProbeKey foldedLanguage;
@@ -330,7 +361,13 @@ void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
       byDefault_.Prefetch(keys.defaultHash);
     }
   }
-  if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
+  const bool nativeTexts = row.native.IsString() && row.nativeText.IsString();
+  if (nativeTexts) {
+    language = row.native.AsString();
+    text = row.nativeText.AsString();
+  }
+  if (nativeTexts ||
+      (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text))) {
     if (!memo.hasNative || (!LinkMemo::Same(memo.nativeKept, row.native, language) && memo.native != language)) {
       IndexProbeKey start;
       AppendNativeKeyStart(start, language);
@@ -340,11 +377,21 @@ void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
     }
     memo.nativeKept = row.native.IsString() ? language : std::string_view();
     keys.byNative.AppendRaw(memo.nativeKeyStart);
-    keys.byNative.AppendFolded(text);
+    const unsigned notes = keys.byNative.AppendFolded(text);
     keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
     keys.hasNative = true;
     byNative_.Prefetch(keys.nativeHash);
+    // The fold saw every byte of the text: only a text holding "'" or "{"
+    // is searched for what keeps it from being handed back as it is.
+    if (row.nativeText.IsString()) {
+      plainNative_[id] = ((notes & IndexProbeKey::kNoteQuote) && text.find("''") != std::string_view::npos) ||
+                                 ((notes & IndexProbeKey::kNoteBrace) && text.find("{var}") != std::string_view::npos)
+                             ? 0
+                             : 1;
+      return;
+    }
   }
+  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
 }
 
 void TranslationIndex::Insert(Id id, const RowKeys& keys) {
