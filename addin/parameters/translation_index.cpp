@@ -1,6 +1,7 @@
 #include "addin/parameters/translation_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -110,6 +111,33 @@ class IndexProbeKey {
     std::memcpy(to, &block, sizeof block);
     return true;
   }
+  // Eight bytes folded as FoldBlock folds sixteen, in a word: how many of
+  // them, from the first, are ASCII (those are folded and noted at `to`;
+  // the bytes written after them are written again). No byte carries into
+  // the next: each sum is of a byte below 0x80 and stays below 0x100.
+  static std::size_t FoldWord(const char* from, char* to, unsigned& notes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t beyond = word & kHigh;
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    const std::size_t ascii = beyond == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(beyond)) / 8;
+    if (ascii == 0) return 0;
+    const std::uint64_t kept = ascii == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * ascii)) - 1;
+    const std::uint64_t low = word & kept & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low + (0x7F - 'Z') * kOnes;
+    const std::uint64_t folded = low | ((atLeastA & ~aboveZ & kHigh & kept) >> 2);
+    auto holds = [&](char c) {
+      // The bytes past the ASCII ones are zero in `low`, never "'" or "{".
+      const std::uint64_t x = low ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(c)) * kOnes);
+      return ((x - kOnes) & ~x & kHigh) != 0;
+    };
+    notes |= (holds('\'') ? kNoteQuote : 0) | (holds('{') ? kNoteBrace : 0);
+    std::memcpy(to, &folded, sizeof folded);
+    return ascii;
+  }
   // Text that is not plain ASCII from `from` on (what comes before it is
   // folded at `out` already): folded a character at a time as
   // FoldForLookup folds it, in place. A character's folded form is never
@@ -119,7 +147,16 @@ class IndexProbeKey {
     unsigned notes = 0;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
       // Most of such a text is ASCII still (a word or two with an accent):
-      // an ASCII byte folds as vb::utf8::Fold folds it, without decoding.
+      // ASCII folds as vb::utf8::Fold folds it, without decoding, eight
+      // bytes at a time where they are all ASCII.
+      if (at + 8 <= text.size()) {
+        const std::size_t ascii = FoldWord(text.data() + at, out + written, notes);
+        if (ascii > 0) {
+          written += ascii;
+          length = ascii;
+          continue;
+        }
+      }
       const char c = text[at];
       if (static_cast<unsigned char>(c) < 0x80) {
         notes |= NoteOf(c);
@@ -213,6 +250,19 @@ const std::string& FoldedDefaultLanguage() {
   return folded;
 }
 
+// Whether two texts are equal, a language's name (a word, eight to sixteen
+// bytes) compared in two words rather than through a call.
+bool SameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 8 || a.size() > 16) return a == b;
+  std::uint64_t words[4];
+  std::memcpy(&words[0], a.data(), 8);
+  std::memcpy(&words[1], a.data() + a.size() - 8, 8);
+  std::memcpy(&words[2], b.data(), 8);
+  std::memcpy(&words[3], b.data() + b.size() - 8, 8);
+  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+}
+
 bool PlainNativeText(const IndexValue& v) {
   if (!v.IsString()) return false;
   const std::string_view text = v.AsString();
@@ -246,8 +296,9 @@ struct TranslationIndex::LinkMemo {
   std::string_view defaultLanguageKept;
   std::string_view nativeKept;
 
-  static bool Same(std::string_view kept, const IndexValue& value, std::string_view text) {
-    return value.IsString() && kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
+  // `kept` is empty unless the text read before was a stored text.
+  static bool Same(std::string_view kept, std::string_view text) {
+    return kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
   }
 };
 
@@ -302,7 +353,7 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     auto readLanguage = [&](std::size_t field, const IndexValue& before) {
       std::string_view text;
       if (!all.ValueText(field, spare, text)) return values_.Of(all.Value(field));
-      return before.IsString() && before.AsString() == text ? before : values_.Text(text);
+      return before.IsString() && SameShortText(before.AsString(), text) ? before : values_.Text(text);
     };
     const Id id = rows_.size();
     Row& row = rows_.emplace_back();
@@ -332,66 +383,77 @@ void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   keys.byNative.Clear();
   keys.hasDefault = false;
   keys.hasNative = false;
-  // Nearly every row's four values are texts: they are read as such, and
-  // others through their text only where there are any.
+  // Nearly every row's four values are texts: they are passed on as views
+  // in registers; others are read through their text apart. (A view whose
+  // address is taken is written in two halves and read back whole at once,
+  // which the processor cannot forward.)
+  if (row.defaultLanguage.IsString() && row.defaultText.IsString()) {
+    RowDefaultKey(memo, keys, row.defaultLanguage.AsString(), row.defaultText.AsString(), true);
+  } else {
+    std::string spareLanguage;
+    std::string spareText;
+    std::string_view language;
+    std::string_view text;
+    if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
+        IndexTextView(row.defaultText, spareText, text)) {
+      RowDefaultKey(memo, keys, language, text, row.defaultLanguage.IsString());
+    }
+  }
+  if (row.native.IsString() && row.nativeText.IsString()) {
+    const std::string_view text = row.nativeText.AsString();
+    const unsigned notes = RowNativeKey(memo, keys, row.native.AsString(), text, true);
+    // The fold saw every byte of the text: only a text holding "'" or "{"
+    // is searched for what keeps it from being handed back as it is.
+    plainNative_[id] = ((notes & IndexProbeKey::kNoteQuote) && text.find("''") != std::string_view::npos) ||
+                               ((notes & IndexProbeKey::kNoteBrace) && text.find("{var}") != std::string_view::npos)
+                           ? 0
+                           : 1;
+    return;
+  }
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
   std::string_view text;
-  const bool defaultTexts = row.defaultLanguage.IsString() && row.defaultText.IsString();
-  if (defaultTexts) {
-    language = row.defaultLanguage.AsString();
-    text = row.defaultText.AsString();
-  }
-  if (defaultTexts || (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
-                       IndexTextView(row.defaultText, spareText, text))) {
-    if (!memo.hasDefaultLanguage || (!LinkMemo::Same(memo.defaultLanguageKept, row.defaultLanguage, language) &&
-                                     memo.defaultLanguage != language)) {
-      IndexProbeKey foldedLanguage;
-      foldedLanguage.AppendFolded(language);
-      memo.defaultLanguage = language;
-      memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
-      memo.hasDefaultLanguage = true;
-    }
-    memo.defaultLanguageKept = row.defaultLanguage.IsString() ? language : std::string_view();
-    if (memo.isDefaultLanguage) {
-      keys.byDefault.AppendFolded(text);
-      keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
-      keys.hasDefault = true;
-      byDefault_.Prefetch(keys.defaultHash);
-    }
-  }
-  const bool nativeTexts = row.native.IsString() && row.nativeText.IsString();
-  if (nativeTexts) {
-    language = row.native.AsString();
-    text = row.nativeText.AsString();
-  }
-  if (nativeTexts ||
-      (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text))) {
-    if (!memo.hasNative || (!LinkMemo::Same(memo.nativeKept, row.native, language) && memo.native != language)) {
-      IndexProbeKey start;
-      AppendNativeKeyStart(start, language);
-      memo.native = language;
-      memo.nativeKeyStart = start.View();
-      memo.hasNative = true;
-    }
-    memo.nativeKept = row.native.IsString() ? language : std::string_view();
-    keys.byNative.AppendRaw(memo.nativeKeyStart);
-    const unsigned notes = keys.byNative.AppendFolded(text);
-    keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
-    keys.hasNative = true;
-    byNative_.Prefetch(keys.nativeHash);
-    // The fold saw every byte of the text: only a text holding "'" or "{"
-    // is searched for what keeps it from being handed back as it is.
-    if (row.nativeText.IsString()) {
-      plainNative_[id] = ((notes & IndexProbeKey::kNoteQuote) && text.find("''") != std::string_view::npos) ||
-                                 ((notes & IndexProbeKey::kNoteBrace) && text.find("{var}") != std::string_view::npos)
-                             ? 0
-                             : 1;
-      return;
-    }
+  if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
+    RowNativeKey(memo, keys, language, text, row.native.IsString());
   }
   plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
+}
+
+void TranslationIndex::RowDefaultKey(LinkMemo& memo, RowKeys& keys, std::string_view language, std::string_view text,
+                                    bool languageKept) {
+  if (!memo.hasDefaultLanguage ||
+      (!(languageKept && LinkMemo::Same(memo.defaultLanguageKept, language)) && memo.defaultLanguage != language)) {
+    IndexProbeKey foldedLanguage;
+    foldedLanguage.AppendFolded(language);
+    memo.defaultLanguage = language;
+    memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
+    memo.hasDefaultLanguage = true;
+  }
+  memo.defaultLanguageKept = languageKept ? language : std::string_view();
+  if (!memo.isDefaultLanguage) return;
+  keys.byDefault.AppendFolded(text);
+  keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
+  keys.hasDefault = true;
+  byDefault_.Prefetch(keys.defaultHash);
+}
+
+unsigned TranslationIndex::RowNativeKey(LinkMemo& memo, RowKeys& keys, std::string_view language,
+                                       std::string_view text, bool languageKept) {
+  if (!memo.hasNative || (!(languageKept && LinkMemo::Same(memo.nativeKept, language)) && memo.native != language)) {
+    IndexProbeKey start;
+    AppendNativeKeyStart(start, language);
+    memo.native = language;
+    memo.nativeKeyStart = start.View();
+    memo.hasNative = true;
+  }
+  memo.nativeKept = languageKept ? language : std::string_view();
+  keys.byNative.AppendRaw(memo.nativeKeyStart);
+  const unsigned notes = keys.byNative.AppendFolded(text);
+  keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
+  keys.hasNative = true;
+  byNative_.Prefetch(keys.nativeHash);
+  return notes;
 }
 
 void TranslationIndex::Insert(Id id, const RowKeys& keys) {
