@@ -90,6 +90,27 @@ std::size_t ScanWriteUtf8(char* w, std::uint32_t code) {
   return 4;
 }
 
+// The character one of the five predefined entities stands for (its name
+// between "&" and ";"); 0 for any other name. Compared in words, not
+// through a call: every value with an apostrophe holds one.
+char ScanNamedEntity(std::string_view name) {
+  auto is = [&](const char (&expected)[5]) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, name.data(), 4);
+    std::memcpy(&b, expected, 4);
+    return a == b;
+  };
+  switch (name.size()) {
+    case 2:
+      if (name[1] != 't') return 0;
+      return name[0] == 'l' ? '<' : name[0] == 'g' ? '>' : 0;
+    case 3: return name[0] == 'a' && name[1] == 'm' && name[2] == 'p' ? '&' : 0;
+    case 4: return is("apos") ? '\'' : is("quot") ? '"' : 0;
+    default: return 0;
+  }
+}
+
 // The decoding, written at `w` when kWrite (room for the text's size: no
 // entity or reference is shorter than what it stands for), else only
 // checked; how many bytes it wrote, or npos when the text is not such as
@@ -120,12 +141,7 @@ std::size_t DecodeAttributeTextAt(std::string_view text, char* w) {
     if (semicolon >= to || text[semicolon] != ';') return std::string_view::npos;
     const std::string_view entity = text.substr(i + 1, semicolon - i - 1);
     const char first = entity.empty() ? '\0' : entity[0];
-    char named = 0;
-    if (first == 'l' && entity == "lt") named = '<';
-    else if (first == 'g' && entity == "gt") named = '>';
-    else if (first == 'a' && entity == "amp") named = '&';
-    else if (first == 'a' && entity == "apos") named = '\'';
-    else if (first == 'q' && entity == "quot") named = '"';
+    const char named = ScanNamedEntity(entity);
     if (named) {
       if constexpr (kWrite) *w++ = named;
     } else {
