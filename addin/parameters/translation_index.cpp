@@ -164,6 +164,21 @@ class IndexProbeKey {
         length = 1;
         continue;
       }
+      // Latin-1's letters (a French or German text's accents) fold as
+      // vb::utf8::Fold folds them without decoding: U+00C0 to U+00DE, but
+      // for U+00D7, gain 0x20; the rest of U+0080 to U+00FF stay.
+      const auto lead = static_cast<unsigned char>(c);
+      if ((lead == 0xC2 || lead == 0xC3) && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if ((next & 0xC0) == 0x80) {
+          const bool upper = lead == 0xC3 && next <= 0x9E && next != 0x97;
+          out[written] = c;
+          out[written + 1] = static_cast<char>(upper ? next + 0x20 : next);
+          written += 2;
+          length = 2;
+          continue;
+        }
+      }
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
     size_ += written;

@@ -15,6 +15,7 @@
 #include "addin/parameters/translation_table.h"
 #include "addin/parameters/test_support/language_test_support.h"
 #include "platform/ado/fields.h"
+#include "platform/automation/utf8.h"
 #include "platform/automation/vbruntime.h"
 
 namespace qv::modLanguage::test {
@@ -308,6 +309,31 @@ TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
   ASSERT_EQ(index.Size(), RowsSharingKeys().size() - 3);
   ExpectIndexAnswersAsTheFilter(index, *rs);
   EXPECT_EQ(index.At(index.DefaultRows("OPEN")[2]).nativeText.AsString(), "ouvert");
+}
+
+// Every character from U+0080 to U+00FF, alone and between ASCII, found in
+// either case as the filter finds it.
+TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
+  std::vector<Row> rows;
+  std::vector<std::string> texts;
+  for (char32_t c = 0x80; c <= 0xFF; ++c) {
+    std::string character;
+    vb::utf8::Append(character, c);
+    texts.push_back(character);
+    texts.push_back("Ab" + character + "Cd" + character);
+  }
+  for (const std::string& text : texts) rows.push_back(English(text, "français", text));
+  auto rs = MakeTable(rows);
+  TranslationIndex index;
+  index.Rebuild(*rs);
+  for (const std::string& text : texts) {
+    for (const std::string& probe : {vb::UCase(text), vb::LCase(text)}) {
+      SCOPED_TRACE("probe '" + probe + "'");
+      EXPECT_EQ(RowBookmarksOf(index, index.DefaultRows(probe)), FilterBookmarksOf(*rs, DefaultLookupFilter(probe)));
+      EXPECT_EQ(RowBookmarksOf(index, index.NativeRows("français", probe)),
+                FilterBookmarksOf(*rs, NativeLookupFilter("français", probe)));
+    }
+  }
 }
 
 }  // namespace
