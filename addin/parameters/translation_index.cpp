@@ -51,28 +51,33 @@ class IndexProbeKey {
       heap_ += FoldForLookup(text);
       return NotesOf(text);
     }
-    char* out = buffer_ + size_;
+    unsigned notes = 0;
+    size_ += FoldTo(text, buffer_ + size_, notes);
+    return notes;
+  }
+  // `text` folded at `out`, which has room for the text's size (a
+  // character's folded form is never longer than the character); the
+  // folded text's size. Which of "'" and "{" it holds goes to `notes`.
+  static std::size_t FoldTo(std::string_view text, char* out, unsigned& notes) {
     const std::size_t size = text.size();
     std::size_t i = 0;
-    unsigned notes = 0;
     // Sixteen bytes at a time while they are ASCII, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i, notes)) return notes | FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + i, out + i, notes)) return FoldRest(text, i, out, notes);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last, notes)) return notes | FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + last, out + last, notes)) return FoldRest(text, i, out, notes);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return notes | FoldRest(text, i, out);
+      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out, notes);
       notes |= NoteOf(c);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    size_ += text.size();
-    return notes;
+    return size;
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
   void Clear() {
@@ -142,9 +147,8 @@ class IndexProbeKey {
   // folded at `out` already): folded a character at a time as
   // FoldForLookup folds it, in place. A character's folded form is never
   // longer than the character, so it fits where the text was to go.
-  unsigned FoldRest(std::string_view text, std::size_t from, char* out) {
+  static std::size_t FoldRest(std::string_view text, std::size_t from, char* out, unsigned& notes) {
     std::size_t written = from;
-    unsigned notes = 0;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
       // Most of such a text is ASCII still (a word or two with an accent):
       // ASCII folds as vb::utf8::Fold folds it, without decoding, eight
@@ -181,8 +185,7 @@ class IndexProbeKey {
       }
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
-    size_ += written;
-    return notes;
+    return written;
   }
   // A character as vb::utf8::Append writes it; its length.
   static std::size_t EncodeFolded(char32_t c, char* to) {
@@ -317,9 +320,11 @@ struct TranslationIndex::LinkMemo {
   }
 };
 
+// Made where the key tables keep their keys, so that a new key is not
+// copied again.
 struct TranslationIndex::RowKeys {
-  translation_index_keys::IndexProbeKey byDefault;
-  translation_index_keys::IndexProbeKey byNative;
+  std::string_view byDefault;
+  std::string_view byNative;
   std::uint64_t defaultHash = 0;
   std::uint64_t nativeHash = 0;
   bool hasDefault = false;
@@ -394,8 +399,6 @@ void TranslationIndex::Link(Id id, LinkMemo& memo) {
 void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  keys.byDefault.Clear();
-  keys.byNative.Clear();
   keys.hasDefault = false;
   keys.hasNative = false;
   // Nearly every row's four values are texts: they are passed on as views
@@ -447,8 +450,9 @@ void TranslationIndex::RowDefaultKey(LinkMemo& memo, RowKeys& keys, std::string_
   }
   memo.defaultLanguageKept = languageKept ? language : std::string_view();
   if (!memo.isDefaultLanguage) return;
-  keys.byDefault.AppendFolded(text);
-  keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
+  unsigned notes = 0;
+  keys.byDefault = byDefault_.KeptKey(IndexProbeKey::FoldTo(text, byDefault_.KeyRoom(text.size()), notes));
+  keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault);
   keys.hasDefault = true;
   byDefault_.Prefetch(keys.defaultHash);
 }
@@ -463,17 +467,20 @@ unsigned TranslationIndex::RowNativeKey(LinkMemo& memo, RowKeys& keys, std::stri
     memo.hasNative = true;
   }
   memo.nativeKept = languageKept ? language : std::string_view();
-  keys.byNative.AppendRaw(memo.nativeKeyStart);
-  const unsigned notes = keys.byNative.AppendFolded(text);
-  keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
+  const std::string& start = memo.nativeKeyStart;
+  char* room = byNative_.KeyRoom(start.size() + text.size());
+  if (!start.empty()) std::memcpy(room, start.data(), start.size());
+  unsigned notes = 0;
+  keys.byNative = byNative_.KeptKey(start.size() + IndexProbeKey::FoldTo(text, room + start.size(), notes));
+  keys.nativeHash = TranslationKeyTable::Hash(keys.byNative);
   keys.hasNative = true;
   byNative_.Prefetch(keys.nativeHash);
   return notes;
 }
 
 void TranslationIndex::Insert(Id id, const RowKeys& keys) {
-  if (keys.hasDefault) byDefault_.Add(keys.byDefault.View(), keys.defaultHash, id);
-  if (keys.hasNative) byNative_.Add(keys.byNative.View(), keys.nativeHash, id);
+  if (keys.hasDefault) byDefault_.AddKept(keys.byDefault, keys.defaultHash, id);
+  if (keys.hasNative) byNative_.AddKept(keys.byNative, keys.nativeHash, id);
 }
 
 TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {
