@@ -268,16 +268,26 @@ const std::string& FoldedDefaultLanguage() {
   return folded;
 }
 
-// Whether two texts are equal, a language's name (a word, eight to sixteen
-// bytes) compared in two words rather than through a call.
+// Whether two texts are equal, a language's name (a word of four to
+// sixteen bytes: "English", "français") compared in two overlapping words
+// rather than through a call.
 bool SameShortText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (a.size() < 8 || a.size() > 16) return a == b;
+  const std::size_t size = a.size();
+  if (size < 4 || size > 16) return a == b;
+  if (size < 8) {
+    std::uint32_t words[4];
+    std::memcpy(&words[0], a.data(), 4);
+    std::memcpy(&words[1], a.data() + size - 4, 4);
+    std::memcpy(&words[2], b.data(), 4);
+    std::memcpy(&words[3], b.data() + size - 4, 4);
+    return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+  }
   std::uint64_t words[4];
   std::memcpy(&words[0], a.data(), 8);
-  std::memcpy(&words[1], a.data() + a.size() - 8, 8);
+  std::memcpy(&words[1], a.data() + size - 8, 8);
   std::memcpy(&words[2], b.data(), 8);
-  std::memcpy(&words[3], b.data() + b.size() - 8, 8);
+  std::memcpy(&words[3], b.data() + size - 8, 8);
   return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
 }
 
