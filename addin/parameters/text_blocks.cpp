@@ -14,21 +14,29 @@ constexpr std::size_t kLargestBlock = 1024 * 1024;
 
 }  // namespace
 
+char* TextBlocks::Room(std::size_t size) {
+  if (size > left_) {
+    const std::size_t next = lastBlock_ == 0 ? kFirstBlock : std::min(lastBlock_ * 2, kLargestBlock);
+    const std::size_t made = std::max(size, next);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(made));
+    free_ = blocks_.back().get();
+    left_ = made;
+    lastBlock_ = made;
+  }
+  return free_;
+}
+
+std::string_view TextBlocks::Kept(std::size_t size) {
+  const std::string_view kept(free_, size);
+  free_ += size;
+  left_ -= size;
+  return kept;
+}
+
 std::string_view TextBlocks::Keep(std::string_view text) {
   if (text.empty()) return {};
-  if (text.size() > left_) {
-    const std::size_t next = lastBlock_ == 0 ? kFirstBlock : std::min(lastBlock_ * 2, kLargestBlock);
-    const std::size_t size = std::max(text.size(), next);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
-    left_ = size;
-    lastBlock_ = size;
-  }
-  std::memcpy(free_, text.data(), text.size());
-  const std::string_view kept(free_, text.size());
-  free_ += text.size();
-  left_ -= text.size();
-  return kept;
+  std::memcpy(Room(text.size()), text.data(), text.size());
+  return Kept(text.size());
 }
 
 void TextBlocks::Clear() {

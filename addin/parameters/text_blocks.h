@@ -18,6 +18,12 @@ class TextBlocks {
 
   // A copy of `text` in the blocks.
   std::string_view Keep(std::string_view text);
+  // Room for `size` bytes at the blocks' end, for a text made there rather
+  // than copied in (a key folded in place); Kept then keeps its first
+  // `size` bytes, at most as many as the room asked for, before anything
+  // else is kept.
+  char* Room(std::size_t size);
+  std::string_view Kept(std::size_t size);
   void Clear();
 
  private:

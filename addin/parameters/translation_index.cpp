@@ -1,6 +1,7 @@
 #include "addin/parameters/translation_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -38,32 +39,45 @@ class IndexProbeKey {
     Spill();
     heap_ += text;
   }
-  // Appends `text` folded.
-  void AppendFolded(std::string_view text) {
+  // Bytes AppendFolded notes in the text it folds: a native text holding
+  // neither is handed back as it is, without searching it again.
+  static constexpr unsigned kNoteQuote = 1;
+  static constexpr unsigned kNoteBrace = 2;
+
+  // Appends `text` folded; which of "'" and "{" it holds.
+  unsigned AppendFolded(std::string_view text) {
     if (spilled_ || size_ + text.size() > sizeof buffer_) {
       Spill();
       heap_ += FoldForLookup(text);
-      return;
+      return NotesOf(text);
     }
-    char* out = buffer_ + size_;
+    unsigned notes = 0;
+    size_ += FoldTo(text, buffer_ + size_, notes);
+    return notes;
+  }
+  // `text` folded at `out`, which has room for the text's size (a
+  // character's folded form is never longer than the character); the
+  // folded text's size. Which of "'" and "{" it holds goes to `notes`.
+  static std::size_t FoldTo(std::string_view text, char* out, unsigned& notes) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     // Sixteen bytes at a time while they are ASCII, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i)) return FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + i, out + i, notes)) return FoldRest(text, i, out, notes);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last)) return FoldRest(text, i, out);
+      if (!FoldBlock(text.data() + last, out + last, notes)) return FoldRest(text, i, out, notes);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out);
+      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out, notes);
+      notes |= NoteOf(c);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    size_ += text.size();
+    return size;
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
   void Clear() {
@@ -73,9 +87,15 @@ class IndexProbeKey {
   }
 
  private:
-  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20. False
-  // for bytes that are not all ASCII (negative as signed bytes).
-  static bool FoldBlock(const char* from, char* to) {
+  static unsigned NoteOf(char c) { return c == '\'' ? kNoteQuote : c == '{' ? kNoteBrace : 0; }
+  static unsigned NotesOf(std::string_view text) {
+    return (text.find('\'') != std::string_view::npos ? kNoteQuote : 0) |
+           (text.find('{') != std::string_view::npos ? kNoteBrace : 0);
+  }
+  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20, and
+  // "'" and "{" noted. False for bytes that are not all ASCII (negative as
+  // signed bytes).
+  static bool FoldBlock(const char* from, char* to, unsigned& notes) {
     IndexFoldBlock block;
     std::memcpy(&block, from, sizeof block);
     const IndexFoldBlock signedBytes = block;
@@ -83,29 +103,89 @@ class IndexProbeKey {
     std::uint64_t halves[2];
     std::memcpy(halves, &negative, sizeof halves);
     if (halves[0] | halves[1]) return false;
+    const auto quotes = block == '\'';
+    const auto braces = block == '{';
+    std::uint64_t quoteHalves[2];
+    std::uint64_t braceHalves[2];
+    std::memcpy(quoteHalves, &quotes, sizeof quoteHalves);
+    std::memcpy(braceHalves, &braces, sizeof braceHalves);
+    notes |= ((quoteHalves[0] | quoteHalves[1]) != 0 ? kNoteQuote : 0) |
+             ((braceHalves[0] | braceHalves[1]) != 0 ? kNoteBrace : 0);
     const auto upper = (block >= 'A') & (block <= 'Z');
     block |= upper & 0x20;
     std::memcpy(to, &block, sizeof block);
     return true;
   }
+  // Eight bytes folded as FoldBlock folds sixteen, in a word: how many of
+  // them, from the first, are ASCII (those are folded and noted at `to`;
+  // the bytes written after them are written again). No byte carries into
+  // the next: each sum is of a byte below 0x80 and stays below 0x100.
+  static std::size_t FoldWord(const char* from, char* to, unsigned& notes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t beyond = word & kHigh;
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    const std::size_t ascii = beyond == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(beyond)) / 8;
+    if (ascii == 0) return 0;
+    const std::uint64_t kept = ascii == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * ascii)) - 1;
+    const std::uint64_t low = word & kept & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low + (0x7F - 'Z') * kOnes;
+    const std::uint64_t folded = low | ((atLeastA & ~aboveZ & kHigh & kept) >> 2);
+    auto holds = [&](char c) {
+      // The bytes past the ASCII ones are zero in `low`, never "'" or "{".
+      const std::uint64_t x = low ^ (static_cast<std::uint64_t>(static_cast<unsigned char>(c)) * kOnes);
+      return ((x - kOnes) & ~x & kHigh) != 0;
+    };
+    notes |= (holds('\'') ? kNoteQuote : 0) | (holds('{') ? kNoteBrace : 0);
+    std::memcpy(to, &folded, sizeof folded);
+    return ascii;
+  }
   // Text that is not plain ASCII from `from` on (what comes before it is
   // folded at `out` already): folded a character at a time as
   // FoldForLookup folds it, in place. A character's folded form is never
   // longer than the character, so it fits where the text was to go.
-  void FoldRest(std::string_view text, std::size_t from, char* out) {
+  static std::size_t FoldRest(std::string_view text, std::size_t from, char* out, unsigned& notes) {
     std::size_t written = from;
     for (std::size_t at = from, length = 1; at < text.size(); at += length) {
       // Most of such a text is ASCII still (a word or two with an accent):
-      // an ASCII byte folds as vb::utf8::Fold folds it, without decoding.
+      // ASCII folds as vb::utf8::Fold folds it, without decoding, eight
+      // bytes at a time where they are all ASCII.
+      if (at + 8 <= text.size()) {
+        const std::size_t ascii = FoldWord(text.data() + at, out + written, notes);
+        if (ascii > 0) {
+          written += ascii;
+          length = ascii;
+          continue;
+        }
+      }
       const char c = text[at];
       if (static_cast<unsigned char>(c) < 0x80) {
+        notes |= NoteOf(c);
         out[written++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
         length = 1;
         continue;
       }
+      // Latin-1's letters (a French or German text's accents) fold as
+      // vb::utf8::Fold folds them without decoding: U+00C0 to U+00DE, but
+      // for U+00D7, gain 0x20; the rest of U+0080 to U+00FF stay.
+      const auto lead = static_cast<unsigned char>(c);
+      if ((lead == 0xC2 || lead == 0xC3) && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if ((next & 0xC0) == 0x80) {
+          const bool upper = lead == 0xC3 && next <= 0x9E && next != 0x97;
+          out[written] = c;
+          out[written + 1] = static_cast<char>(upper ? next + 0x20 : next);
+          written += 2;
+          length = 2;
+          continue;
+        }
+      }
       written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
     }
-    size_ += written;
+    return written;
   }
   // A character as vb::utf8::Append writes it; its length.
   static std::size_t EncodeFolded(char32_t c, char* to) {
@@ -188,6 +268,29 @@ const std::string& FoldedDefaultLanguage() {
   return folded;
 }
 
+// Whether two texts are equal, a language's name (a word of four to
+// sixteen bytes: "English", "français") compared in two overlapping words
+// rather than through a call.
+bool SameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t size = a.size();
+  if (size < 4 || size > 16) return a == b;
+  if (size < 8) {
+    std::uint32_t words[4];
+    std::memcpy(&words[0], a.data(), 4);
+    std::memcpy(&words[1], a.data() + size - 4, 4);
+    std::memcpy(&words[2], b.data(), 4);
+    std::memcpy(&words[3], b.data() + size - 4, 4);
+    return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+  }
+  std::uint64_t words[4];
+  std::memcpy(&words[0], a.data(), 8);
+  std::memcpy(&words[1], a.data() + size - 8, 8);
+  std::memcpy(&words[2], b.data(), 8);
+  std::memcpy(&words[3], b.data() + size - 8, 8);
+  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+}
+
 bool PlainNativeText(const IndexValue& v) {
   if (!v.IsString()) return false;
   const std::string_view text = v.AsString();
@@ -221,14 +324,17 @@ struct TranslationIndex::LinkMemo {
   std::string_view defaultLanguageKept;
   std::string_view nativeKept;
 
-  static bool Same(std::string_view kept, const IndexValue& value, std::string_view text) {
-    return value.IsString() && kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
+  // `kept` is empty unless the text read before was a stored text.
+  static bool Same(std::string_view kept, std::string_view text) {
+    return kept.data() == text.data() && kept.size() == text.size() && kept.data() != nullptr;
   }
 };
 
+// Made where the key tables keep their keys, so that a new key is not
+// copied again.
 struct TranslationIndex::RowKeys {
-  translation_index_keys::IndexProbeKey byDefault;
-  translation_index_keys::IndexProbeKey byNative;
+  std::string_view byDefault;
+  std::string_view byNative;
   std::uint64_t defaultHash = 0;
   std::uint64_t nativeHash = 0;
   bool hasDefault = false;
@@ -277,7 +383,7 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
     auto readLanguage = [&](std::size_t field, const IndexValue& before) {
       std::string_view text;
       if (!all.ValueText(field, spare, text)) return values_.Of(all.Value(field));
-      return before.IsString() && before.AsString() == text ? before : values_.Text(text);
+      return before.IsString() && SameShortText(before.AsString(), text) ? before : values_.Text(text);
     };
     const Id id = rows_.size();
     Row& row = rows_.emplace_back();
@@ -303,53 +409,88 @@ void TranslationIndex::Link(Id id, LinkMemo& memo) {
 void TranslationIndex::KeysOf(Id id, LinkMemo& memo, RowKeys& keys) {
   const Row& row = rows_[id];
   if (plainNative_.size() <= id) plainNative_.resize(id + 1);
-  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
-  keys.byDefault.Clear();
-  keys.byNative.Clear();
   keys.hasDefault = false;
   keys.hasNative = false;
+  // Nearly every row's four values are texts: they are passed on as views
+  // in registers; others are read through their text apart. (A view whose
+  // address is taken is written in two halves and read back whole at once,
+  // which the processor cannot forward.)
+  if (row.defaultLanguage.IsString() && row.defaultText.IsString()) {
+    RowDefaultKey(memo, keys, row.defaultLanguage.AsString(), row.defaultText.AsString(), true);
+  } else {
+    std::string spareLanguage;
+    std::string spareText;
+    std::string_view language;
+    std::string_view text;
+    if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
+        IndexTextView(row.defaultText, spareText, text)) {
+      RowDefaultKey(memo, keys, language, text, row.defaultLanguage.IsString());
+    }
+  }
+  if (row.native.IsString() && row.nativeText.IsString()) {
+    const std::string_view text = row.nativeText.AsString();
+    const unsigned notes = RowNativeKey(memo, keys, row.native.AsString(), text, true);
+    // The fold saw every byte of the text: only a text holding "'" or "{"
+    // is searched for what keeps it from being handed back as it is.
+    plainNative_[id] = ((notes & IndexProbeKey::kNoteQuote) && text.find("''") != std::string_view::npos) ||
+                               ((notes & IndexProbeKey::kNoteBrace) && text.find("{var}") != std::string_view::npos)
+                           ? 0
+                           : 1;
+    return;
+  }
   std::string spareLanguage;
   std::string spareText;
   std::string_view language;
   std::string_view text;
-  if (IndexTextView(row.defaultLanguage, spareLanguage, language) &&
-      IndexTextView(row.defaultText, spareText, text)) {
-    if (!memo.hasDefaultLanguage || (!LinkMemo::Same(memo.defaultLanguageKept, row.defaultLanguage, language) &&
-                                     memo.defaultLanguage != language)) {
-      IndexProbeKey foldedLanguage;
-      foldedLanguage.AppendFolded(language);
-      memo.defaultLanguage = language;
-      memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
-      memo.hasDefaultLanguage = true;
-    }
-    memo.defaultLanguageKept = row.defaultLanguage.IsString() ? language : std::string_view();
-    if (memo.isDefaultLanguage) {
-      keys.byDefault.AppendFolded(text);
-      keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault.View());
-      keys.hasDefault = true;
-      byDefault_.Prefetch(keys.defaultHash);
-    }
-  }
   if (IndexTextView(row.native, spareLanguage, language) && IndexTextView(row.nativeText, spareText, text)) {
-    if (!memo.hasNative || (!LinkMemo::Same(memo.nativeKept, row.native, language) && memo.native != language)) {
-      IndexProbeKey start;
-      AppendNativeKeyStart(start, language);
-      memo.native = language;
-      memo.nativeKeyStart = start.View();
-      memo.hasNative = true;
-    }
-    memo.nativeKept = row.native.IsString() ? language : std::string_view();
-    keys.byNative.AppendRaw(memo.nativeKeyStart);
-    keys.byNative.AppendFolded(text);
-    keys.nativeHash = TranslationKeyTable::Hash(keys.byNative.View());
-    keys.hasNative = true;
-    byNative_.Prefetch(keys.nativeHash);
+    RowNativeKey(memo, keys, language, text, row.native.IsString());
   }
+  plainNative_[id] = PlainNativeText(row.nativeText) ? 1 : 0;
+}
+
+void TranslationIndex::RowDefaultKey(LinkMemo& memo, RowKeys& keys, std::string_view language, std::string_view text,
+                                    bool languageKept) {
+  if (!memo.hasDefaultLanguage ||
+      (!(languageKept && LinkMemo::Same(memo.defaultLanguageKept, language)) && memo.defaultLanguage != language)) {
+    IndexProbeKey foldedLanguage;
+    foldedLanguage.AppendFolded(language);
+    memo.defaultLanguage = language;
+    memo.isDefaultLanguage = foldedLanguage.View() == FoldedDefaultLanguage();
+    memo.hasDefaultLanguage = true;
+  }
+  memo.defaultLanguageKept = languageKept ? language : std::string_view();
+  if (!memo.isDefaultLanguage) return;
+  unsigned notes = 0;
+  keys.byDefault = byDefault_.KeptKey(IndexProbeKey::FoldTo(text, byDefault_.KeyRoom(text.size()), notes));
+  keys.defaultHash = TranslationKeyTable::Hash(keys.byDefault);
+  keys.hasDefault = true;
+  byDefault_.Prefetch(keys.defaultHash);
+}
+
+unsigned TranslationIndex::RowNativeKey(LinkMemo& memo, RowKeys& keys, std::string_view language,
+                                       std::string_view text, bool languageKept) {
+  if (!memo.hasNative || (!(languageKept && LinkMemo::Same(memo.nativeKept, language)) && memo.native != language)) {
+    IndexProbeKey start;
+    AppendNativeKeyStart(start, language);
+    memo.native = language;
+    memo.nativeKeyStart = start.View();
+    memo.hasNative = true;
+  }
+  memo.nativeKept = languageKept ? language : std::string_view();
+  const std::string& start = memo.nativeKeyStart;
+  char* room = byNative_.KeyRoom(start.size() + text.size());
+  if (!start.empty()) std::memcpy(room, start.data(), start.size());
+  unsigned notes = 0;
+  keys.byNative = byNative_.KeptKey(start.size() + IndexProbeKey::FoldTo(text, room + start.size(), notes));
+  keys.nativeHash = TranslationKeyTable::Hash(keys.byNative);
+  keys.hasNative = true;
+  byNative_.Prefetch(keys.nativeHash);
+  return notes;
 }
 
 void TranslationIndex::Insert(Id id, const RowKeys& keys) {
-  if (keys.hasDefault) byDefault_.Add(keys.byDefault.View(), keys.defaultHash, id);
-  if (keys.hasNative) byNative_.Add(keys.byNative.View(), keys.nativeHash, id);
+  if (keys.hasDefault) byDefault_.AddKept(keys.byDefault, keys.defaultHash, id);
+  if (keys.hasNative) byNative_.AddKept(keys.byNative, keys.nativeHash, id);
 }
 
 TranslationIndex::Id TranslationIndex::Add(const Entry& entry) {

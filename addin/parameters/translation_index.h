@@ -84,6 +84,11 @@ class TranslationIndex {
   struct RowKeys;
   void Link(Id id, LinkMemo& memo);
   void KeysOf(Id id, LinkMemo& memo, RowKeys& keys);
+  void RowDefaultKey(LinkMemo& memo, RowKeys& keys, std::string_view language, std::string_view text,
+                    bool languageKept);
+  // Which of "'" and "{" the text holds (IndexProbeKey's notes).
+  unsigned RowNativeKey(LinkMemo& memo, RowKeys& keys, std::string_view language, std::string_view text,
+                       bool languageKept);
   void Insert(Id id, const RowKeys& keys);
 
   Ordinals ordinals_;

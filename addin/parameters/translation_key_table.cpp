@@ -64,14 +64,14 @@ void TranslationKeyTable::Prefetch(std::uint64_t hash) const {
   if (!slots_.empty()) __builtin_prefetch(&slots_[FirstSlot(hash)]);
 }
 
-TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key, std::uint64_t hash) {
+TranslationKeyTable::Item& TranslationKeyTable::ItemOf(std::string_view key, std::uint64_t hash, bool kept) {
   if ((items_.size() + 1) * 2 > slots_.size()) Grow();
   Slot& slot = slots_[SlotOf(key, hash)];
   if (slot.item != 0) return items_[slot.item - 1];
   if (items_.size() >= std::numeric_limits<std::uint32_t>::max() || key.size() > kNoRow) {
     throw std::length_error("translation key table");
   }
-  items_.push_back(Item{keys_.Keep(key).data(), static_cast<std::uint32_t>(key.size())});
+  items_.push_back(Item{kept ? key.data() : keys_.Keep(key).data(), static_cast<std::uint32_t>(key.size())});
   slot.tag = static_cast<std::uint32_t>(hash);
   slot.item = static_cast<std::uint32_t>(items_.size());
   return items_.back();
@@ -81,8 +81,16 @@ void TranslationKeyTable::Add(std::string_view key, Id id) { Add(key, Hash(key),
 
 void TranslationKeyTable::Add(std::string_view key, std::uint64_t hash, Id id) {
   if (id >= kNoRow) throw std::length_error("translation key table");
+  AddToItem(ItemOf(key, hash), id);
+}
+
+void TranslationKeyTable::AddKept(std::string_view kept, std::uint64_t hash, Id id) {
+  if (id >= kNoRow) throw std::length_error("translation key table");
+  AddToItem(ItemOf(kept, hash, true), id);
+}
+
+void TranslationKeyTable::AddToItem(Item& item, Id id) {
   const auto row = static_cast<std::uint32_t>(id);
-  Item& item = ItemOf(key, hash);
   if (next_.size() <= id) next_.resize(id + 1, kNoRow);
   next_[row] = kNoRow;
   ++item.count;

@@ -94,6 +94,13 @@ class TranslationKeyTable {
   void Add(std::string_view key, Id id);
   // The same for a key whose Hash is known.
   void Add(std::string_view key, std::uint64_t hash, Id id);
+  // Room for a key of at most `size` bytes among the table's keys, to make
+  // it there (a table's load folds thousands); KeptKey keeps it, `size`
+  // its bytes made, before the next room is asked for. AddKept adds a key
+  // so kept; a key there already leaves its copy unused.
+  char* KeyRoom(std::size_t size) { return keys_.Room(size); }
+  std::string_view KeptKey(std::size_t size) { return keys_.Kept(size); }
+  void AddKept(std::string_view kept, std::uint64_t hash, Id id);
   // Asks for the slot where a key of `hash` would go to be brought near,
   // so that a load can add a row while the next one's slots are fetched.
   void Prefetch(std::uint64_t hash) const;
@@ -126,7 +133,8 @@ class TranslationKeyTable {
   static std::string_view KeyOf(const Item& item) { return std::string_view(item.key, item.size); }
   std::size_t SlotOf(std::string_view key, std::uint64_t hash) const;
   std::size_t FirstSlot(std::uint64_t hash) const;
-  Item& ItemOf(std::string_view key, std::uint64_t hash);
+  Item& ItemOf(std::string_view key, std::uint64_t hash, bool kept = false);
+  void AddToItem(Item& item, Id id);
   void Grow();
   // The slots made `size` (a power of two) and every key placed again.
   void Rehash(std::size_t size);

@@ -529,7 +529,11 @@ Variant Recordset::RowView::Value(std::size_t field) const {
   return FieldValue(fields_[field], row_.values[field]);
 }
 
-bool Recordset::RowView::ValueText(std::size_t field, std::string& spare, std::string_view& out) const {
+void Recordset::RowView::ReadTextsOf(const RowValueBlock& block) const {
+  texts_->Reset(block, fields_.size(), [this](std::size_t field) { return !IsBinaryType(fields_[field].type); });
+}
+
+bool Recordset::RowView::ValueTextOfValues(std::size_t field, std::string& spare, std::string_view& out) const {
   if (field >= fields_.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
   if (IsBinaryType(fields_[field].type)) return false;
   return row_.values.TextAt(field, spare, out);

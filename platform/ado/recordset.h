@@ -98,15 +98,27 @@ class Recordset : public Object {
   // A row as a new clone reads it, for ForEachRow's reader.
   class RowView {
    public:
-    RowView(const std::vector<FieldDef>& fields, const Row& row) : fields_(fields), row_(row) {}
+    RowView(const std::vector<FieldDef>& fields, const Row& row, BlockTextReader* texts = nullptr)
+        : fields_(fields), row_(row), texts_(texts) {}
     double Bookmark() const { return row_.bookmark; }
     // What Value and ValueText answer on a clone standing on the row.
     Variant Value(std::size_t field) const;
-    bool ValueText(std::size_t field, std::string& spare, std::string_view& out) const;
+    bool ValueText(std::size_t field, std::string& spare, std::string_view& out) const {
+      const RowValueBlock* block = row_.values.Block();
+      if (block && texts_ && field < fields_.size()) {
+        if (texts_->Block() != block) ReadTextsOf(*block);
+        return texts_->TextAt(row_.values.BlockRow(), field, spare, out);
+      }
+      return ValueTextOfValues(field, spare, out);
+    }
 
    private:
+    void ReadTextsOf(const RowValueBlock& block) const;
+    bool ValueTextOfValues(std::size_t field, std::string& spare, std::string_view& out) const;
+
     const std::vector<FieldDef>& fields_;
     const Row& row_;
+    BlockTextReader* texts_;  // the walk's, shared by its rows
   };
   // Each row a new clone would show (every row not deleted, in table
   // order), handed to `visit` as the clone would read it on that record:
@@ -117,8 +129,9 @@ class Recordset : public Object {
   void ForEachRow(Visit&& visit) {
     RequireOpen();
     const std::vector<FieldDef>& fields = store_->fields;
+    BlockTextReader texts;
     for (const RowPtr& row : store_->rows) {
-      if (row->state != RowState::Deleted) visit(RowView(fields, *row));
+      if (row->state != RowState::Deleted) visit(RowView(fields, *row, &texts));
     }
   }
   // How many rows ForEachRow visits at most.

@@ -120,6 +120,9 @@ class RowValues {
   }
   // Whether the values are still in their document's block (not yet used).
   bool InDocument() const { return block_ != nullptr; }
+  // The block and its row the values are still in; null once they are used.
+  const RowValueBlock* Block() const { return block_; }
+  std::size_t BlockRow() const { return row_; }
   // The text value `i` as Take would make it (Recordset::ValueText), without
   // taking the row's values out of the block; false for Null and for values
   // that are not text.
@@ -139,6 +142,50 @@ class RowValues {
   mutable std::vector<Variant> values_;
   mutable RowValueBlock* block_ = nullptr;
   std::size_t row_ = 0;
+};
+
+// The text values of rows still in one block, read as RowValues::TextAt
+// reads them, with the block's layout looked up once: a reader of a whole
+// table (Recordset::ForEachRow) reads thousands of values, and looking the
+// layout up again for each went through a chain of dependent loads.
+class BlockTextReader {
+ public:
+  const RowValueBlock* Block() const { return block_; }
+  // Ready for the rows of `block`; a field for which `isText` is false (a
+  // binary one) never reads as text.
+  template <class IsText>
+  void Reset(const RowValueBlock& block, std::size_t fields, IsText&& isText) {
+    block_ = &block;
+    cells_ = block.texts.data();
+    textColumns_ = block.textColumns;
+    document_ = block.document.data();
+    decoded_ = block.decoded.data();
+    slots_.assign(fields, -1);
+    for (std::size_t i = 0; i < fields && i < block.columns.size(); ++i) {
+      if (block.columns[i].text && isText(i)) slots_[i] = static_cast<std::ptrdiff_t>(block.columns[i].slot);
+    }
+  }
+  // Value `field` (below the count Reset was given) of the block's row `row`.
+  bool TextAt(std::size_t row, std::size_t field, std::string& spare, std::string_view& out) const {
+    const std::ptrdiff_t slot = slots_[field];
+    if (slot < 0) return false;
+    const TextCell cell = cells_[row * textColumns_ + static_cast<std::size_t>(slot)];
+    if (cell.size == TextCell::kNullText) return false;
+    if (cell.size & TextCell::kEscapedText) return Decoded(cell, spare, out);
+    const char* in = (cell.at & TextCell::kDecodedText) ? decoded_ : document_;
+    out = std::string_view(in + (cell.at & ~TextCell::kDecodedText), cell.size);
+    return true;
+  }
+
+ private:
+  bool Decoded(TextCell cell, std::string& spare, std::string_view& out) const;
+
+  const RowValueBlock* block_ = nullptr;
+  const TextCell* cells_ = nullptr;
+  std::size_t textColumns_ = 0;
+  const char* document_ = nullptr;
+  const char* decoded_ = nullptr;
+  std::vector<std::ptrdiff_t> slots_;  // per field, its text slot; -1 for none
 };
 
 struct Row {

@@ -43,4 +43,11 @@ bool RowValues::TextAt(std::size_t i, std::string& spare, std::string_view& out)
   return true;
 }
 
+bool BlockTextReader::Decoded(TextCell cell, std::string& spare, std::string_view& out) const {
+  spare.clear();
+  DecodeAttributeText(block_->TextOf(cell), &spare);  // checked when the row was read
+  out = spare;
+  return true;
+}
+
 }  // namespace qv::ado

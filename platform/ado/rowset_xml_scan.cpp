@@ -34,24 +34,6 @@ std::size_t ScanPlainRunEnd(std::string_view text, std::size_t from, std::size_t
   return to;
 }
 
-void ScanAppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // A character reference's text between "&#" and ";": decimal, or hex after
 // "x". False for anything else, and for a code point XML allows no
 // character reference to.
@@ -82,43 +64,109 @@ RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::si
   gaveUp_ = begin > end || end >= text.size() || text[end] != '<';
 }
 
-bool DecodeAttributeText(std::string_view text, std::string* out) {
-  if (out) out->reserve(out->size() + text.size());
+namespace {
+
+// A character reference's code point written at `w` as UTF-8; its length.
+std::size_t ScanWriteUtf8(char* w, std::uint32_t code) {
+  if (code < 0x80) {
+    w[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    w[0] = static_cast<char>(0xC0 | (code >> 6));
+    w[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    w[0] = static_cast<char>(0xE0 | (code >> 12));
+    w[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    w[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  w[0] = static_cast<char>(0xF0 | (code >> 18));
+  w[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  w[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  w[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
+}
+
+// The character one of the five predefined entities stands for (its name
+// between "&" and ";"); 0 for any other name. Compared in words, not
+// through a call: every value with an apostrophe holds one.
+char ScanNamedEntity(std::string_view name) {
+  auto is = [&](const char (&expected)[5]) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, name.data(), 4);
+    std::memcpy(&b, expected, 4);
+    return a == b;
+  };
+  switch (name.size()) {
+    case 2:
+      if (name[1] != 't') return 0;
+      return name[0] == 'l' ? '<' : name[0] == 'g' ? '>' : 0;
+    case 3: return name[0] == 'a' && name[1] == 'm' && name[2] == 'p' ? '&' : 0;
+    case 4: return is("apos") ? '\'' : is("quot") ? '"' : 0;
+    default: return 0;
+  }
+}
+
+// The decoding, written at `w` when kWrite (room for the text's size: no
+// entity or reference is shorter than what it stands for), else only
+// checked; how many bytes it wrote, or npos when the text is not such as
+// DecodeAttributeText reads.
+template <bool kWrite>
+std::size_t DecodeAttributeTextAt(std::string_view text, char* w) {
+  char* const start = w;
   std::size_t i = 0;
   const std::size_t to = text.size();
   while (i < to) {
     const std::size_t run = ScanPlainRunEnd(text, i, to);
-    if (out) out->append(text.data() + i, run - i);
+    if constexpr (kWrite) {
+      std::memcpy(w, text.data() + i, run - i);
+      w += run - i;
+    }
     i = run;
     if (i == to) break;
     const char c = text[i];
     if (c == '\t' || c == '\n') {
-      if (out) *out += ' ';  // attribute values read blanks as spaces
+      if constexpr (kWrite) *w++ = ' ';  // attribute values read blanks as spaces
       ++i;
       continue;
     }
-    if (c != '&') return false;
+    if (c != '&') return std::string_view::npos;
     // Entities and character references are short: "&#x10FFFF;" is the longest.
     std::size_t semicolon = i + 1;
     while (semicolon < to && semicolon < i + 11 && text[semicolon] != ';') ++semicolon;
-    if (semicolon >= to || text[semicolon] != ';') return false;
+    if (semicolon >= to || text[semicolon] != ';') return std::string_view::npos;
     const std::string_view entity = text.substr(i + 1, semicolon - i - 1);
     const char first = entity.empty() ? '\0' : entity[0];
-    char named = 0;
-    if (first == 'l' && entity == "lt") named = '<';
-    else if (first == 'g' && entity == "gt") named = '>';
-    else if (first == 'a' && entity == "amp") named = '&';
-    else if (first == 'a' && entity == "apos") named = '\'';
-    else if (first == 'q' && entity == "quot") named = '"';
+    const char named = ScanNamedEntity(entity);
     if (named) {
-      if (out) *out += named;
+      if constexpr (kWrite) *w++ = named;
     } else {
       std::uint32_t code = 0;
-      if (first != '#' || !ScanCharacterReference(entity.substr(1), code)) return false;
-      if (out) ScanAppendUtf8(*out, code);
+      if (first != '#' || !ScanCharacterReference(entity.substr(1), code)) return std::string_view::npos;
+      if constexpr (kWrite) w += ScanWriteUtf8(w, code);
     }
     i = semicolon + 1;
   }
+  return static_cast<std::size_t>(w - start);
+}
+
+}  // namespace
+
+bool DecodeAttributeText(std::string_view text, std::string* out) {
+  if (!out) return DecodeAttributeTextAt<false>(text, nullptr) != std::string_view::npos;
+  // Written in place: a value is decoded each time its row is read.
+  const std::size_t before = out->size();
+  out->resize(before + text.size());
+  const std::size_t written = DecodeAttributeTextAt<true>(text, out->data() + before);
+  if (written == std::string_view::npos) {
+    out->resize(before);
+    return false;
+  }
+  out->resize(before + written);
   return true;
 }
 

@@ -15,6 +15,8 @@
 #include "addin/parameters/translation_table.h"
 #include "addin/parameters/test_support/language_test_support.h"
 #include "platform/ado/fields.h"
+#include "platform/automation/utf8.h"
+#include "platform/automation/vbruntime.h"
 
 namespace qv::modLanguage::test {
 namespace {
@@ -231,6 +233,105 @@ TEST(TranslationIndexRows, RowsChangedOrAddedAfterTheBuildAnswerAsTheFilter) {
     for (std::size_t id = 0; id < index.Size(); ++id) {
       EXPECT_EQ(index.NativeTextIsPlain(id), fresh.NativeTextIsPlain(id)) << id;
       EXPECT_EQ(TextOf(index.At(id).nativeText.ToVariant()), TextOf(fresh.At(id).nativeText.ToVariant())) << id;
+    }
+  }
+}
+
+// Texts the index folds in steps of sixteen and eight bytes and a character
+// at a time: accents and capitals before, across and after those steps'
+// edges, "'" and "{" where a step ends or in a short tail, texts one byte
+// either side of sixteen. Each row is found by its text in upper and lower
+// case as the filter finds it, and its translation is handed back as it is
+// exactly when it holds neither "''" nor "{var}".
+std::vector<std::string> TextsAcrossFoldSteps() {
+  return {"Texte d'état numéro 12",
+          "TEXTE D''ÉTAT NUMÉRO 12",
+          "abcdefghijklmno'",
+          "ABCDEFGHIJKLMNOP'",
+          "Abcdefgh{var}",
+          "ÀBCDEFGHIJKLMNOPQRSTUVWXYZ {VAR}",
+          "ABCDEFGÉIJKLMNOPQRSTUVWXYZ",
+          "abcdefghijklmnopqrstuvwxyÉ",
+          "É",
+          "Ä'{",
+          "aéaéaéaéaéaéaéaéaéaé ZZZZZZZZ''",
+          "Ωμέγα ΣΊΣΥΦΟΣ and Words",
+          "Москва ZZZZZZZZZZZZ {",
+          "short",
+          "",
+          "A{var",
+          "x''y"};
+}
+
+TEST(TranslationIndexRows, TextsFoldedInEveryStepAnswerAsTheFilter) {
+  std::vector<Row> rows;
+  for (const std::string& text : TextsAcrossFoldSteps()) {
+    rows.push_back(English(text, "Français", text));
+    rows.push_back(English(vb::LCase(text), "FRANÇAIS", vb::UCase(text)));
+  }
+  auto rs = MakeTable(rows);
+  TranslationIndex index;
+  index.Rebuild(*rs);
+  ASSERT_EQ(index.Size(), rows.size());
+  for (const std::string& text : TextsAcrossFoldSteps()) {
+    SCOPED_TRACE("text '" + text + "'");
+    for (const std::string& probe : {text, vb::UCase(text), vb::LCase(text)}) {
+      EXPECT_EQ(RowBookmarksOf(index, index.DefaultRows(probe)), FilterBookmarksOf(*rs, DefaultLookupFilter(probe)));
+      for (const std::string language : {"français", "FRANÇAIS"}) {
+        EXPECT_EQ(RowBookmarksOf(index, index.NativeRows(language, probe)),
+                  FilterBookmarksOf(*rs, NativeLookupFilter(language, probe)));
+      }
+    }
+  }
+  for (std::size_t id = 0; id < index.Size(); ++id) {
+    const std::string text(index.At(id).nativeText.AsString());
+    const bool plain = text.find("''") == std::string::npos && text.find("{var}") == std::string::npos;
+    EXPECT_EQ(index.NativeTextIsPlain(id), plain) << text;
+  }
+}
+
+// Rows deleted after the load (pending or not) are no rows of an index built
+// again; the rows added after them are, in table order.
+TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
+  testing::TestEnvironment env;
+  const std::filesystem::path file = env.ProgramFolder() / "index-deleted.xml";
+  MakeTable(RowsSharingKeys())->Save(Variant(file.string()));
+  auto rs = ado::Recordset::OpenXml(file.string());
+  for (const double bookmark : {1.0, 4.0, 15.0}) {
+    rs->SetBookmark(Variant(bookmark));
+    rs->Delete();
+  }
+  AddToTable(*rs, English("open", "français", "ouvert"));
+  rs->SetBookmark(Variant(2.0));
+  rs->Delete();
+  TranslationIndex index;
+  index.Rebuild(*rs);
+  ASSERT_EQ(index.Size(), RowsSharingKeys().size() - 3);
+  ExpectIndexAnswersAsTheFilter(index, *rs);
+  EXPECT_EQ(index.At(index.DefaultRows("OPEN")[2]).nativeText.AsString(), "ouvert");
+}
+
+// Every character from U+0080 to U+00FF, alone and between ASCII, found in
+// either case as the filter finds it.
+TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
+  std::vector<Row> rows;
+  std::vector<std::string> texts;
+  for (char32_t c = 0x80; c <= 0xFF; ++c) {
+    std::string character;
+    vb::utf8::Append(character, c);
+    texts.push_back(character);
+    texts.push_back("Ab" + character + "Cd" + character);
+  }
+  for (const std::string& text : texts) rows.push_back(English(text, "français", text));
+  auto rs = MakeTable(rows);
+  TranslationIndex index;
+  index.Rebuild(*rs);
+  for (const std::string& text : texts) {
+    for (const std::string& probe : {vb::UCase(text), vb::LCase(text)}) {
+      SCOPED_TRACE("probe '" + probe + "'");
+      EXPECT_EQ(RowBookmarksOf(index, index.DefaultRows(probe)), FilterBookmarksOf(*rs, DefaultLookupFilter(probe)));
+      EXPECT_EQ(RowBookmarksOf(index, index.NativeRows("français", probe)),
+                FilterBookmarksOf(*rs, NativeLookupFilter("français", probe)));
     }
   }
 }

@@ -45,6 +45,31 @@ TEST(TranslationKeyTable, FindsEveryKeyWithItsRowsAcrossGrowth) {
   }
 }
 
+// Keys made in the table's own room (as a table's load makes them), some
+// of them there already, some empty, across the table's growth and blocks
+// of keys: found as keys copied in are, and the room a key there already
+// was made in takes nothing from the keys kept before it.
+TEST(TranslationKeyTable, KeysMadeInItsRoomAreFoundAsKeysCopiedIn) {
+  constexpr std::size_t kKeys = 3000;
+  TranslationKeyTable made;
+  TranslationKeyTable copied;
+  auto keyOf = [](std::size_t i) { return i % 11 == 0 ? std::string() : KeyTableTextOf(i % 2000); };
+  for (std::size_t i = 0; i < kKeys; ++i) {
+    const std::string key = keyOf(i);
+    char* room = made.KeyRoom(key.size() + 8);
+    std::copy(key.begin(), key.end(), room);
+    const std::string_view kept = made.KeptKey(key.size());
+    made.AddKept(kept, TranslationKeyTable::Hash(kept), i);
+    copied.Add(key, i);
+  }
+  ASSERT_EQ(made.Size(), copied.Size());
+  for (std::size_t i = 0; i < kKeys; ++i) {
+    const std::string key = keyOf(i);
+    const TranslationKeyTable::Rows rows = copied.Find(key);
+    EXPECT_EQ(made.Find(key), std::vector<std::size_t>(rows.begin(), rows.end())) << i;
+  }
+}
+
 TEST(TranslationKeyTable, KeysNeverAddedAreNotFound) {
   TranslationKeyTable table;
   EXPECT_TRUE(table.Find("anything").empty());  // nothing added yet
