@@ -173,7 +173,9 @@ TEST_F(FormFieldsTest, AFolderFormAmongOtherHiddenMessagesIsTheOneAWalkOfThemFin
     const std::optional<FormDefinition> walked = FormDescriptionByWalk(*contacts, messageClass);
     const std::optional<FormDefinition> found = session->Forms().FindFor(messageClass, contacts);
     ASSERT_EQ(found.has_value(), walked.has_value());
-    if (found) EXPECT_EQ(found->userProperties, walked->userProperties);
+    if (found) {
+      EXPECT_EQ(found->userProperties, walked->userProperties);
+    }
   }
   EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Walked")), (std::vector<std::string>{"qvFirst:1"}));
 
