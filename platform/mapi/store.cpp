@@ -413,10 +413,11 @@ void Store::AddListEntryKeys() {
     if (!Indexed(tag)) continue;
     const PropValue value = ReadValue(texts, 3, TypeOf(Canonical(tag)));
     std::vector<std::string> entries;
+    std::unordered_set<std::string> seen;
     if (value.IsMulti()) {
-      for (const auto& e : value.Values()) AppendListEntries(e.Str(), entries);
+      for (const auto& e : value.Values()) AppendListEntries(e.Str(), entries, seen);
     } else {
-      AppendListEntries(value.Str(), entries);
+      AppendListEntries(value.Str(), entries, seen);
     }
     for (const std::string& entry : entries) {
       key.Bind(1, std::int64_t{folder}).Bind(2, std::int64_t{ListEntryTag(tag)}).Bind(4, std::int64_t{obj});
@@ -428,7 +429,8 @@ void Store::AddListEntryKeys() {
 
 PropTag Store::ListEntryTag(PropTag tag) { return MakeTag(IdOf(tag), kListEntryKeyType); }
 
-void Store::AppendListEntries(std::string_view text, std::vector<std::string>& entries) {
+void Store::AppendListEntries(std::string_view text, std::vector<std::string>& entries,
+                              std::unordered_set<std::string>& seen) {
   if (text.find(';') == std::string_view::npos) return;
   std::size_t from = 0;
   while (from <= text.size()) {
@@ -436,7 +438,7 @@ void Store::AppendListEntries(std::string_view text, std::vector<std::string>& e
     if (cut > from) {
       std::string entry = FoldCase(text.substr(from, cut - from));
       if (entry.size() > kKeyPrefix) entry.resize(kKeyPrefix);
-      if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(std::move(entry));
+      if (seen.insert(entry).second) entries.push_back(std::move(entry));
     }
     from = cut + 1;
   }
@@ -915,19 +917,21 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   // A text that holds a list (";" between its entries) is also found by
   // each entry, under a tag of its own, once per entry.
   std::vector<std::string> entries;
+  std::unordered_set<std::string> seen;
   for (const auto& [tag, held] : after) {
     const PropValue& value = *held;
     if (!Indexed(tag)) continue;
     if (!whole && changedIds.count(IdOf(tag)) == 0) continue;
     entries.clear();
+    seen.clear();
     if (value.IsMulti()) {
       for (const auto& e : value.Values()) {
         put(tag, e);
-        if (e.Type() == PT_STRING8) AppendListEntries(e.Str(), entries);
+        if (e.Type() == PT_STRING8) AppendListEntries(e.Str(), entries, seen);
       }
     } else {
       put(tag, value);
-      if (value.Type() == PT_STRING8) AppendListEntries(value.Str(), entries);
+      if (value.Type() == PT_STRING8) AppendListEntries(value.Str(), entries, seen);
     }
     for (const std::string& entry : entries) {
       key.Bind(1, std::int64_t{indexFolder}).Bind(2, std::int64_t{ListEntryTag(tag)}).Bind(4, std::int64_t{obj});

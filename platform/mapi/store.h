@@ -296,8 +296,10 @@ class Store : public std::enable_shared_from_this<Store> {
   static constexpr std::size_t kIndexKeyLength = 120;
   static PropTag ListEntryTag(PropTag tag);
   // The keys of a text's list entries (none when it holds no ";"), added to
-  // `entries` once each.
-  static void AppendListEntries(std::string_view text, std::vector<std::string>& entries);
+  // `entries` once each; `seen` holds those already added, so a long list
+  // (thousands of entries) costs no search of all before each.
+  static void AppendListEntries(std::string_view text, std::vector<std::string>& entries,
+                                std::unordered_set<std::string>& seen);
 
   // A stored property of a folder (its name, its class...), read once and
   // kept until this store object writes the folder's properties or deletes

@@ -25,7 +25,14 @@ std::optional<FormDefinition> FormRegistry::Find(const std::string& messageClass
 std::optional<FormDefinition> FormRegistry::FindFor(const std::string& messageClass, const mapi::FolderPtr& folder) {
   if (auto known = Find(messageClass)) return known;
   if (!folder) return std::nullopt;
-  for (const auto& hidden : folder->Messages(true)) {
+  // Only the folder's form descriptions are opened, found through the index
+  // of message classes (which matches without regard to case, so the exact
+  // class is still compared): a folder's other hidden messages (views,
+  // rules, settings) were each read whole for every item added to it.
+  const mapi::StorePtr store = folder->GetStore();
+  for (const mapi::ObjectId id :
+       folder->FindByProperty(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(kFormsDescriptionClass), true)) {
+    const mapi::MessagePtr hidden = store->MessageById(id);
     if (hidden->GetString(mapi::tags::PR_MESSAGE_CLASS) != kFormsDescriptionClass ||
         !EqualsNoCase(hidden->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS), messageClass))
       continue;

@@ -8,6 +8,9 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/automation/error.h"
 #include "platform/automation/object.h"
 #include "platform/windows/environment.h"
@@ -147,11 +150,20 @@ void WriteFile(std::string_view path, std::string_view bytes, bool append) {
   } else if (ParentMissing(p)) {
     Fail(err::PathNotFound);
   }
-  std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) Fail(err::PermissionDenied);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) Fail(57);
+  // The file is opened as a stream would open it ("a" or "w"), but without
+  // a stream: a log line is appended this way for each traced call, and a
+  // stream's buffer and locale, made and freed each time, cost more than
+  // the write itself.
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) Fail(err::PermissionDenied);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 || done < bytes.size()) Fail(57);
 }
 
 std::string StripTrailingSeparators(std::string_view path) {

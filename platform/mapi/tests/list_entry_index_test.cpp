@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/mapi/folder.h"
@@ -413,6 +414,33 @@ TEST_P(ListEntryIndexTest, AFoldersKeptPropertiesFollowWritesHereAndElsewhere) {
   FolderPtr made = other->OpenFolder(contacts->EntryId())->CreateSubfolder("Made");
   FolderPtr seen = store->OpenFolder(made->EntryId());
   EXPECT_EQ(seen->Get(tags::PR_DISPLAY_NAME), PropValue::String("Made"));
+}
+
+// The keys of a list's entries: each once, folded and cut to a key's
+// length, in the order first met, over the texts of a multi-valued property
+// too; a long list with repeated entries the same as a short one.
+TEST(ListEntryKeys, EachKeyOnceInTheOrderFirstMetWhateverTheListsLength) {
+  const std::string longA = std::string(Store::kIndexKeyLength, 'L') + "a";
+  const std::string longB = std::string(Store::kIndexKeyLength, 'l') + "b";
+  std::vector<std::string> entries;
+  std::unordered_set<std::string> seen;
+  Store::AppendListEntries("K1;k2;;K1;" + longA + ";" + longB, entries, seen);
+  Store::AppendListEntries("k3;K2;k3", entries, seen);
+  Store::AppendListEntries("no list", entries, seen);
+  EXPECT_EQ(entries, (std::vector<std::string>{"k1", "k2", std::string(Store::kIndexKeyLength, 'l'), "k3"}));
+
+  std::string list;
+  std::vector<std::string> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 2000; ++i) {
+      list += (round == 1 ? "E" : "e") + std::to_string(i) + ";";
+      if (round == 0) expected.push_back("e" + std::to_string(i));
+    }
+  }
+  entries.clear();
+  seen.clear();
+  Store::AppendListEntries(list, entries, seen);
+  EXPECT_EQ(entries, expected);
 }
 
 // A store of the layout before list entries were keyed gets their keys when

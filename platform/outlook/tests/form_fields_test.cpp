@@ -4,7 +4,12 @@
 // published from.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/automation/try.h"
+#include "platform/automation/vbruntime.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
@@ -124,6 +129,60 @@ TEST_F(FormFieldsTest, AFormPublishedToAFolderIsFoundThereByTheNextSession) {
   EXPECT_NE(pages->Pages()[0]->FindControl("txtStatus"), nullptr);
   EXPECT_TRUE(PropertiesOf(NewOfClass("IPM.Contact.Broken")).empty());
   EXPECT_FALSE(session->Forms().Find("IPM.Contact.Broken").has_value());
+}
+
+// A folder's hidden messages, read one by one as the registry once read
+// them: the first message of the exact description class, for the item's
+// class, whose description parses.
+std::optional<FormDefinition> FormDescriptionByWalk(const mapi::Folder& folder, const std::string& messageClass) {
+  for (const auto& hidden : folder.Messages(true)) {
+    if (hidden->GetString(mapi::tags::PR_MESSAGE_CLASS) != kFormsDescriptionClass ||
+        !EqualsNoCase(hidden->GetString(mapi::tags::PR_FORMS_DESCRIPTION_CLASS), messageClass))
+      continue;
+    std::optional<FormDefinition> def;
+    Try([&] { def = ParseFormDefinition(hidden->GetString(mapi::tags::PR_BODY)); });
+    if (def) return def;
+  }
+  return std::nullopt;
+}
+
+TEST_F(FormFieldsTest, AFolderFormAmongOtherHiddenMessagesIsTheOneAWalkOfThemFinds) {
+  auto contacts = Folder(olFolderContacts);
+  auto hidden = [&](const std::string& messageClass, const std::string& formClass, const std::string& body) {
+    auto m = contacts->CreateMessage(true);
+    m->Set(mapi::tags::PR_MESSAGE_CLASS, mapi::PropValue::String(messageClass));
+    if (!formClass.empty()) m->Set(mapi::tags::PR_FORMS_DESCRIPTION_CLASS, mapi::PropValue::String(formClass));
+    m->Set(mapi::tags::PR_BODY, mapi::PropValue::String(body));
+    m->SaveChanges(true);
+  };
+  const auto form = [](const std::string& messageClass, const std::string& field) {
+    return "<form messageClass=\"" + messageClass + "\" name=\"F\"><userProperty name=\"" + field +
+           "\" type=\"1\"/></form>";
+  };
+  // Other hidden messages, a class only in another case, a description that
+  // does not parse, then two that do: the first of them is the form.
+  for (int i = 0; i < 5; ++i) hidden("IPM.Microsoft.FolderDesign.NamedView", "IPM.Contact.Walked", "view");
+  hidden(vb::LCase(kFormsDescriptionClass), "IPM.Contact.Walked", form("IPM.Contact.Walked", "qvLowerClass"));
+  hidden(kFormsDescriptionClass, "ipm.contact.walked", "<form");
+  hidden(kFormsDescriptionClass, "ipm.contact.WALKED", form("IPM.Contact.Walked", "qvFirst"));
+  hidden(kFormsDescriptionClass, "IPM.Contact.Walked", form("IPM.Contact.Walked", "qvSecond"));
+  hidden(kFormsDescriptionClass, "IPM.Contact.Other", form("IPM.Contact.Other", "qvOther"));
+
+  for (const std::string messageClass : {"IPM.Contact.Walked", "IPM.Contact.Other", "IPM.Contact.Missing"}) {
+    SCOPED_TRACE(messageClass);
+    const std::optional<FormDefinition> walked = FormDescriptionByWalk(*contacts, messageClass);
+    const std::optional<FormDefinition> found = session->Forms().FindFor(messageClass, contacts);
+    ASSERT_EQ(found.has_value(), walked.has_value());
+    if (found) {
+      EXPECT_EQ(found->userProperties, walked->userProperties);
+    }
+  }
+  EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Walked")), (std::vector<std::string>{"qvFirst:1"}));
+
+  // A description saved after a look that found none is found by the next.
+  ASSERT_FALSE(session->Forms().FindFor("IPM.Contact.Later", contacts).has_value());
+  hidden(kFormsDescriptionClass, "IPM.Contact.Later", form("IPM.Contact.Later", "qvLater"));
+  EXPECT_EQ(PropertiesOf(NewOfClass("IPM.Contact.Later")), (std::vector<std::string>{"qvLater:1"}));
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(FileSystemTest, AnsiTextReadWriteAppend) {
   EXPECT_EQ(FS::ReadAllText(path), "new");
 }
 
+// Each append opens the file at its path again: a log removed or moved
+// aside (rotated) between two lines starts again at the path with the
+// later line, and the moved file keeps what it had.
+TEST_F(FileSystemTest, AnAppendAfterTheFileWasRemovedOrMovedAsideStartsItAgain) {
+  const std::string path = P("logging.txt");
+  FS::AppendText(path, "one\r\n");
+  FS::DeleteFile(path);
+  FS::AppendText(path, "two\r\n");
+  EXPECT_EQ(dir.Read("logging.txt"), "two\r\n");
+  FS::MoveFile(path, P("logging.old"));
+  FS::AppendText(path, "three\r\n");
+  FS::AppendText(path, "four\r\n");
+  EXPECT_EQ(dir.Read("logging.txt"), "three\r\nfour\r\n");
+  EXPECT_EQ(dir.Read("logging.old"), "two\r\n");
+}
+
 TEST_F(FileSystemTest, Utf8AndUtf16) {
   FS::WriteText(P("u8.txt"), "\xE2\x82\xAC", TextEncoding::Utf8);
   EXPECT_EQ(dir.Read("u8.txt"), "\xE2\x82\xAC");
