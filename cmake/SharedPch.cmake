@@ -48,8 +48,9 @@ function(quorvel_shared_pch_make name header extra)
 endfunction()
 
 # quorvel_shared_pch_apply(<dir>...): every C++ target defined in those
-# folders takes the header: the test programs (they link GoogleTest
-# themselves) the one with GoogleTest, the others the standard library's.
+# folders takes a header: those that link GoogleTest themselves (the test
+# programs, quorvel_testing) the one with GoogleTest, the others the
+# standard library's.
 function(quorvel_shared_pch_apply)
   foreach(dir IN LISTS ARGN)
     get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
