@@ -10,6 +10,11 @@ jobs=$("$root/tools/jobs.sh")
 # One compiler cache for every clone of the repository: paths below the root
 # are hashed relative to it, and the build folder's own path is left out.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+# A Clang build's compiles take the shared precompiled header: ccache caches
+# them only with these, and hashes the header's checksum file (the same in
+# every clone) instead of the header (cmake/SharedPch.cmake). No source uses
+# __DATE__ or __TIME__.
+export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_DIRS= "$@" >/dev/null
 targets=()
 for t in ${TARGETS:-}; do targets+=(--target "$t"); done

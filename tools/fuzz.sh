@@ -24,6 +24,8 @@ fi
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 2; }
 "$root/tools/deps.sh"
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+# The shared precompiled header's compiles are cached only so (tools/build.sh).
+export CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_DIRS= -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null

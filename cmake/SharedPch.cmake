@@ -1,0 +1,87 @@
+# One precompiled header of the standard library for every target of a Clang
+# build, and one with GoogleTest besides for the test programs: made once a
+# build, not parsed again by each of the ~110 compiles (docs/build.md,
+# "One precompiled header for every target").
+#
+# Each is made with the flags every target compiles with (the build type's,
+# the directory's options, the language standard) and the few that only
+# some targets had (-pthread, GMime's _LARGEFILE64_SOURCE, GoogleTest's
+# GTEST_HAS_PTHREAD): those are given to every target that takes it, so its
+# text sees the same definitions as the header. Clang refuses a header made
+# with other language options, so a mismatch is an error, not a silent
+# difference. The graphical front end's targets (Qt wants -fPIC) take none.
+#
+# The compiler cache: a header holds the absolute paths of the clone it was
+# made in, so its bytes differ from clone to clone. Next to it a checksum
+# file (<header>.sum) holds a hash of the text of every file it was made
+# from, with the clone's root left out of the paths; ccache hashes that
+# instead of the header (its pch_external_checksum, set by
+# tools/build.sh), so a second clone still hits. Making the header is not
+# cached (a few seconds once a build).
+
+option(QUORVEL_SHARED_PCH "Clang: one precompiled header of the standard library shared by every target"
+       ${QV_SHARED_PCH_DEFAULT})
+
+# quorvel_shared_pch_make(<name> <header> <extra flags>): pch/<name>.pch in
+# the build folder, made with the flags every taking target compiles with
+# (besides its own include folders), and its checksum file.
+function(quorvel_shared_pch_make name header extra)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  get_directory_property(options DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  # A custom command cannot ask which compiler a target has: the options
+  # that depend on it are decided here, for this build's one compiler.
+  string(REPLACE "$<CXX_COMPILER_ID:${CMAKE_CXX_COMPILER_ID}>" "1" options "${options}")
+  string(REGEX REPLACE "\\$<CXX_COMPILER_ID:[A-Za-z]+>" "0" options "${options}")
+  set(out ${CMAKE_BINARY_DIR}/pch/${name}.pch)
+  add_custom_command(
+    OUTPUT ${out} ${out}.sum
+    COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+            ${QV_SHARED_PCH_COMMON} ${extra} -Xclang -fno-pch-timestamp
+            -MD -MF ${out}.d -MT pch/${name}.pch -x c++-header ${header} -o ${out}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DPCH=${out} -P ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
+    DEPENDS ${header} ${PROJECT_SOURCE_DIR}/cmake/shared_pch/checksum.cmake
+    DEPFILE ${out}.d
+    COMMENT "Precompiling the shared header ${name}"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(quorvel_pch_${name} DEPENDS ${out} ${out}.sum)
+endfunction()
+
+# quorvel_shared_pch_apply(<dir>...): every C++ target defined in those
+# folders takes a header: those that link GoogleTest themselves (the test
+# programs, quorvel_testing) the one with GoogleTest, the others the
+# standard library's.
+function(quorvel_shared_pch_apply)
+  foreach(dir IN LISTS ARGN)
+    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(type ${t} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(links ${t} LINK_LIBRARIES)
+      if(links AND "GTest::gtest" IN_LIST links)
+        set(name tests)
+        set(defs GTEST_HAS_PTHREAD=1)
+      else()
+        set(name standard)
+        set(defs "")
+      endif()
+      add_dependencies(${t} quorvel_pch_${name})
+      target_compile_options(${t} PRIVATE -pthread
+                             "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch pch/${name}.pch>")
+      target_compile_definitions(${t} PRIVATE _LARGEFILE64_SOURCE ${defs})
+    endforeach()
+  endforeach()
+endfunction()
+
+if(QUORVEL_SHARED_PCH)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_CONFIGURATION_TYPES)
+    message(FATAL_ERROR "QUORVEL_SHARED_PCH needs Clang and a single-configuration generator (Ninja)")
+  endif()
+  set(QV_SHARED_PCH_COMMON -pthread -D_LARGEFILE64_SOURCE)
+  quorvel_shared_pch_make(standard ${PROJECT_SOURCE_DIR}/cmake/shared_pch/standard.h "")
+  if(QUORVEL_TESTS)
+    quorvel_shared_pch_make(tests ${PROJECT_SOURCE_DIR}/cmake/shared_pch/tests.h -DGTEST_HAS_PTHREAD=1)
+  endif()
+endif()
