@@ -407,6 +407,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // times, each time two statements.
   std::map<DefaultFolder, ObjectId> defaultIds_;
   ContentsStamp defaultIdsStamp_;
+  // The root folder's id, once read outside a transaction.
+  std::optional<ObjectId> rootId_;
   // The named-property map's rows as read outside a transaction: a
   // committed row is never deleted nor its id given again, whoever added
   // it, so these stay true for the store's life. A row read inside a
