@@ -650,12 +650,40 @@ std::vector<PropTag> Store::PropTags() const {
 }
 
 FolderPtr Store::Root() {
+  if (rootId_) return FolderById(*rootId_);
   sql::Stmt st(*db_, "SELECT value FROM meta WHERE key='root'");
   if (!st.Step()) Fail(err::CORRUPT_DATA, "store has no root folder");
-  return FolderById(st.Int(0));
+  const ObjectId id = st.Int(0);
+  // A store's root is made with the store and never moves; read inside
+  // the transaction that makes the store, it may yet be undone.
+  if (!db_->InTransaction()) rootId_ = id;
+  return FolderById(id);
 }
 
 FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
+  const ContentsStamp stamp = Stamp();
+  if (!(stamp == defaultIdsStamp_)) defaultIds_.clear();
+  if (auto kept = defaultIds_.find(which); kept != defaultIds_.end()) return FolderById(kept->second);
+  const std::optional<ObjectId> found = ReadDefaultFolderId(which);
+  if (!found) {
+    std::string name = which == DefaultFolder::PublicFolders ? "All Public Folders"
+                       : which == DefaultFolder::Favorites   ? "Favorites"
+                                                             : std::to_string(static_cast<int>(which));
+    for (const auto& def : DefaultFolderDefs()) {
+      if (def.which == which) name = def.name;
+    }
+    Fail(err::NOT_FOUND, "the store " + path_ + " has no default folder \"" + name + "\"");
+  }
+  // Read inside a transaction, the answer may see writes that are then
+  // undone: it is not kept.
+  if (!db_->InTransaction()) {
+    defaultIdsStamp_ = stamp;
+    defaultIds_[which] = *found;
+  }
+  return FolderById(*found);
+}
+
+std::optional<ObjectId> Store::ReadDefaultFolderId(DefaultFolder which) {
   sql::Stmt st(*db_, "SELECT value FROM meta WHERE key=?");
   std::string key = DefaultKey(which);
   st.Bind(1, std::string_view(key));
@@ -665,16 +693,7 @@ FolderPtr Store::GetDefaultFolder(DefaultFolder which) {
     live.Bind(1, st.Int(0));
     if (live.Step()) id = st.Int(0);
   }
-  if (!id) {
-    std::string name = which == DefaultFolder::PublicFolders ? "All Public Folders"
-                       : which == DefaultFolder::Favorites   ? "Favorites"
-                                                             : std::to_string(static_cast<int>(which));
-    for (const auto& def : DefaultFolderDefs()) {
-      if (def.which == which) name = def.name;
-    }
-    Fail(err::NOT_FOUND, "the store " + path_ + " has no default folder \"" + name + "\"");
-  }
-  return FolderById(*id);
+  return id;
 }
 
 std::optional<DefaultFolder> Store::DefaultFolderKind(ObjectId folder) const {
@@ -693,6 +712,7 @@ std::optional<DefaultFolder> Store::DefaultFolderKind(ObjectId folder) const {
 }
 
 void Store::SetDefaultFolder(DefaultFolder which, const Folder& folder) {
+  defaultIds_.clear();
   sql::Transaction tx(*db_);
   SetMeta(DefaultKey(which), std::int64_t{folder.Id()});
   const Bytes id = folder.EntryId();

@@ -162,8 +162,12 @@ class Store : public std::enable_shared_from_this<Store> {
 
   // The top of the visible folder tree.
   FolderPtr Root();
-  // MAPI_E_NOT_FOUND when the store has no such folder.
+  // MAPI_E_NOT_FOUND when the store has no such folder. Found once and
+  // kept until anything is written through this store object or another
+  // connection commits.
   FolderPtr GetDefaultFolder(DefaultFolder which);
+  // The same, always read from the store; nothing when it has no such folder.
+  std::optional<ObjectId> ReadDefaultFolderId(DefaultFolder which);
   std::optional<DefaultFolder> DefaultFolderKind(ObjectId folder) const;
   void SetDefaultFolder(DefaultFolder which, const Folder& folder);
 
@@ -400,6 +404,13 @@ class Store : public std::enable_shared_from_this<Store> {
   // The lists of KeptContentIds by (folder, hidden), and their data version.
   std::map<std::pair<ObjectId, bool>, std::vector<ObjectId>> contentIds_;
   std::int64_t contentIdsVersion_ = 0;
+  // The default folders GetDefaultFolder found, by kind, and the state of
+  // the store they were found in: a window's open asks the same ones many
+  // times, each time two statements.
+  std::map<DefaultFolder, ObjectId> defaultIds_;
+  ContentsStamp defaultIdsStamp_;
+  // The root folder's id, once read outside a transaction.
+  std::optional<ObjectId> rootId_;
   // The named-property map's rows as read outside a transaction: a
   // committed row is never deleted nor its id given again, whoever added
   // it, so these stay true for the store's life. A row read inside a

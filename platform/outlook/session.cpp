@@ -126,6 +126,14 @@ Session::ResolvedFilterFields& Session::ResolvedFilterFieldsOf(const mapi::Folde
   return entry;
 }
 
+std::shared_ptr<Session::NamedViewsKept>& Session::NamedViewsKeptFor(const mapi::Folder& folder) {
+  // Few folders show views in a session; past this many the list starts again.
+  constexpr std::size_t kFoldersKept = 64;
+  const ItemKey key{folder.GetStore().get(), folder.Id()};
+  if (namedViews_.size() >= kFoldersKept && !namedViews_.contains(key)) namedViews_.clear();
+  return namedViews_[key];
+}
+
 void Session::TrackItems(const std::shared_ptr<Items>& items) {
   trackedItems_.erase(std::remove_if(trackedItems_.begin(), trackedItems_.end(),
                                      [](const std::weak_ptr<Items>& w) { return w.expired(); }),

@@ -145,6 +145,14 @@ class Session : public std::enable_shared_from_this<Session> {
   // next call.
   ResolvedFilterFields& ResolvedFilterFieldsOf(const mapi::FolderPtr& folder);
 
+  // ----- views ---------------------------------------------------------
+  // A folder's custom views as last read (views.cpp), kept while its
+  // store's contents stay the same: the views combos and view controls of
+  // a window ask for them several times an opening.
+  struct NamedViewsKept;
+  // The slot of the folder (empty at first). Valid until the next call.
+  std::shared_ptr<NamedViewsKept>& NamedViewsKeptFor(const mapi::Folder& folder);
+
   // ----- faults and records for tests ---------------------------------
   // The next `times` saves (of any item) fail with `fault`; the stored item
   // stays as it was.
@@ -227,6 +235,7 @@ class Session : public std::enable_shared_from_this<Session> {
   };
   std::map<ItemKey, std::weak_ptr<Item>> items_;
   std::map<ItemKey, ResolvedFilterFields> resolvedFilterFields_;
+  std::map<ItemKey, std::shared_ptr<NamedViewsKept>> namedViews_;
   std::vector<std::weak_ptr<Items>> trackedItems_;
 
   struct FaultRule {

@@ -3,6 +3,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
+#include "platform/sqlite/connection.h"
 #include "platform/outlook/constants.h"
 #include "platform/outlook/explorer.h"
 
@@ -48,6 +49,38 @@ std::vector<mapi::MessagePtr> NamedViewMessages(const mapi::Folder& folder) {
   return out;
 }
 
+}  // namespace
+
+struct Session::NamedViewsKept {
+  std::weak_ptr<mapi::Store> store;
+  mapi::Store::ContentsStamp stamp;
+  std::vector<ViewData> views;
+  std::vector<mapi::Bytes> entryIds;
+};
+
+namespace {
+
+// The folder's custom views and their entry ids, read again only when its
+// store has changed since (a store closed and another made at its address
+// keeps nothing of it). Read inside a transaction, the answer may see
+// writes that are then undone: it is not kept.
+std::shared_ptr<const Session::NamedViewsKept> KeptNamedViews(Session& s, const mapi::Folder& folder) {
+  const mapi::StorePtr store = folder.GetStore();
+  std::shared_ptr<Session::NamedViewsKept>& slot = s.NamedViewsKeptFor(folder);
+  const mapi::Store::ContentsStamp stamp = store->Stamp();
+  if (slot && slot->stamp == stamp && slot->store.lock() == store) return slot;
+  auto read = std::make_shared<Session::NamedViewsKept>();
+  read->store = store;
+  read->stamp = stamp;
+  for (const auto& m : NamedViewMessages(folder)) {
+    read->views.push_back(Read(*m));
+    read->entryIds.push_back(m->EntryId());
+  }
+  if (store->Db().InTransaction()) return read;
+  slot = read;
+  return read;
+}
+
 mapi::MessagePtr FindView(const mapi::Folder& folder, const std::string& name) {
   for (const auto& m : NamedViewMessages(folder)) {
     if (EqualsNoCase(m->GetString(mapi::tags::PR_SUBJECT), name)) return m;
@@ -57,13 +90,14 @@ mapi::MessagePtr FindView(const mapi::Folder& folder, const std::string& name) {
 
 }  // namespace
 
-std::string CurrentViewName(Session&, const mapi::Folder& folder) {
+std::string CurrentViewName(Session& s, const mapi::Folder& folder) {
   if (auto v = folder.Get(kCurrentView); v && v->Type() == mapi::PT_STRING8 && !v->Str().empty()) return v->Str();
   // Until a view is applied the folder opens on its default view, when that
   // names one of its custom views.
   if (auto d = folder.Get(kDefaultViewEntryId); d && d->Type() == mapi::PT_BINARY && !d->Bin().empty()) {
-    for (const auto& m : NamedViewMessages(folder)) {
-      if (m->EntryId() == d->Bin()) return m->GetString(mapi::tags::PR_SUBJECT);
+    const auto kept = KeptNamedViews(s, folder);
+    for (std::size_t i = 0; i < kept->entryIds.size(); ++i) {
+      if (kept->entryIds[i] == d->Bin()) return kept->views[i].name;
     }
   }
   auto standard = Views::StandardViews(folder.ContainerClass());
@@ -105,6 +139,12 @@ std::vector<ViewData> Views::StandardViews(const std::string& cc) {
 
 std::vector<ViewData> Views::List() const {
   auto out = StandardViews(folder_->ContainerClass());
+  // Without a live session nothing is kept: the views are read.
+  if (const std::shared_ptr<Session> s = session_.lock()) {
+    const auto kept = KeptNamedViews(*s, *folder_);
+    out.insert(out.end(), kept->views.begin(), kept->views.end());
+    return out;
+  }
   for (const auto& m : NamedViewMessages(*folder_)) out.push_back(Read(*m));
   return out;
 }

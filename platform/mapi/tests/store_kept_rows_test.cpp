@@ -2,9 +2,12 @@
 // memory once a row is read outside a transaction: an id given inside a
 // transaction that is undone is never kept (the next name or folder may get
 // it), a name another connection adds is found, names are matched with the
-// store's own case folding, and a folder this store deletes is gone.
+// store's own case folding, and a folder this store deletes is gone. The
+// default folders found are kept the same way: each answer is checked
+// against a read of the store after every kind of change.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/automation/error.h"
@@ -153,6 +156,74 @@ TEST(FolderEntryIdCache, AFolderIdOfAnUndoneTransactionIsNotKeptAndADeletedFolde
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), err::OBJECT_DELETED);
   }
+}
+
+// The kept default folder against a fresh read: both name the same folder,
+// or both find none.
+void ExpectKeptDefaultAsRead(Store& store, DefaultFolder which, const char* after) {
+  const std::optional<ObjectId> read = store.ReadDefaultFolderId(which);
+  std::optional<ObjectId> kept;
+  try {
+    kept = store.GetDefaultFolder(which)->Id();
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::NOT_FOUND) << after;
+  }
+  EXPECT_EQ(kept, read) << after;
+}
+
+TEST(DefaultFolderCache, AnswersAsTheStoreReadsAfterEachChange) {
+  TempDir dir;
+  const std::string path = dir.File("defaults.qvstore");
+  StorePtr store = Store::Create(path, StoreKind::Mailbox);
+  const ObjectId first = store->GetDefaultFolder(DefaultFolder::Calendar)->Id();
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "read twice");
+
+  // Set through this store object.
+  FolderPtr other = store->Root()->CreateSubfolder("Other Calendar", "IPF.Appointment");
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "a folder made");
+  store->SetDefaultFolder(DefaultFolder::Calendar, *other);
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "set here");
+  EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), other->Id());
+
+  // Set inside a transaction that is undone: the answer read inside it is
+  // not kept.
+  {
+    sql::Transaction unit(store->Db());
+    store->SetDefaultFolder(DefaultFolder::Calendar, *store->FolderById(first));
+    EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), first);
+  }  // rolled back
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "an undone change");
+  EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), other->Id());
+
+  // Set by another connection to the same file.
+  {
+    StorePtr theirs = Store::Open(path);
+    theirs->SetDefaultFolder(DefaultFolder::Calendar, *theirs->FolderById(first));
+  }
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "set by another connection");
+  EXPECT_EQ(store->GetDefaultFolder(DefaultFolder::Calendar)->Id(), first);
+
+  // The default folder deleted here: none is found.
+  store->FolderById(first)->Delete();
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Calendar, "deleted here");
+  EXPECT_THROW(store->GetDefaultFolder(DefaultFolder::Calendar), AutomationError);
+  // And the other kinds still answer as read.
+  for (DefaultFolder which : {DefaultFolder::Inbox, DefaultFolder::Contacts, DefaultFolder::Tasks}) {
+    ExpectKeptDefaultAsRead(*store, which, "another kind");
+  }
+}
+
+TEST(DefaultFolderCache, AFolderAnotherConnectionDeletesIsGone) {
+  TempDir dir;
+  const std::string path = dir.File("defaults.qvstore");
+  StorePtr store = Store::Create(path, StoreKind::Mailbox);
+  const ObjectId contacts = store->GetDefaultFolder(DefaultFolder::Contacts)->Id();
+  {
+    StorePtr theirs = Store::Open(path);
+    theirs->FolderById(contacts)->Delete();
+  }
+  ExpectKeptDefaultAsRead(*store, DefaultFolder::Contacts, "deleted by another connection");
+  EXPECT_THROW(store->GetDefaultFolder(DefaultFolder::Contacts), AutomationError);
 }
 
 }  // namespace

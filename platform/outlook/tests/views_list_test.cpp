@@ -1,7 +1,10 @@
 // A folder's views list finds its custom views through the property index:
 // it lists what reading every hidden message of the folder lists, in the
 // same order, through saves, renames, deletes and moves made by this store
-// object and by another connection to the same file.
+// object and by another connection to the same file. Through a live
+// session, which keeps a folder's list while its store is unchanged, the
+// same steps list the same, and a view made in a transaction that is undone
+// is not kept.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,19 +13,21 @@
 
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
+#include "platform/mapi/profile.h"
 #include "platform/mapi/proptags.h"
 #include "platform/mapi/store.h"
 #include "platform/mapi/test_support/store_builder.h"
 #include "platform/outlook/views.h"
+#include "platform/sqlite/transaction.h"
 
 namespace qv::outlook {
 namespace {
 
 using mapi::testing::AddMessage;
 
-std::vector<std::string> Listed(const mapi::FolderPtr& folder) {
+std::vector<std::string> Listed(const mapi::FolderPtr& folder, const SessionRef& session = {}) {
   std::vector<std::string> out;
-  for (const auto& d : Views(SessionRef(), folder).List()) out.push_back(d.name + "|" + d.xml);
+  for (const auto& d : Views(session, folder).List()) out.push_back(d.name + "|" + d.xml);
   return out;
 }
 
@@ -37,8 +42,7 @@ std::vector<std::string> ReadOneByOne(const mapi::Folder& folder) {
   return out;
 }
 
-TEST(ViewsList, ListsWhatReadingEveryHiddenMessageListsThroughEveryKindOfChange) {
-  mapi::testing::TempDir dir;
+void ListsAsReadThroughEveryKindOfChange(const mapi::testing::TempDir& dir, const SessionRef& session) {
   const std::string path = dir.File("public.qvstore");
   mapi::StorePtr mine = mapi::Store::Create(path, mapi::StoreKind::Public);
   mapi::FolderPtr top = mine->GetDefaultFolder(mapi::DefaultFolder::PublicFolders);
@@ -110,15 +114,37 @@ TEST(ViewsList, ListsWhatReadingEveryHiddenMessageListsThroughEveryKindOfChange)
   const std::size_t standard = Views::StandardViews("IPF.Contact").size();
   for (const auto& step : steps) {
     step.change();
-    const auto listed = Listed(contacts);
+    const auto listed = Listed(contacts, session);
     EXPECT_EQ(listed, ReadOneByOne(*contacts)) << step.what;
     EXPECT_EQ(listed.size(), standard + step.custom) << step.what;
-    EXPECT_EQ(Listed(theirContacts), listed) << step.what << ", listed by the other connection";
+    EXPECT_EQ(Listed(theirContacts, session), listed) << step.what << ", listed by the other connection";
+    EXPECT_EQ(Listed(contacts, session), listed) << step.what << ", listed again";
   }
-  EXPECT_EQ(Listed(other), ReadOneByOne(*other));
-  ASSERT_EQ(Listed(other).size(), Views::StandardViews(other->ContainerClass()).size() + 1);
-  EXPECT_EQ(Listed(other).back(), "Second|<view>Second</view>");
-  EXPECT_EQ(Listed(contacts).back(), "Theirs|<view>Theirs</view>");
+  EXPECT_EQ(Listed(other, session), ReadOneByOne(*other));
+  ASSERT_EQ(Listed(other, session).size(), Views::StandardViews(other->ContainerClass()).size() + 1);
+  EXPECT_EQ(Listed(other, session).back(), "Second|<view>Second</view>");
+  EXPECT_EQ(Listed(contacts, session).back(), "Theirs|<view>Theirs</view>");
+  {
+    sql::Transaction undone(mine->Db());
+    view(*contacts, "Undone");
+    EXPECT_EQ(Listed(contacts, session), ReadOneByOne(*contacts)) << "inside a transaction";
+    EXPECT_EQ(Listed(contacts, session).back(), "Undone|<view>Undone</view>");
+  }  // rolled back
+  EXPECT_EQ(Listed(contacts, session), ReadOneByOne(*contacts)) << "after an undone transaction";
+  EXPECT_EQ(Listed(contacts, session).back(), "Theirs|<view>Theirs</view>");
+}
+
+TEST(ViewsList, ListsWhatReadingEveryHiddenMessageListsThroughEveryKindOfChange) {
+  mapi::testing::TempDir dir;
+  ListsAsReadThroughEveryKindOfChange(dir, SessionRef());
+}
+
+TEST(ViewsList, ALiveSessionKeepsTheListOnlyWhileTheStoreIsUnchanged) {
+  mapi::testing::TempDir dir;
+  auto profile = mapi::Profile::OpenDirectory(dir.File("user"), {}, true, dir.File("shared/public.qvstore"));
+  std::shared_ptr<Session> session = Session::Create(profile);
+  ListsAsReadThroughEveryKindOfChange(dir, session);
+  session->Quit();
 }
 
 }  // namespace
