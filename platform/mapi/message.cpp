@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "platform/mapi/acl.h"
@@ -647,6 +648,18 @@ void Message::SaveChanges(bool force) {
   sql::Transaction tx(db);
   ObjectId id = id_;
   Bytes entryId = entryId_;
+  // The change key as stored now, read on its own and once: whether another
+  // save came between needs no other row of the message.
+  std::optional<std::optional<Bytes>> storedChangeKey;
+  auto changeKeyStored = [&]() -> const std::optional<Bytes>& {
+    if (!storedChangeKey) {
+      sql::Stmt ck(db, "SELECT value FROM props WHERE obj=? AND tag=?");
+      ck.Bind(1, std::int64_t{id}).Bind(2, std::int64_t{tags::PR_CHANGE_KEY});
+      storedChangeKey.emplace();
+      if (ck.Step()) *storedChangeKey = Store::ReadColumn(ck, 0, PT_BINARY).Bin();
+    }
+    return *storedChangeKey;
+  };
   if (id == 0) {
     sql::Stmt f(db, "SELECT state FROM objects WHERE id=? AND kind=1");
     f.Bind(1, std::int64_t{folder_});
@@ -658,11 +671,8 @@ void Message::SaveChanges(bool force) {
     if (!st.Step() || st.Int(0) != 0) Fail(err::OBJECT_DELETED, "the message has been moved or deleted");
     if (!associated_) CheckAccess(*store_, folder_, id, Access::Edit);
     if (!force) {
-      PropMap stored = store_->LoadProps(id);
-      auto ck = stored.Get(tags::PR_CHANGE_KEY);
-      if (ck && ck->Bin() != loadedChangeKey_) {
-        Fail(err::OBJECT_CHANGED, "the message has been changed since it was opened");
-      }
+      const std::optional<Bytes>& ck = changeKeyStored();
+      if (ck && *ck != loadedChangeKey_) Fail(err::OBJECT_CHANGED, "the message has been changed since it was opened");
     }
   }
   PropMap staged = props_;
@@ -689,9 +699,8 @@ void Message::SaveChanges(bool force) {
   // over it, another program's) are not the ones it knows.
   bool childRowsOurs = true;
   if (childrenLoaded_ && id_ != 0) {
-    sql::Stmt ck(db, "SELECT value FROM props WHERE obj=? AND tag=?");
-    ck.Bind(1, std::int64_t{id}).Bind(2, std::int64_t{tags::PR_CHANGE_KEY});
-    childRowsOurs = ck.Step() && Store::ReadColumn(ck, 0, PT_BINARY).Bin() == loadedChangeKey_;
+    const std::optional<Bytes>& ck = changeKeyStored();
+    childRowsOurs = ck && *ck == loadedChangeKey_;
   }
   store_->NoteOwnWrite(id);
   store_->Fault("message.props");

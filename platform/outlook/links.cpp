@@ -55,6 +55,36 @@ std::vector<std::string> NamesOf(const StoredLists& lists) {
   return lists.names ? vb::Split(*lists.names, "; ") : std::vector<std::string>();
 }
 
+bool AppendStored(mapi::Message& m, const StoredLists& lists, const LinkEntry& e) {
+  // The stored lists grow by the one entry, as writing every entry again
+  // would store them: only while they agree entry for entry, and the names
+  // start with a name (writing them again drops leading empty names).
+  const std::size_t n = lists.Count();
+  if (n == 0 || !lists.keys || lists.keys->size() != n || !lists.names || lists.names->empty() ||
+      lists.names->starts_with("; ")) {
+    return false;
+  }
+  std::size_t separators = 0;
+  for (std::size_t at = lists.names->find("; "); at != std::string::npos; at = lists.names->find("; ", at + 2)) {
+    ++separators;
+  }
+  if (separators + 1 != n) return false;
+  std::vector<mapi::PropValue> ids;
+  std::vector<mapi::PropValue> keys;
+  ids.reserve(n + 1);
+  keys.reserve(n + 1);
+  ids.insert(ids.end(), lists.ids->begin(), lists.ids->end());
+  keys.insert(keys.end(), lists.keys->begin(), lists.keys->end());
+  ids.push_back(mapi::PropValue::Binary(e.entryId));
+  keys.push_back(mapi::PropValue::Binary(e.searchKey));
+  std::string names = *lists.names + "; " + e.name;
+  m.Set(m.NamedTag(Np(kEntries), mapi::PT_MV_BINARY, true), mapi::PropValue::Multi(mapi::PT_BINARY, std::move(ids)));
+  m.Set(m.NamedTag(Np(kSearchKeys), mapi::PT_MV_BINARY, true),
+        mapi::PropValue::Multi(mapi::PT_BINARY, std::move(keys)));
+  m.Set(m.NamedTag(Np(kNames), mapi::PT_STRING8, true), mapi::PropValue::String(std::move(names)));
+  return true;
+}
+
 }  // namespace
 
 Variant Link::LinkedItem() const {
@@ -151,18 +181,27 @@ std::shared_ptr<Link> Links::Add(const Variant& v) {
   if (target->Kind() != ItemKind::Contact && target->Kind() != ItemKind::DistList)
     Fail(err::Exception, "Only contacts and distribution lists can be linked.");
   if (target->IsNew()) Fail(err::Exception, "The item must be saved before it can be linked.");
-  auto entries = Entries();
   LinkEntry e;
   e.entryId = target->Message()->EntryId();
   e.searchKey = target->Message()->SearchKey();
   e.name = target->DisplayText();
-  for (const auto& existing : entries) {
-    if (existing.entryId == e.entryId) return std::make_shared<Link>(Owner(), existing);
+  auto item = Owner();
+  auto& m = *item->Message();
+  const StoredLists lists = ReadStored(m, true);
+  for (std::size_t i = 0; i < lists.Count(); ++i) {
+    if ((*lists.ids)[i].Bin() == e.entryId) return std::make_shared<Link>(item, EntryAt(lists, i, NamesOf(lists)));
   }
-  entries.push_back(e);
-  Write(entries);
-  return std::make_shared<Link>(Owner(), e);
+  if (!AppendStored(m, lists, e)) {
+    auto entries = Entries();
+    entries.push_back(e);
+    Write(entries);
+    return std::make_shared<Link>(item, e);
+  }
+  item->MarkChanged();
+  item->RaisePropertyChange("Links");
+  return std::make_shared<Link>(item, e);
 }
+
 
 void Links::Remove(long index) {
   auto entries = Entries();

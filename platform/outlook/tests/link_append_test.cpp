@@ -1,0 +1,96 @@
+// A link added to an item's stored lists leaves them as writing every entry
+// again leaves them, whatever shape the lists had before.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mapi/guid.h"
+#include "platform/mapi/message.h"
+#include "platform/outlook/item.h"
+#include "platform/outlook/links.h"
+#include "platform/outlook/test_support/client_fixture.h"
+
+namespace qv::outlook::testing {
+namespace {
+
+struct StoredLinkLists {
+  const char* what;
+  std::vector<std::string> ids;   // each made bytes of its own
+  std::vector<std::string> keys;  // likewise
+  std::optional<std::string> names;
+};
+
+const StoredLinkLists kLinkListShapes[] = {
+    {"two entries that agree", {"id-a", "id-b"}, {"key-a", "key-b"}, "Ann; Bob"},
+    {"one entry", {"id-a"}, {"key-a"}, "Ann"},
+    {"an empty name in the middle", {"id-a", "id-b", "id-c"}, {"key-a", "key-b", "key-c"}, "Ann; ; Cy"},
+    {"an empty last name", {"id-a", "id-b"}, {"key-a", "key-b"}, "Ann; "},
+    {"an empty first name", {"id-a", "id-b"}, {"key-a", "key-b"}, "; Bob"},
+    {"fewer names than entries", {"id-a", "id-b"}, {"key-a", "key-b"}, "Ann"},
+    {"more names than entries", {"id-a"}, {"key-a"}, "Ann; Bob"},
+    {"fewer search keys than entries", {"id-a", "id-b"}, {"key-a"}, "Ann; Bob"},
+    {"no names", {"id-a", "id-b"}, {"key-a", "key-b"}, std::nullopt},
+    {"a name holding the separator", {"id-a", "id-b"}, {"key-a", "key-b"}, "Ann; Bob; Jr"},
+};
+
+class LinkAppend : public ClientTest {
+ protected:
+  mapi::PropTag Tag(const std::shared_ptr<Item>& item, std::uint32_t lid, mapi::PropType type) {
+    return item->Message()->NamedTag(mapi::NamedProp::Id(mapi::psets::PSETID_Common, lid), type, true);
+  }
+
+  std::shared_ptr<Item> TaskWith(const StoredLinkLists& shape) {
+    auto task = NewItem(olTaskItem);
+    auto bytes = [](const std::vector<std::string>& texts) {
+      std::vector<mapi::PropValue> out;
+      for (const std::string& t : texts) out.push_back(mapi::PropValue::Binary(mapi::Bytes(t.begin(), t.end())));
+      return mapi::PropValue::Multi(mapi::PT_BINARY, out);
+    };
+    task->Message()->Set(Tag(task, 0x8585, mapi::PT_MV_BINARY), bytes(shape.ids));
+    task->Message()->Set(Tag(task, 0x8584, mapi::PT_MV_BINARY), bytes(shape.keys));
+    if (shape.names) task->Message()->Set(Tag(task, 0x8586, mapi::PT_STRING8), mapi::PropValue::String(*shape.names));
+    return task;
+  }
+
+  std::vector<mapi::Bytes> Elements(const std::shared_ptr<Item>& item, std::uint32_t lid) {
+    std::vector<mapi::Bytes> out;
+    if (auto v = item->Message()->Get(Tag(item, lid, mapi::PT_MV_BINARY))) {
+      for (const auto& e : v->Values()) out.push_back(e.Bin());
+    }
+    return out;
+  }
+};
+
+TEST_F(LinkAppend, AnAddedLinkLeavesTheListsAsWritingThemWholeDoes) {
+  auto dee = SavedContact("Dee Link");
+  for (const StoredLinkLists& shape : kLinkListShapes) {
+    SCOPED_TRACE(shape.what);
+    auto task = TaskWith(shape);
+    // What writing every entry again stores: the entries as read, the new
+    // one after them, the names joined with a separator after each name
+    // written so far.
+    std::vector<LinkEntry> entries = task->LinkList()->Entries();
+    entries.push_back({"Dee Link", dee->Message()->EntryId(), dee->Message()->SearchKey()});
+    std::vector<mapi::Bytes> ids;
+    std::vector<mapi::Bytes> keys;
+    std::string names;
+    for (const LinkEntry& e : entries) {
+      ids.push_back(e.entryId);
+      keys.push_back(e.searchKey);
+      if (!names.empty()) names += "; ";
+      names += e.name;
+    }
+    task->LinkList()->Add(Variant(dee));
+    EXPECT_EQ(Elements(task, 0x8585), ids);
+    EXPECT_EQ(Elements(task, 0x8584), keys);
+    EXPECT_EQ(task->Message()->GetString(Tag(task, 0x8586, mapi::PT_STRING8)), names);
+    EXPECT_EQ(task->LinkList()->Count(), static_cast<long>(entries.size()));
+    EXPECT_EQ(AsItem(task->LinkList()->Item(task->LinkList()->Count())->LinkedItem()), dee);
+    // A contact linked already stays linked once.
+    task->LinkList()->Add(Variant(dee));
+    EXPECT_EQ(task->LinkList()->Count(), static_cast<long>(entries.size()));
+  }
+}
+
+}  // namespace
+}  // namespace qv::outlook::testing
