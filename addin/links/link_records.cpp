@@ -22,6 +22,10 @@ std::string RecordsTypeName(const Variant& object) {
 
 bool RecordsIsContactType(const Variant& item) { return vb::Like(RecordsTypeName(item), "Contact*"); }
 
+// What the summaries of a run may hold before they are let go of and made
+// again: a run's texts are a few items' links, not megabytes.
+constexpr std::size_t kSummaryBytesKept = std::size_t{16} << 20;
+
 }  // namespace
 
 LinkRecordsetRead LinkRecords::ReadLinksRecordset(const Variant& item) {
@@ -34,12 +38,30 @@ std::shared_ptr<ado::Recordset> LinkRecords::GetLinksRecordset(const Variant& it
   return ReadLinksRecordset(item).recordset;
 }
 
-std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) {
-  std::vector<std::string> ids;
-  auto recordset = GetLinksRecordset(item);
-  Try([&] { ids = LinkRowEntryIds(*recordset); });
-  return ids;
+LinkRecords::StoredLinksSummary LinkRecords::SummaryOf(const Variant& item) {
+  std::string text;
+  if (item.HoldsObject()) Try([&] { text = n_.fields.FormFieldValue(item, kLinksRecordsetField, false).Text(); });
+  if (!keyRun_.Active()) {
+    summaries_.clear();
+    summaryBytes_ = 0;
+  } else if (auto kept = summaries_.find(text); kept != summaries_.end()) {
+    return kept->second;
+  }
+  LinkRecordsetRead read = ReadLinkRecordsetText(text);
+  StoredLinksSummary summary{read.stored, read.problem, {}};
+  Try([&] { summary.ids = LinkRowEntryIds(*read.recordset); });
+  if (keyRun_.Active()) {
+    if (summaryBytes_ + text.size() > kSummaryBytesKept) {
+      summaries_.clear();
+      summaryBytes_ = 0;
+    }
+    summaryBytes_ += text.size();
+    summaries_.emplace(std::move(text), summary);
+  }
+  return summary;
 }
+
+std::vector<std::string> LinkRecords::LinkedEntryIDs(const Variant& item) { return SummaryOf(item).ids; }
 
 void LinkRecords::SaveLinksRecordset(const Variant& item, ado::Recordset& recordset) {
   std::string text;
@@ -111,7 +133,7 @@ std::string LinkRecords::LinkedSearchKey(const std::string& entryId) {
 }
 
 bool LinkRecords::StoredLinksReadable(const Variant& item) {
-  const LinkRecordsetRead read = ReadLinksRecordset(item);
+  const StoredLinksSummary read = SummaryOf(item);
   if (read.stored != StoredLinks::Unreadable) return true;
   ReportUnreadable(item, read.problem);
   return false;
@@ -150,8 +172,12 @@ Variant LinkRecords::LinkExistsByID(const Variant& item, const Variant& linked, 
   if (RecordsIsContactType(item)) {
     Variant found = Variant::Nothing();
     Try([&] {
-      auto recordset = GetLinksRecordset(item);
-      found = GetLinkedItemByID(*recordset, linkedId);
+      // As GetLinkedItemByID finds the row: the EntryID in any case.
+      bool held = false;
+      for (const std::string& id : SummaryOf(item).ids) {
+        held = held || vb::StrComp(id, linkedId, vb::CompareMode::Text) == 0;
+      }
+      if (held) found = links::GetItemFromID(n_.tracer, n_.objects, linkedId);
     });
     if (returnLink) return found;
     return Variant(found.HoldsObject());

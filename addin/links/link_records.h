@@ -11,8 +11,10 @@
 // or removing a link then changes nothing, answers StoredLinksUnreadable and
 // notes the refusal in the session's event log, so the stored text can still
 // be recovered. Nothing here saves the item; none of it raises.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "addin/links/key_fields.h"
@@ -124,10 +126,26 @@ class LinkRecords {
   LinkedKeyRun& KeyRun() { return keyRun_; }
 
  private:
+  // What a stored text holds, as the questions that only read it need it:
+  // whether it is readable (and why not) and the EntryIDs of its rows.
+  struct StoredLinksSummary {
+    StoredLinks stored = StoredLinks::None;
+    std::string problem;
+    std::vector<std::string> ids;
+  };
+  // The item's stored text read as a link recordset and summed up. During
+  // a run of links the same few items' texts are read again and again
+  // between two writes (whether a link exists, whether the links can be
+  // read, the rebuild's list of them): the summary of a text is worked out
+  // once while the run lasts. It depends on the text alone, so nothing the
+  // stores do can make a kept one wrong.
+  StoredLinksSummary SummaryOf(const Variant& item);
   void ReportUnreadable(const Variant& item, const std::string& problem);
 
   LinkRecordNeighbours n_;
   LinkedKeyRun keyRun_;
+  std::unordered_map<std::string, StoredLinksSummary> summaries_;
+  std::size_t summaryBytes_ = 0;
 };
 
 }  // namespace qv::links

@@ -22,6 +22,7 @@
 #include "addin/runtime/message_boxes.h"
 #include "addin/runtime/session_state.h"
 #include "addin/stores/folder_alias.h"
+#include "addin/stores/store_classification.h"
 #include "addin/stores/store_services.h"
 #include "addin/sync/import_neighbours.h"
 
@@ -34,6 +35,9 @@ struct ImportStepParts {
   folders::FolderModel& model;
   stores::FolderHelpers& folderHelpers;
   stores::StoreServices& store;
+  // Whether an item lies in the user's Inbox, asked on every item's folder
+  // class: answered once per folder while a step runs.
+  stores::StoreClassification& classes;
   runtime::ItemFields& fields;
   links::IdentityServices& identity;
   links::KeyFieldSearch& keyFields;
@@ -94,13 +98,21 @@ class SessionImportStepServices : public sync::ImportNeighbours {
   void BeginLinkRun() override {
     p_.records.KeyRun().Begin();
     p_.fields.FieldRun().Begin();
+    p_.classes.BeginFolderRun();
   }
   void EndLinkRun() override {
+    p_.classes.EndFolderRun();
     p_.fields.FieldRun().End();
     p_.records.KeyRun().End();
   }
-  void BeginRowsRun() override { p_.fields.FieldRun().Begin(); }
-  void EndRowsRun() override { p_.fields.FieldRun().End(); }
+  void BeginRowsRun() override {
+    p_.fields.FieldRun().Begin();
+    p_.classes.BeginFolderRun();
+  }
+  void EndRowsRun() override {
+    p_.classes.EndFolderRun();
+    p_.fields.FieldRun().End();
+  }
 
  private:
   // Keeps the classes handed out alive for as long as the steps hold them.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/error_report.h"
 #include "addin/runtime/message_pump.h"
 #include "addin/runtime/trace_execution.h"
@@ -51,6 +52,7 @@ std::int32_t CdoDefaultFolderNumber(std::int32_t outlookFolderType) {
 Variant StoreClassification::CdoSessionObject() const { return CdoSession(ctx_.objects); }
 
 void StoreClassification::Report(const char* procedure, const std::string& what) {
+  ++reports_;
   modQVL::WriteErrorReport(std::string(procedure) + " - " + what);
 }
 
@@ -190,9 +192,42 @@ bool StoreClassification::IsMailboxStore(const Variant& object) {
   return result;
 }
 
+void StoreClassification::EndFolderRun() {
+  if (runDepth_ > 0) --runDepth_;
+  if (runDepth_ == 0) runAnswers_.clear();
+}
+
+std::string StoreClassification::FolderRunKey(const Variant& object, std::int32_t folderType) {
+  if (!vb::Like(ClassifyTypeName(object), "*Item")) return {};
+  std::string key;
+  Try([&] {
+    const Variant parent = GetMember(object, "Parent");
+    const std::string id = GetMember(parent, "EntryID").ToString();
+    const std::string storeId = GetMember(parent, "StoreID").ToString();
+    if (!id.empty()) key = std::to_string(folderType) + "\n" + storeId + "\n" + id;
+  });
+  return key;
+}
+
 bool StoreClassification::IsPersonalFolder(const Variant& object, std::int32_t folderType) {
   modQVL::TraceScope trace(ctx_.tracer, kClassifyModule, "IsPersonalFolder", object);
   if (!object.HoldsObject()) return false;
+  if (runDepth_ == 0) return WorkOutPersonalFolder(object, folderType);
+  const std::string rootId = runtime::StoredEntryID(QuorvelFolderOf(ctx_.objects));
+  if (runMark_.Moved() || rootId != runRootId_) {
+    runAnswers_.clear();
+    runRootId_ = rootId;
+  }
+  const std::string key = FolderRunKey(object, folderType);
+  if (key.empty()) return WorkOutPersonalFolder(object, folderType);
+  if (auto kept = runAnswers_.find(key); kept != runAnswers_.end()) return kept->second;
+  const std::uint64_t reportsBefore = reports_;
+  const bool answer = WorkOutPersonalFolder(object, folderType);
+  if (reports_ == reportsBefore) runAnswers_.emplace(key, answer);
+  return answer;
+}
+
+bool StoreClassification::WorkOutPersonalFolder(const Variant& object, std::int32_t folderType) {
   Variant nameSpace = ValueOr([&] { return NameSpaceOf(ctx_.objects); }, Variant::Nothing());
   auto defaultFolder = [&](std::int32_t type) {
     return CallMember(nameSpace, "GetDefaultFolder", {Variant::Long(type)});

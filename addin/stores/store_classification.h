@@ -9,8 +9,11 @@
 // classification: it is written to the system error log ("QVSystem.log")
 // and answered as an unknown store is (False).
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "addin/runtime/shared_changes.h"
 #include "addin/stores/store_neighbours.h"
 #include "platform/automation/variant.h"
 
@@ -24,7 +27,10 @@ inline constexpr const char* kPublicStoreKey = "IsPublicStore - ";
 
 class StoreClassification {
  public:
-  explicit StoreClassification(StoreContext& context) : ctx_(context) {}
+  // `shared`: other users' commits, which drop what a run of folder
+  // answers keeps (none: nothing drops it before the run ends).
+  explicit StoreClassification(StoreContext& context, const runtime::SharedChanges* shared = nullptr)
+      : ctx_(context), runMark_(shared) {}
 
   // The CDO InfoStore of a client folder ("MAPIFolder": StoreID), a client
   // item (type name like "*item*": Parent.StoreID), a CDO message or folder
@@ -53,7 +59,22 @@ class StoreClassification {
   // of that client number, or, in another user's mailbox, directly in that
   // owner's shared default folder of that number. A comparison that cannot
   // be made answers False (reported).
+  // During a run of folder answers, a client item's answer is worked out
+  // once per folder and number (see BeginFolderRun).
   bool IsPersonalFolder(const Variant& object, std::int32_t folderType);
+
+  // A run of folder answers: a database import asks of item after item of
+  // the same few folders whether it lies in the user's Inbox, and for a
+  // client item the answer depends on its folder alone (its own folder's
+  // and store's ids against the user's default folders), each asking
+  // opening the default folder twice. While the run lasts the answer of an
+  // item is kept by its folder's EntryID and StoreID and the number; a
+  // comparison that failed (reported) is not kept. What is kept goes with
+  // the end of the outermost run, and at once when the session's root
+  // folder (the folder set) changes or another user's commit comes in.
+  void BeginFolderRun() { ++runDepth_; }
+  void EndFolderRun();
+  bool FolderRunActive() const { return runDepth_ > 0; }
   // ClientObject.IsPublicStore: the store's root is "IPM_SUBTREE" (kept in
   // the value cache under "IsPublicStore - <store ID>"), and it is not the
   // store of the user's default Calendar (asked on every call).
@@ -88,8 +109,18 @@ class StoreClassification {
  private:
   Variant CdoSessionObject() const;
   void Report(const char* procedure, const std::string& what);
+  bool WorkOutPersonalFolder(const Variant& object, std::int32_t folderType);
+  // The key of a client item's folder in the run; empty when the object is
+  // no client item or its folder's ids cannot be read.
+  std::string FolderRunKey(const Variant& object, std::int32_t folderType);
 
   StoreContext& ctx_;
+  int runDepth_ = 0;
+  runtime::SharedChangesMark runMark_;
+  std::string runRootId_;
+  std::map<std::string, bool> runAnswers_;
+  // Counts the reports, so that an answer reached after one is not kept.
+  std::uint64_t reports_ = 0;
 };
 
 // The Outlook default-folder number's CDO default-folder number

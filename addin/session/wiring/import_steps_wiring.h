@@ -43,7 +43,7 @@ struct ImportStepsWiring {
   UserLinksWiring& users;
 
   SessionImportStepServices stepServices{{core.tracer, core.boxes, core.state, folders.folderModel,
-                                          stores.saveFolderHelpers, stores.store, runtime.fields, links.identity,
+                                          stores.saveFolderHelpers, stores.store, stores.storeClasses, runtime.fields, links.identity,
                                           links.keyFields, links.itemLookup, links.sessionLinks.records,
                                           links.sessionLinks.linking, links.sessionLinks.keyFields,
                                           associations.associationItems.linkFields,

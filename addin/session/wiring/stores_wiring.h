@@ -60,7 +60,7 @@ struct StoresWiring {
   stores::SessionValueCache valueCache{&core.sharedChanges};
   stores::StoreContext storeContext{core.tracer,        core.objects, core.boxes, parameters.loaded, valueCache,
                                     addressBook,        runtime.identity, search, folderSet};
-  stores::StoreClassification storeClasses{storeContext};
+  stores::StoreClassification storeClasses{storeContext, &core.sharedChanges};
   stores::StoreFolders storeFolders{storeContext, storeClasses};
   // ClientObject's GetInfoStoreFromID and IsPublicStore.
   stores::ClientStoreQueries storeQueries{storeClasses};
