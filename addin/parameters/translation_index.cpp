@@ -183,36 +183,9 @@ class IndexProbeKey {
           continue;
         }
       }
-      written += EncodeFolded(vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)), out + written);
+      written += vb::utf8::EncodeTo(out + written, vb::utf8::Fold(vb::utf8::DecodeAt(text, at, length)));
     }
     return written;
-  }
-  // A character as vb::utf8::Append writes it; its length.
-  static std::size_t EncodeFolded(char32_t c, char* to) {
-    if (c < 0x80) {
-      to[0] = static_cast<char>(c);
-      return 1;
-    }
-    if (c < 0x800) {
-      to[0] = static_cast<char>(0xC0 | (c >> 6));
-      to[1] = static_cast<char>(0x80 | (c & 0x3F));
-      return 2;
-    }
-    if (c < 0x10000) {
-      to[0] = static_cast<char>(0xE0 | (c >> 12));
-      to[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      to[2] = static_cast<char>(0x80 | (c & 0x3F));
-      return 3;
-    }
-    if (c <= 0x10FFFF) {
-      to[0] = static_cast<char>(0xF0 | (c >> 18));
-      to[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      to[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      to[3] = static_cast<char>(0x80 | (c & 0x3F));
-      return 4;
-    }
-    to[0] = static_cast<char>(c - vb::utf8::kRawByteBase);
-    return 1;
   }
   void Spill() {
     if (spilled_) return;
@@ -271,24 +244,23 @@ const std::string& FoldedDefaultLanguage() {
 // Whether two texts are equal, a language's name (a word of four to
 // sixteen bytes: "English", "français") compared in two overlapping words
 // rather than through a call.
+// Equal texts of one size, from one word at each end (they may overlap).
+template <class Word>
+bool SameShortTextEnds(std::string_view a, std::string_view b) {
+  const std::size_t last = a.size() - sizeof(Word);
+  Word words[4];
+  std::memcpy(&words[0], a.data(), sizeof(Word));
+  std::memcpy(&words[1], a.data() + last, sizeof(Word));
+  std::memcpy(&words[2], b.data(), sizeof(Word));
+  std::memcpy(&words[3], b.data() + last, sizeof(Word));
+  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+}
+
 bool SameShortText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
   if (size < 4 || size > 16) return a == b;
-  if (size < 8) {
-    std::uint32_t words[4];
-    std::memcpy(&words[0], a.data(), 4);
-    std::memcpy(&words[1], a.data() + size - 4, 4);
-    std::memcpy(&words[2], b.data(), 4);
-    std::memcpy(&words[3], b.data() + size - 4, 4);
-    return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
-  }
-  std::uint64_t words[4];
-  std::memcpy(&words[0], a.data(), 8);
-  std::memcpy(&words[1], a.data() + size - 8, 8);
-  std::memcpy(&words[2], b.data(), 8);
-  std::memcpy(&words[3], b.data() + size - 8, 8);
-  return ((words[0] ^ words[2]) | (words[1] ^ words[3])) == 0;
+  return size < 8 ? SameShortTextEnds<std::uint32_t>(a, b) : SameShortTextEnds<std::uint64_t>(a, b);
 }
 
 bool PlainNativeText(const IndexValue& v) {

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/automation/utf8.h"
+
 namespace qv::ado {
 
 namespace {
@@ -66,30 +68,6 @@ RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::si
 
 namespace {
 
-// A character reference's code point written at `w` as UTF-8; its length.
-std::size_t ScanWriteUtf8(char* w, std::uint32_t code) {
-  if (code < 0x80) {
-    w[0] = static_cast<char>(code);
-    return 1;
-  }
-  if (code < 0x800) {
-    w[0] = static_cast<char>(0xC0 | (code >> 6));
-    w[1] = static_cast<char>(0x80 | (code & 0x3F));
-    return 2;
-  }
-  if (code < 0x10000) {
-    w[0] = static_cast<char>(0xE0 | (code >> 12));
-    w[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    w[2] = static_cast<char>(0x80 | (code & 0x3F));
-    return 3;
-  }
-  w[0] = static_cast<char>(0xF0 | (code >> 18));
-  w[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-  w[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  w[3] = static_cast<char>(0x80 | (code & 0x3F));
-  return 4;
-}
-
 // The character one of the five predefined entities stands for (its name
 // between "&" and ";"); 0 for any other name. Compared in words, not
 // through a call: every value with an apostrophe holds one.
@@ -147,7 +125,7 @@ std::size_t DecodeAttributeTextAt(std::string_view text, char* w) {
     } else {
       std::uint32_t code = 0;
       if (first != '#' || !ScanCharacterReference(entity.substr(1), code)) return std::string_view::npos;
-      if constexpr (kWrite) w += ScanWriteUtf8(w, code);
+      if constexpr (kWrite) w += vb::utf8::EncodeTo(w, code);
     }
     i = semicolon + 1;
   }
