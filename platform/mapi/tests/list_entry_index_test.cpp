@@ -433,8 +433,9 @@ TEST(ListEntryKeys, EachKeyOnceInTheOrderFirstMetWhateverTheListsLength) {
   std::vector<std::string> expected;
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 2000; ++i) {
-      list += (round == 1 ? "E" : "e") + std::to_string(i) + ";";
-      if (round == 0) expected.push_back("e" + std::to_string(i));
+      const std::string number = std::to_string(i);
+      list.append(round == 1 ? "E" : "e").append(number).append(";");
+      if (round == 0) expected.push_back(std::string("e").append(number));
     }
   }
   entries.clear();
