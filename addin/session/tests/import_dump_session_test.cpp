@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "addin/session/addin_session.h"
-#include "addin/session/tests/started_session_fixture.h"
+#include "addin/session/tests/import_session_fixture.h"
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
@@ -40,19 +40,6 @@ constexpr int kDumpContacts = 12;
 constexpr int kDumpCompanies = 3;
 
 Variant DumpText(const std::string& text) { return Variant(text); }
-
-class DumpProgress : public sync::ImportProgress {
- public:
-  void SetStatus(const std::string&) override {}
-  void SetProgress(long, long) override {}
-  void DoEvents() override {}
-  bool CancelRequested() override { return false; }
-  std::int32_t ShowMessage(const std::string& text, std::int32_t) override {
-    messages.push_back(text);
-    return 1;
-  }
-  std::vector<std::string> messages;
-};
 
 // The store's ids, numbered as they first appear.
 class DumpNumbers {
@@ -107,10 +94,10 @@ class DumpNumbers {
   std::vector<std::pair<std::string, std::string>> byLength_;
 };
 
-class ImportDumpSessionTest : public test::StartedSessionTest {
+class ImportDumpSessionTest : public test::ImportSessionTest {
  protected:
   void SetUp() override {
-    StartedSessionTest::SetUp();
+    ImportSessionTest::SetUp();
     path = (folder.Path() / "sample.sqlite").string();
     sync::test::SampleTable companies{"Companies", {{"qvCompanyID"}, {"CompanyName"}, {"City"}}, {}};
     for (int i = 0; i < kDumpCompanies; ++i) {
@@ -129,24 +116,8 @@ class ImportDumpSessionTest : public test::StartedSessionTest {
   }
 
   sync::ImportStepEnd Import() {
-    sync::test::SampleDatabase database(path);
-    std::vector<sync::ImportTable> tables;
-    for (const auto& [table, key] : {std::pair<const char*, const char*>{"Companies", "qvCompanyID"},
-                                     std::pair<const char*, const char*>{"Contacts", "qvContactID"}}) {
-      const Variant cls = CallMember(clientObject, "GetFolderClassByAlias", {Variant(std::string(table))});
-      LetMember(cls, "ConnectKeyField", Variant(std::string(key)));
-      tables.push_back({table, table, cls, Folder(table), key, database.Columns(table)});
-    }
-    const std::vector<sync::ImportLink> links{{"Contacts", "qvCompanyID", "Companies"}};
-    sync::ImportRun run{database, progress, false, tables, links, {}, {}};
-    AddinSession& product = *connect.Session();
-    for (const sync::ImportTable& table : tables) {
-      std::shared_ptr<ado::Recordset> rows = database.OpenTable(table.table);
-      rows->SetFilter(Variant("[" + table.keyField + "] <> Null"));
-      const sync::ImportStepEnd end = product.ImportRecords().ImportRows(table, *rows, run);
-      if (end != sync::ImportStepEnd::Done) return end;
-    }
-    return product.ImportLinks().CreateLinks(run);
+    return RunImportSteps(path, {{"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}},
+                          {{"Contacts", "qvCompanyID", "Companies"}}, false);
   }
 
   // The folders below the set's root, each before its subfolders.
@@ -237,7 +208,6 @@ class ImportDumpSessionTest : public test::StartedSessionTest {
 
   qv::testing::TempFolder folder{"import-dump"};
   std::string path;
-  DumpProgress progress;
 };
 
 TEST_F(ImportDumpSessionTest, EveryItemOfTheSetReadsAsTheKeptDump) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "addin/session/addin_session.h"
-#include "addin/session/tests/started_session_fixture.h"
+#include "addin/session/tests/import_session_fixture.h"
 #include "addin/sync/access_import_steps.h"
 #include "addin/sync/test_support/import_sample_tables.h"
 #include "platform/automation/object.h"
@@ -25,24 +25,10 @@ constexpr const char* kImportAssociationAlias = "Associations Contacts to Compan
 
 Variant ImportSessionText(const std::string& text) { return Variant(text); }
 
-class ImportQuietProgress : public sync::ImportProgress {
- public:
-  void SetStatus(const std::string& text) override { statuses.push_back(text); }
-  void SetProgress(long, long) override {}
-  void DoEvents() override {}
-  bool CancelRequested() override { return false; }
-  std::int32_t ShowMessage(const std::string& text, std::int32_t) override {
-    messages.push_back(text);
-    return 1;
-  }
-  std::vector<std::string> statuses;
-  std::vector<std::string> messages;
-};
-
-class ImportStepsSessionTest : public test::StartedSessionTest {
+class ImportStepsSessionTest : public test::ImportSessionTest {
  protected:
   void SetUp() override {
-    StartedSessionTest::SetUp();
+    ImportSessionTest::SetUp();
     path = (folder.Path() / "sample.sqlite").string();
     sync::test::WriteSampleDatabase(
         path, {{"Companies",
@@ -58,33 +44,14 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
                 {{ImportSessionText("A1"), ImportSessionText("K1"), ImportSessionText("C1")}, {ImportSessionText("A2"), ImportSessionText("K3"), ImportSessionText("C2")}}}});
   }
 
-  // One run of the two steps over the sample, as the run hands them the
-  // import set: each table opened by name and filtered to its key, in
-  // catalogue order, then the links.
+  // One run of the two steps over the sample, in catalogue order.
   sync::ImportStepEnd Import(bool checkExisting) {
-    sync::test::SampleDatabase database(path);
-    const struct {
-      const char* table;
-      const char* key;
-    } set[] = {{kImportAssociationAlias, "qvContacttoCompanyID"}, {"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}};
-    std::vector<sync::ImportTable> tables;
-    for (const auto& t : set) {
-      const Variant cls = CallMember(clientObject, "GetFolderClassByAlias", {Variant(std::string(t.table))});
-      LetMember(cls, "ConnectKeyField", Variant(std::string(t.key)));
-      tables.push_back({t.table, t.table, cls, Folder(t.table), t.key, database.Columns(t.table)});
-    }
-    const std::vector<sync::ImportLink> links{{kImportAssociationAlias, "qvContactID", "Contacts"},
-                                              {kImportAssociationAlias, "qvCompanyID", "Companies"},
-                                              {"Contacts", "qvCompanyID", "Companies"}};
-    sync::ImportRun run{database, progress, checkExisting, tables, links, {}, {}};
-    AddinSession& product = *connect.Session();
-    for (const sync::ImportTable& table : tables) {
-      std::shared_ptr<ado::Recordset> rows = database.OpenTable(table.table);
-      rows->SetFilter(Variant("[" + table.keyField + "] <> Null"));
-      const sync::ImportStepEnd end = product.ImportRecords().ImportRows(table, *rows, run);
-      if (end != sync::ImportStepEnd::Done) return end;
-    }
-    return product.ImportLinks().CreateLinks(run);
+    return RunImportSteps(path,
+                          {{kImportAssociationAlias, "qvContacttoCompanyID"}, {"Companies", "qvCompanyID"}, {"Contacts", "qvContactID"}},
+                          {{kImportAssociationAlias, "qvContactID", "Contacts"},
+                           {kImportAssociationAlias, "qvCompanyID", "Companies"},
+                           {"Contacts", "qvCompanyID", "Companies"}},
+                          checkExisting);
   }
 
   long Count(const std::string& alias) {
@@ -101,7 +68,6 @@ class ImportStepsSessionTest : public test::StartedSessionTest {
 
   qv::testing::TempFolder folder{"import-session"};
   std::string path;
-  ImportQuietProgress progress;
 };
 
 TEST_F(ImportStepsSessionTest, CompaniesContactsTheirLinksAndAssociationItemsAndASecondRunAddsNothing) {
