@@ -476,9 +476,24 @@ std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> Folder::FindInText
 
 std::optional<PropTag> Folder::FirstStoredTag(std::uint16_t propId, bool associated) const {
   if (auto kept = store_->KeptFirstTag(id_, propId, associated)) return *kept;
-  std::optional<PropTag> found = ReadFirstStoredTag(propId, associated);
+  std::optional<PropTag> found =
+      HasNoIndexKeys(propId) ? std::nullopt : ReadFirstStoredTag(propId, associated);
   store_->KeepFirstTag(id_, propId, associated, found);
   return found;
+}
+
+bool Folder::HasNoIndexKeys(std::uint16_t propId) const {
+  // Every stored property of a message has index keys under its folder
+  // but the bodies (Store::Indexed). A property no message holds was read
+  // over every message of the folder in order, the whole contents of a
+  // large folder at every window that filters on such a field; one probe
+  // of the key index tells it is nowhere here.
+  const PropTag asBody = MakeTag(propId, PT_STRING8);
+  if (!Store::Indexed(asBody) || !Store::Indexed(MakeTag(propId, PT_BINARY))) return false;
+  sql::Stmt st(store_->Db(), "SELECT 1 FROM keys WHERE folder=?1 AND tag BETWEEN ?2 AND ?3 LIMIT 1");
+  const std::int64_t firstOfId = std::int64_t{propId} << 16;
+  st.Bind(1, std::int64_t{id_}).Bind(2, firstOfId).Bind(3, firstOfId | 0xFFFF);
+  return !st.Step();
 }
 
 std::optional<PropTag> Folder::ReadFirstStoredTag(std::uint16_t propId, bool associated) const {

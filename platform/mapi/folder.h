@@ -75,12 +75,17 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // the first message of the contents (in order) that holds it; nothing when
   // none does. Kept by the store once read (Store::KeptFirstTag) until the
   // folder's contents change; read by one statement over the contents in
-  // order, stopping at the first holder.
+  // order, stopping at the first holder, unless the key index holds no key
+  // of that id for the folder.
   std::optional<PropTag> FirstStoredTag(std::uint16_t propId, bool associated = false) const;
   // ContentIds read from the store, never the kept list (Store::KeptContentIds).
   std::vector<ObjectId> ReadContentIds(bool associated = false) const;
   // The same, always read from the contents.
   std::optional<PropTag> ReadFirstStoredTag(std::uint16_t propId, bool associated = false) const;
+  // No message of the folder, hidden or not, live or deleted, holds a
+  // property of that id: the key index has none of it under the folder.
+  // False when the index cannot tell (the bodies have no keys).
+  bool HasNoIndexKeys(std::uint16_t propId) const;
   // Messages with a list text (";" between entries) of `tag` holding the
   // entry `entry` (without regard to case), found through the property
   // index's entry keys: (position, id) in the folder's order. Entries longer

@@ -566,9 +566,11 @@ void Store::MembersChanged(ObjectId folder) {
 
 void Store::ContentsChanged(ObjectId folder) {
   if (folder == 0) {
+    ++allFoldersChanges_;
     firstTags_.clear();
     return;
   }
+  ++folderChanges_[folder];
   for (auto it = firstTags_.lower_bound({folder, 0, false});
        it != firstTags_.end() && std::get<0>(it->first) == folder;) {
     it = firstTags_.erase(it);
@@ -579,6 +581,13 @@ Store::ContentsStamp Store::Stamp() {
   // The data version changes when another connection commits; this
   // connection's own writes are counted by Touched.
   return ContentsStamp{changes_, db_->DataVersion()};
+}
+
+Store::ContentsStamp Store::FolderStamp(ObjectId folder) {
+  // Both counts only grow: their sum changes when either does.
+  const auto it = folderChanges_.find(folder);
+  const std::uint64_t own = it == folderChanges_.end() ? 0 : it->second;
+  return ContentsStamp{allFoldersChanges_ + own, db_->DataVersion()};
 }
 
 std::int64_t Store::NextSequence() {

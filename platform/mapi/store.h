@@ -241,6 +241,12 @@ class Store : public std::enable_shared_from_this<Store> {
     bool operator==(const ContentsStamp&) const = default;
   };
   ContentsStamp Stamp();
+  // The same for one folder's contents, hidden ones too: it differs from an
+  // earlier one after a change of the folder's messages made through this
+  // store object (ContentsChanged, MembersChanged) and after any commit of
+  // another connection, but not after writes to other folders, so that a
+  // view of a folder seldom written outlives the saves of items elsewhere.
+  ContentsStamp FolderStamp(ObjectId folder);
   Bytes NewChangeKey();
   Bytes NewSearchKey();
   // What this store object wrote, kept while a change feed (change_feed.h)
@@ -393,6 +399,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // Folder::FirstStoredTag's answers by (folder, property id, hidden), and
   // the data version they were read at.
   std::map<std::tuple<ObjectId, std::uint16_t, bool>, std::optional<PropTag>> firstTags_;
+  // What FolderStamp counts: the changes told of each folder's contents,
+  // and of every folder's at once.
+  std::map<ObjectId, std::uint64_t> folderChanges_;
+  std::uint64_t allFoldersChanges_ = 0;
   std::int64_t firstTagsVersion_ = 0;
   // The properties of KeptFolderProp by folder, and their data version.
   std::map<ObjectId, PropMap> folderProps_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,53 @@ TEST_P(PropertyIndexTest, TheFirstHolderInTheFoldersOrderGivesAPropertysStoredTy
   second->Delete(DeleteMode::Soft);
   first->Delete(DeleteMode::Soft);
   EXPECT_EQ(folder->FirstStoredTag(IdOf(kIndexCount)), std::nullopt);
+}
+
+TEST_P(PropertyIndexTest, TheKeyIndexProbeAnswersWhatTheReadOfTheContentsAnswers) {
+  FolderPtr elsewhere = folder->GetStore()->GetDefaultFolder(DefaultFolder::Journal);
+  struct ProbeCase {
+    const char* what;
+    std::uint16_t id;
+    std::function<void()> write;
+    bool noKeys;
+  };
+  const std::vector<ProbeCase> cases = {
+      {"a property no message has", 0x6120, [] {}, true},
+      {"one a message of another folder has",
+       0x6121, [&] { IndexedMessage(*elsewhere, {{MakeTag(0x6121, PT_LONG), PropValue::Long(1)}}); }, true},
+      {"one only a deleted message has",
+       0x6122,
+       [&] {
+         IndexedMessage(*folder, {{MakeTag(0x6122, PT_STRING8), PropValue::String("x")}})->Delete(DeleteMode::Soft);
+       },
+       false},
+      {"one only a hidden message has",
+       0x6123, [&] { IndexedMessage(*folder, {{MakeTag(0x6123, PT_LONG), PropValue::Long(2)}}, true); }, false},
+      {"one a message moved here has",
+       0x6124,
+       [&] {
+         IndexedMessage(*elsewhere, {{MakeTag(0x6124, PT_BINARY), PropValue::Binary(Bytes(300, 1))}})->MoveTo(*folder);
+       },
+       false},
+      {"one a message moved away had",
+       0x6125,
+       [&] { IndexedMessage(*folder, {{MakeTag(0x6125, PT_LONG), PropValue::Long(3)}})->MoveTo(*elsewhere); }, true},
+      {"a long text, keyed by its start", 0x6126,
+       [&] { IndexedMessage(*folder, {{MakeTag(0x6126, PT_STRING8), PropValue::String(std::string(500, 'a'))}}); },
+       false},
+      {"the body, which has no keys", 0x1000,
+       [&] { IndexedMessage(*folder, {{MakeTag(0x1000, PT_STRING8), PropValue::String("body")}}); }, false},
+  };
+  for (const auto& c : cases) {
+    c.write();
+    EXPECT_EQ(folder->HasNoIndexKeys(c.id), c.noKeys) << c.what;
+    for (bool hiddenToo : {false, true}) {
+      EXPECT_EQ(folder->FirstStoredTag(c.id, hiddenToo), folder->ReadFirstStoredTag(c.id, hiddenToo))
+          << c.what << (hiddenToo ? ", hidden" : "");
+    }
+  }
+  // The body is read from the contents, not answered by the probe.
+  EXPECT_EQ(folder->FirstStoredTag(0x1000), MakeTag(0x1000, PT_STRING8));
 }
 
 TEST_P(PropertyIndexTest, TheMessageReadToTestTheFirstRowIsHandedOutOnce) {
