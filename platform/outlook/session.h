@@ -146,8 +146,8 @@ class Session : public std::enable_shared_from_this<Session> {
   ResolvedFilterFields& ResolvedFilterFieldsOf(const mapi::FolderPtr& folder);
 
   // ----- views ---------------------------------------------------------
-  // A folder's custom views as last read (views.cpp), kept while its
-  // store's contents stay the same: the views combos and view controls of
+  // A folder's custom views as last read (views.cpp), kept while the
+  // folder's contents stay the same: the views combos and view controls of
   // a window ask for them several times an opening.
   struct NamedViewsKept;
   // The slot of the folder (empty at first). Valid until the next call.

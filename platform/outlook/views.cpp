@@ -61,13 +61,15 @@ struct Session::NamedViewsKept {
 namespace {
 
 // The folder's custom views and their entry ids, read again only when its
-// store has changed since (a store closed and another made at its address
-// keeps nothing of it). Read inside a transaction, the answer may see
-// writes that are then undone: it is not kept.
+// contents have changed since (a store closed and another made at its
+// address keeps nothing of it): the saves of items in other folders of the
+// store, a new contact's and its history item's, leave them. Read inside a
+// transaction, the answer may see writes that are then undone: it is not
+// kept.
 std::shared_ptr<const Session::NamedViewsKept> KeptNamedViews(Session& s, const mapi::Folder& folder) {
   const mapi::StorePtr store = folder.GetStore();
   std::shared_ptr<Session::NamedViewsKept>& slot = s.NamedViewsKeptFor(folder);
-  const mapi::Store::ContentsStamp stamp = store->Stamp();
+  const mapi::Store::ContentsStamp stamp = store->FolderStamp(folder.Id());
   if (slot && slot->stamp == stamp && slot->store.lock() == store) return slot;
   auto read = std::make_shared<Session::NamedViewsKept>();
   read->store = store;

@@ -2,7 +2,7 @@
 // it lists what reading every hidden message of the folder lists, in the
 // same order, through saves, renames, deletes and moves made by this store
 // object and by another connection to the same file. Through a live
-// session, which keeps a folder's list while its store is unchanged, the
+// session, which keeps a folder's list while its contents are unchanged, the
 // same steps list the same, and a view made in a transaction that is undone
 // is not kept.
 #include <gtest/gtest.h>
@@ -100,6 +100,12 @@ void ListsAsReadThroughEveryKindOfChange(const mapi::testing::TempDir& dir, cons
          }
        },
        4},
+      {"items saved in another folder, a view among them",
+       [&] {
+         AddMessage(*other, "Elsewhere", "IPM.Post");
+         view(*other, "Other's");
+       },
+       4},
       {"a view moved to another folder", [&] { moved->MoveTo(*other); }, 3},
       {"a view deleted", [&] { first->Delete(mapi::DeleteMode::Hard); }, 2},
       {"a view made by another connection", [&] { view(*theirContacts, "Theirs"); }, 3},
@@ -121,7 +127,7 @@ void ListsAsReadThroughEveryKindOfChange(const mapi::testing::TempDir& dir, cons
     EXPECT_EQ(Listed(contacts, session), listed) << step.what << ", listed again";
   }
   EXPECT_EQ(Listed(other, session), ReadOneByOne(*other));
-  ASSERT_EQ(Listed(other, session).size(), Views::StandardViews(other->ContainerClass()).size() + 1);
+  ASSERT_EQ(Listed(other, session).size(), Views::StandardViews(other->ContainerClass()).size() + 2);
   EXPECT_EQ(Listed(other, session).back(), "Second|<view>Second</view>");
   EXPECT_EQ(Listed(contacts, session).back(), "Theirs|<view>Theirs</view>");
   {
@@ -139,7 +145,7 @@ TEST(ViewsList, ListsWhatReadingEveryHiddenMessageListsThroughEveryKindOfChange)
   ListsAsReadThroughEveryKindOfChange(dir, SessionRef());
 }
 
-TEST(ViewsList, ALiveSessionKeepsTheListOnlyWhileTheStoreIsUnchanged) {
+TEST(ViewsList, ALiveSessionKeepsTheListOnlyWhileTheFolderIsUnchanged) {
   mapi::testing::TempDir dir;
   auto profile = mapi::Profile::OpenDirectory(dir.File("user"), {}, true, dir.File("shared/public.qvstore"));
   std::shared_ptr<Session> session = Session::Create(profile);
