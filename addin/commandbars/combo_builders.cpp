@@ -74,7 +74,9 @@ void ComboBuilders::FillViewsCombo(const Variant& combo, Variant& folder, std::s
       } else {
         LetMember(viewControl, "View", Variant(view));
       }
-    } else {
+    } else if (viewControl.HoldsObject()) {
+      // Without a view control (a bar's combo) this step raised, the last
+      // of the block: skipped, nothing after it changes.
       LetMember(viewControl, "View", Variant(std::string()));
     }
   });

@@ -143,6 +143,16 @@ Variant ControlBuilder::WrapControl(const Variant& owner, const Variant& control
   return wrapper;
 }
 
+namespace {
+
+// A popup has no Style, Clear or Text, a combo box no FaceId: a member the
+// control lacks is passed over without raising, as the raised error was.
+void LetIfAnswered(const Variant& control, std::string_view name, const Variant& value) {
+  if (HasMember(control, name)) Try([&] { LetMember(control, name, value); });
+}
+
+}  // namespace
+
 Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant& controls,
                                              const ControlRequest& request) {
   modQVL::TraceScope trace(tracer_, "modQVL", "AddCommandBarControl");
@@ -186,21 +196,21 @@ Variant ControlBuilder::AddCommandBarControl(const Variant& owner, const Variant
       Try([&] { LetMember(control, "BeginGroup", Variant(r.beginGroup)); });
       Try([&] { LetMember(control, "Enabled", Variant(true)); });
       Try([&] { LetMember(control, "Visible", Variant(true)); });
-      Try([&] { LetMember(control, "Style", Variant::Long(r.style)); });
+      LetIfAnswered(control, "Style", Variant::Long(r.style));
     }
     Try([&] { LetMember(control, "Tag", Variant(r.tag)); });
     if (!builtIn) {
       Try([&] { LetMember(control, "TooltipText", Variant(translator_.Translate(r.toolTip))); });
-      if (r.faceId != 0) Try([&] { LetMember(control, "FaceId", Variant::Long(r.faceId)); });
+      if (r.faceId != 0) LetIfAnswered(control, "FaceId", Variant::Long(r.faceId));
       if (!r.faceMessageClass.empty()) SetFace(control, r.faceMessageClass, Variant::Nothing());
     }
     if (control.HoldsObject()) PasteFaceFile(control, r.faceFile);
     if (r.width != 0) Try([&] { LetMember(control, "Width", Variant::Long(r.width)); });
     WrapControl(owner, controls, control, r.type, r.comboTag);
     if (r.type != kControlButton) {
-      if (r.dropDownWidth != 0) Try([&] { LetMember(control, "DropDownWidth", Variant::Long(r.dropDownWidth)); });
-      Try([&] { CallMember(control, "Clear"); });
-      Try([&] { LetMember(control, "Text", Variant(std::string())); });
+      if (r.dropDownWidth != 0) LetIfAnswered(control, "DropDownWidth", Variant::Long(r.dropDownWidth));
+      if (HasMember(control, "Clear")) Try([&] { CallMember(control, "Clear"); });
+      LetIfAnswered(control, "Text", Variant(std::string()));
     }
   }
   Try([&] { LetMember(control, "Visible", Variant(true)); });

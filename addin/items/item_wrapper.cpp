@@ -414,8 +414,13 @@ bool ItemWrapper::OnClose() {
   Try([&] { Behaviour().PrepareClose(*this); });
   TellWindowOfClose();
   std::string caption;
-  const std::optional<AutomationError> unreadable =
-      CaughtError([&] { caption = GetMember(window_, "Caption").ToString(); });
+  // Without a window there is no caption to read, and the error reading it
+  // would raise matters only to a kind that reports it: the others skip
+  // the raise, which every close of their items paid.
+  std::optional<AutomationError> unreadable;
+  if (window_.HoldsObject() || kind_.closeReportsErrors) {
+    unreadable = CaughtError([&] { caption = GetMember(window_, "Caption").ToString(); });
+  }
   bool plainWindow = !vb::Like(caption, "*(Read-Only)") && !vb::Like(caption, "*(Design)");
   if (unreadable && kind_.closeReportsErrors) {
     runtime::ShowStandardError(n_.boxes, name, *unreadable);
