@@ -660,8 +660,12 @@ std::optional<ParsedRowset> ReadRowsFromText(RowValueBlock& block, const std::st
   span.open = text.find(kDataStart);
   if (span.open == std::string::npos) return std::nullopt;
   span.begin = span.open + kDataStart.size();
-  span.end = text.find("</rs:data", span.begin);
-  if (span.end == std::string::npos) return std::nullopt;
+  // Looked for from the end, where ADO writes it: from the start the search
+  // stopped at every "<" of every row. Should an earlier "</rs:data" come
+  // before it, the scanner meets it as an end tag outside a section and
+  // gives up, and the parser reads the document.
+  span.end = text.rfind("</rs:data");
+  if (span.end == std::string::npos || span.end < span.begin) return std::nullopt;
   std::string outline;
   outline.reserve(span.begin + text.size() - span.end);
   outline.append(text, 0, span.begin);
