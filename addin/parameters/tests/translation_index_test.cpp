@@ -239,7 +239,8 @@ TEST(TranslationIndexRows, RowsChangedOrAddedAfterTheBuildAnswerAsTheFilter) {
 
 // Texts the index folds in steps of sixteen and eight bytes and a character
 // at a time: accents and capitals before, across and after those steps'
-// edges, "'" and "{" where a step ends or in a short tail, texts one byte
+// edges (a two-byte character across the edge of a step of sixteen, with
+// a step the fold cannot take after it), "'" and "{" where a step ends or in a short tail, texts one byte
 // either side of sixteen. Each row is found by its text in upper and lower
 // case as the filter finds it, and its translation is handed back as it is
 // exactly when it holds neither "''" nor "{var}".
@@ -257,6 +258,10 @@ std::vector<std::string> TextsAcrossFoldSteps() {
           "aéaéaéaéaéaéaéaéaéaé ZZZZZZZZ''",
           "Ωμέγα ΣΊΣΥΦΟΣ and Words",
           "Москва ZZZZZZZZZZZZ {",
+          "ABCDEFGHIJKLMNOÉTÉ après l'été",
+          "abcdefghijklmnoÉ中文 AND MORE TEXT",
+          "ABC×DEFßGHIJÿKL\u00a0MNOPQ ÀÖØÞ àöøþ",
+          "ÉÈÊËÀÂÄÔÖÙÛÜÇ éèêëàâäôöùûüç",
           "short",
           "",
           "A{var",
@@ -311,8 +316,8 @@ TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
   EXPECT_EQ(index.At(index.DefaultRows("OPEN")[2]).nativeText.AsString(), "ouvert");
 }
 
-// Every character from U+0080 to U+00FF, alone and between ASCII, found in
-// either case as the filter finds it.
+// Every character from U+0080 to U+00FF, alone, between ASCII and inside
+// a step of sixteen bytes, found in either case as the filter finds it.
 TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
   std::vector<Row> rows;
   std::vector<std::string> texts;
@@ -321,6 +326,7 @@ TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
     vb::utf8::Append(character, c);
     texts.push_back(character);
     texts.push_back("Ab" + character + "Cd" + character);
+    texts.push_back("Abcdefghijklm" + character + "Nopqrstuvwxyz" + character + "Z");
   }
   for (const std::string& text : texts) rows.push_back(English(text, "français", text));
   auto rs = MakeTable(rows);
