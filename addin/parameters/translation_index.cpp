@@ -388,8 +388,9 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   byDefault_.Reserve(expected, expected);
   byNative_.Reserve(expected, expected);
   // Text is read where it lies: a table just loaded keeps its rows' values
-  // in the file's text, and the rows need not be made for the index.
-  std::string spare;
+  // in the file's text, and the rows need not be made for the index, nor
+  // their texts copied: the index holds that text as long as it views it.
+  const void* heldText = nullptr;
   LinkMemo memo;
   // The slots a row's keys go to are far apart in memory: each row's keys
   // are made and their slots fetched while the row before goes in.
@@ -397,16 +398,22 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   // Every row in table order, as a clone of the recordset shows them, read
   // in place: the recordset's filter, sort and current row stay as they are.
   rs.ForEachRow([&](const ado::Recordset::RowView& all) {
+    const void* readText = all.ReadText();
+    if (readText && readText != heldText) {
+      values_.Hold(all.Keeper());
+      heldText = readText;
+    }
+    auto kept = [&](std::string_view text) { return readText ? values_.View(text) : values_.Text(text); };
     auto read = [&](std::size_t field) {
       std::string_view text;
-      return all.ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all.Value(field));
+      return all.ValueText(field, text) ? kept(text) : values_.Of(all.Value(field));
     };
     // Nearly every row names the same two languages as the row before: the
     // text kept for that row serves this one too.
     auto readLanguage = [&](std::size_t field, const IndexValue& before) {
       std::string_view text;
-      if (!all.ValueText(field, spare, text)) return values_.Of(all.Value(field));
-      return before.IsString() && SameShortText(before.AsString(), text) ? before : values_.Text(text);
+      if (!all.ValueText(field, text)) return values_.Of(all.Value(field));
+      return before.IsString() && SameShortText(before.AsString(), text) ? before : kept(text);
     };
     const Id id = rows_.size();
     Row& row = rows_.emplace_back();

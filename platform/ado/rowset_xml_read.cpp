@@ -605,7 +605,7 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
   block.others.reserve(room * block.otherColumns);
 
   Scope dataScope(&rootScope, parts.data);
-  RowTextScanner scanner(text, span.begin, span.end);
+  RowTextScanner scanner(text, span.begin, span.end, block.decoded);
   std::string_view rowElement;
   // Inside a section of rows pending insertion (the product saves its
   // tables with the rows it learned so), and that section's tag name. Other

@@ -295,6 +295,45 @@ TEST(TranslationIndexRows, TextsFoldedInEveryStepAnswerAsTheFilter) {
   }
 }
 
+// The texts of a table read from its file are the index's without a copy:
+// they stay its own when the table is closed and gone, its rows used or
+// not, and the index answers as it did.
+TEST(TranslationIndexRows, TextsOfATableReadFromItsFileOutliveTheTable) {
+  testing::TestEnvironment env;
+  const std::filesystem::path file = env.ProgramFolder() / "index-outlived.xml";
+  MakeTable(RowsSharingKeys())->Save(Variant(file.string()));
+  for (const bool rowsUsed : {false, true}) {
+    SCOPED_TRACE(rowsUsed ? "rows used" : "rows as read");
+    auto rs = ado::Recordset::OpenXml(file.string());
+    if (rowsUsed) (void)rs->GetRows();
+    TranslationIndex index;
+    index.Rebuild(*rs);
+    auto textsOf = [&](TranslationIndex::Id id) {
+      const TranslationIndex::Row& row = index.At(id);
+      return std::vector<std::optional<std::string>>{TextOf(row.native.ToVariant()), TextOf(row.nativeText.ToVariant()),
+                                                     TextOf(row.defaultLanguage.ToVariant()),
+                                                     TextOf(row.defaultText.ToVariant())};
+    };
+    std::vector<std::vector<std::optional<std::string>>> texts;
+    for (std::size_t id = 0; id < index.Size(); ++id) texts.push_back(textsOf(id));
+    std::vector<std::vector<double>> found;
+    for (const auto& text : kProbeTexts) {
+      found.push_back(RowBookmarksOf(index, index.DefaultRows(text)));
+      for (const auto& language : kProbeLanguages) found.push_back(RowBookmarksOf(index, index.NativeRows(language, text)));
+    }
+    rs->Close();
+    rs.reset();
+    for (std::size_t id = 0; id < index.Size(); ++id) EXPECT_EQ(textsOf(id), texts[id]) << id;
+    std::size_t at = 0;
+    for (const auto& text : kProbeTexts) {
+      EXPECT_EQ(RowBookmarksOf(index, index.DefaultRows(text)), found[at++]) << text;
+      for (const auto& language : kProbeLanguages) {
+        EXPECT_EQ(RowBookmarksOf(index, index.NativeRows(language, text)), found[at++]) << text << " " << language;
+      }
+    }
+  }
+}
+
 // Rows deleted after the load (pending or not) are no rows of an index built
 // again; the rows added after them are, in table order.
 TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
