@@ -95,9 +95,15 @@ class RowValues {
   // Values still in `block`, its row `row`; the block must outlive them.
   static RowValues InBlock(RowValueBlock& block, std::size_t row) {
     RowValues v;
-    v.block_ = &block;
-    v.row_ = row;
+    v.LeaveInBlock(block, row);
     return v;
+  }
+  // The same for values not yet given any (a row just made): a table's
+  // thousands of rows are made so without a RowValues made and moved for
+  // each.
+  void LeaveInBlock(RowValueBlock& block, std::size_t row) {
+    block_ = &block;
+    row_ = row;
   }
 
   const std::vector<Variant>& All() const {

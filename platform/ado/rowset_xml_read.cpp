@@ -665,7 +665,7 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
     block.texts.resize((row + 1) * block.textColumns);
     if (!reader.ReadInto(scanner, block, row)) return std::nullopt;
     Row& added = out.rows.emplace_back();
-    added.values = RowValues::InBlock(block, row);
+    added.values.LeaveInBlock(block, row);
     if (pending) added.state = RowState::New;
   }
   if (pending) return std::nullopt;
