@@ -67,6 +67,9 @@ class IndexProbeKey {
   static std::size_t FoldTo(std::string_view text, char* out, unsigned& notes) {
     const std::size_t size = text.size();
     std::size_t i = 0;
+    // Noted here and handed on once: `notes` itself may be any byte `out`
+    // is, so each block's notes went through memory.
+    unsigned found = 0;
     // Sixteen bytes at a time while they are ASCII or Latin-1, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
     // A block may hold Latin-1's letters too (FoldBlock): the bytes either
@@ -76,23 +79,25 @@ class IndexProbeKey {
     // A block left to FoldRest begins with its first character: a lead
     // byte the block before folded (as it is) goes with it.
     auto rest = [&](std::size_t at) {
+      notes |= found;
       const auto lead = static_cast<unsigned char>(before(at));
       return FoldRest(text, lead == 0xC2 || lead == 0xC3 ? at - 1 : at, out, notes);
     };
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i, before(i), after(i), notes)) return rest(i);
+      if (!FoldBlock(text.data() + i, out + i, before(i), after(i), found)) return rest(i);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last, before(last), '\0', notes)) return rest(i);
+      if (!FoldBlock(text.data() + last, out + last, before(last), '\0', found)) return rest(i);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out, notes);
-      notes |= NoteOf(c);
+      if (static_cast<unsigned char>(c) >= 0x80) return rest(i);
+      found |= NoteOf(c);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
+    notes |= found;
     return size;
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
