@@ -13,6 +13,7 @@ IndexValue IndexValueStore::Of(const Variant& value) {
 void IndexValueStore::Clear() {
   texts_.Clear();
   others_.clear();
+  keepers_.clear();
 }
 
 }  // namespace qv::modLanguage

@@ -1,13 +1,15 @@
 #pragma once
 // The values of the translation index's rows. A table's load keeps four
-// values of each of its thousands of rows: their texts are copied into
-// blocks that never move, so a value is a view and costs no allocation of
-// its own; a value that is not a text (Null, a number) is kept whole beside
-// them.
+// values of each of its thousands of rows: their texts are viewed where the
+// table was read from, or else copied into blocks that never move, so a
+// value is a view and costs no allocation of its own; a value that is not a
+// text (Null, a number) is kept whole beside them.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addin/parameters/text_blocks.h"
 #include "platform/automation/variant.h"
@@ -57,11 +59,22 @@ class IndexValueStore {
     return value;
   }
   IndexValue Of(const Variant& value);
+  // A text that lies where it stays as long as `keeper` is held (the text
+  // a table was read from): viewed, not copied. Every text viewed so is
+  // kept alive by one of the handles given.
+  IndexValue View(std::string_view text) {
+    IndexValue value;
+    value.at_ = text.data();
+    value.size_ = static_cast<std::uint32_t>(text.size());
+    return value;
+  }
+  void Hold(std::shared_ptr<const void> keeper) { keepers_.push_back(std::move(keeper)); }
   void Clear();
 
  private:
   TextBlocks texts_;
   std::deque<Variant> others_;  // a deque: its elements never move
+  std::vector<std::shared_ptr<const void>> keepers_;
 };
 
 }  // namespace qv::modLanguage

@@ -14,23 +14,13 @@ constexpr std::size_t kLargestBlock = 1024 * 1024;
 
 }  // namespace
 
-char* TextBlocks::Room(std::size_t size) {
-  if (size > left_) {
-    const std::size_t next = lastBlock_ == 0 ? kFirstBlock : std::min(lastBlock_ * 2, kLargestBlock);
-    const std::size_t made = std::max(size, next);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(made));
-    free_ = blocks_.back().get();
-    left_ = made;
-    lastBlock_ = made;
-  }
-  return free_;
-}
-
-std::string_view TextBlocks::Kept(std::size_t size) {
-  const std::string_view kept(free_, size);
-  free_ += size;
-  left_ -= size;
-  return kept;
+void TextBlocks::NewBlock(std::size_t size) {
+  const std::size_t next = lastBlock_ == 0 ? kFirstBlock : std::min(lastBlock_ * 2, kLargestBlock);
+  const std::size_t made = std::max(size, next);
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(made));
+  free_ = blocks_.back().get();
+  left_ = made;
+  lastBlock_ = made;
 }
 
 std::string_view TextBlocks::Keep(std::string_view text) {

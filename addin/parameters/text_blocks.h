@@ -22,11 +22,23 @@ class TextBlocks {
   // than copied in (a key folded in place); Kept then keeps its first
   // `size` bytes, at most as many as the room asked for, before anything
   // else is kept.
-  char* Room(std::size_t size);
-  std::string_view Kept(std::size_t size);
+  // Inline: a table's load asks for room twice a row.
+  char* Room(std::size_t size) {
+    if (size > left_) NewBlock(size);
+    return free_;
+  }
+  std::string_view Kept(std::size_t size) {
+    const std::string_view kept(free_, size);
+    free_ += size;
+    left_ -= size;
+    return kept;
+  }
   void Clear();
 
  private:
+  // A block of at least `size` bytes after the last.
+  void NewBlock(std::size_t size);
+
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;
   std::size_t left_ = 0;

@@ -11,6 +11,10 @@
 #include "platform/automation/undo_on_throw.h"
 #include "platform/automation/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv::modLanguage {
 
 // Named, not anonymous: the index keeps a row's keys of this type while
@@ -19,6 +23,8 @@ namespace translation_index_keys {
 
 // Sixteen bytes of text (GCC and Clang vector types: SSE2, NEON...).
 typedef signed char IndexFoldBlock __attribute__((vector_size(16)));
+// The same bytes compared as unsigned.
+typedef unsigned char IndexFoldBytes __attribute__((vector_size(16)));
 
 // A lookup key built from texts folded as FoldForLookup folds them. Keys of
 // plain ASCII text up to the size of the buffer (nearly every text the
@@ -61,22 +67,37 @@ class IndexProbeKey {
   static std::size_t FoldTo(std::string_view text, char* out, unsigned& notes) {
     const std::size_t size = text.size();
     std::size_t i = 0;
-    // Sixteen bytes at a time while they are ASCII, the last sixteen
+    // Noted here and handed on once: `notes` itself may be any byte `out`
+    // is, so each block's notes went through memory.
+    unsigned found = 0;
+    // Sixteen bytes at a time while they are ASCII or Latin-1, the last sixteen
     // overlapping the ones folded before (folding them again changes nothing).
+    // A block may hold Latin-1's letters too (FoldBlock): the bytes either
+    // side of it tell whether a character crosses its edges.
+    auto before = [&](std::size_t at) { return at > 0 ? text[at - 1] : '\0'; };
+    auto after = [&](std::size_t at) { return at + sizeof(IndexFoldBlock) < size ? text[at + sizeof(IndexFoldBlock)] : '\0'; };
+    // A block left to FoldRest begins with its first character: a lead
+    // byte the block before folded (as it is) goes with it.
+    auto rest = [&](std::size_t at) {
+      notes |= found;
+      const auto lead = static_cast<unsigned char>(before(at));
+      return FoldRest(text, lead == 0xC2 || lead == 0xC3 ? at - 1 : at, out, notes);
+    };
     for (; i + sizeof(IndexFoldBlock) <= size; i += sizeof(IndexFoldBlock)) {
-      if (!FoldBlock(text.data() + i, out + i, notes)) return FoldRest(text, i, out, notes);
+      if (!FoldBlock(text.data() + i, out + i, before(i), after(i), found)) return rest(i);
     }
     if (i < size && size >= sizeof(IndexFoldBlock)) {
       const std::size_t last = size - sizeof(IndexFoldBlock);
-      if (!FoldBlock(text.data() + last, out + last, notes)) return FoldRest(text, i, out, notes);
+      if (!FoldBlock(text.data() + last, out + last, before(last), '\0', found)) return rest(i);
       i = size;
     }
     for (; i < size; ++i) {
       const char c = text[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return FoldRest(text, i, out, notes);
-      notes |= NoteOf(c);
+      if (static_cast<unsigned char>(c) >= 0x80) return rest(i);
+      found |= NoteOf(c);
       out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
+    notes |= found;
     return size;
   }
   std::string_view View() const { return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, size_); }
@@ -92,29 +113,64 @@ class IndexProbeKey {
     return (text.find('\'') != std::string_view::npos ? kNoteQuote : 0) |
            (text.find('{') != std::string_view::npos ? kNoteBrace : 0);
   }
-  // Sixteen ASCII bytes folded: each byte from 'A' to 'Z' gains 0x20, and
-  // "'" and "{" noted. False for bytes that are not all ASCII (negative as
-  // signed bytes).
-  static bool FoldBlock(const char* from, char* to, unsigned& notes) {
+  // Sixteen bytes folded as FoldRest folds them: each byte from 'A' to 'Z'
+  // gains 0x20, and so does the second byte of Latin-1's capitals (U+00C0
+  // to U+00DE but for U+00D7, "\xC3" then 0x80 to 0x9E); "'" and "{" are
+  // noted. `before` and `after` are the bytes either side of the block
+  // ('\0' where the text ends). False when a byte beyond ASCII is other than
+  // the two bytes of a character up to U+00FF, whole in the text (a
+  // French or German text's accents): the block is left to FoldRest.
+  static bool FoldBlock(const char* from, char* to, char before, char after, unsigned& notes) {
     IndexFoldBlock block;
     std::memcpy(&block, from, sizeof block);
     const IndexFoldBlock signedBytes = block;
     const auto negative = signedBytes < 0;
-    std::uint64_t halves[2];
-    std::memcpy(halves, &negative, sizeof halves);
-    if (halves[0] | halves[1]) return false;
-    const auto quotes = block == '\'';
-    const auto braces = block == '{';
-    std::uint64_t quoteHalves[2];
-    std::uint64_t braceHalves[2];
-    std::memcpy(quoteHalves, &quotes, sizeof quoteHalves);
-    std::memcpy(braceHalves, &braces, sizeof braceHalves);
-    notes |= ((quoteHalves[0] | quoteHalves[1]) != 0 ? kNoteQuote : 0) |
-             ((braceHalves[0] | braceHalves[1]) != 0 ? kNoteBrace : 0);
-    const auto upper = (block >= 'A') & (block <= 'Z');
+    auto upper = (block >= 'A') & (block <= 'Z');
+    if (AnyOf(negative)) {
+      const IndexFoldBytes bytes = reinterpret_cast<IndexFoldBytes>(block);
+      // Each byte beside the one before it.
+      const IndexFoldBytes previous = Previous(bytes, before);
+      const auto leads = (bytes == 0xC2) | (bytes == 0xC3);
+      const auto afterLead = (previous == 0xC2) | (previous == 0xC3);
+      const auto continuation = (bytes & 0xC0) == 0x80;
+      // A continuation byte exactly after each lead, no other byte beyond
+      // ASCII, and the last lead's continuation after the block.
+      if (AnyOf(continuation ^ afterLead) || AnyOf(negative & ~(leads | continuation)) ||
+          (leads[15] && (static_cast<unsigned char>(after) & 0xC0) != 0x80)) {
+        return false;
+      }
+      upper |= (previous == 0xC3) & (bytes <= 0x9E) & (bytes != 0x97) & continuation;
+    }
+    notes |= (AnyOf(block == '\'') ? kNoteQuote : 0) | (AnyOf(block == '{') ? kNoteBrace : 0);
     block |= upper & 0x20;
     std::memcpy(to, &block, sizeof block);
     return true;
+  }
+  // Whether any lane of a comparison's result is set. (With SSE2 in
+  // registers: GCC takes the vector through memory otherwise.)
+  template <class Lanes>
+  static bool AnyOf(const Lanes& lanes) {
+    static_assert(sizeof lanes == 16);
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)) != 0;
+#else
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+#endif
+  }
+  // The bytes moved one lane on, `first` in the first lane: each byte
+  // beside the one before it. (GCC makes a shuffle of this shape byte by
+  // byte through memory.)
+  static IndexFoldBytes Previous(IndexFoldBytes bytes, char first) {
+#if defined(__SSE2__)
+    const __m128i moved = _mm_slli_si128(reinterpret_cast<__m128i>(bytes), 1);
+    return reinterpret_cast<IndexFoldBytes>(
+        _mm_or_si128(moved, _mm_cvtsi32_si128(static_cast<unsigned char>(first))));
+#else
+    const IndexFoldBytes head = {static_cast<unsigned char>(first)};
+    return __builtin_shufflevector(head, bytes, 0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+#endif
   }
   // Eight bytes folded as FoldBlock folds sixteen, in a word: how many of
   // them, from the first, are ASCII (those are folded and noted at `to`;
@@ -337,8 +393,9 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   byDefault_.Reserve(expected, expected);
   byNative_.Reserve(expected, expected);
   // Text is read where it lies: a table just loaded keeps its rows' values
-  // in the file's text, and the rows need not be made for the index.
-  std::string spare;
+  // in the file's text, and the rows need not be made for the index, nor
+  // their texts copied: the index holds that text as long as it views it.
+  const void* heldText = nullptr;
   LinkMemo memo;
   // The slots a row's keys go to are far apart in memory: each row's keys
   // are made and their slots fetched while the row before goes in.
@@ -346,16 +403,22 @@ void TranslationIndex::Rebuild(ado::Recordset& rs) {
   // Every row in table order, as a clone of the recordset shows them, read
   // in place: the recordset's filter, sort and current row stay as they are.
   rs.ForEachRow([&](const ado::Recordset::RowView& all) {
+    const void* readText = all.ReadText();
+    if (readText && readText != heldText) {
+      values_.Hold(all.Keeper());
+      heldText = readText;
+    }
+    auto kept = [&](std::string_view text) { return readText ? values_.View(text) : values_.Text(text); };
     auto read = [&](std::size_t field) {
       std::string_view text;
-      return all.ValueText(field, spare, text) ? values_.Text(text) : values_.Of(all.Value(field));
+      return all.ValueText(field, text) ? kept(text) : values_.Of(all.Value(field));
     };
     // Nearly every row names the same two languages as the row before: the
     // text kept for that row serves this one too.
     auto readLanguage = [&](std::size_t field, const IndexValue& before) {
       std::string_view text;
-      if (!all.ValueText(field, spare, text)) return values_.Of(all.Value(field));
-      return before.IsString() && SameShortText(before.AsString(), text) ? before : values_.Text(text);
+      if (!all.ValueText(field, text)) return values_.Of(all.Value(field));
+      return before.IsString() && SameShortText(before.AsString(), text) ? before : kept(text);
     };
     const Id id = rows_.size();
     Row& row = rows_.emplace_back();

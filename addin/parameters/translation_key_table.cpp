@@ -6,32 +6,49 @@
 
 namespace qv::modLanguage {
 
+// Sixteen bytes a step, each step one multiplication of 64 by 64 bits whose
+// two halves are folded together: a key of forty bytes (an English text)
+// is four multiplications in a row, where eight bytes a step made seven
+// with a shift each.
 std::uint64_t TranslationKeyTable::Hash(std::string_view key) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = (key.size() + 1) * kMultiplier;
-  auto mix = [&](std::uint64_t word) {
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 32;
+  constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ULL;
+  constexpr std::uint64_t kSpread = 0xE7037ED1A0B428DBULL;
+  __extension__ typedef unsigned __int128 Product;
+  auto mix = [](std::uint64_t a, std::uint64_t b) {
+    const Product product = static_cast<Product>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+  };
+  auto word = [&](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, key.data() + at, sizeof w);
+    return w;
+  };
+  auto halfWord = [&](std::size_t at) {
+    std::uint32_t w;
+    std::memcpy(&w, key.data() + at, sizeof w);
+    return std::uint64_t{w};
   };
   const std::size_t size = key.size();
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, key.data() + i, 8);
-    mix(word);
+  std::uint64_t h = kSeed ^ size;
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  if (size > 16) {
+    std::size_t i = 0;
+    for (; i + 16 < size; i += 16) h = mix(word(i) ^ kSpread, word(i + 8) ^ h);
+    // The last sixteen bytes, overlapping the ones mixed already.
+    first = word(size - 16);
+    last = word(size - 8);
+  } else if (size >= 8) {
+    first = word(0);
+    last = word(size - 8);
+  } else if (size >= 4) {
+    first = halfWord(0);
+    last = halfWord(size - 4);
+  } else if (size > 0) {
+    const auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(key[at])}; };
+    first = (byte(0) << 16) | (byte(size / 2) << 8) | byte(size - 1);
   }
-  if (i < size) {
-    std::uint64_t word = 0;
-    if (size >= 8) {
-      // The last eight bytes, overlapping the ones mixed already.
-      std::memcpy(&word, key.data() + size - 8, 8);
-    } else {
-      for (std::size_t b = 0; b < size; ++b) word |= std::uint64_t{static_cast<unsigned char>(key[b])} << (8 * b);
-    }
-    mix(word);
-  }
-  h *= kMultiplier;
-  return h ^ (h >> 29);
+  return mix(kSpread ^ size, mix(first ^ kSpread, last ^ h));
 }
 
 // The high bits of the hash, spread by a multiplication: the low bits of

@@ -112,7 +112,7 @@ class TranslationKeyTable {
   // Keys added since the last Clear.
   std::size_t Size() const { return items_.size(); }
 
-  // Eight bytes a step: a probe hashes every text the program shows.
+  // Sixteen bytes a step: a probe hashes every text the program shows.
   static std::uint64_t Hash(std::string_view key);
 
  private:

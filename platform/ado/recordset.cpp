@@ -515,13 +515,13 @@ Variant Recordset::Value(std::size_t field) {
   return FieldValue(def, view_[static_cast<std::size_t>(pos_)]->values[field]);
 }
 
-bool Recordset::ValueText(std::size_t field, std::string& spare, std::string_view& out) {
+bool Recordset::ValueText(std::size_t field, std::string_view& out) {
   RequireOpen();
   RequireCurrent();
   if (field >= store_->fields.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
   // What FieldValue would make of a stored text otherwise.
   if (editMode_ != adEditNone || IsBinaryType(store_->fields[field].type)) return false;
-  return view_[static_cast<std::size_t>(pos_)]->values.TextAt(field, spare, out);
+  return view_[static_cast<std::size_t>(pos_)]->values.TextAt(field, out);
 }
 
 Variant Recordset::RowView::Value(std::size_t field) const {
@@ -533,10 +533,10 @@ void Recordset::RowView::ReadTextsOf(const RowValueBlock& block) const {
   texts_->Reset(block, fields_.size(), [this](std::size_t field) { return !IsBinaryType(fields_[field].type); });
 }
 
-bool Recordset::RowView::ValueTextOfValues(std::size_t field, std::string& spare, std::string_view& out) const {
+bool Recordset::RowView::ValueTextOfValues(std::size_t field, std::string_view& out) const {
   if (field >= fields_.size()) RaiseAdo(err::ItemNotFound, "ADODB.Fields");
   if (IsBinaryType(fields_[field].type)) return false;
-  return row_.values.TextAt(field, spare, out);
+  return row_.values.TextAt(field, out);
 }
 
 void Recordset::SetValue(std::size_t field, const Variant& value) {

@@ -91,33 +91,42 @@ class Recordset : public Object {
   // used, and a reader of every row (an index built over the table) need
   // not make each row's values for that. False (and Value must be asked)
   // while editing, for Null and for values that are not text. `out` views
-  // `spare` (for text that held entities) or the row; it stays valid until
-  // the recordset's rows change.
-  bool ValueText(std::size_t field, std::string& spare, std::string_view& out);
+  // the row; it stays valid until the recordset's rows change.
+  bool ValueText(std::size_t field, std::string_view& out);
   void SetValue(std::size_t field, const Variant& value);
   // A row as a new clone reads it, for ForEachRow's reader.
   class RowView {
    public:
-    RowView(const std::vector<FieldDef>& fields, const Row& row, BlockTextReader* texts = nullptr)
-        : fields_(fields), row_(row), texts_(texts) {}
+    RowView(const std::vector<FieldDef>& fields, const RowPtr& row, BlockTextReader* texts = nullptr)
+        : fields_(fields), row_(*row), owner_(row), texts_(texts) {}
     double Bookmark() const { return row_.bookmark; }
+    // The text the row was read from, while the row is as it was read
+    // (null once it is used: its values are then its own, and change with
+    // it). ValueText's views of such a row lie in that text, which stays as
+    // it is for as long as the handle Keeper gives is held: a reader of
+    // every row (an index built over the table) keeps them without copying.
+    const void* ReadText() const { return row_.values.Block(); }
+    std::shared_ptr<const void> Keeper() const { return owner_; }
     // What Value and ValueText answer on a clone standing on the row.
     Variant Value(std::size_t field) const;
-    bool ValueText(std::size_t field, std::string& spare, std::string_view& out) const {
+    bool ValueText(std::size_t field, std::string_view& out) const {
       const RowValueBlock* block = row_.values.Block();
       if (block && texts_ && field < fields_.size()) {
         if (texts_->Block() != block) ReadTextsOf(*block);
-        return texts_->TextAt(row_.values.BlockRow(), field, spare, out);
+        return texts_->TextAt(row_.values.BlockRow(), field, out);
       }
-      return ValueTextOfValues(field, spare, out);
+      return ValueTextOfValues(field, out);
     }
 
    private:
     void ReadTextsOf(const RowValueBlock& block) const;
-    bool ValueTextOfValues(std::size_t field, std::string& spare, std::string_view& out) const;
+    bool ValueTextOfValues(std::size_t field, std::string_view& out) const;
 
     const std::vector<FieldDef>& fields_;
     const Row& row_;
+    // The row's own pointer: it keeps the block of rows it was read into,
+    // and with it the text they were read from (ShareRowBlock).
+    const RowPtr& owner_;
     BlockTextReader* texts_;  // the walk's, shared by its rows
   };
   // Each row a new clone would show (every row not deleted, in table
@@ -131,7 +140,7 @@ class Recordset : public Object {
     const std::vector<FieldDef>& fields = store_->fields;
     BlockTextReader texts;
     for (const RowPtr& row : store_->rows) {
-      if (row->state != RowState::Deleted) visit(RowView(fields, *row, &texts));
+      if (row->state != RowState::Deleted) visit(RowView(fields, row, &texts));
     }
   }
   // How many rows ForEachRow visits at most.

@@ -18,14 +18,11 @@ enum class RowState { Unmodified, New, Modified, Deleted };
 
 // Where a text value of a row read from a document is: `size` bytes at
 // `at` in the document's text, or (with kDecodedText set in `at`) in the
-// text converted apart from it. With kEscapedText set in `size` the text
-// still holds entities or character references (checked when read), to be
-// decoded when the row is used. Documents are at most 256 MiB, so 32 bits
-// hold both with room for the flags.
+// text decoded or converted apart from it. Documents are at most 256 MiB,
+// so 32 bits hold both with room for the flag.
 struct TextCell {
   static constexpr std::uint32_t kNullText = 0xFFFFFFFFu;
   static constexpr std::uint32_t kDecodedText = 0x80000000u;
-  static constexpr std::uint32_t kEscapedText = 0x80000000u;
   std::uint32_t at = 0;
   std::uint32_t size = kNullText;  // Null
 };
@@ -48,15 +45,16 @@ struct RowValueBlock {
   std::vector<TextCell> texts;
   std::vector<Variant> others;
   // The document's text (the parser may have changed it after the cells'
-  // text), and values the parser converted from another encoding.
+  // text), and values decoded apart from it (their entities and character
+  // references read) or converted by the parser from another encoding.
+  // Neither changes once the rows are read.
   std::string document;
   std::string decoded;
 
-  // The text of a cell that is not Null, as it stands (still escaped where
-  // the cell says so).
+  // The text of a cell that is not Null.
   std::string_view TextOf(TextCell cell) const {
     const std::string& in = (cell.at & TextCell::kDecodedText) ? decoded : document;
-    return std::string_view(in).substr(cell.at & ~TextCell::kDecodedText, cell.size & ~TextCell::kEscapedText);
+    return std::string_view(in).substr(cell.at & ~TextCell::kDecodedText, cell.size);
   }
   // Moves row `row`'s values out into `out`; each row is taken once.
   void Take(std::size_t row, std::vector<Variant>& out);
@@ -97,9 +95,15 @@ class RowValues {
   // Values still in `block`, its row `row`; the block must outlive them.
   static RowValues InBlock(RowValueBlock& block, std::size_t row) {
     RowValues v;
-    v.block_ = &block;
-    v.row_ = row;
+    v.LeaveInBlock(block, row);
     return v;
+  }
+  // The same for values not yet given any (a row just made): a table's
+  // thousands of rows are made so without a RowValues made and moved for
+  // each.
+  void LeaveInBlock(RowValueBlock& block, std::size_t row) {
+    block_ = &block;
+    row_ = row;
   }
 
   const std::vector<Variant>& All() const {
@@ -126,7 +130,7 @@ class RowValues {
   // The text value `i` as Take would make it (Recordset::ValueText), without
   // taking the row's values out of the block; false for Null and for values
   // that are not text.
-  bool TextAt(std::size_t i, std::string& spare, std::string_view& out) const;
+  bool TextAt(std::size_t i, std::string_view& out) const;
 
  private:
   void Set(const std::vector<Variant>& values) {
@@ -166,20 +170,17 @@ class BlockTextReader {
     }
   }
   // Value `field` (below the count Reset was given) of the block's row `row`.
-  bool TextAt(std::size_t row, std::size_t field, std::string& spare, std::string_view& out) const {
+  bool TextAt(std::size_t row, std::size_t field, std::string_view& out) const {
     const std::ptrdiff_t slot = slots_[field];
     if (slot < 0) return false;
     const TextCell cell = cells_[row * textColumns_ + static_cast<std::size_t>(slot)];
     if (cell.size == TextCell::kNullText) return false;
-    if (cell.size & TextCell::kEscapedText) return Decoded(cell, spare, out);
     const char* in = (cell.at & TextCell::kDecodedText) ? decoded_ : document_;
     out = std::string_view(in + (cell.at & ~TextCell::kDecodedText), cell.size);
     return true;
   }
 
  private:
-  bool Decoded(TextCell cell, std::string& spare, std::string_view& out) const;
-
   const RowValueBlock* block_ = nullptr;
   const TextCell* cells_ = nullptr;
   std::size_t textColumns_ = 0;

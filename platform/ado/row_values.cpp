@@ -1,5 +1,4 @@
 #include "platform/ado/row_store.h"
-#include "platform/ado/rowset_xml_scan.h"
 
 namespace qv::ado {
 
@@ -14,17 +13,13 @@ void RowValueBlock::Take(std::size_t row, std::vector<Variant>& out) {
     const TextCell cell = texts[row * textColumns + c.slot];
     if (cell.size == TextCell::kNullText) {
       out.emplace_back(Variant::Null());
-    } else if (cell.size & TextCell::kEscapedText) {
-      std::string text;
-      DecodeAttributeText(TextOf(cell), &text);  // checked when the row was read
-      out.emplace_back(std::move(text));
     } else {
       out.emplace_back(TextOf(cell));
     }
   }
 }
 
-bool RowValues::TextAt(std::size_t i, std::string& spare, std::string_view& out) const {
+bool RowValues::TextAt(std::size_t i, std::string_view& out) const {
   if (!block_) {
     if (i >= values_.size() || !values_[i].IsString()) return false;
     out = values_[i].AsString();
@@ -33,21 +28,9 @@ bool RowValues::TextAt(std::size_t i, std::string& spare, std::string_view& out)
   if (i >= block_->columns.size() || !block_->columns[i].text) return false;
   const TextCell cell = block_->texts[row_ * block_->textColumns + block_->columns[i].slot];
   if (cell.size == TextCell::kNullText) return false;
-  if (cell.size & TextCell::kEscapedText) {
-    spare.clear();
-    DecodeAttributeText(block_->TextOf(cell), &spare);  // checked when the row was read
-    out = spare;
-    return true;
-  }
   out = block_->TextOf(cell);
   return true;
 }
 
-bool BlockTextReader::Decoded(TextCell cell, std::string& spare, std::string_view& out) const {
-  spare.clear();
-  DecodeAttributeText(block_->TextOf(cell), &spare);  // checked when the row was read
-  out = spare;
-  return true;
-}
 
 }  // namespace qv::ado

@@ -288,21 +288,28 @@ class XmlDataReader {
     // Where two columns share an attribute name the later one reads it.
     ownsName_.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) ownsName_[i] = byName_.find(columns[i].xmlName)->second == i;
+    // The block's layout: text kept as read where the value is the text
+    // itself, values made as they are read for the others.
+    scan_.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      ScanColumn& c = scan_[i];
+      c.name = columns[i].xmlName;
+      c.ownsName = ownsName_[i];
+      c.text = !columns[i].base64 && ValueIsItsText(columns[i].def);
+      c.slot = c.text ? textColumns_++ : otherColumns_++;
+    }
   }
 
   bool IsRow(const Scope& scope, const pugi::xml_node& n) const {
     return n.type() == pugi::node_element && scope.Is(n.name(), kRowNs, rowName_);
   }
 
-  // Lays out `block` for these columns: text kept as read where the value
-  // is the text itself, values made as they are read for the others.
+  // Lays out `block` for these columns.
   void Prepare(RowValueBlock& block) const {
     block.columns.resize(columns_.size());
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      RowValueBlock::Column& c = block.columns[i];
-      c.text = !columns_[i].base64 && ValueIsItsText(columns_[i].def);
-      c.slot = c.text ? block.textColumns++ : block.otherColumns++;
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) block.columns[i] = {scan_[i].text, scan_[i].slot};
+    block.textColumns = textColumns_;
+    block.otherColumns = otherColumns_;
   }
 
   // Reads a z:row into the next row of `block` (laid out by Prepare): the
@@ -335,19 +342,27 @@ class XmlDataReader {
     const std::size_t texts = row * block.textColumns;
     const std::size_t others = block.others.size();
     for (std::size_t i = 0; i < block.otherColumns; ++i) block.others.emplace_back(Variant::Null());
+    // Every attribute of every row comes here: the columns' layout is read
+    // from one compact table, and the column named as expected needs no
+    // lookup.
+    const ScanColumn* const scan = scan_.data();
+    const std::size_t count = scan_.size();
+    TextCell* const cells = block.texts.data() + texts;
     std::size_t next = 0;
     std::string_view name;
     TextCell cell;
     bool isNext = false;
-    while (scanner.NextAttribute(name, cell, next < columns_.size() ? columns_[next].xmlName : std::string_view(),
-                                 &isNext)) {
-      const XmlColumn* c = isNext && ownsName_[next] ? &columns_[next] : ColumnOf(name);
-      if (!c) continue;
-      const std::size_t at = Ordinal(*c);
+    while (scanner.NextAttribute(name, cell, next < count ? scan[next].name : std::string_view(), &isNext)) {
+      std::size_t at = next;
+      if (!isNext || !scan[next].ownsName) {
+        const XmlColumn* c = ColumnOf(name);
+        if (!c) continue;
+        at = Ordinal(*c);
+      }
       next = at + 1;
-      const RowValueBlock::Column& column = block.columns[at];
-      if (column.text) block.texts[texts + column.slot] = cell;
-      else block.others[others + column.slot] = ValueOf(*c, block.TextOf(cell));
+      const ScanColumn& column = scan[at];
+      if (column.text) cells[column.slot] = cell;
+      else block.others[others + column.slot] = ValueOf(columns_[at], block.TextOf(cell));
     }
     return !scanner.GaveUp();
   }
@@ -406,9 +421,20 @@ class XmlDataReader {
     return StoredBytes(std::move(bytes));
   }
 
+  // A column as the row scanner reads it.
+  struct ScanColumn {
+    std::string_view name;  // its attribute's
+    bool ownsName = false;  // the column that attribute stands for
+    bool text = false;      // kept as read: a cell of the block's texts
+    std::size_t slot = 0;   // its index among the text or among the other columns
+  };
+
   const std::vector<XmlColumn>& columns_;
   std::unordered_map<std::string, std::size_t, XmlNameHash, std::equal_to<>> byName_;
   std::vector<bool> ownsName_;
+  std::vector<ScanColumn> scan_;
+  std::size_t textColumns_ = 0;
+  std::size_t otherColumns_ = 0;
   const std::string& rowName_;
   const std::string& origin_;
 };
@@ -597,15 +623,16 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
   reader.Prepare(block);
   const std::string& text = block.document;
   // Room for the rows as many as the text's size suggests, made larger as
-  // they come: counting them first read the whole text once more.
+  // they come: counting them first read the whole text once more. Each
+  // row's cells are made as it comes, not the room's ahead of it.
   constexpr std::size_t kRowBytesAtLeast = 96;
-  std::size_t room = std::max<std::size_t>(16, (span.end - span.begin) / kRowBytesAtLeast);
+  const std::size_t room = std::max<std::size_t>(16, (span.end - span.begin) / kRowBytesAtLeast);
   out.rows.reserve(room);
-  block.texts.resize(room * block.textColumns);
+  block.texts.reserve(room * block.textColumns);
   block.others.reserve(room * block.otherColumns);
 
   Scope dataScope(&rootScope, parts.data);
-  RowTextScanner scanner(text, span.begin, span.end);
+  RowTextScanner scanner(text, span.begin, span.end, block.decoded);
   std::string_view rowElement;
   // Inside a section of rows pending insertion (the product saves its
   // tables with the rows it learned so), and that section's tag name. Other
@@ -635,13 +662,10 @@ std::optional<ParsedRowset> ReadOutlineAndRows(const pugi::xml_document& doc, co
       return std::nullopt;
     }
     const std::size_t row = out.rows.size();
-    if (row >= room) {
-      room *= 2;
-      block.texts.resize(room * block.textColumns);
-    }
+    block.texts.resize((row + 1) * block.textColumns);
     if (!reader.ReadInto(scanner, block, row)) return std::nullopt;
     Row& added = out.rows.emplace_back();
-    added.values = RowValues::InBlock(block, row);
+    added.values.LeaveInBlock(block, row);
     if (pending) added.state = RowState::New;
   }
   if (pending) return std::nullopt;
@@ -660,8 +684,12 @@ std::optional<ParsedRowset> ReadRowsFromText(RowValueBlock& block, const std::st
   span.open = text.find(kDataStart);
   if (span.open == std::string::npos) return std::nullopt;
   span.begin = span.open + kDataStart.size();
-  span.end = text.find("</rs:data", span.begin);
-  if (span.end == std::string::npos) return std::nullopt;
+  // Looked for from the end, where ADO writes it: from the start the search
+  // stopped at every "<" of every row. Should an earlier "</rs:data" come
+  // before it, the scanner meets it as an end tag outside a section and
+  // gives up, and the parser reads the document.
+  span.end = text.rfind("</rs:data");
+  if (span.end == std::string::npos || span.end < span.begin) return std::nullopt;
   std::string outline;
   outline.reserve(span.begin + text.size() - span.end);
   outline.append(text, 0, span.begin);

@@ -61,8 +61,8 @@ bool ScanCharacterReference(std::string_view digits, std::uint32_t& code) {
 
 }  // namespace
 
-RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::size_t end)
-    : text_(text), at_(begin), end_(end) {
+RowTextScanner::RowTextScanner(std::string_view text, std::size_t begin, std::size_t end, std::string& decoded)
+    : text_(text), decoded_(&decoded), at_(begin), end_(end) {
   gaveUp_ = begin > end || end >= text.size() || text[end] != '<';
 }
 
@@ -136,7 +136,7 @@ std::size_t DecodeAttributeTextAt(std::string_view text, char* w) {
 
 bool DecodeAttributeText(std::string_view text, std::string* out) {
   if (!out) return DecodeAttributeTextAt<false>(text, nullptr) != std::string_view::npos;
-  // Written in place: a value is decoded each time its row is read.
+  // Written in place: a table's values are decoded one after the other.
   const std::size_t before = out->size();
   out->resize(before + text.size());
   const std::size_t written = DecodeAttributeTextAt<true>(text, out->data() + before);

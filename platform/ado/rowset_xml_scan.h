@@ -139,9 +139,11 @@ class RowTextScanner {
   // Reads `text` from `begin` (just after the data element's start tag) up
   // to `end` (where its end tag begins; a "<" must begin there, else it
   // gives up at once). Values are given as cells of `text`; a value that
-  // needs decoding (TextCell::kEscapedText) is checked, and decoded by
-  // DecodeAttributeText when its row is used.
-  RowTextScanner(std::string_view text, std::size_t begin, std::size_t end);
+  // needs decoding is decoded by DecodeAttributeText at the end of
+  // `decoded` (TextCell::kDecodedText) as it is read: whoever reads a
+  // table's rows reads its values, and checking such a value then decoding
+  // it again when its row was used went over it twice.
+  RowTextScanner(std::string_view text, std::size_t begin, std::size_t end, std::string& decoded);
 
   // Row: an empty element, whose attributes come from NextAttribute.
   // SectionStart: the start tag of an element without attributes that holds
@@ -171,6 +173,7 @@ class RowTextScanner {
   }
 
   std::string_view text_;
+  std::string* decoded_;
   std::size_t at_;
   std::size_t end_;
   std::string_view rowName_;
@@ -267,9 +270,10 @@ inline bool RowTextScanner::Value(char quote, TextCell& value) {
   value.at = static_cast<std::uint32_t>(from);
   value.size = static_cast<std::uint32_t>(to - from);
   if (special) {
-    // Checked now, decoded when the row is used.
-    if (!DecodeAttributeText(text_.substr(from, to - from), nullptr)) return Fail();
-    value.size |= TextCell::kEscapedText;
+    const std::size_t before = decoded_->size();
+    if (!DecodeAttributeText(text_.substr(from, to - from), decoded_)) return Fail();
+    value.at = static_cast<std::uint32_t>(before) | TextCell::kDecodedText;
+    value.size = static_cast<std::uint32_t>(decoded_->size() - before);
   }
   return true;
 }

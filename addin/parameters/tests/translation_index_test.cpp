@@ -239,7 +239,8 @@ TEST(TranslationIndexRows, RowsChangedOrAddedAfterTheBuildAnswerAsTheFilter) {
 
 // Texts the index folds in steps of sixteen and eight bytes and a character
 // at a time: accents and capitals before, across and after those steps'
-// edges, "'" and "{" where a step ends or in a short tail, texts one byte
+// edges (a two-byte character across the edge of a step of sixteen, with
+// a step the fold cannot take after it), "'" and "{" where a step ends or in a short tail, texts one byte
 // either side of sixteen. Each row is found by its text in upper and lower
 // case as the filter finds it, and its translation is handed back as it is
 // exactly when it holds neither "''" nor "{var}".
@@ -257,6 +258,10 @@ std::vector<std::string> TextsAcrossFoldSteps() {
           "aéaéaéaéaéaéaéaéaéaé ZZZZZZZZ''",
           "Ωμέγα ΣΊΣΥΦΟΣ and Words",
           "Москва ZZZZZZZZZZZZ {",
+          "ABCDEFGHIJKLMNOÉTÉ après l'été",
+          "abcdefghijklmnoÉ中文 AND MORE TEXT",
+          "ABC×DEFßGHIJÿKL\u00a0MNOPQ ÀÖØÞ àöøþ",
+          "ÉÈÊËÀÂÄÔÖÙÛÜÇ éèêëàâäôöùûüç",
           "short",
           "",
           "A{var",
@@ -290,6 +295,45 @@ TEST(TranslationIndexRows, TextsFoldedInEveryStepAnswerAsTheFilter) {
   }
 }
 
+// The texts of a table read from its file are the index's without a copy:
+// they stay its own when the table is closed and gone, its rows used or
+// not, and the index answers as it did.
+TEST(TranslationIndexRows, TextsOfATableReadFromItsFileOutliveTheTable) {
+  testing::TestEnvironment env;
+  const std::filesystem::path file = env.ProgramFolder() / "index-outlived.xml";
+  MakeTable(RowsSharingKeys())->Save(Variant(file.string()));
+  for (const bool rowsUsed : {false, true}) {
+    SCOPED_TRACE(rowsUsed ? "rows used" : "rows as read");
+    auto rs = ado::Recordset::OpenXml(file.string());
+    if (rowsUsed) (void)rs->GetRows();
+    TranslationIndex index;
+    index.Rebuild(*rs);
+    auto textsOf = [&](TranslationIndex::Id id) {
+      const TranslationIndex::Row& row = index.At(id);
+      return std::vector<std::optional<std::string>>{TextOf(row.native.ToVariant()), TextOf(row.nativeText.ToVariant()),
+                                                     TextOf(row.defaultLanguage.ToVariant()),
+                                                     TextOf(row.defaultText.ToVariant())};
+    };
+    std::vector<std::vector<std::optional<std::string>>> texts;
+    for (std::size_t id = 0; id < index.Size(); ++id) texts.push_back(textsOf(id));
+    std::vector<std::vector<double>> found;
+    for (const auto& text : kProbeTexts) {
+      found.push_back(RowBookmarksOf(index, index.DefaultRows(text)));
+      for (const auto& language : kProbeLanguages) found.push_back(RowBookmarksOf(index, index.NativeRows(language, text)));
+    }
+    rs->Close();
+    rs.reset();
+    for (std::size_t id = 0; id < index.Size(); ++id) EXPECT_EQ(textsOf(id), texts[id]) << id;
+    std::size_t at = 0;
+    for (const auto& text : kProbeTexts) {
+      EXPECT_EQ(RowBookmarksOf(index, index.DefaultRows(text)), found[at++]) << text;
+      for (const auto& language : kProbeLanguages) {
+        EXPECT_EQ(RowBookmarksOf(index, index.NativeRows(language, text)), found[at++]) << text << " " << language;
+      }
+    }
+  }
+}
+
 // Rows deleted after the load (pending or not) are no rows of an index built
 // again; the rows added after them are, in table order.
 TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
@@ -311,8 +355,8 @@ TEST(TranslationIndexRows, RowsDeletedAfterTheLoadAreNoneOfTheIndexBuiltAgain) {
   EXPECT_EQ(index.At(index.DefaultRows("OPEN")[2]).nativeText.AsString(), "ouvert");
 }
 
-// Every character from U+0080 to U+00FF, alone and between ASCII, found in
-// either case as the filter finds it.
+// Every character from U+0080 to U+00FF, alone, between ASCII and inside
+// a step of sixteen bytes, found in either case as the filter finds it.
 TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
   std::vector<Row> rows;
   std::vector<std::string> texts;
@@ -321,6 +365,7 @@ TEST(TranslationIndexRows, LatinOneCharactersFoldAsTheFilterFoldsThem) {
     vb::utf8::Append(character, c);
     texts.push_back(character);
     texts.push_back("Ab" + character + "Cd" + character);
+    texts.push_back("Abcdefghijklm" + character + "Nopqrstuvwxyz" + character + "Z");
   }
   for (const std::string& text : texts) rows.push_back(English(text, "français", text));
   auto rs = MakeTable(rows);

@@ -132,10 +132,9 @@ TEST(RowValues, ValueTextIsTheTextValueReadsWhereverTheRowStands) {
       for (; !rs->Eof(); rs->MoveNext()) {
         for (std::size_t field = 0; field < rs->Definitions().size(); ++field) {
           SCOPED_TRACE("row " + std::to_string(rs->AbsolutePosition()) + " field " + std::to_string(field));
-          std::string spare;
           std::string_view text;
           const Variant value = rs->Value(field);
-          if (rs->ValueText(field, spare, text)) {
+          if (rs->ValueText(field, text)) {
             ASSERT_TRUE(value.IsString());
             EXPECT_EQ(text, value.AsString());
           } else {
@@ -150,11 +149,10 @@ TEST(RowValues, ValueTextIsTheTextValueReadsWhereverTheRowStands) {
   auto rs = Recordset::FromXmlString(MixedRowsXml());
   rs->MoveFirst();
   rs->Field("Name").SetValue(Variant("changed"));
-  std::string spare;
   std::string_view text;
-  EXPECT_FALSE(rs->ValueText(0, spare, text));
+  EXPECT_FALSE(rs->ValueText(0, text));
   EXPECT_EQ(rs->Value(0).AsString(), "changed");
-  EXPECT_THROW(rs->ValueText(9, spare, text), AutomationError);
+  EXPECT_THROW(rs->ValueText(9, text), AutomationError);
 }
 
 TEST(RowValues, WritingOneValueKeepsTheRowsOtherValues) {

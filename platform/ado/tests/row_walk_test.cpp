@@ -4,7 +4,9 @@
 // been through, and leave the recordset's own view and record as they were.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ado/constants.h"
@@ -52,9 +54,8 @@ std::vector<RowWalkRow> RowWalkThroughClone(Recordset& rs) {
     for (std::size_t f = 0; f < all->Definitions().size(); ++f) {
       RowWalkCell cell;
       cell.value = all->Value(f);
-      std::string spare;
       std::string_view text;
-      cell.hasText = all->ValueText(f, spare, text);
+      cell.hasText = all->ValueText(f, text);
       if (cell.hasText) cell.text = std::string(text);
       row.cells.push_back(std::move(cell));
     }
@@ -71,9 +72,8 @@ std::vector<RowWalkRow> RowWalkInPlace(Recordset& rs) {
     for (std::size_t f = 0; f < rs.Definitions().size(); ++f) {
       RowWalkCell cell;
       cell.value = view.Value(f);
-      std::string spare;
       std::string_view text;
-      cell.hasText = view.ValueText(f, spare, text);
+      cell.hasText = view.ValueText(f, text);
       if (cell.hasText) cell.text = std::string(text);
       row.cells.push_back(std::move(cell));
     }
@@ -166,11 +166,45 @@ TEST(RecordsetRowWalk, LeavesTheRecordsetsViewAndRecordAsTheyWere) {
   EXPECT_EQ(rs->Field(Variant("Count")).Value().ToLong(), 3);
 }
 
+// Rows as read tell the text they were read from, and their texts stay
+// where they are for as long as a row's keeper is held: after the values
+// were read, after the recordset is closed and gone. A row used since has
+// values of its own, and tells no read text.
+TEST(RecordsetRowWalk, TextsOfRowsAsReadOutliveTheRecordsetWithTheirKeeper) {
+  auto rs = Recordset::FromXmlString(RowWalkXml());
+  rs->MoveFirst();
+  rs->MoveNext();
+  (void)rs->Field(Variant("Count")).Value();  // the second row used
+  std::vector<std::string_view> views;
+  std::vector<std::string> copies;
+  std::vector<const void*> readTexts;
+  std::vector<std::shared_ptr<const void>> keepers;
+  rs->ForEachRow([&](const Recordset::RowView& row) {
+    readTexts.push_back(row.ReadText());
+    keepers.push_back(row.Keeper());
+    std::string_view text;
+    if (row.ValueText(0, text)) {
+      views.push_back(text);
+      copies.emplace_back(text);
+    }
+  });
+  ASSERT_EQ(readTexts.size(), 4u);
+  EXPECT_NE(readTexts[0], nullptr);
+  EXPECT_EQ(readTexts[1], nullptr);
+  EXPECT_EQ(readTexts[2], readTexts[0]);
+  EXPECT_EQ(readTexts[3], readTexts[0]);
+  ASSERT_EQ(copies, (std::vector<std::string>{"d'\xC3\xA9t&", "B", "plain"}));
+  (void)rs->GetRows();  // every row used: its values made from the text
+  rs->Close();
+  rs.reset();
+  keepers.erase(keepers.begin() + 1, keepers.end());  // the first row's keeper alone
+  for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(std::string(views[i]), copies[i]);
+}
+
 TEST(RecordsetRowWalk, AClosedRecordsetOrAMissingFieldRaises) {
   auto rs = Recordset::FromXmlString(RowWalkXml());
-  std::string spare;
   std::string_view text;
-  EXPECT_THROW(rs->ForEachRow([&](const Recordset::RowView& row) { row.ValueText(7, spare, text); }),
+  EXPECT_THROW(rs->ForEachRow([&](const Recordset::RowView& row) { row.ValueText(7, text); }),
                AutomationError);
   EXPECT_THROW(rs->ForEachRow([&](const Recordset::RowView& row) { (void)row.Value(7); }), AutomationError);
   rs->Close();

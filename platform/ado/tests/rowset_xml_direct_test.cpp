@@ -138,6 +138,9 @@ TEST(RowsetXmlDirect, AnythingElseIsLeftToTheParser) {
        std::string(kDirectHead) + "<!-- <rs:data> --><rs:data><z:row a='1'/></rs:data></xml>"},
       {"no end tag", std::string(kDirectHead) + "<rs:data><z:row a='1'/>"},
       {"the end tag's text inside a value", DirectDocument("<rs:data><z:row b='</rs:data>'/></rs:data>")},
+      {"the end tag's text in a comment after the data",
+       DirectDocument("<rs:data><z:row a='1'/></rs:data><!-- </rs:data> -->")},
+      {"a second data element", DirectDocument("<rs:data><z:row a='1'/></rs:data><rs:data><z:row a='2'/></rs:data>")},
       {"a DOCTYPE", "<!DOCTYPE xml>" + DirectDocument("<rs:data><z:row a='1'/></rs:data>")},
   };
   for (const auto& c : cases) {
