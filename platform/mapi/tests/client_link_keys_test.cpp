@@ -295,7 +295,8 @@ TEST(ClientLinkKeysUpgrade, AStoreWhoseListsWereKeyedOpensAndAnswersTheSame) {
     }
   };
   expectRowByRow("as opened");
-  const ClSearch& byId = ClSearches(*s)[0];
+  const std::vector<ClSearch> searches = ClSearches(*s);
+  const ClSearch& byId = searches.front();
   EXPECT_FALSE(ClHolders(*inbox, byId.r.tag, byId.r.value).empty());
   // A list changed after the opening: its old keys would name the old entries.
   MessagePtr m = s->MessageById(made[0]);
