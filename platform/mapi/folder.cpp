@@ -325,6 +325,9 @@ std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByPropertyPositioned(
   if (value.IsMulti() || value.IsNull() || !Store::Indexed(canon)) {
     Fail(err::INVALID_PARAMETER, "no index lookup for this property or value");
   }
+  // A property the store does not key (Store::Keyed) is read from every
+  // row of the folder and matched as a key cut short is.
+  const bool keyed = store_->Keyed(canon);
   // Candidates through the index in one statement, so that a store file
   // pays for one read transaction, and without temporary tables: the few
   // candidates are ordered and told apart here. A key that holds the whole
@@ -335,19 +338,24 @@ std::vector<std::pair<std::int64_t, ObjectId>> Folder::FindByPropertyPositioned(
   PropValue probe = value.Retyped(static_cast<PropType>(TypeOf(Canonical(MakeTag(0, value.Type())))));
   // Only for a value of the property's own type: a key of another type may
   // equal it in SQLite's terms (5 and 5.0) where the values differ.
-  const bool keySettles = probe.Type() == TypeOf(single) && Store::IndexKeyIsWhole(probe);
+  const bool keySettles = keyed && probe.Type() == TypeOf(single) && Store::IndexKeyIsWhole(probe);
   sql::Stmt st(store_->Db(),
-               keySettles ? "SELECT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
-                            "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0"
-                          : "SELECT k.obj, o.position, p.tag, p.value FROM keys k JOIN objects o ON o.id = k.obj "
-                            "JOIN props p ON p.obj = k.obj AND p.tag BETWEEN ?5 AND ?6 "
-                            "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0");
-  st.Bind(1, std::int64_t{id_}).Bind(2, std::int64_t{single});
-  Store::BindIndexKey(st, 3, probe);
-  st.Bind(4, std::int64_t{associated ? 1 : 0});
-  if (!keySettles) {
-    const std::int64_t firstOfId = std::int64_t{IdOf(canon)} << 16;
-    st.Bind(5, firstOfId).Bind(6, firstOfId | 0xFFFF);
+               !keyed       ? "SELECT o.id, o.position, p.tag, p.value FROM objects o "
+                              "JOIN props p ON p.obj = o.id AND p.tag BETWEEN ?2 AND ?3 "
+                              "WHERE o.parent=?1 AND o.kind=2 AND o.assoc=?4 AND o.state=0"
+               : keySettles ? "SELECT k.obj, o.position FROM keys k JOIN objects o ON o.id = k.obj "
+                              "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0"
+                            : "SELECT k.obj, o.position, p.tag, p.value FROM keys k JOIN objects o ON o.id = k.obj "
+                              "JOIN props p ON p.obj = k.obj AND p.tag BETWEEN ?5 AND ?6 "
+                              "WHERE k.folder=?1 AND k.tag=?2 AND k.key=?3 AND o.assoc=?4 AND o.state=0");
+  const std::int64_t firstOfId = std::int64_t{IdOf(canon)} << 16;
+  st.Bind(1, std::int64_t{id_}).Bind(4, std::int64_t{associated ? 1 : 0});
+  if (!keyed) {
+    st.Bind(2, firstOfId).Bind(3, firstOfId | 0xFFFF);
+  } else {
+    st.Bind(2, std::int64_t{single});
+    Store::BindIndexKey(st, 3, probe);
+    if (!keySettles) st.Bind(5, firstOfId).Bind(6, firstOfId | 0xFFFF);
   }
   auto same = [&](const PropValue& e) {
     if (e.Type() == PT_STRING8 && probe.Type() == PT_STRING8) return EqualsFolded(e.Str(), probe.Str());

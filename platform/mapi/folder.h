@@ -68,7 +68,8 @@ class Folder : public std::enable_shared_from_this<Folder> {
   MessagePtr OpenMessage(ObjectId id) const;
   std::vector<MessagePtr> Messages(bool associated = false) const;
   // Messages whose property equals `value` (text without regard to case; any
-  // element of a multi-valued property), found through the property index.
+  // element of a multi-valued property), found through the property index
+  // (a property the store does not key, Store::Keyed, by reading the rows).
   std::vector<ObjectId> FindByProperty(PropTag tag, const PropValue& value, bool associated = false,
                                        std::size_t limit = 0) const;
   // The tag, with the type it is stored with, of the property of that id on
@@ -90,7 +91,7 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // entry `entry` (without regard to case), found through the property
   // index's entry keys: (position, id) in the folder's order. Entries longer
   // than an index key are matched on the key's length, so callers test the
-  // candidates.
+  // candidates. Only for a property the store keys (Store::Keyed).
   std::vector<std::pair<std::int64_t, ObjectId>> FindByListEntry(PropTag tag, std::string_view entry,
                                                                  bool associated = false) const;
   // The messages whose text property `tag` may hold `fragment` (without
@@ -98,7 +99,8 @@ class Folder : public std::enable_shared_from_this<Folder> {
   // whole values and of list entries: every message whose text holds it is
   // among them, with those whose keys were cut short; callers test the
   // candidates. None (nullopt) for a fragment the index cannot answer for:
-  // empty, holding ";", or starting or ending inside a character.
+  // empty, holding ";", or starting or ending inside a character. Only for
+  // a property the store keys (Store::Keyed).
   std::optional<std::vector<std::pair<std::int64_t, ObjectId>>> FindByTextFragment(PropTag tag,
                                                                                   std::string_view fragment,
                                                                                   bool associated = false) const;

@@ -637,7 +637,7 @@ void CheckAccess(Store& store, ObjectId folder, ObjectId message, Access need) {
 
 }  // namespace
 
-void Message::SaveChanges(bool force) {
+void Message::SaveChanges(bool force, FailedSave failed) {
   if (embeddedIn_) {
     // An embedded message lives in its attachment: the outer save writes it.
     embeddedIn_->owner_->MarkDirty();
@@ -645,7 +645,8 @@ void Message::SaveChanges(bool force) {
     return;
   }
   auto& db = store_->Db();
-  sql::Transaction tx(db);
+  std::optional<sql::Transaction> tx;
+  if (failed == FailedSave::UndoneAlone || !db.InTransaction()) tx.emplace(db);
   ObjectId id = id_;
   Bytes entryId = entryId_;
   // The change key as stored now, read on its own and once: whether another
@@ -713,7 +714,7 @@ void Message::SaveChanges(bool force) {
   }
   store_->Publish(id_ == 0 ? ContentChange::Kind::Added : ContentChange::Kind::Changed, folder_, id);
   store_->Fault("message.commit");
-  tx.Commit();
+  if (tx) tx->Commit();
   if (childrenLoaded_) {
     storedRecipients_ = std::move(children.recipients);
     for (auto& [attachment, row] : children.attachments) {

@@ -134,7 +134,13 @@ class Message : public std::enable_shared_from_this<Message> {
   // MAPI_E_OBJECT_DELETED when it is gone. On failure nothing is written and
   // this object keeps its unsaved changes. For an embedded message the
   // changes go into the attachment; they land when the outer message saves.
-  void SaveChanges(bool force = false);
+  // Inside a caller's transaction the save is a savepoint of it, undone
+  // alone when it fails; `FailedSave::UndoneByCaller` leaves that to a
+  // caller that drops its whole transaction (its unit of work) whenever the
+  // save raises: a savepoint makes SQLite copy every page the save changes
+  // before changing it, in case it is undone.
+  enum class FailedSave { UndoneAlone, UndoneByCaller };
+  void SaveChanges(bool force = false, FailedSave failed = FailedSave::UndoneAlone);
   // Drops unsaved changes and reads the stored message again.
   void Revert();
 

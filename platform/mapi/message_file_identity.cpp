@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/mapi/client_link_names.h"
 #include "platform/mapi/guid.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/proptags.h"
@@ -11,14 +12,10 @@ namespace qv::mapi {
 
 namespace {
 
-// The client links' properties (PSETID_Common): their entries, search keys
-// and names.
-constexpr std::uint32_t kIdentityLinkLids[] = {0x8584, 0x8585, 0x8586};
-
 bool IsIdentityName(const NamedProp& name) {
   if (name.set == psets::PS_PUBLIC_STRINGS) return true;
   if (name.set != psets::PSETID_Common || !name.IsId()) return false;
-  for (std::uint32_t lid : kIdentityLinkLids) {
+  for (std::uint32_t lid : kClientLinkLids) {
     if (name.Lid() == lid) return true;
   }
   return false;

@@ -382,20 +382,22 @@ void Store::LoadMeta() {
     else if (key == "storeid") storeId_ = st.Blob(1);
   }
   if ((version != kSchemaVersion && version != layout::kKeysUnderMultiValuedTags &&
-       version != layout::kKeysWithoutListEntries) ||
+       version != layout::kKeysWithoutListEntries && version != layout::kKeysOfClientLinkLists) ||
       providerUid_.size() != 16) {
     Fail(err::CORRUPT_DATA, "store \"" + path_ + "\" has an unknown layout (version " + std::to_string(version) + ")");
   }
   if (version == kSchemaVersion) return;
   // Once, in one transaction: the keys of multi-valued elements move under
   // the scalar tag the lookups probe, and the entries of list texts get
-  // their keys.
+  // their keys. The keys a store of the last layout holds for the client's
+  // link lists stay: no lookup reads them, and a save that changes a list
+  // drops its keys.
   sql::Transaction upgrade(*db_);
   if (version == layout::kKeysUnderMultiValuedTags) {
     sql::Stmt keys(*db_, "UPDATE keys SET tag = tag - 4096 WHERE (tag & 4096) != 0", sql::Stmt::Reuse::Once);
     keys.Run();
   }
-  AddListEntryKeys();
+  if (version != layout::kKeysOfClientLinkLists) AddListEntryKeys();
   SetMeta("version", kSchemaVersion);
   upgrade.Commit();
 }
@@ -406,11 +408,12 @@ void Store::AddListEntryKeys() {
                   "WHERE o.kind=2 AND (p.tag & 61439) IN (30, 31) AND instr(CAST(p.value AS BLOB), x'3B') > 0",
                   sql::Stmt::Reuse::Once);
   sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
+  const ClientLinkIds unkeyed = ClientLinkIdsHere();
   while (texts.Step()) {
     const ObjectId obj = texts.Int(0);
     const ObjectId folder = texts.Int(1);
     const auto tag = static_cast<PropTag>(texts.Int(2));
-    if (!Indexed(tag)) continue;
+    if (!KeyedAmong(tag, unkeyed)) continue;
     const PropValue value = ReadValue(texts, 3, TypeOf(Canonical(tag)));
     std::vector<std::string> entries;
     std::unordered_set<std::string> seen;
@@ -839,6 +842,26 @@ bool Store::Indexed(PropTag tag) {
          TypeOf(c) != PT_OBJECT;
 }
 
+Store::ClientLinkIds Store::ClientLinkIdsHere() {
+  // From memory once the names have been read outside a transaction.
+  ClientLinkIds ids{};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    ids[i] = IdOf(TagFromName(NamedProp::Id(psets::PSETID_Common, kClientLinkLids[i]), PT_UNSPECIFIED, false));
+  }
+  return ids;
+}
+
+bool Store::KeyedAmong(PropTag tag, const ClientLinkIds& unkeyed) {
+  if (!Indexed(tag)) return false;
+  const std::uint16_t id = IdOf(tag);
+  return !IsNamedId(id) || std::find(unkeyed.begin(), unkeyed.end(), id) == unkeyed.end();
+}
+
+bool Store::Keyed(PropTag tag) {
+  if (!Indexed(tag)) return false;
+  return !IsNamedId(IdOf(tag)) || KeyedAmong(tag, ClientLinkIdsHere());
+}
+
 void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder, const PropMap* also) {
   Touched();
   folderProps_.erase(obj);
@@ -934,6 +957,7 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
       delKeys.Run();
     }
   }
+  std::optional<ClientLinkIds> unkeyed;
   sql::Stmt key(*db_, "INSERT INTO keys(folder, tag, key, obj) VALUES(?, ?, ?, ?)");
   // Every key under the scalar tag, the elements of a multi-valued property
   // too: a lookup probes the index once for either.
@@ -949,8 +973,9 @@ void Store::WriteProps(ObjectId obj, const PropMap& props, ObjectId indexFolder,
   std::unordered_set<std::string> seen;
   for (const auto& [tag, held] : after) {
     const PropValue& value = *held;
-    if (!Indexed(tag)) continue;
     if (!whole && changedIds.count(IdOf(tag)) == 0) continue;
+    if (IsNamedId(IdOf(tag)) && !unkeyed) unkeyed = ClientLinkIdsHere();
+    if (!KeyedAmong(tag, unkeyed ? *unkeyed : ClientLinkIds{})) continue;
     entries.clear();
     seen.clear();
     if (value.IsMulti()) {

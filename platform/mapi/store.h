@@ -2,6 +2,7 @@
 // One message store: a SQLite database holding a folder tree, messages with
 // typed properties, hidden (associated) contents, attachments, recipients and
 // the store's named-property map. Every save is one transaction.
+#include <array>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/mapi/change_feed.h"
+#include "platform/mapi/client_link_names.h"
 #include "platform/mapi/entryid.h"
 #include "platform/mapi/fwd.h"
 #include "platform/mapi/guid.h"
@@ -290,8 +292,16 @@ class Store : public std::enable_shared_from_this<Store> {
   // Decodes a stored property value of type `t` from a result column; a
   // value kept apart from its row is read on the statement's connection.
   static PropValue ReadColumn(const sql::Stmt& st, int col, PropType t);
-  // Whether a tag's values are kept in the property index.
+  // Whether a tag's values can be kept in the property index (by its type
+  // and the long texts never searched by value).
   static bool Indexed(PropTag tag);
+  // Whether this store keeps a tag's values in the property index: those
+  // Indexed allows but the mail client's link lists (client_link_names.h).
+  // No search of the client's or of the system's asks those lists for an
+  // entry (the system finds linked items by its own link list), yet each
+  // link was three keys of a save, each on a page of the index of its own.
+  // A restriction on them is answered by reading the folder's rows.
+  bool Keyed(PropTag tag);
   // Binds the property index's key of the scalar `value` as parameter `i`.
   static void BindIndexKey(sql::Stmt& st, int i, const PropValue& value);
   // Whether that key is the whole value (a whole number, or text or bytes
@@ -376,6 +386,11 @@ class Store : public std::enable_shared_from_this<Store> {
   void SetMeta(const std::string& key, std::int64_t value);
   void BuildFolders(const StoreOptions& o);
   void AddListEntryKeys();
+  // The tags' ids the client's link lists have in this store (0 for one
+  // not mapped yet).
+  using ClientLinkIds = std::array<std::uint16_t, std::size(kClientLinkLids)>;
+  ClientLinkIds ClientLinkIdsHere();
+  static bool KeyedAmong(PropTag tag, const ClientLinkIds& unkeyed);
   // Keeps a large value of `obj` apart from its row (a file's); the id of
   // the row that holds it.
   std::int64_t PutApart(ObjectId obj, const PropValue& value);

@@ -14,12 +14,15 @@ namespace qv::mapi::layout {
 // the multi-valued tag; 2 keeps every key under the property's scalar tag,
 // so that a lookup is one probe of the index; 3 also keys each entry of a
 // text that holds a ";"-separated list (link lists, key lists), so that a
-// test for one entry is answered by the index instead of every row. Older
-// stores are brought to 3 when they are opened.
+// test for one entry is answered by the index instead of every row; 4 no
+// longer keys the mail client's link lists (Store::Keyed), which a program
+// of 3 would look up in the index and miss. Older stores are brought to 4
+// when they are opened.
 inline constexpr const char* kFormat = "quorvel-message-store";
-inline constexpr std::int64_t kSchemaVersion = 3;
+inline constexpr std::int64_t kSchemaVersion = 4;
 inline constexpr std::int64_t kKeysUnderMultiValuedTags = 1;
 inline constexpr std::int64_t kKeysWithoutListEntries = 2;
+inline constexpr std::int64_t kKeysOfClientLinkLists = 3;
 
 // The tables of a store; a file with any other table (but `large_values`,
 // below) is someone else's.

@@ -96,10 +96,13 @@ std::string_view WholeListEntry(std::string_view pattern, std::uint32_t fuzzy) {
 std::optional<Positioned> IndexCandidates(const Folder& folder, const Restriction& r, bool associated) {
   switch (r.kind) {
     case Restriction::Kind::Property:
-      if (r.relop != RelOp::EQ || r.value.IsMulti() || r.value.IsNull() || !Store::Indexed(r.tag)) return std::nullopt;
+      if (r.relop != RelOp::EQ || r.value.IsMulti() || r.value.IsNull() || !folder.GetStore()->Keyed(r.tag)) {
+        return std::nullopt;
+      }
       return folder.FindByPropertyPositioned(r.tag, r.value, associated);
     case Restriction::Kind::Content: {
-      if (BaseType(TypeOf(Canonical(r.tag))) != PT_STRING8 || r.value.Type() != PT_STRING8 || !Store::Indexed(r.tag)) {
+      if (BaseType(TypeOf(Canonical(r.tag))) != PT_STRING8 || r.value.Type() != PT_STRING8 ||
+          !folder.GetStore()->Keyed(r.tag)) {
         return std::nullopt;
       }
       const std::string_view entry = WholeListEntry(r.value.Str(), r.fuzzy);

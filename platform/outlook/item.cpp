@@ -502,7 +502,9 @@ void Item::Save() {
   s.CheckSaveFault(*this);
   bool wasNew = IsNew();
   try {
-    message_->SaveChanges();
+    // Whatever the save raises leaves this call, and `unit` with it: the
+    // unit undoes the half-written save with everything else it holds.
+    message_->SaveChanges(false, mapi::Message::FailedSave::UndoneByCaller);
   } catch (const AutomationError& e) {
     RethrowAsClientError(e);
   }

@@ -42,7 +42,10 @@ Bytes LargeBytes(std::size_t n, unsigned seed) {
 }
 
 std::string LargeText(std::size_t n, unsigned seed) {
-  std::string s = "v" + std::to_string(seed) + ":";
+  // Appended, not a temporary prefixed: GCC 12's -Wrestrict misreads that.
+  std::string s = "v";
+  s += std::to_string(seed);
+  s += ':';
   for (std::size_t i = s.size(); i < n; ++i) s += static_cast<char>('a' + (i * 7 + seed) % 26);
   s.resize(n);
   return s;

@@ -14,6 +14,7 @@
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"
+#include "platform/mapi/store_layout.h"
 #include "platform/mapi/table.h"
 #include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -472,7 +473,7 @@ TEST(ListEntryIndexUpgrade, AStoreWithoutEntryKeysGetsThemAtOpening) {
   EXPECT_EQ(found, std::vector<ObjectId>{inElement});
   sql::Stmt version(s->Db(), "SELECT value FROM meta WHERE key='version'");
   ASSERT_TRUE(version.Step());
-  EXPECT_EQ(version.Int(0), 3);
+  EXPECT_EQ(version.Int(0), layout::kSchemaVersion);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/error.h"
 #include "platform/mapi/folder.h"
 #include "platform/mapi/message.h"
 #include "platform/mapi/store.h"

@@ -6,6 +6,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/mapi/errors.h"
+#include "platform/mapi/store_layout.h"
 #include "platform/mapi/table.h"
 #include "platform/mapi/test_support/store_backings.h"
 #include "platform/mapi/test_support/store_builder.h"
@@ -210,7 +211,7 @@ TEST(PropertyIndexUpgrade, AStoreOfTheFirstLayoutIsUpgradedAtOpening) {
   EXPECT_EQ(contacts->FindByProperty(kIndexCount, PropValue::Long(3)), expected);
   sql::Stmt version(s->Db(), "SELECT value FROM meta WHERE key='version'");
   ASSERT_TRUE(version.Step());
-  EXPECT_EQ(version.Int(0), 3);
+  EXPECT_EQ(version.Int(0), layout::kSchemaVersion);
   sql::Stmt multi(s->Db(), "SELECT COUNT(*) FROM keys WHERE (tag & 4096) != 0");
   ASSERT_TRUE(multi.Step());
   EXPECT_EQ(multi.Int(0), 0);
@@ -222,14 +223,17 @@ TEST(PropertyIndexUpgrade, AnUnknownLayoutIsRefused) {
   Store::Create(path, StoreKind::PersonalFile);
   {
     sql::Db raw(path, sql::Db::Mode::ReadWrite, sql::Failure{});
-    raw.Exec("UPDATE meta SET value=4 WHERE key='version'");
+    sql::Stmt later(raw, "UPDATE meta SET value=? WHERE key='version'");
+    later.Bind(1, layout::kSchemaVersion + 1);
+    later.Run();
   }
   try {
     Store::Open(path);
     FAIL() << "a store of an unknown layout was opened";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), err::CORRUPT_DATA);
-    EXPECT_NE(e.Description().find("unknown layout (version 4)"), std::string::npos) << e.Description();
+    const std::string said = "unknown layout (version " + std::to_string(layout::kSchemaVersion + 1) + ")";
+    EXPECT_NE(e.Description().find(said), std::string::npos) << e.Description();
   }
 }
 
