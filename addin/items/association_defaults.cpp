@@ -17,7 +17,7 @@ constexpr const char* kAssociationDefaultsProcedure = "AssociationDefaults";
 
 bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associationItem,
                                                        const std::string& associationAlias,
-                                                       const Variant& parent) {
+                                                       const Variant& parent, bool defaultFields) {
   TraceScope trace(n_.tracer, kAssociationDefaultsModule, kAssociationDefaultsProcedure);
   if (!parent.IsObject() || !parent.AsObject()) return false;
   bool applied = false;
@@ -36,8 +36,10 @@ bool AssociationDefaultsProcedure::AssociationDefaults(const Variant& associatio
       n_.copying.ReturnCustomFields(associationItem, parent);
     }
     n_.pump.DoEvents(parent);
-    n_.copying.ReturnDefaultFields(associationAlias, parentAlias, associationItem, parent);
-    n_.pump.DoEvents(parent);
+    if (defaultFields) {
+      n_.copying.ReturnDefaultFields(associationAlias, parentAlias, associationItem, parent);
+      n_.pump.DoEvents(parent);
+    }
     applied = true;
   });
   if (failed) {

@@ -34,8 +34,11 @@ class AssociationDefaultsProcedure {
   // False without a parent, for an association item that is its own parent
   // (the same EntryID, not empty) and after an error (shown in the standard
   // form, "AssociationDefaults - ..."); True once the defaults were copied.
+  // Without `defaultFields` the folder classes' default fields are left to
+  // the caller, which copies them itself afterwards (the custom fields are
+  // still filled).
   bool AssociationDefaults(const Variant& associationItem, const std::string& associationAlias,
-                           const Variant& parent);
+                           const Variant& parent, bool defaultFields = true);
 
  private:
   AssociationDefaultsNeighbours n_;

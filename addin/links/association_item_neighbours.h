@@ -53,11 +53,13 @@ class AssociationStoreFolders {
 
 // modQVL.AssociationDefaults of the item wrappers: gives the association
 // item the default fields of its parent; False stops the association.
+// Without `defaultFields` only the folder classes' default fields are left
+// out (the caller copies the same fields afterwards).
 class AssociationItemDefaults {
  public:
   virtual ~AssociationItemDefaults() = default;
   virtual bool AssociationDefaults(const Variant& associationItem, const std::string& associationAlias,
-                                   const Variant& parent) = 0;
+                                   const Variant& parent, bool defaultFields) = 0;
 };
 
 // ClientObject.MapiMessage2OutlookItem: the client item of a CDO message.

@@ -7,6 +7,7 @@
 #include "addin/inspectors/association_creation.h"
 #include "addin/links/filter_fields.h"
 #include "addin/runtime/addin_objects.h"
+#include "addin/runtime/entry_ids.h"
 #include "addin/runtime/folder_class_face.h"
 #include "addin/runtime/tag_parser.h"
 #include "addin/runtime/trace_execution.h"
@@ -143,9 +144,30 @@ void AssociationItemCreation::Join(Call& c) {
     return;
   }
 
-  if (!n_.defaults.AssociationDefaults(c.result, c.aliasR, c.b)) return;
+  const bool copiedOnFill = !existing.HoldsObject() && FillCopiesDefaultFields(c);
+  if (!n_.defaults.AssociationDefaults(c.result, c.aliasR, c.b, !copiedOnFill)) return;
   if (inspectors::AssociationCount(c.folderClass) < 2) return;
   FillAssociation(c);
+}
+
+bool AssociationItemCreation::FillCopiesDefaultFields(const Call& c) {
+  // The defaults would copy B's contact fields into the new association
+  // item, and the filling copies A's and then B's again into it, nothing
+  // in between reading them: B's first copy is then overwritten or written
+  // again with the same values. That holds only when the association
+  // folder's class is the one the defaults take, copies both sides and
+  // lists no fields of its own (a list copies differently the second time).
+  if (!c.madeHere || !c.folderClass.HoldsObject() || !runtime::StoredEntryID(c.result).empty()) return false;
+  bool copies = false;
+  Try([&] {
+    const Variant own = n_.folderClasses.FolderClassByAlias(c.aliasR, "");
+    if (!own.HoldsObject() || own.AsObject() != c.folderClass.AsObject()) return;
+    if (inspectors::AssociationCount(c.folderClass) != 2) return;
+    const auto& cls = runtime::RequireAddinObject<runtime::FolderClassFace>(c.folderClass);
+    copies = cls.GetAssociatingFields && cls.GetAssociatedFields && cls.AssociatingFields.empty() &&
+             cls.AssociatedFields.empty();
+  });
+  return copies;
 }
 
 Variant AssociationItemCreation::ObtainAssociation(Call& c) {

@@ -95,6 +95,9 @@ class AssociationItemCreation : public inspectors::AssociationItems {
   void WritePrimaryKey(Call& call);
   void CrossLinkContacts(Call& call);
   Variant ObtainAssociation(Call& call);
+  // Whether the filling copies the default fields the defaults would copy
+  // into the association item, so that the defaults may leave them out.
+  bool FillCopiesDefaultFields(const Call& call);
 
   bool HasField(const Variant& item, const std::string& name);
   std::string FieldText(const Variant& item, const std::string& name);

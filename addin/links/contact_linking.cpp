@@ -1,5 +1,8 @@
 #include "addin/links/contact_linking.h"
 
+#include <optional>
+#include <vector>
+
 #include "addin/runtime/addin_objects.h"
 #include "addin/runtime/entry_ids.h"
 #include "addin/runtime/item_fields.h"
@@ -7,6 +10,7 @@
 #include "platform/automation/object.h"
 #include "platform/automation/try.h"
 #include "platform/automation/vbruntime.h"
+#include "platform/outlook/links.h"
 
 namespace qv::links {
 
@@ -118,11 +122,21 @@ void ContactLinking::TakeBackOutlookLink(const Variant& item, const Variant& sou
     if (count <= countBefore) return;
     const std::string sourceId = runtime::StoredEntryID(source);
     if (sourceId.empty()) return;
+    // A client collection tells each link's id without opening its item
+    // (the item a link opens has the id it stores); any other kind of
+    // collection has each item opened.
+    std::optional<std::vector<std::string>> storedIds;
+    Try([&] { storedIds = outlook::Links::StoredIdsOf(links); });
+    if (storedIds && storedIds->size() != static_cast<std::size_t>(count)) storedIds.reset();
     for (std::int32_t i = count; i >= 1; --i) {
       bool same = false;
-      Try([&] {
-        same = runtime::StoredEntryID(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == sourceId;
-      });
+      if (storedIds) {
+        same = (*storedIds)[static_cast<std::size_t>(i - 1)] == sourceId;
+      } else {
+        Try([&] {
+          same = runtime::StoredEntryID(GetMember(CallMember(links, "Item", {Variant(i)}), "Item")) == sourceId;
+        });
+      }
       if (!same) continue;
       CallMember(links, "Remove", {Variant(i)});
       return;

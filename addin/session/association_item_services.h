@@ -76,8 +76,8 @@ class SessionAssociationItemDefaults : public links::AssociationItemDefaults {
  public:
   explicit SessionAssociationItemDefaults(modQVL::AssociationDefaultsProcedure& procedure) : procedure_(procedure) {}
   bool AssociationDefaults(const Variant& associationItem, const std::string& associationAlias,
-                           const Variant& parent) override {
-    return procedure_.AssociationDefaults(associationItem, associationAlias, parent);
+                           const Variant& parent, bool defaultFields) override {
+    return procedure_.AssociationDefaults(associationItem, associationAlias, parent, defaultFields);
   }
 
  private:

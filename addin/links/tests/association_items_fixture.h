@@ -123,8 +123,11 @@ struct AssociationTestPump : inspectors::MessagePump {
 struct FakeAssociationDefaults : AssociationItemDefaults {
   bool answer = true;
   std::vector<std::string> aliases;
-  bool AssociationDefaults(const Variant&, const std::string& alias, const Variant&) override {
+  // Whether each call asked for the default fields too.
+  std::vector<bool> defaultFields;
+  bool AssociationDefaults(const Variant&, const std::string& alias, const Variant&, bool withDefaultFields) override {
     aliases.push_back(alias);
+    defaultFields.push_back(withDefaultFields);
     return answer;
   }
 };

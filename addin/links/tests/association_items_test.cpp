@@ -57,7 +57,7 @@ TEST_F(AssociationItemsCreateTest, TheMarkerHoldsFastLinkMeanwhileAndWhatItHeldB
   struct MarkerSpy : AssociationItemDefaults {
     runtime::SessionState* state = nullptr;
     std::string* seen = nullptr;
-    bool AssociationDefaults(const Variant&, const std::string&, const Variant&) override {
+    bool AssociationDefaults(const Variant&, const std::string&, const Variant&, bool) override {
       *seen = state->ActivityState.Text();
       return true;
     }
@@ -277,6 +277,43 @@ TEST_F(AssociationItemsCreateTest, AnAssociationMadeHereTakesTheFieldListsItsCla
   EXPECT_EQ(fieldLists.calls, (std::vector<std::string>{"associating", "associated"}));
   EXPECT_EQ(attributes.applied, (std::vector<std::string>{"Ann Lee to Acme|"}))
       << "all its folder's field attributes, once it has its names";
+}
+
+// The defaults leave the contact fields to the filling only where the
+// filling copies both sides' from scratch into a new association item: a
+// field list copies differently a second time, and a given association
+// takes no fields from the filling.
+TEST_F(AssociationItemsCreateTest, TheDefaultsLeaveTheDefaultFieldsOnlyToAFillingThatCopiesBothSides) {
+  struct Case {
+    const char* name;
+    bool associating;
+    bool associated;
+    std::vector<std::string> associatedList;
+    bool given;
+    bool defaultFieldsAsked;
+  };
+  const Case cases[] = {
+      {"both sides, no lists", true, true, {}, false, false},
+      {"both sides, a list of associated fields", true, true, {"CompanyName"}, false, true},
+      {"the associating side only", true, false, {}, false, true},
+      {"the associated side only", false, true, {}, false, true},
+      {"a given association", true, true, {}, true, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Variant contact = NewContact(contacts, "Ann Lee");
+    const Variant company = NewContact(companies, "", "Acme");
+    pairClass->With("GetAssociatingFields", Variant(test.associating))
+        .With("GetAssociatedFields", Variant(test.associated))
+        .With("AssociatedFields", Aliases(test.associatedList));
+    request = {};
+    if (test.given) request.existing = CallMember(GetMember(associationFolder, "Items"), "Add", {Variant("IPM.Contact")});
+    defaults.defaultFields.clear();
+
+    ASSERT_TRUE(Create(contact, company).HoldsObject());
+
+    EXPECT_EQ(defaults.defaultFields, std::vector<bool>{test.defaultFieldsAsked});
+  }
 }
 
 TEST_F(AssociationItemsCreateTest, AnEntityWithoutItsNamingFieldLeavesTheNamesAndWritesTheKeys) {

@@ -71,6 +71,20 @@ TEST_F(ContactLinkingTest, AnOutlookLinkThatWasThereBeforeStaysWhenTheContactIsL
   EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{IdOf(company)});
 }
 
+TEST_F(ContactLinkingTest, OnlyTheEntryTheLinkAddedIsTakenBackFromAmongOthers) {
+  const Variant company = Contact("Acme");
+  const Variant first = Contact("Bolt Ltd");
+  const Variant second = Contact("Cole Inc");
+  const Variant contact = Contact("Ann Lee");
+  CallMember(GetMember(contact, "Links"), "Add", {first});
+  CallMember(GetMember(contact, "Links"), "Add", {second});
+
+  EXPECT_EQ(linking.AddLink(contact, company), LinkUpdate::Changed);
+
+  EXPECT_EQ(LinkedIds(contact), (std::vector<std::string>{IdOf(first), IdOf(second)}));
+  EXPECT_EQ(records.LinkedEntryIDs(contact), std::vector<std::string>{IdOf(company)});
+}
+
 TEST_F(ContactLinkingTest, TheOpenWrapperStandsBackWhileTheEntryIsTakenAwayAndGetsItsWordBack) {
   const Variant company = Contact("Acme");
   const Variant contact = Contact("Ann Lee");
