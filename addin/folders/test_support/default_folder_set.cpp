@@ -62,6 +62,7 @@ const StoresWithDefaultSet& KeptStoresWithDefaultSet(SetPlace place, const std::
   auto& slot = kept[std::to_string(static_cast<int>(place)) + (personalFolder ? "+" : "-") + rootName];
   if (!slot) {
     auto made = std::make_unique<StoresWithDefaultSet>();
+    made->place = place;
     made->store = mapi::testing::StoreBuilder().Build();
     // A client of its own only to make the set; each copy gets its test's.
     auto maker = outlook::Session::Create(made->store.profile, outlook::SessionOptions{});
@@ -83,13 +84,17 @@ void KnowFolderForms(outlook::Session& session, const mapi::FolderPtr& folder) {
 }  // namespace
 
 StoresWithDefaultSet CopyOfStoresWithDefaultSet(SetPlace place, const std::string& rootName, bool personalFolder) {
-  const StoresWithDefaultSet& kept = KeptStoresWithDefaultSet(place, rootName, personalFolder);
+  return CopyOfStoresWithDefaultSet(KeptStoresWithDefaultSet(place, rootName, personalFolder));
+}
+
+StoresWithDefaultSet CopyOfStoresWithDefaultSet(const StoresWithDefaultSet& made) {
   StoresWithDefaultSet copy;
-  copy.store = mapi::testing::StoreBuilder().Copy(kept.store);
-  copy.set.tree = kept.set.tree;
-  copy.set.root = (place == SetPlace::MailboxTop ? copy.store.mailbox : copy.store.publicStore)
-                      ->OpenFolder(kept.set.root->EntryId());
-  if (kept.personal) copy.personal = copy.store.mailbox->OpenFolder(kept.personal->EntryId());
+  copy.place = made.place;
+  copy.store = mapi::testing::StoreBuilder().Copy(made.store);
+  copy.set.tree = made.set.tree;
+  copy.set.root = (made.place == SetPlace::MailboxTop ? copy.store.mailbox : copy.store.publicStore)
+                      ->OpenFolder(made.set.root->EntryId());
+  if (made.personal) copy.personal = copy.store.mailbox->OpenFolder(made.personal->EntryId());
   return copy;
 }
 

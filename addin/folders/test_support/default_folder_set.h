@@ -55,9 +55,15 @@ struct StoresWithDefaultSet {
   mapi::testing::StoreFixture store;
   MadeFolderSet set;
   mapi::FolderPtr personal;  // with `personalFolder` only
+  SetPlace place = SetPlace::MailboxTop;
 };
 StoresWithDefaultSet CopyOfStoresWithDefaultSet(SetPlace place = SetPlace::MailboxTop, const std::string& rootName = {},
                                                 bool personalFolder = false);
+// In-memory copies of `made` (a copy this gave, changed since as its holder
+// changed it) as they stand now, in a profile of their own: for a fixture
+// that keeps stores a step further on than the made set, such as after a
+// session's first start, and starts each test from them.
+StoresWithDefaultSet CopyOfStoresWithDefaultSet(const StoresWithDefaultSet& made);
 
 // What MakeDefaultFolderSet does for the session beside making the set, for
 // a session over a copy: the view-control kind registered, and the set's

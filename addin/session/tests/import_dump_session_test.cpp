@@ -96,6 +96,11 @@ class DumpNumbers {
 
 class ImportDumpSessionTest : public test::ImportSessionTest {
  protected:
+  // The kept dump is every item of the set after a profile's first start
+  // and the import: the session starts on the shipped set itself, not on
+  // what an earlier start left (a later start adds to the parameter items).
+  ImportDumpSessionTest() { firstStart_ = true; }
+
   void SetUp() override {
     ImportSessionTest::SetUp();
     path = (folder.Path() / "sample.sqlite").string();

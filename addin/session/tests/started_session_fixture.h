@@ -68,13 +68,16 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
 
   // The store, the client over it, the default folder set under the
   // mailbox's top folder and a shown explorer; nothing of the add-in yet.
-  // The stores with the set are a copy of the ones made for the program's
-  // first test (folders::test::CopyOfStoresWithDefaultSet); the program
-  // folder holds a copy of the language tables a first start leaves
+  // The stores with the set are a copy of the ones a first start left
+  // (KeptFirstStart), or with firstStart of the shipped set as made for the
+  // program's first test (folders::test::CopyOfStoresWithDefaultSet); the
+  // program folder holds a copy of the language tables a first start leaves
   // (KeptLanguageTables).
   void BuildClient() {
     if (layLanguageTables_) LayLanguageTables();
-    folders::test::StoresWithDefaultSet made = folders::test::CopyOfStoresWithDefaultSet();
+    folders::test::StoresWithDefaultSet made = firstStart_
+                                                   ? folders::test::CopyOfStoresWithDefaultSet()
+                                                   : folders::test::CopyOfStoresWithDefaultSet(KeptFirstStart().stores);
     store = std::move(made.store);
     win::RegisterProgIds();
     ado::RegisterProgIds();
@@ -117,36 +120,53 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
     return item;
   }
 
-  // The program folder's language tables as the first start of a profile
-  // leaves them: the texts a start translates, learnt into
-  // "LanguageDefaults.xml" and the language file. A start on an empty
-  // program folder learns each of them anew and writes the growing table
-  // at every one (some 140 writes, most of a started test's file work), so
-  // they are made once a program by a start of their own, in an environment
-  // of their own - the same tables whichever test runs first - and kept
-  // aside; each test starts on a copy in its own program folder and changes
-  // only that.
-  static const std::filesystem::path& KeptLanguageTables() {
-    static qv::testing::TempFolder kept{"session-language-tables"};
+  // What the first start of a profile leaves, made once a program by a start
+  // of its own in an environment of its own - the same whichever test runs
+  // first - and kept aside; each test starts on copies and changes only
+  // those.
+  // - The program folder's language tables: the texts a start translates,
+  //   learnt into "LanguageDefaults.xml" and the language file. A start on
+  //   an empty program folder learns each of them anew and writes the
+  //   growing table at every one (some 140 writes, most of a started test's
+  //   file work).
+  // - The stores: the shipped set with what the start added to it, the
+  //   parameter items the set lacks above all. Making those items was a
+  //   tenth of a started test; a later start reads them, as the program's
+  //   every start after its first does. A test of what a first start does
+  //   sets firstStart and starts on the shipped set itself.
+  struct FirstStartLeft {
+    qv::testing::TempFolder tables{"session-language-tables"};
+    folders::test::StoresWithDefaultSet stores;
+  };
+  static const FirstStartLeft& KeptFirstStart() {
+    static FirstStartLeft kept;
     static const bool made = [] {
       class FirstStart : public StartedSessionTest {
        public:
-        FirstStart() { layLanguageTables_ = false; }
+        FirstStart() {
+          layLanguageTables_ = false;
+          firstStart_ = true;
+        }
         void TestBody() override {}
-        void MakeInto(const std::filesystem::path& into) {
+        void MakeInto(FirstStartLeft& left) {
           StartedSessionTest::SetUp();
           StartedSessionTest::TearDown();
           for (const auto& entry : std::filesystem::directory_iterator(env.ProgramFolder())) {
-            if (IsLanguageTable(entry.path())) std::filesystem::copy_file(entry.path(), into / entry.path().filename());
+            if (IsLanguageTable(entry.path())) {
+              std::filesystem::copy_file(entry.path(), left.tables.Path() / entry.path().filename());
+            }
           }
+          left.stores.store = std::move(store);
+          left.stores.set = std::move(set);
         }
       } first;
-      first.MakeInto(kept.Path());
+      first.MakeInto(kept);
       return true;
     }();
     (void)made;
-    return kept.Path();
+    return kept;
   }
+  static const std::filesystem::path& KeptLanguageTables() { return KeptFirstStart().tables.Path(); }
   // A table file of the language machinery; the per-user choices of a
   // folder set's language and the logs are no part of what a start learns.
   static bool IsLanguageTable(const std::filesystem::path& file) {
@@ -160,6 +180,9 @@ class StartedSessionTest : public qv::testing::EnvironmentTest {
   }
 
   bool layLanguageTables_ = true;
+  // The test starts on the shipped set as a profile's first start meets it,
+  // not on what a first start left; set before SetUp.
+  bool firstStart_ = false;
   // The client the add-in starts in; a test of another version sets it
   // before SetUp.
   outlook::SessionOptions clientOptions;

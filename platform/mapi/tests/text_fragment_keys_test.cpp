@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mapi/folder.h"
@@ -20,14 +21,32 @@ namespace {
 
 constexpr PropTag kFragmentLinks = MakeTag(0x6140, PT_STRING8);
 
-// Every live message whose text holds the fragment, without regard to case.
-std::vector<ObjectId> FragmentHoldersReadWhole(Folder& folder, const std::string& fragment) {
-  std::vector<ObjectId> out;
+// Every live message of the folder with its text folded, each read whole.
+// A look at several fragments reads them once: the messages are what they
+// were for all of them, and reading thousands of them for each fragment
+// was most of what these tests cost.
+using TextsReadWhole = std::vector<std::pair<ObjectId, std::string>>;
+TextsReadWhole ReadTextsWhole(Folder& folder) {
+  TextsReadWhole out;
   for (ObjectId id : folder.ReadContentIds()) {
     const auto v = folder.GetStore()->MessageById(id)->Get(kFragmentLinks);
-    if (v && FoldCase(v->Str()).find(FoldCase(fragment)) != std::string::npos) out.push_back(id);
+    if (v) out.emplace_back(id, FoldCase(v->Str()));
   }
   return out;
+}
+
+// The messages among those read whose text holds the fragment, without
+// regard to case.
+std::vector<ObjectId> FragmentHolders(const TextsReadWhole& texts, const std::string& fragment) {
+  std::vector<ObjectId> out;
+  for (const auto& [id, text] : texts) {
+    if (text.find(FoldCase(fragment)) != std::string::npos) out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<ObjectId> FragmentHoldersReadWhole(Folder& folder, const std::string& fragment) {
+  return FragmentHolders(ReadTextsWhole(folder), fragment);
 }
 
 std::vector<ObjectId> FragmentCandidates(const Folder& folder, const std::string& fragment) {
@@ -60,11 +79,12 @@ class TextFragmentKeys : public ::testing::TestWithParam<testing::Backing> {
   void ExpectAsReadWhole(const std::string& when) {
     for (const StorePtr& s : {store_, theirs_}) {
       FolderPtr folder = s->OpenFolder(folder_->EntryId());
+      const TextsReadWhole texts = ReadTextsWhole(*folder);
       for (const std::string fragment : {"abc1", "ABC", "def2", "yz", "nothing"}) {
         const std::string where = fragment + ", " + when + (s == theirs_ ? ", asked by the other" : "");
-        EXPECT_EQ(FragmentCandidates(*folder, fragment), FragmentHoldersReadWhole(*folder, fragment)) << where;
-        EXPECT_EQ(FragmentCandidates(*folder, fragment), FragmentHoldersReadWhole(*folder, fragment))
-            << where << ", asked again";
+        const std::vector<ObjectId> holders = FragmentHolders(texts, fragment);
+        EXPECT_EQ(FragmentCandidates(*folder, fragment), holders) << where;
+        EXPECT_EQ(FragmentCandidates(*folder, fragment), holders) << where << ", asked again";
       }
     }
   }
