@@ -54,7 +54,13 @@ if [ "${1:-}" = "--plain" ]; then
 else
   export BUILD_DIR=$root/build-tests
   fresh_if_other_compiler "$BUILD_DIR"
-  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" "${common[@]}"
+  # The libraries the tests spend most of their time in (the store, the
+  # data access, the automation objects) are compiled with
+  # QUORVEL_CODE_OPT (-O1 unless given; empty: none), the test programs
+  # and the other libraries at QUORVEL_TEST_OPT: the tests' run costs
+  # less and the compiles little more (cmake/CodeOpt.cmake, the figures
+  # in docs/build.md).
+  "$root/tools/build.sh" -DQUORVEL_SANITIZE=ON "${link[@]}" -DQUORVEL_CODE_OPT="${QUORVEL_CODE_OPT--O1}" "${common[@]}"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/tools/lsan_suppressions.txt
