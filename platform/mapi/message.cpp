@@ -227,7 +227,9 @@ MessagePtr Message::Load(StorePtr store, ObjectId id, bool deleted) {
     // A copy: what the caller then edits is its own.
     m->props_ = kept->props;
   } else {
-    const bool keep = !store->Db().InTransaction();
+    // A server store's stamp is a statement on the server each time: its
+    // messages are read each time instead.
+    const bool keep = store->File() && !store->Db().InTransaction();
     const Store::ContentsStamp before = keep ? store->Stamp() : Store::ContentsStamp{};
     sql::Stmt st(store->Db(), "SELECT parent, assoc, state, eid, kind FROM objects WHERE id=?");
     st.Bind(1, std::int64_t{id});
